@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, testing and running Velmora needs.
+# Idempotent: it asks apt only for what is missing, and refreshes the package lists
+# once, only when something has to be installed.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential g++ cmake ninja-build ccache pkg-config git
+  clang libclang-rt-14-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # foundation
+  zlib1g-dev libzip-dev libboost-dev libprotobuf-dev protobuf-compiler
+  libglu1-mesa-dev duktape-dev libicu-dev
+  # images and network
+  libpng-dev libjpeg-dev libwebp-dev libcurl4-openssl-dev libssl-dev
+  # rendering
+  libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  # user interface (and the property benchmark's peer)
+  qt6-base-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   scripts/test.sh             the normal build in build/
+#   scripts/test.sh --sanitize  ASan+UBSan (clang) in build-sanitize/, then the fuzz targets
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+bash "$ROOT/scripts/deps.sh"
+
+if [ "${1:-}" = "--sanitize" ]; then
+  BUILD="$ROOT/build-sanitize"
+  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
+  FUZZ_SECONDS="${FUZZ_SECONDS:-60}"
+  shopt -s nullglob
+  for fuzzer in "$BUILD"/fuzz/*; do
+    [ -x "$fuzzer" ] || continue
+    corpus="$BUILD/fuzz-corpus/$(basename "$fuzzer")"
+    mkdir -p "$corpus"
+    echo "fuzz: $(basename "$fuzzer") for ${FUZZ_SECONDS}s"
+    "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
+  done
+else
+  BUILD="$ROOT/build"
+  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
+fi
