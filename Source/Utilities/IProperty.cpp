@@ -1,0 +1,42 @@
+#include "Utilities/IProperty.h"
+
+#include "Utilities/PropertyDirty.h"
+
+namespace utilities {
+
+constinit std::vector<EvaluationEntry> evaluationStack;
+
+namespace {
+// Nesting deeper than this is rare; reserving keeps pushes free of allocation.
+[[maybe_unused]] const bool evaluationStackReserved = (evaluationStack.reserve(256), true);
+} // namespace
+
+IProperty::~IProperty() {
+    // Only computed properties are ever on the evaluation stack, so every listener is
+    // a PropertyDirty.
+    for (const PropertyLink& link : listeners_) {
+        static_cast<PropertyDirty*>(link.other)->removeDependencyAt(link.index);
+    }
+}
+
+void IProperty::markListenersDirty() {
+    // By index: a dirty member of a listener may read properties and so append to
+    // this vector while it is walked.
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        static_cast<PropertyDirty*>(listeners_[i].other)->setDirty();
+    }
+}
+
+void IProperty::addListener(PropertyDirty* reader) {
+    listeners_.push_back({reader, reader->dependencies_.size()});
+    reader->dependencies_.push_back({this, listeners_.size() - 1});
+}
+
+void IProperty::removeListenerAt(std::uint64_t position) {
+    const PropertyLink moved = listeners_.back();
+    listeners_[position] = moved;
+    static_cast<PropertyDirty*>(moved.other)->dependencies_[moved.index].index = position;
+    listeners_.pop_back();
+}
+
+} // namespace utilities

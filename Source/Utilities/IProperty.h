@@ -1,0 +1,111 @@
+#pragma once
+// The base of every reactive property: the stored ones (BasicProperty and its
+// container forms) and the computed ones (Property, DirtySlotProperty, through
+// PropertyDirty). A property is a member object of its owner, which constructs it
+// with a pointer to itself and destroys it with itself.
+//
+// The dependency graph is kept as links stored twice: a read property holds one
+// link per reader in its listener vector, and the reader (always a computed
+// property) holds the matching link in its dependency vector. Each link carries the
+// position of its partner, so either side removes the edge in constant time.
+//
+// Main thread only: nothing here locks.
+
+#include <cstdint>
+#include <vector>
+
+namespace utilities {
+
+class IProperty;
+class PropertyDirty;
+
+// One edge of the dependency graph as seen from one side.
+struct PropertyLink {
+    // The property at the other end of the edge.
+    IProperty* other;
+    // Position of the partner link inside the other property's vector.
+    std::uint64_t index;
+};
+
+// One entry of the evaluation stack: a computed property whose binding is running.
+// While `notificationDepth` is not 0 the property is announcing its new value
+// (marking its listeners, running its change member), and reads made meanwhile are
+// not recorded as its dependencies.
+struct EvaluationEntry {
+    PropertyDirty* property;
+    std::uint8_t notificationDepth;
+};
+
+// The process-wide stack of computed properties being evaluated, innermost on top.
+// Empty at start (constant-initialised, so it exists before any property) and kept
+// until the process ends; its capacity is reserved up front and never released.
+extern std::vector<EvaluationEntry> evaluationStack;
+
+class IProperty {
+public:
+    // The freshness of a value. Stored properties are always Clean; computed ones
+    // move through all four (see PropertyDirty).
+    enum class State : std::uint8_t { Uninitialized = 0, Dirty = 1, MaybeDirty = 2, Clean = 3 };
+
+    // Removes every listener link from the listeners' dependency vectors. Derived
+    // classes mark their listeners Dirty before this runs.
+    virtual ~IProperty();
+
+    IProperty(const IProperty&) = delete;
+    IProperty& operator=(const IProperty&) = delete;
+
+    // Brings the value up to date (computed properties); stored properties do nothing.
+    virtual void evaluate() = 0;
+    // True while this property's evaluation runs (the guard against reading a
+    // dependency that is itself mid-evaluation).
+    virtual bool isEvaluating() const = 0;
+    // A diagnostic tag: the platform's type name of a pointer to the concrete class.
+    virtual const char* typeName() const = 0;
+    // The same string as typeName.
+    virtual const char* typeId() const = 0;
+
+    // Records that the computed property on top of the evaluation stack depends on
+    // this one. Does nothing when the stack is empty, when the top entry is
+    // announcing its value, or when that property was already the last reader.
+    // Defined in PropertyDirty.h, which every concrete property includes.
+    inline void registerRead();
+
+    // The computed properties that read this one during their last evaluation.
+    const std::vector<PropertyLink>& listeners() const { return listeners_; }
+
+protected:
+    static constexpr std::uint8_t kStateMask = 0x3;
+    static constexpr std::uint8_t kEvaluatingBit = 0x4;
+
+    explicit IProperty(State initial) : stateByte_(static_cast<std::uint8_t>(initial)) {}
+
+    // `setDirty` on every listener, in listener order.
+    void markListenersDirty();
+
+    bool isClean() const { return (stateByte_ & kStateMask) == static_cast<std::uint8_t>(State::Clean); }
+
+    // Bits 0-1: the state; bit 2: evaluating. Only computed properties change it; it
+    // sits here so that a reader checking its dependencies sees a stored or clean
+    // one without a virtual call.
+    std::uint8_t stateByte_;
+
+private:
+    friend class PropertyDirty;
+
+    void addListener(PropertyDirty* reader);
+    // Removes listener link `position`; the link moved into its place has its
+    // partner's index updated.
+    void removeListenerAt(std::uint64_t position);
+
+    std::vector<PropertyLink> listeners_;
+};
+
+// Mixin for owners: the no-op change member `emptySlot` that a property names when
+// its owner has nothing to do on a change (every container property uses it).
+// Owners that do not derive from it declare their own `void emptySlot() {}`.
+class PropertyOwner {
+public:
+    void emptySlot() {}
+};
+
+} // namespace utilities
