@@ -1,0 +1,10 @@
+# Math: the polygon tessellator of the triangulation comes from libGLU.
+find_package(OpenGL)
+find_library(GLU_LIBRARY GLU)
+if(TARGET OpenGL::GLU)
+  target_link_libraries(velmora_foundation PUBLIC OpenGL::GLU)
+elseif(GLU_LIBRARY)
+  target_link_libraries(velmora_foundation PUBLIC ${GLU_LIBRARY})
+else()
+  message(FATAL_ERROR "libGLU not found (Debian package libglu1-mesa-dev)")
+endif()

@@ -1,0 +1,35 @@
+#pragma once
+// An area bounded by an outer ring with holes (inner rings): the outer ring runs
+// counter-clockwise and holes clockwise (seen from +z for rings in space). `Polygon<>` is
+// the plan polygon of float `Ring2`s. A plain value type.
+
+#include <vector>
+
+#include "Math/Ring2.h"
+
+namespace math {
+
+template <typename RingT = Ring2<float>> struct Polygon {
+    using Ring = RingT;
+
+    RingT outer;
+    std::vector<RingT> inners;
+
+    // True when the outer ring and every inner ring are empty.
+    bool isEmpty() const {
+        if (!outer.empty()) return false;
+        for (const RingT& r : inners)
+            if (!r.empty()) return false;
+        return true;
+    }
+    template <typename TransformT> void transform(const TransformT& t) {
+        outer.transform(t);
+        for (RingT& r : inners) r.transform(t);
+    }
+
+    // Outer rings equal point by point (exact floats), the same number of holes, each equal.
+    bool operator==(const Polygon& o) const { return outer == o.outer && inners == o.inners; }
+    bool operator!=(const Polygon& o) const { return !(*this == o); }
+};
+
+} // namespace math

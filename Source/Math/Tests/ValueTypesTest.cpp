@@ -1,0 +1,180 @@
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "Math/AABB2.h"
+#include "Math/AABB3.h"
+#include "Math/Quaternion.h"
+#include "Math/Ring2.h"
+#include "Math/Transform3.h"
+
+namespace math {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+void expectNear(const Vector3<float>& actual, const Vector3<float>& expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(Quaternion, ToAxisAngle) {
+    struct Case {
+        const char* name;
+        Quaternion<float> q;
+        Vector3<float> axis;
+        float angle;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"identity", Quaternion<float>::identity(), {1, 0, 0}, 0},
+        {"quarter turn about z", {h, 0, 0, h}, {0, 0, 1}, kPi / 2},
+        {"half turn about -y", {0, 0, -1, 0}, {0, -1, 0}, kPi},
+        {"vector part below 2^-23", {1, 1e-4f, 0, 0}, {1, 0, 0}, 0},
+        // Not normalised: w rounds above 1 while the vector part is not negligible; the
+        // angle must stay a number.
+        {"w above one", {1.0000001f, 1e-3f, 0, 0}, {1, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector3<float> axis;
+        float angle = -1;
+        c.q.toAxisAngle(axis, angle);
+        expectNear(axis, c.axis);
+        EXPECT_NEAR(angle, c.angle, 1e-5f);
+    }
+}
+
+TEST(Quaternion, FromDirectionTurnsTheDirectionOntoZ) {
+    const Vector3<float> directions[] = {{1, 0, 0}, {0, -1, 0}, {0.6f, 0, 0.8f}, {1, 1, -1}, {-3, 2, 0.5f}};
+    for (const Vector3<float>& raw : directions) {
+        const Vector3<float> d = raw.normalized();
+        SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);
+        const Quaternion<float> q = Quaternion<float>::fromDirection(d);
+        expectNear(q.rotate(d), {0, 0, 1});
+        expectNear(q.inverse().rotate({0, 0, 1}), d);
+    }
+    // Nearly vertical directions have no look-at orientation: no rotation.
+    EXPECT_EQ(Quaternion<float>::fromDirection({0.01f, 0, 0.9995f}), Quaternion<float>::identity());
+    EXPECT_EQ(Quaternion<float>::fromDirection({0, 0, -1}), Quaternion<float>::identity());
+}
+
+TEST(Transform3, ScalesThenRotatesThenTranslates) {
+    const Transform3<float> t{{10, 0, 0}, Quaternion<float>::fromAxisAngle({0, 0, 1}, kPi / 2), {2, 3, 1}};
+    // (1, 1, 1) scaled to (2, 3, 1), turned a quarter about z to (-3, 2, 1), moved by +10 in x.
+    expectNear(t.transformPoint({1, 1, 1}), {7, 2, 1});
+}
+
+TEST(Transform3, CompositionAndInverseAgreeWithApplyingInTurn) {
+    const Transform3<float> a{{1, -2, 3}, Quaternion<float>::fromAxisAngle({1, 2, 3}, 0.7f), {2, 2, 2}};
+    const Transform3<float> b{
+        {-4, 0.5f, 2}, Quaternion<float>::fromAxisAngle({0, 1, 0}, -1.1f), {1, 3, 0.5f}};
+    const Vector3<float> p{0.3f, -1.2f, 2.5f};
+    expectNear((a * b).transformPoint(p), a.transformPoint(b.transformPoint(p)), 1e-4f);
+    expectNear(a.inverse().transformPoint(a.transformPoint(p)), p, 1e-5f);
+}
+
+TEST(Transform3, LookAt) {
+    Transform3<float> t;
+    t.scale = {2, 2, 2};
+    // Looking straight down with up +y needs no rotation.
+    t.lookAt({0, 0, 1}, {0, 0, -1}, {0, 1, 0});
+    EXPECT_EQ(t.position, (Vector3<float>{0, 0, 1}));
+    expectNear(t.orientation.rotate({1, 0, 0}), {1, 0, 0});
+    expectNear(t.orientation.rotate({0, 0, 1}), {0, 0, 1});
+    EXPECT_EQ(t.scale, (Vector3<float>{2, 2, 2}));
+
+    // The local z axis points from the target to the eye; x is up × z.
+    t.lookAt({5, 0, 0}, {0, 0, 0}, {0, 0, 1});
+    expectNear(t.orientation.rotate({0, 0, 1}), {1, 0, 0});
+    expectNear(t.orientation.rotate({1, 0, 0}), {0, 1, 0});
+
+    // Up along the view direction: the x axis falls back to a unit axis, still a rotation.
+    t.lookAt({0, 0, 5}, {0, 0, 0}, {0, 0, 1});
+    expectNear(t.orientation.rotate({0, 0, 1}), {0, 0, 1});
+    EXPECT_NEAR(t.orientation.normSquared(), 1.0f, 1e-6f);
+}
+
+TEST(AABB3, EmptyBoxExtendAndTransform) {
+    AABB3<float> box;
+    EXPECT_EQ(box.min, (Vector3<float>{3.4028235e38f, 3.4028235e38f, 3.4028235e38f}));
+    EXPECT_EQ(box.max, (Vector3<float>{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f}));
+    EXPECT_TRUE(box.isEmpty());
+    EXPECT_TRUE(std::isnan(box.center().x));
+    EXPECT_EQ(box.transform(Transform3<float>{{1, 2, 3}, {}, {1, 1, 1}}), box);
+    EXPECT_FALSE(box.intersects(box));
+
+    box.extend({1, 2, 3});
+    EXPECT_EQ(box, (AABB3<float>{{1, 2, 3}, {1, 2, 3}}));
+    box.extend({-1, 4, 3});
+    EXPECT_EQ(box, (AABB3<float>{{-1, 2, 3}, {1, 4, 3}}));
+    EXPECT_EQ(box.center(), (Vector3<float>{0, 3, 3}));
+
+    // A quarter turn about z swaps the x and y extents.
+    const AABB3<float> unit{{0, 0, 0}, {1, 2, 3}};
+    const AABB3<float> moved =
+        unit.transform(Transform3<float>{{10, 0, 0}, Quaternion<float>::fromAxisAngle({0, 0, 1}, kPi / 2)});
+    expectNear(moved.min, {8, 0, 0});
+    expectNear(moved.max, {10, 1, 3});
+}
+
+TEST(AABB2, IntersectsCountsTouchingButNeverEmpty) {
+    const AABB2<float> a{{0, 0}, {1, 1}};
+    EXPECT_TRUE(a.intersects(AABB2<float>{{1, 0}, {2, 1}}));
+    EXPECT_FALSE(a.intersects(AABB2<float>{{1.01f, 0}, {2, 1}}));
+    EXPECT_FALSE(a.intersects(AABB2<float>{}));
+    AABB2<float> merged = a;
+    merged.merge(AABB2<float>{});
+    EXPECT_EQ(merged, a);
+}
+
+TEST(Ring2, SignedArea) {
+    const Ring2<float> ccw{{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    EXPECT_FLOAT_EQ(ccw.signedArea(), 2.0f);
+    EXPECT_FLOAT_EQ(Ring2<float>(ccw.rbegin(), ccw.rend()).signedArea(), -2.0f);
+    // A closed copy (first point repeated) has the same area.
+    Ring2<float> closed = ccw;
+    closed.push_back(ccw.front());
+    EXPECT_FLOAT_EQ(closed.signedArea(), 2.0f);
+    EXPECT_EQ((Ring2<float>{{0, 0}, {1, 1}}).signedArea(), 0.0f);
+}
+
+TEST(Ring2, RemoveConsecutiveDuplicates) {
+    struct Case {
+        const char* name;
+        Ring2<float> ring;
+        float tolerance;
+        Ring2<float> expected;
+    };
+    const Case cases[] = {
+        {"clean ring unchanged", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.001f, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"near duplicate dropped, its successor kept",
+         {{0, 0}, {1, 0}, {1.0005f, 0.0005f}, {1, 1}, {0, 1}},
+         0.001f,
+         {{0, 0}, {1.0005f, 0.0005f}, {1, 1}, {0, 1}}},
+        {"difference equal to the tolerance counts as equal",
+         {{0, 0}, {1, 0}, {1.5f, 0}, {1, 1}},
+         0.5f,
+         {{0, 0}, {1.5f, 0}, {1, 1}}},
+        {"last point equal to the first",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.0001f}},
+         0.001f,
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"back-and-forth spike: tip and the point after it dropped",
+         {{0, 0}, {2, 0}, {2, 2}, {3, 3}, {2, 2}, {0, 2}},
+         0.001f,
+         {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {"fewer than three points left", {{0, 0}, {1, 0}, {1.0001f, 0}}, 0.001f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ring2<float> ring = c.ring;
+        ring.removeConsecutiveDuplicates(c.tolerance);
+        EXPECT_EQ(ring, c.expected);
+    }
+}
+
+} // namespace
+} // namespace math
