@@ -1,0 +1,50 @@
+#pragma once
+// The platform facade on a Linux desktop. Storage roots follow LinuxStorageRoots (XDG
+// folders, each with an override); the language and measurement system come from the
+// locale variables; the model identifier and the screen come from overrides
+// (VELMORA_DEVICE_MODEL, VELMORA_SCREEN_SIZE "WIDTHxHEIGHT", VELMORA_SCREEN_SCALE), from
+// the user interface through setScreen(), or from the machine itself, whose name the
+// device tables do not list. The crash reporter and analytics record into
+// <backup path>/Reports. Created once by the application, before the core. Main thread.
+
+#include "Platform/PlatformSpecifications.h"
+
+namespace platform {
+
+class PlatformSpecificationsLinux : public PlatformSpecifications {
+public:
+    static constexpr const char* kReportsFolder = "Reports";
+
+    PlatformSpecificationsLinux();
+
+    std::string getBundlePath() override;
+    bool usesMetricSystem() override;
+    void getScreenSize(int32_t& width, int32_t& height) override;
+    double getScreenScale() override;
+    int32_t getScreenHeight() override;
+    std::string getModelIdentifier() override;
+    std::string getDeviceName() override;
+    std::string getDocumentsPath() override;
+    std::string getCachesPath() override;
+    bool isARSupported() override;
+
+    // The screen the user interface runs on, in pixels and points-to-pixels scale; the
+    // device type is derived again at its next use. Overrides in the environment win.
+    void setScreen(int32_t width, int32_t height, double scale);
+
+protected:
+    void computePlatformName() override;
+    void computeUserPath() override;
+    void computeBackupPath() override;
+    void computeInternalStoragePath() override;
+    void computeLanguage() override;
+    void computeDpi() override;
+    std::string computeTempPath() override;
+
+private:
+    int32_t screenWidth_ = 1920;
+    int32_t screenHeight_ = 1080;
+    double screenScale_ = 1.0;
+};
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// What the platform facade asks of the user interface: alerts, the loading label, the
+// image picker, opening links and sharing files. The user interface implements it and
+// registers it with the facade at start-up; until then (and in headless runs) the
+// facade uses HeadlessUiServices. Main thread.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // An alert with the title, the message and one "OK" button; never blocks the caller.
+    virtual void showPopup(const std::string& title, const std::string& message) = 0;
+    // The full-screen loading label; a second call replaces the first.
+    virtual void showLoadingPopup(const std::string& text) = 0;
+    // Removes the loading label; harmless when none is shown.
+    virtual void hideLoadingPopup() = 0;
+    // Lets the user pick an image; the choice reaches the application core as a path.
+    virtual void pickImage() = 0;
+    virtual void openURL(const std::string& url) = 0;
+    // Kind 0: the entries are web links; any other kind: they are file paths.
+    virtual void shareFiles(const std::vector<std::string>& entries, int kind) = 0;
+};
+
+} // namespace platform
