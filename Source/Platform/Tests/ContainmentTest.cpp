@@ -1,0 +1,72 @@
+// The containment check that every name from outside passes before it becomes a path.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "Platform/Containment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class containedPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmora-contain-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string root_;
+};
+
+TEST_F(containedPath, RefusesNamesThatLeaveTheRoot) {
+    using namespace std::string_view_literals;
+    const std::string_view refused[] = {
+        "../x", "/etc/passwd", "a/../../b", "a/../b", "a\0b"sv, "..", "a/..", "", ".", "./", "//x",
+    };
+    for (std::string_view name : refused)
+        EXPECT_FALSE(platform::containedPath(root_, name).has_value()) << "\"" << std::string(name) << "\"";
+}
+
+TEST_F(containedPath, AcceptsRelativeNamesBelowTheRoot) {
+    struct Case {
+        std::string_view name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Textures/wood.webp", "/Textures/wood.webp"},
+        {"project.meta", "/project.meta"},
+        {"a//./b", "/a/b"},
+        {"dir/", "/dir"},
+        {"..hidden/x..", "/..hidden/x.."}, // dots inside a name are no parent step
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::containedPath(root_, c.name), root_ + c.expected) << std::string(c.name);
+    EXPECT_EQ(platform::containedPath(root_ + "/", "x"), root_ + "/x");
+}
+
+TEST_F(containedPath, FollowsLinksAlreadyOnDisk) {
+    fs::create_directory(root_ + "/inside");
+    fs::create_directory_symlink("/etc", root_ + "/escape");
+    fs::create_directory_symlink("inside", root_ + "/alias");
+    EXPECT_FALSE(platform::containedPath(root_, "escape/passwd").has_value());
+    EXPECT_EQ(platform::containedPath(root_, "alias/file"), root_ + "/alias/file");
+}
+
+TEST_F(containedPath, RootThatIsAPrefixOfASiblingIsNotConfused) {
+    // root "/tmp/x" must not accept a link to "/tmp/xy/...".
+    fs::create_directory(root_ + "/x");
+    fs::create_directory(root_ + "/xy");
+    fs::create_directory_symlink(root_ + "/xy", root_ + "/x/link");
+    EXPECT_FALSE(platform::containedPath(root_ + "/x", "link/f").has_value());
+}
+
+} // namespace

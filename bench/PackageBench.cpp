@@ -1,0 +1,95 @@
+// Project packages: writing one of four entries with a 5 MB texture, and reading one
+// entry back, against loading the whole package file (which reading an entry does
+// first, so that the file is not held open).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "Platform/FileHelper.h"
+
+namespace {
+
+using platform::FileHelper;
+
+std::string noise(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    return bytes;
+}
+
+// A scratch folder with the entries of a typical package, removed at the end.
+struct Fixture {
+    Fixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        folder = mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+        package = folder + "/bench.vmra";
+        meta = std::string(2000, 'm');
+        scene = noise(400 << 10, 1).substr(0, 200 << 10) + std::string(200 << 10, 's'); // half compressible
+        texture = noise(5 << 20, 2); // compressed pictures do not deflate
+    }
+    ~Fixture() { FileHelper::deletePath(folder); }
+
+    // The four entries, one writeFileInArchive each, as the projects code saves a project.
+    bool write() const {
+        FileHelper::deleteFile(package);
+        return FileHelper::writeFileInArchive(package, "mimetype", std::string("application/vmra"), false,
+                                              true) &&
+               FileHelper::writeFileInArchive(package, "project.meta", meta, true, true) &&
+               FileHelper::writeFileInArchive(package, "Textures/wood.webp", texture, true, true) &&
+               FileHelper::writeFileInArchive(package, "project.proto", scene, true, true);
+    }
+
+    std::string folder, package, meta, scene, texture;
+};
+
+void BM_WritePackage4EntriesWith5MBTexture(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state)
+        if (!f.write()) state.SkipWithError("write failed");
+    state.SetBytesProcessed(state.iterations() * int64_t(f.meta.size() + f.scene.size() + f.texture.size()));
+}
+BENCHMARK(BM_WritePackage4EntriesWith5MBTexture)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOneSmallEntry(benchmark::State& state) {
+    Fixture f;
+    f.write();
+    for (auto _ : state) {
+        std::string out;
+        if (!FileHelper::readFileFromArchive(f.package, "project.meta", out, true))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_ReadOneSmallEntry)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTextureEntry(benchmark::State& state) {
+    Fixture f;
+    f.write();
+    for (auto _ : state) {
+        std::string out;
+        if (!FileHelper::readFileFromArchive(f.package, "Textures/wood.webp", out, true))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_ReadTextureEntry)->Unit(benchmark::kMillisecond);
+
+// The floor of every entry read: the package file loaded whole.
+void BM_LoadWholePackageFile(benchmark::State& state) {
+    Fixture f;
+    f.write();
+    for (auto _ : state) {
+        std::string out;
+        if (!FileHelper::loadFile(f.package, out)) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_LoadWholePackageFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
