@@ -1,0 +1,127 @@
+#pragma once
+// A growable array of raw pointers for per-frame lists (render queues, draw lists, light
+// queues, batch pools) that must not reallocate once warm. It never owns the pointees.
+//
+// Removal swaps the last item into the gap, so order is not kept. With keepSpare set, the
+// slots between the count and the capacity keep their pointers across reserve, so that a
+// pool can hand out objects that stay alive beyond the count (batch storages and batch
+// renderables); the user reads them with slot() and takes them back with setCount().
+// Slots that never held a pointer are null. Main thread only; not copyable.
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace engine3D {
+
+template <typename T> class PointerArray {
+public:
+    PointerArray() = default;
+    explicit PointerArray(bool keepSpare) : mKeepSpare(keepSpare) {}
+    ~PointerArray() { std::free(mItems); }
+
+    PointerArray(const PointerArray&) = delete;
+    PointerArray& operator=(const PointerArray&) = delete;
+    PointerArray(PointerArray&& o) noexcept
+        : mItems(std::exchange(o.mItems, nullptr)), mCapacity(std::exchange(o.mCapacity, 0)),
+          mCount(std::exchange(o.mCount, 0)), mKeepSpare(o.mKeepSpare) {}
+    PointerArray& operator=(PointerArray&& o) noexcept {
+        if (this != &o) {
+            std::free(mItems);
+            mItems = std::exchange(o.mItems, nullptr);
+            mCapacity = std::exchange(o.mCapacity, 0);
+            mCount = std::exchange(o.mCount, 0);
+            mKeepSpare = o.mKeepSpare;
+        }
+        return *this;
+    }
+
+    // Grows the block to n slots when it is smaller; keeps the first count items (every
+    // slot with keepSpare). Never shrinks. False only when the allocation failed, in which
+    // case the array is unchanged.
+    bool reserve(std::uint64_t n) {
+        if (mCapacity >= n) return true;
+        T** items = static_cast<T**>(std::malloc(n * sizeof(T*)));
+        if (items == nullptr) return false;
+        const std::uint64_t kept = mKeepSpare ? mCapacity : mCount;
+        if (kept > 0) std::memcpy(items, mItems, kept * sizeof(T*));
+        std::fill(items + kept, items + n, nullptr);
+        std::free(mItems);
+        mItems = items;
+        mCapacity = n;
+        return true;
+    }
+
+    // Appends the pointer, growing by max(step, 1) slots when full. False only when the
+    // growth failed (the pointer is then not stored).
+    bool append(T* item, std::uint64_t step) {
+        if (mCapacity < mCount + 1 && !reserve(mCount + std::max<std::uint64_t>(step, 1))) return false;
+        mItems[mCount++] = item;
+        return true;
+    }
+
+    // Removes the first occurrence by moving the last item into its slot; nothing when the
+    // pointer is absent. The vacated last slot keeps its pointer (a spare when keepSpare).
+    void remove(const T* item) {
+        for (std::uint64_t i = 0; i < mCount; ++i) {
+            if (mItems[i] == item) {
+                mItems[i] = mItems[mCount - 1];
+                --mCount;
+                return;
+            }
+        }
+    }
+
+    // Reallocates to exactly count slots; an empty array releases its block.
+    void shrinkToFit() {
+        if (mCount == mCapacity) return;
+        if (mCount == 0) {
+            std::free(mItems);
+            mItems = nullptr;
+            mCapacity = 0;
+            return;
+        }
+        T** items = static_cast<T**>(std::malloc(mCount * sizeof(T*)));
+        if (items == nullptr) return; // keep the larger block; nothing is lost
+        std::memcpy(items, mItems, mCount * sizeof(T*));
+        std::free(mItems);
+        mItems = items;
+        mCapacity = mCount;
+    }
+
+    std::uint64_t count() const { return mCount; }
+    std::uint64_t capacity() const { return mCapacity; }
+    bool empty() const { return mCount == 0; }
+    bool keepSpare() const { return mKeepSpare; }
+    void setKeepSpare(bool keep) { mKeepSpare = keep; }
+
+    T* operator[](std::uint64_t i) const {
+        assert(i < mCount);
+        return mItems[i];
+    }
+    // Any slot below the capacity, including the spares beyond the count.
+    T*& slot(std::uint64_t i) {
+        assert(i < mCapacity);
+        return mItems[i];
+    }
+    // Moves the count within the capacity (a pool taking back or releasing spare slots).
+    void setCount(std::uint64_t n) {
+        assert(n <= mCapacity);
+        mCount = std::min(n, mCapacity);
+    }
+
+    T* const* begin() const { return mItems; }
+    T* const* end() const { return mItems + mCount; }
+    T** data() { return mItems; }
+
+private:
+    T** mItems = nullptr;
+    std::uint64_t mCapacity = 0;
+    std::uint64_t mCount = 0;
+    bool mKeepSpare = false;
+};
+
+} // namespace engine3D

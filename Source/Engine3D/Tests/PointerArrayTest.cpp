@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Engine3D/PointerArray.h"
+
+using engine3D::PointerArray;
+
+namespace {
+
+std::vector<int*> contents(const PointerArray<int>& array) {
+    return {array.begin(), array.end()};
+}
+
+} // namespace
+
+TEST(PointerArray, AppendGrowsByTheStepAndAtLeastOne) {
+    struct Case {
+        std::uint64_t step;
+        std::uint64_t capacityAfterFirst;
+    };
+    for (const Case c : {Case{32, 32}, Case{16, 16}, Case{1, 1}, Case{0, 1}}) {
+        PointerArray<int> array;
+        int a = 0, b = 0;
+        array.append(&a, c.step);
+        EXPECT_EQ(array.capacity(), c.capacityAfterFirst) << "step " << c.step;
+        // The next growth happens only when the block is full.
+        array.append(&b, c.step);
+        EXPECT_EQ(array.capacity(), c.capacityAfterFirst == 1 ? 2u : c.capacityAfterFirst)
+            << "step " << c.step;
+        EXPECT_EQ(contents(array), (std::vector<int*>{&a, &b}));
+    }
+}
+
+TEST(PointerArray, RemoveMovesTheLastItemIntoTheGap) {
+    int a = 0, b = 0, c = 0, absent = 0;
+    struct Case {
+        const char* name;
+        int* removed;
+        std::vector<int*> expected;
+    };
+    const Case cases[] = {
+        {"first", &a, {&c, &b}},
+        {"middle", &b, {&a, &c}},
+        {"last", &c, {&a, &b}},
+        {"absent", &absent, {&a, &b, &c}},
+    };
+    for (const Case& t : cases) {
+        PointerArray<int> array;
+        for (int* p : {&a, &b, &c}) array.append(p, 32);
+        array.remove(t.removed);
+        EXPECT_EQ(contents(array), t.expected) << t.name;
+        EXPECT_EQ(array.capacity(), 32u) << t.name;
+    }
+    // Only the first occurrence goes.
+    PointerArray<int> twice;
+    for (int* p : {&a, &b, &a}) twice.append(p, 4);
+    twice.remove(&a);
+    EXPECT_EQ(contents(twice), (std::vector<int*>{&a, &b}));
+}
+
+TEST(PointerArray, SpareSlotsSurviveGrowthOnlyWhenKept) {
+    int items[4] = {};
+    for (const bool keepSpare : {true, false}) {
+        PointerArray<int> pool(keepSpare);
+        for (int& item : items) pool.append(&item, 4);
+        // Hand back the last two: they stay in their slots beyond the count.
+        pool.setCount(2);
+        pool.reserve(8);
+        EXPECT_EQ(pool.count(), 2u);
+        EXPECT_EQ(pool.capacity(), 8u);
+        EXPECT_EQ(pool.slot(2), keepSpare ? &items[2] : nullptr) << keepSpare;
+        EXPECT_EQ(pool.slot(3), keepSpare ? &items[3] : nullptr) << keepSpare;
+        EXPECT_EQ(pool.slot(7), nullptr);
+        // reserve never shrinks.
+        pool.reserve(2);
+        EXPECT_EQ(pool.capacity(), 8u);
+    }
+}
+
+TEST(PointerArray, ShrinkToFit) {
+    int a = 0, b = 0;
+    PointerArray<int> array;
+    array.append(&a, 32);
+    array.append(&b, 32);
+    array.shrinkToFit();
+    EXPECT_EQ(array.capacity(), 2u);
+    EXPECT_EQ(contents(array), (std::vector<int*>{&a, &b}));
+
+    PointerArray<int> empty;
+    empty.append(&a, 32);
+    empty.remove(&a);
+    empty.shrinkToFit();
+    EXPECT_EQ(empty.capacity(), 0u);
+    EXPECT_EQ(empty.data(), nullptr);
+    // Still usable afterwards.
+    empty.append(&b, 0);
+    EXPECT_EQ(contents(empty), (std::vector<int*>{&b}));
+}
+
+TEST(PointerArray, MoveHandsOverTheBlock) {
+    int a = 0;
+    PointerArray<int> source(true);
+    source.append(&a, 8);
+    PointerArray<int> target(std::move(source));
+    EXPECT_EQ(contents(target), (std::vector<int*>{&a}));
+    EXPECT_TRUE(target.keepSpare());
+    EXPECT_EQ(source.capacity(), 0u);
+    EXPECT_EQ(source.data(), nullptr);
+}

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Engine3D/MovableObject.h"
+#include "Engine3D/SceneNode.h"
+#include "Engine3D/Tests/SceneGraphTestSupport.h"
+
+using engine3D::MovableObject;
+using engine3D::SceneNode;
+using engine3D::testing::BindingProbe;
+using engine3D::testing::expectTransformNear;
+
+namespace {
+
+using Transform = math::Transform3<float>;
+using Box = math::AABB3<float>;
+using Vector3f = math::Vector3<float>;
+using Quaternionf = math::Quaternion<float>;
+
+const Quaternionf kQuarterTurnZ = Quaternionf::fromAxisAngle({0, 0, 1}, 1.5707963f);
+
+} // namespace
+
+TEST(SceneNode, ChildWorldTransformComposesParentAndChild) {
+    struct Case {
+        const char* name;
+        Transform parent;
+        Transform child;
+        Transform expected;
+    };
+    const Case cases[] = {
+        {"translated parent", {{1, 2, 3}, {}}, {{1, 0, 0}, {}}, {{2, 2, 3}, {}}},
+        {"scaled parent", {{3, 0, 1}, {}, {2, 2, 2}}, {{1, 0, 0}, {}, {1, 2, 3}}, {{5, 0, 1}, {}, {2, 4, 6}}},
+        {"turned parent", {{1, 0, 0}, kQuarterTurnZ}, {{1, 0, 0}, {}}, {{1, 1, 0}, kQuarterTurnZ}},
+        {"turned and scaled parent",
+         {{1, 0, 0}, kQuarterTurnZ, {2, 2, 2}},
+         {{1, 0, 0}, kQuarterTurnZ},
+         {{1, 2, 0}, kQuarterTurnZ * kQuarterTurnZ, {2, 2, 2}}},
+        // The parent's scale applies along the child's offset before the parent's turn.
+        {"non-uniform scale then turn",
+         {{0, 0, 0}, kQuarterTurnZ, {3, 1, 1}},
+         {{1, 0, 0}, {}},
+         {{0, 3, 0}, kQuarterTurnZ, {3, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SceneNode parent("parent");
+        auto* child = new SceneNode("child");
+        child->setParent(&parent);
+        parent.transform.set(c.parent);
+        child->transform.set(c.child);
+        MovableObject attached;
+        attached.setSceneNode(child);
+
+        expectTransformNear(parent.worldTransform.get(), c.parent, c.name);
+        expectTransformNear(child->worldTransform.get(), c.expected, c.name);
+        expectTransformNear(attached.worldTransform.get(), c.expected, c.name);
+    }
+}
+
+TEST(SceneNode, WorldTransformsFollowReparentingAndDeepChains) {
+    SceneNode a, b;
+    a.transform.set(Transform{{1, 0, 0}, {}});
+    b.transform.set(Transform{{0, 5, 0}, {}});
+    auto* middle = new SceneNode;
+    auto* leaf = new SceneNode;
+    middle->setParent(&a);
+    leaf->setParent(middle);
+    middle->transform.set(Transform{{0, 0, 1}, {}});
+    leaf->transform.set(Transform{{0, 0, 2}, {}});
+    EXPECT_EQ(leaf->worldTransform.get().position, (Vector3f{1, 0, 3}));
+
+    middle->setParent(&b);
+    EXPECT_EQ(leaf->worldTransform.get().position, (Vector3f{0, 5, 3}));
+    EXPECT_TRUE(a.children.get().empty());
+
+    // A root's world transform is its local transform.
+    middle->setParent(nullptr);
+    EXPECT_EQ(leaf->worldTransform.get().position, (Vector3f{0, 0, 3}));
+    delete middle;
+}
+
+TEST(SceneNode, SettingTheCurrentParentMovesTheNodeToTheEnd) {
+    SceneNode parent;
+    auto* first = new SceneNode("first");
+    auto* second = new SceneNode("second");
+    first->setParent(&parent);
+    second->setParent(&parent);
+    first->setParent(&parent);
+    EXPECT_EQ(parent.children.get(), (std::vector<SceneNode*>{second, first}));
+    EXPECT_EQ(first->parent.get(), &parent);
+}
+
+TEST(SceneNode, DestroyingANodeDestroysItsSubtreeAndLeavesObjectsDetached) {
+    auto root = std::make_unique<SceneNode>("root");
+    auto* child = new SceneNode("child");
+    auto* grandChild = new SceneNode("grand child");
+    child->setParent(root.get());
+    grandChild->setParent(child);
+    grandChild->transform.set(Transform{{0, 0, 4}, {}});
+
+    MovableObject onRoot, onChild, onGrandChild;
+    onRoot.setSceneNode(root.get());
+    onChild.setSceneNode(child);
+    onGrandChild.setSceneNode(grandChild);
+    // A reader of the deepest object's placement, so that the unlinking is exercised.
+    BindingProbe readsWorld([&] { onGrandChild.worldTransform.get(); });
+    readsWorld.value.get();
+    ASSERT_EQ(onGrandChild.worldTransform.get().position, (Vector3f{0, 0, 4}));
+
+    root.reset();
+
+    for (MovableObject* object : {&onRoot, &onChild, &onGrandChild}) {
+        EXPECT_EQ(object->sceneNode.get(), nullptr);
+        EXPECT_EQ(object->worldTransform.get(), Transform{});
+    }
+    readsWorld.value.get();
+    EXPECT_EQ(readsWorld.runs, 2);
+}
+
+TEST(SceneNode, BoxesAreUnionsOfTheNodesOwnObjectsOnly) {
+    SceneNode node;
+    node.transform.set(Transform{{10, 0, 0}, {}});
+    auto* child = new SceneNode;
+    child->setParent(&node);
+    MovableObject inChild;
+    inChild.setAABB(Box{{0, 0, 0}, {1, 1, 1}});
+    inChild.setSceneNode(child);
+    EXPECT_TRUE(node.aabb.get().isEmpty());
+    EXPECT_TRUE(node.worldAABB.get().isEmpty());
+
+    MovableObject a, b, empty;
+    a.setAABB(Box{{0, 0, 0}, {1, 1, 1}});
+    b.setAABB(Box{{-2, 0, 0}, {0, 3, 1}});
+    a.setSceneNode(&node);
+    b.setSceneNode(&node);
+    empty.setSceneNode(&node);
+    EXPECT_EQ(node.aabb.get(), (Box{{-2, 0, 0}, {1, 3, 1}}));
+    EXPECT_EQ(node.worldAABB.get(), (Box{{8, 0, 0}, {11, 3, 1}}));
+
+    b.setSceneNode(nullptr);
+    EXPECT_EQ(node.aabb.get(), (Box{{0, 0, 0}, {1, 1, 1}}));
+}
+
+TEST(SceneNode, LocalEditsChangeOnlyTheirComponent) {
+    SceneNode node("edited");
+    const Quaternionf turn = kQuarterTurnZ;
+    node.transform.set(Transform{{1, 2, 3}, turn, {2, 2, 2}});
+    node.translate({1, 1, 1});
+    node.setPositionY(-5);
+    node.setPositionZ(9);
+    EXPECT_EQ(node.transform.get(), (Transform{{2, -5, 9}, turn, {2, 2, 2}}));
+    EXPECT_EQ(*node.getName(), "edited");
+    EXPECT_FALSE(SceneNode("").getName().has_value());
+
+    // An edit that lands on the current value tells nobody.
+    BindingProbe readsTransform([&] { node.transform.get(); });
+    readsTransform.value.get();
+    node.setPositionZ(9);
+    node.translate({0, 0, 0});
+    readsTransform.value.get();
+    EXPECT_EQ(readsTransform.runs, 1);
+}
