@@ -1,0 +1,150 @@
+#include "Platform/ImageFile.h"
+
+#include <cstring>
+
+#include "Platform/FileHelper.h"
+#include "Platform/ImageDecoder.h"
+#include "Platform/ImageEncoder.h"
+#include "Platform/ImageTransform.h"
+#include "Platform/Logger.h"
+#include "Platform/ResourceLocator.h"
+#include "Utilities/StringHelper.h"
+
+namespace platform {
+
+namespace {
+
+const uint8_t* bytesOf(std::string_view text) {
+    return reinterpret_cast<const uint8_t*>(text.data());
+}
+
+// The same name under the resource folder; "" without a resource locator.
+std::string resolvedPath(const std::string& path) {
+    const ResourceLocator* locator = ResourceLocator::getInstance();
+    return locator ? locator->getPath(path, false) : std::string();
+}
+
+void logWebpFailure(const std::string& path, const ImageDecoder::WebpFailure& failure) {
+    using Failure = ImageDecoder::WebpFailure;
+    switch (failure.step) {
+    case Failure::kFeatures:
+        VMR_LOG_ERROR("Failed to load image file: \"%s\", WebPGetFeatures error %d", path.c_str(),
+                      failure.status);
+        break;
+    case Failure::kInfo:
+        VMR_LOG_ERROR("Failed to load image file: \"%s\", WebPGetInfo error", path.c_str());
+        break;
+    case Failure::kConfig:
+        VMR_LOG_ERROR("Failed to load image file: \"%s\", WebPInitDecoderConfig error", path.c_str());
+        break;
+    case Failure::kTooLarge:
+        VMR_LOG_ERROR("Failed to load image file: \"%s\", image too large", path.c_str());
+        break;
+    default:
+        VMR_LOG_ERROR("Failed to load image file: \"%s\", WebPDecode error %d", path.c_str(), failure.status);
+        break;
+    }
+}
+
+// A ".webp" name: the given bytes, or the file (the path, else the resolved path).
+Image loadWebp(const std::string& path, std::string_view bytes, bool flip) {
+    std::string contents;
+    if (bytes.empty()) {
+        std::string source = path;
+        if (!FileHelper::exists(source)) {
+            source = resolvedPath(path);
+            if (source.empty() || !FileHelper::exists(source)) {
+                VMR_LOG_ERROR("Image file: \"%s\" doesn't exists", path.c_str());
+                return {};
+            }
+        }
+        if (!FileHelper::loadFile(source, contents)) {
+            VMR_LOG_ERROR("Failed to load image file: \"%s\"", path.c_str());
+            return {};
+        }
+        bytes = contents;
+    }
+    ImageDecoder::WebpFailure failure;
+    Image image = ImageDecoder::decodeWebp(bytesOf(bytes), bytes.size(), flip, &failure);
+    if (image.isNull()) logWebpFailure(path, failure);
+    return image;
+}
+
+// Any other name: the first of the path and the resolved path that holds an image.
+Image loadOther(const std::string& path) {
+    for (const std::string& candidate : {path, resolvedPath(path)}) {
+        std::string contents;
+        if (candidate.empty() || !FileHelper::loadFile(candidate, contents)) continue;
+        Image image = ImageDecoder::decodeRGBA(bytesOf(contents), contents.size());
+        if (!image.isNull()) return image;
+    }
+    VMR_LOG_ERROR("Failed to load image file: \"%s\"", path.c_str());
+    return {};
+}
+
+Image load(const std::string& path, std::string_view bytes, bool flip) {
+    if (utilities::StringHelper::getFileExtension(path) == "webp") return loadWebp(path, bytes, flip);
+    return loadOther(path);
+}
+
+} // namespace
+
+std::unique_ptr<uint8_t[]> ImageFile::loadImage(const std::string& path, std::string_view bytes, int& width,
+                                                int& height, int& hasAlpha, bool flip) {
+    Image image = load(path, bytes, flip);
+    if (image.isNull()) return nullptr;
+    width = image.width();
+    height = image.height();
+    hasAlpha = image.layout() == kImageLayoutRGBA ? 1 : 0;
+    return image.releasePixels();
+}
+
+Image ImageFile::loadPlatformImage(const std::string& path) {
+    return load(path, {}, false);
+}
+
+Image ImageFile::imageFromPixels(const uint8_t* pixels, int width, int height, int outputWidth,
+                                 int outputHeight, int cropX, int cropY, int cropWidth, int cropHeight,
+                                 float rotation, int bytesPerRow, int layout) {
+    if (!pixels || width <= 0 || height <= 0) return {};
+    if (layout != kImageLayoutRGB && layout != kImageLayoutRGBA) layout = kImageLayoutGrey;
+    Image image(width, height, layout, bytesPerRow, Image::kUninitialised);
+    if (image.isNull()) return image;
+    std::memcpy(image.data(), pixels, image.byteSize());
+
+    if (cropX != 0 || cropY != 0 || cropWidth != width || cropHeight != height) {
+        image = ImageTransform::crop(image, cropX, cropY, cropWidth, cropHeight);
+        if (image.isNull()) return image;
+    }
+    // The full input size, not the crop's, decides whether the image is redrawn.
+    if (width == outputWidth && height == outputHeight && rotation == 0.0f) return image;
+    return ImageTransform::draw(image, outputWidth, outputHeight, rotation);
+}
+
+bool ImageFile::encodeImage(const uint8_t* pixels, int width, int height, int bytesPerRow,
+                            const std::string& format, std::vector<uint8_t>& out, int outputWidth,
+                            int outputHeight, float rotation, int cropX, int cropY, int cropWidth,
+                            int cropHeight, int layout, int quality) {
+    if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return false;
+    if (format != "png" && format != "jpg" && format != "webp") return false;
+    const Image image = imageFromPixels(pixels, width, height, outputWidth, outputHeight, cropX, cropY,
+                                        cropWidth, cropHeight, rotation, bytesPerRow, layout);
+    if (image.isNull()) return false;
+    if (format == "png") return ImageEncoder::encodePng(image, out);
+    if (format == "jpg") return ImageEncoder::encodeJpeg(image, quality, out);
+    return ImageEncoder::encodeWebp(image, quality, out);
+}
+
+bool ImageFile::saveImageToFile(const uint8_t* pixels, int width, int height, int bytesPerRow,
+                                const std::string& path, int outputWidth, int outputHeight, float rotation,
+                                int cropX, int cropY, int cropWidth, int cropHeight, int layout,
+                                int quality) {
+    std::vector<uint8_t> bytes;
+    if (!encodeImage(pixels, width, height, bytesPerRow, utilities::StringHelper::getFileExtension(path),
+                     bytes, outputWidth, outputHeight, rotation, cropX, cropY, cropWidth, cropHeight, layout,
+                     quality))
+        return false;
+    return FileHelper::saveFile(path, bytes);
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "Platform/Linux/NetworkManagerCurl.h"
+
+#include <cctype>
+
+#include "Platform/Linux/NetworkManagerCurlWorker.h"
+#include "Platform/Logger.h"
+#include "Platform/MainThreadQueue.h"
+#include "Platform/PlatformSpecifications.h"
+
+namespace platform {
+
+namespace {
+
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool needsEscape(std::string_view url, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(url[i]);
+    if (c <= 0x20 || c >= 0x7f) return true;
+    switch (c) {
+    case '"':
+    case '<':
+    case '>':
+    case '\\':
+    case '^':
+    case '`':
+    case '{':
+    case '|':
+    case '}':
+        return true;
+    case '%':
+        return !(i + 2 < url.size() && isHex(url[i + 1]) && isHex(url[i + 2]));
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<NetworkManager> NetworkManagerCurl::create() {
+    PlatformSpecifications* facade = PlatformSpecifications::getInstance();
+    if (!facade) {
+        VMR_LOG_ERROR("NetworkManagerCurl::create: no platform facade, no main-thread queue");
+        return nullptr;
+    }
+    return std::make_unique<NetworkManagerCurl>(facade->getMainThreadQueue());
+}
+
+NetworkManagerCurl::NetworkManagerCurl(MainThreadQueue& queue, NetworkManagerCurlOptions options)
+    : queue_(queue), options_(std::move(options)) {}
+
+NetworkManagerCurl::~NetworkManagerCurl() = default;
+
+std::string NetworkManagerCurl::escapeUrl(std::string_view url) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(url.size());
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (!needsEscape(url, i)) {
+            escaped.push_back(url[i]);
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        escaped.push_back('%');
+        escaped.push_back(kHex[c >> 4]);
+        escaped.push_back(kHex[c & 15]);
+    }
+    return escaped;
+}
+
+bool NetworkManagerCurl::get(const std::string& url, const NetworkHeaders& headers,
+                             NetworkCallback callback) {
+    return start(escapeUrl(url), headers, nullptr, std::move(callback));
+}
+
+bool NetworkManagerCurl::post(const std::string& url, const NetworkHeaders& headers, const std::string& body,
+                              NetworkCallback callback) {
+    return start(url, headers, &body, std::move(callback));
+}
+
+bool NetworkManagerCurl::start(const std::string& url, const NetworkHeaders& headers, const std::string* body,
+                               NetworkCallback callback) {
+    NetworkManagerCurlWorker::Request request;
+    request.url = url;
+    request.headers = headers;
+    request.post = body != nullptr;
+    if (body) request.body = *body;
+    request.callback = std::move(callback);
+    request.queue = &queue_;
+    request.options = options_;
+    return NetworkManagerCurlWorker::instance().start(std::move(request));
+}
+
+} // namespace platform

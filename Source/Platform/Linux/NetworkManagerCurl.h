@@ -1,0 +1,62 @@
+#pragma once
+// The network manager on Linux: libcurl transfers run on one worker thread for the whole
+// process (NetworkManagerCurlWorker) and their replies are posted to the main-thread
+// queue. Certificates are always verified; only http and https are spoken, redirects
+// included; no cookies and no cache are kept.
+//
+// Time-outs: connecting gives up after 15 s, a transfer that receives nothing for 60 s
+// or lasts 5 minutes in all ends with status OtherError (tests shorten them).
+//
+// Created and used on the main thread and owned by the object that talks to the
+// network. The queue must outlive every request made through the manager; the manager
+// itself need not.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Platform/NetworkManager.h"
+
+namespace platform {
+
+class MainThreadQueue;
+
+struct NetworkManagerCurlOptions {
+    std::chrono::milliseconds connectTimeout = std::chrono::seconds(15);
+    std::chrono::milliseconds totalTimeout = std::chrono::minutes(5);
+    // A transfer that receives no byte for this long is ended.
+    std::chrono::seconds stallTimeout = std::chrono::seconds(60);
+    // Whether the machine has a network at all; asked on the worker thread before each
+    // transfer and after a failed one. Null: Connectivity::hasNetwork.
+    std::function<bool()> hasNetwork;
+};
+
+class NetworkManagerCurl : public NetworkManager {
+public:
+    // A manager on the facade's main-thread queue; null (logged) before the facade exists.
+    static std::unique_ptr<NetworkManager> create();
+
+    explicit NetworkManagerCurl(MainThreadQueue& queue, NetworkManagerCurlOptions options = {});
+    ~NetworkManagerCurl() override;
+
+    using NetworkManager::get;
+    bool get(const std::string& url, const NetworkHeaders& headers, NetworkCallback callback) override;
+    bool post(const std::string& url, const NetworkHeaders& headers, const std::string& body,
+              NetworkCallback callback) override;
+
+    // The URL with every byte that may not appear in a URL percent-escaped as UTF-8
+    // (controls, blank, non-ASCII, " < > \ ^ ` { | } and a '%' that does not start an
+    // escape); delimiters and existing escapes stay.
+    static std::string escapeUrl(std::string_view url);
+
+private:
+    bool start(const std::string& url, const NetworkHeaders& headers, const std::string* body,
+               NetworkCallback callback);
+
+    MainThreadQueue& queue_;
+    NetworkManagerCurlOptions options_;
+};
+
+} // namespace platform

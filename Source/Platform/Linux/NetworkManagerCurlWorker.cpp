@@ -1,0 +1,203 @@
+// The transfer loop. Each transfer is an easy handle on the worker's multi handle; the
+// loop adds new transfers, drives the multi handle and waits in curl_multi_poll, which
+// start() interrupts with curl_multi_wakeup.
+
+#include "Platform/Linux/NetworkManagerCurlWorker.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "Platform/Linux/Connectivity.h"
+#include "Platform/MainThreadQueue.h"
+
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "0"
+#endif
+
+namespace platform {
+
+struct NetworkManagerCurlWorker::Transfer {
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string body; // POST bytes; libcurl reads them in place
+    std::string received;
+    NetworkCallback callback;
+    MainThreadQueue* queue = nullptr;
+    std::function<bool()> hasNetwork;
+};
+
+namespace {
+
+CURLM* multiOf(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
+
+size_t receive(char* data, size_t size, size_t count, void* user) {
+    static_cast<NetworkManagerCurlWorker::Transfer*>(user)->received.append(data, size * count);
+    return size * count;
+}
+
+// Posts the reply to the transfer's queue; the callback moves into the posted task, so
+// it is released on the main thread once it ran.
+void deliver(NetworkManagerCurlWorker::Transfer& transfer, NetworkStatusCode status, int32_t code,
+             std::string body) {
+    transfer.queue->post([callback = std::move(transfer.callback), status, code, body = std::move(body)] {
+        callback(status, NetworkManager::statusText(status), code, NetworkManager::httpStatusText(code),
+                 body);
+    });
+}
+
+// A failed transfer: Timeout when the machine has no network at all, else OtherError.
+void deliverFailure(NetworkManagerCurlWorker::Transfer& transfer) {
+    const bool online = transfer.hasNetwork();
+    deliver(transfer, online ? NetworkStatusCode::OtherError : NetworkStatusCode::Timeout, 0, std::string());
+}
+
+curl_slist* headerList(const NetworkHeaders& headers, bool post) {
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : headers) {
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        list = curl_slist_append(list, line.c_str());
+    }
+    // No "Expect: 100-continue" round trip before larger bodies.
+    if (post) list = curl_slist_append(list, "Expect:");
+    return list;
+}
+
+void configure(NetworkManagerCurlWorker::Transfer& transfer,
+               const NetworkManagerCurlWorker::Request& request) {
+    CURL* easy = transfer.easy;
+    const NetworkManagerCurlOptions& options = request.options;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can decode
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Velmora/" VELMORA_VERSION);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    if (request.post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+    }
+}
+
+} // namespace
+
+NetworkManagerCurlWorker& NetworkManagerCurlWorker::instance() {
+    static NetworkManagerCurlWorker worker;
+    return worker;
+}
+
+NetworkManagerCurlWorker::NetworkManagerCurlWorker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
+}
+
+NetworkManagerCurlWorker::~NetworkManagerCurlWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    if (multi_) curl_multi_wakeup(multiOf(multi_));
+    if (thread_.joinable()) thread_.join();
+    for (const auto& transfer : running_) curl_multi_remove_handle(multiOf(multi_), transfer->easy);
+    running_.clear();
+    incoming_.clear();
+    if (multi_) curl_multi_cleanup(multiOf(multi_));
+}
+
+bool NetworkManagerCurlWorker::start(Request request) {
+    if (!multi_ || !request.queue || !request.callback) return false;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy = curl_easy_init();
+    if (!transfer->easy) return false;
+    transfer->headerList = headerList(request.headers, request.post);
+    transfer->body = std::move(request.body);
+    transfer->callback = std::move(request.callback);
+    transfer->queue = request.queue;
+    transfer->hasNetwork = request.options.hasNetwork
+                               ? request.options.hasNetwork
+                               : std::function<bool()>([] { return Connectivity::hasNetwork(); });
+    configure(*transfer, request);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        incoming_.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multiOf(multi_));
+    return true;
+}
+
+void NetworkManagerCurlWorker::begin(std::unique_ptr<Transfer> transfer) {
+    // Without any network the transfer is not tried: it could only fail, maybe slowly.
+    if (!transfer->hasNetwork()) {
+        deliver(*transfer, NetworkStatusCode::Timeout, 0, std::string());
+        return;
+    }
+    if (curl_multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
+        deliverFailure(*transfer);
+        return;
+    }
+    running_.push_back(std::move(transfer));
+}
+
+void NetworkManagerCurlWorker::finishDone() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        auto found = std::find_if(running_.begin(), running_.end(), [&](const auto& transfer) {
+            return transfer->easy == message->easy_handle;
+        });
+        if (found == running_.end()) continue;
+        std::unique_ptr<Transfer> transfer = std::move(*found);
+        running_.erase(found);
+        const CURLcode result = message->data.result; // read before the message is invalidated
+        curl_multi_remove_handle(multiOf(multi_), transfer->easy);
+        if (result == CURLE_OK) {
+            long code = 0;
+            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &code);
+            deliver(*transfer, NetworkStatusCode::Finished, static_cast<int32_t>(code),
+                    std::move(transfer->received));
+        } else {
+            deliverFailure(*transfer);
+        }
+    }
+}
+
+void NetworkManagerCurlWorker::run() {
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> arrived;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+            arrived.swap(incoming_);
+        }
+        for (auto& transfer : arrived) begin(std::move(transfer));
+        int active = 0;
+        curl_multi_perform(multiOf(multi_), &active);
+        finishDone();
+        curl_multi_poll(multiOf(multi_), nullptr, 0, 1000, nullptr);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// The one thread that runs every libcurl transfer of the process, on a curl multi
+// handle, and posts each transfer's reply to the main-thread queue it was started with.
+// Transfers outlive the managers that started them. At process exit the worker stops;
+// transfers still running then are dropped without a reply.
+//
+// start() may be called from any thread; the rest runs on the worker's thread.
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Platform/Linux/NetworkManagerCurl.h"
+
+namespace platform {
+
+class NetworkManagerCurlWorker {
+public:
+    // What a transfer needs; `body` is used for POST only.
+    struct Request {
+        std::string url;
+        NetworkHeaders headers;
+        bool post = false;
+        std::string body;
+        NetworkCallback callback;
+        MainThreadQueue* queue = nullptr;
+        NetworkManagerCurlOptions options;
+    };
+
+    // The process's worker, started on first use.
+    static NetworkManagerCurlWorker& instance();
+
+    // Prepares the transfer and hands it to the worker thread; false (and no reply) when
+    // libcurl could not make a handle for it.
+    bool start(Request request);
+
+    ~NetworkManagerCurlWorker();
+    NetworkManagerCurlWorker(const NetworkManagerCurlWorker&) = delete;
+    NetworkManagerCurlWorker& operator=(const NetworkManagerCurlWorker&) = delete;
+
+    struct Transfer; // a running transfer (NetworkManagerCurlWorker.cpp)
+
+private:
+    NetworkManagerCurlWorker();
+    void run();
+    void begin(std::unique_ptr<Transfer> transfer);
+    void finishDone();
+
+    void* multi_ = nullptr; // CURLM
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Transfer>> incoming_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Transfer>> running_;
+    std::thread thread_;
+};
+
+} // namespace platform

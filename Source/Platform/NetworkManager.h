@@ -1,0 +1,60 @@
+#pragma once
+// The core's HTTP requests: GET and POST with headers, answered once through a reply
+// callback that always runs on the main thread (through the main-thread queue), so
+// that callers may touch the core from it.
+//
+// Abstract: the platform supplies the transport (NetworkManagerCurl on Linux). Each
+// core object that talks to the network creates and owns its own manager; a manager
+// keeps no state between requests and may be destroyed while its requests run: their
+// replies are still delivered, once.
+//
+// Requests are started from the main thread.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace platform {
+
+// The outcome of a request.
+enum class NetworkStatusCode : int {
+    Finished = 0,   // the server answered, whatever its HTTP status
+    Timeout = 1,    // the machine is not connected to any network
+    OtherError = 2, // any other transport error, time-outs included
+};
+
+// Header name to value, sent with the request.
+using NetworkHeaders = std::map<std::string, std::string>;
+
+// The reply: status, its text ("Finished", "Timeout", "OtherError"), the HTTP status
+// code (0 when there was no answer), that code's standard reason phrase ("" for 0 or
+// an unknown code), and the body (the received bytes; empty on a transport error).
+using NetworkCallback =
+    std::function<void(NetworkStatusCode status, const std::string& statusText, int32_t httpCode,
+                       const std::string& httpText, const std::string& body)>;
+
+class NetworkManager {
+public:
+    virtual ~NetworkManager();
+
+    // Each answers true once the request has started; the callback then runs exactly
+    // once. False means that the request could not be made and the callback never runs.
+
+    // GET with no extra headers.
+    virtual bool get(const std::string& url, NetworkCallback callback);
+    // GET; characters that may not appear in a URL are percent-escaped first (the URL's
+    // own delimiters and existing escapes stay).
+    virtual bool get(const std::string& url, const NetworkHeaders& headers, NetworkCallback callback) = 0;
+    // POST of `body` (bytes) to the URL as it is given; the content type, if any, comes
+    // from the headers.
+    virtual bool post(const std::string& url, const NetworkHeaders& headers, const std::string& body,
+                      NetworkCallback callback) = 0;
+
+    static const char* statusText(NetworkStatusCode status);
+    // The standard reason phrase of an HTTP status code ("Not Found" for 404); "" for 0
+    // and for codes without one.
+    static const char* httpStatusText(int32_t code);
+};
+
+} // namespace platform

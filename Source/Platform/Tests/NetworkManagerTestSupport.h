@@ -1,0 +1,208 @@
+#pragma once
+// A tiny HTTP/1.1 server for the network tests, on 127.0.0.1 only, on a port the system
+// picks. It serves connections one after the other on its own thread: reads a request
+// (headers, then a body of Content-Length bytes), records it and answers with what the
+// handler returns, or holds the connection open without answering when the handler
+// returns nothing. It stops when destroyed, and by itself after 30 seconds.
+//
+// Also: a port on 127.0.0.1 that refuses connections, and a helper that pumps a
+// main-thread queue until a condition holds.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/MainThreadQueue.h"
+
+namespace velmora_test {
+
+// A socket bound to 127.0.0.1 on a free port; -1 on failure.
+inline int bindLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// A port that is bound but never listens, so connecting to it is refused.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(bindLoopback(port_)) {}
+    ~RefusingPort() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    int port_ = 0;
+    int fd_;
+};
+
+class LoopbackHttpServer {
+public:
+    struct Request {
+        std::string method;
+        std::string target;
+        std::map<std::string, std::string> headers; // names in lower case
+        std::string body;
+    };
+    // The whole response to send, or nothing to keep the client waiting.
+    using Handler = std::function<std::optional<std::string>(const Request&)>;
+
+    explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
+        fd_ = bindLoopback(port_);
+        if (fd_ >= 0 && ::listen(fd_, 8) == 0) thread_ = std::thread([this] { serve(); });
+    }
+    ~LoopbackHttpServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    bool running() const { return thread_.joinable(); }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    std::vector<Request> requests() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+
+    static std::string response(int code, const std::string& reason, const std::string& body) {
+        return "HTTP/1.1 " + std::to_string(code) + " " + reason +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool expired() const { return stop_ || Clock::now() - started_ > std::chrono::seconds(30); }
+
+    // Waits up to 50 ms for the descriptor to be readable.
+    static bool readable(int fd) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 50) > 0;
+    }
+
+    void serve() {
+        while (!expired()) {
+            if (!readable(fd_)) continue;
+            const int client = ::accept(fd_, nullptr, nullptr);
+            if (client < 0) continue;
+            handle(client);
+            ::close(client);
+        }
+    }
+
+    void handle(int client) {
+        std::string data;
+        std::optional<Request> request;
+        while (!expired() && !request) {
+            if (!readable(client)) continue;
+            char buffer[4096];
+            const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
+            if (n <= 0) return;
+            data.append(buffer, static_cast<size_t>(n));
+            request = parse(data);
+        }
+        if (!request) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(*request);
+        }
+        const std::optional<std::string> answer = handler_(*request);
+        if (!answer) {
+            while (!expired()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return;
+        }
+        for (size_t sent = 0; sent < answer->size();) {
+            const ssize_t n = ::send(client, answer->data() + sent, answer->size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += static_cast<size_t>(n);
+        }
+    }
+
+    // A complete request, or nothing while more bytes are needed.
+    static std::optional<Request> parse(const std::string& data) {
+        const size_t end = data.find("\r\n\r\n");
+        if (end == std::string::npos) return std::nullopt;
+        Request request;
+        size_t lineEnd = data.find("\r\n");
+        const std::string first = data.substr(0, lineEnd);
+        const size_t space1 = first.find(' ');
+        const size_t space2 = first.find(' ', space1 + 1);
+        request.method = first.substr(0, space1);
+        request.target = first.substr(space1 + 1, space2 - space1 - 1);
+        while (lineEnd < end) {
+            const size_t next = data.find("\r\n", lineEnd + 2);
+            const std::string line = data.substr(lineEnd + 2, next - lineEnd - 2);
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos) {
+                std::string name = line.substr(0, colon);
+                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                const size_t value = line.find_first_not_of(' ', colon + 1);
+                request.headers[name] = value == std::string::npos ? std::string() : line.substr(value);
+            }
+            lineEnd = next;
+        }
+        const auto length = request.headers.find("content-length");
+        const size_t bodySize = length == request.headers.end() ? 0 : std::stoul(length->second);
+        if (data.size() < end + 4 + bodySize) return std::nullopt;
+        request.body = data.substr(end + 4, bodySize);
+        return request;
+    }
+
+    Handler handler_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    const Clock::time_point started_ = Clock::now();
+    mutable std::mutex mutex_;
+    std::vector<Request> requests_;
+    std::thread thread_;
+};
+
+// Pumps the queue until `done` holds or `limit` has passed; true when it holds.
+inline bool pumpUntil(platform::MainThreadQueue& queue, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (queue.waitForWork(std::chrono::milliseconds(20))) queue.pump();
+    }
+    return true;
+}
+
+} // namespace velmora_test
