@@ -1,0 +1,51 @@
+#pragma once
+// Where the GL drivers we run on differ from the plain OpenGL ES 2 (with extensions) or
+// ES 3 API that the engine's code follows. Every workaround in the engine and in the
+// headless harness (Platform/Linux/HeadlessGLContext) names its entry here as "quirk Qn",
+// so the list stays the one place to read before touching GL code.
+// Checked on Mesa 22.3 llvmpipe (Debian 12), the driver of our tests and CI.
+//
+// Q1  Vertex array objects. On ES 2 they come from GL_OES_vertex_array_object as
+//     glGenVertexArraysOES, glBindVertexArrayOES and glDeleteVertexArraysOES; ES 3 has
+//     the same functions in core as glGenVertexArrays and friends, and libGLESv2 exports
+//     only the core names. Mesa routes the OES and core names to one dispatch slot, so the core
+//     names also serve an ES 2 context that lists GL_OES_vertex_array_object. The engine
+//     calls the core names.
+// Q2  Debug group markers. GL_EXT_debug_marker (glPushGroupMarkerEXT) is not offered on
+//     Mesa's ES contexts, although eglGetProcAddress hands back a stub for it. Markers go
+//     through GL_KHR_debug's glPushDebugGroup / glPopDebugGroup (core in ES 3.2) when the
+//     context has them, with length -1 for "zero-terminated" (the EXT call used 0 for
+//     that); without KHR_debug markers are dropped. Calling glPushDebugGroup on a context
+//     without it would leave GL_INVALID_OPERATION pending and spoil the glGetError checks
+//     of the depth-format detection.
+// Q3  Context version. Asking EGL for an ES 3.0 context gives the highest compatible one:
+//     llvmpipe answers "OpenGL ES 3.2 Mesa ..." to GL_VERSION. Capability tests therefore
+//     parse the version string; they never assume the requested version.
+// Q4  Extension string. glGetString(GL_EXTENSIONS) is still valid on ES 3 (unlike desktop
+//     core profiles), so one string search serves ES 2 and ES 3 alike.
+// Q5  Texture units. llvmpipe reports 192 combined texture image units; the state
+//     snapshots keep 32, so the limit is clamped to 32.
+// Q6  Program binaries. llvmpipe on Debian 12 offers one binary format, but
+//     GL_NUM_PROGRAM_BINARY_FORMATS may be 0 on other Mesa builds and drivers: the binary
+//     length is then 0 and glGetProgramBinary raises an error, and the shader cache
+//     records nothing. Tests use a fake binary source so the cache file is exercised
+//     either way.
+// Q7  GL_MULTISAMPLE does not exist on ES (it is the desktop value 0x809D): the driver's
+//     enable and disable entry points skip it instead of raising GL_INVALID_ENUM.
+// Q8  Headless contexts. Without a display or a render node, EGL still offers Mesa's
+//     surfaceless platform (EGL_MESA_platform_surfaceless through eglGetPlatformDisplayEXT)
+//     with llvmpipe; it has no window surface and no pbuffer is needed, so a context is
+//     made current with EGL_NO_SURFACE and draws into a framebuffer object. The
+//     context is created without a config where EGL_KHR_no_config_context allows it.
+// Q9  Depth textures. llvmpipe accepts GL_DEPTH_COMPONENT with GL_UNSIGNED_INT for
+//     texture storage (unsized, through GL_OES_depth_texture) and GL_DEPTH_COMPONENT24 as
+//     a sized format; the detection order of the driver finds the first on shadow maps.
+
+#include <GLES3/gl3.h>
+
+namespace engine3D::quirks {
+
+// Q7: the desktop capability that ES lacks.
+constexpr GLenum kMultisample = 0x809D;
+
+} // namespace engine3D::quirks

@@ -1,0 +1,53 @@
+#pragma once
+// The few GL entry points that the engine calls through a table instead of directly, so
+// that tests can count or fake them: buffer uploads and draws (the shared index buffer
+// is uploaded only when it grows; CPU-only geometry never reaches GL), shader compiles
+// (each shader file is compiled once), texture allocation and the error query (the
+// depth-format search reacts to rejected formats), the enable switches (GL_MULTISAMPLE
+// never reaches them) and the debug group markers (named after the state depth).
+//
+// Process-wide, main thread only. The table starts with the real GL functions; a test
+// replaces entries and calls reset() (or lets GLEntryPointsScope do it) when done.
+
+#include <GLES3/gl3.h>
+
+namespace engine3D {
+
+struct GLEntryPoints {
+    void (*bufferData)(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+    void (*genBuffers)(GLsizei count, GLuint* buffers);
+    void (*drawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
+    void (*compileShader)(GLuint shader);
+    void (*texImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                       GLint border, GLenum format, GLenum type, const void* pixels);
+    void (*renderbufferStorageMultisample)(GLenum target, GLsizei samples, GLenum internalFormat,
+                                           GLsizei width, GLsizei height);
+    GLenum (*getError)();
+    void (*enable)(GLenum capability);
+    void (*disable)(GLenum capability);
+    // A debug group: zero-terminated name (quirk Q2 in DriverQuirks.h).
+    void (*pushGroupMarker)(const char* name);
+    void (*popGroupMarker)();
+
+    // The table in use.
+    static GLEntryPoints& get();
+    // Every entry back to the real GL function.
+    static void reset();
+    // Whether the real marker entries reach GL (KHR_debug present, quirk Q2); set by
+    // RenderDriver::initialize, off before it.
+    static void setDebugGroupsAvailable(bool available);
+};
+
+// Restores the whole table when it ends; for tests that replace entries.
+class GLEntryPointsScope {
+public:
+    GLEntryPointsScope() : mSaved(GLEntryPoints::get()) {}
+    ~GLEntryPointsScope() { GLEntryPoints::get() = mSaved; }
+    GLEntryPointsScope(const GLEntryPointsScope&) = delete;
+    GLEntryPointsScope& operator=(const GLEntryPointsScope&) = delete;
+
+private:
+    GLEntryPoints mSaved;
+};
+
+} // namespace engine3D

@@ -1,0 +1,65 @@
+#pragma once
+// The engine's drawing core: the registry of every renderable in existence, the feature
+// flags that decide which variant of the lighting program materials get and which
+// optional GPU work is done, and the initialisation that reads the driver, loads the
+// shader cache and makes the engine's fixed programs (the colour program and the
+// translucent shadow program). The drawing passes build on it.
+//
+// One object, created by the application before any renderable exists and initialised
+// once the GL context is current; it lives to the end of the process and getInstance()
+// finds it. Main thread, with the GL context current.
+
+#include <cstdint>
+#include <vector>
+
+namespace engine3D {
+
+class Renderable;
+class ShaderProgram;
+
+class RenderEngine {
+public:
+    enum FeatureFlag : int32_t {
+        eFeatureShadows = 1,
+        eFeatureNormalMaps = 2,
+        eFeatureCelShading = 4,
+        eFeatureLights = 8,
+    };
+
+    // Members at their defaults; becomes the instance.
+    RenderEngine();
+    // No longer the instance (the fixed programs stay with the program manager).
+    ~RenderEngine();
+    RenderEngine(const RenderEngine&) = delete;
+    RenderEngine& operator=(const RenderEngine&) = delete;
+
+    static RenderEngine* getInstance();
+
+    // Called by renderables as they are constructed and destroyed; the order of the
+    // others is kept.
+    void registerRenderable(Renderable* renderable);
+    void unregisterRenderable(Renderable* renderable);
+    const std::vector<Renderable*>& getRenderables() const { return mRenderables; }
+
+    // Reads the driver; sets normal maps and lights, plus shadows and cel shading when the
+    // driver has depth textures; loads "<temporary folder>/shader.cache"; makes the fixed
+    // programs when they do not exist yet.
+    void initialize();
+    bool isInitialized() const { return mInitialized; }
+
+    int32_t getFeatureFlags() const { return mFeatureFlags; }
+    void setFeatureFlags(int32_t flags) { mFeatureFlags = flags; }
+
+    // The fixed programs ("Shader/DiffuseColor.vsh" + "Shader/DiffuseColor.fsh", and
+    // "Shader/DiffuseTexture.vsh" + "Shader/ShadowMapTranslent.fsh"); null before the
+    // first initialize().
+    static ShaderProgram* getColorProgram();
+    static ShaderProgram* getTranslucentShadowProgram();
+
+private:
+    bool mInitialized = false;
+    std::vector<Renderable*> mRenderables;
+    int32_t mFeatureFlags = 0;
+};
+
+} // namespace engine3D

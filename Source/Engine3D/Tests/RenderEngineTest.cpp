@@ -1,0 +1,163 @@
+// The render engine: its registry of renderables, the feature flags its initialisation
+// sets from the driver, the fixed programs made from the shipped shaders, and a first
+// image drawn through the engine's classes into the headless host framebuffer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine3D/RenderDriver.h"
+#include "Engine3D/RenderEngine.h"
+#include "Engine3D/ShaderCache.h"
+#include "Engine3D/ShaderProgram.h"
+#include "Engine3D/VertexData.h"
+#include "Engine3D/engine3D.pb.h"
+#include "GLTestSupport.h"
+#include "Math/Matrix4.h"
+#include "Platform/LogCapture.h"
+
+namespace {
+
+using engine3D::RenderDriver;
+using engine3D::RenderEngine;
+
+TEST(RenderEngine, KeepsItsRenderablesInConstructionOrder) {
+    RenderEngine engine;
+    EXPECT_EQ(RenderEngine::getInstance(), &engine);
+    EXPECT_EQ(engine.getFeatureFlags(), 0);
+    // The registry only stores the pointers.
+    int a = 0, b = 0, c = 0;
+    auto* renderableA = reinterpret_cast<engine3D::Renderable*>(&a);
+    auto* renderableB = reinterpret_cast<engine3D::Renderable*>(&b);
+    auto* renderableC = reinterpret_cast<engine3D::Renderable*>(&c);
+    engine.registerRenderable(renderableA);
+    engine.registerRenderable(renderableB);
+    engine.registerRenderable(renderableC);
+    engine.unregisterRenderable(renderableB);
+    EXPECT_EQ(engine.getRenderables(), (std::vector<engine3D::Renderable*>{renderableA, renderableC}));
+}
+
+// The engine over the shipped data folder and a test temporary folder.
+class RenderEngineGL : public engine3D::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped()) return;
+        resources = std::make_unique<engine3D::testing::ResourceEnvironment>(VELMORA_DATA_DIR);
+    }
+    void TearDown() override {
+        resources.reset();
+        GLTest::TearDown();
+    }
+
+    std::unique_ptr<engine3D::testing::ResourceEnvironment> resources;
+};
+
+TEST_F(RenderEngineGL, FeatureFlagsFollowDepthTextures) {
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* extensions;
+        int32_t flags;
+    };
+    const std::vector<Case> cases = {
+        {"this driver", nullptr, nullptr, 0xF},
+        {"ES 2 with depth textures", "OpenGL ES 2.0", "GL_OES_depth_texture", 0xF},
+        {"ES 2 without depth textures", "OpenGL ES 2.0", "GL_OES_vertex_array_object", 0xA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.version)
+            RenderDriver::setCapabilityOverride(c.version, c.extensions);
+        else
+            RenderDriver::clearCapabilityOverride();
+        RenderEngine engine;
+        engine.initialize();
+        EXPECT_TRUE(engine.isInitialized());
+        EXPECT_EQ(engine.getFeatureFlags(), c.flags);
+    }
+}
+
+TEST_F(RenderEngineGL, InitialisationMakesTheFixedProgramsOnceAndLoadsTheCache) {
+    engine3D::ShaderCache::setBinarySource([](GLuint, int32_t& format, std::string& binary) {
+        format = 1;
+        binary = "binary";
+        return true;
+    });
+    platform::ScopedLogCapture log;
+    RenderEngine engine;
+    engine.initialize();
+    engine3D::ShaderProgram* color = RenderEngine::getColorProgram();
+    engine3D::ShaderProgram* shadow = RenderEngine::getTranslucentShadowProgram();
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(shadow, nullptr);
+    // The shipped shaders compile and link on this driver.
+    EXPECT_TRUE(color->isLinked());
+    EXPECT_TRUE(shadow->isLinked());
+    EXPECT_TRUE(log.at(platform::kLogError).empty());
+    EXPECT_GE(color->getUniformLocation(engine3D::eAutoUniformDiffuseColor), 0);
+    EXPECT_GE(shadow->getUniformLocation(engine3D::eAutoUniformTexture0), 0);
+
+    const std::string cachePath = resources->tempPath() + "/shader.cache";
+    EXPECT_EQ(engine3D::ShaderCache::getInstance().getPath(), cachePath);
+    engine.initialize();
+    EXPECT_EQ(RenderEngine::getColorProgram(), color);
+    EXPECT_EQ(RenderEngine::getTranslucentShadowProgram(), shadow);
+    EXPECT_EQ(engine.getFeatureFlags(), 0xF);
+}
+
+// Draws a triangle covering the middle of the host framebuffer with the engine's colour
+// program and vertex data, with and without vertex array objects.
+class FirstImage : public RenderEngineGL, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstImage, ATriangleShowsInTheMiddleAndNotInTheCorner) {
+    const bool vertexArrayObjects = GetParam();
+    if (!vertexArrayObjects) RenderDriver::setCapabilityOverride("OpenGL ES 2.0", "GL_OES_depth_texture");
+    RenderEngine engine;
+    engine.initialize();
+    ASSERT_EQ(RenderDriver::hasExtension(RenderDriver::eVertexArrayObject), vertexArrayObjects);
+    engine3D::ShaderProgram* program = RenderEngine::getColorProgram();
+    ASSERT_TRUE(program && program->isLinked());
+
+    // Clip space: the triangle spans -0.8..0.8, the corners stay clear.
+    const float vertices[9] = {-0.8f, -0.8f, 0.0f, 0.8f, -0.8f, 0.0f, 0.0f, 0.8f, 0.0f};
+    engine3D::VertexData triangle(0x2, GL_TRIANGLES, GL_STATIC_DRAW, true, false);
+    triangle.setVertices(3, vertices);
+
+    RenderDriver::bindFramebuffer(context->framebuffer());
+    glViewport(0, 0, context->width(), context->height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    program->use();
+    const math::Matrix4<float> identity = math::Matrix4<float>::identity();
+    glUniformMatrix4fv(program->getUniformLocation(engine3D::eAutoUniformViewProjectionMatrix), 1, GL_FALSE,
+                       identity.m);
+    glUniformMatrix4fv(program->getUniformLocation(engine3D::eAutoUniformModelMatrix), 1, GL_FALSE,
+                       identity.m);
+    glUniform4f(program->getUniformLocation(engine3D::eAutoUniformDiffuseColor), 1.0f, 0.5f, 0.0f, 1.0f);
+    triangle.draw();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    std::vector<uint8_t> pixels;
+    RenderDriver::readPixels(0, 0, context->width(), context->height(), pixels);
+    auto pixel = [&](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * context->width() + x) * 4;
+        return std::vector<int>(pixels.begin() + at, pixels.begin() + at + 4);
+    };
+    const std::vector<int> centre = pixel(context->width() / 2, context->height() / 2);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_NEAR(centre[1], 128, 1);
+    EXPECT_EQ(centre[2], 0);
+    EXPECT_EQ(pixel(1, 1), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(context->width() - 2, 1), (std::vector<int>{0, 0, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderEngine, FirstImage, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithVertexArrayObjects" : "WithoutVertexArrayObjects";
+                         });
+
+} // namespace
