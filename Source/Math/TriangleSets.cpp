@@ -49,7 +49,9 @@ std::vector<OutlineEdge> boundaryEdges(const std::vector<Triangle2<float>>& tria
     for (const Triangle2<float>& t : triangles) {
         const Vector2<float> corners[3] = {t.a, t.b, t.c};
         for (int k = 0; k < 3; ++k) {
-            const auto [from, to] = ordered(corners[k], corners[(k + 1) % 3]);
+            // Named copies rather than a structured binding: clang 14 cannot capture those.
+            const auto edge = ordered(corners[k], corners[(k + 1) % 3]);
+            const Vector2<float> from = edge.first, to = edge.second;
             auto found = std::find_if(edges.begin(), edges.end(),
                                       [&](const OutlineEdge& e) { return e.from == from && e.to == to; });
             if (found != edges.end())

@@ -1,0 +1,177 @@
+#pragma once
+// The building of one site: the root of the architectural model.
+//
+// It owns the one storey that holds every element of every level and the environment
+// (the ground). It keeps the registry that finds elements again by id, hands out new
+// ids (the highest id so far + 1; a released id is never handed out again; the
+// environment always has id 1), holds the default wall height and thickness, the level
+// descriptors, and the open command group into which every undoable change of the model
+// is pushed, and it loads and saves itself as a `proto::arch::Architecture` message.
+//
+// The scene side of the site creates one building and is its listener; the application
+// keeps its command group equal to the group it has open. Main thread only; no locks.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Architecture/Id.h"
+#include "Architecture/StoreyDesc.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/IProperty.h"
+#include "Utilities/Property.h"
+
+namespace proto::arch {
+class Architecture;
+}
+
+namespace utilities {
+class UndoCommand;
+class UndoCommandGroup;
+} // namespace utilities
+
+namespace arch {
+
+class ArchitectureListener;
+class Environment;
+class Identifier;
+class Storey;
+
+class Architecture : public utilities::PropertyOwner {
+public:
+    using StoreyDesc = arch::StoreyDesc;
+
+    // The stored format version written by this build.
+    static constexpr std::int32_t kCurrentProtoVersion = 9;
+    static constexpr float kDefaultHeight = 2.7f;
+    static constexpr float kDefaultWallThickness = 0.2f;
+    static constexpr Id kEnvironmentId = Id(1);
+
+    // Both the loaded and the current format version start at `protoVersion`. Creates
+    // neither storey nor environment.
+    explicit Architecture(std::int32_t protoVersion);
+    // Deletes the level descriptors, destroys the storey (and all its elements), then
+    // the environment.
+    ~Architecture();
+    Architecture(const Architecture&) = delete;
+    Architecture& operator=(const Architecture&) = delete;
+
+    // ---- Storey and environment ----
+    // A new storey, made current and announced to the listeners. A previous current
+    // storey is neither deleted nor announced: destroy it first.
+    Storey* createStorey();
+    // Destroys the given storey's elements, clears the current storey when it is that
+    // one, announces the removal and deletes the storey. Null does nothing.
+    void destroyStorey(Storey* storey);
+    // Read with dependency recording.
+    Storey* currentStorey() { return currentStorey_.get(); }
+    // Removes every element of the current storey.
+    void clear();
+    // Registers id 1, makes the environment with it, enters it in the registry and
+    // announces it. Only called when there is no environment.
+    Environment* createEnvironment();
+    // Takes the environment out of the registry and deletes it; nothing without one.
+    void destroyEnvironment();
+    Environment* environment() const { return environment_.get(); }
+
+    // Listeners in registration order, not owned. Adding appends; removing takes out the
+    // first entry equal to it, and does nothing for one never added. Notifications go
+    // over a copy of the list, so a listener may add or remove listeners meanwhile.
+    void addListener(ArchitectureListener* listener);
+    void removeListener(ArchitectureListener* listener);
+
+    // ---- Ids and registry ----
+    // The highest id + 1, registered at once. When no id is left (the next one would be
+    // the no-id value) it logs "No more ID available" at ERROR and to the crash log and
+    // returns no id, which nothing registers.
+    Id newId();
+    // Records a used id and raises the highest id to it; the no-id value is ignored.
+    void registerId(Id id);
+    bool isIdUsed(Id id) const { return usedIds_.count(id) != 0; }
+    // Forgets a used id; the highest id is never lowered.
+    void releaseId(Id id) { usedIds_.erase(id); }
+    Id maxId() const { return maxId_; }
+    // Enters the element under its id (an id already present keeps its first entry);
+    // the no-id value is ignored.
+    void registerElement(Identifier* element);
+    // Takes the element's entry out of the registry when the entry is that element's;
+    // the no-id value is ignored.
+    void unregisterElement(Identifier* element);
+    // The identifier registered under the id, or null.
+    Identifier* findElement(Id id) const;
+
+    // ---- Defaults, flags and versions ----
+    // Plain values: the setters store and notify only on a change; no undo command.
+    float defaultHeight() { return defaultHeight_.get(); }
+    void setDefaultHeight(float height) { defaultHeight_.set(height); }
+    float defaultWallThickness() { return defaultWallThickness_.get(); }
+    void setDefaultWallThickness(float thickness) { defaultWallThickness_.set(thickness); }
+    // The floor-numbering convention of the level names.
+    bool inMeters() { return inMeters_.get(); }
+    void setInMeters(bool inMeters) { inMeters_.set(inMeters); }
+    // Set by load when the data came from the previous generation or from a scan; the
+    // storey's loader converts such data once. Never saved.
+    bool v2project() const { return v2project_; }
+    bool vmrascanProject() const { return vmrascanProject_; }
+    // The format version of the data being loaded; equal to currentProtoVersion outside
+    // load.
+    std::int32_t loadedProtoVersion() const { return loadedProtoVersion_; }
+    std::int32_t currentProtoVersion() const { return currentProtoVersion_; }
+
+    // ---- Undo ----
+    // The application's open command group, not owned; the building never creates, ends
+    // or deletes a group.
+    utilities::UndoCommandGroup* commandGroup() const { return commandGroup_; }
+    void setCommandGroup(utilities::UndoCommandGroup* group) { commandGroup_ = group; }
+    // Pushes the command into the open group, which executes it. Without an open group
+    // the change is still made: the command runs once and is deleted, with an ERROR log,
+    // since nothing could undo it.
+    void pushCommand(utilities::UndoCommand* command);
+    // The model's trace hook; it writes nothing.
+    void debugTrace(const char* format, ...) const __attribute__((format(printf, 2, 3))) {}
+
+    // ---- Levels ----
+    // The level descriptors, lowest first, read with dependency recording. The building
+    // owns the descriptors of the current list.
+    const std::vector<StoreyDesc*>& storeyDescs() { return storeyDescs_.get(); }
+
+    // ---- Persistence ----
+    // Replaces the environment and the storey by new ones read from the message, keeps
+    // `protoVersion` as the loaded version meanwhile, takes the stored level descriptors
+    // when there are some, and reads the defaults.
+    void load(const proto::arch::Architecture& message, std::int32_t protoVersion);
+    // Writes exactly one storey, the defaults, the environment and the levels.
+    void save(proto::arch::Architecture* message);
+
+private:
+    std::vector<StoreyDesc*> storeyDescsBinding();
+
+    template <typename F> void notifyListeners(F&& notify) {
+        const std::vector<ArchitectureListener*> listeners = listeners_;
+        for (ArchitectureListener* listener : listeners) notify(listener);
+    }
+
+    utilities::BasicProperty<Storey*, Architecture, &Architecture::emptySlot> currentStorey_{this, nullptr};
+    std::map<Id, Identifier*> elements_;
+    std::vector<ArchitectureListener*> listeners_;
+    utilities::BasicProperty<float, Architecture, &Architecture::emptySlot> defaultHeight_{this,
+                                                                                           kDefaultHeight};
+    utilities::BasicProperty<float, Architecture, &Architecture::emptySlot> defaultWallThickness_{
+        this, kDefaultWallThickness};
+    std::unique_ptr<Environment> environment_;
+    bool v2project_ = false;
+    bool vmrascanProject_ = false;
+    std::int32_t loadedProtoVersion_;
+    std::int32_t currentProtoVersion_;
+    utilities::UndoCommandGroup* commandGroup_ = nullptr;
+    utilities::BasicProperty<bool, Architecture, &Architecture::emptySlot> inMeters_{this, true};
+    Id maxId_ = Id(0);
+    std::set<Id> usedIds_;
+    utilities::Property<std::vector<StoreyDesc*>, Architecture, &Architecture::storeyDescsBinding,
+                        &Architecture::emptySlot>
+        storeyDescs_{this};
+};
+
+} // namespace arch

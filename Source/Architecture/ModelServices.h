@@ -1,0 +1,30 @@
+#pragma once
+// Where the layers above the model register what the model calls upward: the
+// application (command groups, edition mode), the current site (its level altitude),
+// the scene's entity visibility and the catalogue's constraint types. Each is set once
+// at start-up and cleared at shutdown; none is owned here. A service left unset reads
+// as null, and the model then behaves as without a site, a scene or a catalogue.
+// Process-wide, main thread only.
+
+namespace arch {
+
+class ApplicationHost;
+class ConstraintTypeCatalogue;
+class CurrentSite;
+class EntityVisibility;
+
+class ModelServices {
+public:
+    ModelServices() = delete;
+
+    static ApplicationHost* application();
+    static void setApplication(ApplicationHost* application);
+    static CurrentSite* currentSite();
+    static void setCurrentSite(CurrentSite* site);
+    static EntityVisibility* entityVisibility();
+    static void setEntityVisibility(EntityVisibility* visibility);
+    static ConstraintTypeCatalogue* catalogue();
+    static void setCatalogue(ConstraintTypeCatalogue* catalogue);
+};
+
+} // namespace arch

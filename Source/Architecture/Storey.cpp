@@ -1,0 +1,187 @@
+#include "Architecture/Storey.h"
+
+#include <algorithm>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Comment.h"
+#include "Architecture/ControlPoint.h"
+#include "Architecture/Element.h"
+#include "Architecture/Node.h"
+#include "Architecture/NodeList.h"
+#include "Architecture/Object.h"
+#include "Architecture/Plan.h"
+#include "Architecture/Room.h"
+#include "Architecture/StoreyListener.h"
+#include "Architecture/Wall.h"
+#include "Architecture/Wire.h"
+#include "Architecture/architecture.pb.h"
+#include "Platform/Logger.h"
+
+namespace arch {
+
+namespace {
+
+template <typename E> E* findById(const std::vector<E*>& list, Id id) {
+    for (E* element : list)
+        if (element->id() == id) return element;
+    return nullptr;
+}
+
+template <typename E, typename Property> void eraseFirst(Property& list, E* element) {
+    const std::vector<E*>& value = list.mutableValue();
+    auto it = std::find(value.begin(), value.end(), element);
+    if (it != value.end()) list.erase(it);
+}
+
+} // namespace
+
+Storey::Storey(Architecture* architecture) : architecture_(architecture) {}
+
+Storey::~Storey() = default;
+
+const std::vector<Wall*>& Storey::walls() {
+    while (!controlPointsWithDirtyWalls_.empty()) {
+        ControlPoint* controlPoint = controlPointsWithDirtyWalls_.back();
+        controlPointsWithDirtyWalls_.pop_back();
+        // Reading a control point's walls rebuilds the pieces that start or end there.
+        controlPoint->walls();
+    }
+    return walls_.get();
+}
+
+// ---- Listeners ----
+
+void Storey::addListener(StoreyListener* listener) {
+    listeners_.push_back(listener);
+}
+
+void Storey::removeListener(StoreyListener* listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it != listeners_.end()) listeners_.erase(it);
+}
+
+// ---- Lookup ----
+
+NodeList* Storey::findNodeList(Id id) {
+    return findById(nodeLists_.get(), id);
+}
+Room* Storey::findRoom(Id id) {
+    return findById(rooms_.get(), id);
+}
+Object* Storey::findObject(Id id) {
+    return findById(objects_.get(), id);
+}
+Wire* Storey::findWire(Id id) {
+    return findById(wires_.get(), id);
+}
+Comment* Storey::findComment(Id id) {
+    return findById(comments_.get(), id);
+}
+Element* Storey::findElement(Id id) {
+    return findById(elements_.get(), id);
+}
+
+ControlPoint* Storey::findControlPoint(Id id) {
+    const std::map<Id, ControlPoint*>& map = controlPoints_.get();
+    auto it = map.find(id);
+    return it != map.end() ? it->second : nullptr;
+}
+
+Node* Storey::findNode(Id id) {
+    Node* node = findById(nodes_.mutableValue(), id);
+    if (node != nullptr) node->destroyed();
+    return node;
+}
+
+// ---- Registration ----
+
+void Storey::registerElement(Element* element) {
+    if (element == nullptr) {
+        VMR_LOG_ERROR("Element* element is nullptr : %d", 0);
+        return;
+    }
+    elements_.push_back(element);
+    architecture_->registerElement(element);
+}
+
+void Storey::unregisterElement(Element* element) {
+    if (element == nullptr) return;
+    architecture_->unregisterElement(element);
+    eraseFirst(elements_, element);
+    notifyListeners([element](StoreyListener* listener) { listener->elementRemoved(element); });
+}
+
+void Storey::registerObject(Object* object) {
+    registerElement(object);
+    objects_.push_back(object);
+    notifyListeners([object](StoreyListener* listener) { listener->objectCreated(object); });
+}
+
+void Storey::registerWire(Wire* wire) {
+    registerElement(wire);
+    wires_.push_back(wire);
+    notifyListeners([wire](StoreyListener* listener) { listener->wireCreated(wire); });
+}
+
+void Storey::registerComment(Comment* comment) {
+    registerElement(comment);
+    comments_.push_back(comment);
+    notifyListeners([comment](StoreyListener* listener) { listener->commentCreated(comment); });
+}
+
+void Storey::registerPlan(Plan* plan) {
+    std::vector<Element*> earlier;
+    for (Element* element : elements_.mutableValue())
+        if (element != nullptr && element->hasTypeInMask(eElementTypePlan)) earlier.push_back(element);
+    for (Element* element : earlier) {
+        architecture_->unregisterElement(element);
+        eraseFirst(elements_, element);
+    }
+    registerElement(plan);
+    plan_ = plan;
+    notifyListeners([plan](StoreyListener* listener) { listener->planCreated(plan); });
+}
+
+// ---- Walls ----
+
+void Storey::addControlPointWithDirtyWalls(ControlPoint* controlPoint) {
+    if (std::find(controlPointsWithDirtyWalls_.begin(), controlPointsWithDirtyWalls_.end(), controlPoint) ==
+        controlPointsWithDirtyWalls_.end())
+        controlPointsWithDirtyWalls_.push_back(controlPoint);
+}
+
+// ---- Teardown and persistence ----
+
+void Storey::destroyAllElements() {
+    // The kind lists are emptied first, so that no listener told of a removal finds a
+    // dying element in them; then every element, last registered first, leaves the
+    // registry (announced) and is deleted, which releases its id.
+    objects_.set({});
+    plan_ = nullptr;
+    rooms_.set({});
+    walls_.set({});
+    controlPoints_.set({});
+    nodes_.set({});
+    nodeLists_.set({});
+    wires_.set({});
+    comments_.set({});
+    controlPointsWithDirtyWalls_.clear();
+    detachedObjects_.clear();
+    while (!elements_.mutableValue().empty()) {
+        Element* element = elements_.mutableValue().back();
+        if (element == nullptr) {
+            elements_.erase(elements_.mutableValue().end() - 1);
+            continue;
+        }
+        unregisterElement(element);
+        delete element;
+    }
+}
+
+void Storey::save(proto::arch::Storey* message) {
+    message->set_deprecated_altitude(0.0f);
+}
+
+void Storey::load(const proto::arch::Storey& message) {}
+
+} // namespace arch
