@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Platform/Containment.h"
+#include "Platform/Tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,14 +17,10 @@ namespace {
 class containedPath : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-contain-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        root_ = temp_.path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    velmora_test::TempFolder temp_;
     std::string root_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "Platform/FileHelper.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/TempFolder.h"
 
 using platform::kLogError;
 using platform::ScopedLogCapture;
@@ -25,14 +26,9 @@ using Names = std::vector<std::string>;
 class FileHelperArchive : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-archive-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        root_ = temp_.path();
         archive_ = root_ + "/project.vmra";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     bool put(const std::string& name, const std::string& bytes, bool compress = true) {
         return platform::FileHelper::writeFileInArchive(archive_, name, bytes, compress, true);
@@ -57,6 +53,7 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
 
+    velmora_test::TempFolder temp_;
     std::string root_;
     std::string archive_;
 };

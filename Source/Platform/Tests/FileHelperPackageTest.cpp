@@ -17,6 +17,7 @@
 
 #include "Platform/FileHelper.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/TempFolder.h"
 
 using platform::kLogError;
 using platform::ScopedLogCapture;
@@ -29,16 +30,11 @@ using Names = std::vector<std::string>;
 class FileHelperPackage : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-package-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        root_ = temp_.path();
         archive_ = root_ + "/project.vmra";
         folder_ = root_ + "/project";
         fs::create_directory(folder_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     void write(const std::string& relative, const std::string& text) const {
         const fs::path path = fs::path(folder_) / relative;
@@ -83,6 +79,7 @@ protected:
         return out;
     }
 
+    velmora_test::TempFolder temp_;
     std::string root_;
     std::string archive_;
     std::string folder_;

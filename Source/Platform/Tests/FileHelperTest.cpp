@@ -13,6 +13,7 @@
 #include "Platform/FileHelper.h"
 #include "Platform/InputFileStream.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/TempFolder.h"
 
 using platform::kLogError;
 using platform::ScopedLogCapture;
@@ -27,13 +28,8 @@ constexpr int kFiles = platform::FileHelper::kEntryFiles;
 class FileHelper : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        ASSERT_FALSE(temp_.path().empty());
+        root_ = temp_.path();
     }
     std::string at(const std::string& relative) const { return root_ + "/" + relative; }
     void write(const std::string& relative, const std::string& text) const {
@@ -58,6 +54,7 @@ protected:
         return errors.empty() ? "" : errors.front().text;
     }
 
+    velmora_test::TempFolder temp_;
     std::string root_;
 };
 
