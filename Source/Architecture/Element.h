@@ -81,6 +81,8 @@ public:
     // The box under which the element was last placed in its storey's spatial index;
     // empty until the box first changed.
     const math::AABB3<float>& lastAABB() const { return lastAABB_; }
+    // True while the box is being computed (the spatial index then passes it over).
+    bool isEvaluatingAABB() const { return aabb_.isEvaluating(); }
 
     // "<id> <kind name>", the id printed signed (-1 for no id).
     virtual std::string toString() const;

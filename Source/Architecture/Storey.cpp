@@ -12,6 +12,7 @@
 #include "Architecture/Plan.h"
 #include "Architecture/Room.h"
 #include "Architecture/StoreyListener.h"
+#include "Architecture/StoreySpatialIndex.h"
 #include "Architecture/Wall.h"
 #include "Architecture/Wire.h"
 #include "Architecture/architecture.pb.h"
@@ -35,7 +36,8 @@ template <typename E, typename Property> void eraseFirst(Property& list, E* elem
 
 } // namespace
 
-Storey::Storey(Architecture* architecture) : architecture_(architecture) {}
+Storey::Storey(Architecture* architecture)
+    : architecture_(architecture), index_(std::make_unique<StoreySpatialIndex>()) {}
 
 Storey::~Storey() = default;
 
@@ -114,6 +116,9 @@ void Storey::unregisterElement(Element* element) {
 void Storey::registerObject(Object* object) {
     registerElement(object);
     objects_.push_back(object);
+    // A new object enters its index at the next query.
+    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    index_->pendingObjects.insert(object);
     notifyListeners([object](StoreyListener* listener) { listener->objectCreated(object); });
 }
 
@@ -150,6 +155,12 @@ void Storey::addControlPointWithDirtyWalls(ControlPoint* controlPoint) {
         controlPointsWithDirtyWalls_.push_back(controlPoint);
 }
 
+void Storey::rememberDetachedObject(Object* object, const ConstraintSurface& surface) {
+    for (const DetachedObject& record : detachedObjects_)
+        if (record.object == object) return;
+    detachedObjects_.push_back({object, surface});
+}
+
 // ---- Teardown and persistence ----
 
 void Storey::destroyAllElements() {
@@ -167,6 +178,18 @@ void Storey::destroyAllElements() {
     comments_.set({});
     controlPointsWithDirtyWalls_.clear();
     detachedObjects_.clear();
+    index_ = std::make_unique<StoreySpatialIndex>();
+    // Node lists go first, while the nodes they unlink are alive; then the control
+    // points, whose destructors destroy their walls through this storey.
+    for (EElementType kind : {eElementTypeNodeList, eElementTypeControlPoint}) {
+        std::vector<Element*> doomed;
+        for (Element* element : elements_.mutableValue())
+            if (element != nullptr && element->type() == kind) doomed.push_back(element);
+        for (Element* element : doomed) {
+            unregisterElement(element);
+            delete element;
+        }
+    }
     while (!elements_.mutableValue().empty()) {
         Element* element = elements_.mutableValue().back();
         if (element == nullptr) {
@@ -176,6 +199,8 @@ void Storey::destroyAllElements() {
         unregisterElement(element);
         delete element;
     }
+    // Deleting elements marked their neighbours pending meanwhile; none is left.
+    index_ = std::make_unique<StoreySpatialIndex>();
 }
 
 void Storey::save(proto::arch::Storey* message) {

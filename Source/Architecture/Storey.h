@@ -10,15 +10,31 @@
 // building's registry and tells its listeners (the scene) as elements appear and go.
 // Walls are derived from the control points and never stored.
 //
+// It also keeps four two-dimensional r-trees over its nodes (by segment footprint),
+// node lists and objects (by box) and control points (by position). They are updated
+// lazily: an element that changes is only marked pending, and the next query of its
+// tree re-reads the pending elements first. The node, node-list and object trees carry
+// a revision, a stored property raised at every mark, so a computed value whose binding
+// ran a query recomputes when the tree's content may have changed.
+//
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Architecture/ConstraintSurface.h"
 #include "Architecture/Id.h"
+#include "Architecture/WallType.h"
+#include "Math/AABB2.h"
+#include "Math/AABB3.h"
+#include "Math/Ring2.h"
+#include "Math/Vector2.h"
+#include "Math/Vector3.h"
 #include "Utilities/BasicMapProperty.h"
+#include "Utilities/BasicProperty.h"
 #include "Utilities/BasicVectorProperty.h"
 #include "Utilities/IProperty.h"
 
@@ -38,7 +54,10 @@ class Object;
 class Plan;
 class Room;
 class StoreyListener;
+class StoreySpatialIndex;
 class Wall;
+struct NodeListSnapshot;
+struct NodeSnapshot;
 class Wire;
 
 class Storey : public utilities::PropertyOwner {
@@ -124,6 +143,87 @@ public:
 
     // ---- Detached objects ----
     std::vector<DetachedObject>& detachedObjects() { return detachedObjects_; }
+    // Records the object unless a record for it exists.
+    void rememberDetachedObject(Object* object, const ConstraintSurface& surface);
+
+    // ---- Creating and destroying (StoreyElements.cpp) ----
+    // Undoable: a new id, then a CreateControlPointCommand. Returns the empty point.
+    ControlPoint* createControlPoint();
+    // Records the id, enters the point in the lists, the registry, the wall queue and
+    // the control-point index at its current position.
+    ControlPoint* createControlPointWithoutCommand(Id id);
+    // Leaves the index, detaches every node, leaves the lists and the queue, deletes.
+    void destroyControlPointWithoutCommand(ControlPoint* controlPoint);
+    // The node of the snapshot (a new id when it has none), placed on the snapshot's
+    // control point or on a new one.
+    Node* createNode(NodeSnapshot snapshot);
+    // Records the id, makes the node with the snapshot's values (not attached to any
+    // control point) and queues it for the node index.
+    Node* createNodeWithoutCommand(const NodeSnapshot& snapshot);
+    // Leaves the node index, its list and its control point, then deletes it.
+    void destroyNodeWithoutCommand(Node* node);
+    // Undoable: a new open list, through a CreateNodeListCommand.
+    NodeList* createNodeList();
+    // Undoable creation from a record; a record without id gets a new one.
+    NodeList* createNodeList(NodeListSnapshot snapshot);
+    NodeList* createNodeListWithoutCommand(const NodeListSnapshot& snapshot);
+    void destroyNodeListWithoutCommand(NodeList* nodeList);
+    void destroyRoomWithoutCommand(Room* room);
+    // Wall pieces are made and destroyed only by the control points' rebuild, without
+    // command and without id.
+    Wall* createWall(ControlPoint* start, int startSlice, ControlPoint* end, int endSlice, EWallType type,
+                     float altitude, float height);
+    void destroyWallWithoutCommand(Wall* wall);
+
+    // ---- Spatial indices: maintenance, called by the elements (StoreyIndex.cpp) ----
+    // Raise the tree's revision, mark its readers and queue the element.
+    void markNodeDirty(Node* node);
+    void markNodeListDirty(NodeList* nodeList);
+    void markObjectDirty(Object* object);
+    // Queues the control point (its tree has no revision).
+    void markControlPointDirty(ControlPoint* controlPoint);
+    // Move the element's entry from what it was indexed under to its new ring, box or
+    // position; empty rings and invalid boxes are never indexed.
+    void updateNodeIndex(Node* node);
+    void updateNodeListIndex(NodeList* nodeList);
+    void updateObjectIndex(Object* object);
+    void updateControlPointIndex(ControlPoint* controlPoint);
+    std::uint32_t nodeIndexRevision() { return nodeIndexRevision_.get(); }
+    std::uint32_t nodeListIndexRevision() { return nodeListIndexRevision_.get(); }
+    std::uint32_t objectIndexRevision() { return objectIndexRevision_.get(); }
+
+    // ---- Spatial queries: each appends to `out` in tree order ----
+    // Nodes whose indexed box meets the box (touching counts).
+    void queryNodes(const math::AABB2<float>& box, std::vector<Node*>& out);
+    // ... whose indexed box meets the box's x-y extent and whose wall span (list
+    // altitude, next anchor's left height) overlaps its z extent with positive length.
+    void queryNodesInVolume(const math::AABB3<float>& box, std::vector<Node*>& out);
+    // ... whose indexed box (not the segment ring) meets the ring or its inside.
+    void queryNodesInRing(const math::Ring2<float>& ring, std::vector<Node*>& out);
+    // Nodes whose list's altitude lies strictly within (altitude - 0.001, altitude +
+    // height + 0.001) and whose segment ring meets the ring.
+    void queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<Node*>& out, float altitude,
+                                float height);
+    void queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out);
+    // Objects whose box meets the box and whose span [bottom, bottom + height] touches
+    // [bottom, bottom + height] of the query (touching counts).
+    void queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out, float bottom, float height);
+    // Control points inside the box or on its border.
+    void queryControlPoints(const math::AABB2<float>& box, std::vector<ControlPoint*>& out);
+    // Control points strictly closer than the radius.
+    void queryControlPointsInCircle(const math::Vector2<float>& centre, float radius,
+                                    std::vector<ControlPoint*>& out);
+    // ... whose span [z, z + height] overlaps [centre z, centre z + height] with positive length.
+    void queryControlPointsInCylinder(const math::Vector3<float>& centre, float radius, float height,
+                                      std::vector<ControlPoint*>& out);
+    // Control points inside the ring or on its boundary.
+    void queryControlPointsInRing(const math::Ring2<float>& ring, std::vector<ControlPoint*>& out);
+    void queryControlPointsInPrism(const math::Ring2<float>& ring, std::vector<ControlPoint*>& out,
+                                   float altitude, float height);
+    // Replaces `out` with the nodes whose indexed box meets the box's x-y extent.
+    void findNodesInBox(const math::AABB3<float>& box, std::vector<Node*>& out);
+    // Replaces `out` with the objects whose box meets the ring within the height span.
+    void findObjects(const math::Ring2<float>& ring, float bottom, float height, std::vector<Object*>& out);
 
     // ---- Teardown and persistence ----
     // Removes and deletes every element, telling the listeners of each removal.
@@ -136,6 +236,13 @@ private:
         const std::vector<StoreyListener*> listeners = listeners_;
         for (StoreyListener* listener : listeners) notify(listener);
     }
+
+    // Registers the id in the building unless it is used already.
+    void rememberIdIfNew(Id id);
+    void flushNodes();
+    void flushNodeLists();
+    void flushObjects();
+    void flushControlPoints();
 
     Architecture* const architecture_;
     utilities::BasicVectorProperty<Element*, Storey> elements_{this};
@@ -151,6 +258,10 @@ private:
     utilities::BasicVectorProperty<NodeList*, Storey> nodeLists_{this};
     std::vector<StoreyListener*> listeners_;
     std::vector<DetachedObject> detachedObjects_;
+    std::unique_ptr<StoreySpatialIndex> index_;
+    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeIndexRevision_{this, 0u};
+    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeListIndexRevision_{this, 0u};
+    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> objectIndexRevision_{this, 0u};
 };
 
 } // namespace arch

@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "Architecture/Architecture.h"
+#include "Architecture/ControlPoint.h"
 #include "Architecture/CurrentSite.h"
 #include "Architecture/Element.h"
 #include "Architecture/ModelServices.h"
+#include "Architecture/Node.h"
+#include "Architecture/NodeList.h"
+#include "Architecture/NodeListSnapshot.h"
+#include "Architecture/NodeSnapshot.h"
+#include "Architecture/Object.h"
+#include "Architecture/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Structure.h"
 #include "Utilities/BasicProperty.h"
@@ -109,6 +116,68 @@ struct Building {
     // Deleting a command touches no element, so the history may outlive the building.
     utilities::UndoStack history;
     arch::Architecture architecture;
+};
+
+// A room whose ceiling, height and slab thicknesses tests set directly, standing on a
+// given contour. Make it with new: the storey owns it once registered.
+class FakeRoom : public arch::Room {
+public:
+    FakeRoom(arch::Storey* storey, arch::Id id, arch::NodeList* contour) : Room(storey, id) {
+        setContour(contour);
+        storey->registerElement(this);
+    }
+
+protected:
+    math::AABB3<float> computeAABB() override { return {}; }
+};
+
+// An object with a box that tests set, and a switch telling the index that its
+// transform is being computed.
+class FakeObject : public arch::Object {
+public:
+    FakeObject(arch::Storey* storey, arch::Id id) : Object(storey, id) {}
+
+    void setBox(const math::AABB3<float>& b) { box.set(b); }
+    bool isTransformEvaluating() const override { return busy; }
+
+    bool busy = false;
+    utilities::BasicProperty<math::AABB3<float>, FakeObject, &FakeObject::emptySlot> box{this};
+
+protected:
+    math::AABB3<float> computeAABB() override { return box.get(); }
+};
+
+// Builds plans without commands: node lists at an altitude, and nodes standing each on
+// a control point of its own (or a given one), with every anchor side of the given
+// height and thickness.
+struct PlanBuilder {
+    explicit PlanBuilder(arch::Storey& storey_) : storey(storey_) {}
+
+    arch::NodeList* list(float altitude = 0.0f, bool closed = false) {
+        arch::NodeList* made = storey.createNodeListWithoutCommand(arch::NodeListSnapshot(
+            {storey.architecture()->newId(), arch::eElementTypeNodeList, &storey}, closed));
+        made->setAltitudeWithoutCommand(altitude);
+        return made;
+    }
+
+    arch::Node* node(arch::NodeList* in, math::Vector2<float> at, arch::ControlPoint* on = nullptr) {
+        arch::NodeSnapshot snapshot;
+        snapshot.element.id = storey.architecture()->newId();
+        snapshot.position = at;
+        for (int side = 0; side < 2; ++side) {
+            snapshot.nextSides[side].height = snapshot.previousSides[side].height = height;
+            snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = thickness;
+        }
+        arch::Node* made = storey.createNodeWithoutCommand(snapshot);
+        if (on == nullptr) on = storey.createControlPointWithoutCommand(storey.architecture()->newId());
+        on->addNode(made);
+        if (in != nullptr) in->addNodeAfterWithoutCommand(made, in->lastNode());
+        return made;
+    }
+
+    arch::Storey& storey;
+    float height = 2.5f;
+    float thickness = 0.1f;
 };
 
 } // namespace model_test

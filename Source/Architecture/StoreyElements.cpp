@@ -1,0 +1,189 @@
+// The storey's creation and destruction of control points, nodes, node lists and wall
+// pieces.
+
+#include "Architecture/StoreySpatialIndex.h"
+
+#include <algorithm>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/ControlPoint.h"
+#include "Architecture/CreateControlPointCommand.h"
+#include "Architecture/CreateNodeListCommand.h"
+#include "Architecture/Node.h"
+#include "Architecture/NodeList.h"
+#include "Architecture/NodeSnapshot.h"
+#include "Architecture/RegisterNodeCommand.h"
+#include "Architecture/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/StoreyListener.h"
+#include "Architecture/Wall.h"
+
+namespace arch {
+
+namespace {
+
+int traceId(const Element* element) {
+    return static_cast<int>(element->id().value());
+}
+
+template <typename E, typename Property> void eraseFrom(Property& list, E* element) {
+    const std::vector<E*>& value = list.mutableValue();
+    auto it = std::find(value.begin(), value.end(), element);
+    if (it != value.end()) list.erase(it);
+}
+
+} // namespace
+
+void Storey::rememberIdIfNew(Id id) {
+    if (!architecture_->isIdUsed(id)) architecture_->registerId(id);
+}
+
+// ---- Control points ----
+
+ControlPoint* Storey::createControlPoint() {
+    const Id id = architecture_->newId();
+    architecture_->pushCommand(
+        new CreateControlPointCommand(ControlPointSnapshot({id, eElementTypeControlPoint, this}), this));
+    return findControlPoint(id);
+}
+
+ControlPoint* Storey::createControlPointWithoutCommand(Id id) {
+    rememberIdIfNew(id);
+    auto* point = new ControlPoint(this, id);
+    registerElement(point);
+    controlPoints_.mutableValue()[id] = point;
+    controlPoints_.notifyChanged();
+    addControlPointWithDirtyWalls(point);
+    architecture_->debugTrace("createControlPointWithoutCommand controlPoint = %d", traceId(point));
+    const math::Vector3<float>& position = point->position();
+    index_->controlPoints.insert(std::make_pair(StoreySpatialIndex::Point(position.x, position.y), point));
+    return point;
+}
+
+void Storey::destroyControlPointWithoutCommand(ControlPoint* point) {
+    const math::Vector3<float>& last = point->lastPosition();
+    index_->controlPoints.remove(std::make_pair(StoreySpatialIndex::Point(last.x, last.y), point));
+    const std::vector<Node*> attached = point->nodes();
+    for (Node* node : attached) point->removeNode(node);
+    controlPoints_.mutableValue().erase(point->id());
+    controlPoints_.notifyChanged();
+    const int id = traceId(point);
+    unregisterElement(point);
+    delete point;
+    controlPointsWithDirtyWalls_.erase(
+        std::remove(controlPointsWithDirtyWalls_.begin(), controlPointsWithDirtyWalls_.end(), point),
+        controlPointsWithDirtyWalls_.end());
+    index_->pendingControlPoints.erase(point);
+    architecture_->debugTrace("destroyControlPointWithoutCommand controlPoint = %d", id);
+}
+
+// ---- Nodes ----
+
+Node* Storey::createNode(NodeSnapshot snapshot) {
+    // The node's own create command comes with the storey's element commands; until
+    // then the node is made directly and only its registration is undoable.
+    if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
+    ControlPoint* point =
+        snapshot.controlPointId.isValid() ? findControlPoint(snapshot.controlPointId) : nullptr;
+    if (point == nullptr) point = createControlPoint();
+    snapshot.element.storey = this;
+    Node* node = createNodeWithoutCommand(snapshot);
+    if (point != nullptr) architecture_->pushCommand(new RegisterNodeCommand(point, node, this));
+    return node;
+}
+
+Node* Storey::createNodeWithoutCommand(const NodeSnapshot& snapshot) {
+    rememberIdIfNew(snapshot.element.id);
+    auto* node = new Node(this, snapshot.element.id, snapshot.position);
+    registerElement(node);
+    nodes_.push_back(node);
+    node->setFlagsWithoutCommand(snapshot.flags);
+    for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
+        node->anchorSide(eNodeAnchorPrevious, side)->restore(snapshot.previousSides[side]);
+    for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
+        node->anchorSide(eNodeAnchorNext, side)->restore(snapshot.nextSides[side]);
+    architecture_->debugTrace("createNodeWithoutCommand node = %d", traceId(node));
+    index_->pendingNodes.insert(node);
+    return node;
+}
+
+void Storey::destroyNodeWithoutCommand(Node* node) {
+    const math::Ring2<float>& last = node->lastVirtualGeometry();
+    if (!last.empty())
+        index_->nodes.remove(
+            std::make_pair(StoreySpatialIndex::toBox(StoreySpatialIndex::boundsOf(last)), node));
+    if (NodeList* list = node->nodeList()) list->removeNodeWithoutCommand(node);
+    if (ControlPoint* point = node->controlPoint()) point->removeNode(node);
+    eraseFrom(nodes_, node);
+    const int id = traceId(node);
+    unregisterElement(node);
+    delete node;
+    index_->pendingNodes.erase(node);
+    architecture_->debugTrace("destroyNodeWithoutCommand = %d", id);
+}
+
+// ---- Node lists ----
+
+NodeList* Storey::createNodeList() {
+    return createNodeList(NodeListSnapshot({Id(), eElementTypeNodeList, this}, false));
+}
+
+NodeList* Storey::createNodeList(NodeListSnapshot snapshot) {
+    if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
+    architecture_->pushCommand(new CreateNodeListCommand(snapshot, this));
+    return findNodeList(snapshot.element.id);
+}
+
+NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot) {
+    rememberIdIfNew(snapshot.element.id);
+    auto* list = new NodeList(this, snapshot.element.id);
+    registerElement(list);
+    nodeLists_.push_back(list);
+    architecture_->debugTrace("createNodeListWithoutCommand nodeList = %d", traceId(list));
+    if (snapshot.closed) list->closeWithoutCommand();
+    nodeListIndexRevision_.set(nodeListIndexRevision_.mutableValue() + 1);
+    index_->pendingNodeLists.insert(list);
+    return list;
+}
+
+void Storey::destroyNodeListWithoutCommand(NodeList* list) {
+    const math::AABB3<float>& box = list->lastAABB();
+    if (!box.isEmpty()) index_->nodeLists.remove(std::make_pair(StoreySpatialIndex::toBox(box), list));
+    eraseFrom(nodeLists_, list);
+    const int id = traceId(list);
+    unregisterElement(list);
+    delete list;
+    index_->pendingNodeLists.erase(list);
+    architecture_->debugTrace("destroyNodeListWithoutCommand nodeList = %d", id);
+}
+
+// ---- Rooms ----
+
+void Storey::destroyRoomWithoutCommand(Room* room) {
+    notifyListeners([room](StoreyListener* listener) { listener->roomDestroyed(room); });
+    eraseFrom(rooms_, room);
+    unregisterElement(room);
+    delete room;
+}
+
+// ---- Wall pieces ----
+
+Wall* Storey::createWall(ControlPoint* start, int startSlice, ControlPoint* end, int endSlice, EWallType type,
+                         float altitude, float height) {
+    auto* wall = new Wall(this, Id(), start, startSlice, end, endSlice, type, altitude, height);
+    notifyListeners([wall](StoreyListener* listener) { listener->wallCreated(wall); });
+    registerElement(wall);
+    walls_.push_back(wall);
+    return wall;
+}
+
+void Storey::destroyWallWithoutCommand(Wall* wall) {
+    notifyListeners([wall](StoreyListener* listener) { listener->wallDestroyed(wall); });
+    eraseFrom(walls_, wall);
+    const int id = traceId(wall);
+    unregisterElement(wall);
+    delete wall;
+    architecture_->debugTrace("destroyWallWithoutCommand wall = %d", id);
+}
+
+} // namespace arch

@@ -1,0 +1,283 @@
+// The storey's spatial indices: marking, lazy re-indexing and the queries.
+
+#include "Architecture/StoreySpatialIndex.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "Architecture/ControlPoint.h"
+#include "Architecture/Node.h"
+#include "Architecture/NodeAnchor.h"
+#include "Architecture/NodeList.h"
+#include "Architecture/Object.h"
+#include "Architecture/Storey.h"
+#include "Architecture/UnrecordedReads.h"
+#include "Math/PolygonPredicates.h"
+
+namespace arch {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+constexpr float kTolerance = 0.001f;
+using Index = StoreySpatialIndex;
+
+bool isValid(const math::AABB3<float>& box) {
+    return !box.isEmpty();
+}
+
+// A closed-area copy of the ring in boost's own model, counter-clockwise.
+bg::model::ring<Index::Point, false, false> toModelRing(const math::Ring2<float>& ring) {
+    bg::model::ring<Index::Point, false, false> model;
+    model.reserve(ring.size());
+    for (const math::Vector2<float>& p : ring) model.emplace_back(p.x, p.y);
+    if (ring.signedArea() < 0.0f) std::reverse(model.begin(), model.end());
+    return model;
+}
+
+// Re-reads every pending element through `read`, except those whose indexed value is
+// being evaluated right now: they stay pending for the next query, since their entry
+// is not settled yet.
+template <typename E, typename Busy, typename Read>
+void flushPending(std::set<E*>& pending, Busy busy, Read read) {
+    if (pending.empty()) return;
+    UnrecordedReads unrecorded;
+    std::set<E*> queued;
+    queued.swap(pending);
+    std::set<E*> kept;
+    for (E* element : queued) {
+        if (busy(element))
+            kept.insert(element);
+        else
+            read(element);
+    }
+    pending.insert(kept.begin(), kept.end());
+}
+
+} // namespace
+
+// ---- Marking ----
+
+void Storey::markNodeDirty(Node* node) {
+    nodeIndexRevision_.set(nodeIndexRevision_.mutableValue() + 1);
+    index_->pendingNodes.insert(node);
+}
+
+void Storey::markNodeListDirty(NodeList* nodeList) {
+    nodeListIndexRevision_.set(nodeListIndexRevision_.mutableValue() + 1);
+    index_->pendingNodeLists.insert(nodeList);
+}
+
+void Storey::markObjectDirty(Object* object) {
+    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    index_->pendingObjects.insert(object);
+}
+
+void Storey::markControlPointDirty(ControlPoint* controlPoint) {
+    index_->pendingControlPoints.insert(controlPoint);
+}
+
+// ---- Updates ----
+
+void Storey::updateNodeIndex(Node* node) {
+    const math::Ring2<float>& last = node->lastVirtualGeometry();
+    if (!last.empty()) index_->nodes.remove(std::make_pair(Index::toBox(Index::boundsOf(last)), node));
+    const math::Ring2<float>& ring = node->virtualGeometryToNextNode();
+    if (ring.empty()) return;
+    index_->nodes.insert(std::make_pair(Index::toBox(Index::boundsOf(ring)), node));
+}
+
+void Storey::updateNodeListIndex(NodeList* nodeList) {
+    const math::AABB3<float>& last = nodeList->lastAABB();
+    if (isValid(last)) index_->nodeLists.remove(std::make_pair(Index::toBox(last), nodeList));
+    const math::AABB3<float>& box = nodeList->aabb();
+    if (isValid(box)) index_->nodeLists.insert(std::make_pair(Index::toBox(box), nodeList));
+}
+
+void Storey::updateObjectIndex(Object* object) {
+    const math::AABB3<float>& last = object->lastAABB();
+    if (isValid(last)) index_->objects.remove(std::make_pair(Index::toBox(last), object));
+    const math::AABB3<float>& box = object->aabb();
+    if (isValid(box)) index_->objects.insert(std::make_pair(Index::toBox(box), object));
+}
+
+void Storey::updateControlPointIndex(ControlPoint* controlPoint) {
+    const math::Vector3<float>& last = controlPoint->lastPosition();
+    index_->controlPoints.remove(std::make_pair(Index::Point(last.x, last.y), controlPoint));
+    const math::Vector3<float>& now = controlPoint->position();
+    index_->controlPoints.insert(std::make_pair(Index::Point(now.x, now.y), controlPoint));
+}
+
+// ---- Flushing ----
+
+void Storey::flushNodes() {
+    nodeIndexRevision_.get();
+    flushPending(
+        index_->pendingNodes, [](Node* node) { return node->isEvaluatingVirtualGeometry(); },
+        [](Node* node) { node->virtualGeometryToNextNode(); });
+}
+
+void Storey::flushNodeLists() {
+    nodeListIndexRevision_.get();
+    flushPending(
+        index_->pendingNodeLists, [](NodeList* list) { return list->isEvaluatingAABB(); },
+        [](NodeList* list) { list->aabb(); });
+}
+
+void Storey::flushObjects() {
+    objectIndexRevision_.get();
+    flushPending(
+        index_->pendingObjects,
+        [](Object* object) { return object->isTransformEvaluating() || object->isEvaluatingAABB(); },
+        [](Object* object) { object->aabb(); });
+}
+
+void Storey::flushControlPoints() {
+    flushPending(
+        index_->pendingControlPoints, [](ControlPoint* point) { return point->isEvaluatingPosition(); },
+        [](ControlPoint* point) { point->position(); });
+}
+
+// ---- Queries ----
+
+void Storey::queryNodes(const math::AABB2<float>& box, std::vector<Node*>& out) {
+    flushNodes();
+    if (box.isEmpty()) return;
+    for (auto it = index_->nodes.qbegin(bgi::intersects(Index::toBox(box))); it != index_->nodes.qend(); ++it)
+        out.push_back(it->second);
+}
+
+void Storey::queryNodesInVolume(const math::AABB3<float>& box, std::vector<Node*>& out) {
+    flushNodes();
+    if (box.isEmpty()) return;
+    for (auto it = index_->nodes.qbegin(bgi::intersects(Index::toBox(box))); it != index_->nodes.qend();
+         ++it) {
+        Node* node = it->second;
+        NodeList* list = node->nodeList();
+        const float a = list != nullptr ? list->altitude() : 0.0f;
+        const float h = node->anchorSide(eNodeAnchorNext, eNodeAnchorSideLeft)->height();
+        if (std::min(a + h, box.max.z) - std::max(box.min.z, a) > 0.0f) out.push_back(node);
+    }
+}
+
+void Storey::queryNodesInRing(const math::Ring2<float>& ring, std::vector<Node*>& out) {
+    flushNodes();
+    if (ring.empty()) return;
+    const auto model = toModelRing(ring);
+    for (auto it = index_->nodes.qbegin(bgi::intersects(Index::toBox(Index::boundsOf(ring))));
+         it != index_->nodes.qend(); ++it)
+        if (bg::intersects(it->first, model)) out.push_back(it->second);
+}
+
+void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<Node*>& out, float altitude,
+                                    float height) {
+    thread_local std::vector<Node*> candidates;
+    candidates.clear();
+    queryNodes(Index::boundsOf(ring), candidates);
+    out.reserve(out.size() + candidates.size());
+    for (Node* node : candidates) {
+        NodeList* list = node->nodeList();
+        const float a = list != nullptr ? list->altitude() : 0.0f;
+        if (!(altitude - kTolerance < a && a < altitude + height + kTolerance)) continue;
+        if (math::findIntersections(ring, node->virtualGeometryToNextNode(), nullptr, FLT_EPSILON))
+            out.push_back(node);
+    }
+    candidates.clear();
+}
+
+void Storey::queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out) {
+    flushNodeLists();
+    if (box.isEmpty()) return;
+    for (auto it = index_->nodeLists.qbegin(bgi::intersects(Index::toBox(box)));
+         it != index_->nodeLists.qend(); ++it)
+        out.push_back(it->second);
+}
+
+void Storey::queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out, float bottom,
+                          float height) {
+    flushObjects();
+    if (box.isEmpty()) return;
+    for (auto it = index_->objects.qbegin(bgi::intersects(Index::toBox(box))); it != index_->objects.qend();
+         ++it) {
+        Object* object = it->second;
+        if (object->isTransformEvaluating()) continue;
+        const float b = object->bottomAltitude();
+        const float t = b + object->height();
+        if (b <= bottom + height && t >= bottom) out.push_back(object);
+    }
+}
+
+void Storey::queryControlPoints(const math::AABB2<float>& box, std::vector<ControlPoint*>& out) {
+    flushControlPoints();
+    if (box.isEmpty()) return;
+    for (auto it = index_->controlPoints.qbegin(bgi::intersects(Index::toBox(box)));
+         it != index_->controlPoints.qend(); ++it)
+        out.push_back(it->second);
+}
+
+void Storey::queryControlPointsInCircle(const math::Vector2<float>& centre, float radius,
+                                        std::vector<ControlPoint*>& out) {
+    flushControlPoints();
+    const Index::Box box(Index::Point(centre.x - radius, centre.y - radius),
+                         Index::Point(centre.x + radius, centre.y + radius));
+    for (auto it = index_->controlPoints.qbegin(bgi::intersects(box)); it != index_->controlPoints.qend();
+         ++it) {
+        const float dx = bg::get<0>(it->first) - centre.x;
+        const float dy = bg::get<1>(it->first) - centre.y;
+        if (dx * dx + dy * dy < radius * radius) out.push_back(it->second);
+    }
+}
+
+void Storey::queryControlPointsInCylinder(const math::Vector3<float>& centre, float radius, float height,
+                                          std::vector<ControlPoint*>& out) {
+    std::vector<ControlPoint*> candidates;
+    queryControlPointsInCircle({centre.x, centre.y}, radius, candidates);
+    out.reserve(out.size() + candidates.size());
+    for (ControlPoint* point : candidates) {
+        const float z = point->position().z;
+        if (std::min(z + point->height(), centre.z + height) - std::max(centre.z, z) > 0.0f)
+            out.push_back(point);
+    }
+}
+
+void Storey::queryControlPointsInRing(const math::Ring2<float>& ring, std::vector<ControlPoint*>& out) {
+    flushControlPoints();
+    if (ring.empty()) return;
+    const auto model = toModelRing(ring);
+    for (auto it = index_->controlPoints.qbegin(bgi::intersects(Index::toBox(Index::boundsOf(ring))));
+         it != index_->controlPoints.qend(); ++it)
+        if (bg::covered_by(it->first, model)) out.push_back(it->second);
+}
+
+void Storey::queryControlPointsInPrism(const math::Ring2<float>& ring, std::vector<ControlPoint*>& out,
+                                       float altitude, float height) {
+    std::vector<ControlPoint*> candidates;
+    queryControlPointsInRing(ring, candidates);
+    for (ControlPoint* point : candidates) {
+        const float z = point->position().z;
+        if (std::min(z + point->height(), altitude + height) - std::max(altitude, z) > 0.0f)
+            out.push_back(point);
+    }
+}
+
+void Storey::findNodesInBox(const math::AABB3<float>& box, std::vector<Node*>& out) {
+    out.clear();
+    queryNodes(math::AABB2<float>({box.min.x, box.min.y}, {box.max.x, box.max.y}), out);
+}
+
+void Storey::findObjects(const math::Ring2<float>& ring, float bottom, float height,
+                         std::vector<Object*>& out) {
+    std::vector<Object*> candidates;
+    queryObjects(Index::boundsOf(ring), candidates, bottom, height);
+    out.clear();
+    for (Object* object : candidates) {
+        const math::AABB3<float>& box = object->aabb();
+        const math::Ring2<float> footprint{
+            {box.min.x, box.min.y}, {box.max.x, box.min.y}, {box.max.x, box.max.y}, {box.min.x, box.max.y}};
+        if (math::intersects(ring, footprint)) out.push_back(object);
+    }
+}
+
+} // namespace arch
