@@ -83,6 +83,20 @@ bool insideEvenOdd(const math::Ring2<float>& ring, const math::Vector2<float>& p
     return inside;
 }
 
+// The foot of p on the segment a→b. False when the segment is shorter than the
+// tolerance or the foot falls outside (-0.001, 1.001) of its length.
+bool projectOntoSegment(const math::Vector2<float>& a, const math::Vector2<float>& b,
+                        const math::Vector2<float>& p, math::Vector2<float>& foot) {
+    const math::Vector2<float> o = b - a;
+    const math::Vector2<float> v = unit(o);
+    const float w = -o.dot(v);
+    if (std::fabs(w) <= kTolerance) return false;
+    const float t = -v.dot(p - a) / w;
+    if (!(t > -kTolerance && t < 1.0f + kTolerance)) return false;
+    foot = a + o * t;
+    return true;
+}
+
 } // namespace
 
 bool isLeftSurfaceName(const std::string& name) {
@@ -346,33 +360,26 @@ void Node::appendWallSurfaces(Wall* wall, std::vector<ConstraintSurface>& out) {
 
 // ---- Splitting segments ----
 
-void Node::attachTo(Node* start, bool move, std::vector<Node*>& created) {
+Node* Node::attachTo(Node* start, bool move, std::vector<Node*>& created) {
     Node* end = start->nextNode();
     ControlPoint* point = controlPoint();
     NodeList* list = start->nodeList();
     Storey* owner = storey();
-    if (end == nullptr || point == nullptr || list == nullptr || owner == nullptr) return;
-    const math::Vector2<float> n = position();
-    if (!insideEvenOdd(start->virtualGeometryToNextNode(), n)) return;
+    if (end == nullptr || point == nullptr || list == nullptr || owner == nullptr) return nullptr;
+    if (!insideEvenOdd(start->virtualGeometryToNextNode(), position())) return nullptr;
     Architecture* building = architecture();
     if (move) {
         if (building != nullptr)
             building->debugTrace("attach control point %d on nodeList %d",
                                  static_cast<int>(point->id().value()), static_cast<int>(list->id().value()));
-        const math::Vector2<float> a = start->position();
-        const math::Vector2<float> o = end->position() - a;
-        const math::Vector2<float> v = unit(o);
-        const float w = -o.dot(v);
-        if (std::fabs(w) <= kTolerance) return;
-        const float t = -v.dot(n - a) / w;
-        if (!(t > -kTolerance && t < 1.0f + kTolerance)) return;
-        const math::Vector2<float> target = a + o * t;
+        math::Vector2<float> target;
+        if (!projectOntoSegment(start->position(), end->position(), position(), target)) return nullptr;
         point->setPosition({target.x, target.y, point->position().z});
     } else if (building != nullptr) {
         building->debugTrace("attach nodeList %d on control point %d", static_cast<int>(list->id().value()),
                              static_cast<int>(point->id().value()));
     }
-    if (list->findNodeAt(position(), kTolerance) != nullptr) return;
+    if (Node* existing = list->findNodeAt(position(), kTolerance)) return existing;
 
     NodeSnapshot snapshot;
     snapshot.position = position();
@@ -382,11 +389,12 @@ void Node::attachTo(Node* start, bool move, std::vector<Node*>& created) {
     }
     snapshot.controlPointId = point->id();
     Node* inserted = owner->createNode(snapshot);
-    if (inserted == nullptr) return;
+    if (inserted == nullptr) return nullptr;
     list->addNodeAfter(inserted, start);
     inserted->updateObjectConstraintsAfterInsertion();
     inserted->attachToCrossingNodeLists({}, created);
     created.push_back(inserted);
+    return inserted;
 }
 
 void Node::attachToCrossingNodeLists(const std::vector<NodeList*>& excluded, std::vector<Node*>& created) {
@@ -408,6 +416,24 @@ void Node::attachToCrossingNodeLists(const std::vector<NodeList*>& excluded, std
 void Node::updateObjectConstraintsAfterInsertion() {
     // Objects fastened to node-list segments come with the object constraints; until
     // then no object names a segment and there is nothing to move.
+}
+
+void Node::addProjectionCandidate(Node* start, bool towardsSegment, std::vector<MergeCandidate>& out) {
+    Node* end = start->nextNode();
+    ControlPoint* point = controlPoint();
+    if (end == nullptr || point == nullptr) return;
+    const math::Vector2<float> p = position();
+    if (!insideEvenOdd(start->virtualGeometryToNextNode(), p)) return;
+    math::Vector2<float> projected;
+    if (!projectOntoSegment(start->position(), end->position(), p, projected)) return;
+    const math::Vector3<float>& c = point->position();
+    const math::Vector2<float> controlPosition{c.x, c.y};
+    MergeCandidate candidate;
+    candidate.kind = MergeCandidate::kNodeOntoSegment;
+    candidate.node = this;
+    candidate.segmentStart = start;
+    candidate.offset = towardsSegment ? projected - controlPosition : controlPosition - projected;
+    out.push_back(candidate);
 }
 
 // ---- Persistence ----

@@ -18,6 +18,7 @@
 
 #include "Architecture/ConstraintSurface.h"
 #include "Architecture/Element.h"
+#include "Architecture/MergeCandidate.h"
 #include "Architecture/NodeAnchor.h"
 #include "Math/Ring2.h"
 #include "Math/Segment2.h"
@@ -115,12 +116,19 @@ public:
     // ---- Splitting segments at control points ----
     // Splits the segment that starts at `start` where this node's control point lies on
     // it (moving the control point onto the segment when `move` is set) and appends the
-    // node created there; see the .cpp for the steps.
-    void attachTo(Node* start, bool move, std::vector<Node*>& created);
+    // node created there; see the .cpp for the steps. Returns that node, or the node of
+    // the list already standing within 0.001 of this one (nothing created), or null when
+    // the segment is not split.
+    Node* attachTo(Node* start, bool move, std::vector<Node*>& created);
     // Splits every other node list whose segment crosses this node's control point.
     void attachToCrossingNodeLists(const std::vector<NodeList*>& excluded, std::vector<Node*>& created);
     // Moves the objects of the segment just split at this node onto the right half.
     void updateObjectConstraintsAfterInsertion();
+    // When this node lies inside the footprint of the segment from `start` to its next
+    // node and projects onto that segment, appends the candidate that moves this node's
+    // control point onto the projection (`towardsSegment`) or the segment's point onto
+    // the control point (otherwise).
+    void addProjectionCandidate(Node* start, bool towardsSegment, std::vector<MergeCandidate>& out);
 
     void save(proto::arch::Node* message);
     void load(const proto::arch::Node& message);

@@ -33,6 +33,11 @@ public:
     virtual bool isTransformEvaluating() const { return false; }
     // The surface the object would rest on without `element`.
     virtual ConstraintSurface constraintWithout(Element* element) { return {}; }
+    // Re-placing: snaps the object again, at its current transform, onto `surface`
+    // (also ignoring `excluded` when given) and stores the resulting constraints with an
+    // undo command. Snapping comes with the object's constraints; until then the object
+    // stays where it is and nothing is pushed.
+    virtual void replaceOn(const ConstraintSurface& surface, Element* excluded) {}
 
 protected:
     math::AABB3<float> computeAABB() override { return {}; }

@@ -161,6 +161,40 @@ void Storey::rememberDetachedObject(Object* object, const ConstraintSurface& sur
     detachedObjects_.push_back({object, surface});
 }
 
+void Storey::replaceDetachedObjects() {
+    // Over a copy: re-placing pushes commands, which may touch the list.
+    const std::vector<DetachedObject> records = detachedObjects_;
+    for (const DetachedObject& record : records) record.object->replaceOn(record.surface, nullptr);
+    detachedObjects_.clear();
+}
+
+void Storey::destroyDetachedObjects() {
+    while (!detachedObjects_.empty()) {
+        Object* object = detachedObjects_.front().object;
+        destroyObject(object);
+        // Destroying removes the object's records; should it not have (the object was
+        // not found), dropping them here still ends the loop.
+        detachedObjects_.erase(
+            std::remove_if(detachedObjects_.begin(), detachedObjects_.end(),
+                           [object](const DetachedObject& r) { return r.object == object; }),
+            detachedObjects_.end());
+    }
+}
+
+// ---- Wires ----
+
+void Storey::snapToWireEnd(const Wire* skip, math::Vector3<float>& point, float radius) {
+    std::map<float, math::Vector3<float>> ends;
+    for (Wire* wire : wires()) {
+        if (wire == skip) continue;
+        for (const math::Vector3<float>& end : {wire->startPoint(), wire->endPoint()}) {
+            const math::Vector3<float> d = end - point;
+            ends.emplace(d.x * d.x + d.y * d.y + d.z * d.z, end);
+        }
+    }
+    if (!ends.empty() && ends.begin()->first <= radius * radius) point = ends.begin()->second;
+}
+
 // ---- Teardown and persistence ----
 
 void Storey::destroyAllElements() {

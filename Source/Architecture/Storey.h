@@ -145,6 +145,17 @@ public:
     std::vector<DetachedObject>& detachedObjects() { return detachedObjects_; }
     // Records the object unless a record for it exists.
     void rememberDetachedObject(Object* object, const ConstraintSurface& surface);
+    // Re-places each recorded object on its recorded surface (Object::replaceOn), in
+    // record order, then empties the list.
+    void replaceDetachedObjects();
+    // Destroys the object of the first record with command until no record is left.
+    void destroyDetachedObjects();
+
+    // ---- Wires ----
+    // Moves `point` onto the nearest end (3D distance) of a wire other than `skip` when it
+    // lies within `radius`; of ends at the same distance the first met wins (wires in
+    // order, start before end). Otherwise the point is unchanged.
+    void snapToWireEnd(const Wire* skip, math::Vector3<float>& point, float radius);
 
     // ---- Creating and destroying (StoreyElements.cpp) ----
     // Undoable: a new id, then a CreateControlPointCommand. Returns the empty point.
@@ -169,6 +180,13 @@ public:
     NodeList* createNodeListWithoutCommand(const NodeListSnapshot& snapshot);
     void destroyNodeListWithoutCommand(NodeList* nodeList);
     void destroyRoomWithoutCommand(Room* room);
+    // Undoable, through a DestroyObjectCommand. The object's material, constraint and
+    // resting-object edits that come first arrive with the objects' own data.
+    void destroyObject(Object* object);
+    // Leaves the object index and the detached records, tells the listeners, re-places
+    // the objects attached to it when `detachDependents` is set (left where they are
+    // otherwise), leaves `objects` and the registry, and deletes the object.
+    void destroyObjectWithoutCommand(Object* object, bool detachDependents);
     // Wall pieces are made and destroyed only by the control points' rebuild, without
     // command and without id.
     Wall* createWall(ControlPoint* start, int startSlice, ControlPoint* end, int endSlice, EWallType type,
@@ -222,7 +240,8 @@ public:
                                    float altitude, float height);
     // Replaces `out` with the nodes whose indexed box meets the box's x-y extent.
     void findNodesInBox(const math::AABB3<float>& box, std::vector<Node*>& out);
-    // Replaces `out` with the objects whose box meets the ring within the height span.
+    // Replaces `out` with the objects of the current storey whose box meets the ring
+    // within the height span (a one-off FindCollidingObjectsQuery, no filter).
     void findObjects(const math::Ring2<float>& ring, float bottom, float height, std::vector<Object*>& out);
 
     // ---- Teardown and persistence ----

@@ -9,9 +9,11 @@
 #include "Architecture/ControlPoint.h"
 #include "Architecture/CreateControlPointCommand.h"
 #include "Architecture/CreateNodeListCommand.h"
+#include "Architecture/DestroyObjectCommand.h"
 #include "Architecture/Node.h"
 #include "Architecture/NodeList.h"
 #include "Architecture/NodeSnapshot.h"
+#include "Architecture/Object.h"
 #include "Architecture/RegisterNodeCommand.h"
 #include "Architecture/Room.h"
 #include "Architecture/Storey.h"
@@ -164,6 +166,33 @@ void Storey::destroyRoomWithoutCommand(Room* room) {
     eraseFrom(rooms_, room);
     unregisterElement(room);
     delete room;
+}
+
+// ---- Objects ----
+
+void Storey::destroyObject(Object* object) {
+    architecture_->pushCommand(new DestroyObjectCommand(object, this));
+}
+
+void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) {
+    const math::AABB3<float>& box = object->lastAABB();
+    if (!box.isEmpty()) index_->objects.remove(std::make_pair(StoreySpatialIndex::toBox(box), object));
+    notifyListeners([object](StoreyListener* listener) { listener->objectDestroyed(object); });
+    // The objects resting on this one and its own constraints are settled here once
+    // objects carry constraints.
+    const std::vector<Object*> attached = object->objects();
+    for (Object* dependent : attached)
+        if (detachDependents) dependent->replaceOn(dependent->constraintWithout(object), object);
+    detachedObjects_.erase(
+        std::remove_if(detachedObjects_.begin(), detachedObjects_.end(),
+                       [object](const DetachedObject& record) { return record.object == object; }),
+        detachedObjects_.end());
+    eraseFrom(objects_, object);
+    const int id = traceId(object);
+    unregisterElement(object);
+    delete object;
+    index_->pendingObjects.erase(object);
+    architecture_->debugTrace("destroyObjectWithoutCommand object = %d", id);
 }
 
 // ---- Wall pieces ----

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "Architecture/Architecture.h"
 #include "Architecture/ControlPoint.h"
+#include "Architecture/FindCollidingObjectsQuery.h"
 #include "Architecture/Node.h"
 #include "Architecture/NodeAnchor.h"
 #include "Architecture/NodeList.h"
@@ -269,15 +271,14 @@ void Storey::findNodesInBox(const math::AABB3<float>& box, std::vector<Node*>& o
 
 void Storey::findObjects(const math::Ring2<float>& ring, float bottom, float height,
                          std::vector<Object*>& out) {
-    std::vector<Object*> candidates;
-    queryObjects(Index::boundsOf(ring), candidates, bottom, height);
-    out.clear();
-    for (Object* object : candidates) {
-        const math::AABB3<float>& box = object->aabb();
-        const math::Ring2<float> footprint{
-            {box.min.x, box.min.y}, {box.max.x, box.min.y}, {box.max.x, box.max.y}, {box.min.x, box.max.y}};
-        if (math::intersects(ring, footprint)) out.push_back(object);
-    }
+    FindCollidingObjectsQuery<math::Ring2<float>> query(
+        architecture_, [&ring]() -> const math::Ring2<float>& { return ring; }, [bottom] { return bottom; },
+        [height] { return height; });
+    out = query.collidingElements.get();
+    // The caller only read the query's own result, which goes with the query: a
+    // computation that called this reads the current storey and the object revision
+    // itself, so that it still follows the objects' changes.
+    if (Storey* current = architecture_->currentStorey()) current->objectIndexRevision();
 }
 
 } // namespace arch

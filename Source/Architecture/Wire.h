@@ -1,8 +1,16 @@
 #pragma once
-// An electric wire drawn in the building. Owned by its storey; its constructor registers
-// it there as its last step. Main thread only.
+// An electric wire drawn in the building: a straight segment between two points in space
+// (metres, z up). Owned by its storey; its constructor registers it there as its last
+// step. Main thread only.
+//
+// So far the wire only holds its two ends, which the storey snaps points to; its
+// undoable edit, validity and persistence come with the wire tools.
+
+#include <utility>
 
 #include "Architecture/Element.h"
+#include "Math/Vector3.h"
+#include "Utilities/BasicProperty.h"
 
 namespace arch {
 
@@ -13,8 +21,21 @@ public:
     const Wire* asWire() const override { return this; }
     Wire* asWire() override { return this; }
 
+    // Read with dependency recording.
+    const math::Vector3<float>& startPoint() { return startPoint_.get(); }
+    const math::Vector3<float>& endPoint() { return endPoint_.get(); }
+    // Sets the start, then the end; each notifies only when it changes.
+    void setPointsWithoutCommand(const std::pair<math::Vector3<float>, math::Vector3<float>>& points) {
+        startPoint_.set(points.first);
+        endPoint_.set(points.second);
+    }
+
 protected:
     math::AABB3<float> computeAABB() override { return {}; }
+
+private:
+    utilities::BasicProperty<math::Vector3<float>, Wire, &Wire::emptySlot> startPoint_{this, {}};
+    utilities::BasicProperty<math::Vector3<float>, Wire, &Wire::emptySlot> endPoint_{this, {}};
 };
 
 } // namespace arch
