@@ -4,6 +4,8 @@
 // created per move stay at zero whatever the plan's size.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "Architecture/Architecture.h"
@@ -12,8 +14,13 @@
 #include "Architecture/NodeList.h"
 #include "Architecture/NodeListSnapshot.h"
 #include "Architecture/NodeSnapshot.h"
+#include "Architecture/Object.h"
+#include "Architecture/ObjectSnapshot.h"
+#include "Architecture/Room.h"
+#include "Architecture/RoomSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
+#include "Utilities/UndoCommandGroup.h"
 
 namespace {
 
@@ -103,6 +110,80 @@ void BM_MoveAndRaiseOneControlPoint(benchmark::State& state) {
     state.counters["created_per_move"] =
         static_cast<double>(plan.counter.created) / static_cast<double>(moves);
 }
+
+// A closed contour of `nodes` nodes on a circle of 10 m, each on its own control point,
+// with a room and `objects` objects standing in it, the history open for edits.
+struct RoomPlan {
+    RoomPlan(int nodes, int objects) : architecture(arch::Architecture::kCurrentProtoVersion) {
+        architecture.createStorey();
+        storey = architecture.currentStorey();
+        arch::NodeList* contour = storey->createNodeListWithoutCommand(
+            arch::NodeListSnapshot({architecture.newId(), arch::eElementTypeNodeList, storey}, true));
+        for (int i = 0; i < nodes; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(nodes);
+            arch::NodeSnapshot snapshot;
+            snapshot.element.id = architecture.newId();
+            snapshot.position = {10.0f * std::cos(angle), 10.0f * std::sin(angle)};
+            arch::Node* node = storey->createNodeWithoutCommand(snapshot);
+            storey->createControlPointWithoutCommand(architecture.newId())->addNode(node);
+            contour->addNodeAfterWithoutCommand(node, contour->lastNode());
+        }
+        room = storey->createRoomWithoutCommand(arch::RoomSnapshot(
+            {architecture.newId(), arch::eElementTypeRoom, storey}, contour->id(), "Hall"));
+        for (int i = 0; i < objects; ++i) {
+            arch::ObjectSnapshot snapshot;
+            snapshot.typeName = "chair";
+            snapshot.modelBox = {{-0.25f, -0.25f, 0.0f}, {0.25f, 0.25f, 0.9f}};
+            snapshot.transform.position = {static_cast<float>(i % 10) - 5.0f,
+                                           static_cast<float>(i / 10) - 3.0f, 0.0f};
+            room->addObject(storey->createObjectWithoutCommand(snapshot));
+        }
+        this->contour = contour;
+    }
+
+    void openGroup() {
+        auto* group = new utilities::UndoCommandGroup();
+        history.push(group);
+        architecture.setCommandGroup(group);
+    }
+
+    utilities::UndoStack history;
+    arch::Architecture architecture;
+    arch::Storey* storey = nullptr;
+    arch::NodeList* contour = nullptr;
+    arch::Room* room = nullptr;
+};
+
+// One undo and one redo of the deletion of a 200-node contour (its room, its nodes and
+// their anchor sides) with 50 objects standing in the room.
+void BM_UndoRedoDestroyContour(benchmark::State& state) {
+    RoomPlan plan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    plan.openGroup();
+    plan.storey->destroyNodeList(plan.contour);
+    state.counters["commands"] = static_cast<double>(plan.architecture.commandGroup()->children().size());
+    for (auto _ : state) {
+        plan.history.undo();
+        plan.history.redo();
+    }
+}
+
+// Pushing one more edit into a full history of 50: the oldest group and its commands
+// are deleted.
+void BM_HistoryTrim(benchmark::State& state) {
+    RoomPlan plan(4, 0);
+    long edits = 0;
+    for (int i = 0; i < 50; ++i) {
+        plan.openGroup();
+        plan.room->setName("name " + std::to_string(edits++));
+    }
+    for (auto _ : state) {
+        plan.openGroup();
+        plan.room->setName("name " + std::to_string(edits++));
+    }
+}
+
+BENCHMARK(BM_UndoRedoDestroyContour)->Args({200, 50});
+BENCHMARK(BM_HistoryTrim);
 
 // k = 8, 23, 50: 112, 1,012 and 4,900 wall pieces.
 BENCHMARK(BM_MoveOneControlPoint)->Arg(8)->Arg(23)->Arg(50);

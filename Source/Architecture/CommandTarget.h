@@ -25,4 +25,12 @@ template <typename C> C* findCommandTarget(Architecture* architecture, Id id, co
     return target;
 }
 
+// The storey lookups' counterpart for element commands: a target the storey did not
+// find is logged at ERROR and the caller skips its step.
+template <typename T> T* foundOrSkipped(T* target, const char* step, Id id) {
+    if (target == nullptr)
+        VMR_LOG_ERROR("%s: no element with id %" PRIu32 ", step skipped", step, id.value());
+    return target;
+}
+
 } // namespace arch

@@ -6,9 +6,11 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Node.h"
 #include "Architecture/NodeList.h"
+#include "Architecture/RegisterNodeCommand.h"
 #include "Architecture/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/UnrecordedReads.h"
+#include "Architecture/UnregisterNodeCommand.h"
 #include "Architecture/Wall.h"
 #include "Architecture/architecture.pb.h"
 
@@ -100,6 +102,26 @@ void ControlPoint::removeNode(Node* node) {
     auto it = std::find(list.begin(), list.end(), node);
     if (it != list.end()) nodes_.erase(it);
 }
+
+void ControlPoint::insertNode(Node* node, std::size_t index) {
+    const std::vector<Node*>& list = nodes_.mutableValue();
+    nodes_.mutableValue().insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())),
+                                 node);
+    nodes_.notifyChanged();
+    if (node->controlPoint() != this) node->setControlPoint(this);
+}
+
+void ControlPoint::registerNode(Node* node) {
+    if (Architecture* building = architecture())
+        building->pushCommand(new RegisterNodeCommand(this, node, storey()));
+}
+
+void ControlPoint::unregisterNode(Node* node) {
+    if (Architecture* building = architecture())
+        building->pushCommand(new UnregisterNodeCommand(this, node, storey()));
+}
+
+void ControlPoint::removeIfStraight(std::vector<Node*>* /*destroyed*/) {}
 
 void ControlPoint::addWall(Wall* wall) {
     const std::vector<Wall*>& list = walls_.mutableValue();

@@ -86,6 +86,17 @@ public:
     void addNode(Node* node);
     // A node not attached leaves the nodes unchanged.
     void removeNode(Node* node);
+    // Attaches the node at `index` of the node list (at the end past it).
+    void insertNode(Node* node, std::size_t index);
+
+    // ---- Attachments, undoable ----
+    // Push a RegisterNodeCommand / UnregisterNodeCommand into the building's group.
+    void registerNode(Node* node);
+    void unregisterNode(Node* node);
+    // Removes this point when its nodes make a straight pass-through, appending the
+    // nodes it destroys to `destroyed`. The straightness test and the removal come with
+    // the point's merge edits; until then the point is always kept.
+    void removeIfStraight(std::vector<Node*>* destroyed);
     // Called by walls as their ends change: kept by ascending altitude, equal altitudes
     // in the order of addition.
     void addWall(Wall* wall);

@@ -9,6 +9,7 @@
 #include "Architecture/ControlPoint.h"
 #include "Architecture/Node.h"
 #include "Architecture/Object.h"
+#include "Architecture/OpenAfterNodeListCommand.h"
 #include "Architecture/RemoveNodeCommand.h"
 #include "Architecture/Room.h"
 #include "Architecture/SetPropertyCommand.h"
@@ -130,6 +131,12 @@ void NodeList::removeNodeWithoutCommand(Node* node) {
     trace("removeNodeWithoutCommand node = %d nodeList = %d", node->id(), id());
 }
 
+void NodeList::rotateToWithoutCommand(Node* node) {
+    if (!closed_.mutableValue() || node == nullptr || node->nodeList() != this) return;
+    firstNode_.set(node);
+    lastNode_.set(node);
+}
+
 void NodeList::closeWithoutCommand() {
     Node* first = firstNode_.mutableValue();
     if (first != nullptr && first == lastNode_.mutableValue()) return;
@@ -193,9 +200,13 @@ void NodeList::close() {
 }
 
 void NodeList::openAfter(Node* node) {
-    // The room's undoable destruction and the undoable opening come with the room
-    // commands; until then the list opens at once.
-    openAfterWithoutCommand(node);
+    Architecture* building = architecture();
+    Storey* home = storey();
+    if (building == nullptr || home == nullptr) return;
+    // The room goes first, through its own undoable destruction, so that undo brings it
+    // back after the list is closed again.
+    if (Room* owner = room()) home->destroyRoom(owner);
+    building->pushCommand(new OpenAfterNodeListCommand(this, node, home));
 }
 
 void NodeList::setAltitude(float altitude) {

@@ -60,6 +60,8 @@ public:
     // Opens a closed list between `node` and its next node. On a list that is not
     // closed it does nothing but warn: opening an open chain would corrupt it.
     void openAfterWithoutCommand(Node* node);
+    // Makes `node`, one of a closed list's nodes, the list's first; the ring is unchanged.
+    void rotateToWithoutCommand(Node* node);
     void setAltitudeWithoutCommand(float altitude) { altitude_.set(altitude); }
 
     // ---- Undoable edits ----
@@ -67,6 +69,7 @@ public:
     void addNodeAfter(Node* node, Node* previous);
     void removeNode(Node* node);
     void close();
+    // Destroys the list's room (undoably), then pushes an OpenAfterNodeListCommand.
     void openAfter(Node* node);
     // Nothing for the current altitude.
     void setAltitude(float altitude);

@@ -30,6 +30,7 @@ void RemoveNodeCommand::redo() {
     Node* node = found(storey_->findNode(nodeId_), "RemoveNodeCommand::redo", nodeId_);
     if (list == nullptr || node == nullptr) return;
     Node* previous = node->previousNode();
+    wasFirst_ = node == list->firstNode();
     previousId_ = previous != nullptr ? previous->id() : Id();
     list->removeNodeWithoutCommand(node);
 }
@@ -40,6 +41,9 @@ void RemoveNodeCommand::undo() {
     if (list != nullptr && node != nullptr) {
         Node* previous = previousId_.isValid() ? storey_->findNode(previousId_) : nullptr;
         list->addNodeAfterWithoutCommand(node, previous);
+        // Back after its ring neighbour, the former first node of a closed list becomes
+        // first again, so the saved order is restored rather than rotated.
+        if (wasFirst_ && list->isClosed()) list->rotateToWithoutCommand(node);
     }
     UndoCommandGroup::undo();
 }

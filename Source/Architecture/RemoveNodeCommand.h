@@ -25,6 +25,7 @@ private:
     Id nodeListId_;
     Id nodeId_;
     Id previousId_;
+    bool wasFirst_ = false;
 };
 
 } // namespace arch

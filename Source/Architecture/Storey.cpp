@@ -135,13 +135,13 @@ void Storey::registerComment(Comment* comment) {
 }
 
 void Storey::registerPlan(Plan* plan) {
-    std::vector<Element*> earlier;
+    // The earlier plan would otherwise stay in memory and on screen, known to no one.
+    std::vector<Plan*> earlier;
     for (Element* element : elements_.mutableValue())
-        if (element != nullptr && element->hasTypeInMask(eElementTypePlan)) earlier.push_back(element);
-    for (Element* element : earlier) {
-        architecture_->unregisterElement(element);
-        eraseFirst(elements_, element);
-    }
+        if (element != nullptr && element != plan && element->hasTypeInMask(eElementTypePlan))
+            earlier.push_back(element->asPlan());
+    for (Plan* old : earlier)
+        if (old != nullptr) destroyPlanWithoutCommand(old);
     registerElement(plan);
     plan_ = plan;
     notifyListeners([plan](StoreyListener* listener) { listener->planCreated(plan); });
@@ -213,9 +213,10 @@ void Storey::destroyAllElements() {
     controlPointsWithDirtyWalls_.clear();
     detachedObjects_.clear();
     index_ = std::make_unique<StoreySpatialIndex>();
-    // Node lists go first, while the nodes they unlink are alive; then the control
-    // points, whose destructors destroy their walls through this storey.
-    for (EElementType kind : {eElementTypeNodeList, eElementTypeControlPoint}) {
+    // Rooms go first, while the contours they leave are alive; then the node lists,
+    // while the nodes they unlink are alive; then the control points, whose destructors
+    // destroy their walls through this storey.
+    for (EElementType kind : {eElementTypeRoom, eElementTypeNodeList, eElementTypeControlPoint}) {
         std::vector<Element*> doomed;
         for (Element* element : elements_.mutableValue())
             if (element != nullptr && element->type() == kind) doomed.push_back(element);
@@ -239,6 +240,30 @@ void Storey::destroyAllElements() {
 
 void Storey::save(proto::arch::Storey* message) {
     message->set_deprecated_altitude(0.0f);
+    // Each repeated field follows registration order; walls are derived and never saved.
+    for (Element* element : elements_.mutableValue()) {
+        if (element == nullptr) {
+            VMR_LOG_ERROR("element at null in room when saving");
+        } else if (Object* object = element->asObject()) {
+            object->save(message->add_objects());
+        } else if (Plan* plan = element->asPlan()) {
+            plan->save(message->add_plans());
+        } else if (Room* room = element->asRoom()) {
+            room->save(message->add_rooms());
+        } else if (element->asWall() != nullptr) {
+            continue;
+        } else if (ControlPoint* point = element->asControlPoint()) {
+            point->save(message->add_control_points());
+        } else if (NodeList* list = element->asNodeList()) {
+            list->save(message->add_node_lists());
+        } else if (Node* node = element->asNode()) {
+            node->save(message->add_nodes());
+        } else if (Wire* wire = element->asWire()) {
+            wire->save(message->add_wires());
+        } else if (Comment* comment = element->asComment()) {
+            comment->save(message->add_comments());
+        }
+    }
 }
 
 void Storey::load(const proto::arch::Storey& message) {}

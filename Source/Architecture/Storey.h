@@ -58,6 +58,11 @@ class StoreySpatialIndex;
 class Wall;
 struct NodeListSnapshot;
 struct NodeSnapshot;
+struct RoomSnapshot;
+struct ObjectSnapshot;
+struct WireSnapshot;
+struct CommentSnapshot;
+struct PlanSnapshot;
 class Wire;
 
 class Storey : public utilities::PropertyOwner {
@@ -129,9 +134,8 @@ public:
     void registerObject(Object* object);
     void registerWire(Wire* wire);
     void registerComment(Comment* comment);
-    // Any element already carrying the plan kind first leaves the registry and
-    // `elements` (neither announced nor deleted); then the plan is registered, becomes
-    // the storey's plan and is announced.
+    // An earlier plan is destroyed first (announced and deleted); then the plan is
+    // registered, becomes the storey's plan and is announced.
     void registerPlan(Plan* plan);
 
     // ---- Walls ----
@@ -168,6 +172,8 @@ public:
     // The node of the snapshot (a new id when it has none), placed on the snapshot's
     // control point or on a new one.
     Node* createNode(NodeSnapshot snapshot);
+    // Undoable: a node with a new id, the position and the flags, on a new control point.
+    Node* createNode(const math::Vector2<float>& position, std::uint32_t flags);
     // Records the id, makes the node with the snapshot's values (not attached to any
     // control point) and queues it for the node index.
     Node* createNodeWithoutCommand(const NodeSnapshot& snapshot);
@@ -179,14 +185,62 @@ public:
     NodeList* createNodeList(NodeListSnapshot snapshot);
     NodeList* createNodeListWithoutCommand(const NodeListSnapshot& snapshot);
     void destroyNodeListWithoutCommand(NodeList* nodeList);
+    // Undoable node removal: leaves its list and its control point, resets the terrain
+    // flag and material of its four anchor sides, then a DestroyNodeCommand.
+    void destroyNode(Node* node);
+    // Undoable: unregisters every node, then a DestroyControlPointCommand.
+    void destroyControlPoint(ControlPoint* controlPoint);
+    // Undoable: the lists constrained to it, its room, its closing segment, its altitude
+    // and its nodes (but those in `keep`) go first, then a DestroyNodeListCommand.
+    void destroyNodeList(NodeList* nodeList, std::vector<Node*> keep = {});
+    // Undoable removal of the segments that start at the given nodes; lists left with
+    // fewer than two nodes are destroyed.
+    void destroyNodes(std::vector<Node*> nodes);
+    // Undoable: a new id when the snapshot has none, then a CreateRoomCommand.
+    Room* createRoom(RoomSnapshot snapshot);
+    // Records the id, makes the room on the snapshot's contour, gives it the further
+    // lists and the name, registers and announces it. Null, with an ERROR log, when the
+    // contour id names no node list.
+    Room* createRoomWithoutCommand(const RoomSnapshot& snapshot);
+    // Undoable: records the objects standing in the room as detached, clears the room's
+    // meta data through commands, then a DestroyRoomCommand.
+    void destroyRoom(Room* room);
     void destroyRoomWithoutCommand(Room* room);
-    // Undoable, through a DestroyObjectCommand. The object's material, constraint and
-    // resting-object edits that come first arrive with the objects' own data.
+    // Undoable: a new id when the snapshot has none, then a CreateObjectCommand.
+    Object* createObject(ObjectSnapshot snapshot);
+    // Records the id (a new one when the snapshot has none) and makes the object. An
+    // object whose model box is not centred on its origin (more than 1 cm in x or y)
+    // is reported in an error pop-up, unless it sits in a wall (type 2) or is placed
+    // as a point (type 10); it is made all the same.
+    Object* createObjectWithoutCommand(const ObjectSnapshot& snapshot);
+    // Undoable: empties the object's materials, destroys the roof-like objects resting
+    // on it (type 5 carriers take them along) or re-places the others, then a
+    // DestroyObjectCommand. Its constraints are emptied once objects carry them.
     void destroyObject(Object* object);
     // Leaves the object index and the detached records, tells the listeners, re-places
     // the objects attached to it when `detachDependents` is set (left where they are
     // otherwise), leaves `objects` and the registry, and deletes the object.
     void destroyObjectWithoutCommand(Object* object, bool detachDependents);
+    // ---- Wires, comments and the plan image (StoreyAnnotations.cpp) ----
+    // Undoable creations: a snapshot without id gets a new one, then the create command.
+    Wire* createWire(WireSnapshot snapshot);
+    Comment* createComment(CommentSnapshot snapshot);
+    // Destroys an existing plan first (undoably); returns the new plan.
+    Plan* createPlan(PlanSnapshot snapshot);
+    void destroyWire(Wire* wire);
+    void destroyComment(Comment* comment);
+    void destroyPlan(Plan* plan);
+    // Without command: a snapshot without id gets a new one.
+    Wire* createWireWithoutCommand(const WireSnapshot& snapshot);
+    Comment* createCommentWithoutCommand(const CommentSnapshot& snapshot);
+    Plan* createPlanWithoutCommand(const PlanSnapshot& snapshot);
+    void destroyWireWithoutCommand(Wire* wire);
+    void destroyCommentWithoutCommand(Comment* comment);
+    void destroyPlanWithoutCommand(Plan* plan);
+    // Gives the comments the numbers 1..n (undoably) in ascending order of their
+    // current numbers, equal numbers ordered by id.
+    void renumberComments();
+
     // Wall pieces are made and destroyed only by the control points' rebuild, without
     // command and without id.
     Wall* createWall(ControlPoint* start, int startSlice, ControlPoint* end, int endSlice, EWallType type,

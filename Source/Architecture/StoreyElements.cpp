@@ -4,21 +4,29 @@
 #include "Architecture/StoreySpatialIndex.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/ControlPoint.h"
 #include "Architecture/CreateControlPointCommand.h"
+#include "Architecture/CreateNodeCommand.h"
 #include "Architecture/CreateNodeListCommand.h"
+#include "Architecture/CreateObjectCommand.h"
 #include "Architecture/DestroyObjectCommand.h"
 #include "Architecture/Node.h"
 #include "Architecture/NodeList.h"
 #include "Architecture/NodeSnapshot.h"
 #include "Architecture/Object.h"
+#include "Architecture/ObjectSnapshot.h"
 #include "Architecture/RegisterNodeCommand.h"
 #include "Architecture/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Wall.h"
+#include "Platform/Logger.h"
+#include "Platform/PlatformSpecifications.h"
 
 namespace arch {
 
@@ -82,16 +90,22 @@ void Storey::destroyControlPointWithoutCommand(ControlPoint* point) {
 // ---- Nodes ----
 
 Node* Storey::createNode(NodeSnapshot snapshot) {
-    // The node's own create command comes with the storey's element commands; until
-    // then the node is made directly and only its registration is undoable.
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
     ControlPoint* point =
-        snapshot.controlPointId.isValid() ? findControlPoint(snapshot.controlPointId) : nullptr;
-    if (point == nullptr) point = createControlPoint();
+        snapshot.controlPointId.isValid() ? findControlPoint(snapshot.controlPointId) : createControlPoint();
+    if (point != nullptr) snapshot.controlPointId = point->id();
     snapshot.element.storey = this;
-    Node* node = createNodeWithoutCommand(snapshot);
-    if (point != nullptr) architecture_->pushCommand(new RegisterNodeCommand(point, node, this));
+    architecture_->pushCommand(new CreateNodeCommand(snapshot, this));
+    Node* node = findNode(snapshot.element.id);
+    if (point != nullptr && node != nullptr) point->registerNode(node);
     return node;
+}
+
+Node* Storey::createNode(const math::Vector2<float>& position, std::uint32_t flags) {
+    NodeSnapshot snapshot;
+    snapshot.position = position;
+    snapshot.flags = flags;
+    return createNode(snapshot);
 }
 
 Node* Storey::createNodeWithoutCommand(const NodeSnapshot& snapshot) {
@@ -170,7 +184,52 @@ void Storey::destroyRoomWithoutCommand(Room* room) {
 
 // ---- Objects ----
 
+namespace {
+
+// The catalogue's models are centred on their origin in x and y; one that is not would
+// be placed off its footprint, which the user is told about.
+void warnIfNotCentred(const ObjectSnapshot& snapshot) {
+    const math::AABB3<float>& box = snapshot.modelBox;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float cx = box.isEmpty() ? nan : (box.min.x + box.max.x) * 0.5f;
+    const float cy = box.isEmpty() ? nan : (box.min.y + box.max.y) * 0.5f;
+    const auto off = [](float c) { return std::isnan(c) || std::fabs(c) > 0.01f; };
+    if (!off(cx) && !off(cy)) return;
+    const std::string message =
+        "Object \"" + snapshot.typeName + "\" is not centered in the mod file (1 cm difference tolerance)";
+    VMR_LOG_WARNING("%s", message.c_str());
+    if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance())
+        facade->showErrorPopup(__FILE__, __LINE__, "Error", message);
+}
+
+} // namespace
+
+Object* Storey::createObject(ObjectSnapshot snapshot) {
+    if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
+    snapshot.element.storey = this;
+    architecture_->pushCommand(new CreateObjectCommand(snapshot, this));
+    return findObject(snapshot.element.id);
+}
+
+Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
+    rememberIdIfNew(snapshot.element.id);
+    if (snapshot.constraintType != 2 && snapshot.constraintType != 10) warnIfNotCentred(snapshot);
+    const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
+    auto* object = new Object(this, id, snapshot);
+    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    index_->pendingObjects.insert(object);
+    return object;
+}
+
 void Storey::destroyObject(Object* object) {
+    object->setMaterials({});
+    const std::vector<Object*> attached = object->objects();
+    for (Object* dependent : attached) {
+        if (object->constraintType() == 5)
+            destroyObject(dependent);
+        else
+            dependent->replaceOn(dependent->constraintWithout(object), object);
+    }
     architecture_->pushCommand(new DestroyObjectCommand(object, this));
 }
 
@@ -187,6 +246,10 @@ void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) 
         std::remove_if(detachedObjects_.begin(), detachedObjects_.end(),
                        [object](const DetachedObject& record) { return record.object == object; }),
         detachedObjects_.end());
+    // No element may keep listing the object as resting on it once it is deleted. Until
+    // objects know their supports through their constraints, every element is asked.
+    for (Element* element : elements_.mutableValue())
+        if (element != nullptr && element != object) element->removeObject(object);
     eraseFrom(objects_, object);
     const int id = traceId(object);
     unregisterElement(object);

@@ -3,14 +3,18 @@
 // (metres, z up). Owned by its storey; its constructor registers it there as its last
 // step. Main thread only.
 //
-// So far the wire only holds its two ends, which the storey snaps points to; its
-// undoable edit, validity and persistence come with the wire tools.
+// So far the wire holds its two ends, which the storey snaps points to, and saves them;
+// its undoable edit and validity come with the wire tools.
 
 #include <utility>
 
 #include "Architecture/Element.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
+
+namespace proto::arch {
+class Wire;
+}
 
 namespace arch {
 
@@ -29,6 +33,11 @@ public:
         startPoint_.set(points.first);
         endPoint_.set(points.second);
     }
+    void setStartPointWithoutCommand(const math::Vector3<float>& point) { startPoint_.set(point); }
+    void setEndPointWithoutCommand(const math::Vector3<float>& point) { endPoint_.set(point); }
+
+    // Writes the element part and both ends.
+    void save(proto::arch::Wire* message);
 
 protected:
     math::AABB3<float> computeAABB() override { return {}; }

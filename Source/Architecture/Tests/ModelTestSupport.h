@@ -100,7 +100,9 @@ public:
 // A building as the site makes it (storey, then environment), with the application's
 // history and one open command group handed to it.
 struct Building {
-    Building() : architecture(arch::Architecture::kCurrentProtoVersion) {
+    // `version` is both the loaded and the current format version.
+    explicit Building(std::int32_t version = arch::Architecture::kCurrentProtoVersion)
+        : architecture(version) {
         architecture.createStorey();
         architecture.createEnvironment();
         openGroup();

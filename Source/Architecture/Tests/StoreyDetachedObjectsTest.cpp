@@ -92,11 +92,14 @@ TEST(Storey, DestroyDetachedObjectsDestroysEachWithItsCommand) {
     ASSERT_EQ(commands.size(), 2u);
     for (const utilities::UndoCommand* command : commands)
         EXPECT_EQ(command->typeCode(), arch::DestroyObjectCommand::kTypeCode);
-    // The lamp on the first object is placed on what it rests on without it.
-    ASSERT_EQ(scene.placements.size(), 1u);
-    EXPECT_EQ(scene.placements[0].object, scene.lamp->id());
-    EXPECT_EQ(scene.placements[0].surface, "without " + std::to_string(firstId.value()));
-    EXPECT_EQ(scene.placements[0].excluded, firstId);
+    // The lamp on the first object is placed on what it rests on without it: by the
+    // undoable deletion before its command, and by the removal itself.
+    ASSERT_EQ(scene.placements.size(), 2u);
+    for (const auto& placement : scene.placements) {
+        EXPECT_EQ(placement.object, scene.lamp->id());
+        EXPECT_EQ(placement.surface, "without " + std::to_string(firstId.value()));
+        EXPECT_EQ(placement.excluded, firstId);
+    }
     // The index no longer holds the destroyed objects.
     found.clear();
     storey.queryObjects({{-10, -10}, {10, 10}}, found, 0.0f, 5.0f);

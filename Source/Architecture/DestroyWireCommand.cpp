@@ -1,0 +1,24 @@
+#include "Architecture/DestroyWireCommand.h"
+
+#include "Architecture/CommandTarget.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Wire.h"
+
+namespace arch {
+
+DestroyWireCommand::DestroyWireCommand(Wire* wire, Storey* storey)
+    : UndoCommandGroup(kTypeCode), snapshot_(*wire), storey_(storey) {}
+
+void DestroyWireCommand::redo() {
+    UndoCommandGroup::redo();
+    const Id id = snapshot_.element.id;
+    if (Wire* wire = foundOrSkipped(storey_->findWire(id), "DestroyWireCommand::redo", id))
+        storey_->destroyWireWithoutCommand(wire);
+}
+
+void DestroyWireCommand::undo() {
+    UndoCommandGroup::undo();
+    storey_->createWireWithoutCommand(snapshot_);
+}
+
+} // namespace arch

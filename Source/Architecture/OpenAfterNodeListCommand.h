@@ -1,0 +1,31 @@
+#pragma once
+// The undo command that opens a closed node list after one of its nodes: redo opens it,
+// undo closes it again with its former first node first; both found by id. Type code 20; owned by the group
+// it is pushed into. Main thread only.
+
+#include "Architecture/Id.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace arch {
+
+class Node;
+class NodeList;
+class Storey;
+
+class OpenAfterNodeListCommand : public utilities::UndoCommandGroup {
+public:
+    static constexpr int32_t kTypeCode = 20;
+
+    OpenAfterNodeListCommand(NodeList* nodeList, Node* node, Storey* storey);
+    void redo() override;
+    void undo() override;
+
+private:
+    Storey* storey_;
+    Id nodeListId_;
+    Id nodeId_;
+    // The list's first node when the last redo ran.
+    Id firstId_;
+};
+
+} // namespace arch

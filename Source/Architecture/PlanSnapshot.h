@@ -1,0 +1,30 @@
+#pragma once
+// The saved state of the background plan image, by value: what its create and destroy
+// commands keep and what the storey makes a plan from.
+
+#include <string>
+
+#include "Architecture/ElementSnapshot.h"
+#include "Math/AABB3.h"
+#include "Math/Transform3.h"
+#include "Math/Vector2.h"
+
+namespace arch {
+
+class Plan;
+
+struct PlanSnapshot {
+    PlanSnapshot() : element(Id(), eElementTypePlan, nullptr) {}
+    // Copies the plan's values.
+    explicit PlanSnapshot(const Plan& plan);
+
+    ElementSnapshot element;
+    math::Transform3<float> transform;
+    math::AABB3<float> box;
+    std::string typeName;
+    math::Vector2<float> echelle{1.0f, 1.0f};
+    float imageRatio = 1.0f;
+    float opacity = 1.0f;
+};
+
+} // namespace arch

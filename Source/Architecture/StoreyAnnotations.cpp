@@ -1,0 +1,140 @@
+// The storey's creation and destruction of wires, comments and the background plan
+// image, and the numbering of the comments.
+
+#include <algorithm>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Comment.h"
+#include "Architecture/CommentSnapshot.h"
+#include "Architecture/CreateCommentCommand.h"
+#include "Architecture/CreatePlanCommand.h"
+#include "Architecture/CreateWireCommand.h"
+#include "Architecture/DestroyCommentCommand.h"
+#include "Architecture/DestroyPlanCommand.h"
+#include "Architecture/DestroyWireCommand.h"
+#include "Architecture/Plan.h"
+#include "Architecture/PlanSnapshot.h"
+#include "Architecture/Storey.h"
+#include "Architecture/StoreyListener.h"
+#include "Architecture/Wire.h"
+#include "Architecture/WireSnapshot.h"
+#include "Platform/Logger.h"
+
+namespace arch {
+
+namespace {
+
+template <typename T> void eraseElement(std::vector<T*>& list, T* element) {
+    list.erase(std::remove(list.begin(), list.end(), element), list.end());
+}
+
+} // namespace
+
+// ---- Wires ----
+
+Wire* Storey::createWire(WireSnapshot snapshot) {
+    if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
+    snapshot.element.storey = this;
+    architecture_->pushCommand(new CreateWireCommand(snapshot, this));
+    return findWire(snapshot.element.id);
+}
+
+Wire* Storey::createWireWithoutCommand(const WireSnapshot& snapshot) {
+    const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
+    rememberIdIfNew(id);
+    auto* wire = new Wire(this, id);
+    wire->setStartPointWithoutCommand(snapshot.startPoint);
+    wire->setEndPointWithoutCommand(snapshot.endPoint);
+    return wire;
+}
+
+void Storey::destroyWire(Wire* wire) {
+    architecture_->pushCommand(new DestroyWireCommand(wire, this));
+}
+
+void Storey::destroyWireWithoutCommand(Wire* wire) {
+    notifyListeners([wire](StoreyListener* listener) { listener->wireDestroyed(wire); });
+    std::vector<Wire*> list = wires_.mutableValue();
+    eraseElement(list, wire);
+    wires_.set(std::move(list));
+    unregisterElement(wire);
+    delete wire;
+}
+
+// ---- Comments ----
+
+Comment* Storey::createComment(CommentSnapshot snapshot) {
+    if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
+    snapshot.element.storey = this;
+    architecture_->pushCommand(new CreateCommentCommand(snapshot, this));
+    renumberComments();
+    return findComment(snapshot.element.id);
+}
+
+Comment* Storey::createCommentWithoutCommand(const CommentSnapshot& snapshot) {
+    const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
+    rememberIdIfNew(id);
+    auto* comment = new Comment(this, id);
+    comment->setPositionWithoutCommand(snapshot.position);
+    comment->setTextWithoutCommand(snapshot.text);
+    comment->setColorWithoutCommand(snapshot.color);
+    comment->setNumberWithoutCommand(snapshot.number);
+    return comment;
+}
+
+void Storey::destroyComment(Comment* comment) {
+    architecture_->pushCommand(new DestroyCommentCommand(comment, this));
+    renumberComments();
+}
+
+void Storey::destroyCommentWithoutCommand(Comment* comment) {
+    notifyListeners([comment](StoreyListener* listener) { listener->commentDestroyed(comment); });
+    std::vector<Comment*> list = comments_.mutableValue();
+    eraseElement(list, comment);
+    comments_.set(std::move(list));
+    unregisterElement(comment);
+    delete comment;
+}
+
+void Storey::renumberComments() {
+    // Equal numbers are ordered by id, so the result never depends on the sort's whims.
+    std::vector<Comment*> ordered = comments();
+    std::stable_sort(ordered.begin(), ordered.end(), [](Comment* a, Comment* b) {
+        if (a->number() != b->number()) return a->number() < b->number();
+        return a->id() < b->id();
+    });
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        Comment* comment = ordered[i];
+        VMR_LOG_INFO("comment %s %d", comment->text().c_str(), comment->number());
+        comment->setNumber(static_cast<std::int32_t>(i + 1));
+    }
+}
+
+// ---- The plan image ----
+
+Plan* Storey::createPlan(PlanSnapshot snapshot) {
+    if (plan_ != nullptr) destroyPlan(plan_);
+    if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
+    snapshot.element.storey = this;
+    architecture_->pushCommand(new CreatePlanCommand(snapshot, this));
+    return plan_;
+}
+
+Plan* Storey::createPlanWithoutCommand(const PlanSnapshot& snapshot) {
+    const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
+    rememberIdIfNew(id);
+    return new Plan(this, id, snapshot);
+}
+
+void Storey::destroyPlan(Plan* plan) {
+    architecture_->pushCommand(new DestroyPlanCommand(plan, this));
+}
+
+void Storey::destroyPlanWithoutCommand(Plan* plan) {
+    notifyListeners([plan](StoreyListener* listener) { listener->planDestroyed(plan); });
+    unregisterElement(plan);
+    if (plan_ == plan) plan_ = nullptr;
+    delete plan;
+}
+
+} // namespace arch

@@ -1,0 +1,158 @@
+// The storey's undoable removal of nodes, control points, node lists and rooms, and the
+// creation of rooms: each prepares the element through undoable commands, then pushes
+// one create or destroy command.
+
+#include <algorithm>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/ControlPoint.h"
+#include "Architecture/CreateRoomCommand.h"
+#include "Architecture/DestroyControlPointCommand.h"
+#include "Architecture/DestroyNodeCommand.h"
+#include "Architecture/DestroyNodeListCommand.h"
+#include "Architecture/DestroyRoomCommand.h"
+#include "Architecture/Node.h"
+#include "Architecture/NodeAnchorSide.h"
+#include "Architecture/NodeList.h"
+#include "Architecture/Object.h"
+#include "Architecture/Room.h"
+#include "Architecture/RoomSnapshot.h"
+#include "Architecture/Storey.h"
+#include "Architecture/StoreyListener.h"
+#include "Platform/Logger.h"
+
+namespace arch {
+
+namespace {
+
+bool contains(const std::vector<Node*>& nodes, const Node* node) {
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+}
+
+// Erases the first occurrence of each of `gone` from `nodes`.
+void eraseFirstOccurrences(std::vector<Node*>& nodes, const std::vector<Node*>& gone) {
+    for (Node* node : gone) {
+        auto it = std::find(nodes.begin(), nodes.end(), node);
+        if (it != nodes.end()) nodes.erase(it);
+    }
+}
+
+} // namespace
+
+// ---- Nodes and control points ----
+
+void Storey::destroyNode(Node* node) {
+    if (NodeList* list = node->nodeList()) list->removeNode(node);
+    if (ControlPoint* point = node->controlPoint()) point->unregisterNode(node);
+    for (ENodeAnchor anchor : {eNodeAnchorPrevious, eNodeAnchorNext})
+        for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
+            node->anchorSide(anchor, side)->clearTerrainAndMaterial();
+    architecture_->pushCommand(new DestroyNodeCommand(node, this));
+}
+
+void Storey::destroyControlPoint(ControlPoint* point) {
+    // Each unregistration runs at once, so the loop ends; a point whose node would not
+    // leave (no command group to run it) is not looped on forever.
+    for (std::size_t left = point->nodeCount(); left > 0 && point->nodeCount() > 0; --left)
+        point->unregisterNode(point->node(0));
+    architecture_->pushCommand(new DestroyControlPointCommand(point, this));
+}
+
+// ---- Node lists ----
+
+void Storey::destroyNodeList(NodeList* list, std::vector<Node*> keep) {
+    // Node lists constrained to this one go first, once lists know their constraints.
+    if (Room* room = list->contourRoom()) destroyRoom(room);
+    if (list->isClosed() && list->firstNode() != nullptr) list->openAfter(list->firstNode());
+    list->setAltitude(0.0f);
+    std::vector<Node*> nodes;
+    list->appendNodes(nodes);
+    for (Node* node : nodes) {
+        if (contains(keep, node)) {
+            // A kept node that is still in the list leaves it undoably, so that undo
+            // puts it back; the list's deletion would otherwise unlink it for good.
+            if (node->nodeList() == list) list->removeNode(node);
+            continue;
+        }
+        ControlPoint* point = node->controlPoint();
+        destroyNode(node);
+        if (point != nullptr) point->removeIfStraight(&keep);
+    }
+    architecture_->pushCommand(new DestroyNodeListCommand(list, this));
+}
+
+void Storey::destroyNodes(std::vector<Node*> nodes) {
+    while (!nodes.empty()) {
+        Node* node = nodes.back();
+        nodes.pop_back();
+        NodeList* list = node->nodeList();
+        if (list == nullptr) continue;
+        std::vector<Node*> destroyed;
+        if (list->isClosed()) {
+            list->openAfter(node);
+        } else if (node == list->lastNode()) {
+            // No segment starts at the last node of an open list: nothing to remove.
+            continue;
+        } else if (node == list->firstNode()) {
+            ControlPoint* point = node->controlPoint();
+            list->removeNode(node);
+            destroyNode(node);
+            destroyed.push_back(node);
+            if (point != nullptr) point->removeIfStraight(&destroyed);
+        } else if (node->nextNode() == list->lastNode()) {
+            Node* last = list->lastNode();
+            ControlPoint* point = last->controlPoint();
+            list->removeNode(last);
+            destroyNode(last);
+            destroyed.push_back(last);
+            if (point != nullptr) point->removeIfStraight(&destroyed);
+        } else {
+            list->splitAfter(node);
+        }
+        if (list->nodeCount() < 2) {
+            // The nodes the list still holds die with it; none of them may be visited again.
+            std::vector<Node*> remaining;
+            list->appendNodes(remaining);
+            destroyNodeList(list, destroyed);
+            destroyed.insert(destroyed.end(), remaining.begin(), remaining.end());
+        }
+        eraseFirstOccurrences(nodes, destroyed);
+    }
+}
+
+// ---- Rooms ----
+
+Room* Storey::createRoom(RoomSnapshot snapshot) {
+    if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
+    snapshot.element.storey = this;
+    architecture_->pushCommand(new CreateRoomCommand(snapshot, this));
+    return findRoom(snapshot.element.id);
+}
+
+Room* Storey::createRoomWithoutCommand(const RoomSnapshot& snapshot) {
+    NodeList* contour = findNodeList(snapshot.contourId);
+    if (contour == nullptr) {
+        VMR_LOG_ERROR("createRoomWithoutCommand: no node list %d for the contour of room %d",
+                      static_cast<int>(snapshot.contourId.value()),
+                      static_cast<int>(snapshot.element.id.value()));
+        return nullptr;
+    }
+    rememberIdIfNew(snapshot.element.id);
+    auto* room = new Room(contour, this, snapshot.element.id);
+    for (Id listId : snapshot.nodeListIds)
+        if (NodeList* list = findNodeList(listId)) room->attachNodeList(list);
+    room->setNameWithoutCommand(snapshot.name);
+    registerElement(room);
+    rooms_.push_back(room);
+    notifyListeners([room](StoreyListener* listener) { listener->roomCreated(room); });
+    return room;
+}
+
+void Storey::destroyRoom(Room* room) {
+    const std::vector<Object*> attached = room->objects();
+    for (Object* object : attached) rememberDetachedObject(object, object->constraintWithout(room));
+    room->resetMetaData();
+    architecture_->pushCommand(new DestroyRoomCommand(room, this));
+}
+
+} // namespace arch

@@ -1,0 +1,270 @@
+// Rooms: their stored values, the undoable setters and their commands, the links to
+// further node lists, and the saved form with its meta-data entries.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Architecture/Room.h"
+#include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/architecture.pb.h"
+#include "Platform/LogCapture.h"
+
+namespace {
+
+using model_test::Building;
+using model_test::PlanBuilder;
+
+// A building with one closed contour and a room on it, registered in the storey.
+struct RoomFixture {
+    explicit RoomFixture(std::int32_t version = arch::Architecture::kCurrentProtoVersion)
+        : building(version) {
+        PlanBuilder plan(storey());
+        contour = plan.list(0.0f, true);
+        room = new arch::Room(contour, &storey(), architecture().newId());
+        storey().registerElement(room);
+    }
+
+    arch::Storey& storey() { return building.storey(); }
+    arch::Architecture& architecture() { return building.architecture; }
+    std::size_t pushed() { return architecture().commandGroup()->children().size(); }
+
+    Building building;
+    arch::NodeList* contour;
+    arch::Room* room;
+};
+
+std::vector<std::string> keysOf(const proto::arch::Room& message) {
+    std::vector<std::string> keys;
+    for (const auto& entry : message.meta_data().custom_data()) keys.push_back(entry.key());
+    return keys;
+}
+
+void addEntry(proto::arch::Room& message, const std::string& key, const std::string& text, int flag = -1) {
+    auto* entry = message.mutable_meta_data()->add_custom_data();
+    entry->set_key(key);
+    if (flag >= 0)
+        entry->set_value_int(flag);
+    else
+        entry->set_value_string(text);
+}
+
+TEST(Room, NewRoomDefaultsAndContourLink) {
+    RoomFixture f;
+    arch::Room& room = *f.room;
+    EXPECT_EQ(f.contour->room(), &room);
+    EXPECT_EQ(room.typeMask(), 21u);
+    for (const std::string* text :
+         {&room.floorMaterial(), &room.ceilingMaterial(), &room.sideMaterial(), &room.topSlabTopMaterial(),
+          &room.bottomSlabBottomMaterial(), &room.topSlabOpeningsMaterial(),
+          &room.bottomSlabOpeningsMaterial(), &room.name()}) {
+        EXPECT_TRUE(text->empty());
+    }
+    EXPECT_TRUE(room.isCeilingVisible());
+    EXPECT_FALSE(room.isTerrain());
+    EXPECT_EQ(room.floorThickness(), 0.0f);
+    EXPECT_EQ(room.topSlabThickness(), 0.25f);
+    EXPECT_EQ(room.bottomSlabThickness(), 0.25f);
+
+    arch::NodeList* further = PlanBuilder(f.storey()).list(0.0f, true);
+    room.attachNodeList(further);
+    EXPECT_EQ(further->room(), &room);
+    EXPECT_EQ(further->contourRoom(), nullptr) << "a further list is not the contour";
+    room.detachNodeList(further);
+    EXPECT_EQ(further->room(), nullptr);
+}
+
+TEST(Room, SaveWritesTenEntriesInOrderAndLoadGivesThemBack) {
+    RoomFixture f;
+    arch::Room& room = *f.room;
+    room.setFloorMaterialWithoutCommand("oak");
+    room.setCeilingMaterialWithoutCommand("plaster");
+    room.setTopSlabTopMaterialWithoutCommand("tile");
+    room.setBottomSlabBottomMaterialWithoutCommand("concrete");
+    room.setTopSlabOpeningsMaterialWithoutCommand("steel");
+    room.setBottomSlabOpeningsMaterialWithoutCommand("stone");
+    room.setSideMaterialWithoutCommand("brick");
+    room.setNameWithoutCommand("Kitchen");
+    room.setCeilingVisibleWithoutCommand(false);
+    room.setFloorThicknessWithoutCommand(0.05f);
+    room.setTopSlabThicknessWithoutCommand(0.3f);
+    room.setBottomSlabThicknessWithoutCommand(0.4f);
+
+    proto::arch::Room message;
+    room.save(&message);
+    EXPECT_EQ(keysOf(message),
+              (std::vector<std::string>{"floor.material", "ceiling.material", "topslabtop.material",
+                                        "bottomslabbottom.material", "topslabopenings.material",
+                                        "bottomslabopenings.material", "side.material", "ceiling.visible",
+                                        "isTerrain", "name"}));
+    EXPECT_EQ(message.meta_data().custom_data(7).value_int(), 0);
+    EXPECT_FALSE(message.meta_data().custom_data(7).has_value_string());
+    EXPECT_EQ(arch::Id(message.contour_id()), f.contour->id());
+    EXPECT_FALSE(message.has_deprecated_contour_id());
+    EXPECT_FALSE(message.has_ceiling_thickness());
+
+    arch::Room loaded(&f.storey());
+    ASSERT_TRUE(loaded.load(message));
+    EXPECT_EQ(loaded.id(), room.id());
+    EXPECT_EQ(loaded.contour(), f.contour);
+    EXPECT_EQ(loaded.floorMaterial(), "oak");
+    EXPECT_EQ(loaded.ceilingMaterial(), "plaster");
+    EXPECT_EQ(loaded.topSlabTopMaterial(), "tile");
+    EXPECT_EQ(loaded.bottomSlabBottomMaterial(), "concrete");
+    EXPECT_EQ(loaded.topSlabOpeningsMaterial(), "steel");
+    EXPECT_EQ(loaded.bottomSlabOpeningsMaterial(), "stone");
+    EXPECT_EQ(loaded.sideMaterial(), "brick");
+    EXPECT_EQ(loaded.name(), "Kitchen");
+    EXPECT_FALSE(loaded.isCeilingVisible());
+    EXPECT_FALSE(loaded.isTerrain());
+    EXPECT_EQ(loaded.floorThickness(), 0.05f);
+    EXPECT_EQ(loaded.topSlabThickness(), 0.3f);
+    EXPECT_EQ(loaded.bottomSlabThickness(), 0.4f);
+    // `loaded` is not registered; the contour goes back to the saved room.
+    f.contour->setRoom(&room);
+}
+
+TEST(Room, LoadRules) {
+    struct Case {
+        const char* what;
+        std::int32_t version;
+        bool withTopSlab;
+        float topSlab;
+        bool terrainFlagFirst;
+        float floorThickness;
+        float expectedFloor;
+        float expectedTopSlab;
+    };
+    const Case cases[] = {
+        {"version 4 ignores the floor thickness", 4, false, 0.0f, false, 0.2f, 0.0f, 0.25f},
+        {"version 5 reads the floor thickness", 5, true, 0.0f, false, 0.2f, 0.2f, 0.0f},
+        {"terrain stored after a visible ceiling", 9, true, 0.1f, false, 0.0f, 0.0f, 0.1f},
+        {"terrain stored before a visible ceiling", 9, false, 0.0f, true, 0.0f, 0.0f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Building building(c.version);
+        arch::NodeList* contour = PlanBuilder(building.storey()).list(0.0f, true);
+        arch::NodeList* other = PlanBuilder(building.storey()).list(0.0f, true);
+        proto::arch::Room message;
+        arch::Id(77).save(message.mutable_super()->mutable_super()->mutable_super()->mutable_id());
+        message.set_floor_thickness(c.floorThickness);
+        if (c.withTopSlab) message.set_top_slab_thickness(c.topSlab);
+        // Both contour ids: the older one wins.
+        message.set_deprecated_contour_id(contour->id().value());
+        other->id().save(message.mutable_contour_id());
+        const bool terrain = std::string(c.what).find("terrain") != std::string::npos;
+        if (terrain && c.terrainFlagFirst) addEntry(message, "isTerrain", "", 1);
+        addEntry(message, "ceiling.visible", "", 1);
+        if (terrain && !c.terrainFlagFirst) addEntry(message, "isTerrain", "", 1);
+        addEntry(message, "name", "first");
+        addEntry(message, "Name", "other case");
+        addEntry(message, "name", "last");
+
+        auto* room = new arch::Room(&building.storey());
+        ASSERT_TRUE(room->load(message));
+        building.storey().registerElement(room);
+        EXPECT_EQ(room->id(), arch::Id(77));
+        EXPECT_EQ(room->contour(), contour);
+        EXPECT_EQ(contour->room(), room);
+        EXPECT_EQ(other->room(), nullptr);
+        EXPECT_EQ(room->name(), "last");
+        EXPECT_EQ(room->isTerrain(), terrain);
+        EXPECT_EQ(room->isCeilingVisible(), !terrain) << "a terrain never loads with its ceiling shown";
+        EXPECT_EQ(room->floorThickness(), c.expectedFloor);
+        EXPECT_EQ(room->topSlabThickness(), c.expectedTopSlab);
+        EXPECT_EQ(room->bottomSlabThickness(), 0.25f);
+    }
+}
+
+TEST(Room, LoadWithUnknownContourFailsAndSaysSo) {
+    Building building;
+    proto::arch::Room message;
+    arch::Id(4242).save(message.mutable_contour_id());
+    platform::ScopedLogCapture capture;
+    arch::Room room(&building.storey());
+    EXPECT_FALSE(room.load(message));
+    EXPECT_EQ(room.contour(), nullptr);
+    EXPECT_TRUE(
+        capture.contains(platform::kLogError, "Room::load: room 0 names no node list 4242 as its contour"));
+}
+
+TEST(Room, SettersPushOnlyWhenAskedOrChanged) {
+    RoomFixture f;
+    arch::Room& room = *f.room;
+    room.setNameWithoutCommand("Hall");
+    const std::size_t before = f.pushed();
+    room.setName("Hall", true);
+    EXPECT_EQ(f.pushed(), before) << "unchanged value with onlyIfChanged";
+    room.setName("Hall", false);
+    ASSERT_EQ(f.pushed(), before + 1) << "a command is pushed for an unchanged value when asked";
+    f.building.history.undo();
+    EXPECT_EQ(room.name(), "Hall");
+    f.building.history.redo();
+    EXPECT_EQ(room.name(), "Hall");
+
+    f.building.openGroup();
+    room.setSideMaterial("brick");
+    room.setBottomSlabOpeningsMaterial("stone");
+    EXPECT_EQ(room.sideMaterial(), "brick");
+    f.building.history.undo();
+    EXPECT_EQ(room.sideMaterial(), "");
+    EXPECT_EQ(room.bottomSlabOpeningsMaterial(), "");
+    f.building.history.redo();
+    EXPECT_EQ(room.bottomSlabOpeningsMaterial(), "stone");
+}
+
+TEST(Room, ShowingTheCeilingOfATerrainMakesItARoomInOneUndoStep) {
+    RoomFixture f;
+    arch::Room& room = *f.room;
+    room.setTerrainWithoutCommand(true);
+    room.setCeilingVisibleWithoutCommand(false);
+    f.building.openGroup();
+    room.setCeilingVisible(false, false);
+    EXPECT_TRUE(room.isTerrain()) << "hiding the ceiling leaves the terrain flag";
+    EXPECT_EQ(f.pushed(), 1u);
+
+    f.building.openGroup();
+    room.setCeilingVisible(true, true);
+    EXPECT_EQ(f.pushed(), 2u) << "ceiling shown, then terrain cleared";
+    EXPECT_TRUE(room.isCeilingVisible());
+    EXPECT_FALSE(room.isTerrain());
+    f.building.history.undo();
+    EXPECT_FALSE(room.isCeilingVisible());
+    EXPECT_TRUE(room.isTerrain());
+
+    // On a plain room the second command is not needed.
+    room.setTerrainWithoutCommand(false);
+    f.building.openGroup();
+    room.setCeilingVisible(true, false);
+    EXPECT_EQ(f.pushed(), 1u);
+}
+
+TEST(Room, UndoingResetMetaDataBringsTheSixValuesBack) {
+    RoomFixture f;
+    arch::Room& room = *f.room;
+    room.setFloorMaterialWithoutCommand("oak");
+    room.setCeilingMaterialWithoutCommand("plaster");
+    room.setSideMaterialWithoutCommand("brick");
+    room.setNameWithoutCommand("Garden");
+    room.setTerrainWithoutCommand(true);
+    room.setCeilingVisibleWithoutCommand(false);
+    room.setTopSlabTopMaterialWithoutCommand("tile");
+    f.building.openGroup();
+    room.resetMetaData();
+    EXPECT_EQ(f.pushed(), 6u) << "every command is pushed, changed or not";
+    EXPECT_EQ(room.name(), "");
+    EXPECT_FALSE(room.isTerrain());
+    EXPECT_EQ(room.topSlabTopMaterial(), "tile") << "slab materials are not reset";
+    f.building.history.undo();
+    EXPECT_EQ(room.floorMaterial(), "oak");
+    EXPECT_EQ(room.ceilingMaterial(), "plaster");
+    EXPECT_EQ(room.sideMaterial(), "brick");
+    EXPECT_EQ(room.name(), "Garden");
+    EXPECT_TRUE(room.isTerrain());
+    EXPECT_FALSE(room.isCeilingVisible()) << "the hidden ceiling of the terrain comes back hidden";
+}
+
+} // namespace

@@ -1,0 +1,407 @@
+// The storey's undoable creation and destruction: every operation undone gives back the
+// saved storey it started from, and redone gives back the state it made, ids included.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Architecture/Comment.h"
+#include "Architecture/CommentSnapshot.h"
+#include "Architecture/ControlPoint.h"
+#include "Architecture/Object.h"
+#include "Architecture/ObjectSnapshot.h"
+#include "Architecture/Plan.h"
+#include "Architecture/PlanSnapshot.h"
+#include "Architecture/Room.h"
+#include "Architecture/RoomSnapshot.h"
+#include "Architecture/StoreyListener.h"
+#include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Wire.h"
+#include "Architecture/WireSnapshot.h"
+#include "Architecture/architecture.pb.h"
+#include "Platform/LogCapture.h"
+
+namespace {
+
+using model_test::Building;
+using model_test::PlanBuilder;
+
+using Canonical = std::map<std::string, std::vector<std::string>>;
+
+// The saved storey with each repeated field in a fixed order; the order inside an entry
+// (a control point's nodes, a list's nodes) is kept.
+Canonical canonical(arch::Storey& storey) {
+    proto::arch::Storey message;
+    storey.save(&message);
+    Canonical out;
+    auto add = [&out](const std::string& field, const auto& entries) {
+        std::vector<std::string>& texts = out[field];
+        for (const auto& entry : entries) texts.push_back(entry.ShortDebugString());
+        std::sort(texts.begin(), texts.end());
+    };
+    add("nodes", message.nodes());
+    add("node_lists", message.node_lists());
+    add("control_points", message.control_points());
+    add("rooms", message.rooms());
+    add("objects", message.objects());
+    add("wires", message.wires());
+    add("comments", message.comments());
+    add("plans", message.plans());
+    return out;
+}
+
+// The entries of each side that the other lacks, for a readable failure.
+std::string difference(const Canonical& left, const Canonical& right) {
+    std::string out;
+    for (const auto& [field, entries] : left) {
+        const std::vector<std::string>& other = right.at(field);
+        for (const std::string& entry : entries)
+            if (std::find(other.begin(), other.end(), entry) == other.end())
+                out += "\n- " + field + ": " + entry;
+        for (const std::string& entry : other)
+            if (std::find(entries.begin(), entries.end(), entry) == entries.end())
+                out += "\n+ " + field + ": " + entry;
+    }
+    return out;
+}
+
+#define EXPECT_SAME_STOREY(actual, expected)                                                                 \
+    EXPECT_TRUE((actual) == (expected)) << difference(expected, actual)
+
+// A closed square contour A-B-C-D with a terrain room (hidden ceiling, named), an open
+// path E-F-G whose first node shares A's control point, a wire, two comments, a plan
+// image, a roof (type 5) carrying a chimney, and a table with a material.
+struct Plan {
+    explicit Plan(arch::Storey& storey) : build(storey) {
+        contour = build.list(0.0f, true);
+        a = build.node(contour, {0, 0});
+        b = build.node(contour, {4, 0});
+        c = build.node(contour, {4, 4});
+        d = build.node(contour, {0, 4});
+        path = build.list(0.0f, false);
+        e = build.node(path, {0, 0}, a->controlPoint());
+        f = build.node(path, {-3, 0});
+        g = build.node(path, {-3, -3});
+        room = storey.createRoomWithoutCommand(arch::RoomSnapshot(
+            {storey.architecture()->newId(), arch::eElementTypeRoom, &storey}, contour->id(), "Garden"));
+        room->setTerrainWithoutCommand(true);
+        room->setCeilingVisibleWithoutCommand(false);
+        room->setFloorMaterialWithoutCommand("grass");
+        arch::WireSnapshot cable;
+        cable.endPoint = {1, 2, 3};
+        wire = storey.createWireWithoutCommand(cable);
+        for (const char* text : {"door", "window"}) {
+            arch::CommentSnapshot note;
+            note.text = text;
+            note.number = static_cast<std::int32_t>(storey.comments().size() + 1);
+            storey.createCommentWithoutCommand(note);
+        }
+        arch::PlanSnapshot image;
+        image.typeName = "ground.png";
+        image.opacity = 0.5f;
+        plan = storey.createPlanWithoutCommand(image);
+        roof = storey.createObjectWithoutCommand(model("roof", 5));
+        chimney = storey.createObjectWithoutCommand(model("chimney", 0));
+        roof->addObject(chimney);
+        arch::ObjectSnapshot table = model("table", 1);
+        table.materials = {{"top", "oak"}};
+        this->table = storey.createObjectWithoutCommand(table);
+    }
+
+    static arch::ObjectSnapshot model(const std::string& typeName, int constraintType) {
+        arch::ObjectSnapshot snapshot;
+        snapshot.typeName = typeName;
+        snapshot.constraintType = constraintType;
+        snapshot.modelBox = {{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f}};
+        snapshot.transform.position = {1.0f, 2.0f, 0.0f};
+        return snapshot;
+    }
+
+    PlanBuilder build;
+    arch::NodeList* contour;
+    arch::NodeList* path;
+    arch::Node *a, *b, *c, *d, *e, *f, *g;
+    arch::Room* room;
+    arch::Wire* wire;
+    arch::Plan* plan;
+    arch::Object* roof;
+    arch::Object* chimney;
+    arch::Object* table;
+};
+
+TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
+    // The code of the last command pushed: the create or destroy command, or what follows
+    // it (a node's registration with its point, the comments' renumbering).
+    struct Case {
+        const char* what;
+        int lastCode;
+        std::function<void(arch::Storey&, Plan&)> edit;
+    };
+    const Case cases[] = {
+        {"destroy the room", 2, [](arch::Storey& s, Plan& p) { s.destroyRoom(p.room); }},
+        {"create a room on the path", 1,
+         [](arch::Storey& s, Plan& p) {
+             s.createRoom(arch::RoomSnapshot({arch::Id(), arch::eElementTypeRoom, &s}, p.path->id(), "Shed"));
+         }},
+        {"destroy a contour node", 6, [](arch::Storey& s, Plan& p) { s.destroyNode(p.b); }},
+        {"destroy a node sharing its point", 6, [](arch::Storey& s, Plan& p) { s.destroyNode(p.a); }},
+        {"destroy a shared control point", 0,
+         [](arch::Storey& s, Plan& p) { s.destroyControlPoint(p.a->controlPoint()); }},
+        {"destroy the contour", 4, [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.contour); }},
+        {"destroy the path keeping its shared node", 4,
+         [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.path, {p.e}); }},
+        {"destroy the first segment of the path", 6, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.e}); }},
+        {"destroy the last segment of the path", 6, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.f}); }},
+        {"destroy a segment of the contour", 20, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.c}); }},
+        {"destroy every segment of the path", 4,
+         [](arch::Storey& s, Plan& p) {
+             s.destroyNodes({p.e, p.f});
+         }},
+        {"open the contour", 20, [](arch::Storey& s, Plan& p) { p.contour->openAfter(p.d); }},
+        {"create a wire", 22,
+         [](arch::Storey& s, Plan&) {
+             arch::WireSnapshot cable;
+             cable.startPoint = {5, 5, 1};
+             s.createWire(cable);
+         }},
+        {"destroy a wire", 23, [](arch::Storey& s, Plan& p) { s.destroyWire(p.wire); }},
+        {"create a comment", -1,
+         [](arch::Storey& s, Plan&) {
+             arch::CommentSnapshot note;
+             note.text = "stairs";
+             s.createComment(note);
+         }},
+        {"destroy the first comment", -1, [](arch::Storey& s, Plan&) { s.destroyComment(s.comments()[0]); }},
+        {"create a plan over the plan", 11,
+         [](arch::Storey& s, Plan&) {
+             arch::PlanSnapshot image;
+             image.typeName = "first floor.png";
+             s.createPlan(image);
+         }},
+        {"destroy the plan", 12, [](arch::Storey& s, Plan& p) { s.destroyPlan(p.plan); }},
+        {"create an object", 9, [](arch::Storey& s, Plan&) { s.createObject(Plan::model("chair", 1)); }},
+        {"destroy an object with materials", 10, [](arch::Storey& s, Plan& p) { s.destroyObject(p.table); }},
+        {"destroy a roof and what it carries", 10, [](arch::Storey& s, Plan& p) { s.destroyObject(p.roof); }},
+        {"create a node on a new point", 16,
+         [](arch::Storey& s, Plan&) {
+             s.createNode({9, 9}, 1u);
+         }},
+        {"create a node on the shared point", 16,
+         [](arch::Storey& s, Plan& p) {
+             arch::NodeSnapshot snapshot;
+             snapshot.controlPointId = p.a->controlPoint()->id();
+             s.createNode(snapshot);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Building building;
+        arch::Storey& storey = building.storey();
+        Plan plan(storey);
+        const auto before = canonical(storey);
+        building.openGroup();
+        c.edit(storey, plan);
+        const auto& pushed = building.architecture.commandGroup()->children();
+        ASSERT_FALSE(pushed.empty());
+        EXPECT_EQ(pushed.back()->typeCode(), c.lastCode);
+        const auto after = canonical(storey);
+        EXPECT_NE(after, before) << "the edit changed nothing";
+        building.history.undo();
+        EXPECT_SAME_STOREY(canonical(storey), before);
+        building.history.redo();
+        EXPECT_SAME_STOREY(canonical(storey), after);
+        building.history.undo();
+        EXPECT_SAME_STOREY(canonical(storey), before) << "a second undo";
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<arch::Id> idsOf(arch::NodeList* list) {
+    std::vector<arch::Node*> nodes;
+    list->appendNodes(nodes);
+    std::vector<arch::Id> ids;
+    for (arch::Node* node : nodes) ids.push_back(node->id());
+    return ids;
+}
+
+TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
+    {
+        SCOPED_TRACE("first node of an open list");
+        Building building;
+        Plan plan(building.storey());
+        const arch::Id e = plan.e->id();
+        building.storey().destroyNodes({plan.e});
+        EXPECT_EQ(building.storey().findNode(e), nullptr);
+        EXPECT_EQ(idsOf(plan.path), (std::vector<arch::Id>{plan.f->id(), plan.g->id()}));
+    }
+    {
+        SCOPED_TRACE("middle node of an open list");
+        Building building;
+        Plan plan(building.storey());
+        const arch::Id g = plan.g->id();
+        building.storey().destroyNodes({plan.f});
+        EXPECT_EQ(building.storey().findNode(g), nullptr);
+        EXPECT_EQ(idsOf(plan.path), (std::vector<arch::Id>{plan.e->id(), plan.f->id()}));
+    }
+    {
+        SCOPED_TRACE("node of a closed list");
+        Building building;
+        Plan plan(building.storey());
+        const arch::Id room = plan.room->id();
+        building.storey().destroyNodes({plan.c});
+        EXPECT_FALSE(plan.contour->isClosed());
+        EXPECT_EQ(plan.contour->nodeCount(), 4u) << "opening removes a segment, not a node";
+        EXPECT_EQ(plan.contour->firstNode(), plan.b) << "the list now starts after the node";
+        EXPECT_EQ(building.storey().findRoom(room), nullptr) << "an open list carries no room";
+    }
+    {
+        SCOPED_TRACE("both segments of a path");
+        Building building;
+        Plan plan(building.storey());
+        const arch::Id path = plan.path->id();
+        building.storey().destroyNodes({plan.e, plan.f});
+        EXPECT_EQ(building.storey().findNodeList(path), nullptr);
+        EXPECT_EQ(plan.a->controlPoint()->nodeCount(), 1u) << "the shared point keeps the contour's node";
+    }
+}
+
+TEST(Storey, CommentsKeepTheirOrderAndAreNumberedOneToN) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    // Two comments share number 2 (as a file may hold them): the lower id goes first.
+    std::vector<arch::Comment*> made;
+    for (std::int32_t number : {5, 2, 2, 9}) {
+        arch::CommentSnapshot note;
+        note.number = number;
+        note.text = std::to_string(number);
+        made.push_back(storey.createCommentWithoutCommand(note));
+    }
+    arch::CommentSnapshot added;
+    added.text = "new";
+    arch::Comment* fresh = storey.createComment(added);
+    ASSERT_NE(fresh, nullptr);
+    storey.destroyComment(made[0]);
+    EXPECT_EQ(made[1]->number(), 1);
+    EXPECT_EQ(made[2]->number(), 2);
+    EXPECT_EQ(made[3]->number(), 3);
+    EXPECT_EQ(fresh->number(), 4) << "a new comment comes last";
+    building.history.undo();
+    ASSERT_EQ(storey.comments().size(), 4u);
+    std::vector<std::pair<std::string, std::int32_t>> numbers;
+    for (arch::Comment* comment : storey.comments()) numbers.emplace_back(comment->text(), comment->number());
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers,
+              (std::vector<std::pair<std::string, std::int32_t>>{{"2", 2}, {"2", 2}, {"5", 5}, {"9", 9}}))
+        << "one undo takes back the creation, the deletion and both renumberings";
+}
+
+TEST(Storey, ANewPlanReplacesTheOldOneAndUndoBringsItBack) {
+    struct Listener : arch::StoreyListener {
+        void planDestroyed(arch::Plan* plan) override { destroyed.push_back(plan->typeName()); }
+        std::vector<std::string> destroyed;
+    } listener;
+    Building building;
+    arch::Storey& storey = building.storey();
+    storey.addListener(&listener);
+    arch::PlanSnapshot first;
+    first.typeName = "old.png";
+    const arch::Id oldId = storey.createPlanWithoutCommand(first)->id();
+    building.openGroup();
+    arch::PlanSnapshot second;
+    second.typeName = "new.png";
+    arch::Plan* made = storey.createPlan(second);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(storey.plan(), made);
+    EXPECT_EQ(listener.destroyed, (std::vector<std::string>{"old.png"}));
+    EXPECT_EQ(building.architecture.findElement(oldId), nullptr);
+    building.history.undo();
+    ASSERT_NE(storey.plan(), nullptr);
+    EXPECT_EQ(storey.plan()->typeName(), "old.png");
+    EXPECT_EQ(storey.plan()->id(), oldId);
+
+    // Made directly over an existing plan, the old one is announced and deleted too.
+    storey.createPlanWithoutCommand(second);
+    EXPECT_EQ(listener.destroyed, (std::vector<std::string>{"old.png", "new.png", "old.png"}));
+    std::size_t plans = 0;
+    for (arch::Element* element : storey.elements()) plans += element->asPlan() != nullptr ? 1 : 0;
+    EXPECT_EQ(plans, 1u);
+    storey.removeListener(&listener);
+}
+
+TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
+    struct Case {
+        const char* what;
+        math::AABB3<float> box;
+        int constraintType;
+        bool reported;
+    };
+    const math::AABB3<float> offByOneCm{{0.01f, 0.0f, 0.0f}, {0.01f, 0.0f, 1.0f}};
+    const math::AABB3<float> offByTwoCm{{-0.98f, -1.0f, 0.0f}, {1.02f, 1.0f, 1.0f}};
+    const Case cases[] = {
+        {"centre 1 cm off", offByOneCm, 0, false}, {"centre 2 cm off", offByTwoCm, 0, true},
+        {"empty model box", {}, 1, true},          {"set in a wall", offByTwoCm, 2, false},
+        {"placed as a point", {}, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Building building;
+        arch::ObjectSnapshot snapshot;
+        snapshot.typeName = "sofa";
+        snapshot.modelBox = c.box;
+        snapshot.constraintType = c.constraintType;
+        platform::ScopedLogCapture capture;
+        EXPECT_NE(building.storey().createObjectWithoutCommand(snapshot), nullptr);
+        EXPECT_EQ(
+            capture.contains(platform::kLogWarning,
+                             "Object \"sofa\" is not centered in the mod file (1 cm difference tolerance)"),
+            c.reported);
+    }
+}
+
+TEST(Storey, DestroyingARoofTakesWhatItCarriesAndUndoBringsBothBack) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    Plan plan(storey);
+    const arch::Id roof = plan.roof->id();
+    const arch::Id chimney = plan.chimney->id();
+    plan.table->setMaterialsWithoutCommand({{"top", "oak"}});
+    building.openGroup();
+    storey.destroyObject(plan.roof);
+    storey.destroyObject(plan.table);
+    EXPECT_EQ(storey.findObject(roof), nullptr);
+    EXPECT_EQ(storey.findObject(chimney), nullptr);
+    building.history.undo();
+    ASSERT_NE(storey.findObject(roof), nullptr);
+    ASSERT_NE(storey.findObject(chimney), nullptr);
+    arch::Object* table = nullptr;
+    for (arch::Object* object : storey.objects())
+        if (object->typeName() == "table") table = object;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->materials(), (std::map<std::string, std::string>{{"top", "oak"}}))
+        << "the emptied materials come back";
+    EXPECT_EQ(storey.findObject(roof)->transform().position, (math::Vector3<float>{1.0f, 2.0f, 0.0f}));
+}
+
+TEST(Storey, DestroyingAContourRecordsItsObjectOnce) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    Plan plan(storey);
+    auto* object = new model_test::FakeObject(&storey, building.architecture.newId());
+    plan.room->addObject(object);
+    plan.contour->addObject(object);
+    plan.a->addObject(object);
+    const std::string roomSurface = "without " + std::to_string(plan.room->id().value());
+    storey.destroyNodeList(plan.contour);
+    ASSERT_EQ(storey.detachedObjects().size(), 1u);
+    EXPECT_EQ(storey.detachedObjects()[0].object, object);
+    EXPECT_EQ(storey.detachedObjects()[0].surface.name, roomSurface) << "the room's record comes first";
+}
+
+} // namespace
