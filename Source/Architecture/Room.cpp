@@ -54,6 +54,7 @@ Room::Room(Storey* storey, Id id) : Structure(storey, id) {
     setType(eElementTypeRoom);
     addToTypeMask(eElementTypeRoom);
     resetMetaDataDefaults();
+    construct();
 }
 
 Room::Room(Storey* storey) : Room(storey, Id()) {}

@@ -5,16 +5,24 @@
 // and the two flags are saved as meta-data entries. Owned by its storey, which makes,
 // finds and deletes rooms. Main thread only.
 //
-// The room owns none of the nodes, walls and control points around it; its geometry is
-// derived from its contour. Until that derivation is built, the height is a stored value
-// and the box is empty.
+// The room owns none of the nodes, walls and control points around it; its geometry,
+// areas and height are computed properties derived from its contour. Until that
+// derivation is built, each binding gives what a room without geometry has: empty
+// polygons, zero areas, the stored height, no walls, no surfaces and an empty box.
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Architecture/ConstraintSurface.h"
+#include "Architecture/FindCollidingObjectsQuery.h"
 #include "Architecture/Structure.h"
+#include "Math/MultiPolygon.h"
+#include "Math/Polygon.h"
+#include "Math/Ring2.h"
+#include "Math/Vector2.h"
 #include "Utilities/BasicProperty.h"
+#include "Utilities/Property.h"
 
 namespace proto::arch {
 class Room;
@@ -22,8 +30,17 @@ class Room;
 
 namespace arch {
 
+class Object;
+class Wall;
+
 class Room : public Structure {
 public:
+    // A plan polygon (outer ring and holes) and a set of them, in metres.
+    using Polygon2D = math::Polygon<math::Ring2<float>>;
+    using MultiPolygon2D = math::MultiPolygon<Polygon2D>;
+    // The objects of this constraint type (roof objects) cut the top slab.
+    static constexpr int kSlabCuttingConstraintType = 5;
+
     // Thicknesses given to a room at construction, and on load when the data holds none.
     static constexpr float defaultFloorThickness = 0.0f;
     static constexpr float defaultTopSlabThickness = 0.25f;
@@ -39,11 +56,49 @@ public:
     const Room* asRoom() const override { return this; }
     Room* asRoom() override { return this; }
 
-    // The top of the room's top slab as it stands now (where objects rest on it), as
-    // polygons at the slab-top altitude; empty while the room has no geometry.
-    const ConstraintSurface::Shape& clippedTopSlabTop() { return clippedTopSlabTop_; }
-
     NodeList* contour() const { return contour_; }
+
+    // ---- Derived geometry (computed, evaluated when read after an input changed) ----
+    // The room surface inside the wall axes, with the closed lists drawn inside cut out.
+    const MultiPolygon2D& geometry() { return geometry_.get(); }
+    // The floor surface between the walls, with the same cut-outs.
+    const MultiPolygon2D& fillGeometry() { return fillGeometry_.get(); }
+    // The outline including the walls, less the floors of the rooms inside.
+    const MultiPolygon2D& outdoorGeometry() { return outdoorGeometry_.get(); }
+    // The ceiling surface, less the inner rooms whose slab top reaches it.
+    const MultiPolygon2D& ceilingGeometry() { return ceilingGeometry_.get(); }
+    // The outlines of the slab above and of the slab below; no holes.
+    const Polygon2D& topSlabGeometry() { return topSlabGeometry_.get(); }
+    const Polygon2D& bottomSlabGeometry() { return bottomSlabGeometry_.get(); }
+    // The top of the room's top slab (where objects rest on it), one triangle per
+    // polygon at the slab-top altitude, with the roof objects' cut volumes removed.
+    const ConstraintSurface::Shape& clippedTopSlabTop() { return clippedTopSlabTop_.get(); }
+    // The roof objects whose boxes meet the room, from the room's own query.
+    const std::vector<Object*>& collidingObjects() { return collidingObjectsQuery_.collidingElements.get(); }
+    FindCollidingObjectsQuery<math::Ring2<float>>& collidingObjectsQuery() { return collidingObjectsQuery_; }
+
+    // ---- Areas, in square metres ----
+    // The floor surface's area.
+    float indoorAreaSize() { return indoorAreaSize_.get(); }
+    // The floor surface's area less the floor cut-outs of the contour's objects.
+    float indoorAreaExcludingBooleansSize() { return indoorAreaExcludingBooleansSize_.get(); }
+    // The floor surface's area less the ceiling cut-outs of the contour's objects.
+    float indoorCeilingAreaExcludingBooleansSize() { return indoorCeilingAreaExcludingBooleansSize_.get(); }
+    // The outer area including the walls, less the inner rooms' floors.
+    float outdoorAreaSize() { return outdoorAreaSize_.get(); }
+
+    // ---- Links to the elements around the room ----
+    // Appends the walls along the contour; with slabs, their span reaches from below the
+    // floor to the top of the top slab.
+    void walls(std::vector<Wall*>& out, bool withSlabs);
+    // Appends the objects fastened to the room itself rather than to one of its walls.
+    void appendConstrainedObjects(std::vector<Object*>& out);
+    // Copies the contour's polygon into `out`.
+    void contourPolygon(math::Ring2<float>& out);
+    // The centroid of the contour's polygon.
+    math::Vector2<float> contourCentroid();
+    // Appends the room's snap surfaces: its floor, its ceiling and the top of its top slab.
+    void constraintSurfaces(std::vector<ConstraintSurface>& surfaces) override;
 
     // ---- Reads, with dependency recording ----
     const std::string& floorMaterial() { return floorMaterial_.get(); }
@@ -78,8 +133,9 @@ public:
     void setNameWithoutCommand(const std::string& value) { name_.set(value); }
     void setCeilingVisibleWithoutCommand(bool visible) { ceilingVisible_.set(visible); }
     void setTerrainWithoutCommand(bool terrain) { terrain_.set(terrain); }
-    // Test and derivation hooks for the values the room's geometry will compute.
-    void setHeightWithoutCommand(float height) { height_.set(height); }
+    // The height the room's height binding gives until it is derived from the anchor
+    // sides along the contour; also a test hook.
+    void setHeightWithoutCommand(float height) { storedHeight_.set(height); }
     void setFloorThicknessWithoutCommand(float thickness) { floorThickness_.set(thickness); }
     void setTopSlabThicknessWithoutCommand(float thickness) { topSlabThickness_.set(thickness); }
     void setBottomSlabThicknessWithoutCommand(float thickness) { bottomSlabThickness_.set(thickness); }
@@ -129,18 +185,46 @@ protected:
     Room(Storey* storey, Id id);
     // Makes `contour` this room's contour and names the room on it.
     void setContour(NodeList* contour);
-    // Empty until the room's geometry is derived from its contour.
+    // The box of the walls along the contour; empty until the room's geometry is derived.
     math::AABB3<float> computeAABB() override { return {}; }
 
 private:
+    // Gives the colliding-objects query its building, footprint, span and filter.
+    void construct();
+
+    // The bindings of the computed members; their real forms come with the room-geometry
+    // work, each gives for now what a room without geometry has.
+    MultiPolygon2D geometryBinding();
+    MultiPolygon2D fillGeometryBinding();
+    MultiPolygon2D outdoorGeometryBinding();
+    MultiPolygon2D ceilingGeometryBinding();
+    Polygon2D topSlabGeometryBinding();
+    Polygon2D bottomSlabGeometryBinding();
+    ConstraintSurface::Shape clippedTopSlabTopBinding();
+    float indoorAreaSizeBinding();
+    float indoorAreaExcludingBooleansSizeBinding();
+    float indoorCeilingAreaExcludingBooleansSizeBinding();
+    float outdoorAreaSizeBinding();
+    float heightBinding();
+    void onHeightChanged() {}
+
     template <typename T>
     void pushProperty(void (Room::*setter)(T), std::remove_cvref_t<T> old,
                       const std::remove_cvref_t<T>& value, bool onlyIfChanged);
     // The plain writes a new room starts from; nothing changes for a fresh room.
     void resetMetaDataDefaults();
 
-    ConstraintSurface::Shape clippedTopSlabTop_;
+    // Read by the height binding; declared before it, so that the computed height is
+    // destroyed first.
+    utilities::BasicProperty<float, Room, &Room::emptySlot> storedHeight_{this, 0.0f};
+    utilities::Property<float, Room, &Room::heightBinding, &Room::onHeightChanged> height_{this};
     NodeList* contour_ = nullptr;
+    utilities::Property<float, Room, &Room::indoorAreaSizeBinding, &Room::emptySlot> indoorAreaSize_{this};
+    utilities::Property<float, Room, &Room::indoorAreaExcludingBooleansSizeBinding, &Room::emptySlot>
+        indoorAreaExcludingBooleansSize_{this};
+    utilities::Property<float, Room, &Room::indoorCeilingAreaExcludingBooleansSizeBinding, &Room::emptySlot>
+        indoorCeilingAreaExcludingBooleansSize_{this};
+    utilities::Property<float, Room, &Room::outdoorAreaSizeBinding, &Room::emptySlot> outdoorAreaSize_{this};
     utilities::BasicProperty<std::string, Room, &Room::emptySlot> floorMaterial_{this};
     utilities::BasicProperty<std::string, Room, &Room::emptySlot> ceilingMaterial_{this};
     utilities::BasicProperty<std::string, Room, &Room::emptySlot> sideMaterial_{this};
@@ -151,11 +235,25 @@ private:
     utilities::BasicProperty<std::string, Room, &Room::emptySlot> name_{this};
     utilities::BasicProperty<bool, Room, &Room::emptySlot> ceilingVisible_{this, true};
     utilities::BasicProperty<bool, Room, &Room::emptySlot> terrain_{this, false};
-    utilities::BasicProperty<float, Room, &Room::emptySlot> height_{this, 0.0f};
     utilities::BasicProperty<float, Room, &Room::emptySlot> floorThickness_{this, defaultFloorThickness};
     utilities::BasicProperty<float, Room, &Room::emptySlot> topSlabThickness_{this, defaultTopSlabThickness};
     utilities::BasicProperty<float, Room, &Room::emptySlot> bottomSlabThickness_{this,
                                                                                  defaultBottomSlabThickness};
+    utilities::Property<MultiPolygon2D, Room, &Room::geometryBinding, &Room::emptySlot> geometry_{this};
+    utilities::Property<MultiPolygon2D, Room, &Room::fillGeometryBinding, &Room::emptySlot> fillGeometry_{
+        this};
+    utilities::Property<MultiPolygon2D, Room, &Room::outdoorGeometryBinding, &Room::emptySlot>
+        outdoorGeometry_{this};
+    utilities::Property<MultiPolygon2D, Room, &Room::ceilingGeometryBinding, &Room::emptySlot>
+        ceilingGeometry_{this};
+    utilities::Property<Polygon2D, Room, &Room::topSlabGeometryBinding, &Room::emptySlot> topSlabGeometry_{
+        this};
+    utilities::Property<Polygon2D, Room, &Room::bottomSlabGeometryBinding, &Room::emptySlot>
+        bottomSlabGeometry_{this};
+    utilities::Property<ConstraintSurface::Shape, Room, &Room::clippedTopSlabTopBinding, &Room::emptySlot>
+        clippedTopSlabTop_{this};
+    // Configured by construct(); declared last, since its functions read the room.
+    FindCollidingObjectsQuery<math::Ring2<float>> collidingObjectsQuery_{nullptr, {}, {}, {}};
 };
 
 } // namespace arch

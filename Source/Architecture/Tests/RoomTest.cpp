@@ -1,5 +1,6 @@
 // Rooms: their stored values, the undoable setters and their commands, the links to
-// further node lists, and the saved form with its meta-data entries.
+// further node lists, the saved form with its meta-data entries, and the values a room
+// derives while it has no geometry.
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,78 @@ TEST(Room, UndoingResetMetaDataBringsTheSixValuesBack) {
     EXPECT_EQ(room.name(), "Garden");
     EXPECT_TRUE(room.isTerrain());
     EXPECT_FALSE(room.isCeilingVisible()) << "the hidden ceiling of the terrain comes back hidden";
+}
+
+TEST(Room, DerivedValuesOfARoomWithoutGeometryAndUnchangedSavedForm) {
+    RoomFixture f;
+    arch::Room& room = *f.room;
+    room.setNameWithoutCommand("Study");
+    room.setTopSlabThicknessWithoutCommand(0.3f);
+
+    // The height follows the stored value through the computed property, also after
+    // its first read has been cached.
+    room.setHeightWithoutCommand(2.7f);
+    EXPECT_EQ(room.height(), 2.7f);
+    room.setHeightWithoutCommand(3.0f);
+    EXPECT_EQ(room.height(), 3.0f) << "a cached height must follow a change of its input";
+
+    platform::ScopedLogCapture capture;
+    auto checkLeastValues = [](arch::Room& r) {
+        for (const arch::Room::MultiPolygon2D* shape :
+             {&r.geometry(), &r.fillGeometry(), &r.outdoorGeometry(), &r.ceilingGeometry()}) {
+            EXPECT_TRUE(shape->empty());
+        }
+        for (const arch::Room::Polygon2D* slab : {&r.topSlabGeometry(), &r.bottomSlabGeometry()}) {
+            EXPECT_TRUE(slab->outer.empty());
+            EXPECT_TRUE(slab->inners.empty());
+        }
+        EXPECT_TRUE(r.clippedTopSlabTop().empty());
+        EXPECT_EQ(r.indoorAreaSize(), 0.0f);
+        EXPECT_EQ(r.indoorAreaExcludingBooleansSize(), 0.0f);
+        EXPECT_EQ(r.indoorCeilingAreaExcludingBooleansSize(), 0.0f);
+        EXPECT_EQ(r.outdoorAreaSize(), 0.0f);
+        EXPECT_TRUE(r.aabb().isEmpty());
+        EXPECT_TRUE(r.collidingObjects().empty());
+
+        // The appending accessors keep what the caller already holds.
+        std::vector<arch::Wall*> walls{nullptr};
+        r.walls(walls, true);
+        EXPECT_EQ(walls.size(), 1u);
+        std::vector<arch::Object*> objects{nullptr};
+        r.appendConstrainedObjects(objects);
+        EXPECT_EQ(objects.size(), 1u);
+        std::vector<arch::ConstraintSurface> surfaces(1);
+        r.constraintSurfaces(surfaces);
+        EXPECT_EQ(surfaces.size(), 1u);
+        // The polygon copy replaces what the ring held.
+        math::Ring2<float> ring{{1.0f, 2.0f}};
+        r.contourPolygon(ring);
+        EXPECT_TRUE(ring.empty());
+        EXPECT_EQ(r.contourCentroid().x, 0.0f);
+        EXPECT_EQ(r.contourCentroid().y, 0.0f);
+    };
+    {
+        SCOPED_TRACE("constructed room");
+        checkLeastValues(room);
+        EXPECT_EQ(room.collidingObjectsQuery().architecture, &f.architecture());
+    }
+
+    proto::arch::Room message;
+    room.save(&message);
+    arch::Room loaded(&f.storey());
+    ASSERT_TRUE(loaded.load(message));
+    {
+        SCOPED_TRACE("loaded room");
+        checkLeastValues(loaded);
+    }
+    EXPECT_EQ(loaded.name(), "Study");
+    EXPECT_EQ(loaded.topSlabThickness(), 0.3f);
+    proto::arch::Room again;
+    loaded.save(&again);
+    EXPECT_EQ(again.SerializeAsString(), message.SerializeAsString()) << "the saved form is unchanged";
+    EXPECT_TRUE(capture.at(platform::kLogError).empty()) << "reading the derived values reports nothing";
+    // `loaded` is not registered; the contour goes back to the saved room.
+    f.contour->setRoom(&room);
 }
 
 } // namespace
