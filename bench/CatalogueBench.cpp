@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/DatabaseManager.h"
-#include "Core/DatabaseManagerLanguages.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Catalogue/DatabaseManagerLanguages.h"
 #include "Platform/Logger.h"
 
 namespace {

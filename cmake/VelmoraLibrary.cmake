@@ -1,11 +1,13 @@
 # The same shape for every library: sources globbed from the folders it owns,
 # one GoogleTest executable per folder's Tests/, labelled with the folder's name.
 
-# velmora_sources(<out-var> <folder>...) — the .cpp files directly in each folder.
+# velmora_sources(<out-var> <folder>...) — the .cpp files of each folder and of its
+# feature sub-folders; Tests/ folders belong to the test executables instead.
 function(velmora_sources out)
   set(files)
   foreach(dir IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c")
+    list(FILTER found EXCLUDE REGEX "/Tests/")
     list(APPEND files ${found})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)

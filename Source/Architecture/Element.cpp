@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/ConstraintSurface.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Storey.h"
 #include "Architecture/architecture.pb.h"
 

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/ConstraintSurface.h"
-#include "Architecture/CurrentSite.h"
-#include "Architecture/ModelServices.h"
-#include "Architecture/SetPropertyCommand.h"
+#include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/Services/CurrentSite.h"
+#include "Architecture/Services/ModelServices.h"
+#include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/architecture.pb.h"
 
 namespace arch {

@@ -25,9 +25,9 @@
 #include <memory>
 #include <vector>
 
-#include "Architecture/ConstraintSurface.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Id.h"
-#include "Architecture/WallType.h"
+#include "Architecture/Walls/WallType.h"
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
 #include "Math/Ring2.h"

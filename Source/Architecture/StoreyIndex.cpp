@@ -6,12 +6,12 @@
 #include <cfloat>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/ControlPoint.h"
-#include "Architecture/FindCollidingObjectsQuery.h"
-#include "Architecture/Node.h"
-#include "Architecture/NodeAnchor.h"
-#include "Architecture/NodeList.h"
-#include "Architecture/Object.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Objects/FindCollidingObjectsQuery.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeAnchor.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Objects/Object.h"
 #include "Architecture/Storey.h"
 #include "Architecture/UnrecordedReads.h"
 #include "Math/PolygonPredicates.h"

@@ -10,7 +10,7 @@
 #include "Architecture/ArchitectureListener.h"
 #include "Architecture/Environment.h"
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Wire.h"
+#include "Architecture/Annotations/Wire.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
 

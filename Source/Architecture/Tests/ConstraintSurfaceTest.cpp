@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Architecture/ConstraintSurface.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 
 namespace {

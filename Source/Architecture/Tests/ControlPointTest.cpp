@@ -6,10 +6,10 @@
 #include <map>
 #include <vector>
 
-#include "Architecture/ControlPoint.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Wall.h"
+#include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "Architecture/ConstraintSurface.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Environment.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/architecture.pb.h"

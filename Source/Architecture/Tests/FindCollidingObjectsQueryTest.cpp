@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Architecture/FindCollidingObjectsQuery.h"
+#include "Architecture/Objects/FindCollidingObjectsQuery.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Platform/LogCapture.h"
 #include "Utilities/BasicProperty.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Architecture/MergeCandidate.h"
+#include "Architecture/Walls/MergeCandidate.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "Architecture/NodeList.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Architecture/Node.h"
-#include "Architecture/SetSubObjectPropertyCommand.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/architecture.pb.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Architecture/Room.h"
+#include "Architecture/Rooms/Room.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "Architecture/SetPropertyCommand.h"
-#include "Architecture/SetSubObjectPropertyCommand.h"
+#include "Architecture/Commands/SetPropertyCommand.h"
+#include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Platform/LogCapture.h"
 

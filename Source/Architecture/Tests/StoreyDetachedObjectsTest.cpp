@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Architecture/DestroyObjectCommand.h"
+#include "Architecture/Commands/DestroyObjectCommand.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "Architecture/ControlPoint.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Architecture/Comment.h"
-#include "Architecture/ControlPoint.h"
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Environment.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Wire.h"
+#include "Architecture/Annotations/Wire.h"
 #include "Platform/LogCapture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Wire.h"
+#include "Architecture/Annotations/Wire.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/CategoryInformation.h"
-#include "Core/MaterialInformation.h"
-#include "Core/ObjectInformation.h"
+#include "Core/Catalogue/CategoryInformation.h"
+#include "Core/Catalogue/MaterialInformation.h"
+#include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Tests/CatalogueTestSupport.h"
 
 namespace {

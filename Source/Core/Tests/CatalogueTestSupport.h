@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "Core/CatalogueFavoriteObjects.h"
-#include "Core/CatalogueImportedTextures.h"
-#include "Core/CatalogueModelDimensions.h"
-#include "Core/CatalogueRecentItems.h"
-#include "Core/CatalogueSettings.h"
-#include "Core/DatabaseManager.h"
-#include "Core/DatabaseManagerLanguages.h"
+#include "Core/Catalogue/CatalogueFavoriteObjects.h"
+#include "Core/Catalogue/CatalogueImportedTextures.h"
+#include "Core/Catalogue/CatalogueModelDimensions.h"
+#include "Core/Catalogue/CatalogueRecentItems.h"
+#include "Core/Catalogue/CatalogueSettings.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Catalogue/DatabaseManagerLanguages.h"
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
 #include "Platform/Tests/PlatformTestSupport.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/DatabaseManager.h"
-#include "Core/DatabaseManagerTable.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Catalogue/DatabaseManagerTable.h"
 #include "Core/Tests/CatalogueTestSupport.h"
 
 namespace {

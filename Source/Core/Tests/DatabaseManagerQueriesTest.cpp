@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/DatabaseManager.h"
+#include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Tests/CatalogueTestSupport.h"
 
 namespace {

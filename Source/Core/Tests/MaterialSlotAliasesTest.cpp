@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ModelMaterialAliasTable.h"
+#include "Core/Catalogue/ModelMaterialAliasTable.h"
 
 namespace {
 

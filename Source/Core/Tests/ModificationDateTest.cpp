@@ -1,4 +1,4 @@
-#include "Core/ModificationDate.h"
+#include "Core/Projects/ModificationDate.h"
 
 #include <cstdint>
 

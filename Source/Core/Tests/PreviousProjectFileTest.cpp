@@ -1,4 +1,4 @@
-#include "Core/PreviousProjectFile.h"
+#include "Core/Projects/PreviousProjectFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "Core/SceneVersion.h"
+#include "Core/Projects/SceneVersion.h"
 
 #include <cstdint>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/DatabaseManager.h"
-#include "Core/ModelMaterialAliasTable.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Catalogue/ModelMaterialAliasTable.h"
 #include "Core/Tests/CatalogueTestSupport.h"
 #include "Utilities/CSV.h"
 

@@ -1,4 +1,4 @@
-#include "Core/StoredCameraState.h"
+#include "Core/Projects/StoredCameraState.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Engine3D/Camera.h"
-#include "Engine3D/SceneNode.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Utilities/PropertyDirty.h"
 
 using engine3D::Camera;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Engine3D/EasingCurve.h"
+#include "Engine3D/Animation/EasingCurve.h"
 
 using engine3D::EasingCurve;
 

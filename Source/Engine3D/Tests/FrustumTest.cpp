@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/Frustum.h"
+#include "Engine3D/SceneGraph/Frustum.h"
 
 using engine3D::Frustum;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/GLEntryPoints.h"
-#include "Engine3D/RenderDriver.h"
-#include "Engine3D/ShaderCache.h"
+#include "Engine3D/Render/GLEntryPoints.h"
+#include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/Render/ShaderCache.h"
 #include "Platform/Linux/HeadlessGLContext.h"
 #include "Platform/ResourceLocator.h"
 #include "Platform/Tests/PlatformTestSupport.h"

@@ -3,10 +3,10 @@
 #include <climits>
 #include <memory>
 
-#include "Engine3D/GUIDragAndDropEvent.h"
-#include "Engine3D/GUIGestureEvent.h"
-#include "Engine3D/GUIPointerEvent.h"
-#include "Engine3D/GUITouchEvent.h"
+#include "Engine3D/GUI/GUIDragAndDropEvent.h"
+#include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Engine3D/GUI/GUIPointerEvent.h"
+#include "Engine3D/GUI/GUITouchEvent.h"
 
 using namespace engine3D;
 

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "Engine3D/GUIGestureRecognizer.h"
-#include "Engine3D/GUIGestureRecognizerListener.h"
-#include "Engine3D/GUIPointerEvent.h"
-#include "Engine3D/GUITouchEvent.h"
-#include "Engine3D/ScreenMetrics.h"
-#include "Engine3D/Timer.h"
+#include "Engine3D/GUI/GUIGestureRecognizer.h"
+#include "Engine3D/GUI/GUIGestureRecognizerListener.h"
+#include "Engine3D/GUI/GUIPointerEvent.h"
+#include "Engine3D/GUI/GUITouchEvent.h"
+#include "Engine3D/SceneGraph/ScreenMetrics.h"
+#include "Engine3D/Animation/Timer.h"
 
 using namespace engine3D;
 

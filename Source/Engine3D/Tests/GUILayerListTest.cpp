@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/GUILayerList.h"
+#include "Engine3D/GUI/GUILayerList.h"
 
 using engine3D::GUILayerList;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Engine3D/PointerArray.h"
+#include "Engine3D/SceneGraph/PointerArray.h"
 
 using engine3D::PointerArray;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/PVRTextureFile.h"
-#include "Engine3D/RenderDriver.h"
+#include "Engine3D/Render/PVRTextureFile.h"
+#include "Engine3D/Render/RenderDriver.h"
 #include "GLTestSupport.h"
 #include "Platform/CompressedFrame.h"
 #include "Platform/LogCapture.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/DriverQuirks.h"
-#include "Engine3D/RenderDriver.h"
-#include "Engine3D/ShaderProgram.h"
+#include "Engine3D/Render/DriverQuirks.h"
+#include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/Render/ShaderProgram.h"
 #include "GLTestSupport.h"
 #include "Platform/LogCapture.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/RenderDriver.h"
-#include "Engine3D/RenderEngine.h"
-#include "Engine3D/ShaderCache.h"
-#include "Engine3D/ShaderProgram.h"
-#include "Engine3D/VertexData.h"
+#include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/ShaderCache.h"
+#include "Engine3D/Render/ShaderProgram.h"
+#include "Engine3D/Render/VertexData.h"
 #include "Engine3D/engine3D.pb.h"
 #include "GLTestSupport.h"
 #include "Math/Matrix4.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "Engine3D/ISubEntity.h"
-#include "Engine3D/MovableObject.h"
+#include "Engine3D/SceneGraph/ISubEntity.h"
+#include "Engine3D/SceneGraph/MovableObject.h"
 #include "Math/Transform3.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "Engine3D/MovableObject.h"
-#include "Engine3D/SceneNode.h"
+#include "Engine3D/SceneGraph/MovableObject.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/SceneGraphTestSupport.h"
 
 using engine3D::MovableObject;

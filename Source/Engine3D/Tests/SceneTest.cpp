@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Engine3D/Scene.h"
+#include "Engine3D/SceneGraph/Scene.h"
 
 namespace {
 

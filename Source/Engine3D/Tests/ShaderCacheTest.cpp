@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/RenderDriver.h"
-#include "Engine3D/ShaderCache.h"
-#include "Engine3D/ShaderProgram.h"
+#include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/Render/ShaderCache.h"
+#include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/engine3D.pb.h"
 #include "GLTestSupport.h"
 #include "Platform/FileHelper.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/Shader.h"
-#include "Engine3D/ShaderProgram.h"
-#include "Engine3D/ShaderProgramManager.h"
+#include "Engine3D/Render/Shader.h"
+#include "Engine3D/Render/ShaderProgram.h"
+#include "Engine3D/Render/ShaderProgramManager.h"
 #include "GLTestSupport.h"
 #include "Platform/LogCapture.h"
 

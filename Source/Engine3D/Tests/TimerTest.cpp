@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "Engine3D/CurrentTime.h"
-#include "Engine3D/Timer.h"
+#include "Engine3D/Animation/CurrentTime.h"
+#include "Engine3D/Animation/Timer.h"
 
 using engine3D::Timer;
 

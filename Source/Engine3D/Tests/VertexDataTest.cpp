@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine3D/VertexData.h"
+#include "Engine3D/Render/VertexData.h"
 #include "Engine3D/engine3D.pb.h"
 #include "GLTestSupport.h"
 #include "Math/MathProto.h"

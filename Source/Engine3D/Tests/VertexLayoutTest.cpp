@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "Engine3D/VertexLayout.h"
+#include "Engine3D/Render/VertexLayout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "Core/PreviousProjectFile.h"
+#include "Core/Projects/PreviousProjectFile.h"
 #include "Core/projectV2.pb.h"
 #include "Platform/LogCapture.h"
 

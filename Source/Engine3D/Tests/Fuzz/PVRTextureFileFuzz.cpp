@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Engine3D/PVRTextureFile.h"
+#include "Engine3D/Render/PVRTextureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

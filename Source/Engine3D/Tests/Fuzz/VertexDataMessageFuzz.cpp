@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Engine3D/VertexData.h"
+#include "Engine3D/Render/VertexData.h"
 #include "Engine3D/engine3D.pb.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,0 +1,24 @@
+#include "Architecture/Commands/CreateNodeCommand.h"
+
+#include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Storey.h"
+
+namespace arch {
+
+CreateNodeCommand::CreateNodeCommand(const NodeSnapshot& snapshot, Storey* storey)
+    : UndoCommandGroup(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+
+void CreateNodeCommand::redo() {
+    UndoCommandGroup::redo();
+    storey_->createNodeWithoutCommand(snapshot_);
+}
+
+void CreateNodeCommand::undo() {
+    const Id id = snapshot_.element.id;
+    if (Node* node = foundOrSkipped(storey_->findNode(id), "CreateNodeCommand::undo", id))
+        storey_->destroyNodeWithoutCommand(node);
+    UndoCommandGroup::undo();
+}
+
+} // namespace arch

@@ -1,0 +1,26 @@
+#pragma once
+// The undo command that creates a node from its snapshot: redo makes it under the
+// snapshot's id (not yet on a control point), undo finds it by id and destroys it. Type
+// code 5; owned by the group it is pushed into. Main thread only.
+
+#include "Architecture/Walls/NodeSnapshot.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace arch {
+
+class Storey;
+
+class CreateNodeCommand : public utilities::UndoCommandGroup {
+public:
+    static constexpr int32_t kTypeCode = 5;
+
+    CreateNodeCommand(const NodeSnapshot& snapshot, Storey* storey);
+    void redo() override;
+    void undo() override;
+
+private:
+    NodeSnapshot snapshot_;
+    Storey* storey_;
+};
+
+} // namespace arch

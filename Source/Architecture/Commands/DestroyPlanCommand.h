@@ -1,0 +1,27 @@
+#pragma once
+// The undo command that destroys the storey's background plan image, keeping its snapshot
+// (taken at construction) to re-create it under the same id. Type code 12; owned by the group it is pushed
+// into. Main thread only.
+
+#include "Architecture/Annotations/PlanSnapshot.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace arch {
+
+class Plan;
+class Storey;
+
+class DestroyPlanCommand : public utilities::UndoCommand {
+public:
+    static constexpr int32_t kTypeCode = 12;
+
+    DestroyPlanCommand(Plan* plan, Storey* storey);
+    void redo() override;
+    void undo() override;
+
+private:
+    PlanSnapshot snapshot_;
+    Storey* storey_;
+};
+
+} // namespace arch

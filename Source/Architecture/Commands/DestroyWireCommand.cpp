@@ -1,0 +1,24 @@
+#include "Architecture/Commands/DestroyWireCommand.h"
+
+#include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Annotations/Wire.h"
+
+namespace arch {
+
+DestroyWireCommand::DestroyWireCommand(Wire* wire, Storey* storey)
+    : UndoCommandGroup(kTypeCode), snapshot_(*wire), storey_(storey) {}
+
+void DestroyWireCommand::redo() {
+    UndoCommandGroup::redo();
+    const Id id = snapshot_.element.id;
+    if (Wire* wire = foundOrSkipped(storey_->findWire(id), "DestroyWireCommand::redo", id))
+        storey_->destroyWireWithoutCommand(wire);
+}
+
+void DestroyWireCommand::undo() {
+    UndoCommandGroup::undo();
+    storey_->createWireWithoutCommand(snapshot_);
+}
+
+} // namespace arch

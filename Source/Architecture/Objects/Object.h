@@ -1,0 +1,81 @@
+#pragma once
+// A furniture or opening object placed in the building. Owned by its storey; its
+// constructor registers it there as its last step, which also queues it for the
+// storey's object index. Main thread only.
+//
+// It holds its catalogue model's box, type name and constraint type, its placement and
+// the material chosen for each named part of the model, and saves them. Its constraints
+// and the placement derived from them come with the object constraints.
+
+#include <map>
+#include <string>
+
+#include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/Element.h"
+#include "Math/Transform3.h"
+#include "Utilities/BasicProperty.h"
+
+namespace proto::arch {
+class Object;
+}
+
+namespace arch {
+
+struct ObjectSnapshot;
+
+class Object : public Element {
+public:
+    Object(Storey* storey, Id id);
+    // With the values of `values` (its element part is not read).
+    Object(Storey* storey, Id id, const ObjectSnapshot& values);
+
+    const Object* asObject() const override { return this; }
+    Object* asObject() override { return this; }
+
+    // The catalogue's constraint kind (5: carries slabs and gables); 0 until set.
+    virtual int constraintType() const { return constraintType_; }
+    // The model's box in its own space.
+    virtual math::AABB3<float> modelBox() { return modelBox_; }
+    virtual math::Transform3<float> transform() { return transform_; }
+    const std::string& typeName() const { return typeName_; }
+
+    // The material of each named part of the model, read with dependency recording.
+    const std::map<std::string, std::string>& materials() { return materials_.get(); }
+    void setMaterialsWithoutCommand(const std::map<std::string, std::string>& materials) {
+        materials_.set(materials);
+    }
+    // Undoable; an unchanged map pushes nothing.
+    void setMaterials(const std::map<std::string, std::string>& materials);
+
+    // Writes the element part, the transform, the constraint type, the type name and one
+    // "<part>.material" entry per material.
+    void save(proto::arch::Object* message);
+    // The bottom of the placed box and its extent above it.
+    virtual float bottomAltitude();
+    virtual float height();
+    // Whether the transform is being computed right now (the index then passes the
+    // object over).
+    virtual bool isTransformEvaluating() const { return false; }
+    // The surface the object would rest on without `element`.
+    virtual ConstraintSurface constraintWithout(Element* element) { return {}; }
+    // Re-placing: snaps the object again, at its current transform, onto `surface`
+    // (also ignoring `excluded` when given) and stores the resulting constraints with an
+    // undo command. Snapping comes with the object's constraints; until then the object
+    // stays where it is and nothing is pushed.
+    virtual void replaceOn(const ConstraintSurface& surface, Element* excluded) {}
+
+protected:
+    // The model's box placed by the transform.
+    math::AABB3<float> computeAABB() override { return modelBox_.transform(transform_); }
+    void onAABBChanged() override;
+    void onAABBDirtyChanged() override;
+
+private:
+    math::Transform3<float> transform_;
+    math::AABB3<float> modelBox_;
+    int constraintType_ = 0;
+    std::string typeName_;
+    utilities::BasicProperty<std::map<std::string, std::string>, Object, &Object::emptySlot> materials_{this};
+};
+
+} // namespace arch

@@ -1,0 +1,115 @@
+// The room's derived values: its plan and slab geometry, its areas, its height, its
+// query for the roof objects above it, and its links to the walls, objects and
+// surfaces around it. Each binding gives for now what a room without geometry has.
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Rooms/Room.h"
+
+namespace arch {
+
+void Room::construct() {
+    collidingObjectsQuery_.architecture = architecture();
+    // The footprint becomes the contour's polygon with the room-geometry work.
+    collidingObjectsQuery_.geometryFunction = []() -> const math::Ring2<float>& {
+        static const math::Ring2<float> noFootprint;
+        return noFootprint;
+    };
+    collidingObjectsQuery_.bottomAltitudeFunction = [this]() { return aabb().min.z; };
+    collidingObjectsQuery_.heightFunction = [this]() {
+        const math::AABB3<float>& box = aabb();
+        return box.max.z - box.min.z;
+    };
+    collidingObjectsQuery_.filterFunction = [](Object* object) {
+        return object != nullptr && object->constraintType() == kSlabCuttingConstraintType;
+    };
+}
+
+// Real binding comes with the room-geometry work: the contour's polygon less the closed lists inside.
+Room::MultiPolygon2D Room::geometryBinding() {
+    return {};
+}
+
+// Real binding comes with the room-geometry work: the contour's floor polygon less the same cut-outs.
+Room::MultiPolygon2D Room::fillGeometryBinding() {
+    return {};
+}
+
+// Real binding comes with the room-geometry work: the external outline less the inner rooms' floors.
+Room::MultiPolygon2D Room::outdoorGeometryBinding() {
+    return {};
+}
+
+// Real binding comes with the room-geometry work: the ceiling polygon less the inner rooms reaching it.
+Room::MultiPolygon2D Room::ceilingGeometryBinding() {
+    return {};
+}
+
+// Real binding comes with the room-geometry work: the contour's top-slab polygon.
+Room::Polygon2D Room::topSlabGeometryBinding() {
+    return {};
+}
+
+// Real binding comes with the room-geometry work: the contour's bottom-slab polygon.
+Room::Polygon2D Room::bottomSlabGeometryBinding() {
+    return {};
+}
+
+// Real binding comes with the room-geometry work: the triangulated slab top, clipped by roof objects.
+ConstraintSurface::Shape Room::clippedTopSlabTopBinding() {
+    return {};
+}
+
+// Real binding comes with the room-areas work: the area of fillGeometry.
+float Room::indoorAreaSizeBinding() {
+    return 0.0f;
+}
+
+// Real binding comes with the room-areas work: fillGeometry less the objects' floor cut-outs.
+float Room::indoorAreaExcludingBooleansSizeBinding() {
+    return 0.0f;
+}
+
+// Real binding comes with the room-areas work: fillGeometry less the objects' ceiling cut-outs.
+float Room::indoorCeilingAreaExcludingBooleansSizeBinding() {
+    return 0.0f;
+}
+
+// Real binding comes with the room-areas work: the area of outdoorGeometry.
+float Room::outdoorAreaSizeBinding() {
+    return 0.0f;
+}
+
+// Real binding comes with the room-areas work: the lowest anchor-side height along the contour.
+float Room::heightBinding() {
+    return storedHeight_.get();
+}
+
+// Real binding comes with the room-geometry work: the contour's walls.
+void Room::walls(std::vector<Wall*>& out, bool withSlabs) {
+    (void)out;
+    (void)withSlabs;
+}
+
+// Real binding comes with the room-geometry work: the contour's objects without a previous node.
+void Room::appendConstrainedObjects(std::vector<Object*>& out) {
+    (void)out;
+}
+
+// Real binding comes with the room-geometry work: a copy of the contour's polygon.
+void Room::contourPolygon(math::Ring2<float>& out) {
+    out.clear();
+}
+
+// Real binding comes with the room-geometry work: the centroid of the contour's polygon.
+math::Vector2<float> Room::contourCentroid() {
+    return {0.0f, 0.0f};
+}
+
+// Real binding comes with the room-geometry work: the floor, ceiling and slab-top surfaces.
+void Room::constraintSurfaces(std::vector<ConstraintSurface>& surfaces) {
+    (void)surfaces;
+}
+
+} // namespace arch

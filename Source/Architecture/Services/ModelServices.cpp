@@ -1,0 +1,39 @@
+#include "Architecture/Services/ModelServices.h"
+
+namespace arch {
+
+namespace {
+
+ApplicationHost* gApplication = nullptr;
+CurrentSite* gCurrentSite = nullptr;
+EntityVisibility* gEntityVisibility = nullptr;
+ConstraintTypeCatalogue* gCatalogue = nullptr;
+
+} // namespace
+
+ApplicationHost* ModelServices::application() {
+    return gApplication;
+}
+void ModelServices::setApplication(ApplicationHost* application) {
+    gApplication = application;
+}
+CurrentSite* ModelServices::currentSite() {
+    return gCurrentSite;
+}
+void ModelServices::setCurrentSite(CurrentSite* site) {
+    gCurrentSite = site;
+}
+EntityVisibility* ModelServices::entityVisibility() {
+    return gEntityVisibility;
+}
+void ModelServices::setEntityVisibility(EntityVisibility* visibility) {
+    gEntityVisibility = visibility;
+}
+ConstraintTypeCatalogue* ModelServices::catalogue() {
+    return gCatalogue;
+}
+void ModelServices::setCatalogue(ConstraintTypeCatalogue* catalogue) {
+    gCatalogue = catalogue;
+}
+
+} // namespace arch

@@ -1,0 +1,133 @@
+#pragma once
+// A wall path: a chain of nodes at one altitude. An open list is a free run of walls, a
+// closed list (a ring) the contour of a room. The list owns none of its nodes (the
+// storey owns every element); it records the first and last node, the node count,
+// whether it is closed, its altitude and the room whose contour it is, and it links the
+// nodes' anchors as it inserts, removes, closes and opens.
+//
+// Every walk of the chain starts at the first node, follows next links until a node has
+// none or the first node comes round again, and visits at most `nodeCount` nodes, so a
+// chain corrupted in a file cannot loop forever.
+//
+// Created and deleted by its storey; the destructor unlinks every node. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "Architecture/Element.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeListConstraint.h"
+#include "Math/Ring2.h"
+#include "Math/Vector2.h"
+#include "Utilities/Property.h"
+
+namespace proto::arch {
+class NodeList;
+}
+
+namespace arch {
+
+class NodeList : public Element {
+public:
+    NodeList(Storey* storey, Id id);
+    ~NodeList() override;
+
+    const NodeList* asNodeList() const override { return this; }
+    NodeList* asNodeList() override { return this; }
+
+    // ---- Values (reads record the dependency) ----
+    Node* firstNode() { return firstNode_.get(); }
+    // Equal to firstNode in a closed list.
+    Node* lastNode() { return lastNode_.get(); }
+    std::uint64_t nodeCount() { return nodeCount_.get(); }
+    bool isClosed() { return closed_.get(); }
+    // The room standing on this list (its contour or a further list of it), or null.
+    Room* room() { return room_.get(); }
+    // Set and cleared by the room.
+    void setRoom(Room* room) { room_.set(room); }
+    // The room whose contour this list is, or null.
+    Room* contourRoom();
+    float altitude() { return altitude_.get(); }
+    // The closed list this one stands on or inside.
+    NodeListConstraint constraint();
+
+    // ---- Edits without command (commands, loading, destructor) ----
+    // Inserts `node` after `previous`, or at the front when `previous` is null (or the
+    // node itself).
+    void addNodeAfterWithoutCommand(Node* node, Node* previous);
+    void removeNodeWithoutCommand(Node* node);
+    void closeWithoutCommand();
+    // Opens a closed list between `node` and its next node. On a list that is not
+    // closed it does nothing but warn: opening an open chain would corrupt it.
+    void openAfterWithoutCommand(Node* node);
+    // Makes `node`, one of a closed list's nodes, the list's first; the ring is unchanged.
+    void rotateToWithoutCommand(Node* node);
+    void setAltitudeWithoutCommand(float altitude) { altitude_.set(altitude); }
+
+    // ---- Undoable edits ----
+    void addNode(Node* node) { addNodeAfter(node, lastNode()); }
+    void addNodeAfter(Node* node, Node* previous);
+    void removeNode(Node* node);
+    void close();
+    // Destroys the list's room (undoably), then pushes an OpenAfterNodeListCommand.
+    void openAfter(Node* node);
+    // Nothing for the current altitude.
+    void setAltitude(float altitude);
+    // For an open list: moves every node after `node` into a new list (created through
+    // the storey's undoable creation) and returns it.
+    NodeList* splitAfter(Node* node);
+    // Called before a node of the list moves.
+    void nodePositionAboutToBeChanged(Node* node, const math::Vector2<float>& position);
+
+    // ---- Queries ----
+    void appendNodes(std::vector<Node*>& out);
+    // Skips control points already in `out`.
+    void appendControlPoints(std::vector<ControlPoint*>& out);
+    // The wall pieces along the segments whose span overlaps the list's walls (with
+    // slabs: from the floor slab's bottom to the top slab's top).
+    void appendWalls(std::vector<Wall*>& out, bool withSlabs);
+    float maximumHeight();
+    // The first node within `tolerance` of `position` on each axis, or null.
+    Node* findNodeAt(const math::Vector2<float>& position, float tolerance);
+    // A closed list's node positions in list order; empty for an open list or a
+    // degenerate ring.
+    const math::Ring2<float>& unorderedPolygon() { return unorderedPolygon_.get(); }
+
+    void save(proto::arch::NodeList* message);
+    void load(const proto::arch::NodeList& message);
+
+protected:
+    math::AABB3<float> computeAABB() override;
+    void onAABBChanged() override;
+    void onAABBDirtyChanged() override;
+
+private:
+    // Calls visit(node) for each node of the walk; stops early when visit returns false.
+    template <typename Visit> void walk(Visit&& visit);
+    // Links the last node back to the first (a single node to itself).
+    void linkClosingSegment();
+    math::Ring2<float> unorderedPolygonBinding();
+    void trace(const char* format, Id first, Id second = Id()) const;
+
+    utilities::BasicProperty<Node*, NodeList, &NodeList::emptySlot> firstNode_{this, nullptr};
+    utilities::BasicProperty<Node*, NodeList, &NodeList::emptySlot> lastNode_{this, nullptr};
+    utilities::BasicProperty<Room*, NodeList, &NodeList::emptySlot> room_{this, nullptr};
+    utilities::BasicProperty<std::uint64_t, NodeList, &NodeList::emptySlot> nodeCount_{this, 0};
+    utilities::BasicProperty<bool, NodeList, &NodeList::emptySlot> closed_{this, false};
+    utilities::BasicProperty<float, NodeList, &NodeList::emptySlot> altitude_{this, 0.0f};
+    utilities::Property<math::Ring2<float>, NodeList, &NodeList::unorderedPolygonBinding,
+                        &NodeList::emptySlot>
+        unorderedPolygon_{this};
+};
+
+template <typename Visit> void NodeList::walk(Visit&& visit) {
+    Node* first = firstNode();
+    std::uint64_t remaining = nodeCount();
+    for (Node* node = first; node != nullptr && remaining > 0; --remaining) {
+        if (!visit(node)) return;
+        node = node->nextNode();
+        if (node == first) return;
+    }
+}
+
+} // namespace arch

@@ -1,0 +1,52 @@
+#include "Engine3D/Render/GLEntryPoints.h"
+
+#include <GLES3/gl32.h>
+
+namespace engine3D {
+
+namespace {
+
+bool gDebugGroupsAvailable = false;
+
+void pushDebugGroup(const char* name) {
+    // Quirk Q2: KHR_debug's group, length -1 for a zero-terminated name.
+    if (gDebugGroupsAvailable) glPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 0, -1, name);
+}
+
+void popDebugGroup() {
+    if (gDebugGroupsAvailable) glPopDebugGroup();
+}
+
+GLEntryPoints realEntryPoints() {
+    return GLEntryPoints{
+        .bufferData = glBufferData,
+        .genBuffers = glGenBuffers,
+        .drawElements = glDrawElements,
+        .compileShader = glCompileShader,
+        .texImage2D = glTexImage2D,
+        .renderbufferStorageMultisample = glRenderbufferStorageMultisample,
+        .getError = glGetError,
+        .enable = glEnable,
+        .disable = glDisable,
+        .pushGroupMarker = pushDebugGroup,
+        .popGroupMarker = popDebugGroup,
+    };
+}
+
+GLEntryPoints gEntryPoints = realEntryPoints();
+
+} // namespace
+
+GLEntryPoints& GLEntryPoints::get() {
+    return gEntryPoints;
+}
+
+void GLEntryPoints::reset() {
+    gEntryPoints = realEntryPoints();
+}
+
+void GLEntryPoints::setDebugGroupsAvailable(bool available) {
+    gDebugGroupsAvailable = available;
+}
+
+} // namespace engine3D

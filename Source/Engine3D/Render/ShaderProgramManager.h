@@ -1,0 +1,56 @@
+#pragma once
+// The process-wide factory and cache of shader programs built from a pair of shader files
+// or texts: a shader is created and compiled once per path (or text) and shared by every
+// program that names it; a program is created once per pair of shaders and shared by
+// every user, who are counted. The manager owns all of them for the life of the process
+// and deletes none; a program whose shaders do not compile or link is cached and handed
+// out all the same, with GL name 0 (its failure was logged).
+//
+// One instance, created on first use, never destroyed. Main thread, with the GL context
+// current.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Engine3D/Render/Shader.h"
+#include "Engine3D/Render/ShaderProgram.h"
+
+namespace engine3D {
+
+class ShaderProgramManager {
+public:
+    static ShaderProgramManager& getInstance();
+
+    // The program of two shader files named relative to the resource folder
+    // ("Shader/DiffuseColor.vsh"), resolved through the resource locator.
+    ShaderProgram* loadProgram(const std::string& vertexPath, const std::string& fragmentPath);
+    // The program of two shaders, each looked up by its text (a path when `fromFile`,
+    // otherwise the source, with `name` naming the shaders); counts one more user.
+    ShaderProgram* getProgram(const std::string& vertexText, const std::string& fragmentText, bool fromFile,
+                              const std::string& name);
+    // The program over the same two shaders as `program` (a material copy takes it):
+    // counts one more user and creates the program when none is cached.
+    ShaderProgram* getProgramFor(const ShaderProgram* program);
+    // One user fewer (never below zero). Programs are not deleted.
+    void release(const ShaderProgram* program);
+    // The users counted for the program's shader pair.
+    int32_t getUsageCount(const ShaderProgram* program) const;
+
+    // The key of a shader pair: the fragment shader's GL name in the high 32 bits, the
+    // vertex shader's in the low.
+    static uint64_t pairKey(const Shader* vertexShader, const Shader* fragmentShader);
+
+private:
+    ShaderProgramManager() = default;
+    Shader* findOrCreateShader(std::map<std::string, std::unique_ptr<Shader>>& shaders, GLenum stage,
+                               const std::string& text, bool fromFile, const std::string& name);
+
+    std::map<uint64_t, std::unique_ptr<ShaderProgram>> mPrograms;
+    std::map<uint64_t, int32_t> mUsageCounts;
+    std::map<std::string, std::unique_ptr<Shader>> mVertexShaders;
+    std::map<std::string, std::unique_ptr<Shader>> mFragmentShaders;
+};
+
+} // namespace engine3D
