@@ -67,9 +67,9 @@ struct TimeZoneReset {
     ~TimeZoneReset() { ::tzset(); }
 };
 
-class DeviceServicesFixture : public ::testing::Test {
+class DeviceServicesOnFacade : public ::testing::Test {
 protected:
-    DeviceServicesFixture() {
+    DeviceServicesOnFacade() {
         isolated.env.set("TZ", "UTC");
         ::tzset();
         isolated.env.set(DeviceServices::kSupportEmailVariable, kSupport);
@@ -104,7 +104,7 @@ protected:
 
 // ---- Mail ----
 
-TEST_F(DeviceServicesFixture, SupportMailBodyIsTheSystemInformation) {
+TEST_F(DeviceServicesOnFacade, SupportMailBodyIsTheSystemInformation) {
     const std::string information =
         "You can type a message here to describe your problem ( english or french ) : \n"
         "\n\n\n"
@@ -148,7 +148,7 @@ TEST_F(DeviceServicesFixture, SupportMailBodyIsTheSystemInformation) {
     EXPECT_EQ(composedMail().parts.at(0).content, "hello");
 }
 
-TEST_F(DeviceServicesFixture, MailDraftIsPrivateAndOneHeaderLinePerField) {
+TEST_F(DeviceServicesOnFacade, MailDraftIsPrivateAndOneHeaderLinePerField) {
     ASSERT_TRUE(services().sendAttachedFileByMail("Plan\r\nBcc: spy@example.com", {"friend@example.com\r\n"},
                                                   "hello", {}));
     const auto composed = ui.named("composeMail");
@@ -171,7 +171,7 @@ TEST_F(DeviceServicesFixture, MailDraftIsPrivateAndOneHeaderLinePerField) {
     EXPECT_EQ(eml.header("x-unsent"), "1");
 }
 
-TEST_F(DeviceServicesFixture, FolderAttachmentsByTypeWithMissingPathsSkipped) {
+TEST_F(DeviceServicesOnFacade, FolderAttachmentsByTypeWithMissingPathsSkipped) {
     const std::string folder = root() + "/export";
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\xff pixels", 9);
     const std::string project = std::string("PK\x03\x04\0\0", 6) + "project";
@@ -189,7 +189,7 @@ TEST_F(DeviceServicesFixture, FolderAttachmentsByTypeWithMissingPathsSkipped) {
     EXPECT_EQ(eml.parts[2].content, project);
 }
 
-TEST_F(DeviceServicesFixture, AttachmentsAreTheFolderOwnRegularFilesOnly) {
+TEST_F(DeviceServicesOnFacade, AttachmentsAreTheFolderOwnRegularFilesOnly) {
     const std::string folder = root() + "/export";
     writeFile(folder + "/sub/deep.png", "deep");
     fs::create_directories(folder + "/folder.png");
@@ -213,7 +213,7 @@ TEST_F(DeviceServicesFixture, AttachmentsAreTheFolderOwnRegularFilesOnly) {
               "not attached to the mail: " + folder + "/pipe.png: not a regular file");
 }
 
-TEST_F(DeviceServicesFixture, PreviousProjectsAttachedOnlyWhenTheFirstRecipientIsSupport) {
+TEST_F(DeviceServicesOnFacade, PreviousProjectsAttachedOnlyWhenTheFirstRecipientIsSupport) {
     using Array = platform::DefaultsValue::Array;
     using Bytes = platform::DefaultsValue::Bytes;
     const Array current{1, 2, Bytes{'P'}};
@@ -250,7 +250,7 @@ TEST_F(DeviceServicesFixture, PreviousProjectsAttachedOnlyWhenTheFirstRecipientI
     }
 }
 
-TEST_F(DeviceServicesFixture, NoMailClientGivesOnePopupAndNoDraft) {
+TEST_F(DeviceServicesOnFacade, NoMailClientGivesOnePopupAndNoDraft) {
     ui.mailAvailable = false;
     writeFile(root() + "/a.png", "png");
     EXPECT_FALSE(services().sendAttachedFileByMail("Help", {kSupport}, "hello", {root() + "/a.png"}));
@@ -320,7 +320,7 @@ TEST(ShareUrls, FilePathsBecomeEncodedFileUrlsAndLinksStay) {
     EXPECT_EQ(platform::shareUrls({"/a", "/b"}, 1), (std::vector<std::string>{"file:///a", "file:///b"}));
 }
 
-TEST_F(DeviceServicesFixture, ScreenshotsShareTheImagesOfAFolderOrOneFile) {
+TEST_F(DeviceServicesOnFacade, ScreenshotsShareTheImagesOfAFolderOrOneFile) {
     const std::string folder = root() + "/captures";
     writeFile(folder + "/b.jpg", "jpeg");
     writeFile(folder + "/a.png", "png");
@@ -378,7 +378,7 @@ TEST(DeviceServices, PickedImageNameFromLocalTime) {
     }
 }
 
-TEST_F(DeviceServicesFixture, PickedImageIsWrittenToTheCachesAndReachesTheCore) {
+TEST_F(DeviceServicesOnFacade, PickedImageIsWrittenToTheCachesAndReachesTheCore) {
     platform::Image image(3, 2, platform::kImageLayoutRGBA, platform::Image::kZeroed);
     for (size_t i = 0; i < image.byteSize(); ++i) image.data()[i] = 255;
     services().imagePicked(image);
@@ -396,7 +396,7 @@ TEST_F(DeviceServicesFixture, PickedImageIsWrittenToTheCachesAndReachesTheCore) 
 }
 
 // A picked image that cannot be saved must not reach the core as a path to nothing.
-TEST_F(DeviceServicesFixture, PickedImageThatCannotBeWrittenReachesTheCoreAsACancel) {
+TEST_F(DeviceServicesOnFacade, PickedImageThatCannotBeWrittenReachesTheCoreAsACancel) {
     platform::Image image(2, 2, platform::kImageLayoutRGB, platform::Image::kZeroed);
     const std::string blocker = root() + "/not-a-folder";
     writeFile(blocker, "a file where the caches folder should be");
@@ -424,7 +424,7 @@ TEST_F(DeviceServicesFixture, PickedImageThatCannotBeWrittenReachesTheCoreAsACan
     }
 }
 
-TEST_F(DeviceServicesFixture, CancelAndPickedDocumentsReachTheCoreInOrder) {
+TEST_F(DeviceServicesOnFacade, CancelAndPickedDocumentsReachTheCoreInOrder) {
     const std::vector<std::string> documents = {root() + "/first.vmra", root() + "/second.vmra"};
     services().imagePickCancelled();
     ui.documents = documents;
@@ -500,7 +500,7 @@ TEST(DeviceServices, ContactMapHasOneGroupPerOfferedField) {
     for (const Case& c : cases) EXPECT_EQ(DeviceServices::contactMap(c.record), c.map) << c.name;
 }
 
-TEST_F(DeviceServicesFixture, ContactsAreAskedOfTheUserInterfaceAndReachTheCore) {
+TEST_F(DeviceServicesOnFacade, ContactsAreAskedOfTheUserInterfaceAndReachTheCore) {
     EXPECT_FALSE(services().isDeviceContactsAvailable());
     services().accessDeviceContacts();
     EXPECT_EQ(ui.named("pickContact").size(), 1u);
@@ -514,7 +514,7 @@ TEST_F(DeviceServicesFixture, ContactsAreAskedOfTheUserInterfaceAndReachTheCore)
 
 // ---- Screen recording and device events ----
 
-TEST_F(DeviceServicesFixture, RecordingIsUnavailableAndStopTellsTheCore) {
+TEST_F(DeviceServicesOnFacade, RecordingIsUnavailableAndStopTellsTheCore) {
     EXPECT_FALSE(facade.isVideoRecordingAvailable());
     {
         platform::ScopedLogCapture capture;
@@ -578,7 +578,7 @@ public:
         w4{this};
 };
 
-TEST_F(DeviceServicesFixture, SafeMarginsNotifyOnlyWhenTheyChange) {
+TEST_F(DeviceServicesOnFacade, SafeMarginsNotifyOnlyWhenTheyChange) {
     MarginWatcher watcher(services());
     EXPECT_EQ(watcher.read(), (std::array<float, 4>{0, 0, 0, 0}));
 
@@ -594,7 +594,7 @@ TEST_F(DeviceServicesFixture, SafeMarginsNotifyOnlyWhenTheyChange) {
     EXPECT_EQ(watcher.read(), (std::array<float, 4>{10, 25, 10, 25}));
 }
 
-TEST_F(DeviceServicesFixture, DeviceEventsAreLoggedAndPassedOn) {
+TEST_F(DeviceServicesOnFacade, DeviceEventsAreLoggedAndPassedOn) {
     int cloudChecks = 0;
     platform::ScopedLogCapture capture;
     services().cloudAccountChanged(); // no check registered yet: logged only
