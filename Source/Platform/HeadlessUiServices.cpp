@@ -37,4 +37,25 @@ void HeadlessUiServices::shareFiles(const std::vector<std::string>& entries, int
     VMR_LOG_INFO("share %d entries (kind %d)", static_cast<int>(entries.size()), kind);
 }
 
+bool HeadlessUiServices::canSendMail() {
+    requests.push_back({"canSendMail", {}});
+    return false;
+}
+
+void HeadlessUiServices::composeMail(const std::string& emlPath) {
+    requests.push_back({"composeMail", {emlPath}});
+    VMR_LOG_INFO("mail draft: %s", emlPath.c_str());
+}
+
+std::vector<std::string> HeadlessUiServices::pickDocuments() {
+    requests.push_back({"pickDocuments", {}});
+    VMR_LOG_INFO("no document picker in a headless run");
+    return {};
+}
+
+void HeadlessUiServices::pickContact() {
+    requests.push_back({"pickContact", {}});
+    VMR_LOG_INFO("no contact picker in a headless run");
+}
+
 } // namespace platform

@@ -23,6 +23,12 @@ public:
     void pickImage() override;
     void openURL(const std::string& url) override;
     void shareFiles(const std::vector<std::string>& entries, int kind) override;
+    // False: there is no mail client to hand a draft to.
+    bool canSendMail() override;
+    void composeMail(const std::string& emlPath) override;
+    // None: the user cannot pick anything.
+    std::vector<std::string> pickDocuments() override;
+    void pickContact() override;
 
     std::vector<Request> requests;
     // The loading label's text while one is shown, else empty.

@@ -26,6 +26,7 @@
 namespace platform {
 
 class CrashReporter;
+class DeviceServices;
 class HeadlessUiServices;
 class MainThreadQueue;
 class UiServices;
@@ -139,6 +140,9 @@ public:
     UiServices& getUiServices();
 
     // ---- Owned services ----
+    // The device services (mail, pickers, contacts, margins, device events); null on a
+    // platform that has none.
+    virtual DeviceServices* getDeviceServices() { return nullptr; }
     // The local sinks (null until a subclass installs them).
     CrashReporter* getCrashReporter() { return crashReporter_.get(); }
     Analytics* getAnalytics() { return analytics_.get(); }

@@ -1,6 +1,7 @@
 #pragma once
 // What the platform facade asks of the user interface: alerts, the loading label, the
-// image picker, opening links and sharing files. The user interface implements it and
+// image, document and contact pickers, opening links, sharing files and handing a mail
+// draft to the desktop mail client. The user interface implements it and
 // registers it with the facade at start-up; until then (and in headless runs) the
 // facade uses HeadlessUiServices. Main thread.
 
@@ -24,6 +25,16 @@ public:
     virtual void openURL(const std::string& url) = 0;
     // Kind 0: the entries are web links; any other kind: they are file paths.
     virtual void shareFiles(const std::vector<std::string>& entries, int kind) = 0;
+
+    // Whether a desktop mail client can take a draft.
+    virtual bool canSendMail() = 0;
+    // Opens the draft message at `emlPath` (an .eml file) in the desktop mail client.
+    virtual void composeMail(const std::string& emlPath) = 0;
+    // Lets the user pick project documents; their paths in the order picked, none when
+    // the user cancelled.
+    virtual std::vector<std::string> pickDocuments() = 0;
+    // Lets the user pick a contact; the choice reaches DeviceServices::contactPicked.
+    virtual void pickContact() = 0;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "Platform/Linux/DeviceServices.h"
 #include "Platform/Linux/LinuxLocale.h"
 #include "Platform/Linux/LinuxStorageRoots.h"
 #include "Platform/Logger.h"
@@ -13,12 +14,15 @@
 
 namespace platform {
 
-PlatformSpecificationsLinux::PlatformSpecificationsLinux() {
+PlatformSpecificationsLinux::PlatformSpecificationsLinux()
+    : deviceServices_(std::make_unique<DeviceServices>(*this)) {
     // Resolved here rather than through the cached backup path, so that a message
     // logged from another thread never races with the first computation of the cache.
     const std::string data = LinuxStorageRoots::backupPath();
     installReporters(data.empty() ? std::string() : data + "/" + kReportsFolder);
 }
+
+PlatformSpecificationsLinux::~PlatformSpecificationsLinux() = default;
 
 // ---- Storage roots ----
 
@@ -129,6 +133,20 @@ void PlatformSpecificationsLinux::computeDpi() {
 // The augmented-reality screens run on the engine's simulated session here.
 bool PlatformSpecificationsLinux::isARSupported() {
     return true;
+}
+
+// ---- Screen recording: there is no recorder here ----
+
+bool PlatformSpecificationsLinux::isVideoRecordingAvailable() {
+    return deviceServices_->isVideoRecordingAvailable();
+}
+
+void PlatformSpecificationsLinux::startScreenRecording() {
+    deviceServices_->startScreenRecording();
+}
+
+void PlatformSpecificationsLinux::stopScreenRecording() {
+    deviceServices_->stopScreenRecording();
 }
 
 } // namespace platform

@@ -5,7 +5,10 @@
 // (VELMORA_DEVICE_MODEL, VELMORA_SCREEN_SIZE "WIDTHxHEIGHT", VELMORA_SCREEN_SCALE), from
 // the user interface through setScreen(), or from the machine itself, whose name the
 // device tables do not list. The crash reporter and analytics record into
-// <backup path>/Reports. Created once by the application, before the core. Main thread.
+// <backup path>/Reports. It owns the device services (mail, pickers, contacts, screen
+// recording, margins). Created once by the application, before the core. Main thread.
+
+#include <memory>
 
 #include "Platform/PlatformSpecifications.h"
 
@@ -16,6 +19,7 @@ public:
     static constexpr const char* kReportsFolder = "Reports";
 
     PlatformSpecificationsLinux();
+    ~PlatformSpecificationsLinux() override;
 
     std::string getBundlePath() override;
     bool usesMetricSystem() override;
@@ -27,6 +31,10 @@ public:
     std::string getDocumentsPath() override;
     std::string getCachesPath() override;
     bool isARSupported() override;
+    bool isVideoRecordingAvailable() override;
+    void startScreenRecording() override;
+    void stopScreenRecording() override;
+    DeviceServices* getDeviceServices() override { return deviceServices_.get(); }
 
     // The screen the user interface runs on, in pixels and points-to-pixels scale; the
     // device type is derived again at its next use. Overrides in the environment win.
@@ -45,6 +53,7 @@ private:
     int32_t screenWidth_ = 1920;
     int32_t screenHeight_ = 1080;
     double screenScale_ = 1.0;
+    std::unique_ptr<DeviceServices> deviceServices_;
 };
 
 } // namespace platform

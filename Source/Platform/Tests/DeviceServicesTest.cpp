@@ -1,0 +1,616 @@
+#include "Platform/Linux/DeviceServices.h"
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "MailTestSupport.h"
+#include "Platform/HeadlessUiServices.h"
+#include "Platform/Image.h"
+#include "Platform/ImageDecoder.h"
+#include "Platform/LogCapture.h"
+#include "Platform/Sharing.h"
+#include "Platform/UserDefaults.h"
+#include "PlatformTestSupport.h"
+#include "Utilities/DirtySlotProperty.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ContactMap;
+using platform::ContactRecord;
+using platform::DeviceServices;
+using platform::HeadlessApplicationHooks;
+using platform::HeadlessUiServices;
+using velmora_test::Eml;
+using velmora_test::readEml;
+using velmora_test::writeFile;
+
+const auto kDate = std::chrono::system_clock::from_time_t(1709629507); // Tue 05 Mar 2024 09:05:07 UTC
+const std::string kSupport = "support@velmora.test";
+
+// A user interface with a mail client and a document picker that answers `documents`.
+class TestUi : public HeadlessUiServices {
+public:
+    bool canSendMail() override {
+        HeadlessUiServices::canSendMail();
+        return mailAvailable;
+    }
+    std::vector<std::string> pickDocuments() override {
+        HeadlessUiServices::pickDocuments();
+        return documents;
+    }
+
+    std::vector<Request> named(const std::string& operation) const {
+        std::vector<Request> out;
+        for (const Request& request : requests)
+            if (request.operation == operation) out.push_back(request);
+        return out;
+    }
+
+    bool mailAvailable = true;
+    std::vector<std::string> documents;
+};
+
+// Hooks whose texts are recognisable.
+class TestHooks : public HeadlessApplicationHooks {
+public:
+    std::string productName() override { return "Velmora Test"; }
+    std::string localize(const std::string& key) override { return "<" + key + ">"; }
+};
+
+// Puts the process's time zone back once the environment was restored.
+struct TimeZoneReset {
+    ~TimeZoneReset() { ::tzset(); }
+};
+
+class DeviceServicesOnFacade : public ::testing::Test {
+protected:
+    DeviceServicesOnFacade() {
+        isolated.env.set("TZ", "UTC");
+        ::tzset();
+        isolated.env.set(DeviceServices::kSupportEmailVariable, kSupport);
+        isolated.env.set("VELMORA_DEVICE_MODEL", "Tablet7,1");
+        isolated.env.set("LANG", "fr_FR.UTF-8");
+        facade.setUiServices(&ui);
+        services().setApplicationHooks(&hooks);
+        services().setWallClock([] { return kDate; });
+    }
+
+    DeviceServices& services() { return *facade.getDeviceServices(); }
+    std::string root() const { return isolated.root.path(); }
+
+    // The one draft handed to the mail client since the last clear(), read back.
+    Eml composedMail() {
+        const auto composed = ui.named("composeMail");
+        EXPECT_EQ(composed.size(), 1u);
+        if (composed.empty()) return {};
+        return readEml(velmora_test::readFile(composed.back().arguments.at(0)));
+    }
+    void clear() {
+        ui.requests.clear();
+        hooks.calls.clear();
+    }
+
+    TimeZoneReset timeZoneReset;
+    velmora_test::IsolatedEnvironment isolated;
+    velmora_test::RecordingFacade facade;
+    TestUi ui;
+    TestHooks hooks;
+};
+
+// ---- Mail ----
+
+TEST_F(DeviceServicesOnFacade, SupportMailBodyIsTheSystemInformation) {
+    const std::string information =
+        "You can type a message here to describe your problem ( english or french ) : \n"
+        "\n\n\n"
+        " \xEF\xA3\xBF System Informations \xEF\xA3\xBF\n"
+        "\n"
+        "Device model: Tablet7,1\n"
+        "IOS version : " +
+        DeviceServices::osDescription("/etc/os-release") +
+        "\n"
+        "Device language : fr_FR\n"
+        "Velmora version : Tervane - v" +
+        facade.getVersionName() + ":" + facade.getVersionCode() +
+        "\n"
+        "Date : 2024-03-05 09:05:07 +0000\n"
+        "\n\n";
+    EXPECT_EQ(services().systemInformation(), information);
+
+    struct Case {
+        std::vector<std::string> recipients;
+        bool support;
+    };
+    const Case cases[] = {
+        {{kSupport}, true},
+        {{"friend@example.com"}, false},
+        // Any recipient counts, written in any case and with blanks around it.
+        {{"friend@example.com", " Support@Velmora.TEST "}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipients.back());
+        clear();
+        ASSERT_TRUE(services().sendAttachedFileByMail("Help", c.recipients, "hello", {}));
+        const Eml eml = composedMail();
+        ASSERT_FALSE(eml.parts.empty());
+        EXPECT_EQ(eml.parts[0].content, c.support ? information : "hello");
+    }
+
+    // Without the setting, no address is the support's, not even an empty one.
+    isolated.env.clear(DeviceServices::kSupportEmailVariable);
+    clear();
+    ASSERT_TRUE(services().sendAttachedFileByMail("Help", {"", kSupport}, "hello", {}));
+    EXPECT_EQ(composedMail().parts.at(0).content, "hello");
+}
+
+TEST_F(DeviceServicesOnFacade, MailDraftIsPrivateAndOneHeaderLinePerField) {
+    ASSERT_TRUE(services().sendAttachedFileByMail("Plan\r\nBcc: spy@example.com", {"friend@example.com\r\n"},
+                                                  "hello", {}));
+    const auto composed = ui.named("composeMail");
+    ASSERT_EQ(composed.size(), 1u);
+    const std::string path = composed[0].arguments.at(0);
+    EXPECT_EQ(fs::path(path).parent_path().string(),
+              facade.getTempPath() + "/" + DeviceServices::kMailFolder);
+    EXPECT_EQ(fs::path(path).extension(), ".eml");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(fs::path(path).parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0077, 0u);
+
+    const Eml eml = composedMail();
+    EXPECT_TRUE(eml.problems.empty()) << eml.problems.front();
+    EXPECT_EQ(eml.header("subject"), "PlanBcc: spy@example.com");
+    EXPECT_EQ(eml.header("to"), "friend@example.com");
+    EXPECT_EQ(eml.headers.count("bcc"), 0u);
+    EXPECT_EQ(eml.header("x-unsent"), "1");
+}
+
+TEST_F(DeviceServicesOnFacade, FolderAttachmentsByTypeWithMissingPathsSkipped) {
+    const std::string folder = root() + "/export";
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\xff pixels", 9);
+    const std::string project = std::string("PK\x03\x04\0\0", 6) + "project";
+    writeFile(folder + "/a.png", png);
+    writeFile(folder + "/b.txt", "notes");
+    writeFile(folder + "/c.vmra", project);
+
+    ASSERT_TRUE(services().sendAttachedFileByMail("Plan", {"friend@example.com"}, "hello",
+                                                  {root() + "/missing.png", folder}));
+    const Eml eml = composedMail();
+    ASSERT_EQ(eml.parts.size(), 3u);
+    EXPECT_EQ(eml.parts[1].headers.at("content-type"), "image/png; name=\"a.png\"");
+    EXPECT_EQ(eml.parts[1].content, png);
+    EXPECT_EQ(eml.parts[2].headers.at("content-type"), "application/octet-stream; name=\"c.vmra\"");
+    EXPECT_EQ(eml.parts[2].content, project);
+}
+
+TEST_F(DeviceServicesOnFacade, AttachmentsAreTheFolderOwnRegularFilesOnly) {
+    const std::string folder = root() + "/export";
+    writeFile(folder + "/sub/deep.png", "deep");
+    fs::create_directories(folder + "/folder.png");
+    ASSERT_EQ(::mkfifo((folder + "/pipe.png").c_str(), 0600), 0);
+    writeFile(folder + "/shot.jpg", "jpeg");
+    writeFile(root() + "/plan.pdf", "pdf");
+    writeFile(root() + "/notes.txt", "notes");
+
+    platform::ScopedLogCapture capture;
+    ASSERT_TRUE(services().sendAttachedFileByMail("Plan", {"friend@example.com"}, "",
+                                                  {folder, root() + "/plan.pdf", root() + "/notes.txt"}));
+    const Eml eml = composedMail();
+    ASSERT_EQ(eml.parts.size(), 3u);
+    EXPECT_EQ(eml.parts[0].content, "");
+    EXPECT_EQ(eml.parts[1].headers.at("content-type"), "image/jpeg; name=\"shot.jpg\"");
+    EXPECT_EQ(eml.parts[1].content, "jpeg");
+    EXPECT_EQ(eml.parts[2].headers.at("content-type"), "application/pdf; name=\"plan.pdf\"");
+    // The pipe is refused, not read (which would block) and not left unexplained.
+    ASSERT_EQ(capture.at(platform::kLogError).size(), 1u);
+    EXPECT_EQ(capture.at(platform::kLogError)[0].text,
+              "not attached to the mail: " + folder + "/pipe.png: not a regular file");
+}
+
+TEST_F(DeviceServicesOnFacade, PreviousProjectsAttachedOnlyWhenTheFirstRecipientIsSupport) {
+    using Array = platform::DefaultsValue::Array;
+    using Bytes = platform::DefaultsValue::Bytes;
+    const Array current{1, 2, Bytes{'P'}};
+    const Array backup{1, 2, Bytes{'B'}};
+    const Array tooShort{1, 2};
+    struct Case {
+        const char* name;
+        std::vector<std::string> recipients;
+        std::optional<Array> projects, projectsBackup;
+        const char* attached; // null: nothing attached
+    };
+    const Case cases[] = {
+        {"current collection", {kSupport}, current, backup, "P"},
+        {"backup when no current", {kSupport}, std::nullopt, backup, "B"},
+        {"backup when current is too short", {kSupport, "x@example.com"}, tooShort, backup, "B"},
+        {"neither", {kSupport}, tooShort, std::nullopt, nullptr},
+        {"support second", {"friend@example.com", kSupport}, current, backup, nullptr},
+    };
+    platform::UserDefaults& defaults = facade.getUserDefaults();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        defaults.remove("project_mgr");
+        defaults.remove("project_mgr_backup");
+        if (c.projects) defaults.set("project_mgr", *c.projects);
+        if (c.projectsBackup) defaults.set("project_mgr_backup", *c.projectsBackup);
+        ASSERT_TRUE(services().sendAttachedFileByMail("Help", c.recipients, "", {}));
+        const Eml eml = composedMail();
+        ASSERT_EQ(eml.parts.size(), c.attached ? 2u : 1u);
+        if (!c.attached) continue;
+        EXPECT_EQ(eml.parts[1].headers.at("content-type"),
+                  "application/octet-stream; name=\"v2-projects.data\"");
+        EXPECT_EQ(eml.parts[1].content, c.attached);
+    }
+}
+
+TEST_F(DeviceServicesOnFacade, NoMailClientGivesOnePopupAndNoDraft) {
+    ui.mailAvailable = false;
+    writeFile(root() + "/a.png", "png");
+    EXPECT_FALSE(services().sendAttachedFileByMail("Help", {kSupport}, "hello", {root() + "/a.png"}));
+
+    const auto popups = ui.named("showPopup");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].arguments, (std::vector<std::string>{"Velmora Test", "<MAIL_ERROR_NOT_CONFIGURED>"}));
+    EXPECT_TRUE(ui.named("composeMail").empty());
+    for (const auto& entry : fs::recursive_directory_iterator(root()))
+        EXPECT_NE(entry.path().extension(), ".eml") << entry.path();
+}
+
+TEST(DeviceServices, MimeTypeFromTheName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.png", "image/png"},
+        {"a.jpg", "image/jpeg"},
+        {"plan.pdf", "application/pdf"},
+        {"house.vmra", "application/octet-stream"},
+        {"a.png.jpg", "image/png"}, // the first match wins
+        {"a.jpeg", ""},
+        {"A.PNG", ""},
+        {"notes.txt", ""},
+        {"", ""},
+    };
+    for (const auto& [name, type] : cases) EXPECT_EQ(DeviceServices::mimeTypeForName(name), type) << name;
+}
+
+TEST(DeviceServices, OsDescriptionFromOsRelease) {
+    velmora_test::TempFolder folder;
+    const std::pair<const char*, const char*> cases[] = {
+        {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME=Alpine\nVERSION='3.19 \"edge\"'\n", "Alpine 3.19 \"edge\""},
+        {"NAME=Arch\n", "Arch"},
+        {"# comment only\n", nullptr},
+    };
+    for (const auto& [content, expected] : cases) {
+        writeFile(folder / "os-release", content);
+        const std::string description = DeviceServices::osDescription(folder / "os-release");
+        if (expected) {
+            EXPECT_EQ(description, expected);
+        } else {
+            EXPECT_EQ(description.rfind("Linux ", 0), 0u) << description;
+        }
+    }
+    EXPECT_EQ(DeviceServices::osDescription(folder / "missing").rfind("Linux ", 0), 0u);
+    EXPECT_EQ(DeviceServices::osDescription(folder.path()).rfind("Linux ", 0), 0u);
+}
+
+// ---- Sharing ----
+
+TEST(ShareUrls, FilePathsBecomeEncodedFileUrlsAndLinksStay) {
+    struct Case {
+        std::string entry;
+        int kind;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"/tmp/a b.vmra", 1, "file:///tmp/a%20b.vmra"},
+        {"/tmp/é#?%&.png", 3, "file:///tmp/%C3%A9%23%3F%25%26.png"},
+        {"https://x/y", 0, "https://x/y"},
+        {"https://x/a b?q=1", 0, "https://x/a b?q=1"},
+        {"relative.pdf", 2, platform::fileUrl((fs::current_path() / "relative.pdf").string())},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::shareUrls({c.entry}, c.kind), std::vector<std::string>{c.url}) << c.entry;
+    EXPECT_EQ(platform::shareUrls({"/a", "/b"}, 1), (std::vector<std::string>{"file:///a", "file:///b"}));
+}
+
+TEST_F(DeviceServicesOnFacade, ScreenshotsShareTheImagesOfAFolderOrOneFile) {
+    const std::string folder = root() + "/captures";
+    writeFile(folder + "/b.jpg", "jpeg");
+    writeFile(folder + "/a.png", "png");
+    writeFile(folder + "/c.txt", "text");
+    writeFile(root() + "/one.png", "png");
+    writeFile(root() + "/notes.txt", "text");
+    const std::string exportLine = "Export VMRA capture with iOS Sharing";
+
+    struct Case {
+        std::string path;
+        std::vector<std::string> shared; // empty: nothing shared, nothing logged
+    };
+    const Case cases[] = {
+        {folder, {folder + "/a.png", folder + "/b.jpg", "1"}},
+        {root() + "/one.png", {root() + "/one.png", "1"}},
+        {root() + "/notes.txt", {}},
+        {root() + "/missing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        clear();
+        platform::ScopedLogCapture capture;
+        services().sendScreenshots(c.path);
+        const auto shares = ui.named("shareFiles");
+        ASSERT_EQ(shares.size(), c.shared.empty() ? 0u : 1u);
+        size_t exportLines = 0;
+        for (const platform::LogEntry& entry : capture.entries) exportLines += entry.text == exportLine;
+        EXPECT_EQ(exportLines, c.shared.empty() ? 0u : 1u);
+        if (!c.shared.empty()) {
+            EXPECT_EQ(shares[0].arguments, c.shared);
+        }
+    }
+}
+
+// ---- Pickers ----
+
+TEST(DeviceServices, PickedImageNameFromLocalTime) {
+    velmora_test::ScopedEnvironment env;
+    TimeZoneReset reset;
+    struct Case {
+        const char* zone;
+        std::time_t time;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"UTC", 1709629507, "20240305-957-UTC.png"},    // 09:05:07, nothing padded
+        {"UTC", 1709683199, "20240305-235959-UTC.png"}, // 23:59:59
+        {"UTC", 1709596800, "20240305-000-UTC.png"},    // midnight
+        {"CET-1", 1709629507, "20240305-1057-CET.png"},
+    };
+    for (const Case& c : cases) {
+        env.set("TZ", c.zone);
+        ::tzset();
+        EXPECT_EQ(DeviceServices::pickedImageName(std::chrono::system_clock::from_time_t(c.time)), c.name);
+    }
+}
+
+TEST_F(DeviceServicesOnFacade, PickedImageIsWrittenToTheCachesAndReachesTheCore) {
+    platform::Image image(3, 2, platform::kImageLayoutRGBA, platform::Image::kZeroed);
+    for (size_t i = 0; i < image.byteSize(); ++i) image.data()[i] = 255;
+    services().imagePicked(image);
+
+    const std::string path = facade.getCachesPath() + "/20240305-957-UTC.png";
+    ASSERT_EQ(hooks.calls.size(), 1u);
+    EXPECT_EQ(hooks.calls[0].operation, "filePicked");
+    EXPECT_EQ(hooks.calls[0].arguments, std::vector<std::string>{path});
+    const std::string bytes = velmora_test::readFile(path);
+    const platform::Image decoded =
+        platform::ImageDecoder::decodeRGBA(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(decoded.width(), 3);
+    EXPECT_EQ(decoded.height(), 2);
+}
+
+// A picked image that cannot be saved must not reach the core as a path to nothing.
+TEST_F(DeviceServicesOnFacade, PickedImageThatCannotBeWrittenReachesTheCoreAsACancel) {
+    platform::Image image(2, 2, platform::kImageLayoutRGB, platform::Image::kZeroed);
+    const std::string blocker = root() + "/not-a-folder";
+    writeFile(blocker, "a file where the caches folder should be");
+    struct Case {
+        const char* name;
+        std::string caches;
+        const platform::Image* image;
+    };
+    const platform::Image empty;
+    const Case cases[] = {
+        {"caches folder is a file", blocker, &image},
+        {"no pixels", root() + "/cache", &empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        isolated.env.set("VELMORA_CACHES_PATH", c.caches);
+        platform::ScopedLogCapture capture;
+        services().imagePicked(*c.image);
+        ASSERT_EQ(hooks.calls.size(), 1u);
+        EXPECT_EQ(hooks.calls[0].arguments, std::vector<std::string>{""});
+        const std::string path = c.caches + "/20240305-957-UTC.png";
+        EXPECT_TRUE(capture.contains(platform::kLogError, "the picked image could not be written: " + path));
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+TEST_F(DeviceServicesOnFacade, CancelAndPickedDocumentsReachTheCoreInOrder) {
+    const std::vector<std::string> documents = {root() + "/first.vmra", root() + "/second.vmra"};
+    services().imagePickCancelled();
+    ui.documents = documents;
+    services().showImportView();
+    ui.documents.clear();
+    services().showImportView(); // cancelled: nothing
+
+    ASSERT_EQ(hooks.calls.size(), 3u);
+    EXPECT_EQ(hooks.calls[0].operation, "filePicked");
+    EXPECT_EQ(hooks.calls[0].arguments, std::vector<std::string>{""});
+    for (size_t i = 0; i < documents.size(); ++i) {
+        EXPECT_EQ(hooks.calls[i + 1].operation, "importPickedProject");
+        EXPECT_EQ(hooks.calls[i + 1].arguments, std::vector<std::string>{documents[i]});
+    }
+    EXPECT_EQ(ui.named("pickDocuments").size(), 2u);
+}
+
+// ---- Contacts ----
+
+TEST(DeviceServices, ContactMapHasOneGroupPerOfferedField) {
+    platform::PostalAddress home{"1 rue Haute", "Lyon", "ARA", "69001", "France", "fr", "Vieux Lyon"};
+    platform::PostalAddress other{"2 Main St", "Boston", "MA", "02101", "USA", "us", ""};
+    ContactRecord full;
+    full.familyName = "Martin";
+    full.givenName = "Léa";
+    full.emailAddresses = std::vector<std::string>{"lea@example.com", "other@example.com"};
+    full.postalAddresses = std::vector<platform::PostalAddress>{home, other};
+    full.phoneNumbers = std::vector<std::string>{"+33 6 00 00 00 00", "+33 4"};
+
+    ContactRecord emptyFields;
+    emptyFields.familyName = "";
+    emptyFields.emailAddresses = std::vector<std::string>{};
+    emptyFields.postalAddresses = std::vector<platform::PostalAddress>{};
+    emptyFields.phoneNumbers = std::vector<std::string>{};
+
+    ContactRecord nameOnly;
+    nameOnly.givenName = "Léa";
+
+    struct Case {
+        const char* name;
+        ContactRecord record;
+        ContactMap map;
+    };
+    const Case cases[] = {
+        {"full",
+         full,
+         {{"Lastname", "Martin"},
+          {"Firstname", "Léa"},
+          {"Email", "lea@example.com"},
+          {"Street", "1 rue Haute"},
+          {"City", "Lyon"},
+          {"State", "ARA"},
+          {"PostalCode", "69001"},
+          {"Country", "France"},
+          {"ISOCountry", "FR"},
+          {"SubLocality", "Vieux Lyon"},
+          {"Phone", "+33 6 00 00 00 00"}}},
+        {"offered but empty",
+         emptyFields,
+         {{"Lastname", ""},
+          {"Email", ""},
+          {"Street", ""},
+          {"City", ""},
+          {"State", ""},
+          {"PostalCode", ""},
+          {"Country", ""},
+          {"ISOCountry", ""},
+          {"SubLocality", ""},
+          {"Phone", ""}}},
+        {"fields not offered", nameOnly, {{"Firstname", "Léa"}}},
+        {"nothing offered", ContactRecord{}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DeviceServices::contactMap(c.record), c.map) << c.name;
+}
+
+TEST_F(DeviceServicesOnFacade, ContactsAreAskedOfTheUserInterfaceAndReachTheCore) {
+    EXPECT_FALSE(services().isDeviceContactsAvailable());
+    services().accessDeviceContacts();
+    EXPECT_EQ(ui.named("pickContact").size(), 1u);
+
+    ContactRecord contact;
+    contact.familyName = "Martin";
+    services().contactPicked(contact);
+    ASSERT_EQ(hooks.contacts.size(), 1u);
+    EXPECT_EQ(hooks.contacts[0], (ContactMap{{"Lastname", "Martin"}}));
+}
+
+// ---- Screen recording and device events ----
+
+TEST_F(DeviceServicesOnFacade, RecordingIsUnavailableAndStopTellsTheCore) {
+    EXPECT_FALSE(facade.isVideoRecordingAvailable());
+    {
+        platform::ScopedLogCapture capture;
+        facade.startScreenRecording();
+        ASSERT_EQ(capture.entries.size(), 2u);
+        EXPECT_EQ(capture.entries[0].text, "Start Recording");
+        EXPECT_EQ(capture.entries[1].text, "Replay Kit not available");
+        EXPECT_TRUE(hooks.calls.empty());
+    }
+    {
+        platform::ScopedLogCapture capture;
+        facade.stopScreenRecording();
+        ASSERT_EQ(capture.entries.size(), 1u);
+        EXPECT_EQ(capture.entries[0].text, "Stop Recording");
+        ASSERT_EQ(hooks.calls.size(), 1u);
+        EXPECT_EQ(hooks.calls[0].operation, "screenRecordingChanged");
+        EXPECT_EQ(hooks.calls[0].arguments, std::vector<std::string>{"false"});
+    }
+    // Without registered hooks the calls go to the headless recorder.
+    services().setApplicationHooks(nullptr);
+    facade.stopScreenRecording();
+    EXPECT_EQ(hooks.calls.size(), 1u);
+    auto& headless = dynamic_cast<HeadlessApplicationHooks&>(services().getApplicationHooks());
+    EXPECT_EQ(headless.calls.size(), 1u);
+}
+
+// Reads the four margins through computed properties and counts their notifications.
+class MarginWatcher {
+public:
+    explicit MarginWatcher(DeviceServices& services) : services_(services) {}
+
+    std::array<float, 4> read() { return {w1.get(), w2.get(), w3.get(), w4.get()}; }
+
+    float margin1() { return services_.safeMargin1.get(); }
+    float margin2() { return services_.safeMargin2.get(); }
+    float margin3() { return services_.safeMargin3.get(); }
+    float margin4() { return services_.safeMargin4.get(); }
+    void emptySlot() {}
+    void dirty1() { ++notified[0]; }
+    void dirty2() { ++notified[1]; }
+    void dirty3() { ++notified[2]; }
+    void dirty4() { ++notified[3]; }
+
+    std::array<int, 4> notified{};
+
+private:
+    DeviceServices& services_;
+
+public:
+    utilities::DirtySlotProperty<float, MarginWatcher, &MarginWatcher::margin1, &MarginWatcher::emptySlot,
+                                 &MarginWatcher::dirty1>
+        w1{this};
+    utilities::DirtySlotProperty<float, MarginWatcher, &MarginWatcher::margin2, &MarginWatcher::emptySlot,
+                                 &MarginWatcher::dirty2>
+        w2{this};
+    utilities::DirtySlotProperty<float, MarginWatcher, &MarginWatcher::margin3, &MarginWatcher::emptySlot,
+                                 &MarginWatcher::dirty3>
+        w3{this};
+    utilities::DirtySlotProperty<float, MarginWatcher, &MarginWatcher::margin4, &MarginWatcher::emptySlot,
+                                 &MarginWatcher::dirty4>
+        w4{this};
+};
+
+TEST_F(DeviceServicesOnFacade, SafeMarginsNotifyOnlyWhenTheyChange) {
+    MarginWatcher watcher(services());
+    EXPECT_EQ(watcher.read(), (std::array<float, 4>{0, 0, 0, 0}));
+
+    services().updateSafeMargins(10, 20);
+    EXPECT_EQ(watcher.notified, (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(watcher.read(), (std::array<float, 4>{10, 20, 10, 20}));
+
+    services().updateSafeMargins(10, 20);
+    EXPECT_EQ(watcher.notified, (std::array<int, 4>{1, 1, 1, 1}));
+
+    services().updateSafeMargins(10, 25);
+    EXPECT_EQ(watcher.notified, (std::array<int, 4>{1, 2, 1, 2}));
+    EXPECT_EQ(watcher.read(), (std::array<float, 4>{10, 25, 10, 25}));
+}
+
+TEST_F(DeviceServicesOnFacade, DeviceEventsAreLoggedAndPassedOn) {
+    int cloudChecks = 0;
+    platform::ScopedLogCapture capture;
+    services().cloudAccountChanged(); // no check registered yet: logged only
+    services().setCloudAccountCheck([&cloudChecks] { ++cloudChecks; });
+    services().memoryWarning();
+    services().pencilDoubleTap();
+    services().cloudAccountChanged();
+
+    std::vector<std::string> lines;
+    for (const platform::LogEntry& entry : capture.at(platform::kLogInfo)) lines.push_back(entry.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "iCloudAccountAvailabilityChanged", "applicationDidReceiveMemoryWarning",
+                         "Pencil double tap detected", "iCloudAccountAvailabilityChanged"}));
+    EXPECT_EQ(cloudChecks, 1);
+    ASSERT_EQ(hooks.calls.size(), 1u);
+    EXPECT_EQ(hooks.calls[0].operation, "memoryWarning");
+}
+
+} // namespace
