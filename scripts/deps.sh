@@ -19,6 +19,11 @@ PACKAGES=(
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   # user interface (and the property benchmark's peer)
   qt6-base-dev
+  # the toolkit: SVG images, the secret store (libsecret, or OpenSSL's AES-GCM file), the
+  # DejaVu fonts the text measurements are recorded with, an X server for the GL widget
+  # tests, and a session bus with a keyring for the secret-store smoke test
+  qt6-svg-dev libqt6opengl6-dev libsecret-1-dev libssl-dev fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth gnome-keyring dbus dbus-x11
 )
 
 missing=()

@@ -3,7 +3,8 @@
 //   2 Architecture | Engine3D     (side by side; neither includes the other)
 //   3 Core
 //   4 GUI/Bindings, 5 GUI/Toolkit, 6 the screens under GUI/
-// A folder may include its own layer and the layers below. Nothing below GUI includes Qt.
+// A folder may include its own layer and the layers below. Nothing below GUI includes Qt,
+// nor does GUI/Bindings; GUI/Toolkit builds on Qt and the foundation only.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -29,8 +30,8 @@ struct Layer {
 // The layer of a folder path relative to Source/ ("Core/Tests", "GUI/Editor"), or none.
 std::optional<Layer> layerOf(const std::string& relative) {
     static const std::map<std::string, int> kLevels = {
-        {"Utilities", 1}, {"Math", 1},  {"Platform", 1},     {"Architecture", 2},
-        {"Engine3D", 2},  {"Core", 3},  {"GUI/Bindings", 4}, {"GUI/Toolkit", 5},
+        {"Utilities", 1}, {"Math", 1}, {"Platform", 1},     {"Architecture", 2},
+        {"Engine3D", 2},  {"Core", 3}, {"GUI/Bindings", 4}, {"GUI/Toolkit", 5},
     };
     std::string first = relative.substr(0, relative.find('/'));
     if (first == "GUI") {
@@ -71,7 +72,7 @@ std::vector<std::string> findViolations(const fs::path& root) {
             const std::string header = m[2];
             const std::string where = relative + ":" + std::to_string(number) + ": ";
             if (m[1] == "<") {
-                if (from->level < 4 && isQtHeader(header))
+                if ((from->level < 4 || from->name == "GUI/Bindings") && isQtHeader(header))
                     violations.push_back(where + from->name + " includes Qt <" + header + ">");
                 continue;
             }
@@ -79,6 +80,9 @@ std::vector<std::string> findViolations(const fs::path& root) {
             if (!to || header.find('/') == std::string::npos) continue;
             if (to->level > from->level)
                 violations.push_back(where + from->name + " includes the higher layer " + to->name);
+            else if (from->name == "GUI/Toolkit" && to->level > 1 && to->name != from->name)
+                violations.push_back(where + "GUI/Toolkit includes " + to->name +
+                                     ", beyond Qt and the foundation");
             else if (to->level == 2 && from->level == 2 && to->name != from->name)
                 violations.push_back(where + from->name + " includes its sibling " + to->name);
         }
@@ -103,7 +107,8 @@ TEST(LayerDependencies, SourceTreeRespectsTheLayers) {
 TEST(LayerDependencies, CatchesEveryKindOfViolation) {
     const fs::path root = fs::temp_directory_path() / ("velmora-layers-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    write(root / "Utilities/Fine.cpp", "#include \"Math/Vector2.h\"\n#include <vector>\n#include \"Local.h\"\n");
+    write(root / "Utilities/Fine.cpp",
+          "#include \"Math/Vector2.h\"\n#include <vector>\n#include \"Local.h\"\n");
     write(root / "Core/Fine.cpp", "#include \"Architecture/Storey.h\"\n#include \"Engine3D/Scene.h\"\n");
     write(root / "GUI/Editor/Fine.cpp", "#include <QWidget>\n#include \"GUI/Toolkit/View.h\"\n");
     write(root / "Math/Up.cpp", "  #  include \"Core/Application.h\"\n");
@@ -111,6 +116,12 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
     write(root / "Engine3D/Tests/Sibling.cpp", "#include \"Architecture/Wall.h\"\n");
     write(root / "Core/Qt.cpp", "#include <QtCore/QString>\n#include <QObject>\n");
     write(root / "GUI/Bindings/Up.cpp", "#include \"GUI/Editor/EditorView.h\"\n");
+    write(root / "GUI/Bindings/Qt.h", "#include <QString>\n#include \"Core/Application.h\"\n");
+    write(root / "GUI/Toolkit/Fine.cpp",
+          "#include <QWidget>\n#include \"Platform/Logger.h\"\n#include \"GUI/Toolkit/Fonts.h\"\n");
+    write(root / "GUI/Toolkit/Tests/Down.cpp",
+          "#include \"Core/Application.h\"\n#include \"GUI/Bindings/App.h\"\n#include \"Engine3D/Mesh.h\"\n"
+          "#include \"Architecture/Wall.h\"\n");
 
     std::vector<std::string> violations = findViolations(root);
     std::sort(violations.begin(), violations.end());
@@ -121,7 +132,12 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
         "Core/Qt.cpp:1: Core includes Qt <QtCore/QString>",
         "Core/Qt.cpp:2: Core includes Qt <QObject>",
         "Engine3D/Tests/Sibling.cpp:1: Engine3D includes its sibling Architecture",
+        "GUI/Bindings/Qt.h:1: GUI/Bindings includes Qt <QString>",
         "GUI/Bindings/Up.cpp:1: GUI/Bindings includes the higher layer GUI/Editor",
+        "GUI/Toolkit/Tests/Down.cpp:1: GUI/Toolkit includes Core, beyond Qt and the foundation",
+        "GUI/Toolkit/Tests/Down.cpp:2: GUI/Toolkit includes GUI/Bindings, beyond Qt and the foundation",
+        "GUI/Toolkit/Tests/Down.cpp:3: GUI/Toolkit includes Engine3D, beyond Qt and the foundation",
+        "GUI/Toolkit/Tests/Down.cpp:4: GUI/Toolkit includes Architecture, beyond Qt and the foundation",
         "Math/Up.cpp:1: Math includes the higher layer Core",
     };
     EXPECT_EQ(violations, expected);

@@ -1,0 +1,42 @@
+#include "GUI/Toolkit/SizeClass.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace toolkit {
+
+namespace {
+
+// Kept on the widget as a dynamic property: horizontal × 3 + vertical.
+constexpr const char* kOverrideProperty = "_velmora_sizeClassOverride";
+
+SizeClass::Class classFor(double length, double regularFrom) {
+    if (!(length > 0)) return SizeClass::Unspecified;
+    return length >= regularFrom ? SizeClass::Regular : SizeClass::Compact;
+}
+
+} // namespace
+
+SizeClass SizeClass::forSize(const QSizeF& points) {
+    return SizeClass{classFor(points.width(), kRegularWidth), classFor(points.height(), kRegularHeight)};
+}
+
+SizeClass SizeClass::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant packed = w->property(kOverrideProperty);
+        if (packed.isValid()) {
+            const int value = packed.toInt();
+            return SizeClass{static_cast<Class>(value / 3), static_cast<Class>(value % 3)};
+        }
+    }
+    if (!widget) return {};
+    return forSize(QSizeF(widget->window()->size()));
+}
+
+void SizeClass::setOverride(QWidget* screen, std::optional<SizeClass> sizeClass) {
+    if (!screen) return;
+    screen->setProperty(kOverrideProperty,
+                        sizeClass ? QVariant(sizeClass->horizontal * 3 + sizeClass->vertical) : QVariant());
+}
+
+} // namespace toolkit

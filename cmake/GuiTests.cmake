@@ -1,0 +1,72 @@
+# Test executables of the user interface, and the wrappers some tests need.
+#
+# velmora_gui_tests(<folder> <label> LIBS <libs>... [GL_SUITES <suite>...])
+#   Tests/*.cpp of a folder into one executable; the folder's tests bring their own
+#   main, which makes the QApplication. Every test runs on Qt's offscreen platform,
+#   except the suites named in GL_SUITES: they need a real OpenGL ES context, which the
+#   offscreen platform lacks, so each runs as one test under a virtual X server
+#   (xvfb-run) with EGL on Mesa's software rasteriser, and fails (never skips) when no
+#   context can be made there.
+#
+# velmora_secret_service_test(<name> <target> <gtest filter> <label>)
+#   Runs the selected (disabled by default) cases of a test executable in a private
+#   D-Bus session with an unlocked keyring (SecretServiceSession.sh), time-bounded.
+
+find_program(VELMORA_XVFB_RUN xvfb-run)
+set(VELMORA_GUI_GL_ENVIRONMENT
+  QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_egl LIBGL_ALWAYS_SOFTWARE=1 VELMORA_REQUIRE_GL=1)
+
+function(velmora_gui_tests folder label)
+  if(NOT VELMORA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS;GL_SUITES" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.cpp")
+  if(NOT test_sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "${folder}")
+  string(TOLOWER "velmora_${name}_tests" target)
+  add_executable(${target} ${test_sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock velmora_warnings)
+  target_compile_definitions(${target} PRIVATE
+    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+
+  set(filter "")
+  foreach(suite IN LISTS ARG_GL_SUITES)
+    list(APPEND filter "${suite}.*")
+  endforeach()
+  list(JOIN filter ":" filter)
+  if(filter)
+    set(filter "-${filter}")
+  else()
+    set(filter "*")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "${filter}"
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+  foreach(suite IN LISTS ARG_GL_SUITES)
+    if(VELMORA_XVFB_RUN)
+      set(launcher ${VELMORA_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+    else()
+      set(launcher) # fails with the reason: no display, no GL
+    endif()
+    add_test(NAME ${suite} COMMAND ${launcher} $<TARGET_FILE:${target}> --gtest_filter=${suite}.*)
+    set_tests_properties(${suite} PROPERTIES LABELS ${label} TIMEOUT 180
+      ENVIRONMENT "${VELMORA_GUI_GL_ENVIRONMENT};VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
+  endforeach()
+endfunction()
+
+function(velmora_secret_service_test name target filter label)
+  if(NOT VELMORA_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/SecretServiceSession.sh
+      $<TARGET_FILE:${target}> --gtest_also_run_disabled_tests --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 120
+    ENVIRONMENT VELMORA_SECRET_SERVICE_SESSION=1)
+endfunction()
