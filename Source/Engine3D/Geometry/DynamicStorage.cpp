@@ -57,11 +57,15 @@ uint32_t layoutMask(bool withNormals, bool withTexCoords, bool withTangents) {
 
 } // namespace
 
+// A new block of exactly `size` bytes takes the bytes held; the old block is freed. (Not
+// realloc: its growth in place would hide the cost that the growth policy is about.)
 void DynamicStorage::Bytes::reserve(std::size_t size) {
     if (size <= capacity) return;
-    void* grown = std::realloc(data, size);
+    uint8_t* grown = static_cast<uint8_t*>(std::malloc(size));
     if (!grown) throw std::bad_alloc();
-    data = static_cast<uint8_t*>(grown);
+    if (length > 0) std::memcpy(grown, data, length);
+    std::free(data);
+    data = grown;
     capacity = size;
 }
 
