@@ -1,6 +1,7 @@
 #include "Engine3D/Geometry/DynamicStorage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
