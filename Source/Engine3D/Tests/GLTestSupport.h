@@ -1,11 +1,13 @@
 #pragma once
 // Shared pieces of the engine tests that draw: the process's headless GL context, a
-// fixture that skips when no EGL device can be made, counters of the GL entry points the
-// engine routes through GLEntryPoints, and an environment whose resource folder and
-// temporary folder the test chooses.
+// fixture that skips when no EGL device can be made (and fails instead where
+// VELMORA_REQUIRE_GL=1, as in CI, so that GL tests never pass by skipping), counters of the GL entry points
+// the engine routes through GLEntryPoints, and an environment whose resource folder and temporary folder the
+// test chooses.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,12 @@ inline platform::HeadlessGLContext* sharedContext(std::string* whyNot) {
     return context;
 }
 
+// True when a missing GL context must fail the GL tests rather than skip them.
+inline bool glRequired() {
+    const char* value = std::getenv("VELMORA_REQUIRE_GL");
+    return value && std::string(value) == "1";
+}
+
 // Tests that need GL: the context is current with the host framebuffer bound and the
 // driver initialised from it; afterwards the GL entry points, the binary source of the
 // shader cache and any capability override are back to normal.
@@ -40,6 +48,8 @@ protected:
     void SetUp() override {
         std::string whyNot;
         context = sharedContext(&whyNot);
+        if (!context && glRequired())
+            FAIL() << "VELMORA_REQUIRE_GL=1 but no headless OpenGL ES 3 context could be made: " << whyNot;
         if (!context) GTEST_SKIP() << "No EGL device for a headless OpenGL ES 3 context: " << whyNot;
         ASSERT_TRUE(context->makeCurrent());
         RenderDriver::clearCapabilityOverride();
