@@ -21,10 +21,11 @@
 // The folder holds one user's data: files are created 0600 and folders 0700. Record
 // types and names become paths only through platform::containedPath.
 //
-// Threads: the synchronous forms may run on any thread (they log only the WARNING of a
-// skipped record, which the asynchronous forms log on the main thread instead). Setters
-// of the folder and of the handlers are for the owning (main) thread. Destroying the
-// store waits for the operations already started; their completions are still posted.
+// Threads: the synchronous forms may run on any thread. The query's WARNING of a
+// skipped record is the store's only log line; the asynchronous forms carry it to the
+// main thread and log it there. Setters of the folder and of the handlers are for the
+// owning (main) thread. Destroying the store waits for the operations already started;
+// their completions are still posted.
 
 #include <chrono>
 #include <condition_variable>
@@ -71,7 +72,8 @@ struct CloudRecordStoreOptions {
     std::function<CloudRecord::Date()> clock;
     // This machine's name in locks; the host name when empty.
     std::string hostName;
-    // How long a save or delete waits for another holder's lock (real time).
+    // How long a save or delete waits for another holder's lock (real time). A stalled
+    // holder's lock is taken over after 30 s of waiting, so keep this above that.
     std::chrono::milliseconds lockWaitLimit{60000};
 };
 
