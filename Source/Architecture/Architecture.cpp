@@ -118,15 +118,14 @@ Identifier* Architecture::findElement(Id id) const {
 
 // ---- Undo ----
 
-void Architecture::pushCommand(utilities::UndoCommand* command) {
+void Architecture::pushCommand(std::unique_ptr<utilities::UndoCommand> command) {
     if (command == nullptr) return;
     if (commandGroup_ != nullptr) {
-        commandGroup_->push(command);
+        commandGroup_->push(std::move(command));
         return;
     }
     VMR_LOG_ERROR("No open command group: the change is made without undo");
     command->redo();
-    delete command;
 }
 
 // ---- Levels ----

@@ -125,10 +125,10 @@ public:
     // or deletes a group.
     utilities::UndoCommandGroup* commandGroup() const { return commandGroup_; }
     void setCommandGroup(utilities::UndoCommandGroup* group) { commandGroup_ = group; }
-    // Pushes the command into the open group, which executes it. Without an open group
-    // the change is still made: the command runs once and is deleted, with an ERROR log,
-    // since nothing could undo it.
-    void pushCommand(utilities::UndoCommand* command);
+    // Hands the command to the open group, which executes it. Without an open group the
+    // change is still made: the command runs once and is deleted, with an ERROR log,
+    // since nothing could undo it. Null does nothing.
+    void pushCommand(std::unique_ptr<utilities::UndoCommand> command);
     // The model's trace hook; it writes nothing.
     void debugTrace(const char* format, ...) const __attribute__((format(printf, 2, 3))) {}
 

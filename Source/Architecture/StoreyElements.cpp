@@ -9,21 +9,21 @@
 #include <string>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Commands/CreateControlPointCommand.h"
 #include "Architecture/Commands/CreateNodeCommand.h"
 #include "Architecture/Commands/CreateNodeListCommand.h"
 #include "Architecture/Commands/CreateObjectCommand.h"
 #include "Architecture/Commands/DestroyObjectCommand.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeList.h"
-#include "Architecture/Walls/NodeSnapshot.h"
+#include "Architecture/Commands/RegisterNodeCommand.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
-#include "Architecture/Commands/RegisterNodeCommand.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
@@ -52,8 +52,8 @@ void Storey::rememberIdIfNew(Id id) {
 
 ControlPoint* Storey::createControlPoint() {
     const Id id = architecture_->newId();
-    architecture_->pushCommand(
-        new CreateControlPointCommand(ControlPointSnapshot({id, eElementTypeControlPoint, this}), this));
+    architecture_->pushCommand(std::make_unique<CreateControlPointCommand>(
+        ControlPointSnapshot({id, eElementTypeControlPoint, this}), this));
     return findControlPoint(id);
 }
 
@@ -95,7 +95,7 @@ Node* Storey::createNode(NodeSnapshot snapshot) {
         snapshot.controlPointId.isValid() ? findControlPoint(snapshot.controlPointId) : createControlPoint();
     if (point != nullptr) snapshot.controlPointId = point->id();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreateNodeCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateNodeCommand>(snapshot, this));
     Node* node = findNode(snapshot.element.id);
     if (point != nullptr && node != nullptr) point->registerNode(node);
     return node;
@@ -146,7 +146,7 @@ NodeList* Storey::createNodeList() {
 
 NodeList* Storey::createNodeList(NodeListSnapshot snapshot) {
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
-    architecture_->pushCommand(new CreateNodeListCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateNodeListCommand>(snapshot, this));
     return findNodeList(snapshot.element.id);
 }
 
@@ -207,7 +207,7 @@ void warnIfNotCentred(const ObjectSnapshot& snapshot) {
 Object* Storey::createObject(ObjectSnapshot snapshot) {
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreateObjectCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateObjectCommand>(snapshot, this));
     return findObject(snapshot.element.id);
 }
 
@@ -230,7 +230,7 @@ void Storey::destroyObject(Object* object) {
         else
             dependent->replaceOn(dependent->constraintWithout(object), object);
     }
-    architecture_->pushCommand(new DestroyObjectCommand(object, this));
+    architecture_->pushCommand(std::make_unique<DestroyObjectCommand>(object, this));
 }
 
 void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) {

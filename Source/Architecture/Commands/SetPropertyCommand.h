@@ -5,7 +5,7 @@
 // new value; undo sets the old value, then undoes the children. The element is found
 // again by id at every step, never held. Type code -1.
 //
-//     architecture->pushCommand(new SetPropertyCommand<Environment, const std::string&>(
+//     architecture->pushCommand(std::make_unique<SetPropertyCommand<Environment, const std::string&>>(
 //         id(), &Environment::setMaterialWithoutCommand, material(), name, architecture));
 //
 // Owned by the group it is pushed into. Main thread only.

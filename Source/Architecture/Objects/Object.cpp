@@ -1,8 +1,8 @@
 #include "Architecture/Objects/Object.h"
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/architecture.pb.h"
 #include "Math/MathProto.h"
@@ -31,8 +31,9 @@ ObjectSnapshot::ObjectSnapshot(Object& object)
 void Object::setMaterials(const std::map<std::string, std::string>& materials) {
     Architecture* building = architecture();
     if (building == nullptr || materials == this->materials()) return;
-    building->pushCommand(new SetPropertyCommand<Object, const std::map<std::string, std::string>&>(
-        id(), &Object::setMaterialsWithoutCommand, this->materials(), materials, building));
+    building->pushCommand(
+        std::make_unique<SetPropertyCommand<Object, const std::map<std::string, std::string>&>>(
+            id(), &Object::setMaterialsWithoutCommand, this->materials(), materials, building));
 }
 
 void Object::save(proto::arch::Object* message) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Architecture/Commands/SetPropertyCommand.h"
@@ -37,9 +38,9 @@ struct Fixture {
         building.storey().registerElement(element);
     }
 
-    ValueCommand* valueCommand(float from, float to) {
-        return new ValueCommand(element->id(), &FakeElement::setValueWithoutCommand, from, to,
-                                &building.architecture);
+    std::unique_ptr<ValueCommand> valueCommand(float from, float to) {
+        return std::make_unique<ValueCommand>(element->id(), &FakeElement::setValueWithoutCommand, from, to,
+                                              &building.architecture);
     }
 
     Building building;
@@ -49,16 +50,16 @@ struct Fixture {
 TEST(SetPropertyCommand, UndoAndRedoThroughTheCommandGroup) {
     Fixture f;
     f.element->value = 1.0f;
-    ValueCommand* command = f.valueCommand(1.0f, 2.0f);
+    std::unique_ptr<ValueCommand> command = f.valueCommand(1.0f, 2.0f);
     EXPECT_EQ(command->typeCode(), -1);
     std::string trace;
-    command->push(new Step([&](const char* step) {
+    command->push(std::make_unique<Step>([&](const char* step) {
         trace += std::string(step) + "@" + std::to_string(int(f.element->value)) + " ";
     }));
     EXPECT_EQ(trace, "redo@1 ") << "a child pushed into the command runs at once";
     trace.clear();
 
-    f.building.architecture.pushCommand(command);
+    f.building.architecture.pushCommand(std::move(command));
     EXPECT_EQ(f.element->value, 2.0f);
     EXPECT_EQ(trace, "redo@1 ") << "redo: the children first, then the new value";
     trace.clear();
@@ -97,9 +98,10 @@ TEST(SetPropertyCommand, MissingTargetIsLoggedAndTheStepSkipped) {
         SCOPED_TRACE(c.name);
         Fixture f;
         int childUndone = 0;
-        ValueCommand* command = f.valueCommand(1.0f, 2.0f);
-        command->push(new Step([&](const char* step) { childUndone += std::string(step) == "undo"; }));
-        f.building.architecture.pushCommand(command);
+        std::unique_ptr<ValueCommand> command = f.valueCommand(1.0f, 2.0f);
+        command->push(
+            std::make_unique<Step>([&](const char* step) { childUndone += std::string(step) == "undo"; }));
+        f.building.architecture.pushCommand(std::move(command));
         c.removeTarget(f);
 
         platform::ScopedLogCapture capture;
@@ -123,10 +125,11 @@ TEST(SetPropertyCommand, WithoutAnOpenGroupTheChangeIsMadeAndReported) {
 TEST(SetSubObjectPropertyCommand, ChangesTheSubObjectFoundByKey) {
     Fixture f;
     f.element->parts[1].label = "old";
-    auto* command = new LabelCommand(f.element->id(), &FakeElement::part, 1, &FakeElement::Part::setLabel,
-                                     "old", "new", &f.building.architecture);
+    auto command =
+        std::make_unique<LabelCommand>(f.element->id(), &FakeElement::part, 1, &FakeElement::Part::setLabel,
+                                       "old", "new", &f.building.architecture);
     EXPECT_EQ(command->typeCode(), -1);
-    f.building.architecture.pushCommand(command);
+    f.building.architecture.pushCommand(std::move(command));
     EXPECT_EQ(f.element->parts[1].label, "new");
     EXPECT_EQ(f.element->parts[0].label, "");
     f.building.history.undo();
@@ -157,7 +160,7 @@ TEST(SetSubObjectPropertyCommand, MissingElementOrSubObjectIsLoggedAndSkipped) {
             delete f.element;
         }
         platform::ScopedLogCapture capture;
-        f.building.architecture.pushCommand(new LabelCommand(
+        f.building.architecture.pushCommand(std::make_unique<LabelCommand>(
             id, &FakeElement::part, c.key, &FakeElement::Part::setLabel, "", "x", &f.building.architecture));
         EXPECT_TRUE(capture.contains(platform::kLogError, c.expectedLog));
         f.building.history.undo();

@@ -4,13 +4,13 @@
 #include <cfloat>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Commands/RegisterNodeCommand.h"
+#include "Architecture/Commands/UnregisterNodeCommand.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/UnrecordedReads.h"
-#include "Architecture/Commands/UnregisterNodeCommand.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 
@@ -113,12 +113,12 @@ void ControlPoint::insertNode(Node* node, std::size_t index) {
 
 void ControlPoint::registerNode(Node* node) {
     if (Architecture* building = architecture())
-        building->pushCommand(new RegisterNodeCommand(this, node, storey()));
+        building->pushCommand(std::make_unique<RegisterNodeCommand>(this, node, storey()));
 }
 
 void ControlPoint::unregisterNode(Node* node) {
     if (Architecture* building = architecture())
-        building->pushCommand(new UnregisterNodeCommand(this, node, storey()));
+        building->pushCommand(std::make_unique<UnregisterNodeCommand>(this, node, storey()));
 }
 
 void ControlPoint::removeIfStraight(std::vector<Node*>* /*destroyed*/) {}

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "Architecture/Architecture.h"
+#include "Architecture/Commands/SetPropertyCommand.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Rooms/Room.h"
-#include "Architecture/Commands/SetPropertyCommand.h"
-#include "Architecture/Storey.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 #include "Math/MathProto.h"
@@ -132,7 +132,7 @@ void Node::setPosition(const math::Vector2<float>& position) {
     if (NodeList* list = nodeList()) list->nodePositionAboutToBeChanged(this, position);
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new SetPropertyCommand<Node, const math::Vector2<float>&>(
+    building->pushCommand(std::make_unique<SetPropertyCommand<Node, const math::Vector2<float>&>>(
         id(), &Node::setPositionWithoutCommand, position_.get(), position, building));
 }
 
@@ -140,8 +140,8 @@ void Node::setFlags(NodeFlags flags) {
     if (flags == flags_) return;
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new SetPropertyCommand<Node, NodeFlags>(id(), &Node::setFlagsWithoutCommand, flags_,
-                                                                  flags, building));
+    building->pushCommand(std::make_unique<SetPropertyCommand<Node, NodeFlags>>(
+        id(), &Node::setFlagsWithoutCommand, flags_, flags, building));
 }
 
 // ---- Links ----

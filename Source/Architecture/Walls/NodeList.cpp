@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Architecture/Commands/AddNodeAfterCommand.h"
 #include "Architecture/Architecture.h"
+#include "Architecture/Commands/AddNodeAfterCommand.h"
 #include "Architecture/Commands/CloseNodeListCommand.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Objects/Object.h"
 #include "Architecture/Commands/OpenAfterNodeListCommand.h"
 #include "Architecture/Commands/RemoveNodeCommand.h"
-#include "Architecture/Rooms/Room.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/Logger.h"
@@ -178,8 +178,8 @@ void NodeList::openAfterWithoutCommand(Node* node) {
 void NodeList::addNodeAfter(Node* node, Node* previous) {
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(
-        new AddNodeAfterCommand(id(), node->id(), previous != nullptr ? previous->id() : Id(), storey()));
+    building->pushCommand(std::make_unique<AddNodeAfterCommand>(
+        id(), node->id(), previous != nullptr ? previous->id() : Id(), storey()));
     // Objects fastened to the split segment are moved onto the new node with the object
     // constraints; no object is fastened to a segment before those exist.
 }
@@ -190,13 +190,13 @@ void NodeList::removeNode(Node* node) {
     if (building == nullptr || home == nullptr) return;
     const std::vector<Object*> attached = node->objects();
     for (Object* object : attached) home->rememberDetachedObject(object, object->constraintWithout(node));
-    building->pushCommand(new RemoveNodeCommand(id(), node->id(), home));
+    building->pushCommand(std::make_unique<RemoveNodeCommand>(id(), node->id(), home));
 }
 
 void NodeList::close() {
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new CloseNodeListCommand(this, storey()));
+    building->pushCommand(std::make_unique<CloseNodeListCommand>(this, storey()));
 }
 
 void NodeList::openAfter(Node* node) {
@@ -206,15 +206,15 @@ void NodeList::openAfter(Node* node) {
     // The room goes first, through its own undoable destruction, so that undo brings it
     // back after the list is closed again.
     if (Room* owner = room()) home->destroyRoom(owner);
-    building->pushCommand(new OpenAfterNodeListCommand(this, node, home));
+    building->pushCommand(std::make_unique<OpenAfterNodeListCommand>(this, node, home));
 }
 
 void NodeList::setAltitude(float altitude) {
     if (altitude == altitude_.get()) return;
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new SetPropertyCommand<NodeList, float>(id(), &NodeList::setAltitudeWithoutCommand,
-                                                                  altitude_.get(), altitude, building));
+    building->pushCommand(std::make_unique<SetPropertyCommand<NodeList, float>>(
+        id(), &NodeList::setAltitudeWithoutCommand, altitude_.get(), altitude, building));
 }
 
 NodeList* NodeList::splitAfter(Node* node) {
