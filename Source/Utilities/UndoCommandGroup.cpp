@@ -147,6 +147,21 @@ void UndoStack::clear() {
     index_ = -1;
 }
 
+void UndoStack::rollback() {
+    if (children_.empty()) return;
+    deleteChildrenFrom(static_cast<size_t>(index_ + 1));
+    while (!children_.empty()) {
+        // As in goTo, the index already reflects the step when the entry runs.
+        --index_;
+        if (children_.back()) children_.back()->undo();
+        std::unique_ptr<UndoCommand> entry = std::move(children_.back());
+        children_.pop_back();
+        entry.reset();
+    }
+    index_ = -1;
+    notifyUndoRedoChanged();
+}
+
 void UndoStack::goTo(int target) {
     target = std::clamp(target, -1, static_cast<int>(children_.size()) - 1);
     if (target == index_) return;

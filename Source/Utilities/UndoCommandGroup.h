@@ -95,6 +95,11 @@ public:
     void notify() override {}
     // Deletes every entry without undoing it; index -1; no notification.
     void clear() override;
+    // Takes back everything done: the redo tail (not in effect) is deleted without
+    // undoing, then each done entry is undone and deleted, the last first. Afterwards
+    // nothing can be undone or redone (index -1) and the listener is told, unless the
+    // history was empty.
+    void rollback() override;
     void undo() override;
     void redo() override;
     // Replays entries one at a time until `target` is the last done entry.

@@ -140,6 +140,37 @@ TEST(UndoStack, ClearDeletesWithoutUndoing) {
     EXPECT_FALSE(stack.canRedo());
 }
 
+TEST(UndoStack, RollbackTakesBackWhatIsDoneAndLeavesNothingToUndo) {
+    Journal journal;
+    UndoStack stack;
+    CountingListener listener;
+    stack.setListener(&listener);
+    stack.rollback();
+    EXPECT_EQ(listener.calls, 0) << "an empty history has nothing to roll back";
+
+    for (int i = 0; i < 3; ++i) stack.push(std::make_unique<Recorded>(journal, i));
+    stack.undo();
+    journal.take();
+    listener.calls = 0;
+
+    stack.rollback();
+    // The undone entry 2 is only deleted; the done ones are undone, the last first.
+    EXPECT_EQ(journal.take(), (Events{"d2", "u1", "d1", "u0", "d0"}));
+    EXPECT_TRUE(stack.children().empty());
+    EXPECT_EQ(stack.index(), -1);
+    EXPECT_FALSE(stack.canUndo());
+    EXPECT_FALSE(stack.canRedo());
+    EXPECT_EQ(listener.calls, 1);
+
+    stack.undo();
+    stack.redo();
+    EXPECT_TRUE(journal.take().empty()) << "nothing left to undo or redo";
+    EXPECT_EQ(listener.calls, 1);
+    stack.push(std::make_unique<Recorded>(journal, 7));
+    EXPECT_EQ(stack.index(), 0);
+    EXPECT_TRUE(stack.canUndo());
+}
+
 TEST(UndoStack, NullAndAbsentCommandsAreRefused) {
     Journal journal;
     UndoStack stack;
