@@ -25,8 +25,8 @@
 #include <memory>
 #include <vector>
 
-#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Id.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Walls/WallType.h"
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
@@ -210,12 +210,14 @@ public:
     Object* createObject(ObjectSnapshot snapshot);
     // Records the id (a new one when the snapshot has none) and makes the object. An
     // object whose model box is not centred on its origin (more than 1 cm in x or y)
-    // is reported in an error pop-up, unless it sits in a wall (type 2) or is placed
-    // as a point (type 10); it is made all the same.
+    // is reported in an error pop-up, unless it sits in a wall
+    // (eObjectConstraintTypeInWall) or is placed as a point (eObjectConstraintTypePoint);
+    // it is made all the same.
     Object* createObjectWithoutCommand(const ObjectSnapshot& snapshot);
-    // Undoable: empties the object's materials, destroys the roof-like objects resting
-    // on it (type 5 carriers take them along) or re-places the others, then a
-    // DestroyObjectCommand. Its constraints are emptied once objects carry them.
+    // Undoable: empties the object's materials, then destroys the objects resting on it
+    // when it is a roof (eObjectConstraintTypeRoof takes them along) or re-places them
+    // otherwise, then a DestroyObjectCommand. Its constraints are emptied once objects
+    // carry them.
     void destroyObject(Object* object);
     // Leaves the object index and the detached records, tells the listeners, re-places
     // the objects attached to it when `detachDependents` is set (left where they are

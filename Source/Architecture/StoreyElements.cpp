@@ -16,6 +16,7 @@
 #include "Architecture/Commands/DestroyObjectCommand.h"
 #include "Architecture/Commands/RegisterNodeCommand.h"
 #include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
@@ -213,7 +214,9 @@ Object* Storey::createObject(ObjectSnapshot snapshot) {
 
 Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
     rememberIdIfNew(snapshot.element.id);
-    if (snapshot.constraintType != 2 && snapshot.constraintType != 10) warnIfNotCentred(snapshot);
+    if (snapshot.constraintType != eObjectConstraintTypeInWall &&
+        snapshot.constraintType != eObjectConstraintTypePoint)
+        warnIfNotCentred(snapshot);
     const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
     auto* object = new Object(this, id, snapshot);
     objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
@@ -225,7 +228,7 @@ void Storey::destroyObject(Object* object) {
     object->setMaterials({});
     const std::vector<Object*> attached = object->objects();
     for (Object* dependent : attached) {
-        if (object->constraintType() == 5)
+        if (object->constraintType() == eObjectConstraintTypeRoof)
             destroyObject(dependent);
         else
             dependent->replaceOn(dependent->constraintWithout(object), object);

@@ -6,14 +6,15 @@
 #include <cfloat>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Objects/FindCollidingObjectsQuery.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
+#include "Architecture/UnrecordedReads.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchor.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Storey.h"
-#include "Architecture/UnrecordedReads.h"
 #include "Math/PolygonPredicates.h"
 
 namespace arch {
@@ -23,7 +24,6 @@ namespace bgi = boost::geometry::index;
 
 namespace {
 
-constexpr float kTolerance = 0.001f;
 using Index = StoreySpatialIndex;
 
 bool isValid(const math::AABB3<float>& box) {
@@ -182,7 +182,7 @@ void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<
     for (Node* node : candidates) {
         NodeList* list = node->nodeList();
         const float a = list != nullptr ? list->altitude() : 0.0f;
-        if (!(altitude - kTolerance < a && a < altitude + height + kTolerance)) continue;
+        if (!(altitude - kLengthTolerance < a && a < altitude + height + kLengthTolerance)) continue;
         if (math::findIntersections(ring, node->virtualGeometryToNextNode(), nullptr, FLT_EPSILON))
             out.push_back(node);
     }

@@ -3,7 +3,8 @@
 // the element's setter without command, the old and the new value (by value, even when
 // the setter takes a reference) and the building. Redo runs the children, then sets the
 // new value; undo sets the old value, then undoes the children. The element is found
-// again by id at every step, never held. Type code -1.
+// again by id at every step, never held. It keeps the plain group's type code,
+// eCommandTypeNone.
 //
 //     architecture->pushCommand(std::make_unique<SetPropertyCommand<Environment, const std::string&>>(
 //         id(), &Environment::setMaterialWithoutCommand, material(), name, architecture));

@@ -38,8 +38,6 @@ public:
     // A plan polygon (outer ring and holes) and a set of them, in metres.
     using Polygon2D = math::Polygon<math::Ring2<float>>;
     using MultiPolygon2D = math::MultiPolygon<Polygon2D>;
-    // The objects of this constraint type (roof objects) cut the top slab.
-    static constexpr int kSlabCuttingConstraintType = 5;
 
     // Thicknesses given to a room at construction, and on load when the data holds none.
     static constexpr float defaultFloorThickness = 0.0f;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/Tests/ModelTestSupport.h"
@@ -51,7 +52,7 @@ TEST(SetPropertyCommand, UndoAndRedoThroughTheCommandGroup) {
     Fixture f;
     f.element->value = 1.0f;
     std::unique_ptr<ValueCommand> command = f.valueCommand(1.0f, 2.0f);
-    EXPECT_EQ(command->typeCode(), -1);
+    EXPECT_EQ(command->typeCode(), arch::eCommandTypeNone);
     std::string trace;
     command->push(std::make_unique<Step>([&](const char* step) {
         trace += std::string(step) + "@" + std::to_string(int(f.element->value)) + " ";
@@ -128,7 +129,7 @@ TEST(SetSubObjectPropertyCommand, ChangesTheSubObjectFoundByKey) {
     auto command =
         std::make_unique<LabelCommand>(f.element->id(), &FakeElement::part, 1, &FakeElement::Part::setLabel,
                                        "old", "new", &f.building.architecture);
-    EXPECT_EQ(command->typeCode(), -1);
+    EXPECT_EQ(command->typeCode(), arch::eCommandTypeNone);
     f.building.architecture.pushCommand(std::move(command));
     EXPECT_EQ(f.element->parts[1].label, "new");
     EXPECT_EQ(f.element->parts[0].label, "");

@@ -90,8 +90,7 @@ TEST(Storey, DestroyDetachedObjectsDestroysEachWithItsCommand) {
     EXPECT_EQ(scene.listener.destroyed.size(), 2u);
     const auto& commands = scene.building.architecture.commandGroup()->children();
     ASSERT_EQ(commands.size(), 2u);
-    for (const auto& command : commands)
-        EXPECT_EQ(command->typeCode(), arch::DestroyObjectCommand::kTypeCode);
+    for (const auto& command : commands) EXPECT_EQ(command->typeCode(), arch::eCommandTypeDestroyObject);
     // The lamp on the first object is placed on what it rests on without it: by the
     // undoable deletion before its command, and by the removal itself.
     ASSERT_EQ(scene.placements.size(), 2u);

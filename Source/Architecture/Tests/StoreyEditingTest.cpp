@@ -11,17 +11,19 @@
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Annotations/WireSnapshot.h"
+#include "Architecture/Commands/CommandType.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Annotations/Wire.h"
-#include "Architecture/Annotations/WireSnapshot.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
 
@@ -74,7 +76,7 @@ std::string difference(const Canonical& left, const Canonical& right) {
 
 // A closed square contour A-B-C-D with a terrain room (hidden ceiling, named), an open
 // path E-F-G whose first node shares A's control point, a wire, two comments, a plan
-// image, a roof (type 5) carrying a chimney, and a table with a material.
+// image, a roof carrying a chimney, and a table with a material.
 struct Plan {
     explicit Plan(arch::Storey& storey) : build(storey) {
         contour = build.list(0.0f, true);
@@ -104,15 +106,16 @@ struct Plan {
         image.typeName = "ground.png";
         image.opacity = 0.5f;
         plan = storey.createPlanWithoutCommand(image);
-        roof = storey.createObjectWithoutCommand(model("roof", 5));
-        chimney = storey.createObjectWithoutCommand(model("chimney", 0));
+        roof = storey.createObjectWithoutCommand(model("roof", arch::eObjectConstraintTypeRoof));
+        chimney = storey.createObjectWithoutCommand(model("chimney", arch::eObjectConstraintTypeFloor));
         roof->addObject(chimney);
-        arch::ObjectSnapshot table = model("table", 1);
+        arch::ObjectSnapshot table = model("table", arch::eObjectConstraintTypeFloorItem);
         table.materials = {{"top", "oak"}};
         this->table = storey.createObjectWithoutCommand(table);
     }
 
-    static arch::ObjectSnapshot model(const std::string& typeName, int constraintType) {
+    static arch::ObjectSnapshot model(const std::string& typeName,
+                                      arch::ObjectConstraintType constraintType) {
         arch::ObjectSnapshot snapshot;
         snapshot.typeName = typeName;
         snapshot.constraintType = constraintType;
@@ -138,59 +141,75 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
     // it (a node's registration with its point, the comments' renumbering).
     struct Case {
         const char* what;
-        int lastCode;
+        arch::CommandType lastCode;
         std::function<void(arch::Storey&, Plan&)> edit;
     };
     const Case cases[] = {
-        {"destroy the room", 2, [](arch::Storey& s, Plan& p) { s.destroyRoom(p.room); }},
-        {"create a room on the path", 1,
+        {"destroy the room", arch::eCommandTypeDestroyRoom,
+         [](arch::Storey& s, Plan& p) { s.destroyRoom(p.room); }},
+        {"create a room on the path", arch::eCommandTypeCreateRoom,
          [](arch::Storey& s, Plan& p) {
              s.createRoom(arch::RoomSnapshot({arch::Id(), arch::eElementTypeRoom, &s}, p.path->id(), "Shed"));
          }},
-        {"destroy a contour node", 6, [](arch::Storey& s, Plan& p) { s.destroyNode(p.b); }},
-        {"destroy a node sharing its point", 6, [](arch::Storey& s, Plan& p) { s.destroyNode(p.a); }},
-        {"destroy a shared control point", 0,
+        {"destroy a contour node", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, Plan& p) { s.destroyNode(p.b); }},
+        {"destroy a node sharing its point", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, Plan& p) { s.destroyNode(p.a); }},
+        {"destroy a shared control point", arch::eCommandTypeDestroyControlPoint,
          [](arch::Storey& s, Plan& p) { s.destroyControlPoint(p.a->controlPoint()); }},
-        {"destroy the contour", 4, [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.contour); }},
-        {"destroy the path keeping its shared node", 4,
+        {"destroy the contour", arch::eCommandTypeDestroyNodeList,
+         [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.contour); }},
+        {"destroy the path keeping its shared node", arch::eCommandTypeDestroyNodeList,
          [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.path, {p.e}); }},
-        {"destroy the first segment of the path", 6, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.e}); }},
-        {"destroy the last segment of the path", 6, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.f}); }},
-        {"destroy a segment of the contour", 20, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.c}); }},
-        {"destroy every segment of the path", 4,
+        {"destroy the first segment of the path", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, Plan& p) { s.destroyNodes({p.e}); }},
+        {"destroy the last segment of the path", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, Plan& p) { s.destroyNodes({p.f}); }},
+        {"destroy a segment of the contour", arch::eCommandTypeOpenAfterNodeList,
+         [](arch::Storey& s, Plan& p) { s.destroyNodes({p.c}); }},
+        {"destroy every segment of the path", arch::eCommandTypeDestroyNodeList,
          [](arch::Storey& s, Plan& p) {
              s.destroyNodes({p.e, p.f});
          }},
-        {"open the contour", 20, [](arch::Storey& s, Plan& p) { p.contour->openAfter(p.d); }},
-        {"create a wire", 22,
+        {"open the contour", arch::eCommandTypeOpenAfterNodeList,
+         [](arch::Storey& s, Plan& p) { p.contour->openAfter(p.d); }},
+        {"create a wire", arch::eCommandTypeCreateWire,
          [](arch::Storey& s, Plan&) {
              arch::WireSnapshot cable;
              cable.startPoint = {5, 5, 1};
              s.createWire(cable);
          }},
-        {"destroy a wire", 23, [](arch::Storey& s, Plan& p) { s.destroyWire(p.wire); }},
-        {"create a comment", -1,
+        {"destroy a wire", arch::eCommandTypeDestroyWire,
+         [](arch::Storey& s, Plan& p) { s.destroyWire(p.wire); }},
+        {"create a comment", arch::eCommandTypeNone,
          [](arch::Storey& s, Plan&) {
              arch::CommentSnapshot note;
              note.text = "stairs";
              s.createComment(note);
          }},
-        {"destroy the first comment", -1, [](arch::Storey& s, Plan&) { s.destroyComment(s.comments()[0]); }},
-        {"create a plan over the plan", 11,
+        {"destroy the first comment", arch::eCommandTypeNone,
+         [](arch::Storey& s, Plan&) { s.destroyComment(s.comments()[0]); }},
+        {"create a plan over the plan", arch::eCommandTypeCreatePlan,
          [](arch::Storey& s, Plan&) {
              arch::PlanSnapshot image;
              image.typeName = "first floor.png";
              s.createPlan(image);
          }},
-        {"destroy the plan", 12, [](arch::Storey& s, Plan& p) { s.destroyPlan(p.plan); }},
-        {"create an object", 9, [](arch::Storey& s, Plan&) { s.createObject(Plan::model("chair", 1)); }},
-        {"destroy an object with materials", 10, [](arch::Storey& s, Plan& p) { s.destroyObject(p.table); }},
-        {"destroy a roof and what it carries", 10, [](arch::Storey& s, Plan& p) { s.destroyObject(p.roof); }},
-        {"create a node on a new point", 16,
+        {"destroy the plan", arch::eCommandTypeDestroyPlan,
+         [](arch::Storey& s, Plan& p) { s.destroyPlan(p.plan); }},
+        {"create an object", arch::eCommandTypeCreateObject,
+         [](arch::Storey& s, Plan&) {
+             s.createObject(Plan::model("chair", arch::eObjectConstraintTypeFloorItem));
+         }},
+        {"destroy an object with materials", arch::eCommandTypeDestroyObject,
+         [](arch::Storey& s, Plan& p) { s.destroyObject(p.table); }},
+        {"destroy a roof and what it carries", arch::eCommandTypeDestroyObject,
+         [](arch::Storey& s, Plan& p) { s.destroyObject(p.roof); }},
+        {"create a node on a new point", arch::eCommandTypeRegisterNode,
          [](arch::Storey& s, Plan&) {
              s.createNode({9, 9}, 1u);
          }},
-        {"create a node on the shared point", 16,
+        {"create a node on the shared point", arch::eCommandTypeRegisterNode,
          [](arch::Storey& s, Plan& p) {
              arch::NodeSnapshot snapshot;
              snapshot.controlPointId = p.a->controlPoint()->id();
@@ -339,15 +358,17 @@ TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
     struct Case {
         const char* what;
         math::AABB3<float> box;
-        int constraintType;
+        arch::ObjectConstraintType constraintType;
         bool reported;
     };
     const math::AABB3<float> offByOneCm{{0.01f, 0.0f, 0.0f}, {0.01f, 0.0f, 1.0f}};
     const math::AABB3<float> offByTwoCm{{-0.98f, -1.0f, 0.0f}, {1.02f, 1.0f, 1.0f}};
     const Case cases[] = {
-        {"centre 1 cm off", offByOneCm, 0, false}, {"centre 2 cm off", offByTwoCm, 0, true},
-        {"empty model box", {}, 1, true},          {"set in a wall", offByTwoCm, 2, false},
-        {"placed as a point", {}, 10, false},
+        {"centre 1 cm off", offByOneCm, arch::eObjectConstraintTypeFloor, false},
+        {"centre 2 cm off", offByTwoCm, arch::eObjectConstraintTypeFloor, true},
+        {"empty model box", {}, arch::eObjectConstraintTypeFloorItem, true},
+        {"set in a wall", offByTwoCm, arch::eObjectConstraintTypeInWall, false},
+        {"placed as a point", {}, arch::eObjectConstraintTypePoint, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

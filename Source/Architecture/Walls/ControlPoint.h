@@ -119,6 +119,8 @@ private:
     void onPositionDirtyChanged();
     float heightBinding();
     std::vector<Slice> slicesBinding();
+    // Rebuilds the pieces along the edge from `node` to `neighbour`, moving those it keeps
+    // from `oldWalls` to `newWalls` (see ControlPointWalls.cpp for its four steps).
     void rebuildEdge(Node* node, Node* neighbour, std::vector<Wall*>& oldWalls, std::vector<Wall*>& newWalls);
 
     utilities::BasicVectorProperty<Wall*, ControlPoint> walls_{this};

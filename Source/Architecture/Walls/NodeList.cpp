@@ -12,6 +12,7 @@
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/Wall.h"
@@ -21,8 +22,6 @@
 namespace arch {
 
 namespace {
-
-constexpr float kTolerance = 0.001f;
 
 int traceId(Id id) {
     return static_cast<int>(id.value());
@@ -274,8 +273,8 @@ void NodeList::appendWalls(std::vector<Wall*>& out, bool withSlabs) {
             ControlPoint* start = wall->controlPoint(0);
             ControlPoint* end = wall->controlPoint(1);
             if ((start != ca && start != cb) || (end != ca && end != cb)) continue;
-            const float lo = wall->altitude() + kTolerance;
-            const float hi = wall->altitude() + wall->height() - kTolerance;
+            const float lo = wall->altitude() + kLengthTolerance;
+            const float hi = wall->altitude() + wall->height() - kLengthTolerance;
             if (std::min(top, hi) - std::max(lo, base) > 0.0f &&
                 std::find(out.begin(), out.end(), wall) == out.end())
                 out.push_back(wall);
@@ -320,7 +319,7 @@ math::Ring2<float> NodeList::unorderedPolygonBinding() {
         return true;
     });
     const float area = ring.signedArea();
-    if (area >= -kTolerance && area <= kTolerance) return {};
+    if (area >= -kLengthTolerance && area <= kLengthTolerance) return {};
     return ring;
 }
 
