@@ -67,13 +67,13 @@ ControlPoint* Storey::createControlPointWithoutCommand(Id id) {
     addControlPointWithDirtyWalls(point);
     architecture_->debugTrace("createControlPointWithoutCommand controlPoint = %d", traceId(point));
     const math::Vector3<float>& position = point->position();
-    index_->controlPoints.insert(std::make_pair(StoreySpatialIndex::Point(position.x, position.y), point));
+    index_->insertControlPoint({position.x, position.y}, point);
     return point;
 }
 
 void Storey::destroyControlPointWithoutCommand(ControlPoint* point) {
     const math::Vector3<float>& last = point->lastPosition();
-    index_->controlPoints.remove(std::make_pair(StoreySpatialIndex::Point(last.x, last.y), point));
+    index_->removeControlPoint({last.x, last.y}, point);
     const std::vector<Node*> attached = point->nodes();
     for (Node* node : attached) point->removeNode(node);
     controlPoints_.mutableValue().erase(point->id());
@@ -126,9 +126,7 @@ Node* Storey::createNodeWithoutCommand(const NodeSnapshot& snapshot) {
 
 void Storey::destroyNodeWithoutCommand(Node* node) {
     const math::Ring2<float>& last = node->lastVirtualGeometry();
-    if (!last.empty())
-        index_->nodes.remove(
-            std::make_pair(StoreySpatialIndex::toBox(StoreySpatialIndex::boundsOf(last)), node));
+    if (!last.empty()) index_->removeNode(StoreySpatialIndex::boundsOf(last), node);
     if (NodeList* list = node->nodeList()) list->removeNodeWithoutCommand(node);
     if (ControlPoint* point = node->controlPoint()) point->removeNode(node);
     eraseFrom(nodes_, node);
@@ -165,7 +163,7 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
 
 void Storey::destroyNodeListWithoutCommand(NodeList* list) {
     const math::AABB3<float>& box = list->lastAABB();
-    if (!box.isEmpty()) index_->nodeLists.remove(std::make_pair(StoreySpatialIndex::toBox(box), list));
+    if (!box.isEmpty()) index_->removeNodeList(StoreySpatialIndex::planExtent(box), list);
     eraseFrom(nodeLists_, list);
     const int id = traceId(list);
     unregisterElement(list);
@@ -238,7 +236,7 @@ void Storey::destroyObject(Object* object) {
 
 void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) {
     const math::AABB3<float>& box = object->lastAABB();
-    if (!box.isEmpty()) index_->objects.remove(std::make_pair(StoreySpatialIndex::toBox(box), object));
+    if (!box.isEmpty()) index_->removeObject(StoreySpatialIndex::planExtent(box), object);
     notifyListeners([object](StoreyListener* listener) { listener->objectDestroyed(object); });
     // The objects resting on this one and its own constraints are settled here once
     // objects carry constraints.
