@@ -11,6 +11,7 @@
 // The scene side of the site creates one building and is its listener; the application
 // keeps its command group equal to the group it has open. Main thread only; no locks.
 
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -131,6 +132,8 @@ public:
     void pushCommand(std::unique_ptr<utilities::UndoCommand> command);
     // The model's trace hook; it writes nothing.
     void debugTrace(const char* format, ...) const __attribute__((format(printf, 2, 3))) {}
+    // The same hook for callers that forward their own arguments.
+    void debugTraceV(const char* format, va_list args) const __attribute__((format(printf, 2, 0))) {}
 
     // ---- Levels ----
     // The level descriptors, lowest first, read with dependency recording. The building

@@ -99,6 +99,7 @@ Node* Storey::findNode(Id id) {
 
 void Storey::registerElement(Element* element) {
     if (element == nullptr) {
+        // Kept as written: tests and logs rely on it.
         VMR_LOG_ERROR("Element* element is nullptr : %d", 0);
         return;
     }
@@ -243,6 +244,7 @@ void Storey::save(proto::arch::Storey* message) {
     // Each repeated field follows registration order; walls are derived and never saved.
     for (Element* element : elements_.mutableValue()) {
         if (element == nullptr) {
+            // Kept as written: tests and logs rely on it.
             VMR_LOG_ERROR("element at null in room when saving");
         } else if (Object* object = element->asObject()) {
             object->save(message->add_objects());

@@ -19,6 +19,13 @@
 //
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
+//
+// Implemented over five files: Storey.cpp (containers, lookup, registration, listeners,
+// detached objects, teardown and saving), StoreyElements.cpp (making and deleting
+// control points, nodes, node lists, objects and wall pieces), StoreyEditing.cpp (the
+// undoable removal of nodes, control points, node lists and rooms, and the creation of
+// rooms), StoreyAnnotations.cpp (wires, comments and the plan image) and StoreyIndex.cpp
+// (the spatial indices and their queries).
 
 #include <cstdint>
 #include <map>
@@ -161,7 +168,7 @@ public:
     // order, start before end). Otherwise the point is unchanged.
     void snapToWireEnd(const Wire* skip, math::Vector3<float>& point, float radius);
 
-    // ---- Creating and destroying (StoreyElements.cpp) ----
+    // ---- Creating and destroying (StoreyElements.cpp, StoreyEditing.cpp) ----
     // Undoable: a new id, then a CreateControlPointCommand. Returns the empty point.
     ControlPoint* createControlPoint();
     // Records the id, enters the point in the lists, the registry, the wall queue and

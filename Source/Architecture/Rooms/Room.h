@@ -9,6 +9,9 @@
 // areas and height are computed properties derived from its contour. Until that
 // derivation is built, each binding gives what a room without geometry has: empty
 // polygons, zero areas, the stored height, no walls, no surfaces and an empty box.
+//
+// Implemented in Room.cpp (values, setters, saving and loading) and RoomGeometry.cpp
+// (the derived values).
 
 #include <string>
 #include <type_traits>

@@ -8,6 +8,9 @@
 //
 // Created and deleted by its storey, which indexes it by position and rebuilds its
 // walls on demand; the destructor destroys its walls. Main thread only.
+//
+// Implemented in ControlPoint.cpp (nodes, position, height, slices, saving) and
+// ControlPointWalls.cpp (the wall rebuild).
 
 #include <cstdint>
 #include <vector>

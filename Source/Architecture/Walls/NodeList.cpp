@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Commands/AddNodeAfterCommand.h"
@@ -60,9 +61,13 @@ NodeListConstraint NodeList::constraint() {
     return {};
 }
 
-void NodeList::trace(const char* format, Id first, Id second) const {
-    if (Architecture* building = architecture())
-        building->debugTrace(format, traceId(first), traceId(second));
+void NodeList::trace(const char* format, ...) const {
+    Architecture* building = architecture();
+    if (building == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    building->debugTraceV(format, args);
+    va_end(args);
 }
 
 // ---- Edits without command ----
@@ -97,9 +102,10 @@ void NodeList::addNodeAfterWithoutCommand(Node* node, Node* previous) {
         lastNode_.set(node);
     if (closed_.mutableValue()) linkClosingSegment();
     if (previous != nullptr)
-        trace("addNodeAfterWithoutCommand newNode = %d prevNode = %d", node->id(), previous->id());
+        trace("addNodeAfterWithoutCommand newNode = %d prevNode = %d", traceId(node->id()),
+              traceId(previous->id()));
     else
-        trace("addNodeAfterWithoutCommand newNode = %d", node->id());
+        trace("addNodeAfterWithoutCommand newNode = %d", traceId(node->id()));
 }
 
 void NodeList::removeNodeWithoutCommand(Node* node) {
@@ -127,7 +133,7 @@ void NodeList::removeNodeWithoutCommand(Node* node) {
     }
     nodeCount_.set(nodeCount_.mutableValue() - 1);
     node->setNodeList(nullptr);
-    trace("removeNodeWithoutCommand node = %d nodeList = %d", node->id(), id());
+    trace("removeNodeWithoutCommand node = %d nodeList = %d", traceId(node->id()), traceId(id()));
 }
 
 void NodeList::rotateToWithoutCommand(Node* node) {
@@ -141,7 +147,7 @@ void NodeList::closeWithoutCommand() {
     if (first != nullptr && first == lastNode_.mutableValue()) return;
     linkClosingSegment();
     closed_.set(true);
-    trace("closeWithoutCommand nodeList = %d", id());
+    trace("closeWithoutCommand nodeList = %d", traceId(id()));
 }
 
 void NodeList::openAfterWithoutCommand(Node* node) {
@@ -169,7 +175,8 @@ void NodeList::openAfterWithoutCommand(Node* node) {
         }
     }
     closed_.set(false);
-    trace("openAfterWithoutCommand node = %d nodeList = %d", node != nullptr ? node->id() : Id(), id());
+    trace("openAfterWithoutCommand node = %d nodeList = %d", traceId(node != nullptr ? node->id() : Id()),
+          traceId(id()));
 }
 
 // ---- Undoable edits ----
