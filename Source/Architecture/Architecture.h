@@ -143,7 +143,9 @@ public:
     // ---- Persistence ----
     // Replaces the environment and the storey by new ones read from the message, keeps
     // `protoVersion` as the loaded version meanwhile, takes the stored level descriptors
-    // when there are some, and reads the defaults.
+    // when there are some, and reads the defaults: a stored default height or wall
+    // thickness that is not finite or not positive is replaced by kDefaultHeight or
+    // kDefaultWallThickness, with a WARNING line.
     void load(const proto::arch::Architecture& message, std::int32_t protoVersion);
     // Writes exactly one storey, the defaults, the environment and the levels.
     void save(proto::arch::Architecture* message);
