@@ -34,8 +34,9 @@ private:
     std::function<void(const char*)> action_;
 };
 
-struct Fixture {
-    Fixture() : element(new FakeElement(&building.storey(), building.architecture.newId())) {
+struct SetPropertyCommandFixture {
+    SetPropertyCommandFixture()
+        : element(new FakeElement(&building.storey(), building.architecture.newId())) {
         building.storey().registerElement(element);
     }
 
@@ -49,7 +50,7 @@ struct Fixture {
 };
 
 TEST(SetPropertyCommand, UndoAndRedoThroughTheCommandGroup) {
-    Fixture f;
+    SetPropertyCommandFixture f;
     f.element->value = 1.0f;
     std::unique_ptr<ValueCommand> command = f.valueCommand(1.0f, 2.0f);
     EXPECT_EQ(command->typeCode(), arch::eCommandTypeNone);
@@ -75,18 +76,18 @@ TEST(SetPropertyCommand, UndoAndRedoThroughTheCommandGroup) {
 TEST(SetPropertyCommand, MissingTargetIsLoggedAndTheStepSkipped) {
     struct Case {
         const char* name;
-        std::function<void(Fixture&)> removeTarget;
+        std::function<void(SetPropertyCommandFixture&)> removeTarget;
         const char* expectedLog;
     };
     const Case cases[] = {
         {"the element is gone",
-         [](Fixture& f) {
+         [](SetPropertyCommandFixture& f) {
              f.building.storey().unregisterElement(f.element);
              delete f.element;
          },
          "SetPropertyCommand::undo: no element with id 2, step skipped"},
         {"another class holds the id",
-         [](Fixture& f) {
+         [](SetPropertyCommandFixture& f) {
              f.building.storey().unregisterElement(f.element);
              const Id id = f.element->id();
              delete f.element;
@@ -97,7 +98,7 @@ TEST(SetPropertyCommand, MissingTargetIsLoggedAndTheStepSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        SetPropertyCommandFixture f;
         int childUndone = 0;
         std::unique_ptr<ValueCommand> command = f.valueCommand(1.0f, 2.0f);
         command->push(
@@ -115,7 +116,7 @@ TEST(SetPropertyCommand, MissingTargetIsLoggedAndTheStepSkipped) {
 }
 
 TEST(SetPropertyCommand, WithoutAnOpenGroupTheChangeIsMadeAndReported) {
-    Fixture f;
+    SetPropertyCommandFixture f;
     f.building.architecture.setCommandGroup(nullptr);
     platform::ScopedLogCapture capture;
     f.building.architecture.pushCommand(f.valueCommand(0.0f, 4.0f));
@@ -124,7 +125,7 @@ TEST(SetPropertyCommand, WithoutAnOpenGroupTheChangeIsMadeAndReported) {
 }
 
 TEST(SetSubObjectPropertyCommand, ChangesTheSubObjectFoundByKey) {
-    Fixture f;
+    SetPropertyCommandFixture f;
     f.element->parts[1].label = "old";
     auto command =
         std::make_unique<LabelCommand>(f.element->id(), &FakeElement::part, 1, &FakeElement::Part::setLabel,
@@ -154,7 +155,7 @@ TEST(SetSubObjectPropertyCommand, MissingElementOrSubObjectIsLoggedAndSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        SetPropertyCommandFixture f;
         const Id id = f.element->id();
         if (c.removeElement) {
             f.building.storey().unregisterElement(f.element);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Architecture/Annotations/Comment.h"
@@ -16,6 +18,7 @@
 #include "Architecture/Annotations/Wire.h"
 #include "Architecture/Annotations/WireSnapshot.h"
 #include "Architecture/Commands/CommandType.h"
+#include "Architecture/Commands/DestroyRoomCommand.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
@@ -77,8 +80,8 @@ std::string difference(const Canonical& left, const Canonical& right) {
 // A closed square contour A-B-C-D with a terrain room (hidden ceiling, named), an open
 // path E-F-G whose first node shares A's control point, a wire, two comments, a plan
 // image, a roof carrying a chimney, and a table with a material.
-struct Plan {
-    explicit Plan(arch::Storey& storey) : build(storey) {
+struct StoreyPlan {
+    explicit StoreyPlan(arch::Storey& storey) : build(storey) {
         contour = build.list(0.0f, true);
         a = build.node(contour, {0, 0});
         b = build.node(contour, {4, 0});
@@ -142,75 +145,75 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
     struct Case {
         const char* what;
         arch::CommandType lastCode;
-        std::function<void(arch::Storey&, Plan&)> edit;
+        std::function<void(arch::Storey&, StoreyPlan&)> edit;
     };
     const Case cases[] = {
         {"destroy the room", arch::eCommandTypeDestroyRoom,
-         [](arch::Storey& s, Plan& p) { s.destroyRoom(p.room); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyRoom(p.room); }},
         {"create a room on the path", arch::eCommandTypeCreateRoom,
-         [](arch::Storey& s, Plan& p) {
+         [](arch::Storey& s, StoreyPlan& p) {
              s.createRoom(arch::RoomSnapshot({arch::Id(), arch::eElementTypeRoom, &s}, p.path->id(), "Shed"));
          }},
         {"destroy a contour node", arch::eCommandTypeDestroyNode,
-         [](arch::Storey& s, Plan& p) { s.destroyNode(p.b); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNode(p.b); }},
         {"destroy a node sharing its point", arch::eCommandTypeDestroyNode,
-         [](arch::Storey& s, Plan& p) { s.destroyNode(p.a); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNode(p.a); }},
         {"destroy a shared control point", arch::eCommandTypeDestroyControlPoint,
-         [](arch::Storey& s, Plan& p) { s.destroyControlPoint(p.a->controlPoint()); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyControlPoint(p.a->controlPoint()); }},
         {"destroy the contour", arch::eCommandTypeDestroyNodeList,
-         [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.contour); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodeList(p.contour); }},
         {"destroy the path keeping its shared node", arch::eCommandTypeDestroyNodeList,
-         [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.path, {p.e}); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodeList(p.path, {p.e}); }},
         {"destroy the first segment of the path", arch::eCommandTypeDestroyNode,
-         [](arch::Storey& s, Plan& p) { s.destroyNodes({p.e}); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.e}); }},
         {"destroy the last segment of the path", arch::eCommandTypeDestroyNode,
-         [](arch::Storey& s, Plan& p) { s.destroyNodes({p.f}); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.f}); }},
         {"destroy a segment of the contour", arch::eCommandTypeOpenAfterNodeList,
-         [](arch::Storey& s, Plan& p) { s.destroyNodes({p.c}); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.c}); }},
         {"destroy every segment of the path", arch::eCommandTypeDestroyNodeList,
-         [](arch::Storey& s, Plan& p) {
+         [](arch::Storey& s, StoreyPlan& p) {
              s.destroyNodes({p.e, p.f});
          }},
         {"open the contour", arch::eCommandTypeOpenAfterNodeList,
-         [](arch::Storey& s, Plan& p) { p.contour->openAfter(p.d); }},
+         [](arch::Storey& s, StoreyPlan& p) { p.contour->openAfter(p.d); }},
         {"create a wire", arch::eCommandTypeCreateWire,
-         [](arch::Storey& s, Plan&) {
+         [](arch::Storey& s, StoreyPlan&) {
              arch::WireSnapshot cable;
              cable.startPoint = {5, 5, 1};
              s.createWire(cable);
          }},
         {"destroy a wire", arch::eCommandTypeDestroyWire,
-         [](arch::Storey& s, Plan& p) { s.destroyWire(p.wire); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyWire(p.wire); }},
         {"create a comment", arch::eCommandTypeNone,
-         [](arch::Storey& s, Plan&) {
+         [](arch::Storey& s, StoreyPlan&) {
              arch::CommentSnapshot note;
              note.text = "stairs";
              s.createComment(note);
          }},
         {"destroy the first comment", arch::eCommandTypeNone,
-         [](arch::Storey& s, Plan&) { s.destroyComment(s.comments()[0]); }},
+         [](arch::Storey& s, StoreyPlan&) { s.destroyComment(s.comments()[0]); }},
         {"create a plan over the plan", arch::eCommandTypeCreatePlan,
-         [](arch::Storey& s, Plan&) {
+         [](arch::Storey& s, StoreyPlan&) {
              arch::PlanSnapshot image;
              image.typeName = "first floor.png";
              s.createPlan(image);
          }},
         {"destroy the plan", arch::eCommandTypeDestroyPlan,
-         [](arch::Storey& s, Plan& p) { s.destroyPlan(p.plan); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyPlan(p.plan); }},
         {"create an object", arch::eCommandTypeCreateObject,
-         [](arch::Storey& s, Plan&) {
-             s.createObject(Plan::model("chair", arch::eObjectConstraintTypeFloorItem));
+         [](arch::Storey& s, StoreyPlan&) {
+             s.createObject(StoreyPlan::model("chair", arch::eObjectConstraintTypeFloorItem));
          }},
         {"destroy an object with materials", arch::eCommandTypeDestroyObject,
-         [](arch::Storey& s, Plan& p) { s.destroyObject(p.table); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyObject(p.table); }},
         {"destroy a roof and what it carries", arch::eCommandTypeDestroyObject,
-         [](arch::Storey& s, Plan& p) { s.destroyObject(p.roof); }},
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyObject(p.roof); }},
         {"create a node on a new point", arch::eCommandTypeRegisterNode,
-         [](arch::Storey& s, Plan&) {
+         [](arch::Storey& s, StoreyPlan&) {
              s.createNode({9, 9}, 1u);
          }},
         {"create a node on the shared point", arch::eCommandTypeRegisterNode,
-         [](arch::Storey& s, Plan& p) {
+         [](arch::Storey& s, StoreyPlan& p) {
              arch::NodeSnapshot snapshot;
              snapshot.controlPointId = p.a->controlPoint()->id();
              s.createNode(snapshot);
@@ -220,7 +223,7 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
         SCOPED_TRACE(c.what);
         Building building;
         arch::Storey& storey = building.storey();
-        Plan plan(storey);
+        StoreyPlan plan(storey);
         const auto before = canonical(storey);
         building.openGroup();
         c.edit(storey, plan);
@@ -254,7 +257,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("first node of an open list");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id e = plan.e->id();
         building.storey().destroyNodes({plan.e});
         EXPECT_EQ(building.storey().findNode(e), nullptr);
@@ -263,7 +266,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("middle node of an open list");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id g = plan.g->id();
         building.storey().destroyNodes({plan.f});
         EXPECT_EQ(building.storey().findNode(g), nullptr);
@@ -272,7 +275,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("node of a closed list");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id room = plan.room->id();
         building.storey().destroyNodes({plan.c});
         EXPECT_FALSE(plan.contour->isClosed());
@@ -283,7 +286,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("both segments of a path");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id path = plan.path->id();
         building.storey().destroyNodes({plan.e, plan.f});
         EXPECT_EQ(building.storey().findNodeList(path), nullptr);
@@ -389,7 +392,7 @@ TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
 TEST(Storey, DestroyingARoofTakesWhatItCarriesAndUndoBringsBothBack) {
     Building building;
     arch::Storey& storey = building.storey();
-    Plan plan(storey);
+    StoreyPlan plan(storey);
     const arch::Id roof = plan.roof->id();
     const arch::Id chimney = plan.chimney->id();
     plan.table->setMaterialsWithoutCommand({{"top", "oak"}});
@@ -410,10 +413,55 @@ TEST(Storey, DestroyingARoofTakesWhatItCarriesAndUndoBringsBothBack) {
     EXPECT_EQ(storey.findObject(roof)->transform().position, (math::Vector3<float>{1.0f, 2.0f, 0.0f}));
 }
 
+// Two rooms destroyed by their own commands in one gesture: undoing the gesture must
+// make each room again from the snapshot its command took, under its id, on its
+// contour, with its name, and only those two.
+TEST(DestroyRoomCommand, UndoMakesEachRoomAgainFromItsOwnSnapshot) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    PlanBuilder build(storey);
+    struct Made {
+        arch::NodeList* contour;
+        arch::Id id;
+        std::string name;
+    };
+    std::vector<Made> made;
+    for (const auto& [x, name] : {std::pair<float, const char*>{0.0f, "Kitchen"}, {10.0f, "Hall"}}) {
+        arch::NodeList* contour = build.list(0.0f, true);
+        for (math::Vector2<float> corner : {math::Vector2<float>{0, 0}, {4, 0}, {4, 4}, {0, 4}})
+            build.node(contour, {x + corner.x, corner.y});
+        arch::Room* room = storey.createRoomWithoutCommand(arch::RoomSnapshot(
+            {building.architecture.newId(), arch::eElementTypeRoom, &storey}, contour->id(), name));
+        ASSERT_NE(room, nullptr);
+        made.push_back({contour, room->id(), name});
+    }
+    building.openGroup();
+    for (const Made& m : made)
+        building.architecture.pushCommand(
+            std::make_unique<arch::DestroyRoomCommand>(storey.findRoom(m.id), &storey));
+    EXPECT_TRUE(storey.rooms().empty());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first undo" : "undo after a redo");
+        building.history.undo();
+        ASSERT_EQ(storey.rooms().size(), made.size());
+        for (const Made& m : made) {
+            SCOPED_TRACE(m.name);
+            arch::Room* back = storey.findRoom(m.id);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->name(), m.name);
+            EXPECT_EQ(back->contour(), m.contour);
+            EXPECT_EQ(m.contour->room(), back);
+        }
+        building.history.redo();
+        EXPECT_TRUE(storey.rooms().empty());
+    }
+}
+
 TEST(Storey, DestroyingAContourRecordsItsObjectOnce) {
     Building building;
     arch::Storey& storey = building.storey();
-    Plan plan(storey);
+    StoreyPlan plan(storey);
     auto* object = new model_test::FakeObject(&storey, building.architecture.newId());
     plan.room->addObject(object);
     plan.contour->addObject(object);
