@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "Architecture/Architecture.h"
 #include "Architecture/Annotations/Comment.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Element.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeList.h"
-#include "Architecture/Objects/Object.h"
 #include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Architecture.h"
+#include "Architecture/Element.h"
+#include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/StoreySpatialIndex.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
-#include "Architecture/Annotations/Wire.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/Logger.h"
 

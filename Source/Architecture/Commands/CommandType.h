@@ -1,7 +1,7 @@
 #pragma once
 // The type code of every undo command of the model (UndoCommand::typeCode), one name per
-// command class. The values are fixed: they are what the commands have always reported,
-// and whatever reads a code (the application, its logs, the tests) compares numbers.
+// command class. The values are fixed: they are the numbers the commands have always
+// reported, and a reader of a code compares the number.
 //
 // Codes name a kind of change rather than a class, so two of them are shared:
 // - 0: creating and destroying a control point. A bare control point is nothing but its
@@ -11,7 +11,7 @@
 //   its own.
 // - 16: registering a node on a control point, unregistering it, and inserting a node
 //   into a node list. All three only link an existing node into a container; none
-//   creates, destroys or changes a value.
+//   creates or destroys an element.
 // Nothing in the model finds a command's class from its code, so the overlap is
 // harmless; a code tells what kind of edit was made, not which command made it.
 
