@@ -5,21 +5,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeList.h"
-#include "Architecture/Walls/NodeListSnapshot.h"
-#include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/NodeListSnapshot.h"
+#include "Architecture/Walls/NodeSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace {
@@ -142,9 +143,9 @@ struct RoomPlan {
     }
 
     void openGroup() {
-        auto* group = new utilities::UndoCommandGroup();
-        history.push(group);
-        architecture.setCommandGroup(group);
+        auto group = std::make_unique<utilities::UndoCommandGroup>();
+        architecture.setCommandGroup(group.get());
+        history.push(std::move(group));
     }
 
     utilities::UndoStack history;

@@ -1,6 +1,8 @@
 // The undo history under a realistic load: 50 gestures of 100 commands each.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "Utilities/UndoCommandGroup.h"
 
 namespace {
@@ -17,9 +19,10 @@ constexpr int kCommandsPerGroup = 100;
 
 void fill(utilities::UndoStack& stack, int& value) {
     for (int g = 0; g < kGroups; ++g) {
-        auto* group = new utilities::UndoCommandGroup;
-        stack.push(group);
-        for (int c = 0; c < kCommandsPerGroup; ++c) group->push(new Increment(value));
+        auto owned = std::make_unique<utilities::UndoCommandGroup>();
+        utilities::UndoCommandGroup* group = owned.get();
+        stack.push(std::move(owned));
+        for (int c = 0; c < kCommandsPerGroup; ++c) group->push(std::make_unique<Increment>(value));
     }
 }
 

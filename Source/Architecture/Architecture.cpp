@@ -1,6 +1,7 @@
 #include "Architecture/Architecture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Architecture/ArchitectureListener.h"
 #include "Architecture/Environment.h"
@@ -12,6 +13,19 @@
 #include "Utilities/UndoCommandGroup.h"
 
 namespace arch {
+
+namespace {
+
+// A stored default that is not a positive, finite length could size no wall (a NaN
+// would spread into every wall made with it): the built-in default stands instead.
+float storedDefault(float stored, float fallback, const char* what) {
+    if (std::isfinite(stored) && stored > 0.0f) return stored;
+    VMR_LOG_WARNING("Architecture::load: the stored default %s %g is not a positive length, %g is used", what,
+                    static_cast<double>(stored), static_cast<double>(fallback));
+    return fallback;
+}
+
+} // namespace
 
 Architecture::Architecture(std::int32_t protoVersion)
     : loadedProtoVersion_(protoVersion), currentProtoVersion_(protoVersion) {}
@@ -118,15 +132,14 @@ Identifier* Architecture::findElement(Id id) const {
 
 // ---- Undo ----
 
-void Architecture::pushCommand(utilities::UndoCommand* command) {
+void Architecture::pushCommand(std::unique_ptr<utilities::UndoCommand> command) {
     if (command == nullptr) return;
     if (commandGroup_ != nullptr) {
-        commandGroup_->push(command);
+        commandGroup_->push(std::move(command));
         return;
     }
     VMR_LOG_ERROR("No open command group: the change is made without undo");
     command->redo();
-    delete command;
 }
 
 // ---- Levels ----
@@ -179,8 +192,9 @@ void Architecture::load(const proto::arch::Architecture& message, std::int32_t p
         storeyDescs_.setDirty();
     }
 
-    setDefaultHeight(message.default_height());
-    setDefaultWallThickness(message.default_wall_thickness());
+    setDefaultHeight(storedDefault(message.default_height(), kDefaultHeight, "height"));
+    setDefaultWallThickness(
+        storedDefault(message.default_wall_thickness(), kDefaultWallThickness, "wall thickness"));
     loadedProtoVersion_ = currentProtoVersion_;
 }
 

@@ -11,6 +11,7 @@
 // The scene side of the site creates one building and is its listener; the application
 // keeps its command group equal to the group it has open. Main thread only; no locks.
 
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -125,12 +126,14 @@ public:
     // or deletes a group.
     utilities::UndoCommandGroup* commandGroup() const { return commandGroup_; }
     void setCommandGroup(utilities::UndoCommandGroup* group) { commandGroup_ = group; }
-    // Pushes the command into the open group, which executes it. Without an open group
-    // the change is still made: the command runs once and is deleted, with an ERROR log,
-    // since nothing could undo it.
-    void pushCommand(utilities::UndoCommand* command);
+    // Hands the command to the open group, which executes it. Without an open group the
+    // change is still made: the command runs once and is deleted, with an ERROR log,
+    // since nothing could undo it. Null does nothing.
+    void pushCommand(std::unique_ptr<utilities::UndoCommand> command);
     // The model's trace hook; it writes nothing.
     void debugTrace(const char* format, ...) const __attribute__((format(printf, 2, 3))) {}
+    // The same hook for callers that forward their own arguments.
+    void debugTraceV(const char* format, va_list args) const __attribute__((format(printf, 2, 0))) {}
 
     // ---- Levels ----
     // The level descriptors, lowest first, read with dependency recording. The building
@@ -140,7 +143,9 @@ public:
     // ---- Persistence ----
     // Replaces the environment and the storey by new ones read from the message, keeps
     // `protoVersion` as the loaded version meanwhile, takes the stored level descriptors
-    // when there are some, and reads the defaults.
+    // when there are some, and reads the defaults: a stored default height or wall
+    // thickness that is not finite or not positive is replaced by kDefaultHeight or
+    // kDefaultWallThickness, with a WARNING line.
     void load(const proto::arch::Architecture& message, std::int32_t protoVersion);
     // Writes exactly one storey, the defaults, the environment and the levels.
     void save(proto::arch::Architecture* message);

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "Architecture/Architecture.h"
+#include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Services/CurrentSite.h"
 #include "Architecture/Services/ModelServices.h"
-#include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/architecture.pb.h"
 
 namespace arch {
@@ -35,7 +35,7 @@ Environment::~Environment() {
 void Environment::setMaterial(const std::string& name, bool onlyIfChanged) {
     std::string old = material();
     if (onlyIfChanged && name == old) return;
-    architecture_->pushCommand(new SetPropertyCommand<Environment, const std::string&>(
+    architecture_->pushCommand(std::make_unique<SetPropertyCommand<Environment, const std::string&>>(
         id(), &Environment::setMaterialWithoutCommand, std::move(old), name, architecture_));
 }
 

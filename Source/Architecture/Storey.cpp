@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "Architecture/Architecture.h"
 #include "Architecture/Annotations/Comment.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Element.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeList.h"
-#include "Architecture/Objects/Object.h"
 #include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Architecture.h"
+#include "Architecture/Element.h"
+#include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/StoreySpatialIndex.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
-#include "Architecture/Annotations/Wire.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/Logger.h"
 
@@ -99,6 +99,7 @@ Node* Storey::findNode(Id id) {
 
 void Storey::registerElement(Element* element) {
     if (element == nullptr) {
+        // Kept as written: tests and logs rely on it.
         VMR_LOG_ERROR("Element* element is nullptr : %d", 0);
         return;
     }
@@ -243,6 +244,7 @@ void Storey::save(proto::arch::Storey* message) {
     // Each repeated field follows registration order; walls are derived and never saved.
     for (Element* element : elements_.mutableValue()) {
         if (element == nullptr) {
+            // Kept as written: tests and logs rely on it.
             VMR_LOG_ERROR("element at null in room when saving");
         } else if (Object* object = element->asObject()) {
             object->save(message->add_objects());

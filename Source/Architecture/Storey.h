@@ -19,14 +19,21 @@
 //
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
+//
+// Implemented over five files: Storey.cpp (containers, lookup, registration, listeners,
+// detached objects, teardown and saving), StoreyElements.cpp (making and deleting
+// control points, nodes, node lists, objects and wall pieces), StoreyEditing.cpp (the
+// undoable removal of nodes, control points, node lists and rooms, and the creation of
+// rooms), StoreyAnnotations.cpp (wires, comments and the plan image) and StoreyIndex.cpp
+// (the spatial indices and their queries).
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Id.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Walls/WallType.h"
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
@@ -161,7 +168,7 @@ public:
     // order, start before end). Otherwise the point is unchanged.
     void snapToWireEnd(const Wire* skip, math::Vector3<float>& point, float radius);
 
-    // ---- Creating and destroying (StoreyElements.cpp) ----
+    // ---- Creating and destroying (StoreyElements.cpp, StoreyEditing.cpp) ----
     // Undoable: a new id, then a CreateControlPointCommand. Returns the empty point.
     ControlPoint* createControlPoint();
     // Records the id, enters the point in the lists, the registry, the wall queue and
@@ -210,12 +217,14 @@ public:
     Object* createObject(ObjectSnapshot snapshot);
     // Records the id (a new one when the snapshot has none) and makes the object. An
     // object whose model box is not centred on its origin (more than 1 cm in x or y)
-    // is reported in an error pop-up, unless it sits in a wall (type 2) or is placed
-    // as a point (type 10); it is made all the same.
+    // is reported in an error pop-up, unless it sits in a wall
+    // (eObjectConstraintTypeInWall) or is placed as a point (eObjectConstraintTypePoint);
+    // it is made all the same.
     Object* createObjectWithoutCommand(const ObjectSnapshot& snapshot);
-    // Undoable: empties the object's materials, destroys the roof-like objects resting
-    // on it (type 5 carriers take them along) or re-places the others, then a
-    // DestroyObjectCommand. Its constraints are emptied once objects carry them.
+    // Undoable: empties the object's materials, then destroys the objects resting on it
+    // when it is a roof (eObjectConstraintTypeRoof takes them along) or re-places them
+    // otherwise, then a DestroyObjectCommand. Its constraints are emptied once objects
+    // carry them.
     void destroyObject(Object* object);
     // Leaves the object index and the detached records, tells the listeners, re-places
     // the objects attached to it when `detachDependents` is set (left where they are

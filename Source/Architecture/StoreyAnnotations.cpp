@@ -3,21 +3,21 @@
 
 #include <algorithm>
 
-#include "Architecture/Architecture.h"
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Annotations/WireSnapshot.h"
+#include "Architecture/Architecture.h"
 #include "Architecture/Commands/CreateCommentCommand.h"
 #include "Architecture/Commands/CreatePlanCommand.h"
 #include "Architecture/Commands/CreateWireCommand.h"
 #include "Architecture/Commands/DestroyCommentCommand.h"
 #include "Architecture/Commands/DestroyPlanCommand.h"
 #include "Architecture/Commands/DestroyWireCommand.h"
-#include "Architecture/Annotations/Plan.h"
-#include "Architecture/Annotations/PlanSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
-#include "Architecture/Annotations/Wire.h"
-#include "Architecture/Annotations/WireSnapshot.h"
 #include "Platform/Logger.h"
 
 namespace arch {
@@ -35,7 +35,7 @@ template <typename T> void eraseElement(std::vector<T*>& list, T* element) {
 Wire* Storey::createWire(WireSnapshot snapshot) {
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreateWireCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateWireCommand>(snapshot, this));
     return findWire(snapshot.element.id);
 }
 
@@ -49,7 +49,7 @@ Wire* Storey::createWireWithoutCommand(const WireSnapshot& snapshot) {
 }
 
 void Storey::destroyWire(Wire* wire) {
-    architecture_->pushCommand(new DestroyWireCommand(wire, this));
+    architecture_->pushCommand(std::make_unique<DestroyWireCommand>(wire, this));
 }
 
 void Storey::destroyWireWithoutCommand(Wire* wire) {
@@ -66,7 +66,7 @@ void Storey::destroyWireWithoutCommand(Wire* wire) {
 Comment* Storey::createComment(CommentSnapshot snapshot) {
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreateCommentCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateCommentCommand>(snapshot, this));
     renumberComments();
     return findComment(snapshot.element.id);
 }
@@ -83,7 +83,7 @@ Comment* Storey::createCommentWithoutCommand(const CommentSnapshot& snapshot) {
 }
 
 void Storey::destroyComment(Comment* comment) {
-    architecture_->pushCommand(new DestroyCommentCommand(comment, this));
+    architecture_->pushCommand(std::make_unique<DestroyCommentCommand>(comment, this));
     renumberComments();
 }
 
@@ -116,7 +116,7 @@ Plan* Storey::createPlan(PlanSnapshot snapshot) {
     if (plan_ != nullptr) destroyPlan(plan_);
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreatePlanCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreatePlanCommand>(snapshot, this));
     return plan_;
 }
 
@@ -127,7 +127,7 @@ Plan* Storey::createPlanWithoutCommand(const PlanSnapshot& snapshot) {
 }
 
 void Storey::destroyPlan(Plan* plan) {
-    architecture_->pushCommand(new DestroyPlanCommand(plan, this));
+    architecture_->pushCommand(std::make_unique<DestroyPlanCommand>(plan, this));
 }
 
 void Storey::destroyPlanWithoutCommand(Plan* plan) {

@@ -5,20 +5,20 @@
 #include <algorithm>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Commands/CreateRoomCommand.h"
 #include "Architecture/Commands/DestroyControlPointCommand.h"
 #include "Architecture/Commands/DestroyNodeCommand.h"
 #include "Architecture/Commands/DestroyNodeListCommand.h"
 #include "Architecture/Commands/DestroyRoomCommand.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeAnchorSide.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeAnchorSide.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Platform/Logger.h"
 
 namespace arch {
@@ -47,7 +47,7 @@ void Storey::destroyNode(Node* node) {
     for (ENodeAnchor anchor : {eNodeAnchorPrevious, eNodeAnchorNext})
         for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
             node->anchorSide(anchor, side)->clearTerrainAndMaterial();
-    architecture_->pushCommand(new DestroyNodeCommand(node, this));
+    architecture_->pushCommand(std::make_unique<DestroyNodeCommand>(node, this));
 }
 
 void Storey::destroyControlPoint(ControlPoint* point) {
@@ -55,7 +55,7 @@ void Storey::destroyControlPoint(ControlPoint* point) {
     // leave (no command group to run it) is not looped on forever.
     for (std::size_t left = point->nodeCount(); left > 0 && point->nodeCount() > 0; --left)
         point->unregisterNode(point->node(0));
-    architecture_->pushCommand(new DestroyControlPointCommand(point, this));
+    architecture_->pushCommand(std::make_unique<DestroyControlPointCommand>(point, this));
 }
 
 // ---- Node lists ----
@@ -78,7 +78,7 @@ void Storey::destroyNodeList(NodeList* list, std::vector<Node*> keep) {
         destroyNode(node);
         if (point != nullptr) point->removeIfStraight(&keep);
     }
-    architecture_->pushCommand(new DestroyNodeListCommand(list, this));
+    architecture_->pushCommand(std::make_unique<DestroyNodeListCommand>(list, this));
 }
 
 void Storey::destroyNodes(std::vector<Node*> nodes) {
@@ -125,7 +125,7 @@ void Storey::destroyNodes(std::vector<Node*> nodes) {
 Room* Storey::createRoom(RoomSnapshot snapshot) {
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreateRoomCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateRoomCommand>(snapshot, this));
     return findRoom(snapshot.element.id);
 }
 
@@ -152,7 +152,7 @@ void Storey::destroyRoom(Room* room) {
     const std::vector<Object*> attached = room->objects();
     for (Object* object : attached) rememberDetachedObject(object, object->constraintWithout(room));
     room->resetMetaData();
-    architecture_->pushCommand(new DestroyRoomCommand(room, this));
+    architecture_->pushCommand(std::make_unique<DestroyRoomCommand>(room, this));
 }
 
 } // namespace arch

@@ -9,21 +9,22 @@
 #include <string>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Commands/CreateControlPointCommand.h"
 #include "Architecture/Commands/CreateNodeCommand.h"
 #include "Architecture/Commands/CreateNodeListCommand.h"
 #include "Architecture/Commands/CreateObjectCommand.h"
 #include "Architecture/Commands/DestroyObjectCommand.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeList.h"
-#include "Architecture/Walls/NodeSnapshot.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Commands/RegisterNodeCommand.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
@@ -52,8 +53,8 @@ void Storey::rememberIdIfNew(Id id) {
 
 ControlPoint* Storey::createControlPoint() {
     const Id id = architecture_->newId();
-    architecture_->pushCommand(
-        new CreateControlPointCommand(ControlPointSnapshot({id, eElementTypeControlPoint, this}), this));
+    architecture_->pushCommand(std::make_unique<CreateControlPointCommand>(
+        ControlPointSnapshot({id, eElementTypeControlPoint, this}), this));
     return findControlPoint(id);
 }
 
@@ -66,13 +67,13 @@ ControlPoint* Storey::createControlPointWithoutCommand(Id id) {
     addControlPointWithDirtyWalls(point);
     architecture_->debugTrace("createControlPointWithoutCommand controlPoint = %d", traceId(point));
     const math::Vector3<float>& position = point->position();
-    index_->controlPoints.insert(std::make_pair(StoreySpatialIndex::Point(position.x, position.y), point));
+    index_->insertControlPoint({position.x, position.y}, point);
     return point;
 }
 
 void Storey::destroyControlPointWithoutCommand(ControlPoint* point) {
     const math::Vector3<float>& last = point->lastPosition();
-    index_->controlPoints.remove(std::make_pair(StoreySpatialIndex::Point(last.x, last.y), point));
+    index_->removeControlPoint({last.x, last.y}, point);
     const std::vector<Node*> attached = point->nodes();
     for (Node* node : attached) point->removeNode(node);
     controlPoints_.mutableValue().erase(point->id());
@@ -95,7 +96,7 @@ Node* Storey::createNode(NodeSnapshot snapshot) {
         snapshot.controlPointId.isValid() ? findControlPoint(snapshot.controlPointId) : createControlPoint();
     if (point != nullptr) snapshot.controlPointId = point->id();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreateNodeCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateNodeCommand>(snapshot, this));
     Node* node = findNode(snapshot.element.id);
     if (point != nullptr && node != nullptr) point->registerNode(node);
     return node;
@@ -125,9 +126,7 @@ Node* Storey::createNodeWithoutCommand(const NodeSnapshot& snapshot) {
 
 void Storey::destroyNodeWithoutCommand(Node* node) {
     const math::Ring2<float>& last = node->lastVirtualGeometry();
-    if (!last.empty())
-        index_->nodes.remove(
-            std::make_pair(StoreySpatialIndex::toBox(StoreySpatialIndex::boundsOf(last)), node));
+    if (!last.empty()) index_->removeNode(StoreySpatialIndex::boundsOf(last), node);
     if (NodeList* list = node->nodeList()) list->removeNodeWithoutCommand(node);
     if (ControlPoint* point = node->controlPoint()) point->removeNode(node);
     eraseFrom(nodes_, node);
@@ -146,7 +145,7 @@ NodeList* Storey::createNodeList() {
 
 NodeList* Storey::createNodeList(NodeListSnapshot snapshot) {
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
-    architecture_->pushCommand(new CreateNodeListCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateNodeListCommand>(snapshot, this));
     return findNodeList(snapshot.element.id);
 }
 
@@ -164,7 +163,7 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
 
 void Storey::destroyNodeListWithoutCommand(NodeList* list) {
     const math::AABB3<float>& box = list->lastAABB();
-    if (!box.isEmpty()) index_->nodeLists.remove(std::make_pair(StoreySpatialIndex::toBox(box), list));
+    if (!box.isEmpty()) index_->removeNodeList(StoreySpatialIndex::planExtent(box), list);
     eraseFrom(nodeLists_, list);
     const int id = traceId(list);
     unregisterElement(list);
@@ -207,13 +206,15 @@ void warnIfNotCentred(const ObjectSnapshot& snapshot) {
 Object* Storey::createObject(ObjectSnapshot snapshot) {
     if (!snapshot.element.id.isValid()) snapshot.element.id = architecture_->newId();
     snapshot.element.storey = this;
-    architecture_->pushCommand(new CreateObjectCommand(snapshot, this));
+    architecture_->pushCommand(std::make_unique<CreateObjectCommand>(snapshot, this));
     return findObject(snapshot.element.id);
 }
 
 Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
     rememberIdIfNew(snapshot.element.id);
-    if (snapshot.constraintType != 2 && snapshot.constraintType != 10) warnIfNotCentred(snapshot);
+    if (snapshot.constraintType != eObjectConstraintTypeInWall &&
+        snapshot.constraintType != eObjectConstraintTypePoint)
+        warnIfNotCentred(snapshot);
     const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
     auto* object = new Object(this, id, snapshot);
     objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
@@ -225,17 +226,17 @@ void Storey::destroyObject(Object* object) {
     object->setMaterials({});
     const std::vector<Object*> attached = object->objects();
     for (Object* dependent : attached) {
-        if (object->constraintType() == 5)
+        if (object->constraintType() == eObjectConstraintTypeRoof)
             destroyObject(dependent);
         else
             dependent->replaceOn(dependent->constraintWithout(object), object);
     }
-    architecture_->pushCommand(new DestroyObjectCommand(object, this));
+    architecture_->pushCommand(std::make_unique<DestroyObjectCommand>(object, this));
 }
 
 void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) {
     const math::AABB3<float>& box = object->lastAABB();
-    if (!box.isEmpty()) index_->objects.remove(std::make_pair(StoreySpatialIndex::toBox(box), object));
+    if (!box.isEmpty()) index_->removeObject(StoreySpatialIndex::planExtent(box), object);
     notifyListeners([object](StoreyListener* listener) { listener->objectDestroyed(object); });
     // The objects resting on this one and its own constraints are settled here once
     // objects carry constraints.

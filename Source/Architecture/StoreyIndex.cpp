@@ -6,37 +6,25 @@
 #include <cfloat>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Objects/FindCollidingObjectsQuery.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
+#include "Architecture/UnrecordedReads.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchor.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Storey.h"
-#include "Architecture/UnrecordedReads.h"
 #include "Math/PolygonPredicates.h"
 
 namespace arch {
 
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-
 namespace {
 
-constexpr float kTolerance = 0.001f;
 using Index = StoreySpatialIndex;
 
 bool isValid(const math::AABB3<float>& box) {
     return !box.isEmpty();
-}
-
-// A closed-area copy of the ring in boost's own model, counter-clockwise.
-bg::model::ring<Index::Point, false, false> toModelRing(const math::Ring2<float>& ring) {
-    bg::model::ring<Index::Point, false, false> model;
-    model.reserve(ring.size());
-    for (const math::Vector2<float>& p : ring) model.emplace_back(p.x, p.y);
-    if (ring.signedArea() < 0.0f) std::reverse(model.begin(), model.end());
-    return model;
 }
 
 // Re-reads every pending element through `read`, except those whose indexed value is
@@ -85,31 +73,31 @@ void Storey::markControlPointDirty(ControlPoint* controlPoint) {
 
 void Storey::updateNodeIndex(Node* node) {
     const math::Ring2<float>& last = node->lastVirtualGeometry();
-    if (!last.empty()) index_->nodes.remove(std::make_pair(Index::toBox(Index::boundsOf(last)), node));
+    if (!last.empty()) index_->removeNode(Index::boundsOf(last), node);
     const math::Ring2<float>& ring = node->virtualGeometryToNextNode();
     if (ring.empty()) return;
-    index_->nodes.insert(std::make_pair(Index::toBox(Index::boundsOf(ring)), node));
+    index_->insertNode(Index::boundsOf(ring), node);
 }
 
 void Storey::updateNodeListIndex(NodeList* nodeList) {
     const math::AABB3<float>& last = nodeList->lastAABB();
-    if (isValid(last)) index_->nodeLists.remove(std::make_pair(Index::toBox(last), nodeList));
+    if (isValid(last)) index_->removeNodeList(Index::planExtent(last), nodeList);
     const math::AABB3<float>& box = nodeList->aabb();
-    if (isValid(box)) index_->nodeLists.insert(std::make_pair(Index::toBox(box), nodeList));
+    if (isValid(box)) index_->insertNodeList(Index::planExtent(box), nodeList);
 }
 
 void Storey::updateObjectIndex(Object* object) {
     const math::AABB3<float>& last = object->lastAABB();
-    if (isValid(last)) index_->objects.remove(std::make_pair(Index::toBox(last), object));
+    if (isValid(last)) index_->removeObject(Index::planExtent(last), object);
     const math::AABB3<float>& box = object->aabb();
-    if (isValid(box)) index_->objects.insert(std::make_pair(Index::toBox(box), object));
+    if (isValid(box)) index_->insertObject(Index::planExtent(box), object);
 }
 
 void Storey::updateControlPointIndex(ControlPoint* controlPoint) {
     const math::Vector3<float>& last = controlPoint->lastPosition();
-    index_->controlPoints.remove(std::make_pair(Index::Point(last.x, last.y), controlPoint));
+    index_->removeControlPoint({last.x, last.y}, controlPoint);
     const math::Vector3<float>& now = controlPoint->position();
-    index_->controlPoints.insert(std::make_pair(Index::Point(now.x, now.y), controlPoint));
+    index_->insertControlPoint({now.x, now.y}, controlPoint);
 }
 
 // ---- Flushing ----
@@ -147,16 +135,16 @@ void Storey::flushControlPoints() {
 void Storey::queryNodes(const math::AABB2<float>& box, std::vector<Node*>& out) {
     flushNodes();
     if (box.isEmpty()) return;
-    for (auto it = index_->nodes.qbegin(bgi::intersects(Index::toBox(box))); it != index_->nodes.qend(); ++it)
-        out.push_back(it->second);
+    index_->queryNodes(box, out);
 }
 
 void Storey::queryNodesInVolume(const math::AABB3<float>& box, std::vector<Node*>& out) {
     flushNodes();
     if (box.isEmpty()) return;
-    for (auto it = index_->nodes.qbegin(bgi::intersects(Index::toBox(box))); it != index_->nodes.qend();
-         ++it) {
-        Node* node = it->second;
+    // Collected first: reading a candidate's values may re-index it.
+    std::vector<Node*> candidates;
+    index_->queryNodes(Index::planExtent(box), candidates);
+    for (Node* node : candidates) {
         NodeList* list = node->nodeList();
         const float a = list != nullptr ? list->altitude() : 0.0f;
         const float h = node->anchorSide(eNodeAnchorNext, eNodeAnchorSideLeft)->height();
@@ -167,10 +155,7 @@ void Storey::queryNodesInVolume(const math::AABB3<float>& box, std::vector<Node*
 void Storey::queryNodesInRing(const math::Ring2<float>& ring, std::vector<Node*>& out) {
     flushNodes();
     if (ring.empty()) return;
-    const auto model = toModelRing(ring);
-    for (auto it = index_->nodes.qbegin(bgi::intersects(Index::toBox(Index::boundsOf(ring))));
-         it != index_->nodes.qend(); ++it)
-        if (bg::intersects(it->first, model)) out.push_back(it->second);
+    index_->queryNodesMeetingRing(ring, out);
 }
 
 void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<Node*>& out, float altitude,
@@ -182,7 +167,7 @@ void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<
     for (Node* node : candidates) {
         NodeList* list = node->nodeList();
         const float a = list != nullptr ? list->altitude() : 0.0f;
-        if (!(altitude - kTolerance < a && a < altitude + height + kTolerance)) continue;
+        if (!(altitude - kLengthTolerance < a && a < altitude + height + kLengthTolerance)) continue;
         if (math::findIntersections(ring, node->virtualGeometryToNextNode(), nullptr, FLT_EPSILON))
             out.push_back(node);
     }
@@ -192,18 +177,17 @@ void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<
 void Storey::queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out) {
     flushNodeLists();
     if (box.isEmpty()) return;
-    for (auto it = index_->nodeLists.qbegin(bgi::intersects(Index::toBox(box)));
-         it != index_->nodeLists.qend(); ++it)
-        out.push_back(it->second);
+    index_->queryNodeLists(box, out);
 }
 
 void Storey::queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out, float bottom,
                           float height) {
     flushObjects();
     if (box.isEmpty()) return;
-    for (auto it = index_->objects.qbegin(bgi::intersects(Index::toBox(box))); it != index_->objects.qend();
-         ++it) {
-        Object* object = it->second;
+    // Collected first: reading a candidate's values may re-index it.
+    std::vector<Object*> candidates;
+    index_->queryObjects(box, candidates);
+    for (Object* object : candidates) {
         if (object->isTransformEvaluating()) continue;
         const float b = object->bottomAltitude();
         const float t = b + object->height();
@@ -214,22 +198,13 @@ void Storey::queryObjects(const math::AABB2<float>& box, std::vector<Object*>& o
 void Storey::queryControlPoints(const math::AABB2<float>& box, std::vector<ControlPoint*>& out) {
     flushControlPoints();
     if (box.isEmpty()) return;
-    for (auto it = index_->controlPoints.qbegin(bgi::intersects(Index::toBox(box)));
-         it != index_->controlPoints.qend(); ++it)
-        out.push_back(it->second);
+    index_->queryControlPoints(box, out);
 }
 
 void Storey::queryControlPointsInCircle(const math::Vector2<float>& centre, float radius,
                                         std::vector<ControlPoint*>& out) {
     flushControlPoints();
-    const Index::Box box(Index::Point(centre.x - radius, centre.y - radius),
-                         Index::Point(centre.x + radius, centre.y + radius));
-    for (auto it = index_->controlPoints.qbegin(bgi::intersects(box)); it != index_->controlPoints.qend();
-         ++it) {
-        const float dx = bg::get<0>(it->first) - centre.x;
-        const float dy = bg::get<1>(it->first) - centre.y;
-        if (dx * dx + dy * dy < radius * radius) out.push_back(it->second);
-    }
+    index_->queryControlPointsInCircle(centre, radius, out);
 }
 
 void Storey::queryControlPointsInCylinder(const math::Vector3<float>& centre, float radius, float height,
@@ -247,10 +222,7 @@ void Storey::queryControlPointsInCylinder(const math::Vector3<float>& centre, fl
 void Storey::queryControlPointsInRing(const math::Ring2<float>& ring, std::vector<ControlPoint*>& out) {
     flushControlPoints();
     if (ring.empty()) return;
-    const auto model = toModelRing(ring);
-    for (auto it = index_->controlPoints.qbegin(bgi::intersects(Index::toBox(Index::boundsOf(ring))));
-         it != index_->controlPoints.qend(); ++it)
-        if (bg::covered_by(it->first, model)) out.push_back(it->second);
+    index_->queryControlPointsInRing(ring, out);
 }
 
 void Storey::queryControlPointsInPrism(const math::Ring2<float>& ring, std::vector<ControlPoint*>& out,

@@ -1,19 +1,22 @@
 #pragma once
-// Internal to the storey's .cpp files (it pulls in boost.geometry.index): the four
-// r-trees of a storey and their pending sets. Quadratic split, 16 entries per tree node
-// at most, 4 at least. Owned by the storey. Main thread only.
+// The four two-dimensional r-trees of a storey and their pending sets: nodes (by the
+// bounds of their segment footprint), node lists and objects (by the plan extent of
+// their box), and control points (by position). Quadratic split, 16 entries per tree
+// node at most, 4 at least.
+//
+// The trees are boost.geometry r-trees, a heavy template: StoreySpatialIndex.cpp is the
+// only file that instantiates them, and this interface is free of boost. Queries append
+// their results in tree order. Owned by the storey; the storey decides when an element
+// enters, moves in or leaves its tree. Main thread only.
 
-#include "Math/BoostGeometryAdapters.h"
-
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
-
+#include <memory>
 #include <set>
-#include <utility>
+#include <vector>
 
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
 #include "Math/Ring2.h"
+#include "Math/Vector2.h"
 
 namespace arch {
 
@@ -24,33 +27,54 @@ class Object;
 
 class StoreySpatialIndex {
 public:
-    using Point = boost::geometry::model::point<float, 2, boost::geometry::cs::cartesian>;
-    using Box = boost::geometry::model::box<Point>;
-    using Parameters = boost::geometry::index::quadratic<16, 4>;
-    template <typename E> using BoxTree = boost::geometry::index::rtree<std::pair<Box, E*>, Parameters>;
+    StoreySpatialIndex();
+    ~StoreySpatialIndex();
+    StoreySpatialIndex(const StoreySpatialIndex&) = delete;
+    StoreySpatialIndex& operator=(const StoreySpatialIndex&) = delete;
 
-    static Box toBox(const math::AABB2<float>& box) {
-        return Box(Point(box.min.x, box.min.y), Point(box.max.x, box.max.y));
-    }
-    // The x-y extent of a 3D box.
-    static Box toBox(const math::AABB3<float>& box) {
-        return Box(Point(box.min.x, box.min.y), Point(box.max.x, box.max.y));
-    }
     // (min x, min y, max x, max y) of the points; the inverted empty box for none.
-    static math::AABB2<float> boundsOf(const math::Ring2<float>& ring) {
-        math::AABB2<float> bounds;
-        for (const math::Vector2<float>& p : ring) bounds.extend(p);
-        return bounds;
+    static math::AABB2<float> boundsOf(const math::Ring2<float>& ring);
+    // The x-y extent of a 3D box.
+    static math::AABB2<float> planExtent(const math::AABB3<float>& box) {
+        return math::AABB2<float>({box.min.x, box.min.y}, {box.max.x, box.max.y});
     }
 
-    BoxTree<Node> nodes;
+    // ---- Entries. An entry is removed by the box (or position) it was inserted under;
+    // removing one that is not there does nothing. ----
+    void insertNode(const math::AABB2<float>& box, Node* node);
+    void removeNode(const math::AABB2<float>& box, Node* node);
+    void insertNodeList(const math::AABB2<float>& box, NodeList* nodeList);
+    void removeNodeList(const math::AABB2<float>& box, NodeList* nodeList);
+    void insertObject(const math::AABB2<float>& box, Object* object);
+    void removeObject(const math::AABB2<float>& box, Object* object);
+    void insertControlPoint(const math::Vector2<float>& position, ControlPoint* controlPoint);
+    void removeControlPoint(const math::Vector2<float>& position, ControlPoint* controlPoint);
+
+    // ---- Queries ----
+    // Entries whose box meets the box (touching counts).
+    void queryNodes(const math::AABB2<float>& box, std::vector<Node*>& out) const;
+    void queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out) const;
+    void queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out) const;
+    // Nodes whose box (not their footprint) meets the ring or its inside.
+    void queryNodesMeetingRing(const math::Ring2<float>& ring, std::vector<Node*>& out) const;
+    // Control points inside the box or on its border.
+    void queryControlPoints(const math::AABB2<float>& box, std::vector<ControlPoint*>& out) const;
+    // Control points strictly closer than the radius.
+    void queryControlPointsInCircle(const math::Vector2<float>& centre, float radius,
+                                    std::vector<ControlPoint*>& out) const;
+    // Control points inside the ring or on its boundary.
+    void queryControlPointsInRing(const math::Ring2<float>& ring, std::vector<ControlPoint*>& out) const;
+
+    // The elements whose entry is stale, re-read by the storey before the next query of
+    // their tree.
     std::set<Node*> pendingNodes;
-    BoxTree<NodeList> nodeLists;
     std::set<NodeList*> pendingNodeLists;
-    boost::geometry::index::rtree<std::pair<Point, ControlPoint*>, Parameters> controlPoints;
     std::set<ControlPoint*> pendingControlPoints;
-    BoxTree<Object> objects;
     std::set<Object*> pendingObjects;
+
+private:
+    struct Trees;
+    std::unique_ptr<Trees> trees_;
 };
 
 } // namespace arch

@@ -6,13 +6,30 @@
 
 namespace utilities {
 
-UndoCommandGroup::~UndoCommandGroup() { deleteChildrenFrom(0); }
+namespace {
+
+// The position of `command` among `children`, or children.size() when absent.
+std::size_t positionOf(const std::vector<std::unique_ptr<UndoCommand>>& children,
+                       const UndoCommand* command) {
+    auto it =
+        std::find_if(children.begin(), children.end(),
+                     [command](const std::unique_ptr<UndoCommand>& child) { return child.get() == command; });
+    return static_cast<std::size_t>(it - children.begin());
+}
+
+} // namespace
+
+UndoCommandGroup::~UndoCommandGroup() {
+    deleteChildrenFrom(0);
+}
 
 void UndoCommandGroup::deleteChildrenFrom(size_t first) {
+    // Each child leaves the list before it is deleted, so a destructor never sees
+    // itself among the children.
     while (children_.size() > first) {
-        UndoCommand* child = children_.back();
+        std::unique_ptr<UndoCommand> child = std::move(children_.back());
         children_.pop_back();
-        delete child;
+        child.reset();
     }
 }
 
@@ -36,88 +53,113 @@ void UndoCommandGroup::undo() {
     }
 }
 
-void UndoCommandGroup::push(UndoCommand* command) {
+void UndoCommandGroup::push(std::unique_ptr<UndoCommand> command) {
     if (!command) {
         VMR_LOG_ERROR("pushing a null command");
         return;
     }
-    children_.push_back(command);
-    command->setParent(this);
-    command->redo();
+    UndoCommand* pushed = command.get();
+    children_.push_back(std::move(command));
+    pushed->setParent(this);
+    pushed->redo();
 }
 
-void UndoCommandGroup::pop(UndoCommand* command) {
+std::unique_ptr<UndoCommand> UndoCommandGroup::pop(UndoCommand* command) {
     if (!command) {
+        // Kept as written: tests and logs rely on it.
         VMR_LOG_ERROR("poping a null command");
-        return;
+        return nullptr;
     }
-    auto it = std::find(children_.begin(), children_.end(), command);
-    if (it == children_.end()) return;
-    const size_t position = static_cast<size_t>(it - children_.begin());
+    const size_t position = positionOf(children_, command);
+    if (position == children_.size()) return nullptr;
 
     for (size_t i = children_.size(); i-- > position;)
         if (children_[i]) children_[i]->undo();
 
     const size_t count = children_.size() - position;
     if (count > 1)
+        // Kept as written: tests and logs rely on it.
         VMR_LOG_WARNING("poping a command that is not the last, %d command after", static_cast<int>(count));
 
     // The command goes back to the caller; what followed it was undone above and
     // nothing refers to it any more, so it is deleted here.
+    std::unique_ptr<UndoCommand> popped = std::move(children_[position]);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(position));
     deleteChildrenFrom(position);
-    command->setParent(nullptr);
+    popped->setParent(nullptr);
+    return popped;
 }
 
 void UndoCommandGroup::notify() {
     if (UndoCommandGroup* group = parent()) group->notify();
 }
 
-void UndoCommandGroup::clear() { deleteChildrenFrom(0); }
+void UndoCommandGroup::clear() {
+    deleteChildrenFrom(0);
+}
 
 void UndoCommandGroup::rollback() {
     while (!children_.empty()) {
-        UndoCommand* child = children_.back();
-        if (child) child->undo();
+        if (children_.back()) children_.back()->undo();
+        std::unique_ptr<UndoCommand> child = std::move(children_.back());
         children_.pop_back();
-        delete child;
+        child.reset();
     }
 }
 
-void UndoStack::push(UndoCommand* command) {
+void UndoStack::push(std::unique_ptr<UndoCommand> command) {
     if (!command) {
         VMR_LOG_ERROR("pushing a null command");
         return;
     }
     deleteChildrenFrom(static_cast<size_t>(index_ + 1));
-    children_.push_back(command);
-    command->setParent(this);
-    command->redo();
+    UndoCommand* pushed = command.get();
+    children_.push_back(std::move(command));
+    pushed->setParent(this);
+    pushed->redo();
     ++index_;
     while (children_.size() > static_cast<size_t>(kMaxEntries)) {
-        delete children_.front();
+        std::unique_ptr<UndoCommand> oldest = std::move(children_.front());
         children_.erase(children_.begin());
+        oldest.reset();
         --index_;
     }
     notifyUndoRedoChanged();
 }
 
-void UndoStack::pop(UndoCommand* command) {
-    auto it = std::find(children_.begin(), children_.end(), command);
-    if (!command || it == children_.end()) {
+std::unique_ptr<UndoCommand> UndoStack::pop(UndoCommand* command) {
+    const size_t position = positionOf(children_, command);
+    if (!command || position == children_.size()) {
+        // Kept as written: tests and logs rely on it.
         VMR_LOG_ERROR("poping a command that is not in the history");
-        return;
+        return nullptr;
     }
-    const int position = static_cast<int>(it - children_.begin());
-    children_.erase(it);
-    if (position <= index_) --index_;
-    command->setParent(nullptr);
-    command->undo();
+    std::unique_ptr<UndoCommand> popped = std::move(children_[position]);
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(position));
+    if (static_cast<int>(position) <= index_) --index_;
+    popped->setParent(nullptr);
+    popped->undo();
+    return popped;
 }
 
 void UndoStack::clear() {
     deleteChildrenFrom(0);
     index_ = -1;
+}
+
+void UndoStack::rollback() {
+    if (children_.empty()) return;
+    deleteChildrenFrom(static_cast<size_t>(index_ + 1));
+    while (!children_.empty()) {
+        // As in goTo, the index already reflects the step when the entry runs.
+        --index_;
+        if (children_.back()) children_.back()->undo();
+        std::unique_ptr<UndoCommand> entry = std::move(children_.back());
+        children_.pop_back();
+        entry.reset();
+    }
+    index_ = -1;
+    notifyUndoRedoChanged();
 }
 
 void UndoStack::goTo(int target) {

@@ -4,10 +4,15 @@
 // Every edit of the model is an `UndoCommand`. Commands are gathered into groups (one
 // per user gesture; groups nest) and the top-level groups form the linear history,
 // `UndoStack`, which keeps at most 50 entries. Pushing a command executes it (`redo`).
-// A group owns its children; a history owns its entries. Main thread only.
+// A group owns its children and a history its entries: both are handed over as
+// `std::unique_ptr` when pushed and handed back the same way when popped. Main thread
+// only.
+//
+// UndoCommandGroup.cpp implements the group and the history.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace utilities {
@@ -46,10 +51,11 @@ public:
     // Children in reverse pushing order.
     void undo() override;
     // Appends the command, adopts it and executes it. A null command is refused.
-    virtual void push(UndoCommand* command);
+    virtual void push(std::unique_ptr<UndoCommand> command);
     // Undoes the children from the last down to `command`, removes them and hands
-    // `command` back to the caller; the children that followed it are deleted.
-    virtual void pop(UndoCommand* command);
+    // `command` back to the caller; the children that followed it are deleted. Null
+    // when `command` is null or not a child.
+    virtual std::unique_ptr<UndoCommand> pop(UndoCommand* command);
     // Tells the parent group, if any, that something inside changed.
     virtual void notify();
     // Deletes the children without undoing them.
@@ -57,12 +63,13 @@ public:
     // Undoes and deletes each child from the last to the first.
     virtual void rollback();
 
-    const std::vector<UndoCommand*>& children() const { return children_; }
+    const std::vector<std::unique_ptr<UndoCommand>>& children() const { return children_; }
 
 protected:
+    // Deletes the children at `first` and after, the last one first.
     void deleteChildrenFrom(std::size_t first);
 
-    std::vector<UndoCommand*> children_;
+    std::vector<std::unique_ptr<UndoCommand>> children_;
 };
 
 // What the history tells the application after pushing and moving through the history:
@@ -81,13 +88,18 @@ public:
 
     // Discards the redo tail, appends and executes the command, trims the oldest
     // entries beyond 50 (deleted without undoing) and notifies. Null is refused.
-    void push(UndoCommand* command) override;
+    void push(std::unique_ptr<UndoCommand> command) override;
     // Removes the command from the history and undoes it; the caller owns it again.
-    // An absent command is ignored.
-    void pop(UndoCommand* command) override;
+    // An absent command is refused with an ERROR log and null is returned.
+    std::unique_ptr<UndoCommand> pop(UndoCommand* command) override;
     void notify() override {}
     // Deletes every entry without undoing it; index -1; no notification.
     void clear() override;
+    // Takes back everything done: the redo tail (not in effect) is deleted without
+    // undoing, then each done entry is undone and deleted, the last first. Afterwards
+    // nothing can be undone or redone (index -1) and the listener is told, unless the
+    // history was empty.
+    void rollback() override;
     void undo() override;
     void redo() override;
     // Replays entries one at a time until `target` is the last done entry.

@@ -1,7 +1,7 @@
 #include "Architecture/Annotations/Comment.h"
 
-#include "Architecture/Architecture.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Architecture.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/Storey.h"
 #include "Architecture/architecture.pb.h"
@@ -18,21 +18,21 @@ Comment::Comment(Storey* storey, Id id) : Element(storey, id) {
 void Comment::setPosition(const math::Vector3<float>& position) {
     Architecture* building = architecture();
     if (building == nullptr || position == this->position()) return;
-    building->pushCommand(new SetPropertyCommand<Comment, const math::Vector3<float>&>(
+    building->pushCommand(std::make_unique<SetPropertyCommand<Comment, const math::Vector3<float>&>>(
         id(), &Comment::setPositionWithoutCommand, this->position(), position, building));
 }
 
 void Comment::setText(const std::string& text) {
     Architecture* building = architecture();
     if (building == nullptr || text == this->text()) return;
-    building->pushCommand(new SetPropertyCommand<Comment, const std::string&>(
+    building->pushCommand(std::make_unique<SetPropertyCommand<Comment, const std::string&>>(
         id(), &Comment::setTextWithoutCommand, this->text(), text, building));
 }
 
 void Comment::setNumber(std::int32_t number) {
     Architecture* building = architecture();
     if (building == nullptr || number == this->number()) return;
-    building->pushCommand(new SetPropertyCommand<Comment, std::int32_t>(
+    building->pushCommand(std::make_unique<SetPropertyCommand<Comment, std::int32_t>>(
         id(), &Comment::setNumberWithoutCommand, this->number(), number, building));
 }
 

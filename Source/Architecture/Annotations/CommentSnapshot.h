@@ -17,6 +17,7 @@ class Comment;
 struct CommentSnapshot {
     CommentSnapshot() : element(Id(), eElementTypeComment, nullptr) {}
     // Copies the comment's values.
+    // Defined in Comment.cpp, beside the element's other members.
     explicit CommentSnapshot(Comment& comment);
 
     ElementSnapshot element;

@@ -1,4 +1,6 @@
 #pragma once
+// Despite its name, not a floor plan: the picture shown under the drawing to trace over.
+//
 // The background plan image of the storey: an image placed by a transform, with its
 // scale ("echelle"), image ratio and opacity. The storey holds at most one. Owned by its
 // storey; its constructor registers it there as its last step, which replaces any

@@ -16,6 +16,7 @@ class Plan;
 struct PlanSnapshot {
     PlanSnapshot() : element(Id(), eElementTypePlan, nullptr) {}
     // Copies the plan's values.
+    // Defined in Plan.cpp, beside the element's other members.
     explicit PlanSnapshot(const Plan& plan);
 
     ElementSnapshot element;

@@ -11,6 +11,7 @@ class Wire;
 struct WireSnapshot {
     WireSnapshot() : element(Id(), eElementTypeWire, nullptr) {}
     // Copies the wire's ends.
+    // Defined in Wire.cpp, beside the element's other members.
     explicit WireSnapshot(Wire& wire);
 
     ElementSnapshot element;

@@ -1,14 +1,14 @@
 #include "Architecture/Commands/AddNodeAfterCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Architecture/Storey.h"
 
 namespace arch {
 
 AddNodeAfterCommand::AddNodeAfterCommand(Id nodeListId, Id nodeId, Id previousId, Storey* storey)
-    : UndoCommandGroup(kTypeCode), storey_(storey), nodeListId_(nodeListId), nodeId_(nodeId),
+    : UndoCommandGroup(eCommandTypeAddNodeAfter), storey_(storey), nodeListId_(nodeListId), nodeId_(nodeId),
       previousId_(previousId) {}
 
 void AddNodeAfterCommand::redo() {

@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that inserts a node into a node list after another node (or at the
 // front): ids only, resolved in the storey at every step. Redo inserts, undo takes the
-// node out again. Type code 16; owned by the group it is pushed into. Main thread only.
+// node out again. Owned by the group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Id.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -12,8 +13,6 @@ class Storey;
 
 class AddNodeAfterCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 16;
-
     // `previousId` is no id for an insertion at the front.
     AddNodeAfterCommand(Id nodeListId, Id nodeId, Id previousId, Storey* storey);
 

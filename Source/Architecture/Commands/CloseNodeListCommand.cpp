@@ -1,14 +1,14 @@
 #include "Architecture/Commands/CloseNodeListCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Architecture/Storey.h"
 
 namespace arch {
 
 CloseNodeListCommand::CloseNodeListCommand(NodeList* nodeList, Storey* storey)
-    : UndoCommandGroup(kTypeCode), storey_(storey), nodeListId_(nodeList->id()) {}
+    : UndoCommandGroup(eCommandTypeCloseNodeList), storey_(storey), nodeListId_(nodeList->id()) {}
 
 void CloseNodeListCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,8 +1,9 @@
 #pragma once
-// The undo command that closes a node list. Redo remembers the id of the list's last
-// node and closes it; undo opens it again after that node. Type code 19; owned by the
-// group it is pushed into. Main thread only.
+// The undo command that closes a node list. Redo remembers the id of the list's last node
+// and closes it; undo opens it again after that node. Owned by the group it is pushed
+// into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Id.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -13,8 +14,6 @@ class Storey;
 
 class CloseNodeListCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 19;
-
     CloseNodeListCommand(NodeList* nodeList, Storey* storey);
 
     void redo() override;

@@ -1,13 +1,13 @@
 #include "Architecture/Commands/CreateCommentCommand.h"
 
-#include "Architecture/Commands/CommandTarget.h"
 #include "Architecture/Annotations/Comment.h"
+#include "Architecture/Commands/CommandTarget.h"
 #include "Architecture/Storey.h"
 
 namespace arch {
 
 CreateCommentCommand::CreateCommentCommand(const CommentSnapshot& snapshot, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeCreateComment), snapshot_(snapshot), storey_(storey) {}
 
 void CreateCommentCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,9 +1,10 @@
 #pragma once
 // The undo command that creates a comment from its snapshot: redo makes it under the
-// snapshot's id, undo finds it by id and destroys it. Type code 24; owned by the group it is pushed into.
-// Main thread only.
+// snapshot's id, undo finds it by id and destroys it. Owned by the group it is pushed
+// into. Main thread only.
 
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Commands/CommandType.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace arch {
@@ -12,8 +13,6 @@ class Storey;
 
 class CreateCommentCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 24;
-
     CreateCommentCommand(const CommentSnapshot& snapshot, Storey* storey);
     void redo() override;
     void undo() override;

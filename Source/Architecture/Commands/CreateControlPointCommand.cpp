@@ -1,13 +1,13 @@
 #include "Architecture/Commands/CreateControlPointCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
 
 namespace arch {
 
 CreateControlPointCommand::CreateControlPointCommand(const ControlPointSnapshot& snapshot, Storey* storey)
-    : UndoCommandGroup(kTypeCode), storey_(storey), snapshot_(snapshot) {}
+    : UndoCommandGroup(eCommandTypeCreateControlPoint), storey_(storey), snapshot_(snapshot) {}
 
 void CreateControlPointCommand::redo() {
     UndoCommandGroup::redo();

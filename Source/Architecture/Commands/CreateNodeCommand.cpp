@@ -1,13 +1,13 @@
 #include "Architecture/Commands/CreateNodeCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
-#include "Architecture/Walls/Node.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/Node.h"
 
 namespace arch {
 
 CreateNodeCommand::CreateNodeCommand(const NodeSnapshot& snapshot, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeCreateNode), snapshot_(snapshot), storey_(storey) {}
 
 void CreateNodeCommand::redo() {
     UndoCommandGroup::redo();

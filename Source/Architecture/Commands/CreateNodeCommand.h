@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that creates a node from its snapshot: redo makes it under the
-// snapshot's id (not yet on a control point), undo finds it by id and destroys it. Type
-// code 5; owned by the group it is pushed into. Main thread only.
+// snapshot's id (not yet on a control point), undo finds it by id and destroys it. Owned
+// by the group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -12,8 +13,6 @@ class Storey;
 
 class CreateNodeCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 5;
-
     CreateNodeCommand(const NodeSnapshot& snapshot, Storey* storey);
     void redo() override;
     void undo() override;

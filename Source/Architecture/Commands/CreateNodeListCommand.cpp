@@ -1,13 +1,13 @@
 #include "Architecture/Commands/CreateNodeListCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/NodeList.h"
 
 namespace arch {
 
 CreateNodeListCommand::CreateNodeListCommand(const NodeListSnapshot& snapshot, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeCreateNodeList), snapshot_(snapshot), storey_(storey) {}
 
 void CreateNodeListCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that creates a node list from its snapshot under the snapshot's id;
-// undo destroys it again. It caches the created list only until its next undo. Type
-// code 3; owned by the group it is pushed into. Main thread only.
+// undo destroys it again. It caches the created list only until its next undo. Owned by
+// the group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Walls/NodeListSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -13,8 +14,6 @@ class Storey;
 
 class CreateNodeListCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 3;
-
     CreateNodeListCommand(const NodeListSnapshot& snapshot, Storey* storey);
 
     void redo() override;

@@ -7,7 +7,7 @@
 namespace arch {
 
 CreateObjectCommand::CreateObjectCommand(const ObjectSnapshot& snapshot, Storey* storey)
-    : UndoCommand(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+    : UndoCommand(eCommandTypeCreateObject), snapshot_(snapshot), storey_(storey) {}
 
 void CreateObjectCommand::redo() {
     Object* object = storey_->createObjectWithoutCommand(snapshot_);

@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that creates an object from its snapshot: redo makes it under the
-// snapshot's id, undo finds it by id and destroys it, re-placing what rested on it.
-// Type code 9; owned by the group it is pushed into. Main thread only.
+// snapshot's id, undo finds it by id and destroys it, re-placing what rested on it. Owned
+// by the group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -12,8 +13,6 @@ class Storey;
 
 class CreateObjectCommand : public utilities::UndoCommand {
 public:
-    static constexpr int32_t kTypeCode = 9;
-
     CreateObjectCommand(const ObjectSnapshot& snapshot, Storey* storey);
     void redo() override;
     void undo() override;

@@ -6,7 +6,7 @@
 namespace arch {
 
 CreatePlanCommand::CreatePlanCommand(const PlanSnapshot& snapshot, Storey* storey)
-    : UndoCommand(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+    : UndoCommand(eCommandTypeCreatePlan), snapshot_(snapshot), storey_(storey) {}
 
 void CreatePlanCommand::redo() {
     storey_->createPlanWithoutCommand(snapshot_);

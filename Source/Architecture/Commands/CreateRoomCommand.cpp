@@ -7,7 +7,7 @@
 namespace arch {
 
 CreateRoomCommand::CreateRoomCommand(const RoomSnapshot& snapshot, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeCreateRoom), snapshot_(snapshot), storey_(storey) {}
 
 void CreateRoomCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that creates a room from its snapshot: redo makes it under the
-// snapshot's id, undo finds it by id and destroys it. Type code 1; owned by the group it
-// is pushed into. Main thread only.
+// snapshot's id, undo finds it by id and destroys it. Owned by the group it is pushed
+// into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -12,8 +13,6 @@ class Storey;
 
 class CreateRoomCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 1;
-
     CreateRoomCommand(const RoomSnapshot& snapshot, Storey* storey);
     void redo() override;
     void undo() override;

@@ -1,13 +1,13 @@
 #include "Architecture/Commands/CreateWireCommand.h"
 
+#include "Architecture/Annotations/Wire.h"
 #include "Architecture/Commands/CommandTarget.h"
 #include "Architecture/Storey.h"
-#include "Architecture/Annotations/Wire.h"
 
 namespace arch {
 
 CreateWireCommand::CreateWireCommand(const WireSnapshot& snapshot, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(snapshot), storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeCreateWire), snapshot_(snapshot), storey_(storey) {}
 
 void CreateWireCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,13 +1,13 @@
 #include "Architecture/Commands/DestroyCommentCommand.h"
 
-#include "Architecture/Commands/CommandTarget.h"
 #include "Architecture/Annotations/Comment.h"
+#include "Architecture/Commands/CommandTarget.h"
 #include "Architecture/Storey.h"
 
 namespace arch {
 
 DestroyCommentCommand::DestroyCommentCommand(Comment* comment, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(*comment), storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeDestroyComment), snapshot_(*comment), storey_(storey) {}
 
 void DestroyCommentCommand::redo() {
     UndoCommandGroup::redo();

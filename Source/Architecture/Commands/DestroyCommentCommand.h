@@ -1,8 +1,10 @@
 #pragma once
 // The undo command that destroys a comment, keeping its snapshot (taken at construction)
-// to re-create it under the same id. Type code 25; owned by the group it is pushed into. Main thread only.
+// to re-create it under the same id. Owned by the group it is pushed into. Main thread
+// only.
 
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Commands/CommandType.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace arch {
@@ -12,8 +14,6 @@ class Storey;
 
 class DestroyCommentCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 25;
-
     DestroyCommentCommand(Comment* comment, Storey* storey);
     void redo() override;
     void undo() override;

@@ -1,13 +1,13 @@
 #include "Architecture/Commands/DestroyControlPointCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
 
 namespace arch {
 
 DestroyControlPointCommand::DestroyControlPointCommand(ControlPoint* controlPoint, Storey* storey)
-    : UndoCommand(kTypeCode), storey_(storey), id_(controlPoint->id()),
+    : UndoCommand(eCommandTypeDestroyControlPoint), storey_(storey), id_(controlPoint->id()),
       snapshot_(controlPoint->id(), eElementTypeControlPoint, storey) {}
 
 void DestroyControlPointCommand::redo() {

@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that destroys a bare control point (its nodes were unregistered by
-// earlier commands of the same gesture): undo makes a control point with the same id
-// and no nodes. Type code 0; owned by the group it is pushed into. Main thread only.
+// earlier commands of the same gesture): undo makes a control point with the same id and
+// no nodes. Owned by the group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/ElementSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -13,8 +14,6 @@ class Storey;
 
 class DestroyControlPointCommand : public utilities::UndoCommand {
 public:
-    static constexpr int32_t kTypeCode = 0;
-
     DestroyControlPointCommand(ControlPoint* controlPoint, Storey* storey);
     void redo() override;
     void undo() override;

@@ -1,13 +1,13 @@
 #include "Architecture/Commands/DestroyNodeCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
-#include "Architecture/Walls/Node.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/Node.h"
 
 namespace arch {
 
 DestroyNodeCommand::DestroyNodeCommand(Node* node, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(*node), storey_(storey), node_(node) {}
+    : UndoCommandGroup(eCommandTypeDestroyNode), snapshot_(*node), storey_(storey), node_(node) {}
 
 void DestroyNodeCommand::redo() {
     UndoCommandGroup::redo();

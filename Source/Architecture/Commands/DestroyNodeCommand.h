@@ -1,9 +1,9 @@
 #pragma once
-// The undo command that destroys a node, keeping its snapshot (taken at construction)
-// to re-create it under the same id. The first redo removes the node it was given;
-// later redos find the node by id. Type code 6; owned by the group it is pushed into.
-// Main thread only.
+// The undo command that destroys a node, keeping its snapshot (taken at construction) to
+// re-create it under the same id. The first redo removes the node it was given; later
+// redos find the node by id. Owned by the group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -14,8 +14,6 @@ class Storey;
 
 class DestroyNodeCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 6;
-
     DestroyNodeCommand(Node* node, Storey* storey);
     void redo() override;
     void undo() override;

@@ -1,14 +1,14 @@
 #include "Architecture/Commands/DestroyNodeListCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/NodeList.h"
 
 namespace arch {
 
 DestroyNodeListCommand::DestroyNodeListCommand(NodeList* nodeList, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(ElementSnapshot(*nodeList), nodeList->isClosed()),
-      storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeDestroyNodeList),
+      snapshot_(ElementSnapshot(*nodeList), nodeList->isClosed()), storey_(storey) {}
 
 void DestroyNodeListCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,9 +1,9 @@
 #pragma once
 // The undo command that destroys a node list, keeping its snapshot (taken at
 // construction) to recreate it, empty, under the same id on undo; its nodes come back
-// through their own commands. Type code 4; owned by the group it is pushed into. Main
-// thread only.
+// through their own commands. Owned by the group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Walls/NodeListSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -14,8 +14,6 @@ class Storey;
 
 class DestroyNodeListCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 4;
-
     DestroyNodeListCommand(NodeList* nodeList, Storey* storey);
 
     void redo() override;

@@ -7,7 +7,7 @@
 namespace arch {
 
 DestroyObjectCommand::DestroyObjectCommand(Object* object, Storey* storey)
-    : UndoCommand(kTypeCode), objectId_(object->id()), snapshot_(*object), storey_(storey) {}
+    : UndoCommand(eCommandTypeDestroyObject), objectId_(object->id()), snapshot_(*object), storey_(storey) {}
 
 void DestroyObjectCommand::redo() {
     if (Object* object =

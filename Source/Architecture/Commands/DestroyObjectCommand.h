@@ -1,9 +1,10 @@
 #pragma once
 // The undo command that destroys an object, keeping its snapshot (taken at construction)
 // to make it again under the same id: redo finds it by id and destroys it without
-// command, re-placing the objects that rest on it. Type code 10; owned by the group it
-// is pushed into. Main thread only.
+// command, re-placing the objects that rest on it. Owned by the group it is pushed into.
+// Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Id.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Utilities/UndoCommandGroup.h"
@@ -15,8 +16,6 @@ class Storey;
 
 class DestroyObjectCommand : public utilities::UndoCommand {
 public:
-    static constexpr int32_t kTypeCode = 10;
-
     DestroyObjectCommand(Object* object, Storey* storey);
     void redo() override;
     void undo() override;

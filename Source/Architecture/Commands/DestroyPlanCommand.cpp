@@ -6,7 +6,7 @@
 namespace arch {
 
 DestroyPlanCommand::DestroyPlanCommand(Plan* plan, Storey* storey)
-    : UndoCommand(kTypeCode), snapshot_(*plan), storey_(storey) {}
+    : UndoCommand(eCommandTypeDestroyPlan), snapshot_(*plan), storey_(storey) {}
 
 void DestroyPlanCommand::redo() {
     if (Plan* plan = storey_->plan()) storey_->destroyPlanWithoutCommand(plan);

@@ -1,9 +1,10 @@
 #pragma once
 // The undo command that destroys the storey's background plan image, keeping its snapshot
-// (taken at construction) to re-create it under the same id. Type code 12; owned by the group it is pushed
-// into. Main thread only.
+// (taken at construction) to re-create it under the same id. Owned by the group it is
+// pushed into. Main thread only.
 
 #include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Commands/CommandType.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace arch {
@@ -13,8 +14,6 @@ class Storey;
 
 class DestroyPlanCommand : public utilities::UndoCommand {
 public:
-    static constexpr int32_t kTypeCode = 12;
-
     DestroyPlanCommand(Plan* plan, Storey* storey);
     void redo() override;
     void undo() override;

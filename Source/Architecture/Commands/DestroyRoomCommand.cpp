@@ -1,14 +1,14 @@
 #include "Architecture/Commands/DestroyRoomCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/NodeList.h"
 
 namespace arch {
 
 DestroyRoomCommand::DestroyRoomCommand(Room* room, Storey* storey)
-    : UndoCommandGroup(kTypeCode),
+    : UndoCommandGroup(eCommandTypeDestroyRoom),
       snapshot_(ElementSnapshot(*room), room->contour() != nullptr ? room->contour()->id() : Id(),
                 room->name()),
       storey_(storey) {}

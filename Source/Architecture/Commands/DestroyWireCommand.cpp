@@ -1,13 +1,13 @@
 #include "Architecture/Commands/DestroyWireCommand.h"
 
+#include "Architecture/Annotations/Wire.h"
 #include "Architecture/Commands/CommandTarget.h"
 #include "Architecture/Storey.h"
-#include "Architecture/Annotations/Wire.h"
 
 namespace arch {
 
 DestroyWireCommand::DestroyWireCommand(Wire* wire, Storey* storey)
-    : UndoCommandGroup(kTypeCode), snapshot_(*wire), storey_(storey) {}
+    : UndoCommandGroup(eCommandTypeDestroyWire), snapshot_(*wire), storey_(storey) {}
 
 void DestroyWireCommand::redo() {
     UndoCommandGroup::redo();

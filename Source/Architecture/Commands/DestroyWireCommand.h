@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that destroys a wire, keeping its snapshot (taken at construction) to
-// re-create it under the same id. Type code 23; owned by the group it is pushed into. Main thread only.
+// re-create it under the same id. Owned by the group it is pushed into. Main thread only.
 
 #include "Architecture/Annotations/WireSnapshot.h"
+#include "Architecture/Commands/CommandType.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace arch {
@@ -12,8 +13,6 @@ class Storey;
 
 class DestroyWireCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 23;
-
     DestroyWireCommand(Wire* wire, Storey* storey);
     void redo() override;
     void undo() override;

@@ -1,14 +1,14 @@
 #include "Architecture/Commands/OpenAfterNodeListCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Architecture/Storey.h"
 
 namespace arch {
 
 OpenAfterNodeListCommand::OpenAfterNodeListCommand(NodeList* nodeList, Node* node, Storey* storey)
-    : UndoCommandGroup(kTypeCode), storey_(storey), nodeListId_(nodeList->id()),
+    : UndoCommandGroup(eCommandTypeOpenAfterNodeList), storey_(storey), nodeListId_(nodeList->id()),
       nodeId_(node != nullptr ? node->id() : Id()) {}
 
 void OpenAfterNodeListCommand::redo() {

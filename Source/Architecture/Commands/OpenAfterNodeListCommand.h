@@ -1,8 +1,9 @@
 #pragma once
 // The undo command that opens a closed node list after one of its nodes: redo opens it,
-// undo closes it again with its former first node first; both found by id. Type code 20; owned by the group
-// it is pushed into. Main thread only.
+// undo closes it again with its former first node first; both found by id. Owned by the
+// group it is pushed into. Main thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Id.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -14,8 +15,6 @@ class Storey;
 
 class OpenAfterNodeListCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 20;
-
     OpenAfterNodeListCommand(NodeList* nodeList, Node* node, Storey* storey);
     void redo() override;
     void undo() override;

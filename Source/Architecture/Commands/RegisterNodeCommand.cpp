@@ -1,15 +1,15 @@
 #include "Architecture/Commands/RegisterNodeCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
-#include "Architecture/Storey.h"
 
 namespace arch {
 
 RegisterNodeCommand::RegisterNodeCommand(ControlPoint* controlPoint, Node* node, Storey* storey)
-    : UndoCommandGroup(kTypeCode), storey_(storey), controlPointId_(controlPoint->id()), nodeId_(node->id()) {
-}
+    : UndoCommandGroup(eCommandTypeRegisterNode), storey_(storey), controlPointId_(controlPoint->id()),
+      nodeId_(node->id()) {}
 
 void RegisterNodeCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,8 +1,9 @@
 #pragma once
-// The undo command that registers a node with a control point: redo adds it, undo
-// removes it, both found again by id in the storey. Type code 16; owned by the group it
-// is pushed into. Main thread only.
+// The undo command that registers a node with a control point: redo adds it, undo removes
+// it, both found again by id in the storey. Owned by the group it is pushed into. Main
+// thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Id.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -14,8 +15,6 @@ class Storey;
 
 class RegisterNodeCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 16;
-
     RegisterNodeCommand(ControlPoint* controlPoint, Node* node, Storey* storey);
 
     void redo() override;

@@ -1,14 +1,14 @@
 #include "Architecture/Commands/RemoveNodeCommand.h"
 
 #include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Architecture/Storey.h"
 
 namespace arch {
 
 RemoveNodeCommand::RemoveNodeCommand(Id nodeListId, Id nodeId, Storey* storey)
-    : UndoCommandGroup(kTypeCode), storey_(storey), nodeListId_(nodeListId), nodeId_(nodeId) {}
+    : UndoCommandGroup(eCommandTypeRemoveNode), storey_(storey), nodeListId_(nodeListId), nodeId_(nodeId) {}
 
 void RemoveNodeCommand::redo() {
     UndoCommandGroup::redo();

@@ -1,9 +1,10 @@
 #pragma once
 // The undo command that takes a node out of its node list. Redo remembers the id of the
 // node's previous node (none at the head of an open list) and removes it; undo puts it
-// back after that node, or at the front. Type code 17; owned by the group it is pushed
-// into. Main thread only.
+// back after that node, or at the front. Owned by the group it is pushed into. Main
+// thread only.
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Id.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -13,8 +14,6 @@ class Storey;
 
 class RemoveNodeCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 17;
-
     RemoveNodeCommand(Id nodeListId, Id nodeId, Storey* storey);
 
     void redo() override;

@@ -3,9 +3,10 @@
 // the element's setter without command, the old and the new value (by value, even when
 // the setter takes a reference) and the building. Redo runs the children, then sets the
 // new value; undo sets the old value, then undoes the children. The element is found
-// again by id at every step, never held. Type code -1.
+// again by id at every step, never held. It keeps the plain group's type code,
+// eCommandTypeNone.
 //
-//     architecture->pushCommand(new SetPropertyCommand<Environment, const std::string&>(
+//     architecture->pushCommand(std::make_unique<SetPropertyCommand<Environment, const std::string&>>(
 //         id(), &Environment::setMaterialWithoutCommand, material(), name, architecture));
 //
 // Owned by the group it is pushed into. Main thread only.

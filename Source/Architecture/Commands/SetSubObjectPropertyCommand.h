@@ -4,7 +4,7 @@
 // command, the old and the new value (by value), the building, the element's getter
 // from key to sub-object and the key. Redo runs the children, then finds the element by
 // id, the sub-object by key, and sets the new value; undo sets the old value the same
-// way, then undoes the children. Type code -1.
+// way, then undoes the children. It keeps the plain group's type code, eCommandTypeNone.
 //
 // Owned by the group it is pushed into. Main thread only.
 

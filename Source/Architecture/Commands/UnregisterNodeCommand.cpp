@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "Architecture/Commands/CommandTarget.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
-#include "Architecture/Storey.h"
 
 namespace arch {
 
 UnregisterNodeCommand::UnregisterNodeCommand(ControlPoint* controlPoint, Node* node, Storey* storey)
-    : UndoCommandGroup(kTypeCode), storey_(storey), controlPointId_(controlPoint->id()), nodeId_(node->id()) {
-}
+    : UndoCommandGroup(eCommandTypeUnregisterNode), storey_(storey), controlPointId_(controlPoint->id()),
+      nodeId_(node->id()) {}
 
 void UnregisterNodeCommand::redo() {
     UndoCommandGroup::redo();

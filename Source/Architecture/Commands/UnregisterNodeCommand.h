@@ -1,11 +1,12 @@
 #pragma once
 // The undo command that takes a node off a control point: redo removes it, noting the
-// place it held in the point's node list; undo puts it back at that place, so the
-// point's node order (which is saved) comes back as it was. Both are found by id at
-// every step. Type code 16; owned by the group it is pushed into. Main thread only.
+// place it held in the point's node list; undo puts it back at that place, so the point's
+// node order (which is saved) comes back as it was. Both are found by id at every step.
+// Owned by the group it is pushed into. Main thread only.
 
 #include <cstddef>
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Id.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -17,8 +18,6 @@ class Storey;
 
 class UnregisterNodeCommand : public utilities::UndoCommandGroup {
 public:
-    static constexpr int32_t kTypeCode = 16;
-
     UnregisterNodeCommand(ControlPoint* controlPoint, Node* node, Storey* storey);
     void redo() override;
     void undo() override;

@@ -1,13 +1,27 @@
 #include "Architecture/Objects/Object.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Architecture/Architecture.h"
-#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/architecture.pb.h"
 #include "Math/MathProto.h"
+#include "Math/Rotation2D.h"
+#include "Math/Transform2.h"
 
 namespace arch {
+
+namespace {
+
+// The yaw of a rotation quaternion (w, x, y, z).
+float yawOf(const math::Quaternion<float>& q) {
+    return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+}
+
+} // namespace
 
 Object::Object(Storey* storey, Id id) : Element(storey, id) {
     setType(eElementTypeObject);
@@ -31,8 +45,9 @@ ObjectSnapshot::ObjectSnapshot(Object& object)
 void Object::setMaterials(const std::map<std::string, std::string>& materials) {
     Architecture* building = architecture();
     if (building == nullptr || materials == this->materials()) return;
-    building->pushCommand(new SetPropertyCommand<Object, const std::map<std::string, std::string>&>(
-        id(), &Object::setMaterialsWithoutCommand, this->materials(), materials, building));
+    building->pushCommand(
+        std::make_unique<SetPropertyCommand<Object, const std::map<std::string, std::string>&>>(
+            id(), &Object::setMaterialsWithoutCommand, this->materials(), materials, building));
 }
 
 void Object::save(proto::arch::Object* message) {
@@ -46,6 +61,23 @@ void Object::save(proto::arch::Object* message) {
         entry->set_key(part + ".material");
         entry->set_value_string(material);
     }
+}
+
+math::Ring2<float> Object::planOutline() {
+    const math::AABB3<float> model = modelBox();
+    math::Ring2<float> outline{{model.min.x, model.min.y},
+                               {model.max.x, model.min.y},
+                               {model.max.x, model.max.y},
+                               {model.min.x, model.max.y}};
+    const math::Transform3<float> placed = transform();
+    math::Transform2<float> planar;
+    planar.position = {placed.position.x, placed.position.y};
+    planar.orientation = math::Rotation2D<float>::fromAngle(yawOf(placed.orientation));
+    planar.scale = {placed.scale.x, placed.scale.y};
+    outline.transform(planar);
+    // A mirroring scale turns the ring clockwise.
+    if (outline.signedArea() < -1.0000001e-6f) std::reverse(outline.begin(), outline.end());
+    return outline;
 }
 
 float Object::bottomAltitude() {

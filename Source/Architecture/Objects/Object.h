@@ -10,8 +10,9 @@
 #include <map>
 #include <string>
 
-#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Element.h"
+#include "Architecture/Objects/ConstraintSurface.h"
+#include "Math/Ring2.h"
 #include "Math/Transform3.h"
 #include "Utilities/BasicProperty.h"
 
@@ -32,7 +33,8 @@ public:
     const Object* asObject() const override { return this; }
     Object* asObject() override { return this; }
 
-    // The catalogue's constraint kind (5: carries slabs and gables); 0 until set.
+    // The catalogue's constraint type, an ObjectConstraintType kept as the number the
+    // catalogue gave; eObjectConstraintTypeFloor (0) until set.
     virtual int constraintType() const { return constraintType_; }
     // The model's box in its own space.
     virtual math::AABB3<float> modelBox() { return modelBox_; }
@@ -50,6 +52,9 @@ public:
     // Writes the element part, the transform, the constraint type, the type name and one
     // "<part>.material" entry per material.
     void save(proto::arch::Object* message);
+    // The model box's footprint placed in the plan by the transform's position, yaw and
+    // x-y scale: four points, counter-clockwise.
+    math::Ring2<float> planOutline();
     // The bottom of the placed box and its extent above it.
     virtual float bottomAltitude();
     virtual float height();

@@ -18,6 +18,7 @@ class Object;
 struct ObjectSnapshot {
     ObjectSnapshot() : element(Id(), eElementTypeObject, nullptr) {}
     // Copies the object's values.
+    // Defined in Object.cpp, beside the element's other members.
     explicit ObjectSnapshot(Object& object);
 
     ElementSnapshot element;

@@ -1,9 +1,9 @@
 #include "Architecture/Rooms/Room.h"
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/Logger.h"
 
@@ -90,7 +90,8 @@ void Room::pushProperty(void (Room::*setter)(T), std::remove_cvref_t<T> old,
         VMR_LOG_ERROR("Room::pushProperty: room %d has no building", static_cast<int>(id().value()));
         return;
     }
-    building->pushCommand(new SetPropertyCommand<Room, T>(id(), setter, std::move(old), value, building));
+    building->pushCommand(
+        std::make_unique<SetPropertyCommand<Room, T>>(id(), setter, std::move(old), value, building));
 }
 
 void Room::setFloorMaterial(const std::string& value, bool onlyIfChanged) {

@@ -9,6 +9,9 @@
 // areas and height are computed properties derived from its contour. Until that
 // derivation is built, each binding gives what a room without geometry has: empty
 // polygons, zero areas, the stored height, no walls, no surfaces and an empty box.
+//
+// Implemented in Room.cpp (values, setters, saving and loading) and RoomGeometry.cpp
+// (the derived values).
 
 #include <string>
 #include <type_traits>
@@ -38,8 +41,6 @@ public:
     // A plan polygon (outer ring and holes) and a set of them, in metres.
     using Polygon2D = math::Polygon<math::Ring2<float>>;
     using MultiPolygon2D = math::MultiPolygon<Polygon2D>;
-    // The objects of this constraint type (roof objects) cut the top slab.
-    static constexpr int kSlabCuttingConstraintType = 5;
 
     // Thicknesses given to a room at construction, and on load when the data holds none.
     static constexpr float defaultFloorThickness = 0.0f;

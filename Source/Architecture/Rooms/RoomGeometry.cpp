@@ -3,9 +3,10 @@
 // surfaces around it. Each binding gives for now what a room without geometry has.
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Rooms/Room.h"
+#include "Architecture/Walls/NodeList.h"
 
 namespace arch {
 
@@ -22,7 +23,8 @@ void Room::construct() {
         return box.max.z - box.min.z;
     };
     collidingObjectsQuery_.filterFunction = [](Object* object) {
-        return object != nullptr && object->constraintType() == kSlabCuttingConstraintType;
+        // Roof objects cut the top slab.
+        return object != nullptr && object->constraintType() == eObjectConstraintTypeRoof;
     };
 }
 

@@ -9,6 +9,27 @@
 
 namespace arch {
 
+// The application's edition mode: which view is shown, or which one the view is
+// switching to. The model itself only asks whether it is eEditionModePlan.
+enum EditionMode : std::int32_t {
+    // The settled plan view.
+    eEditionModePlan = 0,
+    // The settled 3D view.
+    eEditionMode3D = 1,
+    // A second 3D view state, in which the sun stays at noon.
+    eEditionModeSecond3D = 2,
+    // Switching to the 3D view; the application counts it as 3D.
+    eEditionModeSwitchingTo3D = 3,
+    // Switching to the plan view; the application counts it as the plan.
+    eEditionModeSwitchingToPlan = 4,
+    // Switching towards eEditionModeSecond3D.
+    eEditionModeSwitchingToSecond3D = 5,
+    // A further state, treated like eEditionModeSecond3D by room and object drawing.
+    eEditionModeOther = 6,
+    // Switching from eEditionModeSecond3D to the plan view.
+    eEditionModeSwitchingToPlanFromSecond3D = 7,
+};
+
 class ApplicationHost {
 public:
     virtual ~ApplicationHost() = default;
@@ -22,9 +43,8 @@ public:
     virtual void cancelCommandGroup() = 0;
     // Deletes the open group's children without undoing them.
     virtual void clearCommandGroup() = 0;
-    // The edition mode (0 and 4 are the plan view, 1 and 3 the 3D view), read with
-    // dependency recording.
-    virtual std::int32_t editionMode() = 0;
+    // The edition mode, read with dependency recording.
+    virtual EditionMode editionMode() = 0;
 };
 
 } // namespace arch

@@ -1,6 +1,7 @@
 #pragma once
-// What the model reads of the catalogue: the constraint type (0 to 10) of the object
-// model named by a type name, which decides how a loaded object rests and attaches.
+// What the model reads of the catalogue: the constraint type (an ObjectConstraintType,
+// 0 to 10) of the object model named by a type name, which decides how a loaded object
+// rests and attaches.
 // The catalogue implements it and registers it in ModelServices; tests pass a fake.
 // Main thread only.
 

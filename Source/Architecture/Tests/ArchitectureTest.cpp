@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "Architecture/Annotations/Wire.h"
 #include "Architecture/ArchitectureListener.h"
 #include "Architecture/Environment.h"
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Annotations/Wire.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
 
@@ -273,6 +274,44 @@ TEST(Architecture, LoadKeepsTheDefaultsAndTheGroundOfTheSavedBuilding) {
     EXPECT_EQ(versionWhileLoading, 7);
     EXPECT_EQ(loaded.architecture.loadedProtoVersion(), 9);
     EXPECT_EQ(loaded.architecture.newId(), Id(2));
+}
+
+TEST(Architecture, LoadReplacesUnusableStoredDefaultsByTheBuiltInOnes) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float stored;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), false},
+        {"minus infinity", -inf, false},
+        {"infinity", inf, false},
+        {"zero", 0.0f, false},
+        {"negative", -0.5f, false},
+        {"smallest positive", std::numeric_limits<float>::denorm_min(), true},
+        {"ordinary", 3.1f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        proto::arch::Architecture message = savedBuilding();
+        message.set_default_height(c.stored);
+        message.set_default_wall_thickness(c.stored);
+        Building loaded;
+        loaded.architecture.setDefaultHeight(5.0f);
+        loaded.architecture.setDefaultWallThickness(0.5f);
+        platform::ScopedLogCapture capture;
+        loaded.architecture.load(message, Architecture::kCurrentProtoVersion);
+        EXPECT_EQ(loaded.architecture.defaultHeight(), c.usable ? c.stored : Architecture::kDefaultHeight);
+        EXPECT_EQ(loaded.architecture.defaultWallThickness(),
+                  c.usable ? c.stored : Architecture::kDefaultWallThickness);
+        const std::vector<platform::LogEntry> warnings = capture.at(platform::kLogWarning);
+        ASSERT_EQ(warnings.size(), c.usable ? 0u : 2u);
+        if (!c.usable) {
+            EXPECT_NE(warnings[0].text.find("default height"), std::string::npos) << warnings[0].text;
+            EXPECT_NE(warnings[1].text.find("default wall thickness"), std::string::npos) << warnings[1].text;
+        }
+    }
 }
 
 TEST(Architecture, ImportFlagsAreReadButNeverWritten) {

@@ -31,8 +31,8 @@ struct Footprint : utilities::PropertyOwner {
 };
 
 // The triangle (0, 0), (2, 0), (0, 2), queried from altitude 0 over a height of 1.
-struct Scene {
-    Scene() {
+struct FindCollidingObjectsQueryScene {
+    FindCollidingObjectsQueryScene() {
         footprint.ring.set({{0, 0}, {2, 0}, {0, 2}});
         query = std::make_unique<Query>(
             &building.architecture, [this]() -> const math::Ring2<float>& { return footprint.ring.get(); },
@@ -65,7 +65,7 @@ TEST(FindCollidingObjectsQuery, BoxThenFootprintWithTouchingCounted) {
         {"beside", {{2.01f, 0, 0}, {3, 1, 1}}, false, false},
         {"in the bounding box, off the triangle", {{1.5f, 1.5f, 0}, {2, 2, 1}}, true, false},
     };
-    Scene scene;
+    FindCollidingObjectsQueryScene scene;
     std::vector<Object*> inBox, colliding;
     for (const Case& c : cases) {
         FakeObject* object = scene.object(c.box);
@@ -78,7 +78,7 @@ TEST(FindCollidingObjectsQuery, BoxThenFootprintWithTouchingCounted) {
 }
 
 TEST(FindCollidingObjectsQuery, FilterKeepsOnlyAcceptedObjects) {
-    Scene scene;
+    FindCollidingObjectsQueryScene scene;
     FakeObject* kept = scene.object({{0, 0, 0}, {1, 1, 1}});
     FakeObject* rejected = scene.object({{0, 0, 0}, {1, 1, 1}});
     scene.query->filterFunction = [rejected](Object* object) { return object != rejected; };
@@ -87,7 +87,7 @@ TEST(FindCollidingObjectsQuery, FilterKeepsOnlyAcceptedObjects) {
 }
 
 TEST(FindCollidingObjectsQuery, FollowsFarObjectsAndItsFootprint) {
-    Scene scene;
+    FindCollidingObjectsQueryScene scene;
     FakeObject* near = scene.object({{0, 0, 0}, {1, 1, 1}});
     FakeObject* far = scene.object({{50, 50, 0}, {51, 51, 1}});
     EXPECT_EQ(scene.query->collidingElements.get(), std::vector<Object*>{near});
@@ -107,7 +107,7 @@ TEST(FindCollidingObjectsQuery, FollowsFarObjectsAndItsFootprint) {
 }
 
 TEST(FindCollidingObjectsQuery, MissingFunctionIsReportedAndFindsNothing) {
-    Scene scene;
+    FindCollidingObjectsQueryScene scene;
     scene.object({{0, 0, 0}, {1, 1, 1}});
     scene.query->heightFunction = nullptr;
     platform::ScopedLogCapture capture;
@@ -117,7 +117,7 @@ TEST(FindCollidingObjectsQuery, MissingFunctionIsReportedAndFindsNothing) {
 }
 
 TEST(FindCollidingObjectsQuery, FindObjectsReplacesTheResultAndKeepsTheCallerFollowing) {
-    Scene scene;
+    FindCollidingObjectsQueryScene scene;
     arch::Storey& storey = scene.building.storey();
     FakeObject* near = scene.object({{0, 0, 0}, {1, 1, 1}});
     FakeObject* far = scene.object({{50, 50, 0}, {51, 51, 1}});

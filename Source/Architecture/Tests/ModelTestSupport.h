@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Services/CurrentSite.h"
 #include "Architecture/Element.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Services/CurrentSite.h"
 #include "Architecture/Services/ModelServices.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Structure.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeListSnapshot.h"
 #include "Architecture/Walls/NodeSnapshot.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Rooms/Room.h"
-#include "Architecture/Storey.h"
-#include "Architecture/Structure.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
 #include "Utilities/Property.h"
@@ -109,9 +109,9 @@ struct Building {
     }
 
     void openGroup() {
-        auto* group = new utilities::UndoCommandGroup();
-        history.push(group);
-        architecture.setCommandGroup(group);
+        auto group = std::make_unique<utilities::UndoCommandGroup>();
+        architecture.setCommandGroup(group.get());
+        history.push(std::move(group));
     }
     arch::Storey& storey() { return *architecture.currentStorey(); }
 

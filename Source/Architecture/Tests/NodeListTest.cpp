@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
 
@@ -78,7 +78,7 @@ TEST(NodeList, RandomEditsKeepTheChainSound) {
     };
     // Runs the latest command's undo and redo, checking the state before and after it.
     auto undoRedo = [&](std::size_t l, const ReferenceList& before) {
-        utilities::UndoCommand* last = building.architecture.commandGroup()->children().back();
+        utilities::UndoCommand* last = building.architecture.commandGroup()->children().back().get();
         last->undo();
         EXPECT_EQ(checkList(lists[l], before), "") << "after undo";
         last->redo();

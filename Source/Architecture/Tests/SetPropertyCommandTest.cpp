@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Architecture/Commands/CommandType.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/Tests/ModelTestSupport.h"
@@ -32,14 +34,15 @@ private:
     std::function<void(const char*)> action_;
 };
 
-struct Fixture {
-    Fixture() : element(new FakeElement(&building.storey(), building.architecture.newId())) {
+struct SetPropertyCommandFixture {
+    SetPropertyCommandFixture()
+        : element(new FakeElement(&building.storey(), building.architecture.newId())) {
         building.storey().registerElement(element);
     }
 
-    ValueCommand* valueCommand(float from, float to) {
-        return new ValueCommand(element->id(), &FakeElement::setValueWithoutCommand, from, to,
-                                &building.architecture);
+    std::unique_ptr<ValueCommand> valueCommand(float from, float to) {
+        return std::make_unique<ValueCommand>(element->id(), &FakeElement::setValueWithoutCommand, from, to,
+                                              &building.architecture);
     }
 
     Building building;
@@ -47,18 +50,18 @@ struct Fixture {
 };
 
 TEST(SetPropertyCommand, UndoAndRedoThroughTheCommandGroup) {
-    Fixture f;
+    SetPropertyCommandFixture f;
     f.element->value = 1.0f;
-    ValueCommand* command = f.valueCommand(1.0f, 2.0f);
-    EXPECT_EQ(command->typeCode(), -1);
+    std::unique_ptr<ValueCommand> command = f.valueCommand(1.0f, 2.0f);
+    EXPECT_EQ(command->typeCode(), arch::eCommandTypeNone);
     std::string trace;
-    command->push(new Step([&](const char* step) {
+    command->push(std::make_unique<Step>([&](const char* step) {
         trace += std::string(step) + "@" + std::to_string(int(f.element->value)) + " ";
     }));
     EXPECT_EQ(trace, "redo@1 ") << "a child pushed into the command runs at once";
     trace.clear();
 
-    f.building.architecture.pushCommand(command);
+    f.building.architecture.pushCommand(std::move(command));
     EXPECT_EQ(f.element->value, 2.0f);
     EXPECT_EQ(trace, "redo@1 ") << "redo: the children first, then the new value";
     trace.clear();
@@ -73,18 +76,18 @@ TEST(SetPropertyCommand, UndoAndRedoThroughTheCommandGroup) {
 TEST(SetPropertyCommand, MissingTargetIsLoggedAndTheStepSkipped) {
     struct Case {
         const char* name;
-        std::function<void(Fixture&)> removeTarget;
+        std::function<void(SetPropertyCommandFixture&)> removeTarget;
         const char* expectedLog;
     };
     const Case cases[] = {
         {"the element is gone",
-         [](Fixture& f) {
+         [](SetPropertyCommandFixture& f) {
              f.building.storey().unregisterElement(f.element);
              delete f.element;
          },
          "SetPropertyCommand::undo: no element with id 2, step skipped"},
         {"another class holds the id",
-         [](Fixture& f) {
+         [](SetPropertyCommandFixture& f) {
              f.building.storey().unregisterElement(f.element);
              const Id id = f.element->id();
              delete f.element;
@@ -95,11 +98,12 @@ TEST(SetPropertyCommand, MissingTargetIsLoggedAndTheStepSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        SetPropertyCommandFixture f;
         int childUndone = 0;
-        ValueCommand* command = f.valueCommand(1.0f, 2.0f);
-        command->push(new Step([&](const char* step) { childUndone += std::string(step) == "undo"; }));
-        f.building.architecture.pushCommand(command);
+        std::unique_ptr<ValueCommand> command = f.valueCommand(1.0f, 2.0f);
+        command->push(
+            std::make_unique<Step>([&](const char* step) { childUndone += std::string(step) == "undo"; }));
+        f.building.architecture.pushCommand(std::move(command));
         c.removeTarget(f);
 
         platform::ScopedLogCapture capture;
@@ -112,7 +116,7 @@ TEST(SetPropertyCommand, MissingTargetIsLoggedAndTheStepSkipped) {
 }
 
 TEST(SetPropertyCommand, WithoutAnOpenGroupTheChangeIsMadeAndReported) {
-    Fixture f;
+    SetPropertyCommandFixture f;
     f.building.architecture.setCommandGroup(nullptr);
     platform::ScopedLogCapture capture;
     f.building.architecture.pushCommand(f.valueCommand(0.0f, 4.0f));
@@ -121,12 +125,13 @@ TEST(SetPropertyCommand, WithoutAnOpenGroupTheChangeIsMadeAndReported) {
 }
 
 TEST(SetSubObjectPropertyCommand, ChangesTheSubObjectFoundByKey) {
-    Fixture f;
+    SetPropertyCommandFixture f;
     f.element->parts[1].label = "old";
-    auto* command = new LabelCommand(f.element->id(), &FakeElement::part, 1, &FakeElement::Part::setLabel,
-                                     "old", "new", &f.building.architecture);
-    EXPECT_EQ(command->typeCode(), -1);
-    f.building.architecture.pushCommand(command);
+    auto command =
+        std::make_unique<LabelCommand>(f.element->id(), &FakeElement::part, 1, &FakeElement::Part::setLabel,
+                                       "old", "new", &f.building.architecture);
+    EXPECT_EQ(command->typeCode(), arch::eCommandTypeNone);
+    f.building.architecture.pushCommand(std::move(command));
     EXPECT_EQ(f.element->parts[1].label, "new");
     EXPECT_EQ(f.element->parts[0].label, "");
     f.building.history.undo();
@@ -150,14 +155,14 @@ TEST(SetSubObjectPropertyCommand, MissingElementOrSubObjectIsLoggedAndSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        SetPropertyCommandFixture f;
         const Id id = f.element->id();
         if (c.removeElement) {
             f.building.storey().unregisterElement(f.element);
             delete f.element;
         }
         platform::ScopedLogCapture capture;
-        f.building.architecture.pushCommand(new LabelCommand(
+        f.building.architecture.pushCommand(std::make_unique<LabelCommand>(
             id, &FakeElement::part, c.key, &FakeElement::Part::setLabel, "", "x", &f.building.architecture));
         EXPECT_TRUE(capture.contains(platform::kLogError, c.expectedLog));
         f.building.history.undo();

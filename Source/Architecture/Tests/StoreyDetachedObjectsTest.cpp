@@ -28,15 +28,15 @@ struct DestroyedObjects : arch::StoreyListener {
 };
 
 // Two objects standing on one box each, and a lamp attached to the first.
-struct Scene {
-    Scene() {
+struct StoreyDetachedScene {
+    StoreyDetachedScene() {
         first = make({{0, 0, 0}, {1, 1, 1}});
         second = make({{2, 0, 0}, {3, 1, 1}});
         lamp = make({{0, 0, 1}, {1, 1, 2}});
         first->addObject(lamp);
         storey().addListener(&listener);
     }
-    ~Scene() { storey().removeListener(&listener); }
+    ~StoreyDetachedScene() { storey().removeListener(&listener); }
     arch::Storey& storey() { return building.storey(); }
     FakeObject* make(const math::AABB3<float>& box) {
         auto* object = new FakeObject(&storey(), building.architecture.newId(), &placements);
@@ -53,7 +53,7 @@ struct Scene {
 };
 
 TEST(Storey, ReplaceDetachedObjectsPlacesEachOnItsSurfaceInOrder) {
-    Scene scene;
+    StoreyDetachedScene scene;
     arch::Storey& storey = scene.storey();
     storey.rememberDetachedObject(scene.second, surfaceNamed("floor"));
     storey.rememberDetachedObject(scene.first, surfaceNamed("slab"));
@@ -71,7 +71,7 @@ TEST(Storey, ReplaceDetachedObjectsPlacesEachOnItsSurfaceInOrder) {
 }
 
 TEST(Storey, DestroyDetachedObjectsDestroysEachWithItsCommand) {
-    Scene scene;
+    StoreyDetachedScene scene;
     arch::Storey& storey = scene.storey();
     const arch::Id firstId = scene.first->id();
     const arch::Id secondId = scene.second->id();
@@ -90,8 +90,7 @@ TEST(Storey, DestroyDetachedObjectsDestroysEachWithItsCommand) {
     EXPECT_EQ(scene.listener.destroyed.size(), 2u);
     const auto& commands = scene.building.architecture.commandGroup()->children();
     ASSERT_EQ(commands.size(), 2u);
-    for (const utilities::UndoCommand* command : commands)
-        EXPECT_EQ(command->typeCode(), arch::DestroyObjectCommand::kTypeCode);
+    for (const auto& command : commands) EXPECT_EQ(command->typeCode(), arch::eCommandTypeDestroyObject);
     // The lamp on the first object is placed on what it rests on without it: by the
     // undoable deletion before its command, and by the removal itself.
     ASSERT_EQ(scene.placements.size(), 2u);

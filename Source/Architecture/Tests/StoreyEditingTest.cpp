@@ -6,22 +6,27 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Annotations/WireSnapshot.h"
+#include "Architecture/Commands/CommandType.h"
+#include "Architecture/Commands/DestroyRoomCommand.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Annotations/Wire.h"
-#include "Architecture/Annotations/WireSnapshot.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
 
@@ -74,9 +79,9 @@ std::string difference(const Canonical& left, const Canonical& right) {
 
 // A closed square contour A-B-C-D with a terrain room (hidden ceiling, named), an open
 // path E-F-G whose first node shares A's control point, a wire, two comments, a plan
-// image, a roof (type 5) carrying a chimney, and a table with a material.
-struct Plan {
-    explicit Plan(arch::Storey& storey) : build(storey) {
+// image, a roof carrying a chimney, and a table with a material.
+struct StoreyPlan {
+    explicit StoreyPlan(arch::Storey& storey) : build(storey) {
         contour = build.list(0.0f, true);
         a = build.node(contour, {0, 0});
         b = build.node(contour, {4, 0});
@@ -104,15 +109,16 @@ struct Plan {
         image.typeName = "ground.png";
         image.opacity = 0.5f;
         plan = storey.createPlanWithoutCommand(image);
-        roof = storey.createObjectWithoutCommand(model("roof", 5));
-        chimney = storey.createObjectWithoutCommand(model("chimney", 0));
+        roof = storey.createObjectWithoutCommand(model("roof", arch::eObjectConstraintTypeRoof));
+        chimney = storey.createObjectWithoutCommand(model("chimney", arch::eObjectConstraintTypeFloor));
         roof->addObject(chimney);
-        arch::ObjectSnapshot table = model("table", 1);
+        arch::ObjectSnapshot table = model("table", arch::eObjectConstraintTypeFloorItem);
         table.materials = {{"top", "oak"}};
         this->table = storey.createObjectWithoutCommand(table);
     }
 
-    static arch::ObjectSnapshot model(const std::string& typeName, int constraintType) {
+    static arch::ObjectSnapshot model(const std::string& typeName,
+                                      arch::ObjectConstraintType constraintType) {
         arch::ObjectSnapshot snapshot;
         snapshot.typeName = typeName;
         snapshot.constraintType = constraintType;
@@ -138,60 +144,76 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
     // it (a node's registration with its point, the comments' renumbering).
     struct Case {
         const char* what;
-        int lastCode;
-        std::function<void(arch::Storey&, Plan&)> edit;
+        arch::CommandType lastCode;
+        std::function<void(arch::Storey&, StoreyPlan&)> edit;
     };
     const Case cases[] = {
-        {"destroy the room", 2, [](arch::Storey& s, Plan& p) { s.destroyRoom(p.room); }},
-        {"create a room on the path", 1,
-         [](arch::Storey& s, Plan& p) {
+        {"destroy the room", arch::eCommandTypeDestroyRoom,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyRoom(p.room); }},
+        {"create a room on the path", arch::eCommandTypeCreateRoom,
+         [](arch::Storey& s, StoreyPlan& p) {
              s.createRoom(arch::RoomSnapshot({arch::Id(), arch::eElementTypeRoom, &s}, p.path->id(), "Shed"));
          }},
-        {"destroy a contour node", 6, [](arch::Storey& s, Plan& p) { s.destroyNode(p.b); }},
-        {"destroy a node sharing its point", 6, [](arch::Storey& s, Plan& p) { s.destroyNode(p.a); }},
-        {"destroy a shared control point", 0,
-         [](arch::Storey& s, Plan& p) { s.destroyControlPoint(p.a->controlPoint()); }},
-        {"destroy the contour", 4, [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.contour); }},
-        {"destroy the path keeping its shared node", 4,
-         [](arch::Storey& s, Plan& p) { s.destroyNodeList(p.path, {p.e}); }},
-        {"destroy the first segment of the path", 6, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.e}); }},
-        {"destroy the last segment of the path", 6, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.f}); }},
-        {"destroy a segment of the contour", 20, [](arch::Storey& s, Plan& p) { s.destroyNodes({p.c}); }},
-        {"destroy every segment of the path", 4,
-         [](arch::Storey& s, Plan& p) {
+        {"destroy a contour node", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNode(p.b); }},
+        {"destroy a node sharing its point", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNode(p.a); }},
+        {"destroy a shared control point", arch::eCommandTypeDestroyControlPoint,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyControlPoint(p.a->controlPoint()); }},
+        {"destroy the contour", arch::eCommandTypeDestroyNodeList,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodeList(p.contour); }},
+        {"destroy the path keeping its shared node", arch::eCommandTypeDestroyNodeList,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodeList(p.path, {p.e}); }},
+        {"destroy the first segment of the path", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.e}); }},
+        {"destroy the last segment of the path", arch::eCommandTypeDestroyNode,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.f}); }},
+        {"destroy a segment of the contour", arch::eCommandTypeOpenAfterNodeList,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.c}); }},
+        {"destroy every segment of the path", arch::eCommandTypeDestroyNodeList,
+         [](arch::Storey& s, StoreyPlan& p) {
              s.destroyNodes({p.e, p.f});
          }},
-        {"open the contour", 20, [](arch::Storey& s, Plan& p) { p.contour->openAfter(p.d); }},
-        {"create a wire", 22,
-         [](arch::Storey& s, Plan&) {
+        {"open the contour", arch::eCommandTypeOpenAfterNodeList,
+         [](arch::Storey& s, StoreyPlan& p) { p.contour->openAfter(p.d); }},
+        {"create a wire", arch::eCommandTypeCreateWire,
+         [](arch::Storey& s, StoreyPlan&) {
              arch::WireSnapshot cable;
              cable.startPoint = {5, 5, 1};
              s.createWire(cable);
          }},
-        {"destroy a wire", 23, [](arch::Storey& s, Plan& p) { s.destroyWire(p.wire); }},
-        {"create a comment", -1,
-         [](arch::Storey& s, Plan&) {
+        {"destroy a wire", arch::eCommandTypeDestroyWire,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyWire(p.wire); }},
+        {"create a comment", arch::eCommandTypeNone,
+         [](arch::Storey& s, StoreyPlan&) {
              arch::CommentSnapshot note;
              note.text = "stairs";
              s.createComment(note);
          }},
-        {"destroy the first comment", -1, [](arch::Storey& s, Plan&) { s.destroyComment(s.comments()[0]); }},
-        {"create a plan over the plan", 11,
-         [](arch::Storey& s, Plan&) {
+        {"destroy the first comment", arch::eCommandTypeNone,
+         [](arch::Storey& s, StoreyPlan&) { s.destroyComment(s.comments()[0]); }},
+        {"create a plan over the plan", arch::eCommandTypeCreatePlan,
+         [](arch::Storey& s, StoreyPlan&) {
              arch::PlanSnapshot image;
              image.typeName = "first floor.png";
              s.createPlan(image);
          }},
-        {"destroy the plan", 12, [](arch::Storey& s, Plan& p) { s.destroyPlan(p.plan); }},
-        {"create an object", 9, [](arch::Storey& s, Plan&) { s.createObject(Plan::model("chair", 1)); }},
-        {"destroy an object with materials", 10, [](arch::Storey& s, Plan& p) { s.destroyObject(p.table); }},
-        {"destroy a roof and what it carries", 10, [](arch::Storey& s, Plan& p) { s.destroyObject(p.roof); }},
-        {"create a node on a new point", 16,
-         [](arch::Storey& s, Plan&) {
+        {"destroy the plan", arch::eCommandTypeDestroyPlan,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyPlan(p.plan); }},
+        {"create an object", arch::eCommandTypeCreateObject,
+         [](arch::Storey& s, StoreyPlan&) {
+             s.createObject(StoreyPlan::model("chair", arch::eObjectConstraintTypeFloorItem));
+         }},
+        {"destroy an object with materials", arch::eCommandTypeDestroyObject,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyObject(p.table); }},
+        {"destroy a roof and what it carries", arch::eCommandTypeDestroyObject,
+         [](arch::Storey& s, StoreyPlan& p) { s.destroyObject(p.roof); }},
+        {"create a node on a new point", arch::eCommandTypeRegisterNode,
+         [](arch::Storey& s, StoreyPlan&) {
              s.createNode({9, 9}, 1u);
          }},
-        {"create a node on the shared point", 16,
-         [](arch::Storey& s, Plan& p) {
+        {"create a node on the shared point", arch::eCommandTypeRegisterNode,
+         [](arch::Storey& s, StoreyPlan& p) {
              arch::NodeSnapshot snapshot;
              snapshot.controlPointId = p.a->controlPoint()->id();
              s.createNode(snapshot);
@@ -201,7 +223,7 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
         SCOPED_TRACE(c.what);
         Building building;
         arch::Storey& storey = building.storey();
-        Plan plan(storey);
+        StoreyPlan plan(storey);
         const auto before = canonical(storey);
         building.openGroup();
         c.edit(storey, plan);
@@ -235,7 +257,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("first node of an open list");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id e = plan.e->id();
         building.storey().destroyNodes({plan.e});
         EXPECT_EQ(building.storey().findNode(e), nullptr);
@@ -244,7 +266,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("middle node of an open list");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id g = plan.g->id();
         building.storey().destroyNodes({plan.f});
         EXPECT_EQ(building.storey().findNode(g), nullptr);
@@ -253,7 +275,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("node of a closed list");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id room = plan.room->id();
         building.storey().destroyNodes({plan.c});
         EXPECT_FALSE(plan.contour->isClosed());
@@ -264,7 +286,7 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
     {
         SCOPED_TRACE("both segments of a path");
         Building building;
-        Plan plan(building.storey());
+        StoreyPlan plan(building.storey());
         const arch::Id path = plan.path->id();
         building.storey().destroyNodes({plan.e, plan.f});
         EXPECT_EQ(building.storey().findNodeList(path), nullptr);
@@ -339,15 +361,17 @@ TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
     struct Case {
         const char* what;
         math::AABB3<float> box;
-        int constraintType;
+        arch::ObjectConstraintType constraintType;
         bool reported;
     };
     const math::AABB3<float> offByOneCm{{0.01f, 0.0f, 0.0f}, {0.01f, 0.0f, 1.0f}};
     const math::AABB3<float> offByTwoCm{{-0.98f, -1.0f, 0.0f}, {1.02f, 1.0f, 1.0f}};
     const Case cases[] = {
-        {"centre 1 cm off", offByOneCm, 0, false}, {"centre 2 cm off", offByTwoCm, 0, true},
-        {"empty model box", {}, 1, true},          {"set in a wall", offByTwoCm, 2, false},
-        {"placed as a point", {}, 10, false},
+        {"centre 1 cm off", offByOneCm, arch::eObjectConstraintTypeFloor, false},
+        {"centre 2 cm off", offByTwoCm, arch::eObjectConstraintTypeFloor, true},
+        {"empty model box", {}, arch::eObjectConstraintTypeFloorItem, true},
+        {"set in a wall", offByTwoCm, arch::eObjectConstraintTypeInWall, false},
+        {"placed as a point", {}, arch::eObjectConstraintTypePoint, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,7 +392,7 @@ TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
 TEST(Storey, DestroyingARoofTakesWhatItCarriesAndUndoBringsBothBack) {
     Building building;
     arch::Storey& storey = building.storey();
-    Plan plan(storey);
+    StoreyPlan plan(storey);
     const arch::Id roof = plan.roof->id();
     const arch::Id chimney = plan.chimney->id();
     plan.table->setMaterialsWithoutCommand({{"top", "oak"}});
@@ -389,10 +413,55 @@ TEST(Storey, DestroyingARoofTakesWhatItCarriesAndUndoBringsBothBack) {
     EXPECT_EQ(storey.findObject(roof)->transform().position, (math::Vector3<float>{1.0f, 2.0f, 0.0f}));
 }
 
+// Two rooms destroyed by their own commands in one gesture: undoing the gesture must
+// make each room again from the snapshot its command took, under its id, on its
+// contour, with its name, and only those two.
+TEST(DestroyRoomCommand, UndoMakesEachRoomAgainFromItsOwnSnapshot) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    PlanBuilder build(storey);
+    struct Made {
+        arch::NodeList* contour;
+        arch::Id id;
+        std::string name;
+    };
+    std::vector<Made> made;
+    for (const auto& [x, name] : {std::pair<float, const char*>{0.0f, "Kitchen"}, {10.0f, "Hall"}}) {
+        arch::NodeList* contour = build.list(0.0f, true);
+        for (math::Vector2<float> corner : {math::Vector2<float>{0, 0}, {4, 0}, {4, 4}, {0, 4}})
+            build.node(contour, {x + corner.x, corner.y});
+        arch::Room* room = storey.createRoomWithoutCommand(arch::RoomSnapshot(
+            {building.architecture.newId(), arch::eElementTypeRoom, &storey}, contour->id(), name));
+        ASSERT_NE(room, nullptr);
+        made.push_back({contour, room->id(), name});
+    }
+    building.openGroup();
+    for (const Made& m : made)
+        building.architecture.pushCommand(
+            std::make_unique<arch::DestroyRoomCommand>(storey.findRoom(m.id), &storey));
+    EXPECT_TRUE(storey.rooms().empty());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first undo" : "undo after a redo");
+        building.history.undo();
+        ASSERT_EQ(storey.rooms().size(), made.size());
+        for (const Made& m : made) {
+            SCOPED_TRACE(m.name);
+            arch::Room* back = storey.findRoom(m.id);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->name(), m.name);
+            EXPECT_EQ(back->contour(), m.contour);
+            EXPECT_EQ(m.contour->room(), back);
+        }
+        building.history.redo();
+        EXPECT_TRUE(storey.rooms().empty());
+    }
+}
+
 TEST(Storey, DestroyingAContourRecordsItsObjectOnce) {
     Building building;
     arch::Storey& storey = building.storey();
-    Plan plan(storey);
+    StoreyPlan plan(storey);
     auto* object = new model_test::FakeObject(&storey, building.architecture.newId());
     plan.room->addObject(object);
     plan.contour->addObject(object);

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Walls/ControlPoint.h"
 
 namespace {
 
@@ -49,8 +49,9 @@ bool inConvexRing(const math::Ring2<float>& ring, const math::Vector2<float>& p)
 
 // A plan on a 0.5 grid so that touching boxes, points on borders and exact distances
 // happen often.
-struct RandomPlan {
-    explicit RandomPlan(Building& building, unsigned seed) : plan(building.storey()), random(seed) {
+struct StoreyIndexRandomPlan {
+    explicit StoreyIndexRandomPlan(Building& building, unsigned seed)
+        : plan(building.storey()), random(seed) {
         for (int l = 0; l < 12; ++l) {
             NodeList* list = plan.list(grid(0, 4) * 1.0f);
             plan.height = grid(1, 6);
@@ -99,7 +100,7 @@ struct RandomPlan {
 TEST(StoreyIndex, QueriesAgreeWithBruteForce) {
     Building building;
     arch::Storey& storey = building.storey();
-    RandomPlan plan(building, 77);
+    StoreyIndexRandomPlan plan(building, 77);
 
     for (int round = 0; round < 300; ++round) {
         // Move things now and then: the next query must see them where they are.

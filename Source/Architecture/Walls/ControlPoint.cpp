@@ -4,31 +4,19 @@
 #include <cfloat>
 
 #include "Architecture/Architecture.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Commands/RegisterNodeCommand.h"
+#include "Architecture/Commands/UnregisterNodeCommand.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
 #include "Architecture/UnrecordedReads.h"
-#include "Architecture/Commands/UnregisterNodeCommand.h"
+#include "Architecture/Walls/AltitudeBreakpoints.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 
 namespace arch {
-
-namespace {
-
-constexpr float kTolerance = 0.001f;
-
-// Adds v unless a value within the tolerance was collected already (the first value
-// of a cluster stays).
-void addBreakpoint(std::vector<float>& breakpoints, float v) {
-    for (float e : breakpoints)
-        if (e - kTolerance <= v && v <= e + kTolerance) return;
-    breakpoints.push_back(v);
-}
-
-} // namespace
 
 ControlPoint::ControlPoint(Storey* storey, Id id) : Element(storey, id) {
     setType(eElementTypeControlPoint);
@@ -67,7 +55,7 @@ std::vector<Wall*> ControlPoint::wallsAtAltitude(float altitude) {
     std::vector<Wall*> out;
     for (Wall* wall : walls_.get()) {
         const float a = wall->altitude();
-        if (a >= altitude - kTolerance && a <= altitude + kTolerance) out.push_back(wall);
+        if (a >= altitude - kLengthTolerance && a <= altitude + kLengthTolerance) out.push_back(wall);
     }
     return out;
 }
@@ -113,12 +101,12 @@ void ControlPoint::insertNode(Node* node, std::size_t index) {
 
 void ControlPoint::registerNode(Node* node) {
     if (Architecture* building = architecture())
-        building->pushCommand(new RegisterNodeCommand(this, node, storey()));
+        building->pushCommand(std::make_unique<RegisterNodeCommand>(this, node, storey()));
 }
 
 void ControlPoint::unregisterNode(Node* node) {
     if (Architecture* building = architecture())
-        building->pushCommand(new UnregisterNodeCommand(this, node, storey()));
+        building->pushCommand(std::make_unique<UnregisterNodeCommand>(this, node, storey()));
 }
 
 void ControlPoint::removeIfStraight(std::vector<Node*>* /*destroyed*/) {}
@@ -233,9 +221,10 @@ std::vector<ControlPoint::Slice> ControlPoint::slicesBinding() {
             const float h = room->height();
             const float bottom = room->bottomSlabThickness();
             const float top = room->topSlabThickness();
-            if (std::min(g, t - kTolerance) - std::max(s + kTolerance, g - bottom) > 0.0f ||
+            if (std::min(g, t - kLengthTolerance) - std::max(s + kLengthTolerance, g - bottom) > 0.0f ||
                 (room->isCeilingVisible() &&
-                 std::min(g + h + top, t - kTolerance) - std::max(s + kTolerance, g + h) > 0.0f)) {
+                 std::min(g + h + top, t - kLengthTolerance) - std::max(s + kLengthTolerance, g + h) >
+                     0.0f)) {
                 slab = true;
                 break;
             }

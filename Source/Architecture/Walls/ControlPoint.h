@@ -8,6 +8,9 @@
 //
 // Created and deleted by its storey, which indexes it by position and rebuilds its
 // walls on demand; the destructor destroys its walls. Main thread only.
+//
+// Implemented in ControlPoint.cpp (nodes, position, height, slices, saving) and
+// ControlPointWalls.cpp (the wall rebuild).
 
 #include <cstdint>
 #include <vector>
@@ -119,6 +122,8 @@ private:
     void onPositionDirtyChanged();
     float heightBinding();
     std::vector<Slice> slicesBinding();
+    // Rebuilds the pieces along the edge from `node` to `neighbour`, moving those it keeps
+    // from `oldWalls` to `newWalls` (see ControlPointWalls.cpp for its four steps).
     void rebuildEdge(Node* node, Node* neighbour, std::vector<Wall*>& oldWalls, std::vector<Wall*>& newWalls);
 
     utilities::BasicVectorProperty<Wall*, ControlPoint> walls_{this};

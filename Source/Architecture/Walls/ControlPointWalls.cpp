@@ -6,25 +6,19 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
+#include "Architecture/UnrecordedReads.h"
+#include "Architecture/Walls/AltitudeBreakpoints.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Architecture/Rooms/Room.h"
-#include "Architecture/Storey.h"
-#include "Architecture/UnrecordedReads.h"
 #include "Architecture/Walls/Wall.h"
 
 namespace arch {
 
 namespace {
-
-constexpr float kTolerance = 0.001f;
-
-void addBreakpoint(std::vector<float>& breakpoints, float v) {
-    for (float e : breakpoints)
-        if (e - kTolerance <= v && v <= e + kTolerance) return;
-    breakpoints.push_back(v);
-}
 
 // The first slice covering [lo, hi] (exact comparisons), or null.
 const ControlPoint::Slice* coveringSlice(const std::vector<ControlPoint::Slice>& slices, float lo, float hi) {
@@ -37,8 +31,8 @@ const ControlPoint::Slice* coveringSlice(const std::vector<ControlPoint::Slice>&
 int overlappingSlice(const std::vector<ControlPoint::Slice>& slices, float lo, float hi) {
     for (std::size_t i = 0; i < slices.size(); ++i) {
         const ControlPoint::Slice& slice = slices[i];
-        if (std::min(slice.altitude + slice.height, hi - kTolerance) -
-                std::max(slice.altitude, lo + kTolerance) >
+        if (std::min(slice.altitude + slice.height, hi - kLengthTolerance) -
+                std::max(slice.altitude, lo + kLengthTolerance) >
             0.0f)
             return static_cast<int>(i);
     }
@@ -56,8 +50,120 @@ EWallType intervalType(const ControlPoint::Slice* here, const ControlPoint::Slic
 
 bool isWanted(Wall* wall, ControlPoint* a, int ia, ControlPoint* b, int ib, float lo, float hi,
               EWallType type) {
-    return wall->matches(a, ia, b, ib) && std::fabs(wall->altitude() - lo) <= kTolerance &&
-           std::fabs(wall->height() - (hi - lo)) <= kTolerance && wall->type() == type;
+    return wall->matches(a, ia, b, ib) && std::fabs(wall->altitude() - lo) <= kLengthTolerance &&
+           std::fabs(wall->height() - (hi - lo)) <= kLengthTolerance && wall->type() == type;
+}
+
+// One edge of the rebuild: the segment between `node` on this control point and
+// `neighbour` on `there`, with the slices of both ends.
+struct Edge {
+    ControlPoint& here;
+    ControlPoint* there;
+    Node* node;
+    Node* neighbour;
+    const std::vector<ControlPoint::Slice>& mine;
+    const std::vector<ControlPoint::Slice>& theirs;
+};
+
+// The vertical extent of the walls along an edge.
+struct EdgeSpan {
+    float bottom = FLT_MAX;
+    float top = -FLT_MAX;
+};
+
+// Step 1: the altitudes at which the edge is cut, the bounds of both ends' slices,
+// merged within the tolerance and sorted.
+void collectEdgeBreakpoints(const Edge& edge, std::vector<float>& breakpoints) {
+    breakpoints.clear();
+    for (const std::vector<ControlPoint::Slice>* bands : {&edge.mine, &edge.theirs})
+        for (const ControlPoint::Slice& slice : *bands) {
+            addBreakpoint(breakpoints, slice.altitude);
+            addBreakpoint(breakpoints, slice.altitude + slice.height);
+        }
+    std::sort(breakpoints.begin(), breakpoints.end());
+}
+
+// Step 2: an edge is exterior when exactly one room contour with a visible ceiling (and
+// not standing inside another such room) runs along it.
+bool isExteriorEdge(const Edge& edge) {
+    int contours = 0;
+    for (Node* other : edge.here.nodes()) {
+        NodeList* list = other->nodeList();
+        Room* room = list != nullptr ? list->contourRoom() : nullptr;
+        if (room == nullptr || !room->isCeilingVisible()) continue;
+        NodeList* support = list->constraint().nodeList;
+        Room* supportRoom = support != nullptr ? support->room() : nullptr;
+        if (supportRoom != nullptr && supportRoom->isCeilingVisible()) continue;
+        Node* next = other->nextNode();
+        Node* previous = other->previousNode();
+        if ((next != nullptr && next->controlPoint() == edge.there) ||
+            (previous != nullptr && previous->controlPoint() == edge.there))
+            ++contours;
+        if (contours >= 2) break;
+    }
+    return contours == 1;
+}
+
+// Step 3: from the lowest list altitude of the point's nodes to the highest top of the
+// segments that run along the edge (with the gable above them for an exterior edge).
+EdgeSpan edgeSpan(const Edge& edge, bool exterior) {
+    EdgeSpan span;
+    for (Node* other : edge.here.nodes()) {
+        if (NodeList* list = other->nodeList()) span.bottom = std::min(span.bottom, list->altitude());
+        Node* next = other->nextNode();
+        Node* previous = other->previousNode();
+        for (Node* start :
+             {next != nullptr && next->controlPoint() == edge.there ? other : nullptr,
+              previous != nullptr && previous->controlPoint() == edge.there ? previous : nullptr}) {
+            if (start == nullptr) continue;
+            span.top = std::max(span.top, exterior ? start->topAltitudeWithSlabAndGableToNextNode()
+                                                   : start->topAltitudeWithSlabToNextNode());
+        }
+    }
+    return span;
+}
+
+// Step 4: one piece per band between consecutive breakpoints that the span covers (a
+// slab band as soon as it touches the span) and that overlaps a slice at both ends. A
+// piece already made for this band is kept; one the point had before is reused; else
+// a new piece is made, unless both ends stand at the same place.
+void placeEdgePieces(const Edge& edge, const std::vector<float>& breakpoints, const EdgeSpan& span,
+                     std::vector<Wall*>& oldWalls, std::vector<Wall*>& newWalls) {
+    ControlPoint* here = &edge.here;
+    ControlPoint* there = edge.there;
+    for (std::size_t k = 0; k + 1 < breakpoints.size(); ++k) {
+        const float lo = breakpoints[k];
+        const float hi = breakpoints[k + 1];
+        const EWallType type =
+            intervalType(coveringSlice(edge.mine, lo, hi), coveringSlice(edge.theirs, lo, hi));
+        const bool slabTouching =
+            type == eWallTypeSlab &&
+            std::min(span.top, hi + kLengthTolerance) - std::max(span.bottom, lo - kLengthTolerance) >= 0.0f;
+        const bool overlapping =
+            std::min(span.top, hi - kLengthTolerance) - std::max(span.bottom, lo + kLengthTolerance) > 0.0f;
+        if (!slabTouching && !overlapping) continue;
+        const int i0 = overlappingSlice(edge.mine, lo, hi);
+        const int i1 = overlappingSlice(edge.theirs, lo, hi);
+        if (i0 < 0 || i1 < 0) continue;
+
+        UnrecordedReads unrecorded;
+        auto wanted = [&](Wall* wall) { return isWanted(wall, here, i0, there, i1, lo, hi, type); };
+        if (std::find_if(newWalls.begin(), newWalls.end(), wanted) != newWalls.end()) continue;
+        auto reused = std::find_if(oldWalls.begin(), oldWalls.end(), wanted);
+        if (reused != oldWalls.end()) {
+            newWalls.push_back(*reused);
+            *reused = oldWalls.back();
+            oldWalls.pop_back();
+            continue;
+        }
+        const math::Vector2<float>& p = edge.node->position();
+        const math::Vector2<float>& q = edge.neighbour->position();
+        const bool coincide =
+            std::fabs(p.x - q.x) <= kLengthTolerance && std::fabs(p.y - q.y) <= kLengthTolerance;
+        if (coincide || there == here) continue;
+        if (Storey* home = here->storey())
+            newWalls.push_back(home->createWall(here, i0, there, i1, type, lo, hi - lo));
+    }
 }
 
 } // namespace
@@ -88,81 +194,11 @@ void ControlPoint::rebuildEdge(Node* node, Node* neighbour, std::vector<Wall*>& 
                                std::vector<Wall*>& newWalls) {
     ControlPoint* there = neighbour->controlPoint();
     if (there == nullptr) return;
-    const std::vector<Slice>& mine = slices();
-    const std::vector<Slice>& theirs = there->slices();
-
+    const Edge edge{*this, there, node, neighbour, slices(), there->slices()};
     thread_local std::vector<float> breakpoints;
-    breakpoints.clear();
-    for (const std::vector<Slice>* bands : {&mine, &theirs})
-        for (const Slice& slice : *bands) {
-            addBreakpoint(breakpoints, slice.altitude);
-            addBreakpoint(breakpoints, slice.altitude + slice.height);
-        }
-    std::sort(breakpoints.begin(), breakpoints.end());
-
-    // An edge is exterior when exactly one room contour with a visible ceiling (and not
-    // standing inside another such room) runs along it.
-    int contours = 0;
-    for (Node* other : nodes()) {
-        NodeList* list = other->nodeList();
-        Room* room = list != nullptr ? list->contourRoom() : nullptr;
-        if (room == nullptr || !room->isCeilingVisible()) continue;
-        NodeList* support = list->constraint().nodeList;
-        Room* supportRoom = support != nullptr ? support->room() : nullptr;
-        if (supportRoom != nullptr && supportRoom->isCeilingVisible()) continue;
-        Node* next = other->nextNode();
-        Node* previous = other->previousNode();
-        if ((next != nullptr && next->controlPoint() == there) ||
-            (previous != nullptr && previous->controlPoint() == there))
-            ++contours;
-        if (contours >= 2) break;
-    }
-    const bool exterior = contours == 1;
-
-    // The vertical extent of the edge's walls.
-    float bottom = FLT_MAX;
-    float top = -FLT_MAX;
-    for (Node* other : nodes()) {
-        if (NodeList* list = other->nodeList()) bottom = std::min(bottom, list->altitude());
-        Node* next = other->nextNode();
-        Node* previous = other->previousNode();
-        for (Node* start : {next != nullptr && next->controlPoint() == there ? other : nullptr,
-                            previous != nullptr && previous->controlPoint() == there ? previous : nullptr}) {
-            if (start == nullptr) continue;
-            top = std::max(top, exterior ? start->topAltitudeWithSlabAndGableToNextNode()
-                                         : start->topAltitudeWithSlabToNextNode());
-        }
-    }
-
-    for (std::size_t k = 0; k + 1 < breakpoints.size(); ++k) {
-        const float lo = breakpoints[k];
-        const float hi = breakpoints[k + 1];
-        const EWallType type = intervalType(coveringSlice(mine, lo, hi), coveringSlice(theirs, lo, hi));
-        const bool slabTouching = type == eWallTypeSlab &&
-                                  std::min(top, hi + kTolerance) - std::max(bottom, lo - kTolerance) >= 0.0f;
-        const bool overlapping = std::min(top, hi - kTolerance) - std::max(bottom, lo + kTolerance) > 0.0f;
-        if (!slabTouching && !overlapping) continue;
-        const int i0 = overlappingSlice(mine, lo, hi);
-        const int i1 = overlappingSlice(theirs, lo, hi);
-        if (i0 < 0 || i1 < 0) continue;
-
-        UnrecordedReads unrecorded;
-        auto wanted = [&](Wall* wall) { return isWanted(wall, this, i0, there, i1, lo, hi, type); };
-        if (std::find_if(newWalls.begin(), newWalls.end(), wanted) != newWalls.end()) continue;
-        auto reused = std::find_if(oldWalls.begin(), oldWalls.end(), wanted);
-        if (reused != oldWalls.end()) {
-            newWalls.push_back(*reused);
-            *reused = oldWalls.back();
-            oldWalls.pop_back();
-            continue;
-        }
-        const math::Vector2<float>& p = node->position();
-        const math::Vector2<float>& q = neighbour->position();
-        const bool coincide = std::fabs(p.x - q.x) <= kTolerance && std::fabs(p.y - q.y) <= kTolerance;
-        if (coincide || there == this) continue;
-        if (Storey* home = storey())
-            newWalls.push_back(home->createWall(this, i0, there, i1, type, lo, hi - lo));
-    }
+    collectEdgeBreakpoints(edge, breakpoints);
+    const EdgeSpan span = edgeSpan(edge, isExteriorEdge(edge));
+    placeEdgePieces(edge, breakpoints, span, oldWalls, newWalls);
     breakpoints.clear();
 }
 

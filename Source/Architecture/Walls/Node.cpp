@@ -5,13 +5,15 @@
 #include <cmath>
 
 #include "Architecture/Architecture.h"
+#include "Architecture/Commands/SetPropertyCommand.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
-#include "Architecture/Objects/Object.h"
-#include "Architecture/Rooms/Room.h"
-#include "Architecture/Commands/SetPropertyCommand.h"
-#include "Architecture/Storey.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 #include "Math/MathProto.h"
@@ -21,14 +23,12 @@ namespace arch {
 
 namespace {
 
-constexpr float kTolerance = 0.001f;
 // Below this length a direction is taken as the zero vector.
 constexpr float kTinyLength = 1.1920929e-7f;
 // How far the segment is shortened at each end before looking for walls standing on it.
 constexpr float kSegmentShortening = 0.201f;
 // Height of the altitude range searched for walls standing on a segment.
 constexpr float kStackedRange = 50.0f;
-constexpr int kSlabAndGableSupportType = 5;
 
 math::Vector2<float> unit(const math::Vector2<float>& v) {
     const float length = v.length();
@@ -66,11 +66,6 @@ bool endsMeet(const math::Vector2<float>& a, const math::Vector2<float>& b, floa
     return std::fabs(a.x - b.x) <= x && std::fabs(a.y - b.y) <= x;
 }
 
-// The yaw of a rotation quaternion (w, x, y, z).
-float yawOf(const math::Quaternion<float>& q) {
-    return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
-}
-
 // Even-odd point in ring; points on an edge follow the crossing rule.
 bool insideEvenOdd(const math::Ring2<float>& ring, const math::Vector2<float>& p) {
     bool inside = false;
@@ -90,9 +85,9 @@ bool projectOntoSegment(const math::Vector2<float>& a, const math::Vector2<float
     const math::Vector2<float> o = b - a;
     const math::Vector2<float> v = unit(o);
     const float w = -o.dot(v);
-    if (std::fabs(w) <= kTolerance) return false;
+    if (std::fabs(w) <= kLengthTolerance) return false;
     const float t = -v.dot(p - a) / w;
-    if (!(t > -kTolerance && t < 1.0f + kTolerance)) return false;
+    if (!(t > -kLengthTolerance && t < 1.0f + kLengthTolerance)) return false;
     foot = a + o * t;
     return true;
 }
@@ -132,7 +127,7 @@ void Node::setPosition(const math::Vector2<float>& position) {
     if (NodeList* list = nodeList()) list->nodePositionAboutToBeChanged(this, position);
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new SetPropertyCommand<Node, const math::Vector2<float>&>(
+    building->pushCommand(std::make_unique<SetPropertyCommand<Node, const math::Vector2<float>&>>(
         id(), &Node::setPositionWithoutCommand, position_.get(), position, building));
 }
 
@@ -140,8 +135,8 @@ void Node::setFlags(NodeFlags flags) {
     if (flags == flags_) return;
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new SetPropertyCommand<Node, NodeFlags>(id(), &Node::setFlagsWithoutCommand, flags_,
-                                                                  flags, building));
+    building->pushCommand(std::make_unique<SetPropertyCommand<Node, NodeFlags>>(
+        id(), &Node::setFlagsWithoutCommand, flags_, flags, building));
 }
 
 // ---- Links ----
@@ -161,7 +156,8 @@ void Node::linkAnchor(ENodeAnchor index, Node* other) {
 void Node::computeVirtualGeometryToNextNode(Node* next, math::Ring2<float>& ring) {
     const math::Vector2<float> p = position();
     math::Vector2<float> q = next->position();
-    if ((q - p).lengthSquared() < 1.0000001e-6f) q = p + math::Vector2<float>{kTolerance, kTolerance};
+    if ((q - p).lengthSquared() < 1.0000001e-6f)
+        q = p + math::Vector2<float>{kLengthTolerance, kLengthTolerance};
     const math::Vector2<float> u = unit(q - p);
     const math::Vector2<float> n{u.y, -u.x};
     NodeAnchor* out = anchor(eNodeAnchorNext);
@@ -229,48 +225,43 @@ float Node::topAltitudeWithSlabAndGableToNextNodeBinding() {
         if (other == this) continue;
         Node* otherNext = other->nextNode();
         if (otherNext == nullptr) continue;
-        if (segmentsOverlap(shortened, {other->position(), otherNext->position()}, kTolerance)) return r;
+        if (segmentsOverlap(shortened, {other->position(), otherNext->position()}, kLengthTolerance))
+            return r;
     }
 
-    // Otherwise an object that carries slabs and gables and spans r raises it to its top.
+    // Otherwise a roof object, which carries slabs and gables, that spans r raises it to
+    // its top.
     for (Object* object : owner->objects()) {
-        if (object->constraintType() != kSlabAndGableSupportType) continue;
+        if (object->constraintType() != eObjectConstraintTypeRoof) continue;
         const math::AABB3<float>& box = object->aabb();
-        if (!(box.min.z < r + kTolerance && box.max.z > r - kTolerance)) continue;
-        const math::AABB3<float> model = object->modelBox();
-        math::Ring2<float> outline{{model.min.x, model.min.y},
-                                   {model.max.x, model.min.y},
-                                   {model.max.x, model.max.y},
-                                   {model.min.x, model.max.y}};
-        const math::Transform3<float> transform = object->transform();
-        math::Transform2<float> planar;
-        planar.position = {transform.position.x, transform.position.y};
-        planar.orientation = math::Rotation2D<float>::fromAngle(yawOf(transform.orientation));
-        planar.scale = {transform.scale.x, transform.scale.y};
-        outline.transform(planar);
-        if (outline.signedArea() < -1.0000001e-6f) std::reverse(outline.begin(), outline.end());
-        if (math::intersects(outline, footprint)) r = object->bottomAltitude() + object->height();
+        if (!(box.min.z < r + kLengthTolerance && box.max.z > r - kLengthTolerance)) continue;
+        if (math::intersects(object->planOutline(), footprint))
+            r = object->bottomAltitude() + object->height();
     }
     return r;
 }
 
 // ---- Walls ----
 
-void Node::wallsToNextNode(std::vector<Wall*>& out, bool all) {
-    Node* next = nextNode();
+void Node::wallsTowards(ENodeAnchor index, std::vector<Wall*>& out, bool all) {
+    Node* neighbour = neighbourNode(index);
     ControlPoint* here = controlPoint();
-    if (next == nullptr || here == nullptr) return;
-    ControlPoint* there = next->controlPoint();
+    if (neighbour == nullptr || here == nullptr) return;
+    ControlPoint* there = neighbour->controlPoint();
     if (there == here) return;
     const std::vector<Wall*>& walls = here->walls();
     out.reserve(out.size() + walls.size());
     const float a = altitudeOfList();
-    const float h = anchor(eNodeAnchorNext)->height();
+    const float h = anchor(index)->height();
     for (Wall* wall : walls) {
         if (!wall->hasControlPoint(there)) continue;
         const float w = wall->altitude();
         if (all || std::min(a + h, w + wall->height()) - std::max(w, a) > 0.0f) out.push_back(wall);
     }
+}
+
+void Node::wallsToNextNode(std::vector<Wall*>& out, bool all) {
+    wallsTowards(eNodeAnchorNext, out, all);
 }
 
 std::vector<Wall*> Node::wallsToNextNode(bool all) {
@@ -280,20 +271,7 @@ std::vector<Wall*> Node::wallsToNextNode(bool all) {
 }
 
 void Node::wallsToPreviousNode(std::vector<Wall*>& out, bool all) {
-    Node* previous = previousNode();
-    ControlPoint* here = controlPoint();
-    if (previous == nullptr || here == nullptr) return;
-    ControlPoint* there = previous->controlPoint();
-    if (there == here) return;
-    const std::vector<Wall*>& walls = here->walls();
-    out.reserve(out.size() + walls.size());
-    const float a = altitudeOfList();
-    const float h = anchor(eNodeAnchorPrevious)->height();
-    for (Wall* wall : walls) {
-        if (!wall->hasControlPoint(there)) continue;
-        const float w = wall->altitude();
-        if (all || std::min(a + h, w + wall->height()) - std::max(w, a) > 0.0f) out.push_back(wall);
-    }
+    wallsTowards(eNodeAnchorPrevious, out, all);
 }
 
 Wall* Node::bottomSlabWallToNextNode() {
@@ -379,7 +357,7 @@ Node* Node::attachTo(Node* start, bool move, std::vector<Node*>& created) {
         building->debugTrace("attach nodeList %d on control point %d", static_cast<int>(list->id().value()),
                              static_cast<int>(point->id().value()));
     }
-    if (Node* existing = list->findNodeAt(position(), kTolerance)) return existing;
+    if (Node* existing = list->findNodeAt(position(), kLengthTolerance)) return existing;
 
     NodeSnapshot snapshot;
     snapshot.position = position();

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Element.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Walls/MergeCandidate.h"
 #include "Architecture/Walls/NodeAnchor.h"
 #include "Math/Ring2.h"
@@ -144,6 +144,10 @@ private:
     float topAltitudeWithSlabToNextNodeBinding();
     float topAltitudeWithSlabAndGableToNextNodeBinding();
     float altitudeOfList();
+    // The wall pieces joining this node's control point to that of the neighbour on
+    // anchor `index`; with `all` false only those whose altitude span overlaps the span
+    // of this node's walls on that side (the list's altitude, the anchor's height).
+    void wallsTowards(ENodeAnchor index, std::vector<Wall*>& out, bool all);
     void appendWallSurfaces(Wall* wall, std::vector<ConstraintSurface>& out);
 
     utilities::BasicProperty<math::Vector2<float>, Node, &Node::emptySlot> position_;

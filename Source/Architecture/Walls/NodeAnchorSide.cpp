@@ -1,9 +1,9 @@
 #include "Architecture/Walls/NodeAnchorSide.h"
 
 #include "Architecture/Architecture.h"
+#include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchor.h"
-#include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/architecture.pb.h"
 
 namespace arch {
@@ -27,9 +27,11 @@ void NodeAnchorSide::pushCommand(void (NodeAnchorSide::*setter)(T), V oldValue, 
     Architecture* building = node->architecture();
     if (building == nullptr) return;
     using Command = SetSubObjectPropertyCommand<Node, const Node::AnchorSideKey&, NodeAnchorSide, T>;
-    building->pushCommand(new Command(node->id(), &Node::anchorSide,
-                                      Node::AnchorSideKey(anchor_->index(), side_), setter,
-                                      std::move(oldValue), std::move(newValue), building));
+    // Node::anchorSide is overloaded: the key form is named through the command's getter type.
+    const typename Command::Getter getter = &Node::anchorSide;
+    building->pushCommand(std::make_unique<Command>(node->id(), getter,
+                                                    Node::AnchorSideKey(anchor_->index(), side_), setter,
+                                                    std::move(oldValue), std::move(newValue), building));
 }
 
 void NodeAnchorSide::setHeight(float value) {

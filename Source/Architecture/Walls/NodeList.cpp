@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 
-#include "Architecture/Commands/AddNodeAfterCommand.h"
 #include "Architecture/Architecture.h"
+#include "Architecture/Commands/AddNodeAfterCommand.h"
 #include "Architecture/Commands/CloseNodeListCommand.h"
-#include "Architecture/Walls/ControlPoint.h"
-#include "Architecture/Walls/Node.h"
-#include "Architecture/Objects/Object.h"
 #include "Architecture/Commands/OpenAfterNodeListCommand.h"
 #include "Architecture/Commands/RemoveNodeCommand.h"
-#include "Architecture/Rooms/Room.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/Logger.h"
@@ -21,8 +23,6 @@
 namespace arch {
 
 namespace {
-
-constexpr float kTolerance = 0.001f;
 
 int traceId(Id id) {
     return static_cast<int>(id.value());
@@ -61,9 +61,13 @@ NodeListConstraint NodeList::constraint() {
     return {};
 }
 
-void NodeList::trace(const char* format, Id first, Id second) const {
-    if (Architecture* building = architecture())
-        building->debugTrace(format, traceId(first), traceId(second));
+void NodeList::trace(const char* format, ...) const {
+    Architecture* building = architecture();
+    if (building == nullptr) return;
+    va_list args;
+    va_start(args, format);
+    building->debugTraceV(format, args);
+    va_end(args);
 }
 
 // ---- Edits without command ----
@@ -98,9 +102,10 @@ void NodeList::addNodeAfterWithoutCommand(Node* node, Node* previous) {
         lastNode_.set(node);
     if (closed_.mutableValue()) linkClosingSegment();
     if (previous != nullptr)
-        trace("addNodeAfterWithoutCommand newNode = %d prevNode = %d", node->id(), previous->id());
+        trace("addNodeAfterWithoutCommand newNode = %d prevNode = %d", traceId(node->id()),
+              traceId(previous->id()));
     else
-        trace("addNodeAfterWithoutCommand newNode = %d", node->id());
+        trace("addNodeAfterWithoutCommand newNode = %d", traceId(node->id()));
 }
 
 void NodeList::removeNodeWithoutCommand(Node* node) {
@@ -128,7 +133,7 @@ void NodeList::removeNodeWithoutCommand(Node* node) {
     }
     nodeCount_.set(nodeCount_.mutableValue() - 1);
     node->setNodeList(nullptr);
-    trace("removeNodeWithoutCommand node = %d nodeList = %d", node->id(), id());
+    trace("removeNodeWithoutCommand node = %d nodeList = %d", traceId(node->id()), traceId(id()));
 }
 
 void NodeList::rotateToWithoutCommand(Node* node) {
@@ -142,7 +147,7 @@ void NodeList::closeWithoutCommand() {
     if (first != nullptr && first == lastNode_.mutableValue()) return;
     linkClosingSegment();
     closed_.set(true);
-    trace("closeWithoutCommand nodeList = %d", id());
+    trace("closeWithoutCommand nodeList = %d", traceId(id()));
 }
 
 void NodeList::openAfterWithoutCommand(Node* node) {
@@ -170,7 +175,8 @@ void NodeList::openAfterWithoutCommand(Node* node) {
         }
     }
     closed_.set(false);
-    trace("openAfterWithoutCommand node = %d nodeList = %d", node != nullptr ? node->id() : Id(), id());
+    trace("openAfterWithoutCommand node = %d nodeList = %d", traceId(node != nullptr ? node->id() : Id()),
+          traceId(id()));
 }
 
 // ---- Undoable edits ----
@@ -178,8 +184,8 @@ void NodeList::openAfterWithoutCommand(Node* node) {
 void NodeList::addNodeAfter(Node* node, Node* previous) {
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(
-        new AddNodeAfterCommand(id(), node->id(), previous != nullptr ? previous->id() : Id(), storey()));
+    building->pushCommand(std::make_unique<AddNodeAfterCommand>(
+        id(), node->id(), previous != nullptr ? previous->id() : Id(), storey()));
     // Objects fastened to the split segment are moved onto the new node with the object
     // constraints; no object is fastened to a segment before those exist.
 }
@@ -190,13 +196,13 @@ void NodeList::removeNode(Node* node) {
     if (building == nullptr || home == nullptr) return;
     const std::vector<Object*> attached = node->objects();
     for (Object* object : attached) home->rememberDetachedObject(object, object->constraintWithout(node));
-    building->pushCommand(new RemoveNodeCommand(id(), node->id(), home));
+    building->pushCommand(std::make_unique<RemoveNodeCommand>(id(), node->id(), home));
 }
 
 void NodeList::close() {
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new CloseNodeListCommand(this, storey()));
+    building->pushCommand(std::make_unique<CloseNodeListCommand>(this, storey()));
 }
 
 void NodeList::openAfter(Node* node) {
@@ -206,15 +212,15 @@ void NodeList::openAfter(Node* node) {
     // The room goes first, through its own undoable destruction, so that undo brings it
     // back after the list is closed again.
     if (Room* owner = room()) home->destroyRoom(owner);
-    building->pushCommand(new OpenAfterNodeListCommand(this, node, home));
+    building->pushCommand(std::make_unique<OpenAfterNodeListCommand>(this, node, home));
 }
 
 void NodeList::setAltitude(float altitude) {
     if (altitude == altitude_.get()) return;
     Architecture* building = architecture();
     if (building == nullptr) return;
-    building->pushCommand(new SetPropertyCommand<NodeList, float>(id(), &NodeList::setAltitudeWithoutCommand,
-                                                                  altitude_.get(), altitude, building));
+    building->pushCommand(std::make_unique<SetPropertyCommand<NodeList, float>>(
+        id(), &NodeList::setAltitudeWithoutCommand, altitude_.get(), altitude, building));
 }
 
 NodeList* NodeList::splitAfter(Node* node) {
@@ -274,8 +280,8 @@ void NodeList::appendWalls(std::vector<Wall*>& out, bool withSlabs) {
             ControlPoint* start = wall->controlPoint(0);
             ControlPoint* end = wall->controlPoint(1);
             if ((start != ca && start != cb) || (end != ca && end != cb)) continue;
-            const float lo = wall->altitude() + kTolerance;
-            const float hi = wall->altitude() + wall->height() - kTolerance;
+            const float lo = wall->altitude() + kLengthTolerance;
+            const float hi = wall->altitude() + wall->height() - kLengthTolerance;
             if (std::min(top, hi) - std::max(lo, base) > 0.0f &&
                 std::find(out.begin(), out.end(), wall) == out.end())
                 out.push_back(wall);
@@ -320,7 +326,7 @@ math::Ring2<float> NodeList::unorderedPolygonBinding() {
         return true;
     });
     const float area = ring.signedArea();
-    if (area >= -kTolerance && area <= kTolerance) return {};
+    if (area >= -kLengthTolerance && area <= kLengthTolerance) return {};
     return ring;
 }
 

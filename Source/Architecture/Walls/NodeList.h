@@ -107,7 +107,8 @@ private:
     // Links the last node back to the first (a single node to itself).
     void linkClosingSegment();
     math::Ring2<float> unorderedPolygonBinding();
-    void trace(const char* format, Id first, Id second = Id()) const;
+    // The building's trace hook, with the arguments checked against the format.
+    void trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     utilities::BasicProperty<Node*, NodeList, &NodeList::emptySlot> firstNode_{this, nullptr};
     utilities::BasicProperty<Node*, NodeList, &NodeList::emptySlot> lastNode_{this, nullptr};

@@ -17,6 +17,7 @@ class Node;
 struct NodeSnapshot {
     NodeSnapshot() : element(Id(), eElementTypeNode, nullptr) {}
     // Copies every value of the node.
+    // Defined in Node.cpp, beside the element's other members.
     explicit NodeSnapshot(Node& node);
 
     ElementSnapshot element;

@@ -1,15 +1,10 @@
 #include "Architecture/Walls/Wall.h"
 
+#include "Architecture/Tolerance.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 
 namespace arch {
-
-namespace {
-
-constexpr float kTolerance = 0.001f;
-
-} // namespace
 
 Wall::Wall(Storey* storey, Id id, ControlPoint* start, int startSlice, ControlPoint* end, int endSlice,
            EWallType type, float altitude, float height)
@@ -56,7 +51,8 @@ bool Wall::isBottomWallSlab() {
     if (!isSlab() || controlPoints_[0] == nullptr) return false;
     const float mine = altitude();
     for (Wall* other : controlPoints_[0]->walls())
-        if (other->hasControlPoint(controlPoints_[1]) && other->altitude() < mine - kTolerance) return false;
+        if (other->hasControlPoint(controlPoints_[1]) && other->altitude() < mine - kLengthTolerance)
+            return false;
     return true;
 }
 

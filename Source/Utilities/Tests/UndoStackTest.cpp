@@ -46,7 +46,7 @@ TEST(UndoStack, PushExecutesAndTrimsToFiftyEntries) {
     UndoStack stack;
     CountingListener listener;
     stack.setListener(&listener);
-    for (int i = 0; i < 60; ++i) stack.push(new Recorded(journal, i));
+    for (int i = 0; i < 60; ++i) stack.push(std::make_unique<Recorded>(journal, i));
 
     EXPECT_EQ(stack.children().size(), 50u);
     EXPECT_EQ(stack.index(), 49);
@@ -64,7 +64,7 @@ TEST(UndoStack, PushExecutesAndTrimsToFiftyEntries) {
 TEST(UndoStack, GoToReplaysOneEntryAtATimeInOrder) {
     Journal journal;
     UndoStack stack;
-    for (int i = 0; i < 5; ++i) stack.push(new Recorded(journal, i));
+    for (int i = 0; i < 5; ++i) stack.push(std::make_unique<Recorded>(journal, i));
     journal.take();
 
     // The index already reflects each step when the entry runs.
@@ -84,8 +84,8 @@ TEST(UndoStack, GoToReplaysOneEntryAtATimeInOrder) {
 
     std::vector<int> seen;
     UndoStack probeStack;
-    probeStack.push(new IndexProbe(probeStack, seen));
-    probeStack.push(new IndexProbe(probeStack, seen));
+    probeStack.push(std::make_unique<IndexProbe>(probeStack, seen));
+    probeStack.push(std::make_unique<IndexProbe>(probeStack, seen));
     seen.clear();
     probeStack.goTo(-1);
     probeStack.goTo(1);
@@ -103,7 +103,7 @@ TEST(UndoStack, NotificationsOnlyWhenSomethingMoves) {
     stack.goTo(-1);
     EXPECT_EQ(listener.calls, 0);
 
-    stack.push(new Recorded(journal, 0));
+    stack.push(std::make_unique<Recorded>(journal, 0));
     stack.goTo(0);
     EXPECT_EQ(listener.calls, 1);
     stack.undo();
@@ -115,13 +115,13 @@ TEST(UndoStack, NotificationsOnlyWhenSomethingMoves) {
 TEST(UndoStack, PushAfterUndoDiscardsTheRedoTail) {
     Journal journal;
     UndoStack stack;
-    for (int i = 0; i < 4; ++i) stack.push(new Recorded(journal, i));
+    for (int i = 0; i < 4; ++i) stack.push(std::make_unique<Recorded>(journal, i));
     stack.undo();
     stack.undo();
     EXPECT_TRUE(stack.canRedo());
     journal.take();
 
-    stack.push(new Recorded(journal, 9));
+    stack.push(std::make_unique<Recorded>(journal, 9));
     EXPECT_EQ(journal.take(), (Events{"d3", "d2", "r9"}));
     EXPECT_FALSE(stack.canRedo());
     EXPECT_TRUE(stack.canUndo());
@@ -131,7 +131,7 @@ TEST(UndoStack, PushAfterUndoDiscardsTheRedoTail) {
 TEST(UndoStack, ClearDeletesWithoutUndoing) {
     Journal journal;
     UndoStack stack;
-    for (int i = 0; i < 3; ++i) stack.push(new Recorded(journal, i));
+    for (int i = 0; i < 3; ++i) stack.push(std::make_unique<Recorded>(journal, i));
     journal.take();
     stack.clear();
     EXPECT_EQ(journal.take(), (Events{"d2", "d1", "d0"}));
@@ -140,13 +140,44 @@ TEST(UndoStack, ClearDeletesWithoutUndoing) {
     EXPECT_FALSE(stack.canRedo());
 }
 
+TEST(UndoStack, RollbackTakesBackWhatIsDoneAndLeavesNothingToUndo) {
+    Journal journal;
+    UndoStack stack;
+    CountingListener listener;
+    stack.setListener(&listener);
+    stack.rollback();
+    EXPECT_EQ(listener.calls, 0) << "an empty history has nothing to roll back";
+
+    for (int i = 0; i < 3; ++i) stack.push(std::make_unique<Recorded>(journal, i));
+    stack.undo();
+    journal.take();
+    listener.calls = 0;
+
+    stack.rollback();
+    // The undone entry 2 is only deleted; the done ones are undone, the last first.
+    EXPECT_EQ(journal.take(), (Events{"d2", "u1", "d1", "u0", "d0"}));
+    EXPECT_TRUE(stack.children().empty());
+    EXPECT_EQ(stack.index(), -1);
+    EXPECT_FALSE(stack.canUndo());
+    EXPECT_FALSE(stack.canRedo());
+    EXPECT_EQ(listener.calls, 1);
+
+    stack.undo();
+    stack.redo();
+    EXPECT_TRUE(journal.take().empty()) << "nothing left to undo or redo";
+    EXPECT_EQ(listener.calls, 1);
+    stack.push(std::make_unique<Recorded>(journal, 7));
+    EXPECT_EQ(stack.index(), 0);
+    EXPECT_TRUE(stack.canUndo());
+}
+
 TEST(UndoStack, NullAndAbsentCommandsAreRefused) {
     Journal journal;
     UndoStack stack;
     CountingListener listener;
     stack.setListener(&listener);
-    stack.push(new Recorded(journal, 0));
-    stack.push(new Recorded(journal, 1));
+    stack.push(std::make_unique<Recorded>(journal, 0));
+    stack.push(std::make_unique<Recorded>(journal, 1));
     stack.undo();
     journal.take();
     listener.calls = 0;
@@ -160,9 +191,9 @@ TEST(UndoStack, NullAndAbsentCommandsAreRefused) {
 
     // Popping a command that is not there must not take another entry, even with one entry.
     UndoStack single;
-    single.push(new Recorded(journal, 5));
+    single.push(std::make_unique<Recorded>(journal, 5));
     Recorded stranger(journal, 6);
-    single.pop(&stranger);
+    EXPECT_EQ(single.pop(&stranger).get(), nullptr);
     EXPECT_EQ(single.children().size(), 1u);
     EXPECT_TRUE(log.contains(platform::kLogError, "poping a command that is not in the history"));
     EXPECT_EQ(journal.take(), (Events{"r5"}));
@@ -173,24 +204,25 @@ TEST(UndoStack, PopRemovesUndoesAndAdjustsTheIndex) {
     UndoStack stack;
     std::vector<UndoCommand*> commands;
     for (int i = 0; i < 3; ++i) {
-        commands.push_back(new Recorded(journal, i));
-        stack.push(commands.back());
+        auto command = std::make_unique<Recorded>(journal, i);
+        commands.push_back(command.get());
+        stack.push(std::move(command));
     }
     journal.take();
 
-    stack.pop(commands[1]);
-    std::unique_ptr<UndoCommand> owned(commands[1]);
+    std::unique_ptr<UndoCommand> owned = stack.pop(commands[1]);
+    ASSERT_EQ(owned.get(), commands[1]);
     EXPECT_EQ(owned->parent(), nullptr);
     EXPECT_EQ(journal.take(), (Events{"u1"}));
     EXPECT_EQ(stack.index(), 1);
     ASSERT_EQ(stack.children().size(), 2u);
-    EXPECT_EQ(stack.children()[1], commands[2]);
+    EXPECT_EQ(stack.children()[1].get(), commands[2]);
 }
 
 TEST(UndoCommandGroup, RedoForwardUndoBackward) {
     Journal journal;
     UndoCommandGroup group;
-    for (int i = 0; i < 3; ++i) group.push(new Recorded(journal, i));
+    for (int i = 0; i < 3; ++i) group.push(std::make_unique<Recorded>(journal, i));
     EXPECT_EQ(journal.take(), (Events{"r0", "r1", "r2"}));
     group.undo();
     EXPECT_EQ(journal.take(), (Events{"u2", "u1", "u0"}));
@@ -216,14 +248,15 @@ TEST(UndoCommandGroup, PopUndoesTheTailAndDeletesWhatFollowed) {
         UndoCommandGroup group;
         std::vector<UndoCommand*> commands;
         for (int i = 0; i < 3; ++i) {
-            commands.push_back(new Recorded(journal, i));
-            group.push(commands.back());
+            auto command = std::make_unique<Recorded>(journal, i);
+            commands.push_back(command.get());
+            group.push(std::move(command));
         }
         journal.take();
 
         platform::ScopedLogCapture log;
-        group.pop(commands[static_cast<size_t>(c.popped)]);
-        std::unique_ptr<UndoCommand> owned(commands[static_cast<size_t>(c.popped)]);
+        std::unique_ptr<UndoCommand> owned = group.pop(commands[static_cast<size_t>(c.popped)]);
+        ASSERT_EQ(owned.get(), commands[static_cast<size_t>(c.popped)]);
         EXPECT_EQ(journal.take(), c.events);
         EXPECT_EQ(group.children().size(), static_cast<size_t>(c.popped));
         EXPECT_EQ(owned->parent(), nullptr);
@@ -240,7 +273,7 @@ TEST(UndoCommandGroup, NullChildrenAndNullArgumentsAreLogged) {
     platform::ScopedLogCapture log;
     UndoCommandGroup group;
     group.push(nullptr);
-    group.pop(nullptr);
+    EXPECT_EQ(group.pop(nullptr).get(), nullptr);
     EXPECT_TRUE(group.children().empty());
     EXPECT_TRUE(log.contains(platform::kLogError, "pushing a null command"));
     EXPECT_TRUE(log.contains(platform::kLogError, "poping a null command"));
@@ -248,7 +281,7 @@ TEST(UndoCommandGroup, NullChildrenAndNullArgumentsAreLogged) {
     // A stranger is ignored without a word.
     Recorded stranger(journal, 1);
     size_t before = log.entries.size();
-    group.pop(&stranger);
+    EXPECT_EQ(group.pop(&stranger).get(), nullptr);
     EXPECT_EQ(log.entries.size(), before);
 }
 
@@ -256,16 +289,16 @@ TEST(UndoCommandGroup, ClearAndRollback) {
     Journal journal;
     {
         UndoCommandGroup group;
-        for (int i = 0; i < 2; ++i) group.push(new Recorded(journal, i));
+        for (int i = 0; i < 2; ++i) group.push(std::make_unique<Recorded>(journal, i));
         journal.take();
         group.clear();
         EXPECT_EQ(journal.take(), (Events{"d1", "d0"}));
-        for (int i = 0; i < 2; ++i) group.push(new Recorded(journal, i));
+        for (int i = 0; i < 2; ++i) group.push(std::make_unique<Recorded>(journal, i));
         journal.take();
         group.rollback();
         EXPECT_EQ(journal.take(), (Events{"u1", "d1", "u0", "d0"}));
         EXPECT_TRUE(group.children().empty());
-        group.push(new Recorded(journal, 7));
+        group.push(std::make_unique<Recorded>(journal, 7));
         journal.take();
     }
     // Destroying a group deletes its children, last first.
@@ -275,12 +308,14 @@ TEST(UndoCommandGroup, ClearAndRollback) {
 TEST(UndoCommandGroup, NestedGroupsUndoAsOne) {
     Journal journal;
     UndoStack stack;
-    auto* gesture = new UndoCommandGroup;
-    stack.push(gesture);
-    auto* nested = new UndoCommandGroup;
-    gesture->push(nested);
-    nested->push(new Recorded(journal, 1));
-    gesture->push(new Recorded(journal, 2));
+    auto ownedGesture = std::make_unique<UndoCommandGroup>();
+    UndoCommandGroup* gesture = ownedGesture.get();
+    stack.push(std::move(ownedGesture));
+    auto ownedNested = std::make_unique<UndoCommandGroup>();
+    UndoCommandGroup* nested = ownedNested.get();
+    gesture->push(std::move(ownedNested));
+    nested->push(std::make_unique<Recorded>(journal, 1));
+    gesture->push(std::make_unique<Recorded>(journal, 2));
     EXPECT_EQ(nested->parent(), gesture);
     journal.take();
 

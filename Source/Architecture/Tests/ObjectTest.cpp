@@ -1,0 +1,93 @@
+// Objects: the plan outline that the wall tops are measured against.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Tests/ModelTestSupport.h"
+#include "Platform/LogCapture.h"
+
+namespace {
+
+using model_test::Building;
+
+TEST(Object, PlanOutlineIsTheModelFootprintPlacedAndCounterClockwise) {
+    const float quarterTurn = 1.5707964f;
+    struct Case {
+        const char* name;
+        math::Transform3<float> transform;
+        math::Ring2<float> expected;
+    };
+    const Case cases[] = {
+        {"unplaced", {}, {{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {-1, 0.5f}}},
+        {"moved and turned a quarter about z",
+         {{3, 4, 7}, math::Quaternion<float>::fromAxisAngle({0, 0, 1}, quarterTurn)},
+         {{3.5f, 3}, {3.5f, 5}, {2.5f, 5}, {2.5f, 3}}},
+        {"tilted about x: only the yaw counts",
+         {{}, math::Quaternion<float>::fromAxisAngle({1, 0, 0}, quarterTurn)},
+         {{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {-1, 0.5f}}},
+        {"mirrored in x and stretched: still counter-clockwise",
+         {{}, {}, {-2, 1, 1}},
+         {{2, 0.5f}, {-2, 0.5f}, {-2, -0.5f}, {2, -0.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        arch::ObjectSnapshot snapshot;
+        snapshot.modelBox = {{-1, -0.5f, 0}, {1, 0.5f, 1}};
+        snapshot.transform = c.transform;
+        arch::Object* object = building.storey().createObjectWithoutCommand(snapshot);
+        const math::Ring2<float> outline = object->planOutline();
+        ASSERT_EQ(outline.size(), c.expected.size());
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            EXPECT_NEAR(outline[i].x, c.expected[i].x, 1e-5f) << "point " << i;
+            EXPECT_NEAR(outline[i].y, c.expected[i].y, 1e-5f) << "point " << i;
+        }
+        EXPECT_GT(outline.signedArea(), 0.0f);
+    }
+}
+
+// A free wall from (0, 0) to (4, 0), 2.5 m high: a roof object whose placed outline
+// meets its footprint and whose box spans the wall's top raises the top (with gable) to
+// the roof's top; anything else leaves it at 2.5.
+TEST(Object, RoofOverAWallRaisesTheWallTopWithGable) {
+    const float quarterTurn = 1.5707964f;
+    struct Case {
+        const char* name;
+        int constraintType;
+        math::Vector3<float> position;
+        float yaw;
+        float expectedTop;
+    };
+    // The model stands off its origin: unturned at (1, 0) it lies beside the wall, turned
+    // a quarter clockwise it lies across it.
+    const Case cases[] = {
+        {"turned across the wall", arch::eObjectConstraintTypeRoof, {1, 0, 0}, -quarterTurn, 4.0f},
+        {"beside the wall", arch::eObjectConstraintTypeRoof, {1, 0, 0}, 0.0f, 2.5f},
+        {"across the wall but not a roof", arch::eObjectConstraintTypeFloor, {1, 0, 0}, -quarterTurn, 2.5f},
+        {"across the wall, above its top", arch::eObjectConstraintTypeRoof, {1, 0, 1}, -quarterTurn, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        model_test::PlanBuilder plan(building.storey());
+        arch::NodeList* list = plan.list();
+        arch::Node* start = plan.node(list, {0, 0});
+        plan.node(list, {4, 0});
+        arch::ObjectSnapshot roof;
+        roof.typeName = "roof";
+        roof.constraintType = c.constraintType;
+        roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
+        roof.transform.position = c.position;
+        roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, c.yaw);
+        platform::ScopedLogCapture capture; // the off-centre model is reported
+        building.storey().createObjectWithoutCommand(roof);
+        EXPECT_FLOAT_EQ(start->topAltitudeWithSlabToNextNode(), 2.5f);
+        EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), c.expectedTop, 1e-5f);
+    }
+}
+
+} // namespace
