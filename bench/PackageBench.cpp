@@ -5,8 +5,11 @@
 
 #include <unistd.h>
 
+#include <zip.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Platform/FileHelper.h"
@@ -89,6 +92,53 @@ void BM_LoadWholePackageFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadWholePackageFile)->Unit(benchmark::kMillisecond);
+
+// A project folder of 201 files (a scene, its meta data and 199 small textures) written
+// as one package, as the conversion of an unpacked project does.
+void BM_CreatePackageOf201Entries(benchmark::State& state) {
+    Fixture f;
+    const std::string project = f.folder + "/project";
+    std::filesystem::create_directories(project + "/Textures");
+    std::ofstream(project + "/project.meta", std::ios::binary) << f.meta;
+    std::ofstream(project + "/project.proto", std::ios::binary) << f.scene;
+    for (int i = 0; i < 199; ++i)
+        std::ofstream(project + "/Textures/t" + std::to_string(i) + ".webp", std::ios::binary)
+            << noise(8 << 10, uint32_t(i + 10));
+    for (auto _ : state) {
+        FileHelper::deleteFile(f.package);
+        if (!FileHelper::createPackage(f.package, project)) state.SkipWithError("createPackage failed");
+    }
+}
+BENCHMARK(BM_CreatePackageOf201Entries)->Unit(benchmark::kMillisecond);
+
+// A package of 200,000 small entries, written in one pass with libzip.
+std::string hugePackage(const Fixture& f) {
+    const std::string path = f.folder + "/huge.vmra";
+    int error = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    static const char kBytes[] = "entry";
+    for (int i = 0; za && i < 200000; ++i) {
+        zip_source_t* source = zip_source_buffer(za, kBytes, sizeof kBytes - 1, 0);
+        if (zip_file_add(za, ("e/" + std::to_string(i)).c_str(), source, 0) < 0) zip_source_free(source);
+    }
+    if (za && zip_close(za) != 0) zip_discard(za);
+    return path;
+}
+
+// 100 entries of a 200,000-entry package, each read on its own (the archive opened per entry).
+void BM_Read100EntriesOneByOneFromA200000EntryPackage(benchmark::State& state) {
+    Fixture f;
+    const std::string package = hugePackage(f);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (!FileHelper::readFileFromArchive(package, "e/" + std::to_string(i * 1999), out, true))
+                state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(out);
+        }
+    }
+}
+BENCHMARK(BM_Read100EntriesOneByOneFromA200000EntryPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
