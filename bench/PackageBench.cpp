@@ -1,6 +1,6 @@
-// Project packages: writing one of four entries with a 5 MB texture, and reading one
-// entry back, against loading the whole package file (which reading an entry does
-// first, so that the file is not held open).
+// Project packages: writing one of four entries with a 5 MB texture, writing a package
+// of 201 entries from a folder, and reading entries back, one archive opening per entry
+// or one for them all, against loading the whole package file.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -139,6 +139,22 @@ void BM_Read100EntriesOneByOneFromA200000EntryPackage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Read100EntriesOneByOneFromA200000EntryPackage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same 100 entries through one reader, as a project load reads its entries.
+void BM_Read100EntriesThroughOneReaderFromA200000EntryPackage(benchmark::State& state) {
+    Fixture f;
+    const std::string package = hugePackage(f);
+    for (auto _ : state) {
+        FileHelper::ArchiveReader reader;
+        if (!reader.open(package, true)) state.SkipWithError("open failed");
+        for (int i = 0; i < 100; ++i) {
+            std::string out;
+            if (!reader.read("e/" + std::to_string(i * 1999), out, true)) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(out);
+        }
+    }
+}
+BENCHMARK(BM_Read100EntriesThroughOneReaderFromA200000EntryPackage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

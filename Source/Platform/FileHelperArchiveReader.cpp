@@ -6,9 +6,6 @@
 
 #include <zip.h>
 
-#include <string_view>
-#include <unordered_set>
-
 #include "Platform/FileHelper.h"
 #include "Platform/FileHelperZip.h"
 #include "Platform/Logger.h"
@@ -26,14 +23,14 @@ constexpr size_t kReadChunk = 16384;
 
 const std::string kNoName;
 
-// The first name that two entries share, or null when every name is unique.
+// The first name that two entries share, or null when every name is unique. libzip
+// keeps the first entry of a name in its index of names, so a later entry of the same
+// name does not find itself there.
 const char* firstDuplicateName(zip_t* za) {
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(static_cast<size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
-        if (name && !seen.insert(name).second) return name;
+        if (name && zip_name_locate(za, name, 0) != i) return name;
     }
     return nullptr;
 }
@@ -74,11 +71,12 @@ bool FileHelper::ArchiveReader::open(const std::string& archive, bool log) {
     }
     if (const char* name = firstDuplicateName(state.archive.get())) {
         state.failure = Failure::kDuplicateNames;
-        state.duplicate = name;
+        state.duplicate = name; // copied: the name goes with the archive
         state.archive.reset();
         state.source = nullptr;
         if (log)
-            VMR_LOG_ERROR("Cannot open the archive '%s': two entries are named '%s'", archive.c_str(), name);
+            VMR_LOG_ERROR("Cannot open the archive '%s': two entries are named '%s'", archive.c_str(),
+                          state.duplicate.c_str());
         return false;
     }
     return true;

@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/FileHelperZip.h"
@@ -90,20 +92,21 @@ private:
         }
         case ZIP_SOURCE_OPEN:
             if (readFd_ < 0) return fail(ZIP_ER_OPEN, openErrno_);
-            return ::lseek(readFd_, 0, SEEK_SET) == 0 ? 0 : fail(ZIP_ER_SEEK, errno);
-        case ZIP_SOURCE_READ: {
-            for (;;) {
-                const ssize_t n = ::read(readFd_, data, length);
-                if (n >= 0) return n;
-                if (errno != EINTR) return fail(ZIP_ER_READ, errno);
-            }
-        }
+            position_ = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+            return read(static_cast<char*>(data), length);
         case ZIP_SOURCE_CLOSE:
             return 0;
-        case ZIP_SOURCE_SEEK:
-            return seek(readFd_, data, length);
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t at = zip_source_seek_compute_offset(
+                position_, static_cast<zip_uint64_t>(info_.st_size), data, length, &error_);
+            if (at < 0) return -1;
+            position_ = static_cast<zip_uint64_t>(at);
+            return 0;
+        }
         case ZIP_SOURCE_TELL:
-            return tell(readFd_);
+            return static_cast<zip_int64_t>(position_);
 
         // Writing the new archive.
         case ZIP_SOURCE_BEGIN_WRITE: {
@@ -132,6 +135,38 @@ private:
         }
     }
 
+    // libzip reads a central directory entry by entry, a few dozen bytes at a time:
+    // small reads are served from a buffer rather than one system call each.
+    zip_int64_t read(char* out, zip_uint64_t length) {
+        zip_uint64_t done = 0;
+        while (done < length) {
+            const zip_uint64_t at = position_ + done;
+            if (at >= bufferStart_ && at < bufferStart_ + bufferLength_) {
+                const zip_uint64_t n = std::min(length - done, bufferStart_ + bufferLength_ - at);
+                std::memcpy(out + done, buffer_.data() + (at - bufferStart_), n);
+                done += n;
+                continue;
+            }
+            const bool direct = length - done >= buffer_.size();
+            char* into = direct ? out + done : buffer_.data();
+            const size_t wanted = direct ? length - done : buffer_.size();
+            ssize_t n;
+            do n = ::pread(readFd_, into, wanted, static_cast<off_t>(at));
+            while (n < 0 && errno == EINTR);
+            if (n < 0) return fail(ZIP_ER_READ, errno);
+            if (n == 0) break; // the end of the file
+            if (direct) {
+                done += static_cast<zip_uint64_t>(n);
+            } else {
+                bufferStart_ = at;
+                bufferLength_ = static_cast<zip_uint64_t>(n);
+            }
+        }
+        position_ += done;
+        return static_cast<zip_int64_t>(done);
+    }
+
+    // Seeking and telling of the temporary being written.
     zip_int64_t seek(int fd, void* data, zip_uint64_t length) {
         const zip_source_args_seek_t* args =
             ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error_);
@@ -148,6 +183,10 @@ private:
     std::string path_;
     int readFd_ = -1;
     int openErrno_ = 0;
+    zip_uint64_t position_ = 0; // of reading
+    std::vector<char> buffer_ = std::vector<char>(64 << 10);
+    zip_uint64_t bufferStart_ = 0;
+    zip_uint64_t bufferLength_ = 0;
     struct stat info_ {};
     AtomicFileWriter::Temporary temporary_;
     zip_error_t error_;
