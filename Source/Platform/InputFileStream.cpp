@@ -40,7 +40,9 @@ bool InputFileStream::open(const std::string& path, bool /*binary*/) {
     struct stat info {};
     const int fd = openRegularFile(path, info);
     if (fd < 0) {
-        if (errno != ENOENT)
+        // Nothing there (a missing file, or a file where a folder of its path should
+        // be) is for the caller to report.
+        if (errno != ENOENT && errno != ENOTDIR)
             VMR_LOG_ERROR("cannot read \"%s\": %s", path.c_str(),
                           errno == EINVAL ? "not a regular file" : std::strerror(errno));
         return false;

@@ -3,6 +3,9 @@
 // tags' order and the new marks merged into the settings.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -250,6 +253,46 @@ TEST_F(DatabaseManagerLoading, MissingOrEmptyTableRaisesTheCriticalPopupAndTheRe
         EXPECT_EQ(catalogue->getTags().size(), 1u);
         EXPECT_EQ(catalogue->getObjectSearchTexts().size(), c.objects);
         EXPECT_EQ(catalogue->getMaterialSearchTexts().size(), c.materials);
+    }
+}
+
+// A folder or a FIFO where a table should be: reported like an empty table, without
+// waiting on the FIFO (opening one blocks until a writer comes) or sizing the folder.
+TEST_F(DatabaseManagerLoading, TableThatIsNotARegularFileIsReportedUnreadable) {
+    struct Case {
+        std::string what;
+        bool logsWhy; // an ERROR line besides the pop-up
+    };
+    const std::vector<Case> cases = {{"folder", true}, {"fifo", true}, {"empty file", false}};
+    const std::string path = databaseFolder + "/materials.csv";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(databaseFolder);
+        writeTables(catalogue_test::objectsTable({{.id = "sofa", .category = "Salon"}}), "",
+                    catalogue_test::categoriesTable({{.id = "Salon", .parent = "objects"}}),
+                    catalogue_test::tagsTable({}));
+        if (c.what == "folder") std::filesystem::create_directories(path + "/inside");
+        if (c.what == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.what == "empty file") writeTable("materials.csv", "");
+        facade->popups.clear();
+        capture.entries.clear();
+
+        alarm(10); // a hang ends the test run instead of blocking it
+        auto catalogue = load();
+        alarm(0);
+        EXPECT_EQ(facade->popups,
+                  (std::vector<Popup>{{true, "Error",
+                                       "materials.csv at \"" + path +
+                                           "\" is empty, it should at least contains the header"}}));
+        EXPECT_TRUE(catalogue->getMaterials().empty());
+        EXPECT_EQ(catalogue->getObjects().size(), 1u);
+        EXPECT_EQ(catalogue->getCategories().size(), 1u);
+        EXPECT_EQ(capture.contains(platform::kLogError,
+                                   "cannot read \"" + path + "\": " +
+                                       (c.what == "folder" ? "Is a directory" : "not a regular file")),
+                  c.logsWhy);
     }
 }
 
