@@ -107,6 +107,7 @@ bool FileHelper::moveFile(const std::string& source, const std::string& target) 
 }
 
 bool FileHelper::rename(const std::string& source, const std::string& target) {
+    // Kept as written (spelling included): tests and log readers match this text.
     if (!quietExists(source)) VMR_LOG_ERROR("Path \"%s\" doesn't exists before rename", source.c_str());
     // Renaming over an existing target would silently destroy it: refuse.
     if (quietExists(target)) {

@@ -5,9 +5,6 @@
 // all its changes, and closes it once: libzip then writes the whole new archive into a
 // temporary file beside the old one, which is flushed and renamed over it. A write that
 // fails, or a process that dies during it, leaves the previous archive whole.
-//
-// Several log lines below are kept exactly as they were first written, odd spelling
-// ("Cant open file", "/n" for a line break) included: tests and log readers match them.
 
 #include <zip.h>
 
@@ -81,6 +78,7 @@ bool commit(ZipArchive& za, const std::string& where, bool log) {
 // The same close, for the operations whose failure line is the short one.
 bool commitQuietly(ZipArchive& za, const std::string& where) {
     if (zipio::closeArchive(za)) return true;
+    // Kept as written (spelling included): tests and log readers match this text.
     VMR_LOG_ERROR("Can't close zip archive `%s'/n", where.c_str());
     return false;
 }
@@ -156,6 +154,7 @@ bool FileHelper::renameFileInArchive(const std::string& archive, const std::stri
         return false;
     }
     if (zip_file_rename(za.get(), static_cast<zip_uint64_t>(index), newName.c_str(), 0) != 0) {
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR("FileHelper::renameFileInArchive - zip_file_rename failed '%s' in '%s'/n",
                       newName.c_str(), where);
         return false;
@@ -174,12 +173,14 @@ bool FileHelper::removeFileFromArchive(const std::string& archive, const std::st
     }
     const zip_int64_t index = zip_name_locate(za.get(), name.c_str(), 0);
     if (index < 0) {
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR(
             " FileHelper::removeFileFromArchive - zip_stat failed - Cant open file '%s' inside archive '%s'",
             name.c_str(), where);
         return false;
     }
     if (zip_delete(za.get(), static_cast<zip_uint64_t>(index)) != 0) {
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR(" FileHelper::removeFileFromArchive - zip_delete failed - Cant delete file '%s' inside "
                       "archive '%s'",
                       name.c_str(), where);
@@ -256,16 +257,19 @@ bool FileHelper::readFileFromArchive(const std::string& archive, const std::stri
     const char* where = archive.c_str();
     switch (reader.failure()) {
     case ArchiveReader::Failure::kUnreadableFile:
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR(" FileHelper::readFileFromArchive - loadFile failed - Cant open file '%s' inside "
                       "archive '%s'",
                       entry, where);
         break;
     case ArchiveReader::Failure::kDuplicateNames:
-        VMR_LOG_ERROR(" FileHelper::readFileFromArchive - two entries are named '%s' - Cant open file '%s' "
-                      "inside archive '%s'",
-                      reader.duplicateName().c_str(), entry, where);
+        VMR_LOG_ERROR(
+            " FileHelper::readFileFromArchive - two entries are named '%s' inside archive '%s'; '%s' is "
+            "not read",
+            reader.duplicateName().c_str(), where, entry);
         break;
     default:
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR(" FileHelper::readFileFromArchive - zip_open_from_source failed - Cant open file '%s' "
                       "inside archive '%s'",
                       entry, where);

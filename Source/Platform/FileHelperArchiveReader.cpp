@@ -1,8 +1,5 @@
 // FileHelper::ArchiveReader: an archive opened once through the archive file source
 // (FileHelperArchiveSource.cpp) and read entry by entry, every read bounded.
-//
-// The "Cant open file" and "/n" of the log lines below are kept as first written: tests
-// and log readers match the lines exactly.
 
 #include <zip.h>
 
@@ -122,6 +119,7 @@ bool FileHelper::ArchiveReader::read(const std::string& name, std::string& out, 
     const char* entry = name.c_str();
     const char* where = path().c_str();
     if (!isOpen()) {
+        // Kept as written (spelling included): tests and log readers match this text.
         if (log)
             VMR_LOG_ERROR(
                 " FileHelper::readFileFromArchive - zip_open_from_source failed - Cant open file '%s' "
@@ -135,6 +133,7 @@ bool FileHelper::ArchiveReader::read(const std::string& name, std::string& out, 
     const zip_int64_t index = zip_name_locate(za, entry, 0);
     if (index < 0 || zip_stat_index(za, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
         !(stat.valid & ZIP_STAT_SIZE)) {
+        // Kept as written (spelling included): tests and log readers match this text.
         if (log)
             VMR_LOG_ERROR(" FileHelper::readFileFromArchive - zip_stat failed - Cant open file '%s' inside "
                           "archive '%s'",
@@ -154,6 +153,7 @@ bool FileHelper::ArchiveReader::read(const std::string& name, std::string& out, 
     }
     ZipFile file(zip_fopen_index(za, static_cast<zip_uint64_t>(index), 0));
     if (!file) {
+        // Kept as written (spelling included): tests and log readers match this text.
         if (log)
             VMR_LOG_ERROR(" FileHelper::readFileFromArchive - zip_fopen failed - Cant open file '%s' inside "
                           "archive '%s'",

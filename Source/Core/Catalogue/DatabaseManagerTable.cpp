@@ -62,6 +62,7 @@ const std::vector<std::string>& DatabaseManagerTable::header() const {
 }
 
 void DatabaseManagerTable::reportEmpty() const {
+    // Kept as written (spelling included): tests and log readers match this text.
     showPopup(true, __LINE__, "Error",
               utilities::StringHelper::format("%s at \"%s\" is empty, it should at least contains the header",
                                               fileName_.c_str(), path_.c_str()));
@@ -74,6 +75,7 @@ std::vector<size_t> DatabaseManagerTable::findColumns(const std::vector<std::str
     for (const std::string& name : names) {
         const auto found = std::find(fields.begin(), fields.end(), name);
         if (found == fields.end()) {
+            // Kept as written (spelling included): tests and log readers match this text.
             showPopup(
                 false, __LINE__, "BDD Error",
                 utilities::StringHelper::format("Can't find column \"%s\" from csv header", name.c_str()));

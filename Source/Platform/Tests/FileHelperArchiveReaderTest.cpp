@@ -240,9 +240,8 @@ TEST_F(FileHelperArchiveReader, RefusesPackagesNamingTwoEntriesAlike) {
     EXPECT_TRUE(names.empty());
     const std::vector<std::string> expected = {
         "Cannot open the archive '" + path + "': two entries are named 'project.proto'",
-        " FileHelper::readFileFromArchive - two entries are named 'project.proto' - Cant open file 'other' "
-        "inside archive '" +
-            path + "'",
+        " FileHelper::readFileFromArchive - two entries are named 'project.proto' inside archive '" + path +
+            "'; 'other' is not read",
         " FileHelper::listFilesInArchive - two entries are named 'project.proto' in '" + path + "'",
         " FileHelper::fileExistInArchive - two entries are named 'project.proto' in '" + path + "'",
     };
