@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,7 +29,9 @@ std::string noise(size_t size, uint32_t seed) {
 struct Fixture {
     Fixture() {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        folder = mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+        // No fallback folder: the fixture removes its folder with everything in it.
+        if (!mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
         package = folder + "/bench.vmra";
         meta = std::string(2000, 'm');
         scene = noise(400 << 10, 1).substr(0, 200 << 10) + std::string(200 << 10, 's'); // half compressible
