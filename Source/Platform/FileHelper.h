@@ -134,9 +134,8 @@ public:
         // size it declares. Logs the failure when `log` is set.
         bool read(const std::string& name, std::string& out, bool log);
 
-        struct State; // the libzip handles, private to the implementation
-
     private:
+        struct State; // the libzip handles
         std::unique_ptr<State> state_;
     };
 

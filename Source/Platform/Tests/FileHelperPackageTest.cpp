@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -282,6 +283,22 @@ TEST_F(FileHelperPackage, APackageIsWrittenInOneArchiveWrite) {
     ASSERT_EQ(listed.size(), 201u);
     EXPECT_EQ(listed[0], "mimetype");
     EXPECT_EQ(entry("Textures/t137.webp"), "texture 137");
+}
+
+// A package is a new file after every save (the temporary renamed over it), yet it keeps
+// the permissions its owner gave it; a new one gets what the umask allows.
+TEST_F(FileHelperPackage, SavingKeepsThePackagesPermissions) {
+    write("project.meta", "meta");
+    const mode_t previousMask = umask(027);
+    const bool created = platform::FileHelper::createPackage(archive_, folder_);
+    umask(previousMask);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(fs::status(archive_).permissions(), fs::perms(0640));
+
+    fs::permissions(archive_, fs::perms(0604));
+    ASSERT_TRUE(platform::FileHelper::writeFileInArchive(archive_, "project.proto", std::string("scene"),
+                                                         true, true));
+    EXPECT_EQ(fs::status(archive_).permissions(), fs::perms(0604));
 }
 
 // Links below a project folder stay out of its package and out of its copies: a link to
