@@ -45,12 +45,16 @@ class GeneratedCatalogue {
 public:
     explicit GeneratedCatalogue(size_t objects) {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-catalogue-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        if (!::mkdtemp(pattern.data())) std::abort(); // no fallback: the folder is removed at the end
+        folder_ = pattern;
         const size_t materials = objects * 2 / 5;
         const size_t categories = objects * 3 / 50;
         const size_t tags = objects / 10;
         std::string languages;
-        for (std::string_view code : core::kCatalogueLanguages) languages += ";" + std::string(code);
+        for (std::string_view code : core::kCatalogueLanguages) {
+            languages += ';';
+            languages += code;
+        }
 
         std::ofstream categoryTable(folder_ + "/categories.csv");
         categoryTable << "id;parentId;tervaneOrder" << languages << "\n";

@@ -46,8 +46,15 @@ bool copyTree(const fs::path& source, const fs::path& target) {
     if (quietExists(target)) VMR_LOG_ERROR("%s already exists", target.c_str());
     if (fs::is_directory(source)) {
         fs::create_directories(target);
-        for (const fs::directory_entry& entry : fs::directory_iterator(source))
+        for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+            // A link inside a project would copy whatever it points at (a private key, a
+            // whole home folder); the source itself may be a link the caller chose.
+            if (entry.is_symlink()) {
+                VMR_LOG_WARNING("\"%s\" is a symbolic link: not copied", entry.path().c_str());
+                continue;
+            }
             if (!copyTree(entry.path(), target / entry.path().filename())) return false;
+        }
         return true;
     }
     if (fs::is_regular_file(source)) {
@@ -100,6 +107,7 @@ bool FileHelper::moveFile(const std::string& source, const std::string& target) 
 }
 
 bool FileHelper::rename(const std::string& source, const std::string& target) {
+    // Kept as written (spelling included): tests and log readers match this text.
     if (!quietExists(source)) VMR_LOG_ERROR("Path \"%s\" doesn't exists before rename", source.c_str());
     // Renaming over an existing target would silently destroy it: refuse.
     if (quietExists(target)) {

@@ -9,15 +9,25 @@
 // path or archive are not coordinated, so callers keep them on one thread (the core
 // uses them from the main thread).
 //
-// Archive writes go through libzip, which writes the whole archive to a temporary
-// file beside it ("<archive>.XXXXXX") and renames it over the original when it is
-// complete, so a failed or interrupted write leaves the previous archive whole.
+// An archive write builds the whole new archive once, in a temporary file beside it
+// (".<archive's name>.velmora-tmp-XXXXXX", see AtomicFileWriter), flushes it to the disk
+// and renames it over the archive, so a failed or interrupted write leaves the previous
+// archive whole. Reading opens the archive once per ArchiveReader; the static read
+// operations open it per call.
+//
+// Implemented over several files: FileHelper.cpp (files, folders, listings),
+// FileHelperArchive.cpp (archive writes and the static reads), FileHelperArchiveReader.cpp
+// (ArchiveReader) and FileHelperArchiveSource.cpp (the libzip source over the archive
+// file and its temporary).
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Platform/CompressedFrame.h"
 
 namespace platform {
 
@@ -52,7 +62,8 @@ public:
     // Copies a file or a whole folder tree (see `copy`); false when any step failed.
     static bool copyDirectory(const std::string& source, const std::string& target);
     // Recursive copy. Stops at the first failure, logs it and returns false; an existing
-    // target file is never overwritten (that is a failure).
+    // target file is never overwritten (that is a failure). Symbolic links below the
+    // source are skipped, as packing skips them.
     static bool copy(const std::string& source, const std::string& target);
     // The path made absolute against the working folder; "" on failure.
     static std::string relativeToAbsolutePath(const std::string& path);
@@ -78,18 +89,68 @@ public:
 
     // --- Archives ---
     // Entry names are compared exactly (case-sensitive). Apart from writeFileInArchive,
-    // these open an existing archive only.
+    // createPackage and addFolderToArchive, these open an existing archive only. Reads
+    // refuse an archive that is not a regular file, or that names two entries alike.
+
+    // The largest entry a read accepts once inflated, the cap of the engine's
+    // compressed assets: an entry of a few kilobytes may claim, or inflate to, gigabytes.
+    static constexpr uint64_t kMaxArchiveEntrySize = CompressedFrame::kMaxUncompressedSize;
+
+    // An archive opened once for many reads (loading a project reads all its entries).
+    // It holds the archive file open while it lives; a write replaces the file by a new
+    // one, so the reader keeps reading the archive as it was opened. Movable, not
+    // copyable; one thread at a time.
+    class ArchiveReader {
+    public:
+        ArchiveReader();
+        ~ArchiveReader();
+        ArchiveReader(ArchiveReader&&) noexcept;
+        ArchiveReader& operator=(ArchiveReader&&) noexcept;
+
+        // Why the last open failed.
+        enum class Failure {
+            kNone,
+            kUnreadableFile, // missing, unreadable, or not a regular file
+            kNotAnArchive,
+            kDuplicateNames, // two entries of one name: which one a reader gets is a guess
+        };
+
+        // Opens the archive (closing the one open before). False, with one ERROR line
+        // when `log` is set, for a missing or unreadable file, something that is not a
+        // zip archive, or an archive with two entries of the same name.
+        bool open(const std::string& archive, bool log);
+        bool isOpen() const;
+        Failure failure() const;
+        // The name found twice, after a kDuplicateNames failure.
+        const std::string& duplicateName() const;
+        const std::string& path() const;
+        // Every entry's name, in index order (entries whose information cannot be read
+        // are left out).
+        std::vector<std::string> names() const;
+        bool contains(const std::string& name) const;
+        // Appends the entry's bytes to `out`; on failure `out` is left as it was. The
+        // entry is read to its end, so that its checksum is verified, and refused when
+        // it is larger than kMaxArchiveEntrySize or its bytes differ in number from the
+        // size it declares. Logs the failure when `log` is set.
+        bool read(const std::string& name, std::string& out, bool log);
+
+    private:
+        struct State; // the libzip handles
+        std::unique_ptr<State> state_;
+    };
 
     // Appends every entry's name, in index order.
     static bool listFilesInArchive(const std::string& archive, std::vector<std::string>& names);
     static bool fileExistInArchive(const std::string& archive, const std::string& name);
-    // Appends the entry's bytes to `out`; on failure `out` is left as it was. Logs only
-    // when `log` is set.
+    // Appends the entry's bytes to `out`; on failure `out` is left as it was (see
+    // ArchiveReader::read). Logs only when `log` is set. Opens the archive for this one
+    // entry: a caller reading several entries uses an ArchiveReader.
     static bool readFileFromArchive(const std::string& archive, const std::string& name, std::string& out,
                                     bool log);
     // Adds the entry, or replaces an entry of the same name in place; deflated at level 3
     // when `compress` is set, stored otherwise. Rewrites the archive (creating it when
-    // missing); on failure the archive on disk is unchanged. Logs only when `log` is set.
+    // missing) in one atomic write; on failure the archive on disk is unchanged. Logs
+    // only when `log` is set.
     static bool writeFileInArchive(const std::string& archive, const std::string& name, const void* data,
                                    size_t size, bool compress, bool log);
     static bool writeFileInArchive(const std::string& archive, const std::string& name,
@@ -100,18 +161,21 @@ public:
                                     const std::string& newName);
     static bool removeFileFromArchive(const std::string& archive, const std::string& name);
 
-    // Writes a project package from a folder: first the stored entry "mimetype" holding
-    // "application/vmra", then every regular file below the folder, deflated, named by
-    // its path relative to the folder (files named "mimetype" are skipped).
+    // Writes a project package from a folder, in one atomic rewrite of the archive:
+    // first the stored entry "mimetype" holding "application/vmra", then every regular
+    // file below the folder, deflated, named by its path relative to the folder (files
+    // named "mimetype" are skipped). Entries of an existing archive that the folder does
+    // not replace are kept. Symbolic links below the folder are skipped: a link must not
+    // carry a file from elsewhere (a private key, say) into a package that gets shared.
     static bool createPackage(const std::string& archive, const std::string& folder);
-    // Adds every regular file below the folder, skipping files whose last path component
-    // is one of `skip`; stops at the first failure.
+    // Adds every regular file below the folder, in one atomic rewrite, skipping files
+    // whose last path component is one of `skip`, and symbolic links.
     static bool addFolderToArchive(const std::string& archive, const std::string& folder,
                                    const std::vector<std::string>& skip);
 
-    // Removes the temporary files "<archive>.XXXXXX" that a process killed while writing
-    // the archive left beside it; returns how many were removed. Archive writes call it
-    // before they start.
+    // Removes the temporary files that a process of this program killed while writing
+    // the archive left beside it (".<archive's name>.velmora-tmp-XXXXXX"), and no other
+    // file; returns how many were removed. Archive writes call it before they start.
     static int removeStaleArchiveTemporaries(const std::string& archive);
 };
 

@@ -1,251 +1,130 @@
-// Zip archives and project packages of FileHelper, on libzip.
+// Zip archives and project packages of FileHelper, on libzip: the writes, and the
+// static reads (which open an ArchiveReader for one call, FileHelperArchiveReader.cpp).
 //
-// Every path below releases the archive handle: a handle whose changes must not be
-// written is discarded (zip_discard), and a failed zip_close is followed by a discard,
-// because libzip leaves the handle open when closing fails. libzip writes a changed
-// archive to "<archive>.XXXXXX" and renames it over the original only when the whole
-// archive has been written, which is what keeps a package whole when a write fails or
-// the process dies during it.
-
-#include "Platform/FileHelper.h"
+// Every write opens the archive through the source of FileHelperArchiveSource.cpp, makes
+// all its changes, and closes it once: libzip then writes the whole new archive into a
+// temporary file beside the old one, which is flushed and renamed over it. A write that
+// fails, or a process that dies during it, leaves the previous archive whole.
 
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
+#include "Platform/AtomicFileWriter.h"
+#include "Platform/FileHelper.h"
+#include "Platform/FileHelperZip.h"
 #include "Platform/Logger.h"
 
 namespace fs = std::filesystem;
 
 namespace platform {
 
+using zipio::ZipArchive;
+using zipio::ZipError;
+using zipio::ZipSource;
+
 namespace {
 
-constexpr size_t kReadChunk = 16384;
 constexpr char kMimetypeName[] = "mimetype";
 constexpr char kPackageMimetype[] = "application/vmra"; // written without its terminating zero
+constexpr int kDeflateLevel = 3;
 
-// Closes (and so writes) an archive; a failure logs the close line and discards.
-bool closeArchive(zip_t* archive, const std::string& path) {
-    if (zip_close(archive) == 0) return true;
-    VMR_LOG_ERROR("Can't close zip archive `%s'/n", path.c_str());
-    zip_discard(archive);
+// Opens an archive for changes, creating it when missing.
+ZipArchive openForWriting(const std::string& archive) {
+    FileHelper::removeStaleArchiveTemporaries(archive);
+    ZipError error;
+    return zipio::openArchive(archive, ZIP_CREATE, error.get());
+}
+
+// Adds (or replaces in place) one entry from `source`, deflated or stored. Logs as
+// writeFileInArchive does when `log` is set.
+bool addEntry(zip_t* za, const std::string& where, const std::string& name, ZipSource source, bool compress,
+              bool log) {
+    const zip_int64_t index = source ? zip_file_add(za, name.c_str(), source.get(), ZIP_FL_OVERWRITE) : -1;
+    if (index < 0) {
+        if (log) VMR_LOG_ERROR("zip_file_add failed for '%s' error: '%s'", where.c_str(), zip_strerror(za));
+        return false;
+    }
+    source.release(); // the archive owns it now
+    const zip_uint64_t at = static_cast<zip_uint64_t>(index);
+    if (compress) {
+        if (zip_set_file_compression(za, at, ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+            if (log) VMR_LOG_ERROR("zip_set_file_compression failed for '%s'", where.c_str());
+            return false;
+        }
+    } else if (zip_set_file_compression(za, at, ZIP_CM_STORE, 0) != 0) {
+        if (log)
+            VMR_LOG_ERROR("zip_set_file_compression failed for '%s' error: '%s'", where.c_str(),
+                          zip_strerror(za));
+        return false;
+    }
+    return true;
+}
+
+// Writes the archive; a failure is logged with libzip's and the system's codes.
+bool commit(ZipArchive& za, const std::string& where, bool log) {
+    if (zipio::closeArchive(za)) return true;
+    if (log) {
+        zip_error_t* error = zip_get_error(za.get());
+        const int zipCode = zip_error_code_zip(error);
+        const int systemCode = zip_error_code_system(error);
+        VMR_LOG_ERROR("Can't close zip archive '%s' - %d,%d,'%s'", where.c_str(), zipCode, systemCode,
+                      zipCode != ZIP_ER_OK ? zip_error_strerror(error) : "");
+    }
     return false;
 }
 
-// libzip's temporary names are the archive's file name, '.', and six letters or digits.
-bool isTemporaryOf(const std::string& name, const std::string& archiveName) {
-    constexpr size_t kRandom = 6;
-    if (name.size() != archiveName.size() + 1 + kRandom) return false;
-    if (name.compare(0, archiveName.size(), archiveName) != 0 || name[archiveName.size()] != '.')
-        return false;
-    return std::all_of(name.end() - kRandom, name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+// The same close, for the operations whose failure line is the short one.
+bool commitQuietly(ZipArchive& za, const std::string& where) {
+    if (zipio::closeArchive(za)) return true;
+    // Kept as written (spelling included): tests and log readers match this text.
+    VMR_LOG_ERROR("Can't close zip archive `%s'/n", where.c_str());
+    return false;
 }
 
-// A file that exists and is empty: it becomes an empty entry (loadFile refuses empty files).
-bool isEmptyFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
+// Adds every regular file below `folder` to the open archive (see addFolderToArchive).
+bool addFolder(zip_t* za, const std::string& where, const std::string& folder,
+               const std::vector<std::string>& skip) {
+    for (const std::string& relative : FileHelper::entryListRecursive(folder, FileHelper::kEntryFiles)) {
+        const std::string lastComponent = relative.substr(relative.rfind('/') + 1);
+        if (std::find(skip.begin(), skip.end(), lastComponent) != skip.end()) continue;
+        const std::string path = folder + "/" + relative;
+        // The listing follows links; the package must not. A link in a folder below a
+        // linked folder is never reached: the listing does not enter linked folders.
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (ec) return false;
+        if (fs::is_symlink(status)) {
+            VMR_LOG_WARNING("\"%s\" is a symbolic link: not added to '%s'", path.c_str(), where.c_str());
+            continue;
+        }
+        // The file's bytes are read when the archive is written.
+        ZipError error;
+        ZipSource source(zip_source_file_create(path.c_str(), 0, -1, error.get()));
+        if (!source) return false;
+        if (!addEntry(za, where, relative, std::move(source), true, true)) return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int FileHelper::removeStaleArchiveTemporaries(const std::string& archive) {
-    const fs::path path(archive);
-    const std::string archiveName = path.filename().string();
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (archiveName.empty()) return 0;
-
-    std::vector<fs::path> stale;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (isTemporaryOf(it->path().filename().string(), archiveName) && it->is_regular_file(typeError))
-            stale.push_back(it->path());
-    }
-    int removed = 0;
-    for (const fs::path& file : stale) {
-        if (!fs::remove(file, ec)) continue;
-        ++removed;
-        VMR_LOG_INFO("Removed \"%s\", left by an interrupted archive write", file.c_str());
-    }
-    return removed;
-}
-
-bool FileHelper::listFilesInArchive(const std::string& archive, std::vector<std::string>& names) {
-    int error = 0;
-    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-    if (!za) {
-        VMR_LOG_ERROR(" FileHelper::listFilesInArchive - zip_open failed for '%s'", archive.c_str());
-        return false;
-    }
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_NAME))
-            names.emplace_back(stat.name);
-    }
-    return closeArchive(za, archive);
-}
-
-bool FileHelper::fileExistInArchive(const std::string& archive, const std::string& name) {
-    int error = 0;
-    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-    if (!za) {
-        VMR_LOG_ERROR(" FileHelper::fileExistInArchive - zip_open failed for '%s'", archive.c_str());
-        return false;
-    }
-    // Flags 0: exact, case-sensitive comparison of the whole name.
-    const bool found = zip_name_locate(za, name.c_str(), 0) >= 0;
-    return closeArchive(za, archive) && found;
-}
-
-bool FileHelper::readFileFromArchive(const std::string& archive, const std::string& name, std::string& out,
-                                     bool log) {
-    const char* entry = name.c_str();
-    const char* where = archive.c_str();
-    // The archive is read whole so that the file is not held open while the entry is read.
-    std::string bytes;
-    if (!loadFile(archive, bytes)) {
-        if (log)
-            VMR_LOG_ERROR(" FileHelper::readFileFromArchive - loadFile failed - Cant open file '%s' inside "
-                          "archive '%s'",
-                          entry, where);
-        return false;
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_error_fini(&error);
-    if (!source) {
-        if (log)
-            VMR_LOG_ERROR(
-                " FileHelper::readFileFromArchive - zip_source_buffer_create failed - Cant open file '%s' "
-                "inside archive '%s'",
-                entry, where);
-        return false;
-    }
-    zip_error_init(&error);
-    zip_t* za = zip_open_from_source(source, 0, &error);
-    zip_error_fini(&error);
-    if (!za) {
-        zip_source_free(source);
-        if (log)
-            VMR_LOG_ERROR(
-                " FileHelper::readFileFromArchive - zip_open_from_source failed - Cant open file '%s' "
-                "inside archive '%s'",
-                entry, where);
-        return false;
-    }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(za, entry, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        zip_discard(za);
-        if (log)
-            VMR_LOG_ERROR(" FileHelper::readFileFromArchive - zip_stat failed - Cant open file '%s' inside "
-                          "archive '%s'",
-                          entry, where);
-        return false;
-    }
-    zip_file_t* file = zip_fopen(za, entry, 0);
-    if (!file) {
-        zip_discard(za);
-        if (log)
-            VMR_LOG_ERROR(" FileHelper::readFileFromArchive - zip_fopen failed - Cant open file '%s' inside "
-                          "archive '%s'",
-                          entry, where);
-        return false;
-    }
-
-    // The recorded size comes from the file: reserve it only when the archive itself is
-    // that large (stored or incompressible entries), never on the archive's word alone.
-    const size_t initialSize = out.size();
-    if (stat.size <= bytes.size()) out.reserve(initialSize + stat.size);
-    char chunk[kReadChunk];
-    zip_uint64_t total = 0;
-    while (total < stat.size) {
-        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
-        // 0 before the recorded size: the entry is shorter than it claims. A failure too,
-        // or the loop would never end.
-        if (n <= 0) {
-            zip_fclose(file);
-            zip_discard(za);
-            out.resize(initialSize);
-            if (log)
-                VMR_LOG_ERROR(
-                    " FileHelper::readFileFromArchive - zip_fread failed - '%s' inside archive '%s'", entry,
-                    where);
-            return false;
-        }
-        out.append(chunk, static_cast<size_t>(n));
-        total += static_cast<zip_uint64_t>(n);
-    }
-    if (zip_fclose(file) != 0) {
-        zip_discard(za);
-        out.resize(initialSize);
-        if (log)
-            VMR_LOG_ERROR(" FileHelper::readFileFromArchive - zip_fclose failed - '%s' inside archive '%s'",
-                          entry, where);
-        return false;
-    }
-    if (zip_close(za) != 0) {
-        zip_discard(za);
-        out.resize(initialSize);
-        if (log) VMR_LOG_ERROR("Can't close zip archive `%s'/n", where);
-        return false;
-    }
-    return true;
+    return AtomicFileWriter::removeStaleTemporaries(archive);
 }
 
 bool FileHelper::writeFileInArchive(const std::string& archive, const std::string& name, const void* data,
                                     size_t size, bool compress, bool log) {
-    const char* where = archive.c_str();
-    removeStaleArchiveTemporaries(archive);
-    int openError = 0;
-    zip_t* za = zip_open(where, 0, &openError);
-    if (!za) za = zip_open(where, ZIP_CREATE, &openError);
+    ZipArchive za = openForWriting(archive);
     if (!za) {
-        if (log) VMR_LOG_ERROR("zip_open failed for '%s'", where);
+        if (log) VMR_LOG_ERROR("zip_open failed for '%s'", archive.c_str());
         return false;
     }
-    // The bytes are not copied: they stay the caller's until zip_close below.
-    zip_source_t* source = zip_source_buffer(za, data, size, 0);
-    const zip_int64_t index = source ? zip_file_add(za, name.c_str(), source, ZIP_FL_OVERWRITE) : -1;
-    if (index < 0) {
-        if (source) zip_source_free(source);
-        if (log) VMR_LOG_ERROR("zip_file_add failed for '%s' error: '%s'", where, zip_strerror(za));
-        zip_discard(za);
-        return false;
-    }
-    const zip_uint64_t at = static_cast<zip_uint64_t>(index);
-    if (compress) {
-        if (zip_set_file_compression(za, at, ZIP_CM_DEFLATE, 3) != 0) {
-            // Discarded, not closed: closing would write the archive that just failed.
-            if (log) VMR_LOG_ERROR("zip_set_file_compression failed for '%s'", where);
-            zip_discard(za);
-            return false;
-        }
-    } else if (zip_set_file_compression(za, at, ZIP_CM_STORE, 0) != 0) {
-        if (log)
-            VMR_LOG_ERROR("zip_set_file_compression failed for '%s' error: '%s'", where, zip_strerror(za));
-        zip_discard(za);
-        return false;
-    }
-    if (zip_close(za) != 0) {
-        zip_error_t* error = zip_get_error(za);
-        const int zipCode = zip_error_code_zip(error);
-        const int systemCode = zip_error_code_system(error);
-        if (log)
-            VMR_LOG_ERROR("Can't close zip archive '%s' - %d,%d,'%s'", where, zipCode, systemCode,
-                          zipCode != ZIP_ER_OK ? zip_error_strerror(error) : "");
-        zip_discard(za);
-        return false;
-    }
-    return true;
+    // The bytes are not copied: they stay the caller's until the archive is written below.
+    ZipError error;
+    ZipSource source(zip_source_buffer_create(data, size, 0, error.get()));
+    return addEntry(za.get(), archive, name, std::move(source), compress, log) && commit(za, archive, log);
 }
 
 bool FileHelper::writeFileInArchive(const std::string& archive, const std::string& name,
@@ -262,76 +141,141 @@ bool FileHelper::renameFileInArchive(const std::string& archive, const std::stri
                                      const std::string& newName) {
     const char* where = archive.c_str();
     removeStaleArchiveTemporaries(archive);
-    int error = 0;
-    zip_t* za = zip_open(where, 0, &error);
+    ZipError error;
+    ZipArchive za = zipio::openArchive(archive, 0, error.get());
     if (!za) {
         VMR_LOG_ERROR("FileHelper::renameFileInArchive - zip_open failed for '%s'", where);
         return false;
     }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(za, oldName.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_INDEX)) {
+    const zip_int64_t index = zip_name_locate(za.get(), oldName.c_str(), 0);
+    if (index < 0) {
         VMR_LOG_ERROR("FileHelper::renameFileInArchive - zip_stat failed '%s' inside archive '%s'",
                       oldName.c_str(), where);
-        zip_discard(za);
         return false;
     }
-    if (zip_file_rename(za, stat.index, newName.c_str(), 0) != 0) {
+    if (zip_file_rename(za.get(), static_cast<zip_uint64_t>(index), newName.c_str(), 0) != 0) {
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR("FileHelper::renameFileInArchive - zip_file_rename failed '%s' in '%s'/n",
                       newName.c_str(), where);
-        zip_discard(za);
         return false;
     }
-    return closeArchive(za, archive);
+    return commitQuietly(za, archive);
 }
 
 bool FileHelper::removeFileFromArchive(const std::string& archive, const std::string& name) {
     const char* where = archive.c_str();
     removeStaleArchiveTemporaries(archive);
-    int error = 0;
-    zip_t* za = zip_open(where, 0, &error);
+    ZipError error;
+    ZipArchive za = zipio::openArchive(archive, 0, error.get());
     if (!za) {
         VMR_LOG_ERROR(" FileHelper::removeFileFromArchive - zip_open failed for '%s'", where);
         return false;
     }
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(za, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_INDEX)) {
+    const zip_int64_t index = zip_name_locate(za.get(), name.c_str(), 0);
+    if (index < 0) {
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR(
             " FileHelper::removeFileFromArchive - zip_stat failed - Cant open file '%s' inside archive '%s'",
             name.c_str(), where);
-        zip_discard(za);
         return false;
     }
-    if (zip_delete(za, stat.index) != 0) {
+    if (zip_delete(za.get(), static_cast<zip_uint64_t>(index)) != 0) {
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_ERROR(" FileHelper::removeFileFromArchive - zip_delete failed - Cant delete file '%s' inside "
                       "archive '%s'",
                       name.c_str(), where);
-        zip_discard(za);
         return false;
     }
-    return closeArchive(za, archive);
+    return commitQuietly(za, archive);
 }
 
 bool FileHelper::createPackage(const std::string& archive, const std::string& folder) {
-    // First and stored, so that the package's type can be read at a fixed offset.
-    if (!writeFileInArchive(archive, kMimetypeName, kPackageMimetype, sizeof kPackageMimetype - 1, false,
-                            true))
+    ZipArchive za = openForWriting(archive);
+    if (!za) {
+        VMR_LOG_ERROR("zip_open failed for '%s'", archive.c_str());
         return false;
-    return addFolderToArchive(archive, folder, {kMimetypeName});
+    }
+    // First and stored, so that the package's type can be read at a fixed offset.
+    ZipError error;
+    ZipSource mimetype(
+        zip_source_buffer_create(kPackageMimetype, sizeof kPackageMimetype - 1, 0, error.get()));
+    return addEntry(za.get(), archive, kMimetypeName, std::move(mimetype), false, true) &&
+           addFolder(za.get(), archive, folder, {kMimetypeName}) && commit(za, archive, true);
 }
 
 bool FileHelper::addFolderToArchive(const std::string& archive, const std::string& folder,
                                     const std::vector<std::string>& skip) {
-    for (const std::string& relative : entryListRecursive(folder, kEntryFiles)) {
-        const std::string lastComponent = relative.substr(relative.rfind('/') + 1);
-        if (std::find(skip.begin(), skip.end(), lastComponent) != skip.end()) continue;
-        const std::string path = folder + "/" + relative;
-        std::string bytes;
-        if (!loadFile(path, bytes) && !isEmptyFile(path)) return false;
-        if (!writeFileInArchive(archive, relative, bytes, true, true)) return false;
+    ZipArchive za = openForWriting(archive);
+    if (!za) {
+        VMR_LOG_ERROR("zip_open failed for '%s'", archive.c_str());
+        return false;
     }
+    return addFolder(za.get(), archive, folder, skip) && commit(za, archive, true);
+}
+
+// ---- The static reads, each through an ArchiveReader of its own ----
+
+namespace {
+
+// The line of a list or look-up whose archive did not open.
+void logOpenFailure(const char* operation, const FileHelper::ArchiveReader& reader) {
+    if (reader.failure() == FileHelper::ArchiveReader::Failure::kDuplicateNames)
+        VMR_LOG_ERROR(" FileHelper::%s - two entries are named '%s' in '%s'", operation,
+                      reader.duplicateName().c_str(), reader.path().c_str());
+    else
+        VMR_LOG_ERROR(" FileHelper::%s - zip_open failed for '%s'", operation, reader.path().c_str());
+}
+
+} // namespace
+
+bool FileHelper::listFilesInArchive(const std::string& archive, std::vector<std::string>& names) {
+    ArchiveReader reader;
+    if (!reader.open(archive, false)) {
+        logOpenFailure("listFilesInArchive", reader);
+        return false;
+    }
+    std::vector<std::string> listed = reader.names();
+    names.insert(names.end(), std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
     return true;
+}
+
+bool FileHelper::fileExistInArchive(const std::string& archive, const std::string& name) {
+    ArchiveReader reader;
+    if (!reader.open(archive, false)) {
+        logOpenFailure("fileExistInArchive", reader);
+        return false;
+    }
+    return reader.contains(name);
+}
+
+bool FileHelper::readFileFromArchive(const std::string& archive, const std::string& name, std::string& out,
+                                     bool log) {
+    ArchiveReader reader;
+    if (reader.open(archive, false)) return reader.read(name, out, log);
+    if (!log) return false;
+    const char* entry = name.c_str();
+    const char* where = archive.c_str();
+    switch (reader.failure()) {
+    case ArchiveReader::Failure::kUnreadableFile:
+        // Kept as written (spelling included): tests and log readers match this text.
+        VMR_LOG_ERROR(" FileHelper::readFileFromArchive - loadFile failed - Cant open file '%s' inside "
+                      "archive '%s'",
+                      entry, where);
+        break;
+    case ArchiveReader::Failure::kDuplicateNames:
+        VMR_LOG_ERROR(
+            " FileHelper::readFileFromArchive - two entries are named '%s' inside archive '%s'; '%s' is "
+            "not read",
+            reader.duplicateName().c_str(), where, entry);
+        break;
+    default:
+        // Kept as written (spelling included): tests and log readers match this text.
+        VMR_LOG_ERROR(" FileHelper::readFileFromArchive - zip_open_from_source failed - Cant open file '%s' "
+                      "inside archive '%s'",
+                      entry, where);
+        break;
+    }
+    return false;
 }
 
 } // namespace platform

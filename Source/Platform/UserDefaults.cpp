@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "Platform/AtomicFileWriter.h"
+#include "Platform/InputFileStream.h"
 #include "Platform/Logger.h"
 #include "Platform/UserDefaultsCodec.h"
 
@@ -18,11 +17,18 @@ UserDefaults::UserDefaults(std::string filePath) : path_(std::move(filePath)) {
 
 void UserDefaults::load() {
     if (path_.empty()) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return; // no file yet: an empty store
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::optional<UserDefaultsCodec::Entries> entries = UserDefaultsCodec::decode(bytes.str());
+    // A write killed before its rename leaves a whole temporary beside the file; the file
+    // itself is still the previous one, so the temporary is only clutter.
+    AtomicFileWriter::removeStaleTemporaries(path_);
+    // Missing: no file yet, an empty store. Not a regular file, or far too large to be
+    // ours: refused with a line, and the store starts empty.
+    InputFileStream in;
+    if (!in.open(path_, true)) return;
+    std::string bytes;
+    const bool read = in.readAll(bytes);
+    in.close();
+    std::optional<UserDefaultsCodec::Entries> entries =
+        read ? UserDefaultsCodec::decode(bytes) : std::nullopt;
     if (entries) {
         entries_ = std::move(*entries);
         return;

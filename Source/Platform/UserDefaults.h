@@ -2,7 +2,8 @@
 // The typed key-value settings that the core and the user interface share (dates, texts,
 // numbers, byte arrays, arrays). Kept in one file under the backup path; every change
 // rewrites it atomically, so a crash leaves the previous or the new content, never a
-// damaged file. A file that is damaged anyway is set aside as "<file>.corrupt" and the
+// damaged file; the temporary file that such a crash leaves beside it is removed at the
+// next load. A file that is damaged anyway is set aside as "<file>.corrupt" and the
 // store starts empty. Owned by the platform facade. Main thread.
 
 #include <map>

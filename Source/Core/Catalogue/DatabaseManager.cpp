@@ -62,6 +62,7 @@ bool DatabaseManager::isVirtualCategory(const std::string& id) {
 
 void DatabaseManager::init(const std::string& databaseFolder, const std::string& language) {
     language_ = language;
+    // Kept as written (spelling included): tests and log readers match this text.
     if (!language.empty())
         VMR_LOG_INFO("Langage a l'initialisation de la BDD : %s", language.c_str());
     else
@@ -87,6 +88,7 @@ void DatabaseManager::init(const std::string& databaseFolder, const std::string&
     mergeNewStatus();
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // Kept as written (spelling included): tests and log readers match this text.
     VMR_LOG_INFO("Init database %f ms\n", elapsed);
 }
 
@@ -139,6 +141,7 @@ MaterialInformation DatabaseManager::getImportedMaterialInformation(const std::s
 bool DatabaseManager::isJoinery(const ObjectInformation& object) const {
     const CategoryInformation* category = getCategoryInformation(object.categoryId);
     if (!category) {
+        // Kept as written (spelling included): tests and log readers match this text.
         VMR_LOG_INFO("Error - Cant find category info for object '%s'", object.id.c_str());
         return false;
     }

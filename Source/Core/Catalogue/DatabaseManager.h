@@ -1,4 +1,6 @@
 #pragma once
+// Despite its name, no database: the in-memory catalogue read from the CSV tables.
+//
 // The catalogue: every object, material, category and tag the application ships, loaded
 // from the four tables of the database folder ("objects.csv", "materials.csv",
 // "categories.csv", "tags.csv"), with titles in one of sixteen languages; and the
@@ -14,6 +16,10 @@
 // What it reads from its neighbours goes through the registered seams: CatalogueSettings
 // (first launch, new marks), CatalogueRecentItems, CatalogueFavoriteObjects and
 // CatalogueImportedTextures; a seam not registered reads as empty.
+//
+// Implemented over DatabaseManager.cpp (instance, look-ups, imported images, joinery),
+// DatabaseManagerLoading.cpp (the tables, content counts, new marks) and
+// DatabaseManagerQueries.cpp (listings and searches).
 
 #include <cstdint>
 #include <memory>

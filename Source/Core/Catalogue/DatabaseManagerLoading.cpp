@@ -85,11 +85,11 @@ void DatabaseManager::loadMaterials(const std::string& databaseFolder) {
         return;
     }
     const std::vector<size_t> columns = table.findColumns(columnNames(kMaterialColumns, false));
-    const size_t width = table.header().size();
+    table.reportShortRows(table.header().size());
     materials_.reserve(table.dataRowCount());
     materialSearchTexts_.reserve(table.dataRowCount());
     for (size_t r = 1; r <= table.dataRowCount(); ++r) {
-        utilities::CSVRow& row = table.row(r, width);
+        utilities::CSVRow& row = table.row(r);
         MaterialInformation& material = materials_.emplace_back();
         material.id = Table::take(row, columns[kMaterialId]);
         material.categoryId = Table::take(row, columns[kMaterialCategoryId]);
@@ -108,10 +108,10 @@ void DatabaseManager::loadObjects(const std::string& databaseFolder) {
         return;
     }
     const std::vector<size_t> columns = table.findColumns(columnNames(kObjectColumns, true));
-    const size_t width = table.header().size();
+    table.reportShortRows(table.header().size());
     objects_.reserve(table.dataRowCount());
     for (size_t r = 1; r <= table.dataRowCount(); ++r) {
-        utilities::CSVRow& row = table.row(r, width);
+        utilities::CSVRow& row = table.row(r);
         auto object = std::make_unique<ObjectInformation>();
         object->id = Table::take(row, columns[kObjectId]);
         object->constraintType = Table::toInteger(Table::field(row, columns[kObjectConstraintType]));
@@ -139,10 +139,10 @@ void DatabaseManager::loadCategories(const std::string& databaseFolder) {
         return;
     }
     const std::vector<size_t> columns = table.findColumns(columnNames(kCategoryColumns, true));
-    const size_t width = table.header().size();
+    table.reportShortRows(table.header().size());
     categories_.reserve(table.dataRowCount());
     for (size_t r = 1; r <= table.dataRowCount(); ++r) {
-        utilities::CSVRow& row = table.row(r, width);
+        utilities::CSVRow& row = table.row(r);
         auto category = std::make_unique<CategoryInformation>();
         category->id = Table::take(row, columns[kCategoryId]);
         category->parentId = Table::take(row, columns[kCategoryParentId]);
@@ -156,9 +156,10 @@ void DatabaseManager::loadCategories(const std::string& databaseFolder) {
 void DatabaseManager::loadTags(const std::string& databaseFolder) {
     // An absent or empty tags table leaves a usable catalogue without tags; no pop-up.
     Table table(databaseFolder, "tags.csv");
+    table.reportShortRows(kTagWidth);
     tags_.reserve(table.dataRowCount());
     for (size_t r = 1; r <= table.dataRowCount(); ++r) {
-        utilities::CSVRow& row = table.row(r, kTagWidth);
+        utilities::CSVRow& row = table.row(r);
         auto tag = std::make_unique<TagInformation>();
         tag->id = Table::toInteger(Table::field(row, kTagIdPosition));
         tag->key = Table::take(row, kTagKeyPosition);

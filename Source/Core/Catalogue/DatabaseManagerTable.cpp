@@ -43,7 +43,18 @@ DatabaseManagerTable::DatabaseManagerTable(const std::string& databaseFolder, co
         if (const platform::ResourceLocator* locator = platform::ResourceLocator::getInstance())
             path_ = locator->getPath("/Database/" + fileName, false);
     }
-    utilities::readCSV(path_, rows_);
+    utilities::CSVReadInfo info;
+    utilities::readCSV(path_, rows_, &info);
+    if (info.rowsCutAtCarriageReturn == 0) return;
+    if (rows_.size() <= 1) {
+        VMR_LOG_ERROR("%s: its lines end with a carriage return alone, so it reads as a header and no row; "
+                      "the table is not read",
+                      fileName_.c_str());
+        rows_.clear();
+    } else {
+        VMR_LOG_WARNING("%s: %d rows go on after a carriage return, which ends them; the rest is not read",
+                        fileName_.c_str(), static_cast<int>(info.rowsCutAtCarriageReturn));
+    }
 }
 
 const std::vector<std::string>& DatabaseManagerTable::header() const {
@@ -51,6 +62,7 @@ const std::vector<std::string>& DatabaseManagerTable::header() const {
 }
 
 void DatabaseManagerTable::reportEmpty() const {
+    // Kept as written (spelling included): tests and log readers match this text.
     showPopup(true, __LINE__, "Error",
               utilities::StringHelper::format("%s at \"%s\" is empty, it should at least contains the header",
                                               fileName_.c_str(), path_.c_str()));
@@ -63,6 +75,7 @@ std::vector<size_t> DatabaseManagerTable::findColumns(const std::vector<std::str
     for (const std::string& name : names) {
         const auto found = std::find(fields.begin(), fields.end(), name);
         if (found == fields.end()) {
+            // Kept as written (spelling included): tests and log readers match this text.
             showPopup(
                 false, __LINE__, "BDD Error",
                 utilities::StringHelper::format("Can't find column \"%s\" from csv header", name.c_str()));
@@ -74,18 +87,27 @@ std::vector<size_t> DatabaseManagerTable::findColumns(const std::vector<std::str
     return positions;
 }
 
-utilities::CSVRow& DatabaseManagerTable::row(size_t row, size_t width) {
+void DatabaseManagerTable::reportShortRows(size_t width) const {
+    size_t count = 0;
+    size_t first = 0;
+    for (size_t r = 1; r < rows_.size(); ++r) {
+        if (rows_[r].size() >= width) continue;
+        if (count++ == 0) first = r;
+    }
+    if (count == 0) return;
+    VMR_LOG_WARNING("%s: %d of %d rows have fewer than %d fields (the first is row %d, with %d); the missing "
+                    "ones are empty",
+                    fileName_.c_str(), static_cast<int>(count), static_cast<int>(dataRowCount()),
+                    static_cast<int>(width), static_cast<int>(first), static_cast<int>(rows_[first].size()));
+}
+
+utilities::CSVRow& DatabaseManagerTable::row(size_t row) {
     static utilities::CSVRow noRow;
     if (row == 0 || row >= rows_.size()) {
         noRow.clear();
         return noRow;
     }
-    utilities::CSVRow& fields = rows_[row];
-    if (fields.size() < width)
-        VMR_LOG_WARNING("%s: row %d has %d fields where %d are expected; the missing ones are empty",
-                        fileName_.c_str(), static_cast<int>(row), static_cast<int>(fields.size()),
-                        static_cast<int>(width));
-    return fields;
+    return rows_[row];
 }
 
 const std::string& DatabaseManagerTable::field(const utilities::CSVRow& row, size_t column) {

@@ -3,8 +3,10 @@
 // the resources, its columns found by header name (or taken by position), and its fields
 // handed out with the catalogue's conversions. A field that is not there (a column the
 // header lacks, a row shorter than its header) reads as empty text: nothing here reads
-// outside a row. Reports go to the user through the platform facade's pop-ups. Used only
-// while the DatabaseManager loads; main thread.
+// outside a row. Reports go to the user through the platform facade's pop-ups; what a
+// catalogue author must fix in a table is logged once per table, never once per row
+// (every WARNING line becomes a crash-reporter record). Used only while the
+// DatabaseManager loads; main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +24,9 @@ public:
 
     // Reads `fileName` from `databaseFolder`, or from the resources' "Database" folder
     // when nothing exists at that path. A missing or unreadable file gives no rows (the
-    // CSV reader logs it).
+    // CSV reader logs it), and so does a file whose lines end with a lone carriage
+    // return: it reads as a header and no row although it holds more, so it is logged
+    // at ERROR and treated as unreadable rather than loaded silently empty.
     DatabaseManagerTable(const std::string& databaseFolder, const std::string& fileName);
 
     const std::string& fileName() const { return fileName_; }
@@ -40,10 +44,12 @@ public:
     // a name the header lacks; each missing name raises one "BDD Error" pop-up.
     std::vector<size_t> findColumns(const std::vector<std::string>& names) const;
 
+    // Logs one WARNING naming the table when data rows have fewer than `width` fields:
+    // how many, and the first of them. Nothing when every row is wide enough.
+    void reportShortRows(size_t width) const;
     // Data row `row` (1 is the first row after the header), for the loader to take its
-    // fields. When it has fewer than `width` fields, logs one WARNING naming the table
-    // and the row.
-    utilities::CSVRow& row(size_t row, size_t width);
+    // fields; an empty row past the end.
+    utilities::CSVRow& row(size_t row);
     // Field `column` of a row, or an empty text when the row has no such field.
     static const std::string& field(const utilities::CSVRow& row, size_t column);
     // The same field moved out of the row (which keeps an empty text there): the

@@ -3,6 +3,9 @@
 // tags' order and the new marks merged into the settings.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -178,15 +181,19 @@ TEST_F(DatabaseManagerLoading, MissingColumnRaisesOneErrorAndReadsAsEmpty) {
     EXPECT_TRUE(tableWarnings(capture).empty());
 }
 
-TEST_F(DatabaseManagerLoading, ShortRowsLoadWithEmptyFieldsAndOneWarningEach) {
+TEST_F(DatabaseManagerLoading, ShortRowsLoadWithEmptyFieldsAndOneWarningPerTable) {
+    // A thousand short rows more: still one line for the table, not one per row.
+    std::string moreShortRows;
+    for (int i = 0; i < 1000; ++i) moreShortRows += "0;more" + std::to_string(i) + "\n";
     writeTables(catalogue_test::kObjectsHeader + "\n" +
-                    catalogue_test::objectLine({.id = "full", .category = "Salon"}) + "0;short;2;Salon\n",
+                    catalogue_test::objectLine({.id = "full", .category = "Salon"}) + "0;short;2;Salon\n" +
+                    moreShortRows,
                 catalogue_test::materialsTable({}), catalogue_test::categoriesTable({}),
                 // A tag row of 5 fields: id, key and three names.
                 catalogue_test::kTagsHeader + "\n7;plante;Plant;Plante;Pflanze\n");
 
     auto catalogue = load("it");
-    ASSERT_EQ(catalogue->getObjects().size(), 2u);
+    ASSERT_EQ(catalogue->getObjects().size(), 1002u);
     const core::ObjectInformation& shortRow = *catalogue->getObjects()[1];
     EXPECT_EQ(shortRow.id, "short");
     EXPECT_EQ(shortRow.constraintType, 2);
@@ -206,10 +213,13 @@ TEST_F(DatabaseManagerLoading, ShortRowsLoadWithEmptyFieldsAndOneWarningEach) {
     EXPECT_EQ(tag.names[15], "");
     EXPECT_EQ(tag.foldedName, "");
 
-    EXPECT_EQ(tableWarnings(capture),
-              (std::vector<std::string>{
-                  "objects.csv: row 2 has 4 fields where 28 are expected; the missing ones are empty",
-                  "tags.csv: row 1 has 5 fields where 18 are expected; the missing ones are empty"}));
+    EXPECT_EQ(
+        tableWarnings(capture),
+        (std::vector<std::string>{
+            "objects.csv: 1001 of 1002 rows have fewer than 28 fields (the first is row 2, with 4); the "
+            "missing ones are empty",
+            "tags.csv: 1 of 1 rows have fewer than 18 fields (the first is row 1, with 5); the missing ones "
+            "are empty"}));
     EXPECT_TRUE(facade->popups.empty());
 }
 
@@ -251,6 +261,91 @@ TEST_F(DatabaseManagerLoading, MissingOrEmptyTableRaisesTheCriticalPopupAndTheRe
         EXPECT_EQ(catalogue->getObjectSearchTexts().size(), c.objects);
         EXPECT_EQ(catalogue->getMaterialSearchTexts().size(), c.materials);
     }
+}
+
+// A folder or a FIFO where a table should be: reported like an empty table, without
+// waiting on the FIFO (opening one blocks until a writer comes) or sizing the folder.
+TEST_F(DatabaseManagerLoading, TableThatIsNotARegularFileIsReportedUnreadable) {
+    struct Case {
+        std::string what;
+        bool logsWhy; // an ERROR line besides the pop-up
+    };
+    const std::vector<Case> cases = {{"folder", true}, {"fifo", true}, {"empty file", false}};
+    const std::string path = databaseFolder + "/materials.csv";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(databaseFolder);
+        writeTables(catalogue_test::objectsTable({{.id = "sofa", .category = "Salon"}}), "",
+                    catalogue_test::categoriesTable({{.id = "Salon", .parent = "objects"}}),
+                    catalogue_test::tagsTable({}));
+        if (c.what == "folder") std::filesystem::create_directories(path + "/inside");
+        if (c.what == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.what == "empty file") writeTable("materials.csv", "");
+        facade->popups.clear();
+        capture.entries.clear();
+
+        alarm(10); // a hang ends the test run instead of blocking it
+        auto catalogue = load();
+        alarm(0);
+        EXPECT_EQ(facade->popups,
+                  (std::vector<Popup>{{true, "Error",
+                                       "materials.csv at \"" + path +
+                                           "\" is empty, it should at least contains the header"}}));
+        EXPECT_TRUE(catalogue->getMaterials().empty());
+        EXPECT_EQ(catalogue->getObjects().size(), 1u);
+        EXPECT_EQ(catalogue->getCategories().size(), 1u);
+        EXPECT_EQ(capture.contains(platform::kLogError,
+                                   "cannot read \"" + path + "\": " +
+                                       (c.what == "folder" ? "Is a directory" : "not a regular file")),
+                  c.logsWhy);
+    }
+}
+
+// Tables as other editors save them. A byte order mark does not hide the first column;
+// lines ended by a carriage return alone make a table read as a header and no row,
+// which is reported and treated as an unreadable table, never loaded silently empty.
+TEST_F(DatabaseManagerLoading, TablesWithAByteOrderMarkOrOldMacLineEnds) {
+    const auto crOnly = [](std::string table) {
+        for (char& c : table)
+            if (c == '\n') c = '\r';
+        return table;
+    };
+    const std::string objects = catalogue_test::objectsTable({{.id = "sofa", .category = "Salon"}});
+    const std::string categories = catalogue_test::categoriesTable({{.id = "Salon", .parent = "objects"}});
+    const std::string tags = catalogue_test::tagsTable({{.id = 1, .key = "bois", .en = "Wood"}});
+
+    // A byte order mark before every table.
+    writeTables("\xEF\xBB\xBF" + objects, "\xEF\xBB\xBF" + catalogue_test::materialsTable({}),
+                "\xEF\xBB\xBF" + categories, "\xEF\xBB\xBF" + tags);
+    {
+        auto catalogue = load();
+        EXPECT_TRUE(facade->popups.empty());
+        ASSERT_EQ(catalogue->getObjects().size(), 1u);
+        EXPECT_EQ(catalogue->getObjects()[0]->id, "sofa");
+        EXPECT_EQ(catalogue->getCategories().size(), 1u);
+        EXPECT_EQ(catalogue->getTags().size(), 1u);
+    }
+
+    // Old Mac line ends in the categories and the tags.
+    writeTables(objects, "", crOnly(categories), crOnly(tags));
+    capture.entries.clear();
+    auto catalogue = load();
+    EXPECT_TRUE(catalogue->getCategories().empty());
+    EXPECT_TRUE(catalogue->getTags().empty());
+    EXPECT_EQ(catalogue->getObjects().size(), 1u);
+    // Only the categories raise the pop-up: a catalogue without tags is a usable one.
+    EXPECT_EQ(facade->popups, (std::vector<Popup>{{true, "Error",
+                                                   "categories.csv at \"" + databaseFolder +
+                                                       "/categories.csv\" is empty, it should at least "
+                                                       "contains the header"}}));
+    for (const char* table : {"categories.csv", "tags.csv"})
+        EXPECT_TRUE(capture.contains(platform::kLogError,
+                                     std::string(table) +
+                                         ": its lines end with a carriage return alone, so it reads as a "
+                                         "header and no row; the table is not read"))
+            << table;
 }
 
 TEST_F(DatabaseManagerLoading, HeaderOnlyTablesAndMissingTagsReportNothing) {

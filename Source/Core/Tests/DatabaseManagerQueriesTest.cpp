@@ -177,6 +177,13 @@ TEST_F(DatabaseManagerQueries, SearchesObjectsByFoldedTitleOrTag) {
         {"Chaise", "objects", {"chaise_haute"}},
         {"chaise", "Salon", {"chaise_profonde"}},
         {"range", "objects", {"bibliotheque"}},
+        // The title matches anywhere, even in the middle of a word; a tag's name only from
+        // its start ("gement" is inside "Rangements" and finds nothing).
+        {"thèque", "objects", {"bibliotheque"}},
+        {"AISE", "objects", {"chaise_haute"}},
+        {"haute", "objects", {"chaise_haute"}},
+        {"gère", "objects", {"etagere"}},
+        {"gement", "objects", {}},
         {"porte", "objects", {}},
         {"porte", "joineries", {"porte"}},
         // The tree by furnishing is searched by furnishing, in its own order.
@@ -203,6 +210,10 @@ TEST_F(DatabaseManagerQueries, SearchesMaterialsByFoldedId) {
     };
     const std::vector<Case> cases = {
         {"OAK", "materials", {"oak_floor", "oak"}},
+        // Anywhere in the id, mid-word included.
+        {"floor", "materials", {"oak_floor"}},
+        {"ak", "materials", {"oak_floor", "oak"}},
+        {"rable", "Bois", {"erable_clair"}},
         // Folded like the ids: an accented capital finds the plain id.
         {"ÉRABLE", "materials", {"erable_clair"}},
         {"Érable", "Bois", {"erable_clair"}},

@@ -222,6 +222,10 @@ TEST_F(FileHelperArchive, RemoveFileFromArchive) {
                                 "inside archive '" +
                                     archive_ + "'"));
     EXPECT_EQ(names(), Names{"b"});
+
+    // Without entries there is no archive.
+    ASSERT_TRUE(platform::FileHelper::removeFileFromArchive(archive_, "b"));
+    EXPECT_FALSE(fs::exists(archive_));
 }
 
 TEST_F(FileHelperArchive, OperationsOnAMissingArchiveLogTheOpenFailure) {

@@ -4,17 +4,25 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Platform/AtomicFileWriter.h"
 #include "Platform/FileHelper.h"
 #include "Platform/LogCapture.h"
 #include "Platform/Tests/TempFolder.h"
@@ -69,12 +77,12 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // Files beside the package whose names start with the package's name and a dot.
+    // The temporary files of our writes beside the package.
     Names temporaries() const {
         Names out;
         for (const auto& e : fs::directory_iterator(root_)) {
             const std::string name = e.path().filename().string();
-            if (name.rfind("project.vmra.", 0) == 0) out.push_back(name);
+            if (platform::AtomicFileWriter::isTemporaryOf(name, "project.vmra")) out.push_back(name);
         }
         return out;
     }
@@ -223,13 +231,179 @@ TEST_F(FileHelperPackage, KilledWriterLeavesThePackageWholeAndItsLeftoverIsClean
     EXPECT_EQ(names(), (Names{"mimetype", "project.meta", "project.proto"}));
 }
 
-TEST_F(FileHelperPackage, OnlyTheArchivesOwnTemporariesAreRemoved) {
-    const Names kept = {"project.vmra.bak", "project.vmra.abc12", "project.vmra.abc1234",
-                        "project.vmra.ab-123", "other.vmra.abc123"};
-    for (const std::string& name : kept) std::ofstream(root_ + "/" + name) << "x";
-    std::ofstream(root_ + "/project.vmra.Ab3x9Z") << "x";
-    EXPECT_EQ(platform::FileHelper::removeStaleArchiveTemporaries(archive_), 1);
-    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(root_ + "/" + name)) << name;
+// A save cleans up after an interrupted one, but only what this program creates: files
+// the user keeps beside a package, whatever their names, survive it.
+TEST_F(FileHelperPackage, SavingRemovesOurLeftoversAndNothingElse) {
+    const Names kept = {"project.vmra.backup",
+                        "project.vmra.notes1",
+                        "project.vmra.Ab3x9Z",
+                        ".project.vmra.velmora-tmp-Ab3x9",
+                        ".project.vmra.velmora-tmp-Ab3x9Z7",
+                        ".other.vmra.velmora-tmp-Ab3x9Z",
+                        "project.vmra.velmora-tmp-Ab3x9Z"};
+    for (const std::string& name : kept) std::ofstream(root_ + "/" + name) << "the user's " << name;
+    std::ofstream(root_ + "/.project.vmra.velmora-tmp-Ab3x9Z") << "left by a killed save";
+    write("project.meta", "meta");
+
+    ScopedLogCapture log;
+    ASSERT_TRUE(platform::FileHelper::createPackage(archive_, folder_));
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(log.at(platform::kLogInfo).size(), 1u);
+    for (const std::string& name : kept)
+        EXPECT_EQ(fileBytes(root_ + "/" + name), "the user's " + name) << name;
+}
+
+// Counts the archive writes: each one renames a whole temporary over the package.
+struct WriteCounter {
+    WriteCounter() {
+        count = 0;
+        names.clear();
+        platform::AtomicFileWriter::setBeforeRenameHook([](const char* temporary) {
+            ++count;
+            names.push_back(fs::path(temporary).filename().string());
+        });
+    }
+    ~WriteCounter() { platform::AtomicFileWriter::setBeforeRenameHook(nullptr); }
+    static inline int count = 0;
+    static inline Names names;
+};
+
+TEST_F(FileHelperPackage, APackageIsWrittenInOneArchiveWrite) {
+    for (int i = 0; i < 200; ++i)
+        write("Textures/t" + std::to_string(i) + ".webp", "texture " + std::to_string(i));
+    {
+        WriteCounter writes;
+        ASSERT_TRUE(platform::FileHelper::createPackage(archive_, folder_));
+        EXPECT_EQ(WriteCounter::count, 1);
+        ASSERT_EQ(WriteCounter::names.size(), 1u);
+        EXPECT_TRUE(platform::AtomicFileWriter::isTemporaryOf(WriteCounter::names[0], "project.vmra"))
+            << WriteCounter::names[0];
+    }
+    Names listed = names();
+    ASSERT_EQ(listed.size(), 201u);
+    EXPECT_EQ(listed[0], "mimetype");
+    EXPECT_EQ(entry("Textures/t137.webp"), "texture 137");
+}
+
+// A package is a new file after every save (the temporary renamed over it), yet it keeps
+// the permissions its owner gave it; a new one gets what the umask allows.
+TEST_F(FileHelperPackage, SavingKeepsThePackagesPermissions) {
+    write("project.meta", "meta");
+    const mode_t previousMask = umask(027);
+    const bool created = platform::FileHelper::createPackage(archive_, folder_);
+    umask(previousMask);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(fs::status(archive_).permissions(), fs::perms(0640));
+
+    fs::permissions(archive_, fs::perms(0604));
+    ASSERT_TRUE(platform::FileHelper::writeFileInArchive(archive_, "project.proto", std::string("scene"),
+                                                         true, true));
+    EXPECT_EQ(fs::status(archive_).permissions(), fs::perms(0604));
+}
+
+// Links below a project folder stay out of its package and out of its copies: a link to
+// a private key would otherwise travel with a shared project.
+TEST_F(FileHelperPackage, SymbolicLinksAreNeitherPackedNorCopied) {
+    const std::string outside = root_ + "/outside";
+    fs::create_directories(outside + "/folder");
+    std::ofstream(outside + "/id_rsa") << "PRIVATE KEY";
+    std::ofstream(outside + "/folder/secret") << "secret";
+    write("project.meta", "meta");
+    write("Textures/wood.webp", "wood");
+    fs::create_symlink(outside + "/id_rsa", folder_ + "/key.webp");
+    fs::create_symlink(outside + "/id_rsa", folder_ + "/Textures/key.webp");
+    fs::create_symlink(outside + "/folder", folder_ + "/linked");
+    fs::create_symlink(outside + "/gone", folder_ + "/dangling");
+
+    ASSERT_TRUE(platform::FileHelper::createPackage(archive_, folder_));
+    Names listed = names();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (Names{"Textures/wood.webp", "mimetype", "project.meta"}));
+
+    const std::string copy = root_ + "/copy";
+    ASSERT_TRUE(platform::FileHelper::copyDirectory(folder_, copy));
+    Names copied;
+    for (const auto& e : fs::recursive_directory_iterator(copy))
+        copied.push_back(fs::relative(e.path(), copy).string());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (Names{"Textures", "Textures/wood.webp", "project.meta"}));
+}
+
+// Two saves of one project: the same entries with contents that tell the saves apart.
+struct Save {
+    char tag;
+    std::map<std::string, std::string> entries;
+};
+
+Save makeSave(char tag) {
+    Save save{tag, {}};
+    const char* names[] = {"project.meta",    "project.proto",   "Plans/plan.webp",
+                           "Textures/a.webp", "Textures/b.webp", "Textures/c.webp"};
+    uint32_t x = static_cast<uint32_t>(tag);
+    for (const char* name : names) {
+        std::string bytes = std::string(1, tag) + ":" + name + ":";
+        // Mostly incompressible, so that writing takes a while and a kill can land in it.
+        bytes.resize((tag == 'A' ? 96 : 160) << 10);
+        for (size_t i = 8; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+        save.entries[name] = bytes;
+    }
+    return save;
+}
+
+// Kills a process that saves the same package over and over, alternating two saves, at
+// a random moment, many times; after every kill the package must hold one save whole.
+TEST_F(FileHelperPackage, KilledSavesLeaveOneWholeSave) {
+    const Save saves[] = {makeSave('A'), makeSave('B')};
+    const std::string folders[] = {root_ + "/A", root_ + "/B"};
+    for (int s = 0; s < 2; ++s)
+        for (const auto& [name, bytes] : saves[s].entries) {
+            fs::create_directories(fs::path(folders[s] + "/" + name).parent_path());
+            std::ofstream(folders[s] + "/" + name, std::ios::binary) << bytes;
+        }
+    ASSERT_TRUE(platform::FileHelper::createPackage(archive_, folders[0]));
+
+    const char* configured = std::getenv("VELMORA_KILL_ROUNDS");
+    const int rounds = configured ? std::atoi(configured) : 50;
+    std::mt19937 random(20240611u);
+    int mixed = 0;
+    int seen[2] = {0, 0};
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ScopedLogCapture quiet;
+            for (int i = 1;; ++i) platform::FileHelper::createPackage(archive_, folders[i % 2]);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 120000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        // Which save is on disk, every entry compared; anything else counts as mixed.
+        platform::FileHelper::ArchiveReader reader;
+        std::string meta;
+        int which = -1;
+        if (reader.open(archive_, true) && reader.read("project.meta", meta, true) && !meta.empty())
+            which = meta[0] == 'A' ? 0 : 1;
+        bool whole = which >= 0 && reader.names().size() == saves[which].entries.size() + 1;
+        for (const auto& [name, bytes] : which >= 0 ? saves[which].entries : saves[0].entries) {
+            std::string got;
+            whole = whole && reader.read(name, got, true) && got == bytes;
+        }
+        if (whole)
+            ++seen[which];
+        else
+            ++mixed;
+    }
+    std::printf("%d of %d killed saves left a mixed or unreadable package (%d held save A, %d save B)\n",
+                mixed, rounds, seen[0], seen[1]);
+    EXPECT_EQ(mixed, 0);
+
+    // What the last kill left behind goes with the next save.
+    ScopedLogCapture log;
+    ASSERT_TRUE(platform::FileHelper::createPackage(archive_, folders[0]));
+    EXPECT_TRUE(temporaries().empty());
 }
 
 } // namespace

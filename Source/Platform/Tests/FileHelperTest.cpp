@@ -1,6 +1,7 @@
 // Files, folders and listings of FileHelper, and InputFileStream, on a scratch folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -290,6 +291,47 @@ TEST_F(FileHelper, InputFileStreamMeasuresWithoutMovingAndReadsFromTheStart) {
     std::vector<uint8_t> bytes(50, 7);
     EXPECT_TRUE(stream.readAll(bytes));
     EXPECT_EQ(bytes, (std::vector<uint8_t>{'x', 'y', 'z'}));
+}
+
+// Only regular files of a sane size open: a folder or a FIFO is refused at once (a FIFO
+// would block the open until a writer came), and so is a file larger than any we read.
+TEST_F(FileHelper, InputFileStreamOpensRegularFilesOfABoundedSizeOnly) {
+    fs::create_directory(at("folder"));
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+    {
+        std::ofstream big(at("big"), std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(platform::InputFileStream::kMaxFileSize)); // sparse
+        big.put('x');
+    }
+    write("limit", "");
+    fs::resize_file(at("limit"), platform::InputFileStream::kMaxFileSize);
+    struct Case {
+        std::string name;
+        std::string error; // the ERROR line, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"folder", "cannot read \"" + at("folder") + "\": Is a directory"},
+        {"fifo", "cannot read \"" + at("fifo") + "\": not a regular file"},
+        {"big",
+         "cannot read \"" + at("big") + "\": 268435457 bytes, more than the 268435456 a file may have"},
+        {"missing", ""},
+        {"missing/below", ""},
+    };
+    alarm(10); // a blocked open ends the run instead of hanging it
+    for (const Case& c : cases) {
+        ScopedLogCapture log;
+        platform::InputFileStream stream;
+        EXPECT_FALSE(stream.open(at(c.name), true)) << c.name;
+        EXPECT_EQ(onlyError(log), c.error) << c.name;
+        EXPECT_EQ(stream.size(), 0u) << c.name;
+        std::string out = "x";
+        EXPECT_FALSE(stream.readAll(out)) << c.name;
+        EXPECT_TRUE(out.empty()) << c.name;
+    }
+    alarm(0);
+    platform::InputFileStream stream;
+    ASSERT_TRUE(stream.open(at("limit"), true));
+    EXPECT_EQ(stream.size(), platform::InputFileStream::kMaxFileSize);
 }
 
 } // namespace

@@ -96,7 +96,18 @@ TEST(UserDefaults, FileIsReadableByTheUserAlone) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST(UserDefaults, CrashBetweenWriteAndRenameKeepsTheOldFile) {
+// The temporaries of our writes beside the file.
+std::vector<std::string> temporariesBeside(const std::string& path) {
+    std::vector<std::string> found;
+    const fs::path file(path);
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (platform::AtomicFileWriter::isTemporaryOf(entry.path().filename().string(),
+                                                      file.filename().string()))
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+TEST(UserDefaults, CrashBetweenWriteAndRenameKeepsTheOldFileAndTheNextLoadCleansUp) {
     TempFolder root;
     const std::string path = root / "d.bin";
     {
@@ -104,26 +115,48 @@ TEST(UserDefaults, CrashBetweenWriteAndRenameKeepsTheOldFile) {
         defaults.set("project", "old");
     }
     const std::string before = readFile(path);
+    // The user's own files beside it, whatever their names, are not ours to remove.
+    const std::vector<std::string> usersFiles = {"d.bin.backup", "d.bin.Ab3x9Z", ".d.bin.velmora-tmp-notes"};
+    for (const std::string& name : usersFiles) writeFile(root / name, name);
 
-    // The child process dies at the worst moment: the new content is on the disk beside
-    // the file, but not yet renamed over it.
-    EXPECT_EXIT(
-        {
-            platform::AtomicFileWriter::setBeforeRenameHook([](const char*) { ::_exit(0); });
-            UserDefaults defaults(path);
-            defaults.set("project", "new");
-            ::_exit(1); // not reached when the write goes through the hook
-        },
-        ::testing::ExitedWithCode(0), "");
-
+    // The child process dies at the worst moment, three times: the new content is on the
+    // disk beside the file, but not yet renamed over it.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EXIT(
+            {
+                platform::AtomicFileWriter::setBeforeRenameHook([](const char*) { ::_exit(0); });
+                UserDefaults defaults(path);
+                defaults.set("project", "new");
+                ::_exit(1); // not reached when the write goes through the hook
+            },
+            ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readFile(path), before);
+    ASSERT_EQ(temporariesBeside(path).size(), 1u); // each start removed the previous leftover
+
     platform::ScopedLogCapture capture;
     UserDefaults reloaded(path);
     EXPECT_EQ(reloaded.getString("project"), "old");
-    EXPECT_TRUE(capture.entries.empty());
-    // The next write replaces the file despite the leftover.
+    EXPECT_TRUE(temporariesBeside(path).empty());
+    EXPECT_EQ(capture.at(platform::kLogInfo).size(), 1u);
+    EXPECT_EQ(capture.entries.size(), 1u);
+    for (const std::string& name : usersFiles) EXPECT_EQ(readFile(root / name), name) << name;
+    // The next write replaces the file.
     EXPECT_TRUE(reloaded.set("project", "new"));
     EXPECT_EQ(UserDefaults(path).getString("project"), "new");
+}
+
+// Something other than a file where the settings should be is refused without hanging,
+// and the store starts empty.
+TEST(UserDefaults, FolderOrFifoInPlaceOfTheFileGivesAnEmptyStore) {
+    TempFolder root;
+    fs::create_directory(root / "folder.bin");
+    ASSERT_EQ(::mkfifo((root / "fifo.bin").c_str(), 0600), 0);
+    for (const char* name : {"folder.bin", "fifo.bin"}) {
+        platform::ScopedLogCapture capture;
+        UserDefaults defaults(root / name);
+        EXPECT_TRUE(defaults.keys().empty()) << name;
+        EXPECT_EQ(capture.at(platform::kLogError).size(), 1u) << name;
+    }
 }
 
 TEST(UserDefaults, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {

@@ -47,8 +47,35 @@ TEST(parseCSV, DialectTable) {
         {"NUL ends the row", std::string("a;b\0c;d\ne", 9), {{"a", "b"}, {"e"}}},
         {"unclosed quote takes the rest of the text", "\"open;a\nb;c\n", {{"open;a\nb;c"}}},
         {"empty text", "", {}},
+        {"byte order mark at the start is not text", "\xEF\xBB\xBFid;b\n", {{"id", "b"}}},
+        {"byte order mark elsewhere is", "a\n\xEF\xBB\xBF", {{"a"}, {"\xEF\xBB\xBF"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.expected) << c.what;
+}
+
+// A lone carriage return ends a row and drops the rest of its line; the reader says so,
+// since a table with such line ends would otherwise read as its first row alone.
+TEST(parseCSV, CountsRowsCutAtALoneCarriageReturn) {
+    struct Case {
+        const char* what;
+        std::string text;
+        CSVTable expected;
+        size_t cut;
+    };
+    const Case cases[] = {
+        {"old Mac line ends", "id;name\rsofa;x\rchair;y\r", {{"id", "name"}}, 1},
+        {"one row of several", "a;b\nc\rd\ne\n", {{"a", "b"}, {"c"}, {"e"}}, 1},
+        {"Windows line ends", "a;b\r\nc;d\r\n", {{"a", "b"}, {"c", "d"}}, 0},
+        {"quoted carriage return", "\"a\rb\";c\n", {{"a\rb", "c"}}, 0},
+        {"carriage return before blanks only", "a\r \t\nb\n", {{"a"}, {"b"}}, 0},
+    };
+    for (const Case& c : cases) {
+        CSVTable rows;
+        utilities::CSVReadInfo info;
+        utilities::parseCSV(c.text, rows, &info);
+        EXPECT_EQ(rows, c.expected) << c.what;
+        EXPECT_EQ(info.rowsCutAtCarriageReturn, c.cut) << c.what;
+    }
 }
 
 TEST(readCSVLine, AdvancesPastEachLogicalRow) {

@@ -4,29 +4,29 @@
 //  - odd: the rest is the package file itself;
 //  - even: the rest is a list of (offset, byte) pairs written over a valid package with
 //    a stored and a deflated entry, which reaches deep into the archive quickly.
-#include <unistd.h>
+// Every entry is read a second time through one ArchiveReader, which must agree.
+#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Platform/Containment.h"
 #include "Platform/FileHelper.h"
-#include "Platform/Logger.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
-class NullSink : public platform::LogSink {
-public:
-    void write(int, std::string_view, int, std::string_view) override {}
-};
-
 struct Scratch {
     Scratch() {
-        folder = "/tmp/velmora-fuzz-package-" + std::to_string(::getpid());
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmora-fuzz-package-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
         template_ = folder + "/template.vmra";
         package = folder + "/package.vmra";
         platform::FileHelper::mkPath(folder + "/root");
@@ -44,13 +44,12 @@ struct Scratch {
     std::string templateBytes;
 };
 
-NullSink g_sink;
 Scratch* g_scratch = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Logger::setSink(&g_sink);
+    platform::ScopedLogCapture quiet;
     static Scratch scratch;
     g_scratch = &scratch;
     return 0;
@@ -58,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    platform::ScopedLogCapture quiet;
     std::string bytes;
     if (data[0] & 1) {
         bytes.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -68,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::ofstream(g_scratch->package, std::ios::binary | std::ios::trunc) << bytes;
 
+    // One reader for the whole archive must agree with the per-call reads below.
+    platform::FileHelper::ArchiveReader reader;
+    const bool opened = reader.open(g_scratch->package, true);
     std::vector<std::string> names;
-    platform::FileHelper::listFilesInArchive(g_scratch->package, names);
+    if (platform::FileHelper::listFilesInArchive(g_scratch->package, names) != opened) std::abort();
+    if (opened && reader.names() != names) std::abort();
     names.push_back("mimetype");
     const std::string root = g_scratch->folder + "/root";
     for (size_t i = 0; i < names.size() && i < 16; ++i) {
@@ -79,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             platform::FileHelper::readFileFromArchive(g_scratch->package, names[i], out, i % 2 == 0);
         if (!read && out != "x") std::abort(); // a failed read hands back nothing
         if (read && !exists) std::abort();
+        if (read && out.size() - 1 > platform::FileHelper::kMaxArchiveEntrySize) std::abort();
+        std::string again;
+        if (reader.read(names[i], again, false) != read || (read && "x" + again != out)) std::abort();
         if (const auto path = platform::containedPath(root, names[i])) {
             if (path->compare(0, root.size() + 1, root + "/") != 0) std::abort();
             if (path->find("/../") != std::string::npos || path->ends_with("/..")) std::abort();

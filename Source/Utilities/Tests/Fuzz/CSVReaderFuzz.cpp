@@ -1,6 +1,6 @@
 // Fuzzes the CSV reader. The first byte picks the check:
-//  - odd: the bytes as a table's text; the reader must end, keep moving forward, and
-//    give every row at least one field;
+//  - odd: the bytes as a table's text; the reader must end, keep moving forward, give
+//    every row at least one field, and count no more cut rows than rows;
 //  - even: the bytes describe a table (0x01 ends a row, 0x02 ends a field); the table is
 //    written in the dialect, every field quoted, and must read back unchanged.
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Platform/LogCapture.h"
 #include "Utilities/CSV.h"
 
 namespace {
@@ -44,6 +45,7 @@ std::string written(const utilities::CSVTable& table, const char* lineEnd) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    platform::ScopedLogCapture quiet;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) {
         size_t position = 0;
@@ -53,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (position <= before || position > bytes.size()) std::abort();
         }
         utilities::CSVTable rows;
-        utilities::parseCSV(bytes, rows);
+        utilities::CSVReadInfo info;
+        utilities::parseCSV(bytes, rows, &info);
         for (const utilities::CSVRow& row : rows)
             if (row.empty()) std::abort();
+        if (info.rowsCutAtCarriageReturn > rows.size()) std::abort();
         return 0;
     }
     const utilities::CSVTable table = describedTable(bytes);
