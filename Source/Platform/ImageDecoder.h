@@ -20,7 +20,7 @@ public:
     // Which of the three formats the bytes start like.
     static Format detectFormat(const uint8_t* data, size_t size);
 
-    // Any of the three formats as premultiplied RGBA (layout 1), tight rows, top row
+    // Any of the three formats as premultiplied RGBA, tight rows, top row
     // first; an animated WebP gives its first frame. An empty image on failure.
     static Image decodeRGBA(const uint8_t* data, size_t size);
 
@@ -31,8 +31,8 @@ public:
         int status = 0;
     };
 
-    // A WebP image as premultiplied RGBA (layout 1) when it has an alpha channel, else
-    // as RGB (layout 0); tight rows. `flip` puts the bottom row first. An animated image
+    // A WebP image as premultiplied RGBA when it has an alpha channel, else
+    // as RGB; tight rows. `flip` puts the bottom row first. An animated image
     // gives its first frame, composed on a transparent canvas of the animation's size.
     // An empty image on failure, with the failing step in `failure` (may be null).
     static Image decodeWebp(const uint8_t* data, size_t size, bool flip, WebpFailure* failure);

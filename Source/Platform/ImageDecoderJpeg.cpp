@@ -66,7 +66,7 @@ bool readScanlines(jpeg_decompress_struct& info, JpegErrors& errors, const uint8
     if (info.output_components != 4) return false;
 
     read.image = Image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                       kImageLayoutRGBA, Image::kUninitialised);
+                       ImageLayout::kRGBA, Image::kUninitialised);
     if (read.image.isNull()) return false;
     if (cmyk) read.cmykRow.resize(static_cast<size_t>(info.output_width) * 4);
     while (info.output_scanline < info.output_height) {

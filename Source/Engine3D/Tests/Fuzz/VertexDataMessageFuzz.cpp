@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     proto::engine3D::VertexData message;
     if (!message.ParsePartialFromArray(data, static_cast<int>(size))) return 0;
-    engine3D::VertexData vertexData(0, 0, 0x88E4 /* GL_STATIC_DRAW */, false, false);
+    engine3D::VertexData vertexData(0, 0, 0x88E4 /* GL_STATIC_DRAW */, engine3D::VertexDataOptions{});
     vertexData.loadFromMessage(message);
     const std::size_t stride = vertexData.getLayout().getStride();
     if (vertexData.getVertexCount() * stride >

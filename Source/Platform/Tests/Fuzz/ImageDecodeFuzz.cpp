@@ -22,13 +22,13 @@ namespace {
 
 using platform::Image;
 
-Image gradient(int width, int height, int layout) {
+Image gradient(int width, int height, platform::ImageLayout layout) {
     Image image(width, height, layout, Image::kUninitialised);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width * image.bytesPerPixel(); ++x)
             image.row(y)[x] = static_cast<uint8_t>(x * 13 + y * 29);
     }
-    if (layout == platform::kImageLayoutRGBA)
+    if (layout == platform::ImageLayout::kRGBA)
         platform::premultiplyAlpha(image.data(), size_t(width) * height);
     return image;
 }
@@ -38,7 +38,7 @@ std::string stringOf(const std::vector<uint8_t>& bytes) {
 }
 
 std::string losslessWebp() {
-    const Image image = gradient(9, 7, platform::kImageLayoutRGBA);
+    const Image image = gradient(9, 7, platform::ImageLayout::kRGBA);
     uint8_t* out = nullptr;
     const size_t size = WebPEncodeLosslessRGBA(image.data(), 9, 7, image.bytesPerRow(), &out);
     std::string bytes(reinterpret_cast<const char*>(out), size);
@@ -81,13 +81,13 @@ std::string animatedWebp(const std::string& still, int width, int height) {
 std::vector<std::string> makeTemplates() {
     std::vector<std::string> templates;
     std::vector<uint8_t> bytes;
-    platform::ImageEncoder::encodePng(gradient(11, 5, platform::kImageLayoutRGBA), bytes);
+    platform::ImageEncoder::encodePng(gradient(11, 5, platform::ImageLayout::kRGBA), bytes);
     templates.push_back(stringOf(bytes));
-    platform::ImageEncoder::encodePng(gradient(6, 6, platform::kImageLayoutGrey), bytes);
+    platform::ImageEncoder::encodePng(gradient(6, 6, platform::ImageLayout::kGrey), bytes);
     templates.push_back(stringOf(bytes));
-    platform::ImageEncoder::encodeJpeg(gradient(17, 9, platform::kImageLayoutRGB), 80, bytes);
+    platform::ImageEncoder::encodeJpeg(gradient(17, 9, platform::ImageLayout::kRGB), 80, bytes);
     templates.push_back(stringOf(bytes));
-    platform::ImageEncoder::encodeWebp(gradient(10, 10, platform::kImageLayoutRGBA), 60, bytes);
+    platform::ImageEncoder::encodeWebp(gradient(10, 10, platform::ImageLayout::kRGBA), 60, bytes);
     const std::string lossyWithAlpha = stringOf(bytes);
     templates.push_back(lossyWithAlpha);
     templates.push_back(losslessWebp());
@@ -134,6 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::ImageDecoder::WebpFailure failure;
     const Image webp = platform::ImageDecoder::decodeWebp(encoded, bytes.size(), flip, &failure);
     if (webp.isNull() != (failure.step != platform::ImageDecoder::WebpFailure::kNone)) std::abort();
-    if (!webp.isNull()) check(webp, webp.layout() == platform::kImageLayoutRGBA);
+    if (!webp.isNull()) check(webp, webp.layout() == platform::ImageLayout::kRGBA);
     return 0;
 }
