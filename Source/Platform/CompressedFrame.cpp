@@ -78,6 +78,8 @@ bool CompressedFrame::inflate(const Header& header, std::string_view stream, con
     const int status = uncompress2(reinterpret_cast<Bytef*>(payload->data()), &produced,
                                    reinterpret_cast<const Bytef*>(stream.data()), &consumed);
     if (status != Z_OK) {
+        // Names the codec this framing had before zlib, with its odd "! on": kept as written, tests and logs
+        // rely on it.
         VMR_LOG_ERROR("lzham uncompress failed! on file \"%s\" with error %d", fileName.c_str(), status);
         payload->clear();
         return false;

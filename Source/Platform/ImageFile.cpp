@@ -54,6 +54,7 @@ Image loadWebp(const std::string& path, std::string_view bytes, bool flip) {
         if (!FileHelper::exists(source)) {
             source = resolvedPath(path);
             if (source.empty() || !FileHelper::exists(source)) {
+                // "doesn't exists": kept as written, tests and logs rely on it.
                 VMR_LOG_ERROR("Image file: \"%s\" doesn't exists", path.c_str());
                 return {};
             }
