@@ -90,12 +90,13 @@ ImageDecoder::Format ImageDecoder::detectFormat(const uint8_t* data, size_t size
     return kFormatUnknown;
 }
 
-Image ImageDecoder::decodeRGBA(const uint8_t* data, size_t size) {
+Image ImageDecoder::decodeRGBA(const uint8_t* data, size_t size, DecodeReport* report) {
+    if (report) *report = {};
     switch (detectFormat(data, size)) {
     case kFormatPng:
         return decodePng(data, size);
     case kFormatJpeg:
-        return decodeJpeg(data, size);
+        return decodeJpeg(data, size, report);
     case kFormatWebp:
         return decodeWebpAs(data, size, false, true, nullptr);
     default:

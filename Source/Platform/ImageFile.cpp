@@ -71,15 +71,27 @@ Image loadWebp(const std::string& path, std::string_view bytes, bool flip) {
     return image;
 }
 
-// Any other name: the first of the path and the resolved path that holds an image.
+// Any other name: the first of the path and the resolved path that holds an image. A
+// file decoded past damage is logged at WARNING; a refusal with a reason names it.
 Image loadOther(const std::string& path) {
+    std::string refusal;
     for (const std::string& candidate : {path, resolvedPath(path)}) {
         std::string contents;
         if (candidate.empty() || !FileHelper::loadFile(candidate, contents)) continue;
-        Image image = ImageDecoder::decodeRGBA(bytesOf(contents), contents.size());
-        if (!image.isNull()) return image;
+        ImageDecoder::DecodeReport report;
+        Image image = ImageDecoder::decodeRGBA(bytesOf(contents), contents.size(), &report);
+        if (!image.isNull()) {
+            if (!report.damage.empty())
+                VMR_LOG_WARNING("Image file: \"%s\" is damaged (%s); decoded as far as it goes", path.c_str(),
+                                report.damage.c_str());
+            return image;
+        }
+        if (refusal.empty()) refusal = report.refusal;
     }
-    VMR_LOG_ERROR("Failed to load image file: \"%s\"", path.c_str());
+    if (!refusal.empty())
+        VMR_LOG_ERROR("Failed to load image file: \"%s\", %s", path.c_str(), refusal.c_str());
+    else
+        VMR_LOG_ERROR("Failed to load image file: \"%s\"", path.c_str());
     return {};
 }
 

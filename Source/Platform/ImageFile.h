@@ -11,8 +11,10 @@
 // (ResourceLocator::getPath) when a resource locator exists.
 //
 // Stateless: every operation is static and may run on any thread, though the core
-// calls them on the main thread. Loading failures are logged at ERROR; encoding
-// failures return false without a log line.
+// calls them on the main thread. Loading failures are logged at ERROR (with the reason
+// when the decoder gave one, such as a JPEG with too many scans); a file decoded past
+// damage (a JPEG cut short) gives its image and a WARNING. Encoding failures return false
+// without a log line.
 
 #include <cstdint>
 #include <memory>
