@@ -17,6 +17,7 @@
 #include "Platform/Image.h"
 #include "Platform/ImageDecoder.h"
 #include "Platform/ImageEncoder.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    platform::ScopedLogCapture log; // any log line stays out of the fuzzer's output
     if (size == 0) return 0;
     std::string bytes;
     bool flip = false;
@@ -130,7 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bytes[(data[i] | data[i + 1] << 8) % bytes.size()] = static_cast<char>(data[i + 2]);
     }
     const auto* encoded = reinterpret_cast<const uint8_t*>(bytes.data());
-    check(platform::ImageDecoder::decodeRGBA(encoded, bytes.size()), true);
+    platform::ImageDecoder::DecodeReport report;
+    const Image rgba = platform::ImageDecoder::decodeRGBA(encoded, bytes.size(), &report);
+    check(rgba, true);
+    // A refusal with a reason gives no image; damage is only reported with an image.
+    if (!report.refusal.empty() && !rgba.isNull()) std::abort();
+    if (!report.damage.empty() && rgba.isNull()) std::abort();
     platform::ImageDecoder::WebpFailure failure;
     const Image webp = platform::ImageDecoder::decodeWebp(encoded, bytes.size(), flip, &failure);
     if (webp.isNull() != (failure.step != platform::ImageDecoder::WebpFailure::kNone)) std::abort();
