@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,8 @@ struct NetworkManagerCurlWorker::Transfer {
     std::string body; // POST bytes; libcurl reads them in place
     bool startedOnHttps = false;
     int redirects = 0;
+    // The total time-out covers every hop of the request.
+    std::chrono::steady_clock::time_point deadline;
     uint64_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
     std::string received;
@@ -107,10 +110,13 @@ curl_slist* headerList(const NetworkHeaders& headers, bool post) {
     return list;
 }
 
-// Points the handle at the transfer's current hop: URL, method and headers.
+// Points the handle at the transfer's current hop: URL, method, headers and the time left.
 void aim(NetworkManagerCurlWorker::Transfer& transfer) {
     CURL* easy = transfer.easy;
     curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline -
+                                                                            std::chrono::steady_clock::now());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left.count(), 1)));
     curl_slist_free_all(transfer.headerList);
     transfer.headerList = headerList(transfer.headers, transfer.post);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
@@ -134,7 +140,6 @@ void configure(NetworkManagerCurlWorker::Transfer& transfer,
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can decode
@@ -189,6 +194,7 @@ bool NetworkManagerCurlWorker::start(Request request) {
     transfer->post = request.post;
     transfer->startedOnHttps = startsWithHttps(request.url);
     transfer->maxBodyBytes = request.options.maxBodyBytes;
+    transfer->deadline = std::chrono::steady_clock::now() + request.options.totalTimeout;
     transfer->body = std::move(request.body);
     transfer->callback = std::move(request.callback);
     transfer->queue = request.queue;
