@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,14 @@ constexpr auto kBombTimeLimit = std::chrono::seconds(1);
 constexpr auto kBombTimeLimit = std::chrono::seconds(20);
 #endif
 
+// The processor time this thread has used: the measure of the decoder's work that other
+// processes on a busy machine do not stretch.
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 } // namespace
 
 TEST_F(ImageFileJpeg, AScanBombIsRefusedQuicklyWithItsReason) {
@@ -135,9 +144,9 @@ TEST_F(ImageFileJpeg, AScanBombIsRefusedQuicklyWithItsReason) {
 
     platform::ScopedLogCapture log;
     int width = 0, height = 0, hasAlpha = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadTime();
     const auto pixels = platform::ImageFile::loadImage(path, {}, width, height, hasAlpha, false);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const auto elapsed = threadTime() - start;
 
     EXPECT_FALSE(pixels);
     EXPECT_LT(elapsed, kBombTimeLimit)
