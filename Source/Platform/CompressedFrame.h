@@ -5,9 +5,13 @@
 // LZHAM method (14) are refused: that codec is not available here.
 //
 // Sizes read from a frame are checked before anything is allocated: M against the bytes
-// that follow the header, N against kMaxUncompressedSize. Failures are logged at ERROR
-// and returned as false; a stream that does not inflate logs the line that the engine's
-// loaders report ("lzham uncompress failed! ..."). Stateless; any thread.
+// that follow the header, N against kMaxUncompressedSize. N is then only an upper bound:
+// the stream is inflated in steps and the output grows as bytes come, so a small frame
+// that declares a large size costs what its stream really produces. The payload must come
+// out at exactly N bytes and the stream must use all M bytes; anything else is refused.
+// Failures are logged at ERROR and returned as false; a stream that does not inflate or
+// produces more than N bytes logs the line that the engine's loaders report ("lzham
+// uncompress failed! ..."). Stateless; any thread.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,15 +4,16 @@
 
 namespace platform {
 
-int bytesPerPixel(int layout) {
+int bytesPerPixel(ImageLayout layout) {
     switch (layout) {
-    case kImageLayoutRGB:
+    case ImageLayout::kRGB:
         return 3;
-    case kImageLayoutRGBA:
+    case ImageLayout::kRGBA:
         return 4;
-    default:
-        return 1;
+    case ImageLayout::kGrey:
+        break;
     }
+    return 1;
 }
 
 namespace {
@@ -51,7 +52,7 @@ bool Image::isAcceptableSize(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-Image::Image(int width, int height, int layout, int bytesPerRow, Fill fill) {
+Image::Image(int width, int height, ImageLayout layout, int bytesPerRow, Fill fill) {
     if (!isAcceptableSize(width, height) || bytesPerRow < width * platform::bytesPerPixel(layout)) return;
     const size_t size = static_cast<size_t>(height) * static_cast<size_t>(bytesPerRow);
     // The allocation may fail for a large image; that is an empty image, never an exception.
@@ -64,7 +65,7 @@ Image::Image(int width, int height, int layout, int bytesPerRow, Fill fill) {
     bytesPerRow_ = bytesPerRow;
 }
 
-Image::Image(int width, int height, int layout, Fill fill)
+Image::Image(int width, int height, ImageLayout layout, Fill fill)
     : Image(width, height, layout, width * platform::bytesPerPixel(layout), fill) {}
 
 std::unique_ptr<uint8_t[]> Image::releasePixels() {

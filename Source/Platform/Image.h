@@ -3,9 +3,7 @@
 // and the image that the user interface shows (the GUI turns it into a Qt image).
 //
 // 8 bits per component, rows top row first, `bytesPerRow` bytes apart (at least
-// width × bytes per pixel). The layout code says what a pixel holds:
-//   0 red, green, blue (3 bytes); 1 red, green, blue, alpha with the colour
-//   premultiplied by alpha (4 bytes); any other value grey (1 byte).
+// width × bytes per pixel). The layout says what a pixel holds.
 //
 // Owns its pixels; move-only. Not shared between threads while one of them writes.
 
@@ -15,14 +13,14 @@
 
 namespace platform {
 
-enum ImageLayout : int {
-    kImageLayoutRGB = 0,
-    kImageLayoutRGBA = 1,
-    kImageLayoutGrey = 2,
+enum class ImageLayout : int {
+    kRGB = 0,  // red, green, blue (3 bytes)
+    kRGBA = 1, // red, green, blue, alpha, the colour premultiplied by alpha (4 bytes)
+    kGrey = 2, // one grey byte
 };
 
-// 3, 4 or 1 bytes per pixel for the layout code.
-int bytesPerPixel(int layout);
+// 3, 4 or 1 bytes per pixel for the layout.
+int bytesPerPixel(ImageLayout layout);
 
 // Multiplies the colour of `count` RGBA pixels by their alpha, in place (rounded).
 void premultiplyAlpha(uint8_t* rgba, size_t count);
@@ -35,10 +33,10 @@ public:
 
     Image() = default;
     // A block of height × bytesPerRow bytes; a zero, negative or too large size gives an
-    // empty image (see isNull). Zeroed means fully transparent for layout 1.
-    Image(int width, int height, int layout, int bytesPerRow, Fill fill);
+    // empty image (see isNull). Zeroed means fully transparent for RGBA.
+    Image(int width, int height, ImageLayout layout, int bytesPerRow, Fill fill);
     // Tight rows (bytesPerRow = width × bytes per pixel).
-    Image(int width, int height, int layout, Fill fill);
+    Image(int width, int height, ImageLayout layout, Fill fill);
 
     Image(Image&&) noexcept = default;
     Image& operator=(Image&&) noexcept = default;
@@ -48,7 +46,7 @@ public:
     bool isNull() const { return !pixels_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    int layout() const { return layout_; }
+    ImageLayout layout() const { return layout_; }
     int bytesPerRow() const { return bytesPerRow_; }
     int bytesPerPixel() const { return platform::bytesPerPixel(layout_); }
     size_t byteSize() const { return static_cast<size_t>(height_) * static_cast<size_t>(bytesPerRow_); }
@@ -73,7 +71,7 @@ private:
     std::unique_ptr<uint8_t[]> pixels_;
     int width_ = 0;
     int height_ = 0;
-    int layout_ = kImageLayoutRGBA;
+    ImageLayout layout_ = ImageLayout::kRGBA;
     int bytesPerRow_ = 0;
 };
 

@@ -29,7 +29,7 @@ void flipRows(Image& image) {
 
 // Tight RGBA rows turned into tight RGB rows (the alpha of an opaque image dropped).
 Image dropAlpha(const Image& rgba) {
-    Image rgb(rgba.width(), rgba.height(), kImageLayoutRGB, Image::kUninitialised);
+    Image rgb(rgba.width(), rgba.height(), ImageLayout::kRGB, Image::kUninitialised);
     if (rgb.isNull()) return rgb;
     const size_t count = static_cast<size_t>(rgba.width()) * rgba.height();
     const uint8_t* from = rgba.data();
@@ -66,7 +66,7 @@ Image decodeFirstFrame(const uint8_t* data, size_t size, bool hasAlpha, bool fli
     } else if (!WebPAnimDecoderGetNext(decoder, &canvas, &timestamp)) {
         setFailure(failure, Failure::kDecode, VP8_STATUS_BITSTREAM_ERROR);
     } else {
-        image = Image(info.canvas_width, info.canvas_height, kImageLayoutRGBA, Image::kUninitialised);
+        image = Image(info.canvas_width, info.canvas_height, ImageLayout::kRGBA, Image::kUninitialised);
         if (image.isNull()) {
             setFailure(failure, Failure::kTooLarge, 0);
         } else {
@@ -90,12 +90,13 @@ ImageDecoder::Format ImageDecoder::detectFormat(const uint8_t* data, size_t size
     return kFormatUnknown;
 }
 
-Image ImageDecoder::decodeRGBA(const uint8_t* data, size_t size) {
+Image ImageDecoder::decodeRGBA(const uint8_t* data, size_t size, DecodeReport* report) {
+    if (report) *report = {};
     switch (detectFormat(data, size)) {
     case kFormatPng:
         return decodePng(data, size);
     case kFormatJpeg:
-        return decodeJpeg(data, size);
+        return decodeJpeg(data, size, report);
     case kFormatWebp:
         return decodeWebpAs(data, size, false, true, nullptr);
     default:
@@ -137,7 +138,7 @@ Image ImageDecoder::decodeWebpAs(const uint8_t* data, size_t size, bool flip, bo
         return {};
     }
     config.options.flip = flip ? 1 : 0;
-    Image image(width, height, withAlpha ? kImageLayoutRGBA : kImageLayoutRGB, Image::kUninitialised);
+    Image image(width, height, withAlpha ? ImageLayout::kRGBA : ImageLayout::kRGB, Image::kUninitialised);
     if (image.isNull()) {
         setFailure(failure, WebpFailure::kTooLarge, 0);
         return {};

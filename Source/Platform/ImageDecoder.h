@@ -4,10 +4,14 @@
 // fuzz target drives it directly.
 //
 // Stateless; safe on any thread. Nothing is logged here: the callers, who know the
-// file, log the failures. Images over Image::kMaxPixels or Image::kMaxSide are refused.
+// file, log the failures and the damage reported in a DecodeReport. Images over
+// Image::kMaxPixels or Image::kMaxSide are refused, and so are JPEG files with more than
+// kMaxJpegScans scans: each scan of a progressive file walks the whole image again, so a
+// file that repeats a scan thousands of times would take minutes to read.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Platform/Image.h"
 
@@ -17,12 +21,26 @@ class ImageDecoder {
 public:
     enum Format { kFormatUnknown, kFormatPng, kFormatJpeg, kFormatWebp };
 
+    // A progressive JPEG needs about ten scans; libjpeg's own tools stop at a hundred too.
+    static constexpr int kMaxJpegScans = 100;
+
+    // What a decode has to say beyond its pixels, for the caller's log.
+    struct DecodeReport {
+        // Why a file that looked like an image was refused, when there is more to say than
+        // "not an image" (too many scans); empty otherwise.
+        std::string refusal;
+        // What the decoder got past while still giving an image (a file cut short, corrupt
+        // data), in the library's words; empty for a clean decode.
+        std::string damage;
+    };
+
     // Which of the three formats the bytes start like.
     static Format detectFormat(const uint8_t* data, size_t size);
 
-    // Any of the three formats as premultiplied RGBA (layout 1), tight rows, top row
-    // first; an animated WebP gives its first frame. An empty image on failure.
-    static Image decodeRGBA(const uint8_t* data, size_t size);
+    // Any of the three formats as premultiplied RGBA, tight rows, top row
+    // first; an animated WebP gives its first frame. An empty image on failure. `report`
+    // (may be null) says why a file was refused or what damage was got past.
+    static Image decodeRGBA(const uint8_t* data, size_t size, DecodeReport* report = nullptr);
 
     // Why decodeWebp failed, with the decoder's status code where it gave one.
     struct WebpFailure {
@@ -31,15 +49,15 @@ public:
         int status = 0;
     };
 
-    // A WebP image as premultiplied RGBA (layout 1) when it has an alpha channel, else
-    // as RGB (layout 0); tight rows. `flip` puts the bottom row first. An animated image
+    // A WebP image as premultiplied RGBA when it has an alpha channel, else
+    // as RGB; tight rows. `flip` puts the bottom row first. An animated image
     // gives its first frame, composed on a transparent canvas of the animation's size.
     // An empty image on failure, with the failing step in `failure` (may be null).
     static Image decodeWebp(const uint8_t* data, size_t size, bool flip, WebpFailure* failure);
 
 private:
     static Image decodePng(const uint8_t* data, size_t size);
-    static Image decodeJpeg(const uint8_t* data, size_t size);
+    static Image decodeJpeg(const uint8_t* data, size_t size, DecodeReport* report);
     static Image decodeWebpAs(const uint8_t* data, size_t size, bool flip, bool alwaysRGBA,
                               WebpFailure* failure);
 };

@@ -5,9 +5,15 @@
 // libjpeg reports fatal errors through error_exit, which long-jumps back to the jump
 // point in readScanlines. That function holds no object with a destructor and keeps
 // what it fills in the caller's JpegRead.
+//
+// Scans are counted through the progress monitor, which libjpeg calls at least once per
+// row of blocks of every scan while it reads: past kMaxJpegScans it jumps out the same
+// way. The first warning (a file cut short, corrupt data) is kept in the library's words;
+// such a file still gives what could be read.
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -19,9 +25,16 @@ namespace platform {
 namespace {
 
 struct JpegErrors {
-    jpeg_error_mgr manager;
+    jpeg_error_mgr manager; // first: libjpeg hands back its address as info->err
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
+    bool tooManyScans = false;
+    char firstWarning[JMSG_LENGTH_MAX] = {};
 };
+
+JpegErrors& errorsOf(j_common_ptr info) {
+    return *reinterpret_cast<JpegErrors*>(info->err);
+}
 
 struct JpegRead {
     Image image;
@@ -29,11 +42,22 @@ struct JpegRead {
 };
 
 [[noreturn]] void onError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+    std::longjmp(errorsOf(info).jump, 1);
 }
 
-// Warnings and trace messages are dropped; a damaged image still decodes as far as it can.
-void onMessage(j_common_ptr) {}
+// Called by libjpeg for the first warning only (trace messages stay below its level).
+void onMessage(j_common_ptr info) {
+    JpegErrors& errors = errorsOf(info);
+    if (errors.firstWarning[0] == '\0') info->err->format_message(info, errors.firstWarning);
+}
+
+void onProgress(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= ImageDecoder::kMaxJpegScans) return;
+    JpegErrors& errors = errorsOf(info);
+    errors.tooManyScans = true;
+    std::longjmp(errors.jump, 1);
+}
 
 // One CMYK row into RGBA. Adobe files store the samples inverted (255 is no ink).
 void cmykToRGBA(const uint8_t* cmyk, uint8_t* rgba, int width, bool inverted) {
@@ -66,7 +90,7 @@ bool readScanlines(jpeg_decompress_struct& info, JpegErrors& errors, const uint8
     if (info.output_components != 4) return false;
 
     read.image = Image(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                       kImageLayoutRGBA, Image::kUninitialised);
+                       ImageLayout::kRGBA, Image::kUninitialised);
     if (read.image.isNull()) return false;
     if (cmyk) read.cmykRow.resize(static_cast<size_t>(info.output_width) * 4);
     while (info.output_scanline < info.output_height) {
@@ -82,7 +106,7 @@ bool readScanlines(jpeg_decompress_struct& info, JpegErrors& errors, const uint8
 
 } // namespace
 
-Image ImageDecoder::decodeJpeg(const uint8_t* data, size_t size) {
+Image ImageDecoder::decodeJpeg(const uint8_t* data, size_t size, DecodeReport* report) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -92,9 +116,18 @@ Image ImageDecoder::decodeJpeg(const uint8_t* data, size_t size) {
         jpeg_destroy_decompress(&info);
         return {};
     }
+    errors.progress = {};
+    errors.progress.progress_monitor = onProgress;
+    info.progress = &errors.progress;
     JpegRead read;
     const bool ok = readScanlines(info, errors, data, size, read);
     jpeg_destroy_decompress(&info);
+    if (report) {
+        if (errors.tooManyScans)
+            report->refusal = "more than " + std::to_string(kMaxJpegScans) + " JPEG scans";
+        else if (ok && errors.manager.num_warnings > 0)
+            report->damage = errors.firstWarning;
+    }
     if (!ok) return {};
     return std::move(read.image);
 }

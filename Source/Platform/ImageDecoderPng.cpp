@@ -58,7 +58,7 @@ bool readRows(png_structp png, png_infop info, PngRead& read) {
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) return false;
 
     read.image =
-        Image(static_cast<int>(width), static_cast<int>(height), kImageLayoutRGBA, Image::kUninitialised);
+        Image(static_cast<int>(width), static_cast<int>(height), ImageLayout::kRGBA, Image::kUninitialised);
     if (read.image.isNull()) return false;
     read.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) read.rows[y] = read.image.row(static_cast<int>(y));

@@ -68,10 +68,10 @@ void onPngWarning(png_structp, png_const_charp) {}
 bool writePng(png_structp png, png_infop info, const Image& image, PngWrite& write) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &write, writeBytes, flushNothing);
-    const int layout = image.layout();
-    const int colorType = layout == kImageLayoutRGBA  ? PNG_COLOR_TYPE_RGBA
-                          : layout == kImageLayoutRGB ? PNG_COLOR_TYPE_RGB
-                                                      : PNG_COLOR_TYPE_GRAY;
+    const ImageLayout layout = image.layout();
+    const int colorType = layout == ImageLayout::kRGBA  ? PNG_COLOR_TYPE_RGBA
+                          : layout == ImageLayout::kRGB ? PNG_COLOR_TYPE_RGB
+                                                        : PNG_COLOR_TYPE_GRAY;
     png_set_IHDR(png, info, image.width(), image.height(), 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -110,12 +110,12 @@ bool writeJpeg(jpeg_compress_struct& info, JpegErrors& errors, const Image& imag
     jpeg_mem_dest(&info, &write.buffer, &write.size);
     info.image_width = static_cast<JDIMENSION>(image.width());
     info.image_height = static_cast<JDIMENSION>(image.height());
-    const int layout = image.layout();
+    const ImageLayout layout = image.layout();
     info.input_components = image.bytesPerPixel();
     // RGBX reads premultiplied colour as it is: the image over black.
-    info.in_color_space = layout == kImageLayoutRGBA  ? JCS_EXT_RGBX
-                          : layout == kImageLayoutRGB ? JCS_RGB
-                                                      : JCS_GRAYSCALE;
+    info.in_color_space = layout == ImageLayout::kRGBA  ? JCS_EXT_RGBX
+                          : layout == ImageLayout::kRGB ? JCS_RGB
+                                                        : JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
@@ -135,7 +135,7 @@ bool ImageEncoder::encodePng(const Image& image, std::vector<uint8_t>& out) {
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     PngWrite write;
-    if (image.layout() == kImageLayoutRGBA) write.straight = straightRGBA(image);
+    if (image.layout() == ImageLayout::kRGBA) write.straight = straightRGBA(image);
     write.rows.resize(image.height());
     for (int y = 0; y < image.height(); ++y)
         write.rows[y] = write.straight.empty()
@@ -172,10 +172,10 @@ bool ImageEncoder::encodeWebp(const Image& image, int quality, std::vector<uint8
     const float q = static_cast<float>(clampQuality(quality));
     uint8_t* encoded = nullptr;
     size_t size = 0;
-    if (image.layout() == kImageLayoutRGBA) {
+    if (image.layout() == ImageLayout::kRGBA) {
         const std::vector<uint8_t> pixels = straightRGBA(image);
         size = WebPEncodeRGBA(pixels.data(), image.width(), image.height(), image.width() * 4, q, &encoded);
-    } else if (image.layout() == kImageLayoutRGB) {
+    } else if (image.layout() == ImageLayout::kRGB) {
         size = WebPEncodeRGB(image.data(), image.width(), image.height(), image.bytesPerRow(), q, &encoded);
     } else {
         const std::vector<uint8_t> pixels = greyToRGB(image);

@@ -54,6 +54,7 @@ Image loadWebp(const std::string& path, std::string_view bytes, bool flip) {
         if (!FileHelper::exists(source)) {
             source = resolvedPath(path);
             if (source.empty() || !FileHelper::exists(source)) {
+                // "doesn't exists": kept as written, tests and logs rely on it.
                 VMR_LOG_ERROR("Image file: \"%s\" doesn't exists", path.c_str());
                 return {};
             }
@@ -70,15 +71,27 @@ Image loadWebp(const std::string& path, std::string_view bytes, bool flip) {
     return image;
 }
 
-// Any other name: the first of the path and the resolved path that holds an image.
+// Any other name: the first of the path and the resolved path that holds an image. A
+// file decoded past damage is logged at WARNING; a refusal with a reason names it.
 Image loadOther(const std::string& path) {
+    std::string refusal;
     for (const std::string& candidate : {path, resolvedPath(path)}) {
         std::string contents;
         if (candidate.empty() || !FileHelper::loadFile(candidate, contents)) continue;
-        Image image = ImageDecoder::decodeRGBA(bytesOf(contents), contents.size());
-        if (!image.isNull()) return image;
+        ImageDecoder::DecodeReport report;
+        Image image = ImageDecoder::decodeRGBA(bytesOf(contents), contents.size(), &report);
+        if (!image.isNull()) {
+            if (!report.damage.empty())
+                VMR_LOG_WARNING("Image file: \"%s\" is damaged (%s); decoded as far as it goes", path.c_str(),
+                                report.damage.c_str());
+            return image;
+        }
+        if (refusal.empty()) refusal = report.refusal;
     }
-    VMR_LOG_ERROR("Failed to load image file: \"%s\"", path.c_str());
+    if (!refusal.empty())
+        VMR_LOG_ERROR("Failed to load image file: \"%s\", %s", path.c_str(), refusal.c_str());
+    else
+        VMR_LOG_ERROR("Failed to load image file: \"%s\"", path.c_str());
     return {};
 }
 
@@ -95,7 +108,7 @@ std::unique_ptr<uint8_t[]> ImageFile::loadImage(const std::string& path, std::st
     if (image.isNull()) return nullptr;
     width = image.width();
     height = image.height();
-    hasAlpha = image.layout() == kImageLayoutRGBA ? 1 : 0;
+    hasAlpha = image.layout() == ImageLayout::kRGBA ? 1 : 0;
     return image.releasePixels();
 }
 
@@ -103,46 +116,41 @@ Image ImageFile::loadPlatformImage(const std::string& path) {
     return load(path, {}, false);
 }
 
-Image ImageFile::imageFromPixels(const uint8_t* pixels, int width, int height, int outputWidth,
-                                 int outputHeight, int cropX, int cropY, int cropWidth, int cropHeight,
-                                 float rotation, int bytesPerRow, int layout) {
-    if (!pixels || width <= 0 || height <= 0) return {};
-    if (layout != kImageLayoutRGB && layout != kImageLayoutRGBA) layout = kImageLayoutGrey;
-    Image image(width, height, layout, bytesPerRow, Image::kUninitialised);
+Image ImageFile::imageFromPixels(const PixelSource& source, const PixelRendering& rendering) {
+    const int width = source.width;
+    const int height = source.height;
+    if (!source.pixels || width <= 0 || height <= 0) return {};
+    Image image(width, height, source.layout, source.bytesPerRow, Image::kUninitialised);
     if (image.isNull()) return image;
-    std::memcpy(image.data(), pixels, image.byteSize());
+    std::memcpy(image.data(), source.pixels, image.byteSize());
 
-    if (cropX != 0 || cropY != 0 || cropWidth != width || cropHeight != height) {
-        image = ImageTransform::crop(image, cropX, cropY, cropWidth, cropHeight);
+    const PixelRect crop = rendering.crop.value_or(PixelRect{0, 0, width, height});
+    if (crop.x != 0 || crop.y != 0 || crop.width != width || crop.height != height) {
+        image = ImageTransform::crop(image, crop.x, crop.y, crop.width, crop.height);
         if (image.isNull()) return image;
     }
-    // The full input size, not the crop's, decides whether the image is redrawn.
-    if (width == outputWidth && height == outputHeight && rotation == 0.0f) return image;
-    return ImageTransform::draw(image, outputWidth, outputHeight, rotation);
+    // The full source size, not the crop's, decides whether the image is redrawn.
+    if (width == rendering.outputWidth && height == rendering.outputHeight && rendering.rotation == 0.0f)
+        return image;
+    return ImageTransform::draw(image, rendering.outputWidth, rendering.outputHeight, rendering.rotation);
 }
 
-bool ImageFile::encodeImage(const uint8_t* pixels, int width, int height, int bytesPerRow,
-                            const std::string& format, std::vector<uint8_t>& out, int outputWidth,
-                            int outputHeight, float rotation, int cropX, int cropY, int cropWidth,
-                            int cropHeight, int layout, int quality) {
-    if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return false;
+bool ImageFile::encodeImage(const PixelSource& source, const PixelRendering& rendering,
+                            const std::string& format, int quality, std::vector<uint8_t>& out) {
+    if (source.width <= 0 || source.height <= 0 || rendering.outputWidth <= 0 || rendering.outputHeight <= 0)
+        return false;
     if (format != "png" && format != "jpg" && format != "webp") return false;
-    const Image image = imageFromPixels(pixels, width, height, outputWidth, outputHeight, cropX, cropY,
-                                        cropWidth, cropHeight, rotation, bytesPerRow, layout);
+    const Image image = imageFromPixels(source, rendering);
     if (image.isNull()) return false;
     if (format == "png") return ImageEncoder::encodePng(image, out);
     if (format == "jpg") return ImageEncoder::encodeJpeg(image, quality, out);
     return ImageEncoder::encodeWebp(image, quality, out);
 }
 
-bool ImageFile::saveImageToFile(const uint8_t* pixels, int width, int height, int bytesPerRow,
-                                const std::string& path, int outputWidth, int outputHeight, float rotation,
-                                int cropX, int cropY, int cropWidth, int cropHeight, int layout,
-                                int quality) {
+bool ImageFile::saveImageToFile(const PixelSource& source, const PixelRendering& rendering,
+                                const std::string& path, int quality) {
     std::vector<uint8_t> bytes;
-    if (!encodeImage(pixels, width, height, bytesPerRow, utilities::StringHelper::getFileExtension(path),
-                     bytes, outputWidth, outputHeight, rotation, cropX, cropY, cropWidth, cropHeight, layout,
-                     quality))
+    if (!encodeImage(source, rendering, utilities::StringHelper::getFileExtension(path), quality, bytes))
         return false;
     return FileHelper::saveFile(path, bytes);
 }

@@ -12,10 +12,10 @@ namespace {
 inline void fetch(const Image& image, int x, int y, float out[4]) {
     const uint8_t* p = image.row(y) + static_cast<size_t>(x) * image.bytesPerPixel();
     switch (image.layout()) {
-    case kImageLayoutRGBA:
+    case ImageLayout::kRGBA:
         out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = p[3];
         break;
-    case kImageLayoutRGB:
+    case ImageLayout::kRGB:
         out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 255.0f;
         break;
     default:
@@ -90,7 +90,7 @@ Image ImageTransform::crop(const Image& image, int x, int y, int width, int heig
 
 Image ImageTransform::draw(const Image& image, int width, int height, float degrees) {
     if (image.isNull() || !std::isfinite(degrees)) return {};
-    Image out(width, height, kImageLayoutRGBA, Image::kZeroed);
+    Image out(width, height, ImageLayout::kRGBA, Image::kZeroed);
     if (out.isNull()) return out;
 
     double cosine, sine;

@@ -19,7 +19,7 @@ public:
     // The image stretched to fill width × height and turned by `degrees` about the
     // centre of that frame, counter-clockwise as seen; what leaves the frame is cut off
     // and what the image no longer covers is fully transparent. The result is always
-    // premultiplied RGBA (layout 1): grey and RGB images are read as opaque colour.
+    // premultiplied RGBA: grey and RGB images are read as opaque colour.
     // Filtered bilinearly, with several samples per pixel when shrinking or turning by
     // an angle that is not a multiple of 90 degrees. An empty image for an empty source
     // or output size.

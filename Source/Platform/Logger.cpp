@@ -74,6 +74,7 @@ void writeMessage(int level, const std::string& fileName, int line, const std::s
 Logger::Logger(std::string name) : name_(std::move(name)) {
     g_logger = this;
     createCrashLock();
+    // "LOGGER created" and "LOGGER released" in capitals: kept as written, tests and logs rely on it.
     VMR_LOG_INFO("LOGGER created");
 }
 

@@ -83,6 +83,10 @@ bool NetworkManager::get(const std::string& url, NetworkCallback callback) {
     return get(url, NetworkHeaders(), std::move(callback));
 }
 
+bool NetworkManager::isSafeHeaderText(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
 const char* NetworkManager::statusText(NetworkStatusCode status) {
     switch (status) {
     case NetworkStatusCode::Finished:

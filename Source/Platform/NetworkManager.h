@@ -9,6 +9,11 @@
 // replies are still delivered, once.
 //
 // Requests are started from the main thread.
+//
+// Answers are bounded: a body larger than maxBodyBytes() (counted after content decoding,
+// so a small compressed answer cannot unpack into gigabytes) ends its request with
+// OtherError and an ERROR line. Header names and values holding CR, LF or NUL are refused
+// before anything is sent (an ERROR line; the request is not made).
 
 #include <cstdint>
 #include <functional>
@@ -51,10 +56,25 @@ public:
     virtual bool post(const std::string& url, const NetworkHeaders& headers, const std::string& body,
                       NetworkCallback callback) = 0;
 
+    // 256 MiB: far above any answer the core expects, low enough to keep memory bounded.
+    static constexpr uint64_t kDefaultMaxBodyBytes = uint64_t(256) << 20;
+
+    // The largest answer body, in bytes after content decoding, that requests started from
+    // now on accept; a request takes the value current when it starts.
+    void setMaxBodyBytes(uint64_t bytes) { maxBodyBytes_ = bytes; }
+    uint64_t maxBodyBytes() const { return maxBodyBytes_; }
+
+    // Whether a header name or value may be sent: no CR, LF or NUL, which would end the
+    // header line early and let the rest pass as headers or a body of its own.
+    static bool isSafeHeaderText(const std::string& text);
+
     static const char* statusText(NetworkStatusCode status);
     // The standard reason phrase of an HTTP status code ("Not Found" for 404); "" for 0
     // and for codes without one.
     static const char* httpStatusText(int32_t code);
+
+private:
+    uint64_t maxBodyBytes_ = kDefaultMaxBodyBytes;
 };
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+// Despite its name, this is the whole platform facade, not a list of specifications.
 // The one object through which the core reaches the operating system: storage roots,
 // device and screen facts, the device language, the version, console logging, the local
 // crash reporter and analytics, the user-interface services (alerts, loading label,

@@ -345,9 +345,9 @@ bool DynamicStorage::copyFromVertexData(const VertexData& vertexData) {
 std::unique_ptr<VertexData> DynamicStorage::createVertexData(bool dynamic, bool withGLBuffers,
                                                              bool sharedIndexBuffer) const {
     // The one place that makes a vertex data from a storage.
-    auto vertexData = std::make_unique<VertexData>(mLayout.getAttributeMask(), mMode,
-                                                   dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW, withGLBuffers,
-                                                   sharedIndexBuffer);
+    auto vertexData = std::make_unique<VertexData>(
+        mLayout.getAttributeMask(), mMode, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW,
+        VertexDataOptions{.useGLBuffers = withGLBuffers, .sharedIndexBuffer = sharedIndexBuffer});
     if (mVertexCount != 0) uploadTo(*vertexData);
     return vertexData;
 }

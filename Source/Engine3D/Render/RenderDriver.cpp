@@ -92,6 +92,7 @@ void RenderDriver::initialize() {
     GLEntryPoints::setDebugGroupsAvailable(parseCapabilities(sVersion, extensions)[eOpenGLES32] ||
                                            contains(extensions, "GL_KHR_debug"));
 
+    // The first line names a member that no longer exists: kept as written, tests and logs rely on it.
     VMR_LOG_INFO("mExtensions[eLogicalMultisample] %d", sExtensions[eLogicalMultisample] ? 1 : 0);
     VMR_LOG_INFO("%s", sExtensions[eVertexArrayObject] ? "VAO enabled" : "VAO disabled");
     VMR_LOG_INFO("%s", sExtensions[eShaderCache] ? "Shader cache enabled" : "Shader cache disabled");

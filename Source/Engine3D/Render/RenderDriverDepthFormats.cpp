@@ -1,4 +1,8 @@
 // The render driver's search for a depth-texture format the driver accepts.
+//
+// The log lines here ("[RenderDriver::...] format : %s type : %s", "Can't find a suitable
+// depth format width %d height %d nbMSAASamples %d") keep their odd spacing and names as
+// written: tests and logs rely on them.
 #include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Platform/Logger.h"

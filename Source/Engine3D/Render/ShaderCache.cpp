@@ -100,6 +100,7 @@ void ShaderCache::save(GLuint program, const std::string& vertexSource, const st
 
     std::string bytes;
     if (!mMessage->SerializeToString(&bytes) || !platform::FileHelper::saveFile(mPath, bytes))
+        // The blank before the colon is kept as written, tests and logs rely on it.
         VMR_LOG_ERROR("Can't save file : \"%s\"", mPath.c_str());
 }
 

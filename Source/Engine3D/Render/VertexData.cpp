@@ -32,10 +32,10 @@ bool vertexArrayObjectsAvailable() {
 
 } // namespace
 
-VertexData::VertexData(uint32_t attributeMask, GLenum primitiveMode, GLenum bufferUsage, bool useGLBuffers,
-                       bool sharedIndexBuffer)
-    : mUsesGLBuffers(useGLBuffers), mSharedIndexBuffer(sharedIndexBuffer), mLayout(attributeMask),
-      mPrimitiveMode(primitiveMode), mBufferUsage(bufferUsage) {
+VertexData::VertexData(uint32_t attributeMask, GLenum primitiveMode, GLenum bufferUsage,
+                       VertexDataOptions options)
+    : mUsesGLBuffers(options.useGLBuffers), mSharedIndexBuffer(options.sharedIndexBuffer),
+      mLayout(attributeMask), mPrimitiveMode(primitiveMode), mBufferUsage(bufferUsage) {
     if (mUsesGLBuffers) createGLObjects();
 }
 

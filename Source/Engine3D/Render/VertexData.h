@@ -32,13 +32,21 @@ namespace engine3D {
 
 class Renderable;
 
+// Where a vertex data keeps its geometry. Without GL buffers it is CPU-only and never calls
+// GL; with them, `sharedIndexBuffer` draws sequential geometry through the process-wide
+// shared index buffer instead of an index buffer of its own. Named at the call:
+// `VertexData(mask, GL_TRIANGLES, GL_STATIC_DRAW, {.useGLBuffers = true})`.
+struct VertexDataOptions {
+    bool useGLBuffers = false;
+    bool sharedIndexBuffer = false;
+};
+
 class VertexData {
 public:
     // Builds the layout; with GL buffers, creates the vertex buffer, the own index buffer
     // (unless the shared one is used) and, when the driver has them, a vertex array
     // object that records both and the layout's attributes.
-    VertexData(uint32_t attributeMask, GLenum primitiveMode, GLenum bufferUsage, bool useGLBuffers,
-               bool sharedIndexBuffer);
+    VertexData(uint32_t attributeMask, GLenum primitiveMode, GLenum bufferUsage, VertexDataOptions options);
     // Deletes the GL objects this object created, then its memory.
     ~VertexData();
     VertexData(const VertexData&) = delete;

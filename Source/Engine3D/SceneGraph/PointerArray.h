@@ -6,14 +6,17 @@
 // slots between the count and the capacity keep their pointers across reserve, so that a
 // pool can hand out objects that stay alive beyond the count (batch storages and batch
 // renderables); the user reads them with slot() and takes them back with setCount().
-// Slots that never held a pointer are null. Main thread only; not copyable.
+// Slots that never held a pointer are null. An index or count beyond the block is a
+// programming error: it logs an ASSERT line (in every build) and reads as null or changes
+// nothing. Main thread only; not copyable.
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "Platform/Assert.h"
 
 namespace engine3D {
 
@@ -98,19 +101,26 @@ public:
     bool keepSpare() const { return mKeepSpare; }
     void setKeepSpare(bool keep) { mKeepSpare = keep; }
 
+    // The item at i; null past the count.
     T* operator[](std::uint64_t i) const {
-        assert(i < mCount);
+        VMR_ASSERT(i < mCount, nullptr, "PointerArray: index %llu past the count %llu",
+                   static_cast<unsigned long long>(i), static_cast<unsigned long long>(mCount));
         return mItems[i];
     }
-    // Any slot below the capacity, including the spares beyond the count.
+    // Any slot below the capacity, including the spares beyond the count. Past the
+    // capacity: a detached null slot, so that a stray write lands nowhere.
     T*& slot(std::uint64_t i) {
-        assert(i < mCapacity);
+        mOutOfRange = nullptr;
+        VMR_ASSERT(i < mCapacity, mOutOfRange, "PointerArray: slot %llu past the capacity %llu",
+                   static_cast<unsigned long long>(i), static_cast<unsigned long long>(mCapacity));
         return mItems[i];
     }
-    // Moves the count within the capacity (a pool taking back or releasing spare slots).
+    // Moves the count within the capacity (a pool taking back or releasing spare slots); a
+    // count past the capacity is refused.
     void setCount(std::uint64_t n) {
-        assert(n <= mCapacity);
-        mCount = std::min(n, mCapacity);
+        VMR_ASSERT_VOID(n <= mCapacity, "PointerArray: count %llu past the capacity %llu",
+                        static_cast<unsigned long long>(n), static_cast<unsigned long long>(mCapacity));
+        mCount = n;
     }
 
     T* const* begin() const { return mItems; }
@@ -122,6 +132,7 @@ private:
     std::uint64_t mCapacity = 0;
     std::uint64_t mCount = 0;
     bool mKeepSpare = false;
+    T* mOutOfRange = nullptr; // what slot() hands out for an index past the capacity
 };
 
 } // namespace engine3D

@@ -1,9 +1,9 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "Engine3D/SceneGraph/MovableObject.h"
+#include "Platform/Assert.h"
 
 namespace engine3D {
 
@@ -19,7 +19,20 @@ SceneNode::~SceneNode() {
     while (!movableObjects.mutableValue().empty()) detachMovableObject(movableObjects.mutableValue().back());
 }
 
+namespace {
+
+// Whether `node` is `candidate` or one of its ancestors.
+bool isSelfOrAncestor(const SceneNode* node, SceneNode* candidate) {
+    for (SceneNode* up = candidate; up != nullptr; up = up->parent.mutableValue())
+        if (up == node) return true;
+    return false;
+}
+
+} // namespace
+
 void SceneNode::setParent(SceneNode* newParent) {
+    // Checked before anything changes: a refused move leaves the tree as it was.
+    VMR_ASSERT_VOID(!isSelfOrAncestor(this, newParent), "SceneNode::setParent would close a cycle");
     if (SceneNode* old = parent.mutableValue()) {
         parent.set(nullptr);
         const auto& siblings = old->children.mutableValue();
@@ -27,17 +40,14 @@ void SceneNode::setParent(SceneNode* newParent) {
         if (it != siblings.end()) old->children.erase(it);
     }
     if (newParent != nullptr) {
-#ifndef NDEBUG
-        for (SceneNode* up = newParent; up != nullptr; up = up->parent.mutableValue())
-            assert(up != this && "SceneNode::setParent would close a cycle");
-#endif
         parent.set(newParent);
         newParent->children.push_back(this);
     }
 }
 
 void SceneNode::attachMovableObject(MovableObject* object) {
-    assert(object->sceneNode.mutableValue() == nullptr || object->sceneNode.mutableValue() == this);
+    VMR_ASSERT_VOID(object->sceneNode.mutableValue() == nullptr || object->sceneNode.mutableValue() == this,
+                    "SceneNode::attachMovableObject: the object is attached to another node");
     if (object->sceneNode.mutableValue() != this) object->sceneNode.set(this);
     movableObjects.push_back(object);
     object->attachedToSceneNode(this);

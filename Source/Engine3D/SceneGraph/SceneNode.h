@@ -10,8 +10,9 @@
 // only; child nodes do not contribute.
 //
 // Ownership: children are created with new and handed over with setParent; destroying a
-// node destroys its whole subtree and leaves every attached object alive and detached. The
-// caller of setParent keeps the parent chain free of cycles. Main thread only.
+// node destroys its whole subtree and leaves every attached object alive and detached. A
+// parent chain never closes a cycle: setParent refuses such a move (an ASSERT line, the
+// tree unchanged) in every build. Main thread only.
 
 #include <optional>
 #include <string>
@@ -41,10 +42,12 @@ public:
     const std::optional<std::string>& getName() const { return mName; }
 
     // Leaves the current parent, if any, then becomes the last child of `newParent` unless
-    // it is null. The node becomes owned by its new parent.
+    // it is null. The node becomes owned by its new parent. When `newParent` is this node
+    // or one of its descendants, logs an ASSERT line and changes nothing.
     void setParent(SceneNode* newParent);
     // Stores this node in the object's `sceneNode`, appends it to `movableObjects`, then
-    // runs its attach hook. The caller detaches it from any previous node first.
+    // runs its attach hook. The caller detaches it from any previous node first; an object
+    // still attached to another node is refused (ASSERT line, nothing changes).
     void attachMovableObject(MovableObject* object);
     // Runs the object's detach hook, clears its `sceneNode`, then removes it from
     // `movableObjects` keeping the order of the others.

@@ -6,7 +6,6 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Utilities/PropertyDirty.h"
 
-using engine3D::Camera;
 using engine3D::Frustum;
 using engine3D::SceneNode;
 
@@ -26,7 +25,7 @@ void expectNear(const Vector3f& actual, const Vector3f& expected, const std::str
 
 // A camera on a node at (0, −10, 0) turned +90 degrees about x, so that its local −z looks
 // along +y.
-class CameraTest : public ::testing::Test {
+class Camera : public ::testing::Test {
 protected:
     void SetUp() override {
         node.transform.set(Transform{{0, -10, 0}, Quaternionf::fromAxisAngle({1, 0, 0}, 1.5707964f)});
@@ -34,24 +33,24 @@ protected:
     }
 
     SceneNode node;
-    Camera camera;
+    engine3D::Camera camera;
 };
 
 } // namespace
 
-TEST(Camera, DefaultsLookDownMinusZFromTheOrigin) {
-    Camera camera;
-    expectNear(camera.getDirection(), {0, 0, -1}, "direction");
-    EXPECT_EQ(camera.getViewMatrix(), Matrix4f::identity());
-    EXPECT_EQ(camera.position.get(), (Vector3f{0, 0, 0}));
-    EXPECT_FLOAT_EQ(camera.getFovY(), 1.2217305f);
-    EXPECT_FLOAT_EQ(camera.getAspect(), 1.3333334f);
-    EXPECT_FLOAT_EQ(camera.getFar(), 150);
-    EXPECT_FLOAT_EQ(camera.getFrustum().getNear(), 0.1f);
-    EXPECT_EQ(camera.getFrustum().getView(), Matrix4f::identity());
+TEST_F(Camera, DefaultsLookDownMinusZFromTheOrigin) {
+    engine3D::Camera fresh; // not on the fixture's node
+    expectNear(fresh.getDirection(), {0, 0, -1}, "direction");
+    EXPECT_EQ(fresh.getViewMatrix(), Matrix4f::identity());
+    EXPECT_EQ(fresh.position.get(), (Vector3f{0, 0, 0}));
+    EXPECT_FLOAT_EQ(fresh.getFovY(), 1.2217305f);
+    EXPECT_FLOAT_EQ(fresh.getAspect(), 1.3333334f);
+    EXPECT_FLOAT_EQ(fresh.getFar(), 150);
+    EXPECT_FLOAT_EQ(fresh.getFrustum().getNear(), 0.1f);
+    EXPECT_EQ(fresh.getFrustum().getView(), Matrix4f::identity());
 }
 
-TEST_F(CameraTest, FollowsItsNode) {
+TEST_F(Camera, FollowsItsNode) {
     expectNear(camera.getDirection(), {0, 1, 0}, "direction");
     expectNear(camera.position.get(), {0, -10, 0}, "position");
     // The view matrix takes the camera's position to the view-space origin and a point ahead
@@ -68,25 +67,25 @@ TEST_F(CameraTest, FollowsItsNode) {
     expectNear(camera.position.get(), {0, -10, 2}, "position after a read");
 }
 
-TEST_F(CameraTest, RecomputesOnlyWhenAnInputChanged) {
+TEST_F(Camera, RecomputesOnlyWhenAnInputChanged) {
     const std::uint32_t first = camera.transformDirty.get();
     EXPECT_EQ(camera.transformDirty.get(), first);
 
     struct Change {
         const char* name;
-        void (*apply)(Camera&, SceneNode&);
+        void (*apply)(engine3D::Camera&, SceneNode&);
     };
     const Change changes[] = {
         {"node moved",
-         [](Camera&, SceneNode& n) {
+         [](engine3D::Camera&, SceneNode& n) {
              n.translate({1, 0, 0});
          }},
-        {"field of view", [](Camera& c, SceneNode&) { c.setFovY(1.0f); }},
-        {"aspect", [](Camera& c, SceneNode&) { c.setAspect(2.0f); }},
-        {"near", [](Camera& c, SceneNode&) { c.setNear(0.5f); }},
-        {"far", [](Camera& c, SceneNode&) { c.setFar(0); }},
+        {"field of view", [](engine3D::Camera& c, SceneNode&) { c.setFovY(1.0f); }},
+        {"aspect", [](engine3D::Camera& c, SceneNode&) { c.setAspect(2.0f); }},
+        {"near", [](engine3D::Camera& c, SceneNode&) { c.setNear(0.5f); }},
+        {"far", [](engine3D::Camera& c, SceneNode&) { c.setFar(0); }},
         {"frustum replaced",
-         [](Camera& c, SceneNode&) { c.setFrustum(Frustum::orthographic(1, 10, 2, 0.4f, 200)); }},
+         [](engine3D::Camera& c, SceneNode&) { c.setFrustum(Frustum::orthographic(1, 10, 2, 0.4f, 200)); }},
     };
     std::uint32_t previous = first;
     for (const Change& change : changes) {
@@ -98,7 +97,7 @@ TEST_F(CameraTest, RecomputesOnlyWhenAnInputChanged) {
     }
 }
 
-TEST_F(CameraTest, WorldToClipCentresTheViewingAxis) {
+TEST_F(Camera, WorldToClipCentresTheViewingAxis) {
     for (float distance : {1.0f, 5.0f, 80.0f}) {
         const math::Vector2<float> clip = camera.worldToClip({0, -10 + distance, 0});
         EXPECT_NEAR(clip.x, 0, 1e-5f) << distance;
@@ -116,7 +115,7 @@ TEST_F(CameraTest, WorldToClipCentresTheViewingAxis) {
     EXPECT_GT(nearScreen.ndc.x, 0);
 }
 
-TEST_F(CameraTest, WorldToScreenReportsPointsBehindTheCamera) {
+TEST_F(Camera, WorldToScreenReportsPointsBehindTheCamera) {
     struct Case {
         const char* name;
         Vector3f point;
@@ -131,7 +130,7 @@ TEST_F(CameraTest, WorldToScreenReportsPointsBehindTheCamera) {
     for (const Case& c : cases) EXPECT_EQ(camera.worldToScreen(c.point).behindCamera, c.behind) << c.name;
 }
 
-TEST_F(CameraTest, WorldRaysStartAtTheCameraAndTurnWithIt) {
+TEST_F(Camera, WorldRaysStartAtTheCameraAndTurnWithIt) {
     const Frustum::Ray centre = camera.getWorldRay(0, 0);
     expectNear(centre.origin, {0, -10, 0}, "perspective origin");
     expectNear(centre.direction, {0, 1, 0}, "perspective direction");
@@ -142,7 +141,7 @@ TEST_F(CameraTest, WorldRaysStartAtTheCameraAndTurnWithIt) {
     expectNear(corner.origin, {10, -10, 5}, "orthographic origin");
     expectNear(corner.direction, {0, 1, 0}, "orthographic direction");
 
-    Camera loose;
+    engine3D::Camera loose;
     const Frustum::Ray local = loose.getWorldRay(0, 0);
     expectNear(local.direction, {0, 0, -1}, "unattached direction");
 }

@@ -5,14 +5,27 @@
 #include <utility>
 #include <vector>
 
+#include "Engine3D/Animation/Timer.h"
 #include "Engine3D/GUI/GUIGestureRecognizer.h"
 #include "Engine3D/GUI/GUIGestureRecognizerListener.h"
 #include "Engine3D/GUI/GUIPointerEvent.h"
 #include "Engine3D/GUI/GUITouchEvent.h"
 #include "Engine3D/SceneGraph/ScreenMetrics.h"
-#include "Engine3D/Animation/Timer.h"
 
-using namespace engine3D;
+// The fixture below takes the recognizer's own name, so the engine's names are brought in
+// one by one.
+using engine3D::eEventPointerMoved;
+using engine3D::eEventPointerPressed;
+using engine3D::eEventPointerReleased;
+using engine3D::eEventTouchBegan;
+using engine3D::eEventTouchEnded;
+using engine3D::eEventTouchMoved;
+using engine3D::GUIGestureEvent;
+using engine3D::GUIGestureRecognizerListener;
+using engine3D::GUIPointerEvent;
+using engine3D::GUITouchEvent;
+using engine3D::ScreenMetrics;
+using engine3D::Timer;
 
 namespace {
 
@@ -62,7 +75,7 @@ private:
 
 using Log = std::vector<std::string>;
 
-class GUIGestureRecognizerTest : public ::testing::Test {
+class GUIGestureRecognizer : public ::testing::Test {
 protected:
     void SetUp() override {
         // The last-tap timer starts at the clock's zero; a clock at 0 would make the first
@@ -93,20 +106,20 @@ protected:
     void advanceMilliseconds(int ms) { gNowNanoseconds += std::int64_t(ms) * 1'000'000; }
 
     FakeScreen screen;
-    GUIGestureRecognizer recognizer{screen};
+    engine3D::GUIGestureRecognizer recognizer{screen};
     Recorder recorder;
 };
 
 } // namespace
 
-TEST_F(GUIGestureRecognizerTest, DistancesComeFromTheScreen) {
+TEST_F(GUIGestureRecognizer, DistancesComeFromTheScreen) {
     EXPECT_FLOAT_EQ(recognizer.getMovementThreshold(), 32.0f);
     EXPECT_NEAR(recognizer.getTapDistance(), 62.992f, 1e-3f);
     screen.deviceType = ScreenMetrics::kDevicePhone;
     EXPECT_FLOAT_EQ(recognizer.getMovementThreshold(), 22.4f);
 }
 
-TEST_F(GUIGestureRecognizerTest, ATapIsReportedWhateverTheFingerDidBetweenUpdates) {
+TEST_F(GUIGestureRecognizer, ATapIsReportedWhateverTheFingerDidBetweenUpdates) {
     begin(1, 100, 100);
     move(1, 400, 400);
     end(1, 400, 400);
@@ -116,7 +129,7 @@ TEST_F(GUIGestureRecognizerTest, ATapIsReportedWhateverTheFingerDidBetweenUpdate
     EXPECT_FALSE(recognizer.getEvent().tapping);
 }
 
-TEST_F(GUIGestureRecognizerTest, DoubleTaps) {
+TEST_F(GUIGestureRecognizer, DoubleTaps) {
     struct Case {
         const char* name;
         int delayMs;
@@ -130,7 +143,7 @@ TEST_F(GUIGestureRecognizerTest, DoubleTaps) {
         {"too slow", 500, {100, 100}, {"tapped"}},
     };
     for (const Case& c : cases) {
-        GUIGestureRecognizer fresh(screen);
+        engine3D::GUIGestureRecognizer fresh(screen);
         Recorder log;
         fresh.addListener(&log);
         GUITouchEvent down(eEventTouchBegan, 1, 1, {100, 100});
@@ -148,7 +161,7 @@ TEST_F(GUIGestureRecognizerTest, DoubleTaps) {
     }
 }
 
-TEST_F(GUIGestureRecognizerTest, AThirdQuickTapIsADoubleTapAgain) {
+TEST_F(GUIGestureRecognizer, AThirdQuickTapIsADoubleTapAgain) {
     tap(100, 100);
     advanceMilliseconds(300);
     tap(100, 100);
@@ -161,7 +174,7 @@ TEST_F(GUIGestureRecognizerTest, AThirdQuickTapIsADoubleTapAgain) {
     EXPECT_EQ(recorder.take(), (Log{"tapped"}));
 }
 
-TEST_F(GUIGestureRecognizerTest, EachListenerHearsTapThenDoubleTapInTurn) {
+TEST_F(GUIGestureRecognizer, EachListenerHearsTapThenDoubleTapInTurn) {
     std::vector<std::string> order;
     struct Tagger : GUIGestureRecognizerListener {
         std::vector<std::string>* out;
@@ -173,7 +186,7 @@ TEST_F(GUIGestureRecognizerTest, EachListenerHearsTapThenDoubleTapInTurn) {
     a.out = b.out = &order;
     a.tag = "a";
     b.tag = "b";
-    GUIGestureRecognizer tagged(screen);
+    engine3D::GUIGestureRecognizer tagged(screen);
     tagged.addListener(&a);
     tagged.addListener(&b);
     for (int i = 0; i < 2; ++i) {
@@ -187,7 +200,7 @@ TEST_F(GUIGestureRecognizerTest, EachListenerHearsTapThenDoubleTapInTurn) {
               (Log{"a tapped", "b tapped", "a tapped", "a doubleTapped", "b tapped", "b doubleTapped"}));
 }
 
-TEST_F(GUIGestureRecognizerTest, APanBeginsOnceAFingerPassesTheThreshold) {
+TEST_F(GUIGestureRecognizer, APanBeginsOnceAFingerPassesTheThreshold) {
     struct Case {
         const char* name;
         std::int32_t device;
@@ -214,7 +227,7 @@ TEST_F(GUIGestureRecognizerTest, APanBeginsOnceAFingerPassesTheThreshold) {
     }
 }
 
-TEST_F(GUIGestureRecognizerTest, APanStartsWhereTheFingersCentroidWas) {
+TEST_F(GUIGestureRecognizer, APanStartsWhereTheFingersCentroidWas) {
     begin(1, 100, 100);
     frame();
     move(1, 100, 150);
@@ -228,7 +241,7 @@ TEST_F(GUIGestureRecognizerTest, APanStartsWhereTheFingersCentroidWas) {
     EXPECT_EQ(recognizer.getEvent().previousPosition, (Vector2i{100, 150}));
 }
 
-TEST_F(GUIGestureRecognizerTest, TwoFingerGestures) {
+TEST_F(GUIGestureRecognizer, TwoFingerGestures) {
     struct Case {
         const char* name;
         Vector2i aTo, bTo;
@@ -258,7 +271,7 @@ TEST_F(GUIGestureRecognizerTest, TwoFingerGestures) {
     }
 }
 
-TEST_F(GUIGestureRecognizerTest, PinchScaleFollowsTheDistance) {
+TEST_F(GUIGestureRecognizer, PinchScaleFollowsTheDistance) {
     begin(1, 100, 100);
     begin(2, 200, 100);
     frame();
@@ -276,7 +289,7 @@ TEST_F(GUIGestureRecognizerTest, PinchScaleFollowsTheDistance) {
     EXPECT_FLOAT_EQ(recognizer.getEvent().distance, 300.0f);
 }
 
-TEST_F(GUIGestureRecognizerTest, DegenerateDistancesKeepTheScaleUsable) {
+TEST_F(GUIGestureRecognizer, DegenerateDistancesKeepTheScaleUsable) {
     // Two touches that began at the same place give no reference: the scale stays.
     begin(1, 100, 100);
     begin(2, 100, 100);
@@ -294,7 +307,7 @@ TEST_F(GUIGestureRecognizerTest, DegenerateDistancesKeepTheScaleUsable) {
     EXPECT_FLOAT_EQ(recognizer.getEvent().scale, 0.001f);
 }
 
-TEST_F(GUIGestureRecognizerTest, ThreeFingersNeverPinch) {
+TEST_F(GUIGestureRecognizer, ThreeFingersNeverPinch) {
     begin(1, 100, 100);
     begin(2, 200, 100);
     begin(3, 300, 100);
@@ -307,7 +320,7 @@ TEST_F(GUIGestureRecognizerTest, ThreeFingersNeverPinch) {
     EXPECT_EQ(recorder.take(), (Log{}));
 }
 
-TEST_F(GUIGestureRecognizerTest, FingersAddedDuringAPanAreIgnored) {
+TEST_F(GUIGestureRecognizer, FingersAddedDuringAPanAreIgnored) {
     begin(1, 100, 100);
     frame();
     move(1, 100, 200);
@@ -320,7 +333,7 @@ TEST_F(GUIGestureRecognizerTest, FingersAddedDuringAPanAreIgnored) {
     EXPECT_EQ(recorder.take(), (Log{"panBegan", "panUpdated", "panEnded"}));
 }
 
-TEST_F(GUIGestureRecognizerTest, PointerPressAndReleaseIsATapWithButtons) {
+TEST_F(GUIGestureRecognizer, PointerPressAndReleaseIsATapWithButtons) {
     GUIPointerEvent press(4, eEventPointerPressed, {10, 10}, 1);
     recognizer.pointerPressed(&press);
     EXPECT_EQ(recognizer.getEvent().buttons, 1u);
@@ -343,7 +356,7 @@ TEST_F(GUIGestureRecognizerTest, PointerPressAndReleaseIsATapWithButtons) {
     EXPECT_EQ(recorder.take(), (Log{"panBegan", "panEnded"}));
 }
 
-TEST_F(GUIGestureRecognizerTest, PointerReleaseEndsAPinchAndTheRecognizerListensAgain) {
+TEST_F(GUIGestureRecognizer, PointerReleaseEndsAPinchAndTheRecognizerListensAgain) {
     begin(1, 100, 100);
     begin(2, 200, 100);
     frame();

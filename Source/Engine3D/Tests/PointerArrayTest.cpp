@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine3D/SceneGraph/PointerArray.h"
+#include "Platform/LogCapture.h"
 
 using engine3D::PointerArray;
 
@@ -108,4 +109,26 @@ TEST(PointerArray, MoveHandsOverTheBlock) {
     EXPECT_TRUE(target.keepSpare());
     EXPECT_EQ(source.capacity(), 0u);
     EXPECT_EQ(source.data(), nullptr);
+}
+
+TEST(PointerArray, IndicesPastTheBlockAreRefusedInEveryBuild) {
+    int a = 0, b = 0;
+    PointerArray<int> array;
+    array.append(&a, 2);
+    platform::ScopedLogCapture log;
+
+    EXPECT_EQ(array[1], nullptr); // within the capacity, past the count
+    array.slot(2) = &b;           // past the capacity: lands nowhere
+    EXPECT_EQ(array.slot(2), nullptr);
+    array.setCount(3);
+    EXPECT_EQ(array.count(), 1u);
+    EXPECT_EQ(contents(array), (std::vector<int*>{&a}));
+
+    const auto asserts = log.at(platform::kLogAssert);
+    ASSERT_EQ(asserts.size(), 4u);
+    EXPECT_EQ(asserts[0].text, "PointerArray: index 1 past the count 1 (assertion failed: i < mCount)");
+    EXPECT_EQ(asserts[1].text, "PointerArray: slot 2 past the capacity 2 (assertion failed: i < mCapacity)");
+    EXPECT_EQ(asserts[3].text,
+              "PointerArray: count 3 past the capacity 2 (assertion failed: n <= mCapacity)");
+    EXPECT_EQ(asserts[0].file, "PointerArray.h");
 }

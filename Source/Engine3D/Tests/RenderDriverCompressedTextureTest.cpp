@@ -39,6 +39,11 @@ std::string pvrFile(uint64_t pixelFormat, uint32_t width, uint32_t height, uint3
     return bytes + metadata + data;
 }
 
+// `text` followed by dots up to `size` bytes.
+std::string pad(const std::string& text, std::size_t size) {
+    return text + std::string(size - text.size(), '.');
+}
+
 class RenderDriverCompressedTexture : public ::testing::Test {
 protected:
     engine3D::testing::ResourceEnvironment resources;
@@ -64,7 +69,9 @@ TEST_F(RenderDriverCompressedTexture, TheFormatTableGivesTheEngineFormatAndAlpha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pixelFormat);
-        resources.writeData("Textures/wood.pvrtc1", pvrFile(c.pixelFormat, 8, 4, 2, "", "levels"));
+        // 64 bytes: enough for two levels of 8 × 4 in every format of the table.
+        resources.writeData("Textures/wood.pvrtc1",
+                            pvrFile(c.pixelFormat, 8, 4, 2, "", std::string(64, 'L')));
         CompressedTextureDescription description;
         description.hasAlpha = true;
         description.format = -1;
@@ -78,7 +85,9 @@ TEST_F(RenderDriverCompressedTexture, TheFormatTableGivesTheEngineFormatAndAlpha
 }
 
 TEST_F(RenderDriverCompressedTexture, TheLevelDataFollowsTheMetadata) {
-    const std::string data = "\x01\x02\x03\x04\x05\x06\x07\x08";
+    // One PVRTC level of 4 × 4 is read as 32 bytes.
+    std::string data;
+    for (int i = 0; i < 32; ++i) data.push_back(static_cast<char>(i + 1));
     resources.writeData("Textures/tiles.pvrtc1", pvrFile(2, 4, 4, 1, "META-SKIPPED", data));
     CompressedTextureDescription description;
     ASSERT_TRUE(RenderDriver::loadCompressedTexture("/Textures/tiles", description));
@@ -87,16 +96,18 @@ TEST_F(RenderDriverCompressedTexture, TheLevelDataFollowsTheMetadata) {
 }
 
 TEST_F(RenderDriverCompressedTexture, TheCompressedFileComesFirst) {
-    resources.writeData("Textures/stone.pvrtc1", pvrFile(0, 2, 2, 1, "", "plain"));
+    resources.writeData("Textures/stone.pvrtc1", pvrFile(0, 2, 2, 1, "", pad("plain", 32)));
     std::string frame;
-    ASSERT_TRUE(platform::CompressedFrame::encode(pvrFile(3, 16, 16, 5, "m", "compressed"), &frame));
+    // Five PVRTC 4 bpp levels from 16 × 16: 128 + 4 × 32 bytes.
+    ASSERT_TRUE(
+        platform::CompressedFrame::encode(pvrFile(3, 16, 16, 5, "m", pad("compressed", 256)), &frame));
     resources.writeData("Textures/stone.pvrtc1.lzham", frame);
     CompressedTextureDescription description;
     ASSERT_TRUE(RenderDriver::loadCompressedTexture("/Textures/stone", description));
     EXPECT_EQ(description.width, 16u);
     EXPECT_EQ(description.format, 9);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(description.data.get()), description.dataSize),
-              "compressed");
+              pad("compressed", 256));
 }
 
 TEST_F(RenderDriverCompressedTexture, FilesThatAreNotTexturesAreRefused) {
@@ -143,6 +154,65 @@ TEST_F(RenderDriverCompressedTexture, FilesThatAreNotTexturesAreRefused) {
             EXPECT_TRUE(log.contains(platform::kLogError, c.error))
                 << (log.entries.empty() ? "" : log.entries[0].text);
     }
+}
+
+TEST(PVRTextureFile, RefusesSidesAndLevelsTheDataCannotHold) {
+    constexpr uint32_t kHuge = 4'294'967'295u;
+    struct Case {
+        const char* name;
+        uint64_t pixelFormat;
+        uint32_t width, height, mipmaps;
+        std::size_t dataBytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        // PVRTC: bits per pixel × width × height / 8, at least 32 bytes a level.
+        {"PVRTC 4 bpp, exact", 3, 16, 16, 1, 128, true},
+        {"PVRTC 4 bpp, one byte short", 3, 16, 16, 1, 127, false},
+        {"PVRTC 2 bpp, five levels exact", 1, 32, 16, 5, 128 + 4 * 32, true},
+        {"PVRTC 2 bpp, five levels one byte short", 1, 32, 16, 5, 128 + 4 * 32 - 1, false},
+        {"zero levels count as one", 2, 8, 8, 0, 32, true},
+        {"ETC1 rounds up to whole blocks", 6, 5, 5, 1, 4 * 8, true},
+        {"DXT5 one block short", 11, 8, 8, 1, 3 * 16, false},
+        {"width of 4,294,967,295", 3, kHuge, 16, 1, 4096, false},
+        {"both sides of 4,294,967,295", 11, kHuge, kHuge, 1, 4096, false},
+        {"4,294,967,295 levels", 3, 16, 16, kHuge, 4096, false},
+        {"width 0", 3, 0, 16, 1, 4096, false},
+        {"height 0", 3, 16, 0, 1, 4096, false},
+        {"height 0 in a format of no known size", 4, 16, 0, 1, 4096, false},
+        {"a format of no known size keeps its data", 4, 16, 16, 1, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScopedLogCapture log;
+        CompressedTextureDescription description;
+        const bool accepted = engine3D::PVRTextureFile::parse(
+            pvrFile(c.pixelFormat, c.width, c.height, c.mipmaps, "", std::string(c.dataBytes, 'd')),
+            "t.pvrtc1", description);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(description.data != nullptr, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(description.dataSize, c.dataBytes);
+            EXPECT_TRUE(log.entries.empty());
+        } else {
+            ASSERT_EQ(log.at(platform::kLogError).size(), 1u);
+            EXPECT_EQ(log.at(platform::kLogError)[0].text.rfind("PVR file \"t.pvrtc1\"", 0), 0u);
+        }
+    }
+}
+
+TEST(PVRTextureFile, ErrorLinesSayWhatIsWrong) {
+    platform::ScopedLogCapture log;
+    CompressedTextureDescription description;
+    EXPECT_FALSE(engine3D::PVRTextureFile::parse(pvrFile(3, 0, 16, 1, "", std::string(64, 'd')), "a.pvrtc1",
+                                                 description));
+    EXPECT_FALSE(engine3D::PVRTextureFile::parse(pvrFile(3, 16, 16, 2, "", std::string(64, 'd')), "b.pvrtc1",
+                                                 description));
+    EXPECT_TRUE(
+        log.contains(platform::kLogError, "PVR file \"a.pvrtc1\" declares a texture of 0 x 16 pixels."));
+    EXPECT_TRUE(log.contains(platform::kLogError,
+                             "PVR file \"b.pvrtc1\": 2 level(s) of 16 x 16 pixels need more "
+                             "than the 64 bytes of texture data it holds."));
 }
 
 } // namespace

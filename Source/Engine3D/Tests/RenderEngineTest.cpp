@@ -22,15 +22,30 @@ namespace {
 using engine3D::RenderDriver;
 using engine3D::RenderEngine;
 
+// Every feature, and those that need no depth textures.
+constexpr int32_t kAllFeatures = RenderEngine::eFeatureShadows | RenderEngine::eFeatureNormalMaps |
+                                 RenderEngine::eFeatureCelShading | RenderEngine::eFeatureLights;
+constexpr int32_t kFeaturesWithoutDepthTextures =
+    RenderEngine::eFeatureNormalMaps | RenderEngine::eFeatureLights;
+
+// Renderable is only declared until the drawing passes define it, and the registry never
+// reads through its pointers: a stand-in object gives each registered renderable its own
+// address. Once the class exists, a small subclass that registers itself replaces it.
+struct RenderableStandIn {
+    engine3D::Renderable* renderable() {
+        return static_cast<engine3D::Renderable*>(static_cast<void*>(this));
+    }
+    char byte = 0; // a distinct address for each stand-in
+};
+
 TEST(RenderEngine, KeepsItsRenderablesInConstructionOrder) {
     RenderEngine engine;
     EXPECT_EQ(RenderEngine::getInstance(), &engine);
     EXPECT_EQ(engine.getFeatureFlags(), 0);
-    // The registry only stores the pointers.
-    int a = 0, b = 0, c = 0;
-    auto* renderableA = reinterpret_cast<engine3D::Renderable*>(&a);
-    auto* renderableB = reinterpret_cast<engine3D::Renderable*>(&b);
-    auto* renderableC = reinterpret_cast<engine3D::Renderable*>(&c);
+    RenderableStandIn a, b, c;
+    engine3D::Renderable* renderableA = a.renderable();
+    engine3D::Renderable* renderableB = b.renderable();
+    engine3D::Renderable* renderableC = c.renderable();
     engine.registerRenderable(renderableA);
     engine.registerRenderable(renderableB);
     engine.registerRenderable(renderableC);
@@ -62,9 +77,10 @@ TEST_F(RenderEngineGL, FeatureFlagsFollowDepthTextures) {
         int32_t flags;
     };
     const std::vector<Case> cases = {
-        {"this driver", nullptr, nullptr, 0xF},
-        {"ES 2 with depth textures", "OpenGL ES 2.0", "GL_OES_depth_texture", 0xF},
-        {"ES 2 without depth textures", "OpenGL ES 2.0", "GL_OES_vertex_array_object", 0xA},
+        {"this driver", nullptr, nullptr, kAllFeatures},
+        {"ES 2 with depth textures", "OpenGL ES 2.0", "GL_OES_depth_texture", kAllFeatures},
+        {"ES 2 without depth textures", "OpenGL ES 2.0", "GL_OES_vertex_array_object",
+         kFeaturesWithoutDepthTextures},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,14 +120,14 @@ TEST_F(RenderEngineGL, InitialisationMakesTheFixedProgramsOnceAndLoadsTheCache) 
     engine.initialize();
     EXPECT_EQ(RenderEngine::getColorProgram(), color);
     EXPECT_EQ(RenderEngine::getTranslucentShadowProgram(), shadow);
-    EXPECT_EQ(engine.getFeatureFlags(), 0xF);
+    EXPECT_EQ(engine.getFeatureFlags(), kAllFeatures);
 }
 
 // Draws a triangle covering the middle of the host framebuffer with the engine's colour
 // program and vertex data, with and without vertex array objects.
-class FirstImage : public RenderEngineGL, public ::testing::WithParamInterface<bool> {};
+class RenderEngineFirstImage : public RenderEngineGL, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FirstImage, ATriangleShowsInTheMiddleAndNotInTheCorner) {
+TEST_P(RenderEngineFirstImage, ATriangleShowsInTheMiddleAndNotInTheCorner) {
     const bool vertexArrayObjects = GetParam();
     if (!vertexArrayObjects) RenderDriver::setCapabilityOverride("OpenGL ES 2.0", "GL_OES_depth_texture");
     RenderEngine engine;
@@ -122,7 +138,8 @@ TEST_P(FirstImage, ATriangleShowsInTheMiddleAndNotInTheCorner) {
 
     // Clip space: the triangle spans -0.8..0.8, the corners stay clear.
     const float vertices[9] = {-0.8f, -0.8f, 0.0f, 0.8f, -0.8f, 0.0f, 0.0f, 0.8f, 0.0f};
-    engine3D::VertexData triangle(0x2, GL_TRIANGLES, GL_STATIC_DRAW, true, false);
+    engine3D::VertexData triangle(engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D),
+                                  GL_TRIANGLES, GL_STATIC_DRAW, {.useGLBuffers = true});
     triangle.setVertices(3, vertices);
 
     RenderDriver::bindFramebuffer(context->framebuffer());
@@ -155,7 +172,7 @@ TEST_P(FirstImage, ATriangleShowsInTheMiddleAndNotInTheCorner) {
     EXPECT_EQ(pixel(context->width() - 2, 1), (std::vector<int>{0, 0, 0, 255}));
 }
 
-INSTANTIATE_TEST_SUITE_P(RenderEngine, FirstImage, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(RenderEngine, RenderEngineFirstImage, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithVertexArrayObjects" : "WithoutVertexArrayObjects";
                          });

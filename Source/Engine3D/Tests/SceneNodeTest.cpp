@@ -6,6 +6,7 @@
 #include "Engine3D/SceneGraph/MovableObject.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/SceneGraphTestSupport.h"
+#include "Platform/LogCapture.h"
 
 using engine3D::MovableObject;
 using engine3D::SceneNode;
@@ -161,4 +162,56 @@ TEST(SceneNode, LocalEditsChangeOnlyTheirComponent) {
     node.translate({0, 0, 0});
     readsTransform.value.get();
     EXPECT_EQ(readsTransform.runs, 1);
+}
+
+TEST(SceneNode, AMoveThatWouldCloseACycleIsRefusedAndLogged) {
+    struct Case {
+        const char* name;
+        int mover;     // index in the chain root, middle, leaf
+        int newParent; // index in the same chain
+    };
+    const Case cases[] = {
+        {"onto itself", 1, 1},
+        {"onto its child", 1, 2},
+        {"root onto its grandchild", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneNode root("root");
+        auto* middle = new SceneNode("middle");
+        auto* leaf = new SceneNode("leaf");
+        middle->setParent(&root);
+        leaf->setParent(middle);
+        SceneNode* chain[] = {&root, middle, leaf};
+
+        platform::ScopedLogCapture log;
+        chain[c.mover]->setParent(chain[c.newParent]);
+
+        const auto asserts = log.at(platform::kLogAssert);
+        ASSERT_EQ(asserts.size(), 1u);
+        EXPECT_EQ(asserts[0].file, "SceneNode.cpp");
+        EXPECT_EQ(asserts[0].text.rfind("SceneNode::setParent would close a cycle (assertion failed: ", 0),
+                  0u)
+            << asserts[0].text;
+        // The tree is as it was.
+        EXPECT_EQ(root.parent.get(), nullptr);
+        EXPECT_EQ(root.children.get(), (std::vector<SceneNode*>{middle}));
+        EXPECT_EQ(middle->parent.get(), &root);
+        EXPECT_EQ(middle->children.get(), (std::vector<SceneNode*>{leaf}));
+        EXPECT_EQ(leaf->parent.get(), middle);
+        EXPECT_TRUE(leaf->children.get().empty());
+    }
+}
+
+TEST(SceneNode, AnObjectOfAnotherNodeIsNotAttached) {
+    SceneNode first("first"), second("second");
+    MovableObject object;
+    first.attachMovableObject(&object);
+    platform::ScopedLogCapture log;
+    second.attachMovableObject(&object);
+    EXPECT_EQ(log.at(platform::kLogAssert).size(), 1u);
+    EXPECT_EQ(object.sceneNode.get(), &first);
+    EXPECT_EQ(first.movableObjects.get(), (std::vector<MovableObject*>{&object}));
+    EXPECT_TRUE(second.movableObjects.get().empty());
+    first.detachMovableObject(&object);
 }

@@ -6,8 +6,6 @@
 #include "Engine3D/Animation/CurrentTime.h"
 #include "Engine3D/Animation/Timer.h"
 
-using engine3D::Timer;
-
 namespace {
 
 std::int64_t gFakeNanoseconds = 0;
@@ -16,25 +14,25 @@ std::int64_t fakeClock() {
 }
 
 // Drives every timer from gFakeNanoseconds for the life of the test.
-class TimerTest : public ::testing::Test {
+class Timer : public ::testing::Test {
 protected:
     void SetUp() override {
         gFakeNanoseconds = 5'000'000'000;
-        Timer::setClock(&fakeClock);
+        engine3D::Timer::setClock(&fakeClock);
     }
-    void TearDown() override { Timer::setClock(nullptr); }
+    void TearDown() override { engine3D::Timer::setClock(nullptr); }
 };
 
 } // namespace
 
-TEST_F(TimerTest, ResetTimerMeasuresFromTheClocksZero) {
-    Timer timer;
+TEST_F(Timer, ResetTimerMeasuresFromTheClocksZero) {
+    engine3D::Timer timer;
     EXPECT_EQ(timer.getCount(), 0);
     EXPECT_EQ(timer.elapsedMilliseconds(), 5000u);
 }
 
-TEST_F(TimerTest, ElapsedMillisecondsTruncate) {
-    Timer timer;
+TEST_F(Timer, ElapsedMillisecondsTruncate) {
+    engine3D::Timer timer;
     timer.start();
     gFakeNanoseconds += 2'999'999;
     EXPECT_EQ(timer.elapsedMilliseconds(), 2u);
@@ -43,8 +41,8 @@ TEST_F(TimerTest, ElapsedMillisecondsTruncate) {
     EXPECT_EQ(timer.elapsedMilliseconds(), 3u);
 }
 
-TEST_F(TimerTest, RestartingReadsTakeTheCurrentTime) {
-    Timer timer;
+TEST_F(Timer, RestartingReadsTakeTheCurrentTime) {
+    engine3D::Timer timer;
     timer.start();
     gFakeNanoseconds += 7'500'000;
     EXPECT_EQ(timer.elapsedMillisecondsAndRestart(), 7u);
@@ -58,12 +56,12 @@ TEST_F(TimerTest, RestartingReadsTakeTheCurrentTime) {
     EXPECT_EQ(timer.getCount(), 0);
 }
 
-TEST_F(TimerTest, ClearingTheClockReturnsToTheSteadyClock) {
-    Timer::setClock(nullptr);
+TEST_F(Timer, ClearingTheClockReturnsToTheSteadyClock) {
+    engine3D::Timer::setClock(nullptr);
     const std::int64_t steady = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                     std::chrono::steady_clock::now().time_since_epoch())
                                     .count();
-    EXPECT_NEAR(static_cast<double>(Timer::now()), static_cast<double>(steady), 1e9);
+    EXPECT_NEAR(static_cast<double>(engine3D::Timer::now()), static_cast<double>(steady), 1e9);
 }
 
 TEST(CurrentTimeMillis, FollowsTheSystemClockInMilliseconds) {

@@ -16,7 +16,18 @@ using engine3D::VertexData;
 using engine3D::testing::GLCallCounter;
 using Vec3 = math::Vector3<float>;
 
-// Positions only (mask 0x2), as raw bytes.
+// Attribute masks by name.
+constexpr uint32_t kPosition2D = engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition2D);
+constexpr uint32_t kPosition3D = engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D);
+constexpr uint32_t kNormal = engine3D::vertexAttributeBit(engine3D::eVertexAttributeNormal);
+constexpr uint32_t kTangent = engine3D::vertexAttributeBit(engine3D::eVertexAttributeTangent);
+constexpr uint32_t kTexCoord0 = engine3D::vertexAttributeBit(engine3D::eVertexAttributeTexCoord0);
+
+constexpr engine3D::VertexDataOptions kCPUOnly{};
+constexpr engine3D::VertexDataOptions kOwnIndexBuffer{.useGLBuffers = true};
+constexpr engine3D::VertexDataOptions kSharedIndexBuffer{.useGLBuffers = true, .sharedIndexBuffer = true};
+
+// Positions only (kPosition3D), as raw bytes.
 std::vector<float> positions(const std::vector<Vec3>& points) {
     std::vector<float> floats;
     for (const Vec3& p : points) floats.insert(floats.end(), {p.x, p.y, p.z});
@@ -26,7 +37,7 @@ std::vector<float> positions(const std::vector<Vec3>& points) {
 TEST(VertexData, ACPUOnlyObjectKeepsItsGeometryAndNeverCallsGL) {
     GLCallCounter counter;
     {
-        VertexData data(0x2, GL_TRIANGLES, GL_STATIC_DRAW, false, false);
+        VertexData data(kPosition3D, GL_TRIANGLES, GL_STATIC_DRAW, kCPUOnly);
         const std::vector<float> vertices = positions({{0, 0, 0}, {2, 0, -1}, {0, 3, 4}});
         data.setVertices(3, vertices.data());
         EXPECT_EQ(data.getIndices(), (std::vector<uint16_t>{0, 1, 2}));
@@ -35,14 +46,14 @@ TEST(VertexData, ACPUOnlyObjectKeepsItsGeometryAndNeverCallsGL) {
         data.getTrianglePositions(triangle);
         EXPECT_EQ(triangle, (std::vector<Vec3>{{0, 0, 0}, {2, 0, -1}, {0, 3, 4}}));
         data.draw();
-        data.setLayout(0x6);
+        data.setLayout(kPosition3D | kNormal);
         EXPECT_EQ(data.getVertexArrayObject(), 0u);
     }
     EXPECT_EQ(counter.total(), 0);
 }
 
 TEST(VertexData, ReleasingCPUDataKeepsTheCopiesAndCounts) {
-    VertexData data(0x2, GL_TRIANGLES, GL_STATIC_DRAW, false, false);
+    VertexData data(kPosition3D, GL_TRIANGLES, GL_STATIC_DRAW, kCPUOnly);
     const std::vector<float> vertices = positions({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
     const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     data.setData(4, vertices.data(), 6, indices);
@@ -59,16 +70,20 @@ TEST(VertexData, ReleasingCPUDataKeepsTheCopiesAndCounts) {
 }
 
 TEST(VertexData, TwoDimensionalPositionsLieAtZeroHeight) {
-    VertexData data(0x1, GL_LINES, GL_STATIC_DRAW, false, false);
+    VertexData data(kPosition2D, GL_LINES, GL_STATIC_DRAW, kCPUOnly);
     const float points[4] = {-1, 2, 3, -4};
     data.setVertices(2, points);
     EXPECT_EQ(data.getAABB(), (math::AABB3<float>({-1, -4, 0}, {3, 2, 0})));
     EXPECT_EQ(data.getPositions(), (std::vector<Vec3>{{-1, 2, 0}, {3, -4, 0}}));
 }
 
-// A model file's vertex data: position, normal and texture coordinates (0x16).
+// A model file's vertex data: position, normal and texture coordinates.
+constexpr uint32_t kModelLayout = kPosition3D | kNormal | kTexCoord0;
+// A flag word the file carries through unread.
+constexpr uint32_t kModelAutoUniformFlags = 0x40;
+
 proto::engine3D::VertexData modelMessage(int mode) {
-    const engine3D::VertexLayout layout(0x16);
+    const engine3D::VertexLayout layout(kModelLayout);
     struct In {
         float position[3];
         float normal[3];
@@ -86,12 +101,12 @@ proto::engine3D::VertexData modelMessage(int mode) {
     bytes += "xyz"; // a partial vertex at the end is not a vertex
     proto::engine3D::VertexData message;
     math::toProto(math::AABB3<float>({-5, -5, -5}, {5, 5, 5}), message.mutable_aabb());
-    message.set_layout_attributes_mask(0x16);
+    message.set_layout_attributes_mask(kModelLayout);
     message.set_vertex_buffer(bytes);
     // Little-endian 16-bit indices 2, 1, 0.
     message.set_indice_buffer(std::string("\x02\x00\x01\x00\x00\x00", 6));
     message.set_gl_vertex_mode(mode);
-    message.set_auto_uniform_flags(0x40);
+    message.set_auto_uniform_flags(kModelAutoUniformFlags);
     message.set_vertex_buffer_shared(false);
     return message;
 }
@@ -108,13 +123,13 @@ TEST(VertexData, LoadingAModelAddsTangents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VertexData data(0, 0, GL_STATIC_DRAW, false, false);
+        VertexData data(0, 0, GL_STATIC_DRAW, kCPUOnly);
         data.loadFromMessage(modelMessage(c.mode));
-        EXPECT_EQ(data.getLayout().getAttributeMask(), 0x1Eu);
+        EXPECT_EQ(data.getLayout().getAttributeMask(), kModelLayout | kTangent);
         EXPECT_EQ(data.getVertexCount(), 3u);
         EXPECT_EQ(data.getIndices(), (std::vector<uint16_t>{2, 1, 0}));
         EXPECT_EQ(data.getPrimitiveMode(), static_cast<GLenum>(c.mode));
-        EXPECT_EQ(data.getAutoUniformFlags(), 0x40u);
+        EXPECT_EQ(data.getAutoUniformFlags(), kModelAutoUniformFlags);
         // The stored box is taken as it is.
         EXPECT_EQ(data.getAABB(), (math::AABB3<float>({-5, -5, -5}, {5, 5, 5})));
         // The other attributes survive the change of layout.
@@ -135,7 +150,7 @@ TEST(VertexData, AnEmptyModelMessageDrawsNothing) {
     proto::engine3D::VertexData message = modelMessage(GL_TRIANGLES);
     message.set_layout_attributes_mask(0);
     message.clear_indice_buffer();
-    VertexData data(0, 0, GL_STATIC_DRAW, false, false);
+    VertexData data(0, 0, GL_STATIC_DRAW, kCPUOnly);
     data.loadFromMessage(message);
     EXPECT_EQ(data.getVertexCount(), 0u);
     EXPECT_EQ(data.getIndexCount(), 0u);
@@ -148,9 +163,9 @@ TEST_F(VertexDataGL, TheSharedIndexBufferIsUploadedOnlyWhenItGrows) {
     const std::size_t base = VertexData::getSharedIndexCount();
     const std::vector<float> vertices = positions(std::vector<Vec3>(base + 6, Vec3{0, 0, 0}));
     GLCallCounter counter;
-    VertexData six(0x2, GL_TRIANGLES, GL_DYNAMIC_DRAW, true, true);
+    VertexData six(kPosition3D, GL_TRIANGLES, GL_DYNAMIC_DRAW, kSharedIndexBuffer);
     six.setVertices(base + 6, vertices.data());
-    VertexData four(0x2, GL_TRIANGLES, GL_DYNAMIC_DRAW, true, true);
+    VertexData four(kPosition3D, GL_TRIANGLES, GL_DYNAMIC_DRAW, kSharedIndexBuffer);
     four.setVertices(base + 4, vertices.data());
     six.setVertices(base + 6, vertices.data());
 
@@ -167,7 +182,7 @@ TEST_F(VertexDataGL, TheSharedIndexBufferIsUploadedOnlyWhenItGrows) {
 TEST_F(VertexDataGL, OwnIndicesAreUploadedEachTime) {
     const std::vector<float> vertices = positions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     GLCallCounter counter;
-    VertexData data(0x2, GL_TRIANGLES, GL_STATIC_DRAW, true, false);
+    VertexData data(kPosition3D, GL_TRIANGLES, GL_STATIC_DRAW, kOwnIndexBuffer);
     EXPECT_NE(data.getVertexArrayObject(), 0u);
     EXPECT_NE(data.getIndexBuffer(), VertexData::getSharedIndexBufferName());
     data.setVertices(3, vertices.data());
@@ -182,7 +197,7 @@ TEST_F(VertexDataGL, WithoutVertexArrayObjectsTheBuffersAreBoundAtEachDraw) {
     engine3D::RenderDriver::setCapabilityOverride("OpenGL ES 2.0", "");
     engine3D::RenderDriver::initialize();
     const std::vector<float> vertices = positions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    VertexData data(0x2, GL_TRIANGLES, GL_STATIC_DRAW, true, false);
+    VertexData data(kPosition3D, GL_TRIANGLES, GL_STATIC_DRAW, kOwnIndexBuffer);
     EXPECT_EQ(data.getVertexArrayObject(), 0u);
     data.setVertices(3, vertices.data());
     data.draw();

@@ -13,8 +13,8 @@ namespace toolkit {
 QImage ImageOps::toQImage(const platform::Image& image) {
     if (image.isNull()) return {};
     QImage::Format format = QImage::Format_Grayscale8;
-    if (image.layout() == platform::kImageLayoutRGB) format = QImage::Format_RGB888;
-    if (image.layout() == platform::kImageLayoutRGBA) format = QImage::Format_RGBA8888_Premultiplied;
+    if (image.layout() == platform::ImageLayout::kRGB) format = QImage::Format_RGB888;
+    if (image.layout() == platform::ImageLayout::kRGBA) format = QImage::Format_RGBA8888_Premultiplied;
     QImage out(image.width(), image.height(), format);
     const size_t rowBytes = static_cast<size_t>(image.width()) * static_cast<size_t>(image.bytesPerPixel());
     for (int y = 0; y < image.height(); ++y) std::memcpy(out.scanLine(y), image.row(y), rowBytes);
@@ -24,7 +24,7 @@ QImage ImageOps::toQImage(const platform::Image& image) {
 platform::Image ImageOps::fromQImage(const QImage& image) {
     if (image.isNull()) return {};
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    platform::Image out(rgba.width(), rgba.height(), platform::kImageLayoutRGBA,
+    platform::Image out(rgba.width(), rgba.height(), platform::ImageLayout::kRGBA,
                         platform::Image::kUninitialised);
     if (out.isNull()) return out;
     const size_t rowBytes = static_cast<size_t>(rgba.width()) * 4;

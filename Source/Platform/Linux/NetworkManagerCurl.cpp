@@ -48,7 +48,9 @@ std::unique_ptr<NetworkManager> NetworkManagerCurl::create() {
 }
 
 NetworkManagerCurl::NetworkManagerCurl(MainThreadQueue& queue, NetworkManagerCurlOptions options)
-    : queue_(queue), options_(std::move(options)) {}
+    : queue_(queue), options_(std::move(options)) {
+    setMaxBodyBytes(options_.maxBodyBytes);
+}
 
 NetworkManagerCurl::~NetworkManagerCurl() = default;
 
@@ -81,6 +83,16 @@ bool NetworkManagerCurl::post(const std::string& url, const NetworkHeaders& head
 
 bool NetworkManagerCurl::start(const std::string& url, const NetworkHeaders& headers, const std::string* body,
                                NetworkCallback callback) {
+    for (const auto& header : headers) {
+        if (isSafeHeaderText(header.first) && isSafeHeaderText(header.second)) continue;
+        // The name is shown with its control characters masked; the value is never logged.
+        std::string name = header.first;
+        for (char& c : name)
+            if (static_cast<unsigned char>(c) < 0x20) c = '?';
+        VMR_LOG_ERROR("HTTP request not sent: header \"%s\" holds CR, LF or NUL in its name or value",
+                      name.c_str());
+        return false;
+    }
     NetworkManagerCurlWorker::Request request;
     request.url = url;
     request.headers = headers;
@@ -89,6 +101,7 @@ bool NetworkManagerCurl::start(const std::string& url, const NetworkHeaders& hea
     request.callback = std::move(callback);
     request.queue = &queue_;
     request.options = options_;
+    request.options.maxBodyBytes = maxBodyBytes();
     return NetworkManagerCurlWorker::instance().start(std::move(request));
 }
 

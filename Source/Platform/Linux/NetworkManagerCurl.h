@@ -1,8 +1,10 @@
 #pragma once
 // The network manager on Linux: libcurl transfers run on one worker thread for the whole
 // process (NetworkManagerCurlWorker) and their replies are posted to the main-thread
-// queue. Certificates are always verified; only http and https are spoken, redirects
-// included; no cookies and no cache are kept.
+// queue. Certificates are always verified; only http and https are spoken; no cookies and
+// no cache are kept. Redirects (at most 10) are followed by the manager itself, so that
+// each hop is judged first (NetworkManagerCurlRedirect): an https request never goes on
+// over http, and the caller's headers never reach another origin.
 //
 // Time-outs: connecting gives up after 15 s, a transfer that receives nothing for 60 s
 // or lasts 5 minutes in all ends with status OtherError (tests shorten them).
@@ -31,6 +33,8 @@ struct NetworkManagerCurlOptions {
     // Whether the machine has a network at all; asked on the worker thread before each
     // transfer and after a failed one. Null: Connectivity::hasNetwork.
     std::function<bool()> hasNetwork;
+    // The manager's starting maxBodyBytes().
+    uint64_t maxBodyBytes = NetworkManager::kDefaultMaxBodyBytes;
 };
 
 class NetworkManagerCurl : public NetworkManager {

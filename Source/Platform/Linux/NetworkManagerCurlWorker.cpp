@@ -1,15 +1,26 @@
 // The transfer loop. Each transfer is an easy handle on the worker's multi handle; the
 // loop adds new transfers, drives the multi handle and waits in curl_multi_poll, which
 // start() interrupts with curl_multi_wakeup.
+//
+// libcurl does not follow redirects here: a finished hop whose answer is a redirect is
+// judged (NetworkRedirect), re-aimed and put back on the multi handle, so that the
+// caller's headers can be dropped when the origin changes and an https request is never
+// continued over http. Error texts for the log are made here and logged with the reply on
+// the main thread, where the logger lives.
 
 #include "Platform/Linux/NetworkManagerCurlWorker.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <string>
 #include <utility>
 
 #include "Platform/Linux/Connectivity.h"
+#include "Platform/Linux/NetworkManagerCurlRedirect.h"
+#include "Platform/Logger.h"
 #include "Platform/MainThreadQueue.h"
 
 #ifndef VELMORA_VERSION
@@ -26,7 +37,16 @@ struct NetworkManagerCurlWorker::Transfer {
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    std::string url;        // of the current hop
+    NetworkHeaders headers; // the caller's; dropped once a redirect leaves their origin
+    bool post = false;
     std::string body; // POST bytes; libcurl reads them in place
+    bool startedOnHttps = false;
+    int redirects = 0;
+    // The total time-out covers every hop of the request.
+    std::chrono::steady_clock::time_point deadline;
+    uint64_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
     std::string received;
     NetworkCallback callback;
     MainThreadQueue* queue = nullptr;
@@ -39,16 +59,29 @@ CURLM* multiOf(void* multi) {
     return static_cast<CURLM*>(multi);
 }
 
+constexpr int kMaxRedirects = 10;
+
+// libcurl hands over the body after content decoding, so the limit counts the bytes that
+// would be kept. Returning less than was given ends the transfer (CURLE_WRITE_ERROR).
 size_t receive(char* data, size_t size, size_t count, void* user) {
-    static_cast<NetworkManagerCurlWorker::Transfer*>(user)->received.append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<NetworkManagerCurlWorker::Transfer*>(user);
+    const size_t bytes = size * count;
+    if (bytes > transfer.maxBodyBytes - transfer.received.size()) {
+        transfer.bodyTooLarge = true;
+        return 0;
+    }
+    transfer.received.append(data, bytes);
+    return bytes;
 }
 
 // Posts the reply to the transfer's queue; the callback moves into the posted task, so
-// it is released on the main thread once it ran.
+// it is released on the main thread once it ran. A non-empty `error` is logged there
+// first.
 void deliver(NetworkManagerCurlWorker::Transfer& transfer, NetworkStatusCode status, int32_t code,
-             std::string body) {
-    transfer.queue->post([callback = std::move(transfer.callback), status, code, body = std::move(body)] {
+             std::string body, std::string error = {}) {
+    transfer.queue->post([callback = std::move(transfer.callback), status, code, body = std::move(body),
+                          error = std::move(error)] {
+        if (!error.empty()) VMR_LOG_ERROR("%s", error.c_str());
         callback(status, NetworkManager::statusText(status), code, NetworkManager::httpStatusText(code),
                  body);
     });
@@ -58,6 +91,11 @@ void deliver(NetworkManagerCurlWorker::Transfer& transfer, NetworkStatusCode sta
 void deliverFailure(NetworkManagerCurlWorker::Transfer& transfer) {
     const bool online = transfer.hasNetwork();
     deliver(transfer, online ? NetworkStatusCode::OtherError : NetworkStatusCode::Timeout, 0, std::string());
+}
+
+// A transfer ended on purpose: OtherError, with the reason for the log.
+void deliverRefusal(NetworkManagerCurlWorker::Transfer& transfer, std::string error) {
+    deliver(transfer, NetworkStatusCode::OtherError, 0, std::string(), std::move(error));
 }
 
 curl_slist* headerList(const NetworkHeaders& headers, bool post) {
@@ -72,33 +110,52 @@ curl_slist* headerList(const NetworkHeaders& headers, bool post) {
     return list;
 }
 
+// Points the handle at the transfer's current hop: URL, method, headers and the time left.
+void aim(NetworkManagerCurlWorker::Transfer& transfer) {
+    CURL* easy = transfer.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline -
+                                                                            std::chrono::steady_clock::now());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left.count(), 1)));
+    curl_slist_free_all(transfer.headerList);
+    transfer.headerList = headerList(transfer.headers, transfer.post);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    if (transfer.post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+}
+
 void configure(NetworkManagerCurlWorker::Transfer& transfer,
                const NetworkManagerCurlWorker::Request& request) {
     CURL* easy = transfer.easy;
     const NetworkManagerCurlOptions& options = request.options;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed by the worker, hop by hop (see finishDone).
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can decode
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Velmora/" VELMORA_VERSION);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    if (request.post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-    }
+    aim(transfer);
+}
+
+bool startsWithHttps(const std::string& url) {
+    static const char kHttps[] = "https://";
+    if (url.size() < sizeof(kHttps) - 1) return false;
+    for (size_t i = 0; i + 1 < sizeof(kHttps); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kHttps[i]) return false;
+    return true;
 }
 
 } // namespace
@@ -132,7 +189,12 @@ bool NetworkManagerCurlWorker::start(Request request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
     if (!transfer->easy) return false;
-    transfer->headerList = headerList(request.headers, request.post);
+    transfer->url = request.url;
+    transfer->headers = request.headers;
+    transfer->post = request.post;
+    transfer->startedOnHttps = startsWithHttps(request.url);
+    transfer->maxBodyBytes = request.options.maxBodyBytes;
+    transfer->deadline = std::chrono::steady_clock::now() + request.options.totalTimeout;
     transfer->body = std::move(request.body);
     transfer->callback = std::move(request.callback);
     transfer->queue = request.queue;
@@ -173,15 +235,60 @@ void NetworkManagerCurlWorker::finishDone() {
         running_.erase(found);
         const CURLcode result = message->data.result; // read before the message is invalidated
         curl_multi_remove_handle(multiOf(multi_), transfer->easy);
-        if (result == CURLE_OK) {
+        if (transfer->bodyTooLarge) {
+            deliverRefusal(*transfer, "HTTP answer refused: its body is larger than the limit of " +
+                                          std::to_string(transfer->maxBodyBytes) + " bytes");
+        } else if (result != CURLE_OK) {
+            deliverFailure(*transfer);
+        } else {
             long code = 0;
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &code);
-            deliver(*transfer, NetworkStatusCode::Finished, static_cast<int32_t>(code),
-                    std::move(transfer->received));
-        } else {
-            deliverFailure(*transfer);
+            char* location = nullptr;
+            if (NetworkRedirect::isRedirect(code))
+                curl_easy_getinfo(transfer->easy, CURLINFO_REDIRECT_URL, &location);
+            if (location)
+                follow(std::move(transfer), code, location);
+            else
+                deliver(*transfer, NetworkStatusCode::Finished, static_cast<int32_t>(code),
+                        std::move(transfer->received));
         }
     }
+}
+
+void NetworkManagerCurlWorker::follow(std::unique_ptr<Transfer> transfer, long code, const char* location) {
+    // The location belongs to the handle; copy it before the handle is re-aimed.
+    const std::string next = location;
+    if (++transfer->redirects > kMaxRedirects) {
+        deliverRefusal(*transfer,
+                       "HTTP request stopped after " + std::to_string(kMaxRedirects) + " redirects");
+        return;
+    }
+    switch (NetworkRedirect::judge(transfer->url, next, transfer->startedOnHttps)) {
+    case NetworkRedirect::Verdict::kRefuseDowngrade:
+        deliverRefusal(*transfer,
+                       "HTTP redirect refused: an https request does not go on over another scheme");
+        return;
+    case NetworkRedirect::Verdict::kRefuseScheme:
+        deliverRefusal(*transfer, "HTTP redirect refused: only http and https locations are followed");
+        return;
+    case NetworkRedirect::Verdict::kFollowWithoutCustomHeaders:
+        transfer->headers.clear();
+        break;
+    case NetworkRedirect::Verdict::kFollow:
+        break;
+    }
+    if (NetworkRedirect::becomesGet(code, transfer->post)) {
+        transfer->post = false;
+        transfer->body.clear();
+    }
+    transfer->url = next;
+    transfer->received.clear();
+    aim(*transfer);
+    if (curl_multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
+        deliverFailure(*transfer);
+        return;
+    }
+    running_.push_back(std::move(transfer));
 }
 
 void NetworkManagerCurlWorker::run() {

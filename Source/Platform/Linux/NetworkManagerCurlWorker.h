@@ -46,6 +46,9 @@ private:
     void run();
     void begin(std::unique_ptr<Transfer> transfer);
     void finishDone();
+    // The transfer's answer was a redirect to `location`: refuses it with a reply, or
+    // re-aims the transfer at it and puts it back on the multi handle.
+    void follow(std::unique_ptr<Transfer> transfer, long code, const char* location);
 
     void* multi_ = nullptr; // CURLM
     std::mutex mutex_;

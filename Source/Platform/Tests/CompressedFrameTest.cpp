@@ -257,6 +257,65 @@ TEST(CompressedFrame, StreamsThatDoNotInflateLogTheEngineLine) {
     }
 }
 
+TEST(CompressedFrame, TheStreamMustFillTheDeclaredSizeExactly) {
+    const std::string payload = compressible(12000);
+    std::string good;
+    ASSERT_TRUE(CompressedFrame::encode(payload, &good));
+    const std::string stream = good.substr(CompressedFrame::kHeaderSize);
+    const auto m = static_cast<std::uint32_t>(stream.size());
+
+    const struct {
+        const char* name;
+        std::string frame;
+        std::string error;
+    } cases[] = {
+        {"256 MiB declared, 12,000 bytes inside", header(CompressedFrame::kMaxUncompressedSize, m) + stream,
+         "Compressed file \"x.mod\" declares 268435456 uncompressed bytes but its stream holds 12000."},
+        {"one byte more declared", header(12001, m) + stream,
+         "Compressed file \"x.mod\" declares 12001 uncompressed bytes but its stream holds 12000."},
+        {"bytes after the stream inside the frame", header(12000, m + 3) + stream + "abc",
+         "Compressed file \"x.mod\" has 3 compressed bytes after the end of its stream."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedLogCapture capture;
+        std::string out = "stale";
+        std::size_t largest;
+        bool ok;
+        {
+            LargestAllocation tracked;
+            ok = CompressedFrame::decode(c.frame, "x.mod", &out);
+            largest = tracked.bytes();
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(out.empty());
+        if (FRAME_TEST_TRACKS_ALLOCATIONS) {
+            EXPECT_LT(largest, 256u * 1024u);
+        }
+        EXPECT_TRUE(capture.contains(kLogError, c.error))
+            << (capture.entries.empty() ? "nothing logged" : capture.entries[0].text);
+        EXPECT_EQ(capture.entries.size(), 1u);
+    }
+}
+
+TEST(CompressedFrame, AGenuineLargePayloadGrowsOnlyToItsOwnSize) {
+    // 5 MB: past several doublings of the output, ending between two powers of two.
+    const std::string payload = compressible(5'000'000);
+    std::string frame;
+    ASSERT_TRUE(CompressedFrame::encode(payload, &frame));
+    std::string out;
+    std::size_t largest;
+    {
+        LargestAllocation tracked;
+        ASSERT_TRUE(CompressedFrame::decode(frame, "big.mod", &out));
+        largest = tracked.bytes();
+    }
+    EXPECT_TRUE(out == payload);
+    if (FRAME_TEST_TRACKS_ALLOCATIONS) {
+        EXPECT_LE(largest, payload.size() + 1); // the final block, with its terminator
+    }
+}
+
 TEST(CompressedFrame, MissingFileIsLeftToTheCallerToReport) {
     ScopedLogCapture capture;
     std::string payload;

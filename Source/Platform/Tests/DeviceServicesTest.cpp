@@ -379,7 +379,7 @@ TEST(DeviceServices, PickedImageNameFromLocalTime) {
 }
 
 TEST_F(DeviceServicesOnFacade, PickedImageIsWrittenToTheCachesAndReachesTheCore) {
-    platform::Image image(3, 2, platform::kImageLayoutRGBA, platform::Image::kZeroed);
+    platform::Image image(3, 2, platform::ImageLayout::kRGBA, platform::Image::kZeroed);
     for (size_t i = 0; i < image.byteSize(); ++i) image.data()[i] = 255;
     services().imagePicked(image);
 
@@ -397,7 +397,7 @@ TEST_F(DeviceServicesOnFacade, PickedImageIsWrittenToTheCachesAndReachesTheCore)
 
 // A picked image that cannot be saved must not reach the core as a path to nothing.
 TEST_F(DeviceServicesOnFacade, PickedImageThatCannotBeWrittenReachesTheCoreAsACancel) {
-    platform::Image image(2, 2, platform::kImageLayoutRGB, platform::Image::kZeroed);
+    platform::Image image(2, 2, platform::ImageLayout::kRGB, platform::Image::kZeroed);
     const std::string blocker = root() + "/not-a-folder";
     writeFile(blocker, "a file where the caches folder should be");
     struct Case {

@@ -39,8 +39,13 @@ Loaded load(const std::string& path, const std::string& bytes = {}, bool flip = 
     return loaded;
 }
 
+// The whole image as a pixel source.
+platform::PixelSource sourceOf(const Image& image) {
+    return {image.data(), image.width(), image.height(), image.bytesPerRow(), image.layout()};
+}
+
 // Top half red, bottom half blue; 16 × 16 so that lossy coding keeps the halves apart.
-Image redOverBlue(int layout) {
+Image redOverBlue(platform::ImageLayout layout) {
     return velmora_test::makeImage(16, 16, layout, [](int, int y) { return y < 8 ? kRed : kBlue; });
 }
 
@@ -60,10 +65,10 @@ protected:
 TEST_F(ImageFile, WebpKeepsItsOwnLayoutAndAlphaFlag) {
     // Half-transparent orange on the left, so the alpha channel is kept by the encoder.
     const Rgba orange = {200, 100, 50, 128};
-    const Image withAlpha = velmora_test::makeImage(16, 8, platform::kImageLayoutRGBA, [&](int x, int) {
+    const Image withAlpha = velmora_test::makeImage(16, 8, platform::ImageLayout::kRGBA, [&](int x, int) {
         return x < 8 ? orange : Rgba{40, 160, 80, 255};
     });
-    const Image opaque = velmora_test::solidImage(16, 8, platform::kImageLayoutRGB, {40, 160, 80, 255});
+    const Image opaque = velmora_test::solidImage(16, 8, platform::ImageLayout::kRGB, {40, 160, 80, 255});
     struct Case {
         const char* name;
         const Image& image;
@@ -106,7 +111,7 @@ TEST_F(ImageFile, FlipTurnsOnlyWebpUpsideDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.flip ? " flipped" : ""));
         const Loaded loaded =
-            load(write(c.name, velmora_test::encode(redOverBlue(platform::kImageLayoutRGB), c.format)), {},
+            load(write(c.name, velmora_test::encode(redOverBlue(platform::ImageLayout::kRGB), c.format)), {},
                  c.flip);
         ASSERT_TRUE(loaded.pixels);
         const Rgba lastRow = c.firstRow == kRed ? kBlue : kRed;
@@ -119,19 +124,19 @@ TEST_F(ImageFile, OtherFormatsAlwaysComeAsPremultipliedRgba) {
     const Rgba translucentGreen = {0, 200, 0, 100};
     struct Case {
         const char* name;
-        int layout;
+        platform::ImageLayout layout;
         Rgba colour;
         Rgba expected; // premultiplied
         int tolerance;
     };
     const Case cases[] = {
-        {"rgb.png", platform::kImageLayoutRGB, {10, 20, 30, 255}, {10, 20, 30, 255}, 0},
-        {"rgba.png", platform::kImageLayoutRGBA, translucentGreen, {0, 78, 0, 100}, 1},
-        {"grey.png", platform::kImageLayoutGrey, {90, 0, 0, 255}, {90, 90, 90, 255}, 0},
-        {"rgb.jpg", platform::kImageLayoutRGB, {10, 120, 200, 255}, {10, 120, 200, 255}, 6},
-        {"grey.jpg", platform::kImageLayoutGrey, {90, 0, 0, 255}, {90, 90, 90, 255}, 3},
+        {"rgb.png", platform::ImageLayout::kRGB, {10, 20, 30, 255}, {10, 20, 30, 255}, 0},
+        {"rgba.png", platform::ImageLayout::kRGBA, translucentGreen, {0, 78, 0, 100}, 1},
+        {"grey.png", platform::ImageLayout::kGrey, {90, 0, 0, 255}, {90, 90, 90, 255}, 0},
+        {"rgb.jpg", platform::ImageLayout::kRGB, {10, 120, 200, 255}, {10, 120, 200, 255}, 6},
+        {"grey.jpg", platform::ImageLayout::kGrey, {90, 0, 0, 255}, {90, 90, 90, 255}, 3},
         // The content decides the decoder, not the name.
-        {"webp-inside.png", platform::kImageLayoutRGBA, translucentGreen, {0, 78, 0, 100}, 6},
+        {"webp-inside.png", platform::ImageLayout::kRGBA, translucentGreen, {0, 78, 0, 100}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,9 +156,9 @@ TEST_F(ImageFile, OtherFormatsAlwaysComeAsPremultipliedRgba) {
 
 TEST_F(ImageFile, AnimatedWebpGivesItsFirstFrame) {
     const std::string red =
-        velmora_test::encode(velmora_test::solidImage(8, 8, platform::kImageLayoutRGB, kRed), "webp", 100);
+        velmora_test::encode(velmora_test::solidImage(8, 8, platform::ImageLayout::kRGB, kRed), "webp", 100);
     const std::string blue =
-        velmora_test::encode(velmora_test::solidImage(8, 8, platform::kImageLayoutRGB, kBlue), "webp", 100);
+        velmora_test::encode(velmora_test::solidImage(8, 8, platform::ImageLayout::kRGB, kBlue), "webp", 100);
     const std::string animation = velmora_test::animatedWebp(8, 8, {red, blue});
 
     platform::ScopedLogCapture capture;
@@ -197,11 +202,11 @@ TEST_F(ImageFile, FallsBackToTheResourceFolder) {
     velmora_test::IsolatedEnvironment isolated;
     isolated.env.set("VELMORA_DATA_PATH", isolated.root / "Data");
     const std::string picture =
-        velmora_test::encode(velmora_test::solidImage(3, 2, platform::kImageLayoutRGB, kRed), "png");
+        velmora_test::encode(velmora_test::solidImage(3, 2, platform::ImageLayout::kRGB, kRed), "png");
     velmora_test::writeFile(isolated.root / "Data/GUI/picture.png", picture);
     velmora_test::writeFile(
         isolated.root / "Data/GUI/picture.webp",
-        velmora_test::encode(velmora_test::solidImage(3, 2, platform::kImageLayoutRGB, kRed), "webp"));
+        velmora_test::encode(velmora_test::solidImage(3, 2, platform::ImageLayout::kRGB, kRed), "webp"));
     velmora_test::RecordingFacade facade;
     platform::ResourceLocator locator;
     for (const char* name : {"GUI/picture.png", "GUI/picture.webp"}) {
@@ -214,7 +219,7 @@ TEST_F(ImageFile, FallsBackToTheResourceFolder) {
 }
 
 TEST_F(ImageFile, EncodesOnlyTheThreeLowerCaseFormats) {
-    const Image source = redOverBlue(platform::kImageLayoutRGBA);
+    const Image source = redOverBlue(platform::ImageLayout::kRGBA);
     struct Case {
         std::string format;
         bool ok;
@@ -225,9 +230,8 @@ TEST_F(ImageFile, EncodesOnlyTheThreeLowerCaseFormats) {
         SCOPED_TRACE(c.format);
         std::vector<uint8_t> out = {1, 2, 3};
         // Shrunk to 8 × 6 on the way.
-        const bool ok =
-            platform::ImageFile::encodeImage(source.data(), 16, 16, source.bytesPerRow(), c.format, out, 8, 6,
-                                             0, 0, 0, 16, 16, platform::kImageLayoutRGBA, 70);
+        const bool ok = platform::ImageFile::encodeImage(
+            sourceOf(source), {.outputWidth = 8, .outputHeight = 6}, c.format, 70, out);
         EXPECT_EQ(ok, c.ok);
         if (!c.ok) continue;
         const std::string bytes(out.begin(), out.end());
@@ -242,16 +246,15 @@ TEST_F(ImageFile, EncodesOnlyTheThreeLowerCaseFormats) {
 
 TEST_F(ImageFile, JpegQualityReachesTheEncoder) {
     // Noise compresses badly, so the quality shows in the size.
-    const Image noise = velmora_test::makeImage(32, 32, platform::kImageLayoutRGB, [](int x, int y) {
+    const Image noise = velmora_test::makeImage(32, 32, platform::ImageLayout::kRGB, [](int x, int y) {
         const int v = (x * 7919 + y * 104729) % 251;
         return Rgba{v, 255 - v, (v * 3) % 256, 255};
     });
     std::vector<size_t> sizes;
     for (int quality : {10, 70, 100}) {
         std::vector<uint8_t> out;
-        ASSERT_TRUE(platform::ImageFile::encodeImage(noise.data(), 32, 32, noise.bytesPerRow(), "jpg", out,
-                                                     32, 32, 0, 0, 0, 32, 32, platform::kImageLayoutRGB,
-                                                     quality));
+        ASSERT_TRUE(platform::ImageFile::encodeImage(sourceOf(noise), {.outputWidth = 32, .outputHeight = 32},
+                                                     "jpg", quality, out));
         sizes.push_back(out.size());
     }
     EXPECT_LT(sizes[0], sizes[1]);
@@ -259,7 +262,7 @@ TEST_F(ImageFile, JpegQualityReachesTheEncoder) {
 }
 
 TEST_F(ImageFile, SaveImageToFileNamesTheFormatByExtension) {
-    const Image source = velmora_test::solidImage(4, 4, platform::kImageLayoutRGB, kBlue);
+    const Image source = velmora_test::solidImage(4, 4, platform::ImageLayout::kRGB, kBlue);
     struct Case {
         std::string name;
         bool ok;
@@ -268,8 +271,8 @@ TEST_F(ImageFile, SaveImageToFileNamesTheFormatByExtension) {
                           Case{"a.jpeg", false}, Case{"a", false}}) {
         SCOPED_TRACE(c.name);
         const std::string path = folder_ / c.name;
-        EXPECT_EQ(platform::ImageFile::saveImageToFile(source.data(), 4, 4, source.bytesPerRow(), path, 4, 4,
-                                                       0, 0, 0, 4, 4, platform::kImageLayoutRGB, 90),
+        EXPECT_EQ(platform::ImageFile::saveImageToFile(sourceOf(source),
+                                                       {.outputWidth = 4, .outputHeight = 4}, path, 90),
                   c.ok);
         EXPECT_EQ(platform::FileHelper::exists(path), c.ok);
         if (c.ok) {
@@ -280,14 +283,14 @@ TEST_F(ImageFile, SaveImageToFileNamesTheFormatByExtension) {
 
 TEST(ImageFromPixels, QuarterTurnKeepsTheSizeAndLeavesUncoveredCornersClear) {
     // Left half red, right half blue; 8 × 4 turned by 90 degrees within an 8 × 4 frame.
-    const Image source = velmora_test::makeImage(8, 4, platform::kImageLayoutRGBA,
+    const Image source = velmora_test::makeImage(8, 4, platform::ImageLayout::kRGBA,
                                                  [](int x, int) { return x < 4 ? kRed : kBlue; });
-    const Image turned = platform::ImageFile::imageFromPixels(source.data(), 8, 4, 8, 4, 0, 0, 8, 4, 90.0f,
-                                                              source.bytesPerRow(), 1);
+    const Image turned = platform::ImageFile::imageFromPixels(
+        sourceOf(source), {.outputWidth = 8, .outputHeight = 4, .rotation = 90.0f});
     ASSERT_FALSE(turned.isNull());
     EXPECT_EQ(turned.width(), 8);
     EXPECT_EQ(turned.height(), 4);
-    EXPECT_EQ(turned.layout(), platform::kImageLayoutRGBA);
+    EXPECT_EQ(turned.layout(), platform::ImageLayout::kRGBA);
     const auto at = [&](int x, int y) { return velmora_test::pixelAt(turned.data(), 8, 4, x, y); };
     for (int y = 0; y < 4; ++y)
         for (int x : {0, 1, 6, 7}) EXPECT_EQ(at(x, y), kClear) << x << "," << y;
@@ -297,22 +300,22 @@ TEST(ImageFromPixels, QuarterTurnKeepsTheSizeAndLeavesUncoveredCornersClear) {
 }
 
 TEST(ImageFromPixels, CropAloneGivesTheCropSizeInTheSameLayout) {
-    const Image source = velmora_test::makeImage(6, 4, platform::kImageLayoutRGB, [](int x, int y) {
+    const Image source = velmora_test::makeImage(6, 4, platform::ImageLayout::kRGB, [](int x, int y) {
         return Rgba{x * 40, y * 60, 7, 255};
     });
     // Output size equal to the input: no redraw, the crop comes back at its own size.
-    const Image cropped = platform::ImageFile::imageFromPixels(source.data(), 6, 4, 6, 4, 2, 1, 3, 2, 0.0f,
-                                                               source.bytesPerRow(), 0);
+    const Image cropped = platform::ImageFile::imageFromPixels(
+        sourceOf(source), {.outputWidth = 6, .outputHeight = 4, .crop = platform::PixelRect{2, 1, 3, 2}});
     ASSERT_FALSE(cropped.isNull());
     EXPECT_EQ(cropped.width(), 3);
     EXPECT_EQ(cropped.height(), 2);
-    EXPECT_EQ(cropped.layout(), platform::kImageLayoutRGB);
+    EXPECT_EQ(cropped.layout(), platform::ImageLayout::kRGB);
     EXPECT_EQ(velmora_test::pixelAt(cropped.data(), 3, 3, 0, 0), (Rgba{80, 60, 7, 255}));
     EXPECT_EQ(velmora_test::pixelAt(cropped.data(), 3, 3, 2, 1), (Rgba{160, 120, 7, 255}));
 }
 
 TEST(ImageFromPixels, RedrawnGreyComesOutAsOpaqueRgba) {
-    const Image grey = velmora_test::solidImage(4, 4, platform::kImageLayoutGrey, {100, 0, 0, 255});
+    const Image grey = velmora_test::solidImage(4, 4, platform::ImageLayout::kGrey, {100, 0, 0, 255});
     struct Case {
         const char* name;
         int width;
@@ -321,31 +324,33 @@ TEST(ImageFromPixels, RedrawnGreyComesOutAsOpaqueRgba) {
     };
     for (const Case& c : {Case{"scaled", 8, 6, 0.0f}, Case{"turned", 4, 4, 180.0f}}) {
         SCOPED_TRACE(c.name);
-        const Image image = platform::ImageFile::imageFromPixels(grey.data(), 4, 4, c.width, c.height, 0, 0,
-                                                                 4, 4, c.rotation, 4, 2);
+        const Image image = platform::ImageFile::imageFromPixels(
+            sourceOf(grey), {.outputWidth = c.width, .outputHeight = c.height, .rotation = c.rotation});
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.layout(), platform::kImageLayoutRGBA);
+        EXPECT_EQ(image.layout(), platform::ImageLayout::kRGBA);
         EXPECT_EQ(velmora_test::pixelAt(image.data(), c.width, 4, 1, 1), (Rgba{100, 100, 100, 255}));
     }
 }
 
 TEST(ImageFromPixels, RefusesWhatCannotBeAnImage) {
-    const Image source = velmora_test::solidImage(4, 4, platform::kImageLayoutRGBA, kRed);
+    const Image source = velmora_test::solidImage(4, 4, platform::ImageLayout::kRGBA, kRed);
+    const auto rgba = [&](int width, int height, int bytesPerRow) {
+        return platform::PixelSource{source.data(), width, height, bytesPerRow, platform::ImageLayout::kRGBA};
+    };
     struct Case {
         const char* name;
-        int width, height, outputWidth, outputHeight, cropX, cropY, cropWidth, cropHeight, bytesPerRow;
+        platform::PixelSource pixels;
+        platform::PixelRendering rendering;
     };
     const Case cases[] = {
-        {"zero width", 0, 4, 4, 4, 0, 0, 0, 4, 16},
-        {"rows shorter than the width", 4, 4, 4, 4, 0, 0, 4, 4, 12},
-        {"crop outside the image", 4, 4, 4, 4, 5, 5, 2, 2, 16},
-        {"zero output size with a redraw", 4, 4, 0, 4, 0, 0, 4, 4, 16},
+        {"no pixels", {nullptr, 4, 4, 16, platform::ImageLayout::kRGBA}, {4, 4}},
+        {"zero width", rgba(0, 4, 16), {4, 4, 0.0f, platform::PixelRect{0, 0, 0, 4}}},
+        {"rows shorter than the width", rgba(4, 4, 12), {4, 4}},
+        {"crop outside the image", rgba(4, 4, 16), {4, 4, 0.0f, platform::PixelRect{5, 5, 2, 2}}},
+        {"zero output size with a redraw", rgba(4, 4, 16), {0, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(platform::ImageFile::imageFromPixels(source.data(), c.width, c.height, c.outputWidth,
-                                                         c.outputHeight, c.cropX, c.cropY, c.cropWidth,
-                                                         c.cropHeight, 0.0f, c.bytesPerRow, 1)
-                        .isNull());
+        EXPECT_TRUE(platform::ImageFile::imageFromPixels(c.pixels, c.rendering).isNull());
     }
 }

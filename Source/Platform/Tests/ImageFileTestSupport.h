@@ -21,17 +21,17 @@ inline const Rgba kClear = {0, 0, 0, 0};
 
 // An image whose pixel (x, y) is `colour(x, y)` (straight alpha), stored in `layout`:
 // premultiplied for RGBA, alpha dropped for RGB, the red channel for grey.
-inline platform::Image makeImage(int width, int height, int layout,
+inline platform::Image makeImage(int width, int height, platform::ImageLayout layout,
                                  const std::function<Rgba(int, int)>& colour) {
     platform::Image image(width, height, layout, platform::Image::kUninitialised);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Rgba c = colour(x, y);
             uint8_t* p = image.row(y) + x * image.bytesPerPixel();
-            if (layout == platform::kImageLayoutRGBA) {
+            if (layout == platform::ImageLayout::kRGBA) {
                 for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>((c[k] * c[3] + 127) / 255);
                 p[3] = static_cast<uint8_t>(c[3]);
-            } else if (layout == platform::kImageLayoutRGB) {
+            } else if (layout == platform::ImageLayout::kRGB) {
                 for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(c[k]);
             } else {
                 p[0] = static_cast<uint8_t>(c[0]);
@@ -41,7 +41,7 @@ inline platform::Image makeImage(int width, int height, int layout,
     return image;
 }
 
-inline platform::Image solidImage(int width, int height, int layout, Rgba colour) {
+inline platform::Image solidImage(int width, int height, platform::ImageLayout layout, Rgba colour) {
     return makeImage(width, height, layout, [colour](int, int) { return colour; });
 }
 

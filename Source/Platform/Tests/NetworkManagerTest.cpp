@@ -1,7 +1,7 @@
 // Network requests on libcurl against a server of our own on 127.0.0.1: answers of any
 // HTTP status, transport failures and the offline case, delivery on the main-thread
 // queue exactly once (even after the manager is gone), URL escaping of GET and the
-// POST body.
+// POST body, bounded answer bodies, refused header texts, and redirects.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,8 @@
 
 #include "NetworkManagerTestSupport.h"
 #include "Platform/Linux/NetworkManagerCurl.h"
+#include "Platform/Linux/NetworkManagerCurlRedirect.h"
+#include "Platform/LogCapture.h"
 #include "Platform/MainThreadQueue.h"
 
 using platform::NetworkStatusCode;
@@ -207,4 +209,240 @@ TEST_F(NetworkManagerCurl, EscapeUrlLeavesDelimitersAndEscapesAlone) {
         {"http://[::1]:80/~user", "http://[::1]:80/~user"},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::NetworkManagerCurl::escapeUrl(c.url), c.escaped) << c.url;
+}
+
+// ---- Bounded answers ----
+
+namespace {
+
+// A server answering every request with `mebibytes` MiB of zeros, gzip-encoded and sent
+// piece by piece.
+std::unique_ptr<LoopbackHttpServer> zeroGzipServer(uint64_t mebibytes) {
+    return std::make_unique<LoopbackHttpServer>(
+        LoopbackHttpServer::Streaming{},
+        [gzip = velmora_test::ZeroGzip(mebibytes)](const auto&, const LoopbackHttpServer::Sender& send) {
+            if (send(velmora_test::ZeroGzip::head())) gzip.send(send);
+        });
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NETWORK_TEST_MEASURES_MEMORY 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NETWORK_TEST_MEASURES_MEMORY 0
+#endif
+#endif
+#ifndef NETWORK_TEST_MEASURES_MEMORY
+#define NETWORK_TEST_MEASURES_MEMORY 1
+#endif
+
+} // namespace
+
+TEST_F(NetworkManagerCurl, ABodyIsBoundedAfterDecoding) {
+    constexpr uint64_t kMiB = velmora_test::ZeroGzip::kMiB;
+    struct Case {
+        const char* name;
+        uint64_t answerMiB;
+        uint64_t limit;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"well under the limit", 2, 16 * kMiB, true},
+        {"exactly the limit", 4, 4 * kMiB, true},
+        {"one byte over", 4, 4 * kMiB - 1, false},
+        {"a small download that inflates far past", 64, 1 * kMiB, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto server = zeroGzipServer(c.answerMiB);
+        ASSERT_TRUE(server->running());
+        replies_.clear();
+        auto manager = makeManager();
+        manager->setMaxBodyBytes(c.limit);
+        platform::ScopedLogCapture log;
+        ASSERT_TRUE(manager->get(server->url("/zeros"), record()));
+        ASSERT_TRUE(waitForOneReply());
+        const Reply& reply = replies_[0];
+        if (c.accepted) {
+            EXPECT_EQ(reply.status, NetworkStatusCode::Finished);
+            EXPECT_EQ(reply.httpCode, 200);
+            EXPECT_EQ(reply.body.size(), c.answerMiB * kMiB);
+            EXPECT_EQ(reply.body.find_first_not_of('\0'), std::string::npos);
+            EXPECT_TRUE(log.entries.empty());
+        } else {
+            EXPECT_EQ(reply.status, NetworkStatusCode::OtherError);
+            EXPECT_EQ(reply.httpCode, 0);
+            EXPECT_EQ(reply.body, "");
+            EXPECT_TRUE(log.contains(platform::kLogError,
+                                     "HTTP answer refused: its body is larger than the limit of " +
+                                         std::to_string(c.limit) + " bytes"))
+                << (log.entries.empty() ? "nothing logged" : log.entries[0].text);
+        }
+    }
+}
+
+TEST_F(NetworkManagerCurl, AGzipBombStopsAtTheDefaultLimitWithBoundedMemory) {
+    // 2 GiB of zeros in about 2 MB of gzip.
+    const auto server = zeroGzipServer(2048);
+    auto manager = makeManager(std::chrono::seconds(60));
+    ASSERT_EQ(manager->maxBodyBytes(), platform::NetworkManager::kDefaultMaxBodyBytes);
+    const bool measured = velmora_test::resetPeakResidentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    platform::ScopedLogCapture log;
+    ASSERT_TRUE(manager->get(server->url("/bomb"), record()));
+    ASSERT_TRUE(velmora_test::pumpUntil(
+        queue_, [&] { return !replies_.empty(); }, std::chrono::seconds(60)));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const uint64_t peak = velmora_test::peakResidentBytes();
+
+    EXPECT_EQ(replies_[0].status, NetworkStatusCode::OtherError);
+    EXPECT_EQ(replies_[0].body, "");
+    EXPECT_EQ(log.at(platform::kLogError).size(), 1u);
+    if (NETWORK_TEST_MEASURES_MEMORY && measured) {
+        EXPECT_LT(peak, 300u * 1024 * 1024) << "peak " << peak / (1024 * 1024) << " MiB";
+    }
+    RecordProperty("peakMiB", std::to_string(peak >> 20));
+    RecordProperty("milliseconds",
+                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+}
+
+// ---- Headers and redirects ----
+
+TEST_F(NetworkManagerCurl, HeadersWithLineBreaksOrNulAreNotSent) {
+    LoopbackHttpServer server([](const auto&) { return LoopbackHttpServer::response(200, "OK", ""); });
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"CR LF in a value", "X-Token", "t\r\nX-Injected: 1"},
+        {"LF alone in a value", "X-Token", "t\nX-Injected: 1"},
+        {"CR alone in a value", "X-Token", "t\r"},
+        {"NUL in a value", "X-Token", std::string("t\0u", 3)},
+        {"LF in a name", "X-Injected: 1\nX-Token", "t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        replies_.clear();
+        auto manager = makeManager();
+        platform::ScopedLogCapture log;
+        EXPECT_FALSE(manager->get(server.url("/"), {{"Accept", "*/*"}, {c.header, c.value}}, record()));
+        EXPECT_FALSE(manager->post(server.url("/"), {{c.header, c.value}}, "body", record()));
+        ASSERT_EQ(log.at(platform::kLogError).size(), 2u);
+        EXPECT_NE(log.entries[0].text.find("HTTP request not sent: header \""), std::string::npos)
+            << log.entries[0].text;
+        EXPECT_EQ(log.entries[0].text.find('\n'), std::string::npos);
+    }
+    velmora_test::pumpUntil(
+        queue_, [] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(replies_.empty());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(NetworkManagerCurl, RedirectsKeepTheCallersHeadersOnTheirOriginOnly) {
+    struct Case {
+        const char* name;
+        int code;
+        bool post;
+        const char* host; // of the second hop; "" for the same server
+        bool headerKept;
+        const char* method; // of the second hop
+    };
+    const Case cases[] = {
+        {"302 on the same origin", 302, false, "", true, "GET"},
+        {"302 to another host name", 302, false, "localhost", false, "GET"},
+        {"302 to another port", 302, false, "127.0.0.1", false, "GET"},
+        {"303 turns a POST into a GET", 303, true, "", true, "GET"},
+        {"301 turns a POST into a GET", 301, true, "", true, "GET"},
+        {"307 keeps the POST and its body", 307, true, "", true, "POST"},
+        {"308 keeps the POST to another host, without the headers", 308, true, "localhost", false, "POST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer other(
+            [](const auto&) { return LoopbackHttpServer::response(200, "OK", "other"); });
+        std::string location;
+        LoopbackHttpServer first(
+            [&](const LoopbackHttpServer::Request& request) -> std::optional<std::string> {
+                if (request.target != "/start") return LoopbackHttpServer::response(200, "OK", "same");
+                return "HTTP/1.1 " + std::to_string(c.code) + " Moved\r\nLocation: " + location +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            });
+        location = *c.host ? other.url("/next", c.host) : "/next";
+        replies_.clear();
+        auto manager = makeManager();
+        const platform::NetworkHeaders headers = {{"X-Token", "secret"}};
+        ASSERT_TRUE(c.post ? manager->post(first.url("/start"), headers, "payload", record())
+                           : manager->get(first.url("/start"), headers, record()));
+        ASSERT_TRUE(waitForOneReply());
+        EXPECT_EQ(replies_[0].status, NetworkStatusCode::Finished);
+        EXPECT_EQ(replies_[0].httpCode, 200);
+        EXPECT_EQ(replies_[0].body, *c.host ? "other" : "same");
+
+        const auto hops = *c.host ? other.requests() : first.requests();
+        ASSERT_EQ(hops.empty(), false);
+        const LoopbackHttpServer::Request& second = hops.back();
+        EXPECT_EQ(second.target, "/next");
+        EXPECT_EQ(second.method, c.method);
+        EXPECT_EQ(second.body, std::string(c.method) == "POST" ? "payload" : "");
+        EXPECT_EQ(second.headers.count("x-token"), c.headerKept ? 1u : 0u);
+        EXPECT_EQ(first.requests()[0].headers.at("x-token"), "secret");
+    }
+}
+
+TEST_F(NetworkManagerCurl, RedirectsThatCannotBeFollowedEndTheRequest) {
+    struct Case {
+        const char* name;
+        std::string location;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"another scheme", "ftp://127.0.0.1/file",
+         "HTTP redirect refused: only http and https locations are followed"},
+        {"a loop", "/start", "HTTP request stopped after 10 redirects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server([&](const auto&) -> std::optional<std::string> {
+            return "HTTP/1.1 302 Found\r\nLocation: " + c.location +
+                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        });
+        replies_.clear();
+        auto manager = makeManager();
+        platform::ScopedLogCapture log;
+        ASSERT_TRUE(manager->get(server.url("/start"), record()));
+        ASSERT_TRUE(waitForOneReply());
+        EXPECT_EQ(replies_[0].status, NetworkStatusCode::OtherError);
+        EXPECT_EQ(replies_[0].httpCode, 0);
+        EXPECT_TRUE(log.contains(platform::kLogError, c.error))
+            << (log.entries.empty() ? "nothing logged" : log.entries[0].text);
+    }
+}
+
+TEST(NetworkRedirect, JudgesEachHopBeforeItIsMade) {
+    using Verdict = platform::NetworkRedirect::Verdict;
+    struct Case {
+        const char* from;
+        const char* to;
+        bool startedOnHttps;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {"https://api.example/a", "http://api.example/b", true, Verdict::kRefuseDowngrade},
+        {"https://api.example/a", "HTTP://api.example/b", true, Verdict::kRefuseDowngrade},
+        {"http://api.example/a", "http://api.example/b", true, Verdict::kRefuseDowngrade},
+        {"https://api.example/a", "https://api.example/b?x=1", true, Verdict::kFollow},
+        {"https://api.example/a", "https://API.Example:443/b", true, Verdict::kFollow},
+        {"https://api.example/a", "https://cdn.example/b", true, Verdict::kFollowWithoutCustomHeaders},
+        {"https://api.example/a", "https://api.example:8443/b", true, Verdict::kFollowWithoutCustomHeaders},
+        {"http://api.example/a", "https://api.example/b", false, Verdict::kFollowWithoutCustomHeaders},
+        {"http://api.example/a", "http://api.example:80/b", false, Verdict::kFollow},
+        {"http://api.example/a", "file:///etc/passwd", false, Verdict::kRefuseScheme},
+        {"http://api.example/a", "ftp://api.example/b", false, Verdict::kRefuseScheme},
+        {"http://api.example/a", "not a url", false, Verdict::kRefuseScheme},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::NetworkRedirect::judge(c.from, c.to, c.startedOnHttps), c.verdict)
+            << c.from << " -> " << c.to;
 }

@@ -3,10 +3,14 @@
 // picks. It serves connections one after the other on its own thread: reads a request
 // (headers, then a body of Content-Length bytes), records it and answers with what the
 // handler returns, or holds the connection open without answering when the handler
-// returns nothing. It stops when destroyed, and by itself after 30 seconds.
+// returns nothing. It stops when destroyed, and by itself after 30 seconds. A streaming
+// server writes its answers piece by piece instead, for bodies too large to hold.
 //
-// Also: a port on 127.0.0.1 that refuses connections, and a helper that pumps a
-// main-thread queue until a condition holds.
+// Also: a port on 127.0.0.1 that refuses connections, a gzip stream of zeros made piece
+// by piece, the process's peak memory, and a helper that pumps a main-thread queue until
+// a condition holds.
+
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,11 +22,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -77,11 +83,14 @@ public:
     };
     // The whole response to send, or nothing to keep the client waiting.
     using Handler = std::function<std::optional<std::string>(const Request&)>;
+    // Writes bytes of the response; false once the client has gone or the server stops.
+    using Sender = std::function<bool(std::string_view)>;
+    // Writes a whole response through the sender, piece by piece.
+    using Streamer = std::function<void(const Request&, const Sender&)>;
+    struct Streaming {};
 
-    explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
-        fd_ = bindLoopback(port_);
-        if (fd_ >= 0 && ::listen(fd_, 8) == 0) thread_ = std::thread([this] { serve(); });
-    }
+    explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) { start(); }
+    LoopbackHttpServer(Streaming, Streamer streamer) : streamer_(std::move(streamer)) { start(); }
     ~LoopbackHttpServer() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
@@ -91,8 +100,8 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     bool running() const { return thread_.joinable(); }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    std::string url(const std::string& path, const std::string& host = "127.0.0.1") const {
+        return "http://" + host + ":" + std::to_string(port_) + path;
     }
 
     std::vector<Request> requests() const {
@@ -107,6 +116,21 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    void start() {
+        fd_ = bindLoopback(port_);
+        if (fd_ >= 0 && ::listen(fd_, 8) == 0) thread_ = std::thread([this] { serve(); });
+    }
+
+    bool sendAll(int client, std::string_view bytes) const {
+        for (size_t sent = 0; sent < bytes.size();) {
+            if (expired()) return false;
+            const ssize_t n = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
 
     bool expired() const { return stop_ || Clock::now() - started_ > std::chrono::seconds(30); }
 
@@ -142,16 +166,16 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(*request);
         }
+        if (streamer_) {
+            streamer_(*request, [&](std::string_view bytes) { return sendAll(client, bytes); });
+            return;
+        }
         const std::optional<std::string> answer = handler_(*request);
         if (!answer) {
             while (!expired()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return;
         }
-        for (size_t sent = 0; sent < answer->size();) {
-            const ssize_t n = ::send(client, answer->data() + sent, answer->size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<size_t>(n);
-        }
+        sendAll(client, *answer);
     }
 
     // A complete request, or nothing while more bytes are needed.
@@ -185,6 +209,7 @@ private:
     }
 
     Handler handler_;
+    Streamer streamer_;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -193,6 +218,86 @@ private:
     std::vector<Request> requests_;
     std::thread thread_;
 };
+
+// A gzip stream of `mebibytes` MiB of zeros, made piece by piece so that only about a
+// kilobyte per mebibyte is ever held: each MiB is compressed on its own after a full
+// flush, which makes every piece after the first the same bytes.
+class ZeroGzip {
+public:
+    static constexpr size_t kMiB = size_t(1) << 20;
+
+    explicit ZeroGzip(uint64_t mebibytes) : mebibytes_(mebibytes) {
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        const std::string zeros(kMiB, '\0');
+        first_ = deflatePiece(z, zeros, Z_FULL_FLUSH);
+        repeated_ = deflatePiece(z, zeros, Z_FULL_FLUSH);
+        std::string last = deflatePiece(z, std::string(), Z_FINISH);
+        deflateEnd(&z);
+        // The stream's end with the trailer rewritten for the whole length.
+        end_ = last.substr(0, last.size() - 8);
+        uLong crc = crc32(0, nullptr, 0);
+        const uLong crcOfOne = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), kMiB);
+        for (uint64_t i = 0; i < mebibytes; ++i) crc = crc32_combine(crc, crcOfOne, kMiB);
+        const uint32_t size = static_cast<uint32_t>(mebibytes * kMiB);
+        for (int i = 0; i < 4; ++i) end_.push_back(static_cast<char>((crc >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i) end_.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
+    }
+
+    // Sends the whole stream; false once the receiver has gone.
+    bool send(const LoopbackHttpServer::Sender& sender) const {
+        if (mebibytes_ > 0 && !sender(first_)) return false;
+        for (uint64_t i = 1; i < mebibytes_; ++i)
+            if (!sender(repeated_)) return false;
+        return sender(end_);
+    }
+    // The compressed size.
+    uint64_t size() const {
+        return (mebibytes_ > 0 ? first_.size() + (mebibytes_ - 1) * repeated_.size() : 0) + end_.size();
+    }
+
+    static std::string head() {
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Encoding: gzip\r\n"
+               "Connection: close\r\n\r\n";
+    }
+
+private:
+    static std::string deflatePiece(z_stream& z, const std::string& input, int flush) {
+        std::string out;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+        z.avail_in = static_cast<uInt>(input.size());
+        char buffer[16384];
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+        return out;
+    }
+
+    uint64_t mebibytes_;
+    std::string first_;
+    std::string repeated_;
+    std::string end_;
+};
+
+// The process's peak resident memory since the last reset, in bytes; 0 when unknown.
+inline uint64_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Starts a new peak at the current resident size; false when the kernel does not allow it.
+inline bool resetPeakResidentBytes() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
 
 // Pumps the queue until `done` holds or `limit` has passed; true when it holds.
 inline bool pumpUntil(platform::MainThreadQueue& queue, const std::function<bool()>& done,

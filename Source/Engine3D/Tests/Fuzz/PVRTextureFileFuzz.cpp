@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "Engine3D/Render/PVRTextureFile.h"
+#include "Platform/LogCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    platform::ScopedLogCapture log; // error lines stay out of the fuzzer's output
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     engine3D::CompressedTextureDescription description;
     if (!engine3D::PVRTextureFile::parse(bytes, "fuzz.pvrtc1", description)) return 0;

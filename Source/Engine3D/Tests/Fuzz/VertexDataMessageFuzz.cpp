@@ -10,11 +10,13 @@
 
 #include "Engine3D/Render/VertexData.h"
 #include "Engine3D/engine3D.pb.h"
+#include "Platform/LogCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    platform::ScopedLogCapture log; // log lines stay out of the fuzzer's output
     proto::engine3D::VertexData message;
     if (!message.ParsePartialFromArray(data, static_cast<int>(size))) return 0;
-    engine3D::VertexData vertexData(0, 0, 0x88E4 /* GL_STATIC_DRAW */, false, false);
+    engine3D::VertexData vertexData(0, 0, GL_STATIC_DRAW, engine3D::VertexDataOptions{});
     vertexData.loadFromMessage(message);
     const std::size_t stride = vertexData.getLayout().getStride();
     if (vertexData.getVertexCount() * stride >

@@ -108,11 +108,11 @@ TEST_F(ImageStoreResources, TemplateTintKeepsTheAlpha) {
 }
 
 TEST(ImageOps, PlatformImagesConvertBothWays) {
-    platform::Image grey(2, 1, platform::kImageLayoutGrey, platform::Image::kZeroed);
+    platform::Image grey(2, 1, platform::ImageLayout::kGrey, platform::Image::kZeroed);
     grey.row(0)[1] = 200;
     EXPECT_EQ(ImageOps::toQImage(grey).pixelColor(1, 0), QColor(200, 200, 200));
 
-    platform::Image rgb(1, 1, platform::kImageLayoutRGB, 8, platform::Image::kZeroed); // padded rows
+    platform::Image rgb(1, 1, platform::ImageLayout::kRGB, 8, platform::Image::kZeroed); // padded rows
     rgb.row(0)[0] = 10;
     rgb.row(0)[1] = 20;
     rgb.row(0)[2] = 30;
@@ -122,7 +122,7 @@ TEST(ImageOps, PlatformImagesConvertBothWays) {
     translucent.fill(QColor(255, 0, 0, 128));
     const platform::Image back = ImageOps::fromQImage(translucent);
     ASSERT_FALSE(back.isNull());
-    EXPECT_EQ(back.layout(), platform::kImageLayoutRGBA);
+    EXPECT_EQ(back.layout(), platform::ImageLayout::kRGBA);
     EXPECT_EQ(back.width(), 3);
     EXPECT_EQ(back.row(1)[0], 128); // premultiplied red
     EXPECT_EQ(back.row(1)[3], 128);

@@ -17,18 +17,19 @@
 #include "Platform/Image.h"
 #include "Platform/ImageDecoder.h"
 #include "Platform/ImageEncoder.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
 using platform::Image;
 
-Image gradient(int width, int height, int layout) {
+Image gradient(int width, int height, platform::ImageLayout layout) {
     Image image(width, height, layout, Image::kUninitialised);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width * image.bytesPerPixel(); ++x)
             image.row(y)[x] = static_cast<uint8_t>(x * 13 + y * 29);
     }
-    if (layout == platform::kImageLayoutRGBA)
+    if (layout == platform::ImageLayout::kRGBA)
         platform::premultiplyAlpha(image.data(), size_t(width) * height);
     return image;
 }
@@ -38,7 +39,7 @@ std::string stringOf(const std::vector<uint8_t>& bytes) {
 }
 
 std::string losslessWebp() {
-    const Image image = gradient(9, 7, platform::kImageLayoutRGBA);
+    const Image image = gradient(9, 7, platform::ImageLayout::kRGBA);
     uint8_t* out = nullptr;
     const size_t size = WebPEncodeLosslessRGBA(image.data(), 9, 7, image.bytesPerRow(), &out);
     std::string bytes(reinterpret_cast<const char*>(out), size);
@@ -81,13 +82,13 @@ std::string animatedWebp(const std::string& still, int width, int height) {
 std::vector<std::string> makeTemplates() {
     std::vector<std::string> templates;
     std::vector<uint8_t> bytes;
-    platform::ImageEncoder::encodePng(gradient(11, 5, platform::kImageLayoutRGBA), bytes);
+    platform::ImageEncoder::encodePng(gradient(11, 5, platform::ImageLayout::kRGBA), bytes);
     templates.push_back(stringOf(bytes));
-    platform::ImageEncoder::encodePng(gradient(6, 6, platform::kImageLayoutGrey), bytes);
+    platform::ImageEncoder::encodePng(gradient(6, 6, platform::ImageLayout::kGrey), bytes);
     templates.push_back(stringOf(bytes));
-    platform::ImageEncoder::encodeJpeg(gradient(17, 9, platform::kImageLayoutRGB), 80, bytes);
+    platform::ImageEncoder::encodeJpeg(gradient(17, 9, platform::ImageLayout::kRGB), 80, bytes);
     templates.push_back(stringOf(bytes));
-    platform::ImageEncoder::encodeWebp(gradient(10, 10, platform::kImageLayoutRGBA), 60, bytes);
+    platform::ImageEncoder::encodeWebp(gradient(10, 10, platform::ImageLayout::kRGBA), 60, bytes);
     const std::string lossyWithAlpha = stringOf(bytes);
     templates.push_back(lossyWithAlpha);
     templates.push_back(losslessWebp());
@@ -117,6 +118,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    platform::ScopedLogCapture log; // any log line stays out of the fuzzer's output
     if (size == 0) return 0;
     std::string bytes;
     bool flip = false;
@@ -130,10 +132,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             bytes[(data[i] | data[i + 1] << 8) % bytes.size()] = static_cast<char>(data[i + 2]);
     }
     const auto* encoded = reinterpret_cast<const uint8_t*>(bytes.data());
-    check(platform::ImageDecoder::decodeRGBA(encoded, bytes.size()), true);
+    platform::ImageDecoder::DecodeReport report;
+    const Image rgba = platform::ImageDecoder::decodeRGBA(encoded, bytes.size(), &report);
+    check(rgba, true);
+    // A refusal with a reason gives no image; damage is only reported with an image.
+    if (!report.refusal.empty() && !rgba.isNull()) std::abort();
+    if (!report.damage.empty() && rgba.isNull()) std::abort();
     platform::ImageDecoder::WebpFailure failure;
     const Image webp = platform::ImageDecoder::decodeWebp(encoded, bytes.size(), flip, &failure);
     if (webp.isNull() != (failure.step != platform::ImageDecoder::WebpFailure::kNone)) std::abort();
-    if (!webp.isNull()) check(webp, webp.layout() == platform::kImageLayoutRGBA);
+    if (!webp.isNull()) check(webp, webp.layout() == platform::ImageLayout::kRGBA);
     return 0;
 }
