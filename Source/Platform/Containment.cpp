@@ -48,11 +48,16 @@ std::optional<std::string> containedPath(const std::string& root, std::string_vi
     if (!joined.empty() && joined.back() != '/') joined += '/';
     joined += relative;
 
-    // Links already on disk may lead elsewhere: compare the resolved forms.
+    // Links already on disk may lead elsewhere: compare the resolved forms. Both are made
+    // absolute first: a relative path none of whose parts exists stays relative otherwise.
     std::error_code ec;
-    const fs::path resolvedRoot = fs::weakly_canonical(root.empty() ? fs::path(".") : fs::path(root), ec);
+    const fs::path absoluteRoot = fs::absolute(root.empty() ? fs::path(".") : fs::path(root), ec);
     if (ec) return std::nullopt;
-    const fs::path resolved = fs::weakly_canonical(fs::path(joined), ec);
+    const fs::path resolvedRoot = fs::weakly_canonical(absoluteRoot, ec);
+    if (ec) return std::nullopt;
+    const fs::path absolute = fs::absolute(fs::path(joined), ec);
+    if (ec) return std::nullopt;
+    const fs::path resolved = fs::weakly_canonical(absolute, ec);
     if (ec || !isBelow(resolvedRoot, resolved)) return std::nullopt;
     return joined;
 }

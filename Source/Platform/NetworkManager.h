@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,22 @@ using NetworkCallback =
 
 class NetworkManager {
 public:
+    // One field of a multipart/form-data body: its name, further parameters written on its
+    // Content-Disposition line in ascending byte order of their keys, and its bytes.
+    struct FormPart {
+        std::string name;
+        std::map<std::string, std::string> attributes;
+        std::string data;
+    };
+
+    // POST of a multipart/form-data form built from `parts`, in list order, through this
+    // manager's own post(). The headers are copied with "Content-Type" set to the
+    // multipart type and its boundary (replacing the caller's). Names and parameters are
+    // written as they are, so a list whose names, keys or values hold CR or LF, or whose
+    // names hold a double quote, is refused: an ERROR line, false, no request.
+    bool postMultipart(const std::string& url, const NetworkHeaders& headers,
+                       const std::vector<FormPart>& parts, NetworkCallback callback);
+
     virtual ~NetworkManager();
 
     // Each answers true once the request has started; the callback then runs exactly

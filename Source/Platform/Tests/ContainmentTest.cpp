@@ -66,4 +66,16 @@ TEST_F(containedPath, RootThatIsAPrefixOfASiblingIsNotConfused) {
     EXPECT_FALSE(platform::containedPath(root_ + "/x", "link/f").has_value());
 }
 
+TEST_F(containedPath, EmptyRootIsTheWorkingFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(root_);
+    fs::create_directory("existing");
+    // Names that do not exist yet are as good as those that do.
+    EXPECT_EQ(platform::containedPath("", "new.png"), "new.png");
+    EXPECT_EQ(platform::containedPath("", "existing/new.png"), "existing/new.png");
+    EXPECT_EQ(platform::containedPath("", "existing"), "existing");
+    EXPECT_FALSE(platform::containedPath("", "../new.png").has_value());
+    fs::current_path(previous);
+}
+
 } // namespace
