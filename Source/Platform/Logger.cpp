@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unistd.h>
 
@@ -155,6 +156,10 @@ std::string Logger::consoleLine(int level, std::string_view fileName, int line, 
     return out;
 }
 
+namespace {
+std::recursive_mutex g_logMutex;
+} // namespace
+
 void Logger::log(int level, const char* file, int line, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -166,6 +171,10 @@ void Logger::logv(int level, const char* file, int line, const char* format, va_
     if (!format) return;
     const std::string text = utilities::StringHelper::formatv(format, args);
     const std::string fileName = shortFileName(file ? file : "");
+    // Worker threads (cloud I/O, file copies) may log a failure too: one message at a
+    // time reaches the sink, the console and the crash reporter. Recursive, because a
+    // message logged while writing one comes back here on the same thread.
+    std::lock_guard<std::recursive_mutex> lock(g_logMutex);
     if (g_sink) {
         g_sink->write(level, fileName, line, text);
         return;
@@ -180,6 +189,7 @@ void Logger::logv(int level, const char* file, int line, const char* format, va_
 }
 
 LogSink* Logger::setSink(LogSink* sink) {
+    std::lock_guard<std::recursive_mutex> lock(g_logMutex);
     LogSink* previous = g_sink;
     g_sink = sink;
     return previous;

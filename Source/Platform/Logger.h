@@ -11,7 +11,8 @@
 // the application is active, so that the next start can tell that a run ended while
 // active (killed or crashed).
 //
-// Main thread; the logger takes no lock.
+// Any thread may log: messages are written one at a time under a lock. The sink, the
+// threshold and the crash lock are set up from the main thread.
 
 #include <cstdarg>
 #include <string>

@@ -3,6 +3,9 @@
 #include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "Platform/CrashReporter.h"
 #include "Platform/LogCapture.h"
@@ -237,3 +240,23 @@ TEST(Logger, WithoutFacadeThereIsNoLockAndLoggingStillWorks) {
 }
 
 } // namespace
+
+// Cloud saves and file copies log their failures from worker threads: every message
+// arrives whole, none lost, while the main thread logs too.
+TEST(Logger, MessagesFromSeveralThreadsArriveWholeAndOnce) {
+    platform::ScopedLogCapture capture;
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kPerThread; ++i) VMR_LOG_ERROR("thread %d message %d", t, i);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    ASSERT_EQ(capture.entries.size(), static_cast<size_t>(kThreads * kPerThread));
+    std::set<std::string> seen;
+    for (const auto& entry : capture.entries) seen.insert(entry.text);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kPerThread));
+    EXPECT_EQ(seen.count("thread 7 message 499"), 1u);
+}
