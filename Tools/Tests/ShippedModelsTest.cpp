@@ -63,6 +63,10 @@ float length(const Vec3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
+bool powerOfTwo(int side) {
+    return side > 0 && (side & (side - 1)) == 0;
+}
+
 bool decodes(const std::string& path) {
     return tools::loadRgbaImage(path).width > 0;
 }
@@ -126,8 +130,12 @@ TEST_F(ShippedMaterials, EveryMaterialHasItsFileTexturesAndThumbnail) {
         ASSERT_EQ(uniforms.texture_slots_size(), 8);
         const std::string& texture = uniforms.texture_slots(0).texture_name();
         EXPECT_EQ(texture, "Database/Textures/" + id + ".webp");
-        // The material file's loader asks for "/" + the name.
-        EXPECT_TRUE(decodes(locator->getPath("/" + texture, true))) << texture;
+        // The material file's loader asks for "/" + the name; textures are mipmapped, so
+        // their sides are powers of two.
+        const tools::RgbaImage image = tools::loadRgbaImage(locator->getPath("/" + texture, true));
+        EXPECT_GT(image.width, 0) << texture;
+        EXPECT_TRUE(powerOfTwo(image.width) && powerOfTwo(image.height))
+            << image.width << " x " << image.height;
         const std::string normalMap = "Database/Textures/" + id + "_nm.webp";
         if (platform::FileHelper::exists(locator->getPath("/" + normalMap, true))) {
             EXPECT_TRUE(decodes(locator->getPath("/" + normalMap, true))) << normalMap;

@@ -100,12 +100,6 @@ Matrix perspective(float fieldOfView, float nearPlane, float farPlane) {
     return m;
 }
 
-// One sub-mesh ready to draw.
-struct DrawItem {
-    std::unique_ptr<engine3D::VertexData> vertices;
-    math::Vector4<float> colour;
-};
-
 } // namespace
 
 std::unique_ptr<ThumbnailRenderer> ThumbnailRenderer::create(int size, std::string* whyNot) {
@@ -142,14 +136,9 @@ math::Vector4<float> ThumbnailRenderer::meanTextureColour(const std::string& pat
     return mean;
 }
 
-bool ThumbnailRenderer::render(const std::string& modelPath, const std::string& dataFolder,
-                               RgbaImage& picture, std::string* error) {
-    std::string payload;
-    proto::engine3D::Model model;
-    if (!platform::CompressedFrame::readFile(modelPath, &payload) || !model.ParseFromString(payload)) {
-        *error = "cannot read the model " + modelPath;
-        return false;
-    }
+bool ThumbnailRenderer::readColours(const std::string& modelPath, const std::string& dataFolder,
+                                    std::map<std::string, math::Vector4<float>>& colours,
+                                    std::string* error) {
     // The library beside the model: <folder>/<stem>.matl.
     const size_t slash = modelPath.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : modelPath.substr(0, slash);
@@ -162,7 +151,6 @@ bool ThumbnailRenderer::render(const std::string& modelPath, const std::string& 
         *error = "cannot read the materials library " + libraryPath;
         return false;
     }
-    std::map<std::string, math::Vector4<float>> colours;
     for (const proto::engine3D::Material& material : library.materials()) {
         math::Vector4<float> colour{1.0f, 1.0f, 1.0f, 1.0f};
         if (material.uniforms_size() > 0) {
@@ -176,32 +164,10 @@ bool ThumbnailRenderer::render(const std::string& modelPath, const std::string& 
         }
         colours[material.name()] = colour;
     }
+    return true;
+}
 
-    mContext->makeCurrent();
-    std::vector<DrawItem> items;
-    math::AABB3<float> box;
-    for (const proto::engine3D::Mesh& mesh : model.meshes()) {
-        const engine3D::SubMeshKind kind = engine3D::meshKindFromName(mesh.name());
-        if (engine3D::isBooleanMeshKind(kind) || engine3D::isTopViewMeshKind(kind) ||
-            engine3D::isBayTopViewMeshKind(kind))
-            continue;
-        for (const proto::engine3D::SubMesh& subMesh : mesh.sub_meshes()) {
-            if (subMesh.vertexdata().gl_vertex_mode() != GL_TRIANGLES) continue;
-            DrawItem item;
-            item.vertices = makeModelVertexData(true);
-            item.vertices->loadFromMessage(subMesh.vertexdata());
-            box.merge(item.vertices->getAABB());
-            const auto colour = colours.find(subMesh.default_material());
-            item.colour =
-                colour == colours.end() ? math::Vector4<float>{0.8f, 0.8f, 0.8f, 1.0f} : colour->second;
-            items.push_back(std::move(item));
-        }
-    }
-    if (items.empty() || box.isEmpty()) {
-        *error = "the model " + modelPath + " has nothing to draw";
-        return false;
-    }
-
+void ThumbnailRenderer::draw(std::vector<DrawItem>& items, const math::AABB3<float>& box) {
     // Frame the bounding sphere of the box.
     const Vec3 centre = box.center();
     const Vec3 extent = box.size();
@@ -209,10 +175,9 @@ bool ThumbnailRenderer::render(const std::string& modelPath, const std::string& 
     const float fieldOfView = 0.5f;
     const float distance = radius / std::sin(fieldOfView / 2) * 1.02f;
     const Vec3 eye = centre + normalised({0.5f, -1.0f, 0.6f}) * distance;
-    const Matrix viewProjection =
-        perspective(fieldOfView, distance - radius * 1.5f > 0.01f ? distance - radius * 1.5f : 0.01f,
-                    distance + radius * 1.5f) *
-        lookAt(eye, centre, {0.0f, 0.0f, 1.0f});
+    const float nearPlane = std::max(distance - radius * 1.5f, 0.01f);
+    const Matrix viewProjection = perspective(fieldOfView, nearPlane, distance + radius * 1.5f) *
+                                  lookAt(eye, centre, {0.0f, 0.0f, 1.0f});
 
     const int pixels = mSize * kSupersampling;
     glBindFramebuffer(GL_FRAMEBUFFER, mContext->framebuffer());
@@ -241,7 +206,10 @@ bool ThumbnailRenderer::render(const std::string& modelPath, const std::string& 
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
 
+void ThumbnailRenderer::readBack(RgbaImage& picture) const {
+    const int pixels = mSize * kSupersampling;
     std::vector<uint8_t> frame;
     engine3D::RenderDriver::readPixels(0, 0, pixels, pixels, frame);
     // The frame holds colour already multiplied by coverage: filter it down that way,
@@ -250,19 +218,59 @@ bool ThumbnailRenderer::render(const std::string& modelPath, const std::string& 
     for (int y = 0; y < mSize; ++y) {
         for (int x = 0; x < mSize; ++x) {
             int sum[4] = {0, 0, 0, 0};
-            for (int dy = 0; dy < kSupersampling; ++dy)
+            for (int dy = 0; dy < kSupersampling; ++dy) {
                 for (int dx = 0; dx < kSupersampling; ++dx) {
-                    const size_t at = (static_cast<size_t>(y * kSupersampling + dy) * pixels +
-                                       static_cast<size_t>(x * kSupersampling + dx)) *
-                                      4;
-                    for (int c = 0; c < 4; ++c) sum[c] += frame[at + static_cast<size_t>(c)];
+                    const size_t row = static_cast<size_t>(y * kSupersampling + dy);
+                    const size_t column = static_cast<size_t>(x * kSupersampling + dx);
+                    const uint8_t* p = &frame[(row * static_cast<size_t>(pixels) + column) * 4];
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
                 }
+            }
             uint8_t* p = picture.at(x, y);
             for (int c = 0; c < 4; ++c)
                 p[c] = static_cast<uint8_t>(sum[c] / (kSupersampling * kSupersampling));
         }
     }
     platform::unpremultiplyAlpha(picture.pixels.data(), picture.pixels.size() / 4);
+}
+
+bool ThumbnailRenderer::render(const std::string& modelPath, const std::string& dataFolder,
+                               RgbaImage& picture, std::string* error) {
+    std::string payload;
+    proto::engine3D::Model model;
+    if (!platform::CompressedFrame::readFile(modelPath, &payload) || !model.ParseFromString(payload)) {
+        *error = "cannot read the model " + modelPath;
+        return false;
+    }
+    std::map<std::string, math::Vector4<float>> colours;
+    if (!readColours(modelPath, dataFolder, colours, error)) return false;
+
+    mContext->makeCurrent();
+    std::vector<DrawItem> items;
+    math::AABB3<float> box;
+    for (const proto::engine3D::Mesh& mesh : model.meshes()) {
+        const engine3D::SubMeshKind kind = engine3D::meshKindFromName(mesh.name());
+        if (engine3D::isBooleanMeshKind(kind) || engine3D::isTopViewMeshKind(kind) ||
+            engine3D::isBayTopViewMeshKind(kind))
+            continue;
+        for (const proto::engine3D::SubMesh& subMesh : mesh.sub_meshes()) {
+            if (subMesh.vertexdata().gl_vertex_mode() != GL_TRIANGLES) continue;
+            DrawItem item;
+            item.vertices = makeModelVertexData(true);
+            item.vertices->loadFromMessage(subMesh.vertexdata());
+            box.merge(item.vertices->getAABB());
+            const auto colour = colours.find(subMesh.default_material());
+            item.colour =
+                colour == colours.end() ? math::Vector4<float>{0.8f, 0.8f, 0.8f, 1.0f} : colour->second;
+            items.push_back(std::move(item));
+        }
+    }
+    if (items.empty() || box.isEmpty()) {
+        *error = "the model " + modelPath + " has nothing to draw";
+        return false;
+    }
+    draw(items, box);
+    readBack(picture);
     return true;
 }
 

@@ -14,7 +14,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "Common/RgbaImage.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Math/AABB3.h"
 #include "Math/Vector4.h"
 
 namespace platform {
@@ -42,7 +46,20 @@ public:
     int size() const { return mSize; }
 
 private:
+    // One sub-mesh ready to draw, in its material's colour.
+    struct DrawItem {
+        std::unique_ptr<engine3D::VertexData> vertices;
+        math::Vector4<float> colour;
+    };
+
     ThumbnailRenderer() = default;
+    // The colour of every material of the model's library, by name.
+    bool readColours(const std::string& modelPath, const std::string& dataFolder,
+                     std::map<std::string, math::Vector4<float>>& colours, std::string* error);
+    // Frames the box and draws the items, opaque ones first.
+    void draw(std::vector<DrawItem>& items, const math::AABB3<float>& box);
+    // The frame filtered down to the picture's size.
+    void readBack(RgbaImage& picture) const;
     // The mean colour of a texture file (white when it cannot be read), cached by path.
     math::Vector4<float> meanTextureColour(const std::string& path);
 
