@@ -39,8 +39,6 @@ const std::vector<Row>& rows() {
         {"escalier_droit_001",
          "escalier_droit_001_rampe",
          {"escalier_droit_001_main_courante", "escalier_droit_001_balustres"}},
-        // The shelf's single board was exported without a part name.
-        {"etagere_murale_007_bis", "etagere_murale_007_bis_phong16sg", {""}},
         {"fauteuil_001",
          "fauteuil_001_tissu",
          {"fauteuil_001_assise", "fauteuil_001_dossier", "fauteuil_001_accoudoirs"}},
