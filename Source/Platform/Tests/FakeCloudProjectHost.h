@@ -90,6 +90,7 @@ public:
     std::vector<CloudConflictEntry> conflicts;
     std::vector<std::string> deleted;
     int dataChangedNotifications = 0;
+    std::vector<std::string> registrations; // every path registerProject was asked for
     std::vector<std::string> reloadedCurrent;
 
     // ---- CloudProjectHost ----
@@ -136,6 +137,7 @@ public:
     }
 
     std::optional<platform::CloudProject> registerProject(const std::string& path) override {
+        registrations.push_back(path);
         std::optional<platform::CloudProject> meta = readMeta(path);
         if (!meta) return std::nullopt;
         meta->path = path;
@@ -155,6 +157,7 @@ public:
         projects_.erase(it);
         project.path = target;
         project.name = name;
+        if (current_ == path) current_ = target;
         writeMeta(project);
         projects_[target] = project;
         return target;
@@ -171,6 +174,7 @@ public:
         projects_.erase(it);
         project.path = target;
         project.relativeFolder = folder;
+        if (current_ == path) current_ = target;
         projects_[target] = project;
         return target;
     }
