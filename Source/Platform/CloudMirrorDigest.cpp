@@ -147,6 +147,8 @@ std::optional<std::string> CloudMirrorDigest::ofPackage(const std::string& path,
 }
 
 std::optional<std::string> CloudMirrorDigest::ofPackageBytes(std::string_view bytes, std::string* error) {
+    // libzip would take no bytes at all for a new, empty archive.
+    if (bytes.empty()) return fail(error, "no bytes");
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
