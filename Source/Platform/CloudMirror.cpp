@@ -288,7 +288,7 @@ bool CloudMirror::placeCopy(const std::string& source, const std::string& target
     std::string why;
     if (CloudMirrorFiles::placeCopy(source, target, replace, options_.beforePlacing, why)) return true;
     VMR_LOG_ERROR("platform::FileHelper::copyFile error '%s' -> '%s'", source.c_str(), target.c_str());
-    VMR_LOG_ERROR("   -> %s", why.c_str());
+    VMR_LOG_INFO("   -> %s", why.c_str());
     return false;
 }
 

@@ -139,6 +139,22 @@ TEST_F(CloudMirrorOneMachine, AnUpdateStartsOnlyWithAnAccountATemplateAndNoForce
     }
 }
 
+// The store's completions and the timers still arrive once the mirror is gone.
+TEST_F(CloudMirrorOneMachine, WhatArrivesAfterTheMirrorIsGoneDoesNothing) {
+    auto m = fresh();
+    saveElsewhere(testUUID(5), "made elsewhere");
+    m->host.createProject("Mine", "", testUUID(6), "mine");
+    m->mirror->iCloudUpdateProjects();
+    m->mirror->iCloudUploadProject(testUUID(6), false);
+    m->mirror->iCloudDeleteProject(testUUID(5));
+    m->mirror.reset();
+    m->store.reset(); // waits for the operations already started; their completions are queued
+    advance(CloudMirror::kForceWait + CloudMirror::kQueryTimeout, *m);
+    m->queue.pump();
+    EXPECT_EQ(m->host.projectCount(), 1u);
+    EXPECT_FALSE(m->host.projectByUUID(testUUID(6))->onCloud);
+}
+
 // ---- The timers of an update ----
 
 TEST_F(CloudMirrorOneMachine, AQueryEndingInTheForceWaitIsDiscardedAndTheSameQueryAfterItIsProcessed) {
