@@ -1,5 +1,6 @@
 #include "Platform/CloudMirror.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -17,9 +18,19 @@ int64_t nanosecondsOf(CloudMirror::Date date) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(date.time_since_epoch()).count();
 }
 
+// The largest date in milliseconds that a Date holds.
+constexpr uint64_t kMaxMilliseconds = uint64_t(
+    std::chrono::duration_cast<std::chrono::milliseconds>(CloudMirror::Date::duration::max()).count());
+
+// A local date from a project's metadata (which may come from elsewhere), held within range.
 CloudMirror::Date dateOfMilliseconds(uint64_t milliseconds) {
     return CloudMirror::Date(std::chrono::duration_cast<CloudMirror::Date::duration>(
-        std::chrono::milliseconds(static_cast<int64_t>(milliseconds))));
+        std::chrono::milliseconds(static_cast<int64_t>(std::min(milliseconds, kMaxMilliseconds)))));
+}
+
+int64_t floorDivide(int64_t value, int64_t divisor) {
+    const int64_t quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
 std::string textOr(const CloudRecord& record, const char* key) {
@@ -242,9 +253,9 @@ bool CloudMirror::isEditedLocally(const CloudProject& local, const std::optional
                                   const std::string& cloudCopy,
                                   std::optional<std::string>& cloudDigest) const {
     if (synced) {
-        const int64_t localNanoseconds = nanosecondsOf(dateOfMilliseconds(local.lastModificationDate));
-        const int64_t tolerance = std::chrono::nanoseconds(kEditTolerance).count();
-        if (localNanoseconds > nanosecondsOf(*synced) + tolerance) return true;
+        // local > synced + tolerance, in whole milliseconds on the local side.
+        const int64_t limit = floorDivide(nanosecondsOf(*synced), 1'000'000) + kEditTolerance.count();
+        if (limit < 0 || local.lastModificationDate > static_cast<uint64_t>(limit)) return true;
         // The dates come from two machines' clocks; the content does not depend on them.
         const std::optional<std::string> syncedDigest = defaults_.getString(kSyncedDigestKey + local.uuid);
         if (!syncedDigest) return false; // synced before digests were kept: the dates decide

@@ -357,6 +357,37 @@ TEST_F(CloudMirrorOneMachine, TheConflictTestKeepsACloudCopyThatChangedOrDiffers
     }
 }
 
+// With the content unchanged, the local date decides: more than 0.1 s after the sync is an edit.
+TEST_F(CloudMirrorOneMachine, ALocalDateMoreThanATenthOfASecondAfterTheSyncIsAnEdit) {
+    struct Case {
+        const char* name;
+        uint64_t after; // milliseconds after the synced date's millisecond
+        bool conflict;
+    };
+    const Case cases[] = {
+        {"0.1 s after", 100, false},
+        {"0.101 s after", 101, true},
+        {"the end of time", ~uint64_t(0), true},
+    };
+    int n = 62;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = fresh();
+        const std::string uuid = testUUID(n++);
+        const std::string path = synced(*m, uuid);
+        const uint64_t syncedMilliseconds = velmora_test::millisecondsOf(*m->syncedDate(uuid));
+        platform::CloudMetaDataChange change;
+        change.lastModificationDate =
+            c.after > ~uint64_t(0) - syncedMilliseconds ? c.after : syncedMilliseconds + c.after;
+        ASSERT_TRUE(m->host.saveCloudMetaData(path, change));
+        saveElsewhere(uuid, "elsewhere");
+        update(*m);
+        EXPECT_EQ(m->host.conflicts.size(), c.conflict ? 1u : 0u);
+        EXPECT_EQ(FakeCloudProjectHost::scene(m->host.projectByUUID(uuid)->path),
+                  c.conflict ? "scene 1" : "elsewhere");
+    }
+}
+
 TEST_F(CloudMirrorOneMachine, ARecordWithoutAnAssetIsReadFromItsData) {
     CloudRecord both(CloudRecord::kProjectsType, "p");
     both.setAsset(CloudRecord::kProjectAsset, "asset");
