@@ -8,6 +8,9 @@
 // Image::kMaxPixels or Image::kMaxSide are refused, and so are JPEG files with more than
 // kMaxJpegScans scans: each scan of a progressive file walks the whole image again, so a
 // file that repeats a scan thousands of times would take minutes to read.
+//
+// Implemented in ImageDecoder.cpp (format sniffing, WebP), ImageDecoderPng.cpp and
+// ImageDecoderJpeg.cpp.
 
 #include <cstddef>
 #include <cstdint>

@@ -14,6 +14,8 @@
 // so a small compressed answer cannot unpack into gigabytes) ends its request with
 // OtherError and an ERROR line. Header names and values holding CR, LF or NUL are refused
 // before anything is sent (an ERROR line; the request is not made).
+//
+// Implemented in NetworkManager.cpp and NetworkMultipart.cpp (the multipart form body).
 
 #include <cstdint>
 #include <functional>

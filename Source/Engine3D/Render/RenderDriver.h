@@ -8,7 +8,11 @@
 //
 // Main thread only, with the engine's GL context current; no locks. Everything answers
 // zero, empty or false until initialize() has run. Driver differences are listed in
-// Engine3D/DriverQuirks.h.
+// Engine3D/Render/DriverQuirks.h.
+//
+// Implemented in RenderDriver.cpp (capabilities, pixels, compressed textures),
+// RenderDriverState.cpp (the state stack and group markers) and
+// RenderDriverDepthFormats.cpp (the depth-format search).
 
 #include <GLES3/gl3.h>
 

@@ -3,7 +3,7 @@
 // platform (llvmpipe when the machine has no GPU), made current with no surface, drawing
 // into a framebuffer object of a given size that stands in for the host framebuffer.
 // The engine only needs "a current context and a host framebuffer"; this is the
-// headless host. The driver quirks it works around are listed in Engine3D/DriverQuirks.h
+// headless host. The driver quirks it works around are listed in Engine3D/Render/DriverQuirks.h
 // (Q3, Q8).
 //
 // Owned by whoever creates it (tests keep one for the whole process, because the
