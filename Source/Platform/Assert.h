@@ -11,7 +11,7 @@
 // Keep conditions cheap and free of side effects; the message's arguments are evaluated
 // only when the check fails.
 //
-// Logs through the Logger, so the same threading rule applies: main thread.
+// Logs through the Logger, so any thread may fail a check.
 
 #include "Platform/Logger.h"
 
