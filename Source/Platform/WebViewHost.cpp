@@ -1,5 +1,6 @@
 #include "Platform/WebViewHost.h"
 
+#include <optional>
 #include <utility>
 
 #include "Platform/Logger.h"
