@@ -236,6 +236,7 @@ void AlertController::buildActions() {
 
     const bool sheet = style_ == Style::ActionSheet;
     const bool popover = isPopover();
+    builtAsPopover_ = popover;
     const int cancel = cancelIndex();
     auto makeButton = [&](int i, QWidget* parent) {
         const Action& action = actions_[i];
@@ -317,11 +318,12 @@ QRect AlertController::cardRect(int cardHeight) const {
     }
     if (isPopover()) {
         const int w = static_cast<int>(kPopoverWidth);
-        const QRect anchor(anchor_->mapTo(window(), anchorRect_.topLeft()) - mapTo(window(), QPoint(0, 0)),
-                           anchorRect_.size());
-        int x = std::clamp(anchor.center().x() - w / 2, 8, std::max(8, width() - w - 8));
-        int y = anchor.bottom() + 8;
-        if (y + cardHeight > height() - 8) y = std::max(8, anchor.top() - 8 - cardHeight);
+        const QRectF anchor(anchor_->mapTo(window(), anchorRect_.topLeft()) - mapTo(window(), QPoint(0, 0)),
+                            anchorRect_.size());
+        const int x = std::clamp(static_cast<int>(std::lround(anchor.center().x() - w / 2.0)), 8,
+                                 std::max(8, width() - w - 8));
+        int y = static_cast<int>(anchor.bottom()) + 8;
+        if (y + cardHeight > height() - 8) y = std::max(8, static_cast<int>(anchor.top()) - 8 - cardHeight);
         return QRect(x, y, w, cardHeight);
     }
     const int w = width() - 16;
@@ -332,6 +334,8 @@ QRect AlertController::cardRect(int cardHeight) const {
 
 void AlertController::layoutSubviews() {
     if (!card_) return;
+    // Whether a sheet is a popover depends on the window it ended up in.
+    if (builtAsPopover_ != isPopover()) buildActions();
     const int w = style_ == Style::Alert || (!compact() && !anchor_) ? static_cast<int>(kAlertWidth)
                   : isPopover()                                      ? static_cast<int>(kPopoverWidth)
                                                                      : width() - 16;

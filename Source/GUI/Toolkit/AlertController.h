@@ -133,6 +133,7 @@ private:
     QRect anchorRect_;
     bool closing_ = false;
     bool announced_ = false;
+    bool builtAsPopover_ = false;
 
     StyledView* card_ = nullptr;
     StyledView* cancelCard_ = nullptr;

@@ -114,6 +114,7 @@ void NavigationController::push(ViewController* screen, bool animated) {
         QStringLiteral("push %1 on %2").arg(PresentationLog::nameOf(screen), PresentationLog::nameOf(this)));
     ViewController* leaving = topViewController();
     attachChild(screen, this);
+    screen->loadViewIfNeeded();
     stack_.append(screen);
     transition(leaving, screen, true, animated, {});
 }

@@ -60,7 +60,6 @@ void ViewController::attachChild(ViewController* child, QWidget* container) {
     child->parentController_ = this;
     if (!childControllers_.contains(child)) childControllers_.append(child);
     child->setParent(container ? container : this);
-    child->loadViewIfNeeded();
 }
 
 void ViewController::detachChild(ViewController* child) {

@@ -127,7 +127,8 @@ protected:
     // The children whose appearance follows this screen's.
     virtual QList<ViewController*> appearanceChildren() const { return childControllers_; }
     // For containers that run their children's appearance themselves: takes `child` over
-    // into `container` without appearance hooks, and lets it go again.
+    // into `container` without appearance hooks (its view loads when it first appears),
+    // and lets it go again.
     void attachChild(ViewController* child, QWidget* container);
     void detachChild(ViewController* child);
 

@@ -96,6 +96,10 @@ public:
     void follow() {
         if (!target_) return;
         if (parentWidget() != target_->parentWidget()) setParent(target_->parentWidget());
+        if (!parentWidget()) {
+            hide(); // never a window of its own; it comes back when the view has a parent
+            return;
+        }
         const int m = margin();
         const QPoint offset(static_cast<int>(std::lround(shadow_.offset.x())),
                             static_cast<int>(std::lround(shadow_.offset.y())));
@@ -245,7 +249,7 @@ void renderInto(QPainter& painter, QWidget* node, const QPoint& origin, const QR
 } // namespace
 
 void setShadow(QWidget* view, const Shadow& shadow, double cornerRadius) {
-    if (!view || !view->parentWidget()) return;
+    if (!view) return;
     if (auto* existing = static_cast<ShadowView*>(shadowViewOf(view))) {
         existing->setShadow(shadow, cornerRadius);
         return;

@@ -29,7 +29,7 @@ struct Shadow {
 };
 
 // The shadow of `view`, whose shape is its rounded rectangle of `cornerRadius` (a
-// StyledView supplies its own shape). `view` needs a parent.
+// StyledView supplies its own shape). It shows while the view has a parent.
 void setShadow(QWidget* view, const Shadow& shadow, double cornerRadius = 0);
 void clearShadow(QWidget* view);
 // The view that paints the shadow of `view`, or null.

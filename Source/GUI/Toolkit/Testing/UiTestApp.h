@@ -12,12 +12,18 @@
 #include <QSize>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "GUI/Toolkit/Testing/AlertRecorder.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/Testing/PixelProbe.h"
 #include "GUI/Toolkit/Testing/UiEnvironment.h"
+
+// Texts in test messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace toolkit {
 class ViewController;
