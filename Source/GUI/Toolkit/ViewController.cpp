@@ -11,6 +11,7 @@
 #include "GUI/Toolkit/TabBar.h"
 #include "GUI/Toolkit/TabBarController.h"
 #include "GUI/Toolkit/Window.h"
+#include "Platform/Logger.h"
 
 namespace toolkit {
 
@@ -113,8 +114,14 @@ void ViewController::present(ViewController* screen, bool animated, Completion c
 
 void ViewController::present(ViewController* screen, PresentationStyle style, Transition transition,
                              bool animated, Completion completion) {
+    if (!screen) return;
     Window* host = hostWindow();
-    if (!host || !screen) return;
+    if (!host) {
+        VMR_LOG_WARNING("%s cannot present %s: it is in no window", qPrintable(PresentationLog::nameOf(this)),
+                        qPrintable(PresentationLog::nameOf(screen)));
+        if (!screen->parent()) screen->deleteLater();
+        return;
+    }
     host->presenter().present(this, screen, style, transition, animated, std::move(completion));
 }
 

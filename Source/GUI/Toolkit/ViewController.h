@@ -69,8 +69,9 @@ public:
     ViewController* presentingViewController() const;
     Window* hostWindow() const;
 
-    // Presents `screen` through this screen's window in the style and transition set on
-    // `screen`, or those given. Nothing happens for a null screen or outside a window.
+    // Presents `screen` (taken over) through this screen's window in the style and
+    // transition set on `screen`, or those given. Nothing happens for a null screen;
+    // outside a window nothing is presented (a WARNING says so) and the screen is deleted.
     void present(ViewController* screen, bool animated, Completion completion = {});
     void present(ViewController* screen, PresentationStyle style, Transition transition, bool animated,
                  Completion completion = {});

@@ -151,7 +151,7 @@ TEST_F(NavigationInWindow, AShownItemsViewHasItsGeometryAndNoneOnceGone) {
 TEST_F(NavigationInWindow, AGradientBarPaintsFromLeftToRight) {
     toolkit::NavigationBar* bar = navigation->navigationBar();
     bar->setGradient(QColor(255, 0, 0), QColor(0, 0, 255));
-    const QImage image = picture(bar);
+    const QImage image = bar->grab().toImage();
     const double middle = bar->height() / 2.0;
     EXPECT_TRUE(colorNear(colorAt(image, QPointF(1, middle)), QColor(255, 0, 0), 8));
     EXPECT_TRUE(colorNear(colorAt(image, QPointF(bar->width() - 2, middle)), QColor(0, 0, 255), 8));
@@ -160,6 +160,34 @@ TEST_F(NavigationInWindow, AGradientBarPaintsFromLeftToRight) {
     EXPECT_GT(centre.blue(), 60);
     // The bar reaches up under the status bar of the device.
     EXPECT_EQ(bar->y(), 0);
+}
+
+TEST_F(NavigationInWindow, LargeTitlesAndASearchFieldMakeTheBarTaller) {
+    toolkit::NavigationBar* bar = navigation->navigationBar();
+    const int plain = bar->height();
+    auto* search = new QWidget();
+    root->navigationItem().setSearchField(search);
+    bar->setPrefersLargeTitles(true);
+    root->navigationItem().setTitleView(nullptr);
+    navigation->layoutSubviews();
+    EXPECT_EQ(bar->height(), plain + static_cast<int>(toolkit::NavigationBar::kLargeTitleHeight +
+                                                      toolkit::NavigationBar::kSearchHeight));
+    EXPECT_EQ(root->y(), bar->height());
+    // The large title stands at the left under the items' row, the search field under it.
+    const QRect title = bar->titleLabel()->geometry();
+    EXPECT_EQ(title.left(), 16);
+    EXPECT_GE(title.top(), plain);
+    EXPECT_GE(search->geometry().top(), title.bottom());
+    EXPECT_EQ(search->parentWidget(), bar);
+
+    // A title view takes the title's place, centred.
+    bar->setPrefersLargeTitles(false);
+    auto* logo = new QWidget();
+    logo->resize(80, 30);
+    root->navigationItem().setTitleView(logo);
+    EXPECT_FALSE(bar->titleLabel()->isVisible());
+    EXPECT_EQ(bar->titleWidget(), logo);
+    EXPECT_NEAR(logo->geometry().center().x(), bar->width() / 2, 1);
 }
 
 TEST_F(NavigationInWindow, HidingTheBarGivesItsRoomToTheScreen) {
@@ -186,6 +214,11 @@ TEST_F(WindowHooks, TraitsChangeOnceWhenTheWidthCrossesTheRegularLine) {
     w.resize(600, 700);
     settle();
     EXPECT_EQ(screen->traitChanges, 2);
+    // Each change of size was announced with the size to come.
+    EXPECT_TRUE(screen->sizes.contains(QSizeF(720, 700)));
+    EXPECT_EQ(screen->sizes.last(), QSizeF(600, 700));
+    ViewController::postMemoryWarning();
+    EXPECT_EQ(screen->memoryWarnings, 1);
 }
 
 TEST_F(WindowHooks, HidingPostsOnceAndTheScreensDisappear) {

@@ -2,7 +2,9 @@
 // Small screens for the user-interface tests: named (the presentation log calls them by
 // their object name), with a background colour, counting the hooks the tests look at.
 
+#include <QList>
 #include <QPalette>
+#include <QSizeF>
 
 #include "GUI/Toolkit/SizeClass.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -21,8 +23,12 @@ public:
 
     int traitChanges = 0;
     toolkit::SizeClass previousTraits;
+    QList<QSizeF> sizes;
+    int memoryWarnings = 0;
 
 protected:
+    void viewWillTransitionToSize(const QSizeF& size) override { sizes.append(size); }
+    void didReceiveMemoryWarning() override { ++memoryWarnings; }
     void traitCollectionDidChange(const toolkit::SizeClass& previous) override {
         ++traitChanges;
         previousTraits = previous;
