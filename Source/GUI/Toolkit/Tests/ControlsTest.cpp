@@ -156,11 +156,11 @@ TEST_F(Controls, AButtonPaintsItsStateAndLooksDisabledApartFromQt) {
     button->setBackgroundColor(QColor(52, 199, 89));
     button->setBackgroundColor(QColor(255, 59, 48), State::Selected);
     const QPointF middle(2, button->height() / 2.0);
-    EXPECT_TRUE(toolkit::testing::colorNear(toolkit::testing::colorAt(toolkit::testing::picture(button), middle),
-                                            QColor(52, 199, 89)));
+    EXPECT_TRUE(toolkit::testing::colorNear(
+        toolkit::testing::colorAt(toolkit::testing::picture(button), middle), QColor(52, 199, 89)));
     button->setSelected(true);
-    EXPECT_TRUE(toolkit::testing::colorNear(toolkit::testing::colorAt(toolkit::testing::picture(button), middle),
-                                            QColor(255, 59, 48)));
+    EXPECT_TRUE(toolkit::testing::colorNear(
+        toolkit::testing::colorAt(toolkit::testing::picture(button), middle), QColor(255, 59, 48)));
     // States without values of their own take the normal ones, fainter.
     EXPECT_EQ(button->titleFor(State::Highlighted), "Go");
     EXPECT_EQ(button->titleFor(State::Selected), "Chosen");
