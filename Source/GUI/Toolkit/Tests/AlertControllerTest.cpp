@@ -20,7 +20,7 @@ using toolkit_test::Screen;
 
 namespace {
 
-class AlertInWindow : public toolkit::testing::UiTestApp {
+class AlertControllerInWindow : public toolkit::testing::UiTestApp {
 protected:
     void SetUp() override {
         UiTestApp::SetUp();
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(AlertInWindow, TheRecorderHasTheTextsFieldsAndActionsInOrder) {
+TEST_F(AlertControllerInWindow, TheRecorderHasTheTextsFieldsAndActionsInOrder) {
     auto* alert =
         new AlertController(QStringLiteral("Delete the project?"), QStringLiteral("It cannot be undone."));
     alert->addAction(QStringLiteral("Cancel"), Style::Cancel);
@@ -81,7 +81,7 @@ TEST_F(AlertInWindow, TheRecorderHasTheTextsFieldsAndActionsInOrder) {
               alert->actionButton(2)->mapTo(alert, QPoint()).y());
 }
 
-TEST_F(AlertInWindow, AHandlerRunsOnceTheCardIsGone) {
+TEST_F(AlertControllerInWindow, AHandlerRunsOnceTheCardIsGone) {
     bool ran = false;
     bool goneWhenRun = false;
     auto* alert = new AlertController(QStringLiteral("Error"), QStringLiteral("The file could not be read."));
@@ -104,7 +104,7 @@ TEST_F(AlertInWindow, AHandlerRunsOnceTheCardIsGone) {
     EXPECT_TRUE(card.isNull());
 }
 
-TEST_F(AlertInWindow, ReturnTakesTheDefaultActionAndEscTheCancelOne) {
+TEST_F(AlertControllerInWindow, ReturnTakesTheDefaultActionAndEscTheCancelOne) {
     struct Case {
         Qt::Key key;
         QString expected;
@@ -132,7 +132,7 @@ TEST_F(AlertInWindow, ReturnTakesTheDefaultActionAndEscTheCancelOne) {
     EXPECT_EQ(ran, QStringList{"Other"});
 }
 
-TEST_F(AlertInWindow, TheTextTypedInAFieldReachesTheHandler) {
+TEST_F(AlertControllerInWindow, TheTextTypedInAFieldReachesTheHandler) {
     QString received;
     auto* alert = new AlertController(QStringLiteral("New folder"), QString());
     alert->addTextField([](toolkit::TextField* field) { field->setPlaceholder(QStringLiteral("Folder")); });
@@ -148,7 +148,7 @@ TEST_F(AlertInWindow, TheTextTypedInAFieldReachesTheHandler) {
     EXPECT_EQ(received, "Kitchen");
 }
 
-TEST_F(AlertInWindow, TheCardTakesTheClickOverAMask) {
+TEST_F(AlertControllerInWindow, TheCardTakesTheClickOverAMask) {
     auto* mask = new ClickCatcher();
     host->overlays().show(QString::fromLatin1(toolkit::OverlayHost::kMask), mask);
     QStringList ran;
@@ -166,7 +166,7 @@ TEST_F(AlertInWindow, TheCardTakesTheClickOverAMask) {
     EXPECT_EQ(banner->clicks, 1);
 }
 
-TEST_F(AlertInWindow, AnActionSheetSitsAtTheBottomOrBesideItsAnchor) {
+TEST_F(AlertControllerInWindow, AnActionSheetSitsAtTheBottomOrBesideItsAnchor) {
     struct Case {
         QSize window;
         bool anchored;

@@ -28,7 +28,7 @@ using State = toolkit::Button::State;
 
 namespace {
 
-class Controls : public toolkit::testing::UiTestApp {
+class ControlsInWindow : public toolkit::testing::UiTestApp {
 protected:
     // A window whose screen holds `widgets` in a column.
     toolkit::Window& hosting(const QList<QWidget*>& widgets) {
@@ -40,9 +40,14 @@ protected:
     }
 };
 
+class TextFieldInWindow : public ControlsInWindow {};
+class ButtonInWindow : public ControlsInWindow {};
+class AttributedLabelAtWidth : public ControlsInWindow {};
+class UiTestAppStores : public ControlsInWindow {};
+
 } // namespace
 
-TEST_F(Controls, TypedTextPassesTheFilterAndTheLengthLimit) {
+TEST_F(TextFieldInWindow, TypedTextPassesTheFilterAndTheLengthLimit) {
     struct Case {
         const char* name;
         TextField::Filter filter;
@@ -79,7 +84,7 @@ TEST_F(Controls, TypedTextPassesTheFilterAndTheLengthLimit) {
     EXPECT_EQ(field->text(), "456");
 }
 
-TEST_F(Controls, ReturnMovesThroughTheFieldsAndTheLastCallsBack) {
+TEST_F(TextFieldInWindow, ReturnMovesThroughTheFieldsAndTheLastCallsBack) {
     auto* first = new TextField();
     auto* second = new TextField();
     auto* third = new TextField();
@@ -105,7 +110,7 @@ TEST_F(Controls, ReturnMovesThroughTheFieldsAndTheLastCallsBack) {
     EXPECT_EQ(events, (QStringList{"begin", "changed a", "changed ab", "end"}));
 }
 
-TEST_F(Controls, TheEyeButtonShowsAndHidesASecureText) {
+TEST_F(TextFieldInWindow, TheEyeButtonShowsAndHidesASecureText) {
     auto* field = new TextField();
     field->setSecureEntry(true);
     field->setText(QStringLiteral("secret"));
@@ -127,7 +132,7 @@ TEST_F(Controls, TheEyeButtonShowsAndHidesASecureText) {
     EXPECT_FALSE(field->revealAction()->isVisible());
 }
 
-TEST_F(Controls, AButtonPaintsItsStateAndLooksDisabledApartFromQt) {
+TEST_F(ButtonInWindow, AButtonPaintsItsStateAndLooksDisabledApartFromQt) {
     struct Case {
         bool enabled;
         bool disabledLook;
@@ -178,7 +183,7 @@ TEST_F(Controls, AButtonPaintsItsStateAndLooksDisabledApartFromQt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Controls, AButtonsMenuOpensOnAPlainClickAndItsSpinnerHidesTheTitle) {
+TEST_F(ButtonInWindow, AButtonsMenuOpensOnAPlainClickAndItsSpinnerHidesTheTitle) {
     auto* button = new Button(QStringLiteral("Sort"));
     auto* menu = new QMenu();
     QAction* byName = menu->addAction(QStringLiteral("By name"));
@@ -203,7 +208,7 @@ TEST_F(Controls, AButtonsMenuOpensOnAPlainClickAndItsSpinnerHidesTheTitle) {
     EXPECT_FALSE(button->activityIndicator()->isVisible());
 }
 
-TEST_F(Controls, ALabelCountsItsLinesAtItsWidth) {
+TEST_F(AttributedLabelAtWidth, ALabelCountsItsLinesAtItsWidth) {
     const QFont font = Fonts::system(17);
     const double two = Fonts::width(QStringLiteral("aaaa bbbb"), font) + 1;
     struct Case {
@@ -244,7 +249,7 @@ TEST_F(Controls, ALabelCountsItsLinesAtItsWidth) {
     EXPECT_EQ(label.text(), "no token (1$@) here");
 }
 
-TEST_F(Controls, ALongTextShrinksToFitButNotBelowItsMinimum) {
+TEST_F(AttributedLabelAtWidth, ALongTextShrinksToFitButNotBelowItsMinimum) {
     AttributedLabel label;
     label.setFont(Fonts::system(20));
     label.setNumberOfLines(1);
@@ -275,7 +280,7 @@ TEST_F(Controls, ALongTextShrinksToFitButNotBelowItsMinimum) {
     EXPECT_FALSE(toolkit::testing::isUniform(toolkit::testing::picture(&label, 1.0, Qt::white)));
 }
 
-TEST_F(Controls, TheTestDefaultsKeepWhatIsWritten) {
+TEST_F(UiTestAppStores, TheTestDefaultsKeepWhatIsWritten) {
     EXPECT_TRUE(defaults().setString(QStringLiteral("loginName"), QStringLiteral("ana")));
     EXPECT_TRUE(defaults().setFlag(QStringLiteral("isBadgeHidden"), true));
     EXPECT_EQ(defaults().string(QStringLiteral("loginName")), "ana");

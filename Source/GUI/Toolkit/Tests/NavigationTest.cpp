@@ -28,7 +28,7 @@ using toolkit_test::Screen;
 
 namespace {
 
-class NavigationInWindow : public toolkit::testing::UiTestApp {
+class NavigationControllerInWindow : public toolkit::testing::UiTestApp {
 protected:
     void SetUp() override {
         UiTestApp::SetUp();
@@ -50,12 +50,12 @@ protected:
     Window* host = nullptr;
 };
 
-class TabsInWindow : public toolkit::testing::UiTestApp {};
+class TabBarControllerInWindow : public toolkit::testing::UiTestApp {};
 class WindowHooks : public toolkit::testing::UiTestApp {};
 
 } // namespace
 
-TEST_F(NavigationInWindow, PushAndPopRunTheHooksAndTheBackItemPops) {
+TEST_F(NavigationControllerInWindow, PushAndPopRunTheHooksAndTheBackItemPops) {
     auto* detail = new Screen(QStringLiteral("Detail"));
     navigation->push(detail, true);
     EXPECT_EQ(log(), (QStringList{"push Detail on Navigation", "Detail.viewDidLoad", "Root.viewWillDisappear",
@@ -88,7 +88,7 @@ TEST_F(NavigationInWindow, PushAndPopRunTheHooksAndTheBackItemPops) {
                                   "B.viewDidDisappear", "Root.viewDidAppear"}));
 }
 
-TEST_F(NavigationInWindow, TheBarShowsTheTopItemAndItsItemsAct) {
+TEST_F(NavigationControllerInWindow, TheBarShowsTheTopItemAndItsItemsAct) {
     int saved = 0;
     int closed = 0;
     root->navigationItem().setLeftItem(BarButtonItem::system(BarButtonItem::Kind::Cancel, [&] { ++closed; }));
@@ -128,7 +128,7 @@ TEST_F(NavigationInWindow, TheBarShowsTheTopItemAndItsItemsAct) {
     EXPECT_EQ(qobject_cast<Button*>(root->editButtonItem()->view())->titleFor(Button::State::Normal), "Done");
 }
 
-TEST_F(NavigationInWindow, AShownItemsViewHasItsGeometryAndNoneOnceGone) {
+TEST_F(NavigationControllerInWindow, AShownItemsViewHasItsGeometryAndNoneOnceGone) {
     auto* detail = new Screen(QStringLiteral("Detail"));
     QPointer<BarButtonItem> share = BarButtonItem::withImage(QStringLiteral("chevron.left"), {}, true);
     detail->navigationItem().setRightItem(share);
@@ -148,7 +148,7 @@ TEST_F(NavigationInWindow, AShownItemsViewHasItsGeometryAndNoneOnceGone) {
     EXPECT_TRUE(view.isNull());
 }
 
-TEST_F(NavigationInWindow, AGradientBarPaintsFromLeftToRight) {
+TEST_F(NavigationControllerInWindow, AGradientBarPaintsFromLeftToRight) {
     toolkit::NavigationBar* bar = navigation->navigationBar();
     bar->setGradient(QColor(255, 0, 0), QColor(0, 0, 255));
     const QImage image = bar->grab().toImage();
@@ -162,7 +162,7 @@ TEST_F(NavigationInWindow, AGradientBarPaintsFromLeftToRight) {
     EXPECT_EQ(bar->y(), 0);
 }
 
-TEST_F(NavigationInWindow, LargeTitlesAndASearchFieldMakeTheBarTaller) {
+TEST_F(NavigationControllerInWindow, LargeTitlesAndASearchFieldMakeTheBarTaller) {
     toolkit::NavigationBar* bar = navigation->navigationBar();
     const int plain = bar->height();
     auto* search = new QWidget();
@@ -190,7 +190,7 @@ TEST_F(NavigationInWindow, LargeTitlesAndASearchFieldMakeTheBarTaller) {
     EXPECT_NEAR(logo->geometry().center().x(), bar->width() / 2, 1);
 }
 
-TEST_F(NavigationInWindow, HidingTheBarGivesItsRoomToTheScreen) {
+TEST_F(NavigationControllerInWindow, HidingTheBarGivesItsRoomToTheScreen) {
     const int top = root->y();
     EXPECT_EQ(top, navigation->navigationBar()->height());
     navigation->setNavigationBarHidden(true, true);
@@ -241,7 +241,7 @@ TEST_F(WindowHooks, HidingPostsOnceAndTheScreensDisappear) {
     EXPECT_EQ(hidden, 2);
 }
 
-TEST_F(TabsInWindow, TheBadgeShowsUnlessHiddenAndItemViewsSelectTabs) {
+TEST_F(TabBarControllerInWindow, TheBadgeShowsUnlessHiddenAndItemViewsSelectTabs) {
     for (bool badgeHidden : {false, true}) {
         SCOPED_TRACE(badgeHidden ? "badge hidden" : "badge shown");
         auto* tabs = new TabBarController();
@@ -291,7 +291,7 @@ TEST_F(TabsInWindow, TheBadgeShowsUnlessHiddenAndItemViewsSelectTabs) {
     }
 }
 
-TEST_F(TabsInWindow, AHiddenBarGivesItsRoomAndARefusedTabStays) {
+TEST_F(TabBarControllerInWindow, AHiddenBarGivesItsRoomAndARefusedTabStays) {
     auto* tabs = new TabBarController();
     auto* one = new Screen(QStringLiteral("One"));
     auto* two = new Screen(QStringLiteral("Two"));

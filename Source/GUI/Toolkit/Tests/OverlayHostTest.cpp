@@ -18,7 +18,7 @@ using toolkit_test::Screen;
 
 namespace {
 
-class OverlaysInWindow : public toolkit::testing::UiTestApp {
+class OverlayHostInWindow : public toolkit::testing::UiTestApp {
 protected:
     void SetUp() override {
         UiTestApp::SetUp();
@@ -41,7 +41,7 @@ const QString kMask = QString::fromLatin1(OverlayHost::kMask);
 
 } // namespace
 
-TEST_F(OverlaysInWindow, ANewBannerReplacesTheOldOneAndItsTimer) {
+TEST_F(OverlayHostInWindow, ANewBannerReplacesTheOldOneAndItsTimer) {
     OverlayHost& overlays = host->overlays();
     QPointer<QWidget> first = new QWidget();
     overlays.show(kBanner, first);
@@ -70,7 +70,7 @@ TEST_F(OverlaysInWindow, ANewBannerReplacesTheOldOneAndItsTimer) {
     EXPECT_EQ(overlays.overlays(kBanner), QList<QWidget*>{fourth});
 }
 
-TEST_F(OverlaysInWindow, MasksStackUntilTheFirstRemovesItself) {
+TEST_F(OverlayHostInWindow, MasksStackUntilTheFirstRemovesItself) {
     OverlayHost& overlays = host->overlays();
     auto* first = new QWidget();
     auto* second = new QWidget();
@@ -94,7 +94,7 @@ TEST_F(OverlaysInWindow, MasksStackUntilTheFirstRemovesItself) {
     EXPECT_FALSE(overlays.show(QStringLiteral("nowhere"), new QWidget()));
 }
 
-TEST_F(OverlaysInWindow, AHoleShowsAndPassesClicksToTheScreenBelow) {
+TEST_F(OverlayHostInWindow, AHoleShowsAndPassesClicksToTheScreenBelow) {
     auto* inside = new toolkit::Button(QStringLiteral("Inside"), root);
     inside->setBackgroundColor(QColor(52, 199, 89));
     inside->setGeometry(40, 200, 120, 44);

@@ -55,11 +55,13 @@ protected:
     std::unique_ptr<QWidget> parent;
 };
 
+class LayoutValues : public StyledViews {};
+
 const QColor kRed(255, 0, 0);
 
 } // namespace
 
-TEST_F(StyledViews, LayoutValuesTakeEffectAtTheNextLayoutPass) {
+TEST_F(LayoutValues, TakeEffectAtTheNextLayoutPass) {
     Card card;
     card.resize(300, 200);
     card.show();
@@ -82,7 +84,7 @@ TEST_F(StyledViews, LayoutValuesTakeEffectAtTheNextLayoutPass) {
     EXPECT_FALSE(card.needsLayout());
 }
 
-TEST_F(StyledViews, PinnedEdgesFollowTheContainer) {
+TEST_F(LayoutValues, PinnedEdgesFollowTheContainer) {
     QWidget container;
     container.resize(300, 200);
     container.show();
