@@ -70,3 +70,17 @@ function(velmora_secret_service_test name target filter label)
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 120
     ENVIRONMENT VELMORA_SECRET_SERVICE_SESSION=1)
 endfunction()
+
+# velmora_link_screens(<target> <library>...)
+#   Links screen libraries whole into a program (the application, the screenshot
+#   harness): their screens and samples register through static objects that nothing
+#   calls, which a plain link of a static library would drop.
+#   (The library is also linked as usual, for its dependencies and its place in the
+#   build order; a library loaded whole once adds nothing when it comes again.)
+function(velmora_link_screens target)
+  foreach(library IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${library})
+    target_link_options(${target} PRIVATE
+      "LINKER:--whole-archive" "$<TARGET_FILE:${library}>" "LINKER:--no-whole-archive")
+  endforeach()
+endfunction()

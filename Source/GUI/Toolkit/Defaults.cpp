@@ -12,9 +12,25 @@ namespace {
 std::string keyOf(const QString& key) {
     return key.toStdString();
 }
+
+platform::UserDefaults*& standardOverride() {
+    static platform::UserDefaults* store = nullptr;
+    return store;
+}
+
+// The store reports false for a write it could not save to its file; a store without a
+// file has nothing to save, so its writes succeed.
+bool written(const platform::UserDefaults& store, bool saved) {
+    return saved || store.path().empty();
+}
 } // namespace
 
+void Defaults::setStandardStore(platform::UserDefaults* store) {
+    standardOverride() = store;
+}
+
 Defaults Defaults::standard() {
+    if (platform::UserDefaults* store = standardOverride()) return Defaults(*store);
     platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
     assert(facade && "the platform facade must exist before the user defaults are used");
     return Defaults(facade->getUserDefaults());
@@ -61,23 +77,24 @@ std::optional<QJsonDocument> Defaults::json(const QString& key) const {
 }
 
 bool Defaults::setFlag(const QString& key, bool value) {
-    return store_.set(keyOf(key), value);
+    return written(store_, store_.set(keyOf(key), value));
 }
 
 bool Defaults::setInteger(const QString& key, qint64 value) {
-    return store_.set(keyOf(key), static_cast<int64_t>(value));
+    return written(store_, store_.set(keyOf(key), static_cast<int64_t>(value)));
 }
 
 bool Defaults::setReal(const QString& key, double value) {
-    return store_.set(keyOf(key), value);
+    return written(store_, store_.set(keyOf(key), value));
 }
 
 bool Defaults::setString(const QString& key, const QString& value) {
-    return store_.set(keyOf(key), value.toStdString());
+    return written(store_, store_.set(keyOf(key), value.toStdString()));
 }
 
 bool Defaults::setData(const QString& key, const QByteArray& value) {
-    return store_.set(keyOf(key), platform::DefaultsValue::Bytes(value.begin(), value.end()));
+    return written(store_,
+                   store_.set(keyOf(key), platform::DefaultsValue::Bytes(value.begin(), value.end())));
 }
 
 bool Defaults::setJson(const QString& key, const QJsonDocument& document) {
@@ -85,7 +102,7 @@ bool Defaults::setJson(const QString& key, const QJsonDocument& document) {
 }
 
 bool Defaults::remove(const QString& key) {
-    return store_.remove(keyOf(key));
+    return written(store_, store_.remove(keyOf(key)));
 }
 
 } // namespace toolkit

@@ -3,7 +3,8 @@
 // facade in a file only the user can read): flags, numbers, texts, data and JSON
 // documents by key. Reading an absent key gives the type's empty value (false, 0, "",
 // no data); contains() tells an absent key from a stored empty one. Writing stores at
-// once; false when the file could not be written.
+// once; false when the file could not be written. A store kept in memory only (no file)
+// takes every write.
 //
 // A light handle over a store that outlives it; main thread.
 
@@ -21,8 +22,12 @@ namespace toolkit {
 class Defaults {
 public:
     explicit Defaults(platform::UserDefaults& store) : store_(store) {}
-    // Over the facade's user defaults (the facade must exist).
+    // Over the facade's user defaults (the facade must exist), or over the store set with
+    // setStandardStore().
     static Defaults standard();
+    // Puts `store` (not owned; null to stop) in place of the facade's for standard(), as
+    // the user-interface tests do with a store in memory.
+    static void setStandardStore(platform::UserDefaults* store);
 
     bool contains(const QString& key) const;
     // True only for a stored true flag or a non-zero whole number.

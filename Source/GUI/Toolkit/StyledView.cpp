@@ -1,0 +1,191 @@
+#include "GUI/Toolkit/StyledView.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+enum { kTopLeft, kTopRight, kBottomRight, kBottomLeft };
+
+} // namespace
+
+StyledView::StyledView(QWidget* parent) : QWidget(parent) {}
+
+StyledView::~StyledView() = default;
+
+void StyledView::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+
+void StyledView::setCornerRadius(double radius, int corners) {
+    radius = std::max(0.0, radius);
+    radii_[kTopLeft] = corners & TopLeft ? radius : 0;
+    radii_[kTopRight] = corners & TopRight ? radius : 0;
+    radii_[kBottomRight] = corners & BottomRight ? radius : 0;
+    radii_[kBottomLeft] = corners & BottomLeft ? radius : 0;
+    update();
+}
+
+double StyledView::cornerRadius(Corner corner) const {
+    switch (corner) {
+    case TopLeft:
+        return radii_[kTopLeft];
+    case TopRight:
+        return radii_[kTopRight];
+    case BottomRight:
+        return radii_[kBottomRight];
+    case BottomLeft:
+        return radii_[kBottomLeft];
+    default:
+        return 0;
+    }
+}
+
+void StyledView::setBorder(const QColor& color, double width, BorderStyle style, double dash) {
+    borderColor_ = color;
+    borderWidth_ = std::max(0.0, width);
+    borderStyle_ = style;
+    dash_ = std::max(0.5, dash);
+    update();
+}
+
+void StyledView::insertGradient(const QString& name, const Gradient& gradient, int index) {
+    for (Layer& layer : layers_)
+        if (layer.name == name) {
+            layer.gradient = gradient;
+            update();
+            return;
+        }
+    index = std::clamp(index, 0, static_cast<int>(layers_.size()));
+    layers_.insert(layers_.begin() + index, Layer{name, gradient});
+    update();
+}
+
+void StyledView::removeGradient(const QString& name) {
+    layers_.erase(
+        std::remove_if(layers_.begin(), layers_.end(), [&](const Layer& l) { return l.name == name; }),
+        layers_.end());
+    update();
+}
+
+QStringList StyledView::gradientNames() const {
+    QStringList names;
+    for (const Layer& layer : layers_) names.append(layer.name);
+    return names;
+}
+
+void StyledView::setBlurBackdrop(bool on, double radius, const QColor& tint) {
+    blur_ = on;
+    blurRadius_ = radius;
+    blurTint_ = tint;
+    backdrop_ = QImage();
+    if (on) scheduleBackdrop();
+    update();
+}
+
+void StyledView::refreshBackdrop() {
+    if (!blur_ || takingBackdrop_) return;
+    takingBackdrop_ = true;
+    const double dpr = devicePixelRatioF();
+    QImage picture = backdrop(this, dpr);
+    // Blurred at a quarter of the size: cheaper, and softer for the same radius.
+    const QSize small = (picture.size() / 4).expandedTo(QSize(1, 1));
+    picture = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    blurImage(picture, blurRadius_ * dpr / 4.0);
+    backdrop_ = picture;
+    takingBackdrop_ = false;
+    update();
+}
+
+void StyledView::scheduleBackdrop() {
+    if (!blur_ || backdropPosted_) return;
+    backdropPosted_ = true;
+    QPointer<StyledView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self) return;
+            self->backdropPosted_ = false;
+            self->refreshBackdrop();
+        },
+        Qt::QueuedConnection);
+}
+
+QPainterPath StyledView::shapePath() const {
+    const QRectF r(QPointF(0, 0), QSizeF(size()));
+    const double limit = std::min(r.width(), r.height()) / 2;
+    const double tl = std::min(radii_[kTopLeft], limit);
+    const double tr = std::min(radii_[kTopRight], limit);
+    const double br = std::min(radii_[kBottomRight], limit);
+    const double bl = std::min(radii_[kBottomLeft], limit);
+    QPainterPath path;
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    if (tr > 0) path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    if (br > 0) path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    if (bl > 0) path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    if (tl > 0) path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void StyledView::paintEvent(QPaintEvent*) {
+    if (takingBackdrop_) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = shapePath();
+    painter.setClipPath(shape);
+    if (blur_ && !backdrop_.isNull()) {
+        painter.drawImage(QRectF(rect()), backdrop_);
+        painter.fillRect(rect(), blurTint_);
+    }
+    if (background_.alpha() > 0) painter.fillRect(rect(), background_);
+    for (const Layer& layer : layers_) {
+        const Gradient& g = layer.gradient;
+        if (g.colors.isEmpty()) continue;
+        QLinearGradient linear(QPointF(g.start.x() * width(), g.start.y() * height()),
+                               QPointF(g.end.x() * width(), g.end.y() * height()));
+        for (qsizetype i = 0; i < g.colors.size(); ++i) {
+            const double at = i < g.locations.size()
+                                  ? g.locations[i]
+                                  : (g.colors.size() == 1 ? 0.0 : double(i) / double(g.colors.size() - 1));
+            linear.setColorAt(std::clamp(at, 0.0, 1.0), g.colors[i]);
+        }
+        painter.fillRect(rect(), linear);
+    }
+    if (borderWidth_ > 0 && borderColor_.alpha() > 0) {
+        // Drawn inside the shape: the clip keeps the outer half, so the pen is twice as wide.
+        QPen pen(borderColor_, borderWidth_ * 2);
+        if (borderStyle_ == BorderStyle::Dashed) {
+            pen.setDashPattern({dash_ / (borderWidth_ * 2), dash_ / (borderWidth_ * 2)});
+            pen.setCapStyle(Qt::FlatCap);
+        }
+        painter.strokePath(shape, pen);
+    }
+}
+
+void StyledView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    runLayout(this);
+    scheduleBackdrop();
+}
+
+void StyledView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    scheduleBackdrop();
+}
+
+void StyledView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    scheduleBackdrop();
+}
+
+} // namespace toolkit

@@ -1,0 +1,151 @@
+#include "GUI/Toolkit/TextField.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <limits>
+
+#include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/Symbols.h"
+
+namespace toolkit {
+
+namespace {
+const QColor kSymbolGrey(142, 142, 147);
+constexpr double kSymbolPoints = 18;
+} // namespace
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+    setFont(Fonts::system(15));
+    setFrame(false);
+    setTextMargins(6, 0, 6, 0);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
+        applyFilter();
+        if (onChanged_) onChanged_(text());
+    });
+}
+
+void TextField::setPlaceholder(const QString& text, const QColor& color) {
+    setPlaceholderText(text);
+    QPalette p = palette();
+    p.setColor(QPalette::PlaceholderText, color);
+    setPalette(p);
+}
+
+QColor TextField::placeholderColor() const {
+    return palette().color(QPalette::PlaceholderText);
+}
+
+void TextField::setSecureEntry(bool secure) {
+    secure_ = secure;
+    setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+    if (secure && !reveal_) {
+        reveal_ = addAction(Symbols::icon(QStringLiteral("eye"), kSymbolPoints, kSymbolGrey),
+                            QLineEdit::TrailingPosition);
+        reveal_->setObjectName(QStringLiteral("reveal"));
+        connect(reveal_, &QAction::triggered, this, [this] { setRevealsText(!revealsText()); });
+    }
+    if (reveal_) reveal_->setVisible(secure);
+}
+
+void TextField::setRevealsText(bool reveals) {
+    if (!secure_) return;
+    setEchoMode(reveals ? QLineEdit::Normal : QLineEdit::Password);
+    if (reveal_)
+        reveal_->setIcon(Symbols::icon(reveals ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
+                                       kSymbolPoints, kSymbolGrey));
+}
+
+void TextField::setCharacterFilter(Filter filter) {
+    filter_ = std::move(filter);
+    applyFilter();
+}
+
+TextField::Filter TextField::digits() {
+    return [](QChar c, const QString&) { return c.isDigit(); };
+}
+
+TextField::Filter TextField::decimal() {
+    return [](QChar c, const QString& before) {
+        if (c.isDigit()) return true;
+        if (c == QLatin1Char('-')) return before.isEmpty();
+        if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            return !before.contains(QLatin1Char('.')) && !before.contains(QLatin1Char(','));
+        return false;
+    };
+}
+
+TextField::Filter TextField::fileNameSafe() {
+    return [](QChar c, const QString&) {
+        return c.category() != QChar::Other_Control && !QStringLiteral("/\\:*?\"<>|").contains(c);
+    };
+}
+
+void TextField::setMaximumLength(int characters) {
+    setMaxLength(characters > 0 ? characters : std::numeric_limits<int>::max() / 2);
+}
+
+void TextField::applyFilter() {
+    if (!filter_ || filtering_) return;
+    const QString current = text();
+    QString kept;
+    kept.reserve(current.size());
+    int cursor = cursorPosition();
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (filter_(current[i], kept))
+            kept.append(current[i]);
+        else if (i < cursorPosition())
+            --cursor;
+    }
+    if (kept == current) return;
+    filtering_ = true;
+    setText(kept);
+    setCursorPosition(std::max(0, cursor));
+    filtering_ = false;
+}
+
+QAction* TextField::addTrailingAction(const QString& symbol, std::function<void()> callback) {
+    QAction* action =
+        addAction(Symbols::icon(symbol, kSymbolPoints, kSymbolGrey), QLineEdit::TrailingPosition);
+    action->setObjectName(symbol);
+    connect(action, &QAction::triggered, this, [callback] {
+        if (callback) callback();
+    });
+    return action;
+}
+
+void TextField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (next_) {
+            next_->setFocus(Qt::TabFocusReason);
+            next_->selectAll();
+            event->accept();
+            return;
+        }
+        if (onReturn_) {
+            onReturn_();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        event->ignore(); // the parent's turn (an alert's default action)
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (editing_) return;
+    editing_ = true;
+    if (onBegin_) onBegin_();
+}
+
+void TextField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A popup (the context menu) takes the focus for a while; editing goes on.
+    if (event->reason() == Qt::PopupFocusReason || !editing_) return;
+    editing_ = false;
+    if (onEnd_) onEnd_();
+}
+
+} // namespace toolkit

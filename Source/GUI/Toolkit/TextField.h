@@ -1,0 +1,82 @@
+#pragma once
+// The screens' one-line text input on Qt's line edit: a placeholder in its own colour,
+// secure entry with an eye button that shows and hides the text, a clear button, a
+// filter on the characters that may be typed or pasted, a maximum length, and Return
+// that moves to the next field or calls back. Callbacks tell when editing begins, each
+// change the user makes, and when editing ends. Trailing actions are symbols at the
+// right end that call back when clicked.
+//
+// Return with neither a next field nor a callback is left to the parent (an alert takes
+// it as its default action). Owned by its parent; main thread.
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+
+namespace toolkit {
+
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    // Whether `c` may stand after `before`, the characters kept ahead of it.
+    using Filter = std::function<bool(QChar c, const QString& before)>;
+
+    explicit TextField(QWidget* parent = nullptr);
+
+    void setPlaceholder(const QString& text, const QColor& color = QColor(60, 60, 67, 76));
+    QColor placeholderColor() const;
+
+    // Hides the text behind bullets, with an eye button at the right end to show it.
+    void setSecureEntry(bool secure);
+    bool isSecureEntry() const { return secure_; }
+    // Whether the secure text is shown now (the eye button toggles it).
+    bool revealsText() const { return secure_ && echoMode() == QLineEdit::Normal; }
+    void setRevealsText(bool reveals);
+    QAction* revealAction() const { return reveal_; }
+
+    void setClearButton(bool shown) { setClearButtonEnabled(shown); }
+
+    // Characters the filter refuses are dropped from what is typed or pasted, wherever
+    // the cursor is; none (the default) lets every character through.
+    void setCharacterFilter(Filter filter);
+    static Filter digits();
+    // Digits, one decimal separator ('.' or ','), and a leading minus.
+    static Filter decimal();
+    // Anything but the characters a file name cannot hold ("/\:*?"<>|) and controls.
+    static Filter fileNameSafe();
+    // 0: no limit.
+    void setMaximumLength(int characters);
+
+    void setNextField(TextField* next) { next_ = next; }
+    TextField* nextField() const { return next_; }
+    void onReturn(std::function<void()> callback) { onReturn_ = std::move(callback); }
+    void onBeginEditing(std::function<void()> callback) { onBegin_ = std::move(callback); }
+    void onChanged(std::function<void(const QString&)> callback) { onChanged_ = std::move(callback); }
+    void onEndEditing(std::function<void()> callback) { onEnd_ = std::move(callback); }
+
+    QAction* addTrailingAction(const QString& symbol, std::function<void()> callback);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void applyFilter();
+
+    bool secure_ = false;
+    QAction* reveal_ = nullptr;
+    Filter filter_;
+    bool filtering_ = false;
+    QPointer<TextField> next_;
+    std::function<void()> onReturn_;
+    std::function<void()> onBegin_;
+    std::function<void(const QString&)> onChanged_;
+    std::function<void()> onEnd_;
+    bool editing_ = false;
+};
+
+} // namespace toolkit
