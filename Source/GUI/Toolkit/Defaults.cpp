@@ -1,8 +1,8 @@
 #include "GUI/Toolkit/Defaults.h"
 
 #include <QJsonParseError>
-#include <cassert>
 
+#include "Platform/Assert.h"
 #include "Platform/PlatformSpecifications.h"
 #include "Platform/UserDefaults.h"
 
@@ -32,7 +32,10 @@ void Defaults::setStandardStore(platform::UserDefaults* store) {
 Defaults Defaults::standard() {
     if (platform::UserDefaults* store = standardOverride()) return Defaults(*store);
     platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
-    assert(facade && "the platform facade must exist before the user defaults are used");
+    // Before the facade exists nothing is read or saved: a store without a file answers.
+    static platform::UserDefaults detached{std::string()};
+    VMR_ASSERT(facade, Defaults(detached),
+               "the platform facade must exist before the user defaults are used");
     return Defaults(facade->getUserDefaults());
 }
 

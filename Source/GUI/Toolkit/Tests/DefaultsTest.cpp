@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include "GUI/Toolkit/Defaults.h"
+#include "Platform/LogCapture.h"
+#include "Platform/PlatformSpecifications.h"
 #include "Platform/Tests/TempFolder.h"
 #include "Platform/UserDefaults.h"
 
@@ -67,4 +69,15 @@ TEST(Defaults, TypedValuesAndJsonSurviveReopeningAPrivateFile) {
     EXPECT_FALSE(defaults.json("broken").has_value());
     EXPECT_TRUE(defaults.remove("loginName"));
     EXPECT_FALSE(defaults.contains("loginName"));
+}
+
+// Asked for before the facade exists (a start-up order fault), the standard defaults
+// report it and answer from a store that saves nothing, in every build.
+TEST(Defaults, StandardBeforeTheFacadeIsReportedAndSavesNothing) {
+    ASSERT_EQ(platform::PlatformSpecifications::getInstance(), nullptr);
+    platform::ScopedLogCapture capture;
+    toolkit::Defaults defaults = toolkit::Defaults::standard();
+    ASSERT_EQ(capture.at(platform::kLogAssert).size(), 1u);
+    EXPECT_NE(capture.at(platform::kLogAssert)[0].text.find("platform facade must exist"), std::string::npos);
+    EXPECT_FALSE(defaults.contains("k"));
 }
