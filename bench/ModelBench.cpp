@@ -1,10 +1,13 @@
 // The lazy wall rebuild on grid plans of about 100, 1,000 and 5,000 wall pieces: the
 // nodes of one control point move (without command) and the walls are read again. Only
 // the queued control points are rebuilt, and every piece is reused, so the pieces
-// created per move stay at zero whatever the plan's size.
+// created per move stay at zero whatever the plan's size. On the same grids, what the
+// scene reads of every piece (dressing sides, rooms, free walls): cold, again with
+// nothing changed, and after such a move, with the wall bindings run each time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeListSnapshot.h"
 #include "Architecture/Walls/NodeSnapshot.h"
+#include "Architecture/Walls/Wall.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace {
@@ -112,6 +116,78 @@ void BM_MoveAndRaiseOneControlPoint(benchmark::State& state) {
         static_cast<double>(plan.counter.created) / static_cast<double>(moves);
 }
 
+// What the scene reads of every piece when it shows the plan: the side dressing each
+// face at the start, the room on each face and whether it is a free wall.
+long queryEveryPiece(const std::vector<arch::Wall*>& walls) {
+    long found = 0;
+    for (arch::Wall* wall : walls) {
+        for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {
+            found += wall->nodeAnchorSide(0, side) != nullptr ? 1 : 0;
+            found += wall->roomOnSide(side) != nullptr ? 1 : 0;
+        }
+        found += wall->isFreeWall() ? 1 : 0;
+    }
+    return found;
+}
+
+// The queries on pieces read for the first time: every ranking, stack and room binding
+// of every piece runs once, so the work grows with the plan.
+void BM_WallQueriesCold(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    std::uint64_t runs = 0;
+    std::size_t walls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<GridPlan>(k);
+        const std::vector<arch::Wall*> pieces = plan->architecture.currentStorey()->walls();
+        walls = pieces.size();
+        const std::uint64_t before = arch::Wall::bindingRuns();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(queryEveryPiece(pieces));
+        state.PauseTiming();
+        runs += arch::Wall::bindingRuns() - before;
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.counters["walls"] = static_cast<double>(walls);
+    state.counters["binding_runs"] = static_cast<double>(runs) / static_cast<double>(state.iterations());
+}
+
+// The same queries read again with nothing changed: every value is cached, so this is
+// the walk over the pieces alone.
+void BM_WallQueriesWarm(benchmark::State& state) {
+    GridPlan plan(static_cast<int>(state.range(0)));
+    const std::vector<arch::Wall*> pieces = plan.architecture.currentStorey()->walls();
+    benchmark::DoNotOptimize(queryEveryPiece(pieces));
+    const std::uint64_t before = arch::Wall::bindingRuns();
+    for (auto _ : state) benchmark::DoNotOptimize(queryEveryPiece(pieces));
+    state.counters["walls"] = static_cast<double>(plan.walls);
+    state.counters["binding_runs"] =
+        static_cast<double>(arch::Wall::bindingRuns() - before) / static_cast<double>(state.iterations());
+}
+
+// The same queries after the nodes of the centre point moved (without command) and the
+// walls were read again: only the pieces around the moved point rank again, so the
+// binding runs per move stay those of one junction; the time still walks every piece.
+void BM_WallQueriesAfterMove(benchmark::State& state) {
+    GridPlan plan(static_cast<int>(state.range(0)));
+    arch::Storey& storey = *plan.architecture.currentStorey();
+    const std::vector<arch::Node*> nodes = plan.centre->nodes();
+    const math::Vector2<float> home = nodes.front()->position();
+    benchmark::DoNotOptimize(queryEveryPiece(storey.walls()));
+    const std::uint64_t before = arch::Wall::bindingRuns();
+    long moves = 0;
+    for (auto _ : state) {
+        const float offset = (moves++ % 2 == 0) ? 0.05f : 0.0f;
+        for (arch::Node* node : nodes) node->setPositionWithoutCommand({home.x + offset, home.y + offset});
+        const std::vector<arch::Wall*> pieces = storey.walls();
+        benchmark::DoNotOptimize(queryEveryPiece(pieces));
+    }
+    state.counters["walls"] = static_cast<double>(plan.walls);
+    state.counters["binding_runs"] =
+        static_cast<double>(arch::Wall::bindingRuns() - before) / static_cast<double>(moves);
+}
+
 // A closed contour of `nodes` nodes on a circle of 10 m, each on its own control point,
 // with a room and `objects` objects standing in it, the history open for edits.
 struct RoomPlan {
@@ -189,6 +265,9 @@ BENCHMARK(BM_HistoryTrim);
 // k = 8, 23, 50: 112, 1,012 and 4,900 wall pieces.
 BENCHMARK(BM_MoveOneControlPoint)->Arg(8)->Arg(23)->Arg(50);
 BENCHMARK(BM_MoveAndRaiseOneControlPoint)->Arg(8)->Arg(23)->Arg(50);
+BENCHMARK(BM_WallQueriesCold)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallQueriesWarm)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallQueriesAfterMove)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace math {
 
@@ -77,6 +78,18 @@ template <typename T> constexpr T dot(const Vector2<T>& a, const Vector2<T>& b) 
 }
 template <typename T> constexpr T cross(const Vector2<T>& a, const Vector2<T>& b) {
     return a.cross(b);
+}
+
+// The unsigned angle between two directions, in radians, in [0, pi]. Both are made unit
+// vectors first (one not longer than the type's epsilon becomes the zero vector, so a
+// zero vector is a quarter turn from anything); a dot product within one epsilon of 1
+// or -1 gives exactly 0 or pi, so nearly parallel directions compare equal.
+template <typename T> T angleBetween(const Vector2<T>& a, const Vector2<T>& b) {
+    const T d = a.normalized().dot(b.normalized());
+    const T limit = T(1) - std::numeric_limits<T>::epsilon();
+    if (d >= limit) return T(0);
+    if (d <= -limit) return std::numbers::pi_v<T>;
+    return std::acos(d);
 }
 
 using Vector2f = Vector2<float>;

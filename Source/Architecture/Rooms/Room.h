@@ -6,9 +6,10 @@
 // finds and deletes rooms. Main thread only.
 //
 // The room owns none of the nodes, walls and control points around it; its geometry,
-// areas and height are computed properties derived from its contour. Until that
-// derivation is built, each binding gives what a room without geometry has: empty
-// polygons, zero areas, the stored height, no walls, no surfaces and an empty box.
+// areas and height are computed properties derived from its contour. The height is the
+// lowest anchor side along the contour; until the geometry derivation is built, the
+// other bindings give what a room without geometry has: empty polygons, zero areas, no
+// walls, no surfaces and an empty box.
 //
 // Implemented in Room.cpp (values, setters, saving and loading) and RoomGeometry.cpp
 // (the derived values).
@@ -94,6 +95,9 @@ public:
     void walls(std::vector<Wall*>& out, bool withSlabs);
     // Appends the objects fastened to the room itself rather than to one of its walls.
     void appendConstrainedObjects(std::vector<Object*>& out);
+    // Whether the point lies in the room: inside one of the polygons of `geometry` and
+    // in none of its holes.
+    bool containsPoint(const math::Vector2<float>& point);
     // Copies the contour's polygon into `out`.
     void contourPolygon(math::Ring2<float>& out);
     // The centroid of the contour's polygon.
@@ -112,6 +116,8 @@ public:
     const std::string& name() { return name_.get(); }
     bool isCeilingVisible() { return ceilingVisible_.get(); }
     bool isTerrain() { return terrain_.get(); }
+    // The lowest height of the anchor sides along the contour (both anchors, both sides
+    // of every node); the largest float for a room without contour nodes.
     float height() override { return height_.get(); }
     float floorThickness() { return floorThickness_.get(); }
     float topSlabThickness() { return topSlabThickness_.get(); }
@@ -134,9 +140,6 @@ public:
     void setNameWithoutCommand(const std::string& value) { name_.set(value); }
     void setCeilingVisibleWithoutCommand(bool visible) { ceilingVisible_.set(visible); }
     void setTerrainWithoutCommand(bool terrain) { terrain_.set(terrain); }
-    // The height the room's height binding gives until it is derived from the anchor
-    // sides along the contour; also a test hook.
-    void setHeightWithoutCommand(float height) { storedHeight_.set(height); }
     void setFloorThicknessWithoutCommand(float thickness) { floorThickness_.set(thickness); }
     void setTopSlabThicknessWithoutCommand(float thickness) { topSlabThickness_.set(thickness); }
     void setBottomSlabThicknessWithoutCommand(float thickness) { bottomSlabThickness_.set(thickness); }
@@ -215,9 +218,6 @@ private:
     // The plain writes a new room starts from; nothing changes for a fresh room.
     void resetMetaDataDefaults();
 
-    // Read by the height binding; declared before it, so that the computed height is
-    // destroyed first.
-    utilities::BasicProperty<float, Room, &Room::emptySlot> storedHeight_{this, 0.0f};
     utilities::Property<float, Room, &Room::heightBinding, &Room::onHeightChanged> height_{this};
     NodeList* contour_ = nullptr;
     utilities::Property<float, Room, &Room::indoorAreaSizeBinding, &Room::emptySlot> indoorAreaSize_{this};

@@ -1,11 +1,17 @@
 // The room's derived values: its plan and slab geometry, its areas, its height, its
 // query for the roof objects above it, and its links to the walls, objects and
-// surfaces around it. Each binding gives for now what a room without geometry has.
+// surfaces around it. Apart from the height, each binding gives for now what a room
+// without geometry has.
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Rooms/Room.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 
 namespace arch {
@@ -83,9 +89,18 @@ float Room::outdoorAreaSizeBinding() {
     return 0.0f;
 }
 
-// Real binding comes with the room-areas work: the lowest anchor-side height along the contour.
 float Room::heightBinding() {
-    return storedHeight_.get();
+    float lowest = FLT_MAX;
+    if (contour_ == nullptr) return lowest;
+    // Nothing read here evaluates another room's height, so one list serves every room.
+    thread_local std::vector<Node*> nodes;
+    nodes.clear();
+    contour_->appendNodes(nodes);
+    for (Node* node : nodes)
+        for (ENodeAnchor anchor : {eNodeAnchorPrevious, eNodeAnchorNext})
+            for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
+                lowest = std::min(lowest, node->anchorSide(anchor, side)->height());
+    return lowest;
 }
 
 // Real binding comes with the room-geometry work: the contour's walls.
@@ -97,6 +112,12 @@ void Room::walls(std::vector<Wall*>& out, bool withSlabs) {
 // Real binding comes with the room-geometry work: the contour's objects without a previous node.
 void Room::appendConstrainedObjects(std::vector<Object*>& out) {
     (void)out;
+}
+
+// Real body comes with the room-geometry work: inside a polygon of geometry, outside its holes.
+bool Room::containsPoint(const math::Vector2<float>& point) {
+    (void)point;
+    return false;
 }
 
 // Real binding comes with the room-geometry work: a copy of the contour's polygon.

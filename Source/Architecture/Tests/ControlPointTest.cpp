@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 
@@ -118,9 +118,9 @@ TEST(ControlPoint, RoomContourBreakpointsAndSlices) {
         corners.push_back(plan.node(contour, p));
     contour->closeWithoutCommand();
     auto& room = *new model_test::FakeRoom(&building.storey(), building.architecture.newId(), contour);
-    room.setHeightWithoutCommand(2.5f);
     room.setBottomSlabThicknessWithoutCommand(0.2f);
     room.setTopSlabThicknessWithoutCommand(0.2f);
+    ASSERT_EQ(room.height(), 2.5f) << "the room is as high as its anchor sides";
 
     ControlPoint* point = corners[0]->controlPoint();
     EXPECT_FLOAT_EQ(corners[0]->topAltitudeWithSlabAndGableToNextNode(), 2.7f);
@@ -140,7 +140,8 @@ TEST(ControlPoint, RoomContourBreakpointsAndSlices) {
 
 TEST(ControlPoint, SliceKindChangeAloneReachesTheWalls) {
     // Walls as high as the top slab: hiding the ceiling keeps every breakpoint and only
-    // turns the upper band from slab into chunk.
+    // turns the upper band from slab into chunk. The left sides (which cut the slices)
+    // reach 2.7; the right sides, 2.5, make the room 2.5 high.
     Building building;
     PlanBuilder plan(building.storey());
     plan.height = 2.7f;
@@ -149,8 +150,11 @@ TEST(ControlPoint, SliceKindChangeAloneReachesTheWalls) {
     for (math::Vector2<float> p : {math::Vector2<float>{0, 0}, {5, 0}, {5, 4}})
         corners.push_back(plan.node(contour, p));
     contour->closeWithoutCommand();
+    for (Node* corner : corners)
+        for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+            corner->anchorSide(anchor, arch::eNodeAnchorSideRight)->setHeightWithoutCommand(2.5f);
     auto& room = *new model_test::FakeRoom(&building.storey(), building.architecture.newId(), contour);
-    room.setHeightWithoutCommand(2.5f);
+    ASSERT_EQ(room.height(), 2.5f);
     room.setBottomSlabThicknessWithoutCommand(0.2f);
     room.setTopSlabThicknessWithoutCommand(0.2f);
     ControlPoint* point = corners[0]->controlPoint();

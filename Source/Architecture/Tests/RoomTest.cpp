@@ -268,17 +268,58 @@ TEST(Room, UndoingResetMetaDataBringsTheSixValuesBack) {
     EXPECT_FALSE(room.isCeilingVisible()) << "the hidden ceiling of the terrain comes back hidden";
 }
 
+TEST(Room, HeightIsTheLowestAnchorSideAlongTheContour) {
+    RoomFixture f;
+    arch::Room& room = *f.room;
+    EXPECT_EQ(room.height(), 3.4028235e38f) << "a contour without nodes";
+
+    PlanBuilder plan(f.storey());
+    plan.height = 2.7f;
+    std::vector<arch::Node*> corners;
+    for (math::Vector2<float> p : {math::Vector2<float>{0, 0}, {4, 0}, {4, 3}})
+        corners.push_back(plan.node(f.contour, p));
+    f.contour->setAltitudeWithoutCommand(1.0f);
+    EXPECT_EQ(room.height(), 2.7f);
+    // Any of the four sides of any node counts, linked or not.
+    struct Case {
+        arch::ENodeAnchor anchor;
+        arch::ENodeAnchorSide side;
+    };
+    for (const Case& c : {Case{arch::eNodeAnchorNext, arch::eNodeAnchorSideRight},
+                          Case{arch::eNodeAnchorPrevious, arch::eNodeAnchorSideLeft}}) {
+        arch::NodeAnchorSide* lowered = corners[1]->anchorSide(c.anchor, c.side);
+        lowered->setHeightWithoutCommand(2.5f);
+        EXPECT_EQ(room.height(), 2.5f);
+        lowered->setHeightWithoutCommand(2.7f);
+        EXPECT_EQ(room.height(), 2.7f);
+    }
+
+    // A contour node under a visible ceiling tops at the room's top slab.
+    corners[2]->anchorSide(arch::eNodeAnchorNext, arch::eNodeAnchorSideRight)->setHeightWithoutCommand(2.5f);
+    room.setTopSlabThicknessWithoutCommand(0.3f);
+    EXPECT_FLOAT_EQ(corners[0]->topAltitudeWithSlabToNextNode(), 1.0f + 2.5f + 0.3f);
+    room.setCeilingVisibleWithoutCommand(false);
+    EXPECT_FLOAT_EQ(corners[0]->topAltitudeWithSlabToNextNode(), 1.0f + 2.7f) << "without it, its own side";
+}
+
 TEST(Room, DerivedValuesOfARoomWithoutGeometryAndUnchangedSavedForm) {
     RoomFixture f;
     arch::Room& room = *f.room;
     room.setNameWithoutCommand("Study");
     room.setTopSlabThicknessWithoutCommand(0.3f);
 
-    // The height follows the stored value through the computed property, also after
-    // its first read has been cached.
-    room.setHeightWithoutCommand(2.7f);
+    // The height follows the contour's anchor sides through the computed property, also
+    // after its first read has been cached.
+    PlanBuilder plan(f.storey());
+    plan.height = 2.7f;
+    std::vector<arch::Node*> corners;
+    for (math::Vector2<float> p : {math::Vector2<float>{0, 0}, {4, 0}, {4, 3}})
+        corners.push_back(plan.node(f.contour, p));
     EXPECT_EQ(room.height(), 2.7f);
-    room.setHeightWithoutCommand(3.0f);
+    for (arch::Node* corner : corners)
+        for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+            for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight})
+                corner->anchorSide(anchor, side)->setHeightWithoutCommand(3.0f);
     EXPECT_EQ(room.height(), 3.0f) << "a cached height must follow a change of its input";
 
     platform::ScopedLogCapture capture;

@@ -1,10 +1,33 @@
+// The wall piece's life cycle and control points, its thickness and height edits, its
+// text and its box.
+
 #include "Architecture/Walls/Wall.h"
 
-#include "Architecture/Tolerance.h"
+#include <cstdio>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/WallScratch.h"
 
 namespace arch {
+
+namespace {
+
+// The thickness from the axis to a face that no anchor side dresses.
+constexpr float kUndressedSideThickness = 0.1f;
+
+int idValue(ControlPoint* point) {
+    return static_cast<int>((point != nullptr ? point->id() : Id()).value());
+}
+
+} // namespace
+
+std::uint64_t& Wall::bindingRunCount() {
+    thread_local std::uint64_t count = 0;
+    return count;
+}
 
 Wall::Wall(Storey* storey, Id id, ControlPoint* start, int startSlice, ControlPoint* end, int endSlice,
            EWallType type, float altitude, float height)
@@ -12,6 +35,7 @@ Wall::Wall(Storey* storey, Id id, ControlPoint* start, int startSlice, ControlPo
     setType(eElementTypeWall);
     addToTypeMask(eElementTypeWall);
     setControlPoints(start, end, altitude, height);
+    setValidity(eValid);
 }
 
 Wall::~Wall() {
@@ -19,88 +43,129 @@ Wall::~Wall() {
     setControlPoints(nullptr, nullptr, 0.0f, 0.0f);
 }
 
+// ---- Control points ----
+
 void Wall::setControlPoints(ControlPoint* start, ControlPoint* end, float altitude, float height) {
-    for (ControlPoint* point : controlPoints_)
+    for (ControlPoint* point : controlPoints_.mutableValue())
         if (point != nullptr) point->removeWall(this);
-    controlPoints_[0] = start;
-    controlPoints_[1] = end;
+    controlPoints_.set(std::array<ControlPoint*, 2>{start, end});
     altitude_.set(altitude);
+    // The altitude is stored first: the control points insert the piece by it.
     height_.set(height);
     if (start != nullptr) start->addWall(this);
     if (end != nullptr && end != start) end->addWall(this);
+    if (Architecture* building = architecture())
+        building->debugTrace(
+            "setControlPointsWithoutCommand wall = %d startControlPoint = %d endControlPoint = %d",
+            static_cast<int>(id().value()), idValue(start), idValue(end));
 }
 
-void Wall::appendControlPoints(std::vector<ControlPoint*>& out) {
-    for (ControlPoint* point : controlPoints_)
-        if (point != nullptr) out.push_back(point);
+bool Wall::connects(const ControlPoint* a, const ControlPoint* b) {
+    ControlPoint* start = peekControlPoint(0);
+    ControlPoint* end = peekControlPoint(1);
+    return (start == a && end == b) || (start == b && end == a);
 }
 
-void Wall::appendNodeLists(std::vector<NodeList*>& out) {
-    // The lists a piece is made of are found through its anchor sides, which come with
-    // the wall geometry; until then a piece names none.
+bool Wall::matches(const ControlPoint* a, int ia, const ControlPoint* b, int ib) {
+    ControlPoint* start = peekControlPoint(0);
+    ControlPoint* end = peekControlPoint(1);
+    return (start == a && end == b && sliceIndices_[0] == ia && sliceIndices_[1] == ib) ||
+           (start == b && end == a && sliceIndices_[0] == ib && sliceIndices_[1] == ia);
 }
 
-bool Wall::matches(const ControlPoint* a, int ia, const ControlPoint* b, int ib) const {
-    return (controlPoints_[0] == a && controlPoints_[1] == b && sliceIndices_[0] == ia &&
-            sliceIndices_[1] == ib) ||
-           (controlPoints_[0] == b && controlPoints_[1] == a && sliceIndices_[0] == ib &&
-            sliceIndices_[1] == ia);
-}
-
-bool Wall::isBottomWallSlab() {
-    if (!isSlab() || controlPoints_[0] == nullptr) return false;
-    const float mine = altitude();
-    for (Wall* other : controlPoints_[0]->walls())
-        if (other->hasControlPoint(controlPoints_[1]) && other->altitude() < mine - kLengthTolerance)
-            return false;
-    return true;
-}
-
-math::Segment2<float> Wall::segment() {
-    math::Segment2<float> axis;
-    if (controlPoints_[0] != nullptr)
-        axis.start = {controlPoints_[0]->position().x, controlPoints_[0]->position().y};
-    if (controlPoints_[1] != nullptr)
-        axis.end = {controlPoints_[1]->position().x, controlPoints_[1]->position().y};
-    return axis;
-}
-
-math::Segment2<float> Wall::geometrySegment(EWallSide side) {
-    // The piece's ring takes its corners from the anchor sides' thicknesses with the
-    // wall geometry; until then the ring is the bare axis, its right side running from
-    // start to end and its left side back.
-    const math::Segment2<float> axis = segment();
-    switch (side) {
-    case eWallSideRight:
-        return axis;
-    case eWallSideLeft:
-        return {axis.end, axis.start};
-    case eWallSideFrontRight:
-    case eWallSideFrontLeft:
-        return {axis.start, axis.start};
-    default:
-        return {axis.end, axis.end};
+bool Wall::hasSlabSlice() {
+    for (int end : {0, 1}) {
+        ControlPoint* point = controlPoint(end);
+        if (point == nullptr) continue;
+        const std::vector<ControlPoint::Slice>& slices = point->slices();
+        const int index = sliceIndices_[end];
+        if (index >= 0 && static_cast<std::size_t>(index) < slices.size() &&
+            slices[static_cast<std::size_t>(index)].type == eWallTypeSlab)
+            return true;
     }
-}
-
-ENodeAnchorSide Wall::nodeAnchorSideOf(Node* node, EWallSide side) {
-    const ENodeAnchorSide straight = side == eWallSideLeft ? eNodeAnchorSideLeft : eNodeAnchorSideRight;
-    const ENodeAnchorSide swapped =
-        straight == eNodeAnchorSideLeft ? eNodeAnchorSideRight : eNodeAnchorSideLeft;
-    Node* next = node->nextNode();
-    if (next == nullptr) return straight;
-    const bool forward =
-        controlPoints_[0] == node->controlPoint() && controlPoints_[1] == next->controlPoint();
-    return forward ? straight : swapped;
-}
-
-bool Wall::isSlabSideAgainstRoom(EWallSide side) {
-    // Rooms beside a piece are found with the wall geometry; a piece has none before.
     return false;
 }
 
-Room* Wall::roomOnSideWithoutContaining(EWallSide side) {
-    return nullptr;
+void Wall::appendControlPoints(std::vector<ControlPoint*>& out) {
+    for (ControlPoint* point : controlPoints_.get())
+        if (point != nullptr) out.push_back(point);
+}
+
+// ---- Height ----
+
+void Wall::setHeight(float height) {
+    WallScratch<Node*> aligned;
+    WallScratch<Node*> previousAligned;
+    alignedNodes(*aligned);
+    previousAlignedNodesAtEnd(0, *previousAligned);
+    previousAlignedNodesAtEnd(1, *previousAligned);
+    for (Node* node : *aligned)
+        for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
+            node->anchorSide(eNodeAnchorNext, side)->setHeight(height);
+    for (Node* node : *previousAligned)
+        for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
+            node->anchorSide(eNodeAnchorPrevious, side)->setHeight(height);
+}
+
+// ---- Thickness ----
+
+float Wall::sideThickness(EWallSide side) {
+    if (isSlab() && !areAnchorsVisible()) return 0.0f;
+    NodeAnchorSide* dressing = nodeAnchorSide(0, side);
+    return dressing != nullptr ? dressing->thickness() : kUndressedSideThickness;
+}
+
+float Wall::thickness() {
+    if ((isSlab() || isGable()) && !areAnchorsVisible()) return 0.0f;
+    return sideThickness(eWallSideLeft) + sideThickness(eWallSideRight);
+}
+
+void Wall::setThickness(float thickness) {
+    setSideThickness(eWallSideLeft, thickness / 2.0f);
+    setSideThickness(eWallSideRight, thickness / 2.0f);
+}
+
+void Wall::setSideThickness(EWallSide side, float half) {
+    // Copies: every command runs at once and changes what the lists derive from.
+    const NodeAnchorSideResults atStart = nodeAnchorSides(false, side);
+    const NodeAnchorSideResults atEnd = nodeAnchorSides(true, side);
+    for (const NodeAnchorSideResults* listed : {&atStart, &atEnd}) {
+        for (const NodeAnchorSideResult& entry : *listed) {
+            NodeAnchor* anchor = entry.nodeAnchorSide->anchor();
+            anchor->setThickness(2.0f * half);
+            // A customised segment keeps its control point when straight points are removed.
+            anchor->node()->setFlags(eNodeFlagKeepControlPoint);
+        }
+    }
+}
+
+void Wall::resetThickness() {
+    if (Architecture* building = architecture()) setThickness(building->defaultWallThickness());
+}
+
+// ---- Text and box ----
+
+std::string Wall::toString() const {
+    // Reads without recording: the text is for logs and traces, never a dependency.
+    auto& self = const_cast<Wall&>(*this);
+    char text[64];
+    std::snprintf(text, sizeof text, "CP%dCP%dAlt%04d", idValue(self.peekControlPoint(0)),
+                  idValue(self.peekControlPoint(1)),
+                  static_cast<int>(self.altitude_.mutableValue() * 1000.0f));
+    return text;
+}
+
+math::AABB3<float> Wall::computeAABB() {
+    math::AABB3<float> box;
+    const math::Ring2<float>& ring = geometry().outer;
+    if (ring.empty()) return box;
+    const float bottom = altitude();
+    const float top = bottom + height();
+    for (const math::Vector2<float>& p : ring) {
+        box.extend({p.x, p.y, top});
+        box.extend({p.x, p.y, bottom});
+    }
+    return box;
 }
 
 } // namespace arch

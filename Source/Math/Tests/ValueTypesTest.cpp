@@ -130,6 +130,34 @@ TEST(AABB2, IntersectsCountsTouchingButNeverEmpty) {
     EXPECT_EQ(merged, a);
 }
 
+TEST(Vector2, AngleBetweenIsUnsignedAndSnapsNearParallels) {
+    struct Case {
+        const char* name;
+        Vector2<float> a;
+        Vector2<float> b;
+        float angle;
+    };
+    const Case cases[] = {
+        {"same direction", {2, 0}, {5, 0}, 0.0f},
+        {"opposite", {1, 1}, {-3, -3}, kPi},
+        {"quarter turn, lengths ignored", {3, 4}, {-8, 6}, kPi / 2},
+        {"clockwise is not negative", {1, 0}, {1, -1}, kPi / 4},
+        {"counter-clockwise", {1, 0}, {1, 1}, kPi / 4},
+        // acos would give about 3.5e-4 here: the dot product is one float step below 1.
+        {"nearly parallel snaps to 0", {1, 0}, {1, 3e-4f}, 0.0f},
+        {"nearly opposite snaps to pi", {1, 0}, {-1, 3e-4f}, kPi},
+        {"zero vector", {0, 0}, {1, 0}, kPi / 2},
+        {"vector shorter than epsilon counts as zero", {1e-8f, 0}, {1, 0}, kPi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(angleBetween(c.a, c.b), c.angle, 1e-6f);
+        EXPECT_EQ(angleBetween(c.a, c.b), angleBetween(c.b, c.a)) << "symmetric";
+    }
+    EXPECT_EQ(angleBetween(Vector2<float>{1, 0}, Vector2<float>{1, 3e-4f}), 0.0f) << "exactly 0";
+    EXPECT_EQ(angleBetween(Vector2<float>{0, 2}, Vector2<float>{0, -1}), kPi) << "exactly pi";
+}
+
 TEST(Ring2, SignedArea) {
     const Ring2<float> ccw{{0, 0}, {2, 0}, {2, 1}, {0, 1}};
     EXPECT_FLOAT_EQ(ccw.signedArea(), 2.0f);
