@@ -133,7 +133,8 @@ public:
     bool isLinked() const { return mProgram->isLinked(); }
 
     // Draws the vertex data with the texture on unit 0, its positions moved by `transform`;
-    // coverage is blended over what the framebuffer holds.
+    // coverage is blended over what the framebuffer holds. The GL switches it changes are
+    // put back to the engine's usual ones.
     void draw(VertexData& data, GLuint texture, const math::Matrix4<float>& transform) const {
         mProgram->use();
         glUniformMatrix4fv(mProgram->getUniformLocation(eAutoUniformViewProjectionMatrix), 1, GL_FALSE,
@@ -145,6 +146,9 @@ public:
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         data.draw();
+        // No program stays current: deleting a current program only flags it, and a
+        // later state snapshot would capture the flagged name.
+        glUseProgram(0);
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
