@@ -18,6 +18,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev libwebp-dev libcurl4-openssl-dev libssl-dev
   # rendering
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core # text: outlines, shaping, fallback faces
   # user interface (and the property benchmark's peer)
   qt6-base-dev
   # the toolkit: SVG images, the secret store (libsecret, or OpenSSL's AES-GCM file), the

@@ -40,6 +40,19 @@
 // Q9  Depth textures. llvmpipe accepts GL_DEPTH_COMPONENT with GL_UNSIGNED_INT for
 //     texture storage (unsized, through GL_OES_depth_texture) and GL_DEPTH_COMPONENT24 as
 //     a sized format; the detection order of the driver finds the first on shadow maps.
+// Q10 PVRTC. llvmpipe has no GL_IMG_texture_compression_pvrtc: glCompressedTexImage2D with
+//     a PVRTC format raises GL_INVALID_ENUM and the texture stays incomplete. Shipped
+//     textures are WebP; the PVRTC upload path is checked by recording the sizes that reach
+//     GLEntryPoints::compressedTexImage2D, never by sampling.
+// Q11 Single-channel textures. llvmpipe accepts the unsized GL_ALPHA format with
+//     GL_UNSIGNED_BYTE (glyph atlases); sampling gives (0, 0, 0, a).
+// Q12 Anisotropic filtering. llvmpipe lists GL_EXT_texture_filter_anisotropic, so
+//     GL_TEXTURE_MAX_ANISOTROPY_EXT is accepted there. A driver without it raises
+//     GL_INVALID_ENUM, so the texture manager sets it only when the extension string lists
+//     it (a pending error would spoil the glGetError checks of the depth-format detection).
+// Q13 Mipmaps of non-power-of-two textures. ES 3 generates and samples them (llvmpipe
+//     does); ES 2 without GL_OES_texture_npot leaves such a texture mipmap-incomplete, so
+//     mipmaps of those sizes are generated only on ES 3.
 
 #include <GLES3/gl3.h>
 
@@ -47,5 +60,9 @@ namespace engine3D::quirks {
 
 // Q7: the desktop capability that ES lacks.
 constexpr GLenum kMultisample = 0x809D;
+
+// Q12: GL_TEXTURE_MAX_ANISOTROPY_EXT and the extension that allows it.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr const char* kAnisotropicFilteringExtension = "GL_EXT_texture_filter_anisotropic";
 
 } // namespace engine3D::quirks

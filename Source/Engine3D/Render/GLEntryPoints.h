@@ -3,7 +3,9 @@
 // that tests can count or fake them: buffer uploads and draws (the shared index buffer
 // is uploaded only when it grows; CPU-only geometry never reaches GL), shader compiles
 // (each shader file is compiled once), texture allocation and the error query (the
-// depth-format search reacts to rejected formats), the enable switches (GL_MULTISAMPLE
+// depth-format search reacts to rejected formats), compressed texture uploads (sizes of
+// each level; quirk Q10), mipmap generation, float texture parameters (the anisotropy is
+// set only where the driver lists it), the enable switches (GL_MULTISAMPLE
 // never reaches them) and the debug group markers (named after the state depth).
 //
 // Process-wide, main thread only. The table starts with the real GL functions; a test
@@ -20,6 +22,10 @@ struct GLEntryPoints {
     void (*compileShader)(GLuint shader);
     void (*texImage2D)(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                        GLint border, GLenum format, GLenum type, const void* pixels);
+    void (*compressedTexImage2D)(GLenum target, GLint level, GLenum internalFormat, GLsizei width,
+                                 GLsizei height, GLint border, GLsizei imageSize, const void* data);
+    void (*generateMipmap)(GLenum target);
+    void (*texParameterf)(GLenum target, GLenum name, GLfloat value);
     void (*renderbufferStorageMultisample)(GLenum target, GLsizei samples, GLenum internalFormat,
                                            GLsizei width, GLsizei height);
     GLenum (*getError)();
