@@ -26,6 +26,7 @@ PACKAGES=(
   # tests, and a session bus with a keyring for the secret-store smoke test
   qt6-svg-dev libqt6opengl6-dev libsecret-1-dev libssl-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth gnome-keyring dbus dbus-x11
+  locales-all  # every locale built, so number tests can run under fr_FR.UTF-8
 )
 
 missing=()
