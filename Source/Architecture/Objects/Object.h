@@ -56,7 +56,8 @@ public:
     // The surfaces the object rests on, read with dependency recording; the first is the
     // primary constraint.
     const std::vector<ObjectConstraint2>& constraints2() { return constraints2_.get(); }
-    // The first surface constraint, or null without one. Records the dependency.
+    // The first surface constraint, or null without one; valid until the list changes.
+    // Records the dependency.
     const ObjectConstraint2* primaryConstraint2() {
         const std::vector<ObjectConstraint2>& list = constraints2();
         return list.empty() ? nullptr : &list.front();
