@@ -4,6 +4,10 @@
 // created per move stay at zero whatever the plan's size. On the same grids, what the
 // scene reads of every piece (dressing sides, rooms, free walls): cold, again with
 // nothing changed, and after such a move, with the wall bindings run each time.
+//
+// What the plan draws of every piece (footprint, cut faces in 3D, top and bottom, outline
+// strokes) on a 1,012-piece grid of free walls and a 1,092-piece grid of rooms, cold and
+// after one control point moved, with the footprint and cut-line bindings counted.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -259,6 +263,134 @@ void BM_HistoryTrim(benchmark::State& state) {
     }
 }
 
+// A k × k grid of control points 3 m apart with a room in every cell: the rooms share
+// their walls, each edge a stack of floor slab, wall and ceiling slab, so 3·2·k·(k − 1)
+// wall pieces, a third of them topmost slabs.
+struct RoomGridPlan {
+    explicit RoomGridPlan(int k) : architecture(arch::Architecture::kCurrentProtoVersion) {
+        architecture.createStorey();
+        arch::Storey& storey = *architecture.currentStorey();
+        std::vector<arch::ControlPoint*> points;
+        for (int i = 0; i < k * k; ++i)
+            points.push_back(storey.createControlPointWithoutCommand(architecture.newId()));
+        for (int cy = 0; cy + 1 < k; ++cy) {
+            for (int cx = 0; cx + 1 < k; ++cx) {
+                arch::NodeList* contour = storey.createNodeListWithoutCommand(arch::NodeListSnapshot(
+                    {architecture.newId(), arch::eElementTypeNodeList, &storey}, false));
+                const int corners[4][2] = {{cx, cy}, {cx + 1, cy}, {cx + 1, cy + 1}, {cx, cy + 1}};
+                for (const auto& corner : corners) {
+                    arch::NodeSnapshot snapshot;
+                    snapshot.element.id = architecture.newId();
+                    snapshot.position = {3.0f * static_cast<float>(corner[0]),
+                                         3.0f * static_cast<float>(corner[1])};
+                    for (int side = 0; side < 2; ++side) {
+                        snapshot.nextSides[side] = {0.1f, 2.5f, true, false, ""};
+                        snapshot.previousSides[side] = {0.1f, 2.5f, true, false, ""};
+                    }
+                    arch::Node* node = storey.createNodeWithoutCommand(snapshot);
+                    points[corner[1] * k + corner[0]]->addNode(node);
+                    contour->addNodeAfterWithoutCommand(node, contour->lastNode());
+                }
+                contour->closeWithoutCommand();
+                storey.createRoomWithoutCommand(arch::RoomSnapshot(
+                    {architecture.newId(), arch::eElementTypeRoom, &storey}, contour->id()));
+            }
+        }
+        walls = storey.walls().size();
+        centre = points[(k / 2) * k + k / 2];
+    }
+
+    arch::Architecture architecture;
+    arch::ControlPoint* centre = nullptr;
+    std::size_t walls = 0;
+};
+
+// What the plan draws of every piece: its footprint, its faces in 3D (top, bottom, the
+// six sides from their cut lines) and the outline strokes of its faces.
+std::size_t drawEveryPiece(const std::vector<arch::Wall*>& walls) {
+    std::size_t drawn = 0;
+    arch::Wall::FaceList faces;
+    std::vector<math::Vector2<float>> strokes;
+    for (arch::Wall* wall : walls) {
+        drawn += wall->geometry().outer.size();
+        faces.clear();
+        wall->faceGeometry(arch::kWallFaceTop, false, faces);
+        wall->faceGeometry(arch::kWallFaceBottom, false, faces);
+        drawn += faces.size();
+        strokes.clear();
+        for (int face = 0; face < 6; ++face) {
+            wall->faceGeometry(face, false, faces);
+            drawn += faces.size();
+            wall->strokeOutline(face, strokes, 0.02f);
+        }
+        drawn += strokes.size();
+    }
+    return drawn;
+}
+
+// The footprint, cut-line and all wall binding runs since construction.
+struct BindingCounts {
+    std::uint64_t footprints = arch::Wall::footprintRuns();
+    std::uint64_t cuts = arch::Wall::cutGeometryRuns();
+    std::uint64_t all = arch::Wall::bindingRuns();
+
+    void report(benchmark::State& state, double per, std::size_t walls) const {
+        state.counters["walls"] = static_cast<double>(walls);
+        state.counters["footprint_runs"] =
+            static_cast<double>(arch::Wall::footprintRuns() - footprints) / per;
+        state.counters["cut_runs"] = static_cast<double>(arch::Wall::cutGeometryRuns() - cuts) / per;
+        state.counters["binding_runs"] = static_cast<double>(arch::Wall::bindingRuns() - all) / per;
+    }
+};
+
+// Every piece drawn for the first time: every footprint, cut and ranking runs once.
+template <typename Plan> void BM_DrawPiecesCold(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    std::size_t walls = 0;
+    std::uint64_t footprints = 0, cuts = 0, all = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<Plan>(k);
+        const std::vector<arch::Wall*> pieces = plan->architecture.currentStorey()->walls();
+        walls = pieces.size();
+        const BindingCounts before;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(drawEveryPiece(pieces));
+        state.PauseTiming();
+        footprints += arch::Wall::footprintRuns() - before.footprints;
+        cuts += arch::Wall::cutGeometryRuns() - before.cuts;
+        all += arch::Wall::bindingRuns() - before.all;
+        plan.reset();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["walls"] = static_cast<double>(walls);
+    state.counters["footprint_runs"] = static_cast<double>(footprints) / n;
+    state.counters["cut_runs"] = static_cast<double>(cuts) / n;
+    state.counters["binding_runs"] = static_cast<double>(all) / n;
+}
+
+// The nodes of the centre point move (without command) and every piece is drawn again:
+// the footprints of the pieces at the point and of those joined to them recompute; on
+// the room grid every topmost slab's cut lines recompute too, as they read the node
+// index, whose revision every move raises.
+template <typename Plan> void BM_DrawPiecesAfterMove(benchmark::State& state) {
+    Plan plan(static_cast<int>(state.range(0)));
+    arch::Storey& storey = *plan.architecture.currentStorey();
+    const std::vector<arch::Node*> nodes = plan.centre->nodes();
+    const math::Vector2<float> home = nodes.front()->position();
+    benchmark::DoNotOptimize(drawEveryPiece(storey.walls()));
+    const BindingCounts before;
+    long moves = 0;
+    for (auto _ : state) {
+        const float offset = (moves++ % 2 == 0) ? 0.05f : 0.0f;
+        for (arch::Node* node : nodes) node->setPositionWithoutCommand({home.x + offset, home.y + offset});
+        const std::vector<arch::Wall*> pieces = storey.walls();
+        benchmark::DoNotOptimize(drawEveryPiece(pieces));
+    }
+    before.report(state, static_cast<double>(moves), plan.walls);
+}
+
 BENCHMARK(BM_UndoRedoDestroyContour)->Args({200, 50});
 BENCHMARK(BM_HistoryTrim);
 
@@ -268,6 +400,11 @@ BENCHMARK(BM_MoveAndRaiseOneControlPoint)->Arg(8)->Arg(23)->Arg(50);
 BENCHMARK(BM_WallQueriesCold)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallQueriesWarm)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallQueriesAfterMove)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
+// k = 23: 1,012 free-wall pieces; k = 14: 1,092 pieces of 169 rooms.
+BENCHMARK(BM_DrawPiecesCold<GridPlan>)->Arg(23)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPiecesCold<RoomGridPlan>)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPiecesAfterMove<GridPlan>)->Arg(23)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPiecesAfterMove<RoomGridPlan>)->Arg(14)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -63,4 +63,14 @@ bool hasNoDuplicatePoints(const Ring2<float>& ring);
 bool findIntersections(const Ring2<float>& a, const Ring2<float>& b, std::vector<Vector2<float>>* crossings,
                        float tolerance);
 
+// Whether the ring's outline crosses itself: two edges that are not neighbours cross with
+// both crossing parameters strictly inside (tolerance, 1 - tolerance), or two edges lie on
+// one line (within `tolerance` metres) and overlap along more than `tolerance` of the
+// shorter one, or two neighbouring edges fold back onto each other. Edges meeting end to
+// end, a point touched by another edge's end, and edges not longer than `tolerance` do not
+// count, so a ring whose corners coincide (a wall of zero thickness on one side) is not
+// crossing. An empty ring counts as crossing. Compares every edge with every edge: meant
+// for small rings. Implemented in RingSelfIntersection.cpp.
+bool isSelfIntersecting(const Ring2<float>& ring, float tolerance);
+
 } // namespace math

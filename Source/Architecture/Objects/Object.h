@@ -4,17 +4,21 @@
 // storey's object index. Main thread only.
 //
 // It holds its catalogue model's box, type name and constraint type, its placement and
-// the material chosen for each named part of the model, and saves them. Its constraints
-// and the placement derived from them come with the object constraints.
+// the material chosen for each named part of the model, and saves them. It keeps the
+// list of surfaces it rests on (without logic yet); the placement derived from them, the
+// undoable setter and their saving come with the object constraints.
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Architecture/Element.h"
 #include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/Objects/ObjectConstraint2.h"
 #include "Math/Ring2.h"
 #include "Math/Transform3.h"
 #include "Utilities/BasicProperty.h"
+#include "Utilities/BasicVectorProperty.h"
 
 namespace proto::arch {
 class Object;
@@ -49,6 +53,22 @@ public:
     // Undoable; an unchanged map pushes nothing.
     void setMaterials(const std::map<std::string, std::string>& materials);
 
+    // The surfaces the object rests on, read with dependency recording; the first is the
+    // primary constraint.
+    const std::vector<ObjectConstraint2>& constraints2() { return constraints2_.get(); }
+    // The first surface constraint, or null without one; valid until the list changes.
+    // Records the dependency.
+    const ObjectConstraint2* primaryConstraint2() {
+        const std::vector<ObjectConstraint2>& list = constraints2();
+        return list.empty() ? nullptr : &list.front();
+    }
+    // The raw store: the list is replaced (readers told only when it differs). The
+    // elements named keep their object lists as they are: the undoable setter, which
+    // also moves the object between those lists, comes with the object constraints.
+    void setConstraints2WithoutCommand(const std::vector<ObjectConstraint2>& constraints) {
+        constraints2_.set(constraints);
+    }
+
     // Writes the element part, the transform, the constraint type, the type name and one
     // "<part>.material" entry per material.
     void save(proto::arch::Object* message);
@@ -81,6 +101,7 @@ private:
     int constraintType_ = 0;
     std::string typeName_;
     utilities::BasicProperty<std::map<std::string, std::string>, Object, &Object::emptySlot> materials_{this};
+    utilities::BasicVectorProperty<ObjectConstraint2, Object> constraints2_{this};
 };
 
 } // namespace arch

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Architecture/Walls/Node.h"
 #include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/WallTestSupport.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/architecture.pb.h"
 
 namespace {
@@ -72,6 +73,60 @@ TEST(Node, SurfacesOfAFreeWallAreNamedAfterSideAndPass) {
     EXPECT_EQ(surfaces[0].referencePoint, (math::Vector3<float>{0, 0, 0}));
     EXPECT_TRUE(arch::isLeftSurfaceName(names[0]));
     EXPECT_FALSE(arch::isLeftSurfaceName(names[1]));
+}
+
+TEST(Node, SurfacesOfAFreeWallLieOnItsFaces) {
+    Building building;
+    model_test::Sketch sketch(building);
+    arch::NodeList* path = sketch.path({{0, 0}, {4, 0}});
+    sketch.build();
+    std::vector<arch::ConstraintSurface> surfaces;
+    path->firstNode()->constraintSurfaces(surfaces);
+    struct Expected {
+        const char* name;
+        float y;       // of both long edges of the shape
+        float normalY; // the normal is (0, normalY, 0)
+    };
+    const Expected expected[] = {
+        {"eNodeAnchorSideLeft_center", 0.0f, 1.0f},     {"eNodeAnchorSideRight_center", 0.0f, -1.0f},
+        {"eNodeAnchorSideLeft_side", 0.1f, 1.0f},       {"eNodeAnchorSideRight_side", -0.1f, -1.0f},
+        {"eNodeAnchorSideLeft_roof_edge", 0.1f, -1.0f}, {"eNodeAnchorSideRight_roof_edge", -0.1f, 1.0f},
+    };
+    ASSERT_EQ(surfaces.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const arch::ConstraintSurface& surface = surfaces[i];
+        EXPECT_EQ(surface.name, expected[i].name);
+        EXPECT_EQ(surface.element, path->firstNode());
+        EXPECT_EQ(surface.normal, (math::Vector3<float>{0, expected[i].normalY, 0}));
+        // n . p + d = 0 on the face.
+        EXPECT_NEAR(expected[i].normalY * expected[i].y + surface.distance, 0.0f, 1e-6f);
+        const math::AABB3<float> box = surface.aabb();
+        EXPECT_NEAR(box.min.y, expected[i].y, 1e-6f);
+        EXPECT_NEAR(box.max.y, expected[i].y, 1e-6f);
+        EXPECT_EQ(box.min.z, 0.0f);
+        EXPECT_EQ(box.max.z, 2.5f);
+        EXPECT_EQ(box.min.x, 0.0f);
+        EXPECT_EQ(box.max.x, 4.0f);
+    }
+    path->lastNode()->constraintSurfaces(surfaces);
+    EXPECT_TRUE(surfaces.empty()) << "the last node starts no segment";
+}
+
+TEST(Node, RoomContourOffersNoRoofEdgeOnTheRoomSide) {
+    Building building;
+    model_test::Sketch sketch(building);
+    arch::Room* room = sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    sketch.build();
+    Node* corner = room->contour()->findNodeAt({0, 0}, 1e-4f);
+    std::vector<arch::ConstraintSurface> surfaces;
+    corner->constraintSurfaces(surfaces);
+    std::vector<std::string> roofEdges;
+    for (const arch::ConstraintSurface& surface : surfaces)
+        if (surface.name.find("_roof_edge") != std::string::npos) roofEdges.push_back(surface.name);
+    // The room lies on the left of the south wall, drawn east: only the outer face has
+    // roof edges, one for each piece of the stack (floor slab, chunk, ceiling slab).
+    EXPECT_EQ(roofEdges, std::vector<std::string>(3, "eNodeAnchorSideRight_roof_edge"));
 }
 
 TEST(Node, SegmentsOverlap) {

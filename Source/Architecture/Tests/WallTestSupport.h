@@ -51,6 +51,62 @@ inline arch::Room* roomOn(arch::Storey& storey, PlanBuilder& plan, float altitud
         arch::RoomSnapshot({storey.architecture()->newId(), arch::eElementTypeRoom, &storey}, contour->id()));
 }
 
+// Hides every anchor side of the list's nodes.
+inline void hide(arch::NodeList* list) {
+    arch::Node* node = list->firstNode();
+    for (std::uint64_t i = 0; i < list->nodeCount() && node != nullptr; ++i, node = node->nextNode())
+        for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+            for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight})
+                node->anchorSide(anchor, side)->setVisibleWithoutCommand(false);
+}
+
+// Paths on shared control points: a point of the plan gets one control point, made the
+// first time a path or a room passes there. build() rebuilds the control points in the
+// order they were made, so every piece runs from the point made first to the other.
+struct Sketch {
+    explicit Sketch(Building& building_) : building(building_), plan(building_.storey()) {}
+
+    arch::ControlPoint* at(math::Vector2<float> p) {
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            if (positions[i] == p) return points[i];
+        arch::Storey& storey = building.storey();
+        points.push_back(storey.createControlPointWithoutCommand(storey.architecture()->newId()));
+        positions.push_back(p);
+        return points.back();
+    }
+
+    // An open path through the points, at that altitude, every anchor side `plan.height`
+    // high and `plan.thickness` thick.
+    arch::NodeList* path(const std::vector<math::Vector2<float>>& through, float altitude = 0.0f) {
+        arch::NodeList* list = plan.list(altitude);
+        for (math::Vector2<float> p : through) plan.node(list, p, at(p));
+        return list;
+    }
+
+    // A closed contour with its room.
+    arch::Room* room(const std::vector<math::Vector2<float>>& through, float altitude = 0.0f,
+                     float height = 2.5f) {
+        std::vector<arch::ControlPoint*> on;
+        for (math::Vector2<float> p : through) on.push_back(at(p));
+        return roomOn(building.storey(), plan, altitude, height, through, on);
+    }
+
+    void build() {
+        for (arch::ControlPoint* point : points) point->walls();
+        building.storey().walls();
+    }
+
+    // The piece between two points of the plan at that altitude, or null.
+    arch::Wall* wall(math::Vector2<float> a, math::Vector2<float> b, float altitude = 0.0f) {
+        return pieceAt(at(a), at(b), altitude);
+    }
+
+    Building& building;
+    PlanBuilder plan;
+    std::vector<arch::ControlPoint*> points;
+    std::vector<math::Vector2<float>> positions;
+};
+
 // A 4 x 4 room at altitude 0 with 2.5 m anchor sides, a second room on the same four
 // control points on the floor above (altitude 2.75, the lower room's top-slab top) with
 // 2.4 m sides, both with the default 0.25 m slabs and visible ceilings, and a free wall

@@ -7,9 +7,15 @@
 // Everything else about a piece is computed lazily: the node-anchor sides that dress
 // each face (ranked by the turn each path takes at the piece's ends), its neighbours in
 // the stack of pieces between the same two control points, the rooms on its sides and
-// the node lists it belongs to. The footprint, cut lines, objects, connected walls and
-// dimension-run ends are declared here and come with the wall-footprint work; until
-// then they are empty.
+// the node lists it belongs to, its footprint joined to the walls that meet it, the cut
+// lines and faces drawn for it, the objects fastened to it or cutting it, and the ends of
+// the straight dimension runs through its faces.
+//
+// The footprint is a six-point ring, counter-clockwise for a piece of positive length
+// and thickness: 0 the start control point, 1 the start corner on the right face, 2 the
+// end corner on the right face, 3 the end control point, 4 the end corner on the left
+// face, 5 the start corner on the left face. Edge i (point i to point i + 1 mod 6) is
+// face EWallSide i; the drawing code numbers the top 6 and the bottom 7.
 //
 // Sides: end 0 is the start control point, end 1 the end control point; left and right
 // are taken looking from start to end in the plan (x right, y up).
@@ -23,8 +29,10 @@
 //
 // Implemented in Wall.cpp (life cycle, control points, thickness, height, text and box),
 // WallAnchorSides.cpp (the sides that dress each face), WallStack.cpp (the pieces above
-// and below, visibility), WallRooms.cpp (aligned nodes, rooms, node lists) and
-// WallGeometry.cpp (the footprint and the values derived from it).
+// and below, visibility), WallRooms.cpp (aligned nodes, rooms, node lists),
+// WallGeometry.cpp (the footprint), WallCutGeometry.cpp (the cut lines), WallFaces.cpp
+// (faces and strokes for drawing), WallConnections.cpp (connected walls, angles,
+// objects) and WallCotationRuns.cpp (the ends of the dimension runs).
 
 #include <array>
 #include <cstdint>
@@ -37,6 +45,7 @@
 #include "Math/MultiLineString2.h"
 #include "Math/Polygon.h"
 #include "Math/Ring2.h"
+#include "Math/Ring3.h"
 #include "Math/Segment2.h"
 #include "Math/Vector2.h"
 #include "Utilities/BasicProperty.h"
@@ -62,6 +71,19 @@ enum EWallSide : std::int32_t {
 inline EWallSide oppositeWallSide(EWallSide side) {
     return static_cast<EWallSide>((side + 3) % 6);
 }
+
+// The faces the drawing code adds to the six sides: the top and the bottom of the piece.
+inline constexpr int kWallFaceTop = 6;
+inline constexpr int kWallFaceBottom = 7;
+
+// Which walls a joined footprint meets: every connected wall (the footprint, and the
+// bottom slab's, which is the same computation), or only those with a room whose ceiling
+// shows on one of their faces (the top slab's).
+enum EWallFootprint : int {
+    eWallFootprintAll = 0,
+    eWallFootprintTopSlab = 1,
+    eWallFootprintBottomSlab = 2,
+};
 
 class Wall : public Structure {
 public:
@@ -96,6 +118,15 @@ public:
     };
 
     using Polygon2D = math::Polygon<math::Ring2<float>>;
+    // One 3D polygon of a face, and the polygons of a face.
+    using FacePolygon = math::Ring3<float>;
+    using FaceList = std::vector<FacePolygon>;
+
+    // A point and a direction (not normalised) in the plan.
+    struct Ray2 {
+        math::Vector2<float> point;
+        math::Vector2<float> direction;
+    };
 
     // Joins the two control points at once (setControlPoints) and is valid from the start.
     Wall(Storey* storey, Id id, ControlPoint* start, int startSlice, ControlPoint* end, int endSlice,
@@ -236,18 +267,114 @@ public:
     bool liesOnOrInsideNodeList(NodeList* list);
 
     // ---- Footprint (WallGeometry.cpp) ----
+    // The footprint: the rectangle with its corners joined to the connected walls. Always
+    // six points: a join that comes out empty, flat or crossing itself gives the rectangle.
     const Polygon2D& geometry() { return geometry_.get(); }
+    // The footprint joined only to walls beside a room with a visible ceiling.
     const Polygon2D& topSlabGeometry() { return topSlabGeometry_.get(); }
+    // The footprint computed as `geometry`.
+    const Polygon2D& bottomSlabGeometry() { return bottomSlabGeometry_.get(); }
+    // The rectangle around the axis from the side thicknesses, without joins.
+    const math::Ring2<float>& virtualGeometry() { return virtualGeometry_.get(); }
+    // The same, 0.001 on each side of the axis when the piece is not visible.
     const math::Ring2<float>& virtualGeometryWithInvisible() { return virtualGeometryWithInvisible_.get(); }
 
-    // How many times this thread ran a binding of the node-anchor sides, the stack or the
-    // rooms of any piece: what benchmarks and tests read to see that the values stay lazy.
+    // How many times this thread ran a binding of any piece: what benchmarks and tests
+    // read to see that the values stay lazy. The footprint and cut-line counts cover the
+    // joined footprints (all three kinds) and the cut lines alone.
     static std::uint64_t bindingRuns() { return bindingRunCount(); }
+    static std::uint64_t footprintRuns() { return footprintRunCount(); }
+    static std::uint64_t cutGeometryRuns() { return cutGeometryRunCount(); }
 
-    // The positions of the start and end control points.
+    // The positions of the start and end control points; both at the one control point
+    // set when the other is missing, both at the origin without either.
     math::Segment2<float> segment();
-    // Edge `side` of the piece's six-point ring.
+    // (end, start).
+    math::Segment2<float> reversedSegment();
+    // Six points around the axis: S, S + (r + x) R, E + (r + x) R, E, E + (l + x) L,
+    // S + (l + x) L, with R and L the unit right and left normals (zero for a piece of no
+    // length), replacing `out`'s content.
+    void rectangleRing(float left, float right, float extra, math::Ring2<float>& out);
+    // The joined footprint of that kind into `out`, counter-clockwise; the rectangle when
+    // the join is empty, flat or crossing itself.
+    void footprintRing(EWallFootprint kind, math::Ring2<float>& out);
+    // The first of this piece's control points (start, then end) that `other` also has,
+    // or null.
+    ControlPoint* sharedControlPoint(Wall* other);
+    // The end control point for the start one and the start for the end one; else null.
+    ControlPoint* otherControlPoint(const ControlPoint* point);
+    // At the control point shared with `other`: that point and the mean of the two unit
+    // directions away from it (the left normal of this piece's direction away from it when
+    // the two continue each other in a straight line).
+    Ray2 joinBisector(Wall* other);
+    // Edge `side` of the footprint: points side and side + 1 mod 6.
     math::Segment2<float> geometrySegment(EWallSide side);
+    // The end (start) cap is square: its two half edges are parallel and perpendicular to
+    // the left face, within 0.001.
+    bool hasSquareEnd();
+    bool hasSquareStart();
+    // The lines that draw the footprint, in pairs: the two halves of each square cap, then
+    // the left and the right face. Nothing for a piece that is not visible.
+    void appendOutlineSegments(std::vector<math::Vector2<float>>& out);
+    // Whether the two footprints meet; true when either is empty.
+    bool geometryIntersects(Wall* other);
+
+    // ---- Cut lines (WallCutGeometry.cpp) ----
+    // The six faces of the footprint as lines to draw; the long faces of a topmost slab
+    // piece lose the parts that neighbouring slabs cover.
+    const std::vector<math::MultiLineString2<float>>& cutGeometry() { return cutGeometry_.get(); }
+
+    // ---- Faces and strokes for drawing (WallFaces.cpp) ----
+    // The 3D polygons of face 0 to 7. The top and bottom append two polygons each; a side
+    // face replaces `out`'s content with one vertical polygon per line of the face (the
+    // whole footprint edge when `wholeEdge`, else its cut lines). Nothing happens for an
+    // empty footprint or a face above 7.
+    void faceGeometry(int face, bool wholeEdge, FaceList& out);
+    // Whether face 0 to 5 is drawn as a face of its own: the long faces always, the cap
+    // halves when their cap is square.
+    bool hasFace(int face);
+    // Appends the four corners of the stroke of `width` drawn along one face (along the
+    // axis for a piece that is not visible, long faces only): mitred against a drawn
+    // neighbouring face, cut along one that is not drawn.
+    void strokeOutline(int face, std::vector<math::Vector2<float>>& out, float width);
+    // The axis cut to the two end caps: where the dashed axis of a hidden piece is drawn.
+    math::Segment2<float> axisBetweenCaps();
+    // A corner of a long face: points 4 (end) and 5 (start) on the left, 2 and 1 on the
+    // right (any side but the left).
+    math::Vector2<float> faceCorner(bool atEnd, EWallSide side);
+    // Edge `face` of `virtualGeometryWithInvisible`.
+    math::Segment2<float> virtualFaceEdge(int face);
+
+    // ---- Objects and connected walls (WallConnections.cpp) ----
+    // The objects whose primary constraint names one of the aligned nodes.
+    const std::vector<Object*>& constrainedObjects() { return constrainedObjects_.get(); }
+    const std::vector<Object*>& primaryConstrainedObjects() { return primaryConstrainedObjects_.get(); }
+    // The objects that cut the piece: those of every piece between the same control points
+    // and of the nearest parallel neighbours at each end, each once.
+    const std::vector<Object*>& booleanObjects() { return booleanObjects_.get(); }
+    void copyConstrainedObjects(std::vector<Object*>& out);
+    void copyBooleanObjects(std::vector<Object*>& out);
+    // Replaces `out`'s content with the other pieces at that end's control point whose
+    // height range overlaps this one's by a positive length, in the point's order.
+    void connectedWalls(int end, std::vector<Wall*>& out);
+    // The counter-clockwise turn, around the control point the two share, from this
+    // piece's direction away from it to the other's: in [-pi, pi], and in [0, 2 pi).
+    float signedAngleTo(Wall* other);
+    float angleTo(Wall* other);
+    // The unit directions are the same or opposite within `tolerance` (|cos| >= 1 - it).
+    bool isParallelTo(Wall* other, float tolerance);
+    // Replaces `out`'s content with the connected walls of that end, the nearest on that
+    // side (left, or any other value for the right) first.
+    void sortedConnectedWalls(int end, EWallSide side, std::vector<Wall*>& out);
+    Wall* nearestConnectedWall(int end, EWallSide side);
+    // Appends the nearest visible neighbour on that side at that end and the visible
+    // pieces after it that lead to the same far control point.
+    void neighbourPiecesOnSide(int end, EWallSide side, std::vector<Wall*>& out);
+
+    // ---- Dimension runs (WallCotationRuns.cpp) ----
+    // Where the straight run of pieces through a long face (left, or the right for any
+    // other value) ends beyond that end.
+    CotationRunEnd cotationRunEnd(EWallSide side, int end);
 
 protected:
     // The footprint's box between the piece's bottom and top; empty without a footprint.
@@ -255,6 +382,8 @@ protected:
 
 private:
     static std::uint64_t& bindingRunCount();
+    static std::uint64_t& footprintRunCount();
+    static std::uint64_t& cutGeometryRunCount();
 
     // ---- Bindings: node-anchor sides ----
     NodeAnchorSideResults startLeftNodeAnchorSidesBinding() {
@@ -276,13 +405,18 @@ private:
     // The list property itself, for its evaluation state.
     utilities::PropertyDirty& nodeAnchorSidesProperty(bool atEnd, EWallSide side);
 
-    // ---- Bindings: footprint (the wall-footprint work) ----
+    // ---- Bindings: footprint and cut lines ----
     math::Ring2<float> virtualGeometryBinding();
     math::Ring2<float> virtualGeometryWithInvisibleBinding();
     Polygon2D geometryBinding();
     std::vector<math::MultiLineString2<float>> cutGeometryBinding();
     Polygon2D topSlabGeometryBinding();
     Polygon2D bottomSlabGeometryBinding();
+    // The rectangle with its corners moved onto the faces of the walls met at each end.
+    void joinedRing(EWallFootprint kind, math::Ring2<float>& out);
+    // Trims the long faces of a topmost slab piece (entries 1 and 4 of `faces`) where the
+    // neighbouring slabs cover them.
+    void trimSlabFaces(std::vector<math::MultiLineString2<float>>& faces);
 
     // ---- Bindings: rooms ----
     std::vector<Room*> roomsBinding();
@@ -300,16 +434,24 @@ private:
     Wall* firstAboveIn(bool slabs);
     Wall* firstBelowIn(bool slabs);
 
-    // ---- Bindings: objects, connected walls, dimension runs (the wall-footprint work) ----
+    // ---- Bindings: objects, connected walls, dimension runs ----
     std::vector<Object*> primaryConstrainedObjectsBinding();
     std::vector<Object*> constrainedObjectsBinding();
     std::vector<Object*> booleanObjectsBinding();
-    std::vector<Wall*> startConnectedWallsBinding();
-    std::vector<Wall*> endConnectedWallsBinding();
-    CotationRunEnd leftStartCotationRunEnd();
-    CotationRunEnd leftEndCotationRunEnd();
-    CotationRunEnd rightStartCotationRunEnd();
-    CotationRunEnd rightEndCotationRunEnd();
+    std::vector<Wall*> startConnectedWallsBinding() { return connectedWallsAt(0); }
+    std::vector<Wall*> endConnectedWallsBinding() { return connectedWallsAt(1); }
+    std::vector<Wall*> connectedWallsAt(int end);
+    // The objects of the aligned nodes whose primary constraint names that node.
+    void appendObjectsOfAlignedNodes(std::vector<Object*>& out);
+    // Sorts the connected walls of that end as sortedConnectedWalls does, into `out`.
+    void sortConnectedWalls(int end, EWallSide side, std::vector<Wall*>& out);
+    CotationRunEnd leftStartCotationRunEnd() { return computeCotationRunEnd(eWallSideLeft, 0); }
+    CotationRunEnd leftEndCotationRunEnd() { return computeCotationRunEnd(eWallSideLeft, 1); }
+    CotationRunEnd rightStartCotationRunEnd() { return computeCotationRunEnd(eWallSideRight, 0); }
+    CotationRunEnd rightEndCotationRunEnd() { return computeCotationRunEnd(eWallSideRight, 1); }
+    CotationRunEnd computeCotationRunEnd(EWallSide side, int end);
+    // The run end property itself, for its state.
+    utilities::PropertyDirty& cotationRunEndProperty(EWallSide side, int end);
 
     template <typename T, auto binding>
     using Computed = utilities::Property<T, Wall, binding, &Wall::emptySlot>;

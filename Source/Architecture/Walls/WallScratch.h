@@ -1,9 +1,12 @@
 #pragma once
-// Internal to the wall's .cpp files: a list borrowed from a per-thread pool for the
+// Internal to the wall's .cpp files: a container borrowed from a per-thread pool for the
 // length of one call, empty when borrowed. The wall's queries run for every piece on
 // every rebuild, so they reuse these lists instead of allocating. Borrowing nests: a
 // query that runs while another holds a list (a neighbouring piece's binding, read
 // from inside this one's) borrows a list of its own. Main thread only.
+//
+//     WallScratch<Node*> aligned;            // a std::vector<Node*>
+//     WallScratchOf<math::Ring2<float>> ring; // any container with clear()
 
 #include <cstddef>
 #include <memory>
@@ -11,24 +14,24 @@
 
 namespace arch {
 
-template <typename T> class WallScratch {
+template <typename List> class WallScratchOf {
 public:
-    WallScratch() {
+    WallScratchOf() {
         Pool& pool = this->pool();
-        if (pool.depth == pool.lists.size()) pool.lists.push_back(std::make_unique<std::vector<T>>());
+        if (pool.depth == pool.lists.size()) pool.lists.push_back(std::make_unique<List>());
         list_ = pool.lists[pool.depth++].get();
         list_->clear();
     }
-    ~WallScratch() { --pool().depth; }
-    WallScratch(const WallScratch&) = delete;
-    WallScratch& operator=(const WallScratch&) = delete;
+    ~WallScratchOf() { --pool().depth; }
+    WallScratchOf(const WallScratchOf&) = delete;
+    WallScratchOf& operator=(const WallScratchOf&) = delete;
 
-    std::vector<T>& operator*() { return *list_; }
-    std::vector<T>* operator->() { return list_; }
+    List& operator*() { return *list_; }
+    List* operator->() { return list_; }
 
 private:
     struct Pool {
-        std::vector<std::unique_ptr<std::vector<T>>> lists;
+        std::vector<std::unique_ptr<List>> lists;
         std::size_t depth = 0;
     };
     static Pool& pool() {
@@ -36,7 +39,9 @@ private:
         return instance;
     }
 
-    std::vector<T>* list_;
+    List* list_;
 };
+
+template <typename T> using WallScratch = WallScratchOf<std::vector<T>>;
 
 } // namespace arch

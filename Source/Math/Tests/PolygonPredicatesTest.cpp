@@ -156,6 +156,33 @@ TEST(findIntersections, ToleranceExcludesCrossingsNearEdgeEnds) {
     EXPECT_FALSE(findIntersections(wide, tall, &crossings, 0.1f));
 }
 
+TEST(isSelfIntersecting, CrossingsFoldsAndTouches) {
+    struct Case {
+        const char* name;
+        Ring2<float> ring;
+        bool crossing;
+    };
+    const Case cases[] = {
+        {"empty", {}, true},
+        {"rectangle", rect(0, 0, 4, 1), false},
+        {"clockwise rectangle", reversed(rect(0, 0, 4, 1)), false},
+        {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, true},
+        // A wall footprint with no thickness on its right: corners 1 and 2 sit on the axis
+        // ends, so edges meet end to end and two edges have no length.
+        {"coincident corners", {{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 0.1f}, {0, 0.1f}}, false},
+        {"a corner touching another edge", {{0, 0}, {4, 0}, {4, 2}, {2, 0}, {0, 2}}, false},
+        {"neighbours folding back", {{0, 0}, {4, 0}, {2, 0}, {2, 2}}, true},
+        {"fold across a point repeated", {{0, 0}, {4, 0}, {4, 0}, {2, 0}, {2, 2}}, true},
+        {"far edges on one line", {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 0}, {1, 0}, {1, -1}, {0, -1}}, true},
+        // Edge 3 crosses edge 0 at 0.0004 of its length, inside the tolerance; then at 0.01.
+        {"crossing within the tolerance of an end",
+         {{0, 0}, {10, 0}, {10, 1}, {0.004f, 1}, {0.004f, -1}, {-1, -1}},
+         false},
+        {"crossing past the tolerance", {{0, 0}, {10, 0}, {10, 1}, {0.1f, 1}, {0.1f, -1}, {-1, -1}}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isSelfIntersecting(c.ring, 0.001f), c.crossing) << c.name;
+}
+
 // boost.geometry throws on coordinates it cannot convert (here beyond its robust range);
 // the wrappers answer without throwing and log one WARNING per call.
 TEST(PolygonPredicates, BoostFailureGivesTheSafeAnswer) {
