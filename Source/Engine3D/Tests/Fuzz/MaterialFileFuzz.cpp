@@ -83,7 +83,9 @@ bool setUp() {
     new platform::PlatformSpecificationsLinux();
     new platform::ResourceLocator();
     std::string whyNot;
-    if (!platform::HeadlessGLContext::create(64, 64, &whyNot).release()) {
+    static platform::HeadlessGLContext* context =
+        platform::HeadlessGLContext::create(64, 64, &whyNot).release();
+    if (!context) {
         std::fprintf(stderr, "No headless OpenGL ES 3 context: %s\n", whyNot.c_str());
         return false;
     }
@@ -114,7 +116,66 @@ void checkInvariants(const engine3D::Material& material) {
     check(material.getFilter() >= 0 && material.getFilter() <= 2);
 }
 
+// Stored materials that reach every branch of the loader: the fuzzer starts from them
+// when its corpus is empty (random bytes seldom name a picture that exists).
+std::vector<std::string> seeds() {
+    std::vector<proto::engine3D::Material> messages;
+    const auto material = [&messages](const std::string& name) -> proto::engine3D::MaterialUniforms& {
+        proto::engine3D::Material& message = messages.emplace_back();
+        message.set_name(name);
+        proto::engine3D::MaterialUniforms* uniforms = message.add_uniforms();
+        for (int slot = 0; slot < 8; ++slot) uniforms->add_texture_slots()->set_texture_name("");
+        return *uniforms;
+    };
+    proto::engine3D::MaterialUniforms& textured = material("textured");
+    textured.mutable_texture_slots(0)->set_texture_name("Database/Textures/wood.webp");
+    textured.mutable_texture_slots(2)->set_texture_name("Database/Textures/glass.webp");
+    textured.mutable_texture_slots(3)->set_texture_name("photo.webp");
+    textured.mutable_texture_slots(3)->set_imported(true);
+    textured.mutable_texture_slots(4)->set_texture_name("pkg.webp");
+    textured.mutable_texture_slots(4)->set_imported(true);
+    textured.mutable_texture_slots(7)->set_texture_name("Database/Textures/wood.webp");
+    textured.set_shader_program_auto_selection_mask(30);
+    textured.set_transparency_type(1);
+
+    proto::engine3D::MaterialUniforms& program = material("program");
+    program.mutable_shader_program()->set_vertex_shader_path("Shader/Fuzz.vsh");
+    program.mutable_shader_program()->set_fragment_shader_path("/elsewhere/Fuzz.fsh");
+    program.set_filter(7);
+    program.mutable_diffuse_color()->set_x(1.0f);
+    program.mutable_diffuse_color()->set_y(1.0f);
+    program.mutable_diffuse_color()->set_z(1.0f);
+    program.mutable_diffuse_color()->set_w(0.5f);
+
+    proto::engine3D::MaterialUniforms& derived = material("derived");
+    derived.mutable_texture_slots(0)->set_texture_name("Database/Textures/glass.webp");
+    derived.mutable_overlay_color()->set_x(1.0f);
+    derived.mutable_overlay_color()->set_y(0.5f);
+    derived.mutable_overlay_color()->set_z(0.0f);
+
+    messages.emplace_back().set_name("bare");
+
+    std::vector<std::string> out;
+    for (const proto::engine3D::Material& message : messages) out.push_back(message.SerializeAsString());
+    return out;
+}
+
 } // namespace
+
+// Writes the seeds into an empty corpus folder named on the command line.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i) {
+        const std::string argument = (*argv)[i];
+        std::error_code error;
+        if (argument.empty() || argument.front() == '-' || !std::filesystem::is_directory(argument, error) ||
+            !std::filesystem::is_empty(argument, error))
+            continue;
+        int index = 0;
+        for (const std::string& seed : seeds())
+            platform::FileHelper::saveFile(argument + "/seed-" + std::to_string(index++), seed);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
