@@ -31,10 +31,12 @@ constexpr int32_t kMinTrilinear = 5;
 constexpr int32_t kMagLinear = 0;
 constexpr int32_t kWrapRepeat = 1;
 
-const std::string& resourceFolder() {
-    static const std::string kNone = ".";
+// The resource folder; nothing without a resource locator, when no texture or shader
+// name can be resolved under it.
+std::optional<std::string> resourceFolder() {
     const platform::ResourceLocator* locator = platform::ResourceLocator::getInstance();
-    return locator ? locator->getResourceFolder() : kNone;
+    if (!locator) return std::nullopt;
+    return locator->getResourceFolder();
 }
 
 // A stored name with folders ("Database/Textures/wood.webp") that may be joined to a
@@ -56,8 +58,9 @@ bool isStoredRelativeName(std::string_view name) {
 // The resource file of a stored texture name, or nothing when the name leaves the
 // resource folder (also through a link) or no file, plain or GPU-compressed, is there.
 bool resourceTextureExists(const std::string& name) {
-    if (!isStoredRelativeName(name)) return false;
-    const std::optional<std::string> path = platform::containedPath(resourceFolder(), name);
+    const std::optional<std::string> root = resourceFolder();
+    if (!root || !isStoredRelativeName(name)) return false;
+    const std::optional<std::string> path = platform::containedPath(*root, name);
     if (!path) return false;
     return platform::FileHelper::exists(*path) || platform::FileHelper::exists(*path + ".pvrtc1.lzham") ||
            platform::FileHelper::exists(*path + ".pvrtc1");
@@ -86,8 +89,9 @@ std::string storedTextureName(const Texture& texture) {
 // A shader file name accepted from a stored program: a plain file name of a file shipped
 // in the resources' Shader folder.
 bool isShippedShader(const std::string& fileName) {
-    if (!MaterialFiles::isPlainFileName(fileName)) return false;
-    const std::optional<std::string> path = platform::containedPath(resourceFolder(), "Shader/" + fileName);
+    const std::optional<std::string> root = resourceFolder();
+    if (!root || !MaterialFiles::isPlainFileName(fileName)) return false;
+    const std::optional<std::string> path = platform::containedPath(*root, "Shader/" + fileName);
     return path && platform::FileHelper::exists(*path) && !platform::FileHelper::isDirectory(*path);
 }
 
@@ -233,7 +237,8 @@ void Material::applyStoredTextures(const proto::engine3D::MaterialUniforms& unif
             }
             if (!texture && inFolder) texture = requestTexture(*inFolder);
         } else if (!resourceTextureExists(name)) {
-            refused = !isStoredRelativeName(name) || !platform::containedPath(resourceFolder(), name);
+            const std::optional<std::string> root = resourceFolder();
+            refused = !isStoredRelativeName(name) || (root && !platform::containedPath(*root, name));
         } else {
             texture = requestTexture(texturePath);
         }

@@ -336,8 +336,8 @@ TEST_F(MaterialGL, ADiffuseTextureWithAlphaMakesTheMaterialTransparent) {
     EXPECT_FALSE(material.getDiffuseTexture());
 
     // From bytes in memory under a key; empty bytes empty the slot.
-    material.setDiffuseTexture("memory/glass.webp", engine3D::testing::webpFile(2, 2, 9, 9, 9, uint8_t{10}), true,
-                               2);
+    material.setDiffuseTexture("memory/glass.webp", engine3D::testing::webpFile(2, 2, 9, 9, 9, uint8_t{10}),
+                               true, 2);
     ASSERT_TRUE(material.getDiffuseTexture());
     EXPECT_EQ(material.getDiffuseTexture()->getPath(), "memory/glass.webp");
     EXPECT_TRUE(material.isTransparent());
