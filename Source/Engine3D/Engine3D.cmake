@@ -5,3 +5,7 @@ target_link_libraries(velmora_engine3d PUBLIC velmora_foundation PRIVATE velmora
 velmora_protos(velmora_engine3d Engine3D/engine3D.proto)
 velmora_tests(Engine3D engine3d LIBS velmora_engine3d)
 velmora_fuzzers(Engine3D LIBS velmora_engine3d)
+# The material tests read the material files and model libraries the build generates.
+if(TARGET velmora_engine3d_tests)
+  add_dependencies(velmora_engine3d_tests velmora_shipped_data)
+endif()

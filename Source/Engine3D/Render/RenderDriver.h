@@ -81,7 +81,8 @@ public:
     static const GLStateSnapshot* getTopState();
     // Binds the framebuffer when the top snapshot records another one.
     static void bindFramebuffer(GLuint framebuffer);
-    // A program is being deleted: unbinds it when current and clears it from every snapshot.
+    // A program is being deleted: unbinds it when GL or the top snapshot has it current
+    // (with or without a push under way) and clears it from every snapshot.
     static void forgetProgram(GLuint program);
     // glEnable / glDisable, except for GL_MULTISAMPLE, which ES lacks (quirk Q7).
     static void enable(GLenum capability);

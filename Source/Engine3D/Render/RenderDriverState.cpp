@@ -149,7 +149,15 @@ void RenderDriver::bindFramebuffer(GLuint framebuffer) {
 }
 
 void RenderDriver::forgetProgram(GLuint program) {
-    if (!sStateStack.empty() && sStateStack.back().program == program) glUseProgram(0);
+    if (program == 0) return;
+    // GL keeps a deleted program alive while it is current, and a later snapshot would
+    // capture its name and make it current again once it is gone (GL_INVALID_VALUE). So
+    // it is unbound when GL has it current, whether or not a push is under way.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    if (static_cast<GLuint>(current) == program ||
+        (!sStateStack.empty() && sStateStack.back().program == program))
+        glUseProgram(0);
     for (GLStateSnapshot& snapshot : sStateStack)
         if (snapshot.program == program) snapshot.program = 0;
 }

@@ -254,6 +254,7 @@ void Texture::release() {
     mHasAlpha = false;
     mFormat = eFormatNone;
     mMipmapCount = 0;
+    mImported = false;
     resetRecord();
 }
 

@@ -86,6 +86,11 @@ public:
     int32_t getMagFilter() const { return mMagFilter; }
     int32_t getWrapS() const { return mWrapS; }
     int32_t getWrapT() const { return mWrapT; }
+    // Marks a picture the user imported (kept in the imported-textures folder or in a
+    // project's package rather than the resources); false when made. Set by the material
+    // file and by the material manager, never by the texture manager.
+    bool isImported() const { return mImported; }
+    void setImported(bool imported) { mImported = imported; }
 
     // True for 1, 2, 4, ... (exact; 0 is not).
     static bool isPowerOfTwo(uint64_t value) { return value != 0 && (value & (value - 1)) == 0; }
@@ -120,6 +125,7 @@ private:
     bool mHasAlpha = false;
     bool mOwnsGLName = false;
     bool mPowerOfTwo = false;
+    bool mImported = false;
 };
 
 } // namespace engine3D

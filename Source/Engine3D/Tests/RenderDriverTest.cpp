@@ -193,6 +193,37 @@ TEST_F(RenderDriverGL, AProgramDeletedInsideAPushIsNotMadeCurrentAgain) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(RenderDriverGL, AProgramDeletedWhileCurrentOutsideAPushIsNotMadeCurrentAgain) {
+    const auto makeProgram = [](const char* name) {
+        return std::make_unique<engine3D::ShaderProgram>(
+            "#version 300 es\nin vec3 in_position3D;\nvoid main() { gl_Position = vec4(in_position3D, 1.0); "
+            "}\n",
+            "#version 300 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(1.0); "
+            "}\n",
+            false, name);
+    };
+    auto deleted = makeProgram("DeletedOutside");
+    auto other = makeProgram("Other");
+    ASSERT_TRUE(deleted->isLinked());
+    ASSERT_TRUE(other->isLinked());
+    ASSERT_EQ(RenderDriver::getStateDepth(), 0u);
+    deleted->use();
+    glGetError();
+    deleted.reset(); // current, with no push under way
+
+    // A later nesting captures the current program and puts it back when it ends; the
+    // program made current in between lets GL really delete the old one.
+    RenderDriver::pushState();
+    other->use();
+    RenderDriver::popState();
+
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glUseProgram(0);
+}
+
 TEST_F(RenderDriverGL, MultisampleNeverReachesGL) {
     GLCallCounter counter;
     RenderDriver::enable(engine3D::quirks::kMultisample);
