@@ -113,4 +113,18 @@ void LightRegistry::createShadowMap(int32_t width, int32_t height) {
     resizeShadowArrays();
 }
 
+void LightRegistry::destroyShadowMaps() {
+    for (ShadowMapSlot& slot : mShadowMapSlots) {
+        if (slot.light != nullptr) slot.light->setShadowMap(nullptr);
+        glDeleteFramebuffers(1, &slot.framebuffer);
+        glDeleteTextures(1, &slot.depthTexture);
+        if (slot.colorRenderbuffer != 0) glDeleteRenderbuffers(1, &slot.colorRenderbuffer);
+    }
+    for (Light* light : mLights)
+        for (const ShadowMapSlot& slot : mShadowMapSlots)
+            if (light->shadowMap == &slot) light->setShadowMap(nullptr);
+    mShadowMapSlots.clear();
+    resizeShadowArrays();
+}
+
 } // namespace engine3D

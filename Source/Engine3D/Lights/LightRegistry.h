@@ -60,6 +60,10 @@ public:
     // framebuffer of its own. Slots stay sorted by area, largest first.
     void createShadowMap(int32_t width, int32_t height);
 
+    // Deletes every slot's GL objects and forgets the slots (the lights lose theirs): for a
+    // new context, or a test.
+    void destroyShadowMaps();
+
     const std::vector<Light*>& getLights() const { return mLights; }
     const std::vector<Light*>& getActiveLights() const { return mActiveLights; }
     std::vector<ShadowMapSlot>& getShadowMapSlots() { return mShadowMapSlots; }
