@@ -151,8 +151,9 @@ protected:
         LightRegistry& registry = LightRegistry::getInstance();
         registry.setMaxShadowMaps(2);
         registry.setShadowMapCount(2);
-        if (count > 0) registry.createShadowMap(64, 64);
-        if (count > 1) registry.createShadowMap(128, 128);
+        // The small map first, so that the order shows the sort.
+        if (count > 0) registry.createShadowMap(1024, 1024);
+        if (count > 1) registry.createShadowMap(2048, 2048);
     }
 
     std::unique_ptr<RenderEngine> engine;
@@ -164,10 +165,10 @@ TEST_F(LightRegistryGL, SlotsAreSortedLargestFirstAndBoundTheUsableCount) {
     createShadowMaps(1);
     EXPECT_EQ(registry.getUsableShadowMapCount(), 1);
     EXPECT_EQ(registry.shadowMapTextures.size(), 1u);
-    registry.createShadowMap(128, 128);
+    registry.createShadowMap(2048, 2048);
     ASSERT_EQ(registry.getShadowMapSlots().size(), 2u);
-    EXPECT_EQ(registry.getShadowMapSlots()[0].width, 128);
-    EXPECT_EQ(registry.getShadowMapSlots()[1].width, 64);
+    EXPECT_EQ(registry.getShadowMapSlots()[0].width, 2048);
+    EXPECT_EQ(registry.getShadowMapSlots()[1].width, 1024);
     EXPECT_EQ(registry.getUsableShadowMapCount(), 2);
     for (std::size_t size : {registry.shadowMapTextures.size(), registry.shadowMatrices.size(),
                              registry.shadowLightTypes.size(), registry.shadowLightVectors.size(),
