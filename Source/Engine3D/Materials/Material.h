@@ -20,7 +20,8 @@
 //   change of the uniform state marks the hash dirty.
 //
 // Main thread, with the engine's GL context current (textures and programs are GL
-// objects). Implemented in Material.cpp (state and setters) and MaterialFile.cpp (the
+// objects). Implemented in Material.cpp (state and setters), MaterialLighting.cpp (shadow
+// lights and the lighting variant) and MaterialFile.cpp (the
 // ".mat" file: save, load, toProto, fromProto).
 
 #include <array>
@@ -40,6 +41,7 @@ class MaterialUniforms;
 namespace engine3D {
 
 class Light;
+class Renderable;
 class ShaderProgram;
 class Texture;
 
@@ -139,7 +141,18 @@ public:
     void setShaderProgramAutoSelectionMask(int32_t mask);
     int32_t getShaderProgramAutoSelectionMask() const { return mState.shaderProgramAutoSelectionMask; }
     bool isShaderProgramDirty() const { return mState.shaderProgramDirty != 0; }
+    // Makes the next updateShaderProgram choose the lighting variant again (the engine's
+    // features changed).
+    void markShaderProgramDirty() { markProgramDirty(); }
     bool isHashDirty() const { return mState.hashDirty != 0; }
+    // With a non-zero auto-selection mask and a dirty program: takes the lighting variant
+    // that matches the material's state and the engine's features. An explicit program
+    // stays.
+    void updateShaderProgram();
+    // Chooses the shadow lights the material is drawn with from the renderable's, in order:
+    // those that have a shadow-map slot, at most min(the registry's maximum, 2); none
+    // without the engine's shadow feature.
+    void updateShadowLights(const Renderable& renderable);
     // The shadow-casting lights the material is drawn with (chosen per renderable).
     Light* getShadowLight(int index) const { return mState.shadowLights[static_cast<std::size_t>(index)]; }
 

@@ -53,6 +53,11 @@
 // Q13 Mipmaps of non-power-of-two textures. ES 3 generates and samples them (llvmpipe
 //     does); ES 2 without GL_OES_texture_npot leaves such a texture mipmap-incomplete, so
 //     mipmaps of those sizes are generated only on ES 3.
+// Q14 Shadow-map sampling. An ES 3 depth texture with GL_LINEAR filtering and no compare
+//     mode is incomplete and samples 0 on llvmpipe (linear filtering of depth values is
+//     allowed only with GL_TEXTURE_COMPARE_MODE set). Shadow maps use GL_NEAREST filtering,
+//     no compare mode, and the lighting shader reads them through a plain sampler2D (depth
+//     in .r) and compares the depth itself.
 
 #include <GLES3/gl3.h>
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/ShaderProgramManager.h"
 #include "Platform/Logger.h"
@@ -70,6 +72,13 @@ void RenderEngine::initialize() {
             programs.loadProgram("Shader/DiffuseTexture.vsh", "Shader/ShadowMapTranslent.fsh");
     }
     mInitialized = true;
+}
+
+void RenderEngine::setFeatureFlags(int32_t flags) {
+    mFeatureFlags = flags;
+    for (Renderable* renderable : mRenderables)
+        if (const std::shared_ptr<Material>& material = renderable->getMaterial())
+            material->markShaderProgramDirty();
 }
 
 } // namespace engine3D

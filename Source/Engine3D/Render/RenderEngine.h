@@ -48,7 +48,9 @@ public:
     bool isInitialized() const { return mInitialized; }
 
     int32_t getFeatureFlags() const { return mFeatureFlags; }
-    void setFeatureFlags(int32_t flags) { mFeatureFlags = flags; }
+    // Stores the flags and marks the program of every registered renderable's material
+    // dirty, so that each takes its lighting variant again before it is next drawn.
+    void setFeatureFlags(int32_t flags);
 
     // The fixed programs ("Shader/DiffuseColor.vsh" + "Shader/DiffuseColor.fsh", and
     // "Shader/DiffuseTexture.vsh" + "Shader/ShadowMapTranslent.fsh"); null before the

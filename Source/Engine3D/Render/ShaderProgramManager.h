@@ -19,8 +19,25 @@
 
 namespace engine3D {
 
+class Material;
+
 class ShaderProgramManager {
 public:
+    // What chooses a variant of the shared lighting program; equal keys share one program.
+    struct LightingKey {
+        int32_t autoSelectionMask = 0;
+        uint64_t autoUniformFlags = 0;
+        int32_t featureFlags = 0;
+        bool overlayColor = false;
+        bool allowTransparency = false;
+        int32_t transparencyType = 0;
+        int32_t filter = 0;
+        bool sunLit = false;
+        int32_t pointLightCount = 0;
+        int32_t shadowMapCount = 0;
+        auto operator<=>(const LightingKey&) const = default;
+    };
+
     static ShaderProgramManager& getInstance();
 
     // The program of two shader files named relative to the resource folder
@@ -38,6 +55,17 @@ public:
     // The users counted for the program's shader pair.
     int32_t getUsageCount(const ShaderProgram* program) const;
 
+    // The variant of "Shader/Lighting.vsh" + "Shader/Lighting.fsh" for the material's state
+    // and the render engine's feature flags: built (the define block inserted after each
+    // file's version line) at the first request for its key, then shared. Counts a use.
+    ShaderProgram* getLightingProgram(const Material& material, int32_t autoSelectionMask);
+    static LightingKey makeLightingKey(const Material& material, int32_t autoSelectionMask);
+    // The define lines of a variant; a filter outside 0 to 2 is taken as FILTER_NONE with
+    // a WARNING.
+    static std::string makeLightingDefines(const LightingKey& key);
+    int32_t getLightingUsageCount(const LightingKey& key) const;
+    std::size_t getLightingVariantCount() const { return mLightingPrograms.size(); }
+
     // The key of a shader pair: the fragment shader's GL name in the high 32 bits, the
     // vertex shader's in the low.
     static uint64_t pairKey(const Shader* vertexShader, const Shader* fragmentShader);
@@ -47,6 +75,8 @@ private:
     Shader* findOrCreateShader(std::map<std::string, std::unique_ptr<Shader>>& shaders, GLenum stage,
                                const std::string& text, bool fromFile, const std::string& name);
 
+    std::map<LightingKey, ShaderProgram*> mLightingPrograms;
+    std::map<LightingKey, int32_t> mLightingUsageCounts;
     std::map<uint64_t, std::unique_ptr<ShaderProgram>> mPrograms;
     std::map<uint64_t, int32_t> mUsageCounts;
     std::map<std::string, std::unique_ptr<Shader>> mVertexShaders;

@@ -94,6 +94,12 @@ void Frustum::setFar(float value) {
     mDirtyFlags |= kProjectionDirty | kPlanesDirty | kViewProjectionDirty;
 }
 
+void Frustum::setOrthoSize(float value) {
+    if (peek(orthoSize) == value) return;
+    orthoSize.set(value);
+    mDirtyFlags |= kProjectionDirty | kPlanesDirty | kViewProjectionDirty;
+}
+
 void Frustum::setProjection(const Matrix& projection) {
     if (std::memcmp(mProjection.m, projection.m, sizeof mProjection.m) == 0) return;
     mProjection = projection;

@@ -70,6 +70,8 @@ public:
     // When the value differs: stores it; the matrices follow on the next read.
     void setNear(float near);
     void setFar(float far);
+    // When the value differs: stores it (listeners told); the matrices follow on the next read.
+    void setOrthoSize(float orthoSize);
     // When the matrix differs from the current one (all 64 bytes): copies it and recomputes
     // the view-projection and the planes.
     void setProjection(const Matrix& projection);

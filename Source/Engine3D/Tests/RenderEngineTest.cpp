@@ -9,6 +9,7 @@
 
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderCache.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/VertexData.h"
@@ -28,29 +29,23 @@ constexpr int32_t kAllFeatures = RenderEngine::eFeatureShadows | RenderEngine::e
 constexpr int32_t kFeaturesWithoutDepthTextures =
     RenderEngine::eFeatureNormalMaps | RenderEngine::eFeatureLights;
 
-// Renderable is only declared until the drawing passes define it, and the registry never
-// reads through its pointers: a stand-in object gives each registered renderable its own
-// address. Once the class exists, a small subclass that registers itself replaces it.
-struct RenderableStandIn {
-    engine3D::Renderable* renderable() {
-        return static_cast<engine3D::Renderable*>(static_cast<void*>(this));
-    }
-    char byte = 0; // a distinct address for each stand-in
+// A renderable as the entities make one: it registers itself on construction and
+// unregisters on destruction.
+class FakeRenderable : public engine3D::Renderable {
+public:
+    using Renderable::Renderable;
 };
 
 TEST(RenderEngine, KeepsItsRenderablesInConstructionOrder) {
     RenderEngine engine;
     EXPECT_EQ(RenderEngine::getInstance(), &engine);
     EXPECT_EQ(engine.getFeatureFlags(), 0);
-    RenderableStandIn a, b, c;
-    engine3D::Renderable* renderableA = a.renderable();
-    engine3D::Renderable* renderableB = b.renderable();
-    engine3D::Renderable* renderableC = c.renderable();
-    engine.registerRenderable(renderableA);
-    engine.registerRenderable(renderableB);
-    engine.registerRenderable(renderableC);
-    engine.unregisterRenderable(renderableB);
-    EXPECT_EQ(engine.getRenderables(), (std::vector<engine3D::Renderable*>{renderableA, renderableC}));
+    FakeRenderable a;
+    auto b = std::make_unique<FakeRenderable>();
+    FakeRenderable c;
+    EXPECT_EQ(engine.getRenderables(), (std::vector<engine3D::Renderable*>{&a, b.get(), &c}));
+    b.reset();
+    EXPECT_EQ(engine.getRenderables(), (std::vector<engine3D::Renderable*>{&a, &c}));
 }
 
 // The engine over the shipped data folder and a test temporary folder.
