@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Architecture/Walls/Node.h"
 #include "Architecture/Commands/SetSubObjectPropertyCommand.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/architecture.pb.h"
 
 namespace {
