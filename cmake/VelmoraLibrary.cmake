@@ -26,6 +26,10 @@ function(velmora_tests folder label)
   string(TOLOWER "velmora_${label}_tests" target)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
+  # GoogleTest (in every test file) and GoogleMock (for the doubles tests declare), parsed
+  # once per executable. CMake hands the header to each file with -include, the form of
+  # precompiled header that ccache can cache (see cmake/Ccache.cmake).
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   target_compile_definitions(${target} PRIVATE
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
   gtest_discover_tests(${target}
