@@ -13,6 +13,34 @@ function(velmora_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# velmora_define_where_named(<target> <sources> <headers> <NAME="value">...) — gives each
+# definition only to the sources of <target> that name it (to all of them when one of
+# <headers> does). These definitions carry this checkout's absolute paths; on every compile
+# line they would make each file of a clone in another folder miss ccache (and the
+# precompiled header with them). A file that starts naming one needs a re-run of cmake.
+function(velmora_define_where_named target sources headers)
+  foreach(definition IN LISTS ARGN)
+    string(REGEX REPLACE "=.*" "" name "${definition}")
+    set(everywhere OFF)
+    foreach(header IN LISTS headers)
+      file(STRINGS "${header}" named REGEX "${name}" LIMIT_COUNT 1)
+      if(named)
+        set(everywhere ON)
+      endif()
+    endforeach()
+    if(everywhere)
+      target_compile_definitions(${target} PRIVATE "${definition}")
+      continue()
+    endif()
+    foreach(source IN LISTS sources)
+      file(STRINGS "${source}" named REGEX "${name}" LIMIT_COUNT 1)
+      if(named)
+        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # velmora_tests(<folder> <label> LIBS <libs>...) — Tests/*.cpp of a folder into one executable.
 function(velmora_tests folder label)
   if(NOT VELMORA_TESTS)
@@ -30,7 +58,8 @@ function(velmora_tests folder label)
   # once per executable. CMake hands the header to each file with -include, the form of
   # precompiled header that ccache can cache (see cmake/Ccache.cmake).
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  target_compile_definitions(${target} PRIVATE
+  file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.h")
+  velmora_define_where_named(${target} "${test_sources}" "${test_headers}"
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
