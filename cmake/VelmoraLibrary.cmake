@@ -58,6 +58,11 @@ function(velmora_tests folder label)
   # once per executable. CMake hands the header to each file with -include, the form of
   # precompiled header that ccache can cache (see cmake/Ccache.cmake).
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without it clang records the header's build-tree time stamp and refuses a cached
+    # precompiled header in another checkout.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.h")
   velmora_define_where_named(${target} "${test_sources}" "${test_headers}"
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
