@@ -41,6 +41,23 @@ function(velmora_define_where_named target sources headers)
   endforeach()
 endfunction()
 
+# velmora_test_compile_setup(<target> <folder> <sources>) — what every test executable
+# compiles with: the precompiled test framework and the paths of the checkout.
+function(velmora_test_compile_setup target folder sources)
+  # GoogleTest (in every test file) and GoogleMock (for the doubles tests declare), parsed
+  # once per executable. CMake hands the header to each file with -include, the form of
+  # precompiled header that ccache can cache (see cmake/Ccache.cmake).
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without it clang records the header's build-tree time stamp and refuses a cached
+    # precompiled header in another checkout.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.h")
+  velmora_define_where_named(${target} "${sources}" "${test_headers}"
+    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+endfunction()
+
 # velmora_tests(<folder> <label> LIBS <libs>...) — Tests/*.cpp of a folder into one executable.
 function(velmora_tests folder label)
   if(NOT VELMORA_TESTS)
@@ -54,18 +71,7 @@ function(velmora_tests folder label)
   string(TOLOWER "velmora_${label}_tests" target)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
-  # GoogleTest (in every test file) and GoogleMock (for the doubles tests declare), parsed
-  # once per executable. CMake hands the header to each file with -include, the form of
-  # precompiled header that ccache can cache (see cmake/Ccache.cmake).
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without it clang records the header's build-tree time stamp and refuses a cached
-    # precompiled header in another checkout.
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
-  file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.h")
-  velmora_define_where_named(${target} "${test_sources}" "${test_headers}"
-    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+  velmora_test_compile_setup(${target} ${folder} "${test_sources}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label}
