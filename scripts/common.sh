@@ -22,7 +22,7 @@ check_format() {
   [ -n "$files" ] || return 0
   local out status=0
   out="$(cd "$ROOT" && printf '%s\n' "$files" |
-    xargs -d '\n' -P "$JOBS" -n 32 clang-format --dry-run --Werror 2>&1)" || status=$?
+    xargs -d '\n' clang-format --dry-run --Werror 2>&1)" || status=$?
   if [ "$status" -ne 0 ]; then
     local bad
     bad="$(sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$out" | sort -u)"
