@@ -41,17 +41,46 @@ function(velmora_define_where_named target sources headers)
   endforeach()
 endfunction()
 
-# velmora_test_compile_setup(<target> <folder> <sources>) — what every test executable
-# compiles with: the precompiled test framework and the paths of the checkout.
-function(velmora_test_compile_setup target folder sources)
-  # GoogleTest (in every test file) and GoogleMock (for the doubles tests declare), parsed
-  # once per executable. CMake hands the header to each file with -include, the form of
-  # precompiled header that ccache can cache (see cmake/Ccache.cmake).
+# The test framework precompiled: GoogleTest (in every test file) and GoogleMock (for the
+# doubles tests declare). CMake hands the header to each file with -include, the form of
+# precompiled header that ccache can cache (see cmake/Ccache.cmake). Loading it costs
+# GCC nearly as much as parsing the headers would, so it pays only when compiled once:
+# the test executables that share one set of compile flags reuse the one of
+# velmora_test_pch.
+function(velmora_precompile_test_framework target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Without it clang records the header's build-tree time stamp and refuses a cached
     # precompiled header in another checkout.
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+function(velmora_shared_test_pch)
+  if(TARGET velmora_test_pch)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/velmora_test_pch.cpp"
+    CONTENT "// Carrier of the precompiled test framework that the test executables share.\n")
+  add_library(velmora_test_pch OBJECT "${CMAKE_BINARY_DIR}/velmora_test_pch.cpp")
+  target_link_libraries(velmora_test_pch PRIVATE GTest::gtest GTest::gmock velmora_warnings)
+  velmora_precompile_test_framework(velmora_test_pch)
+endfunction()
+
+# velmora_test_compile_setup(<target> <folder> <sources> [SHARED_PCH]) — what every test
+# executable compiles with: the precompiled test framework (its own, or with SHARED_PCH
+# the one of velmora_test_pch, which needs the same compile flags: a mismatch is an
+# invalid-pch warning) and the paths of the checkout.
+function(velmora_test_compile_setup target folder sources)
+  cmake_parse_arguments(ARG "SHARED_PCH" "" "" ${ARGN})
+  if(ARG_SHARED_PCH)
+    velmora_shared_test_pch()
+    target_precompile_headers(${target} REUSE_FROM velmora_test_pch)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  else()
+    velmora_precompile_test_framework(${target})
   endif()
   file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.h")
   velmora_define_where_named(${target} "${sources}" "${test_headers}"
@@ -71,7 +100,7 @@ function(velmora_tests folder label)
   string(TOLOWER "velmora_${label}_tests" target)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
-  velmora_test_compile_setup(${target} ${folder} "${test_sources}")
+  velmora_test_compile_setup(${target} ${folder} "${test_sources}" SHARED_PCH)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label}
