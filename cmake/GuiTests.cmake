@@ -20,7 +20,8 @@ set(VELMORA_GUI_GL_ENVIRONMENT
 # its CMake target puts on every file (QT_TESTCASE_SOURCEDIR and QT_TESTCASE_BUILDDIR, this
 # checkout's absolute paths, read only by QFINDTESTDATA, which our tests do not use): on
 # every compile line they would make each GUI test file of a clone in another folder miss
-# ccache. velmora_gui_tests links this in place of a Qt6::Test in its LIBS.
+# ccache. Test libraries link it in place of Qt6::Test, and velmora_gui_tests puts it in
+# place of a Qt6::Test in its LIBS.
 function(velmora_qt_test_library)
   if(TARGET velmora_qt_test)
     return()

@@ -47,6 +47,15 @@ endfunction()
 # GCC nearly as much as parsing the headers would, so it pays only when compiled once:
 # the test executables that share one set of compile flags reuse the one of
 # velmora_test_pch.
+# GCC 12 takes std::string's inlined copies at -O2 (a concatenation, a resize after a
+# subtraction) for writes out of bounds; test bodies are full of them. Off in test code
+# only: the libraries keep these checks.
+function(velmora_test_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
+endfunction()
+
 function(velmora_precompile_test_framework target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -64,6 +73,7 @@ function(velmora_shared_test_pch)
     CONTENT "// Carrier of the precompiled test framework that the test executables share.\n")
   add_library(velmora_test_pch OBJECT "${CMAKE_BINARY_DIR}/velmora_test_pch.cpp")
   target_link_libraries(velmora_test_pch PRIVATE GTest::gtest GTest::gmock velmora_warnings)
+  velmora_test_warnings(velmora_test_pch)
   velmora_precompile_test_framework(velmora_test_pch)
 endfunction()
 
@@ -73,6 +83,7 @@ endfunction()
 # invalid-pch warning) and the paths of the checkout.
 function(velmora_test_compile_setup target folder sources)
   cmake_parse_arguments(ARG "SHARED_PCH" "" "" ${ARGN})
+  velmora_test_warnings(${target})
   if(ARG_SHARED_PCH)
     velmora_shared_test_pch()
     target_precompile_headers(${target} REUSE_FROM velmora_test_pch)

@@ -22,8 +22,9 @@ if(VELMORA_TESTS)
     "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Toolkit/Testing/*.cpp")
   add_library(velmora_toolkit_testing STATIC ${TOOLKIT_TESTING_SOURCES})
   set_target_properties(velmora_toolkit_testing PROPERTIES AUTOMOC ON)
+  velmora_qt_test_library() # Qt6::Test without its checkout-path definitions
   target_link_libraries(velmora_toolkit_testing
-    PUBLIC velmora_toolkit Qt6::Test GTest::gtest
+    PUBLIC velmora_toolkit velmora_qt_test GTest::gtest
     PRIVATE velmora_warnings)
 
   # The screenshot harness (scripts/screens.sh runs it), with every screen library linked
