@@ -47,9 +47,11 @@ endfunction()
 # GCC nearly as much as parsing the headers would, so it pays only when compiled once:
 # the test executables that share one set of compile flags reuse the one of
 # velmora_test_pch.
-# GCC 12 takes std::string's inlined copies at -O2 (a concatenation, a resize after a
-# subtraction) for writes out of bounds; test bodies are full of them. Off in test code
-# only: the libraries keep these checks.
+# With the standard headers taken from the precompiled header, GCC 12 no longer treats
+# them as system headers in its -O2 bounds checks, and reports std::string's inlined
+# copies (a concatenation, a resize after a subtraction) as writes out of bounds, the
+# known false positives of its string code. Off in test code only: the libraries keep
+# these checks.
 function(velmora_test_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
