@@ -35,7 +35,3 @@ function(velmora_protos target)
 endfunction()
 
 velmora_protos(velmora_foundation Math/math.proto Platform/platform.proto)
-
-# The compressed-file framing of engine assets (Platform/CompressedFrame) inflates with zlib.
-find_package(ZLIB REQUIRED)
-target_link_libraries(velmora_foundation PUBLIC ZLIB::ZLIB)

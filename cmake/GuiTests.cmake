@@ -16,11 +16,32 @@ find_program(VELMORA_XVFB_RUN xvfb-run)
 set(VELMORA_GUI_GL_ENVIRONMENT
   QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_egl LIBGL_ALWAYS_SOFTWARE=1 VELMORA_REQUIRE_GL=1)
 
+# Qt6::Test as the GUI tests link it: its headers and library, without the two definitions
+# its CMake target puts on every file (QT_TESTCASE_SOURCEDIR and QT_TESTCASE_BUILDDIR, this
+# checkout's absolute paths, read only by QFINDTESTDATA, which our tests do not use): on
+# every compile line they would make each GUI test file of a clone in another folder miss
+# ccache. Test libraries link it in place of Qt6::Test, and velmora_gui_tests puts it in
+# place of a Qt6::Test in its LIBS.
+function(velmora_qt_test_library)
+  if(TARGET velmora_qt_test)
+    return()
+  endif()
+  add_library(velmora_qt_test INTERFACE)
+  target_link_libraries(velmora_qt_test INTERFACE $<LINK_ONLY:Qt6::Test>)
+  target_include_directories(velmora_qt_test SYSTEM INTERFACE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(velmora_qt_test INTERFACE QT_TESTLIB_LIB)
+endfunction()
+
 function(velmora_gui_tests folder label)
   if(NOT VELMORA_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "LIBS;GL_SUITES" ${ARGN})
+  if("Qt6::Test" IN_LIST ARG_LIBS)
+    velmora_qt_test_library()
+    list(TRANSFORM ARG_LIBS REPLACE "^Qt6::Test$" velmora_qt_test)
+  endif()
   file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.cpp")
   if(NOT test_sources)
     return()
@@ -30,8 +51,7 @@ function(velmora_gui_tests folder label)
   add_executable(${target} ${test_sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock velmora_warnings)
-  target_compile_definitions(${target} PRIVATE
-    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+  velmora_test_compile_setup(${target} ${folder} "${test_sources}")
 
   set(filter "")
   foreach(suite IN LISTS ARG_GL_SUITES)

@@ -13,6 +13,93 @@ function(velmora_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# velmora_define_where_named(<target> <sources> <headers> <NAME="value">...) — gives each
+# definition only to the sources of <target> that name it (to all of them when one of
+# <headers> does). These definitions carry this checkout's absolute paths; on every compile
+# line they would make each file of a clone in another folder miss ccache (and the
+# precompiled header with them). A file that starts naming one needs a re-run of cmake.
+function(velmora_define_where_named target sources headers)
+  foreach(definition IN LISTS ARGN)
+    string(REGEX REPLACE "=.*" "" name "${definition}")
+    set(everywhere OFF)
+    foreach(header IN LISTS headers)
+      file(STRINGS "${header}" named REGEX "${name}" LIMIT_COUNT 1)
+      if(named)
+        set(everywhere ON)
+      endif()
+    endforeach()
+    if(everywhere)
+      target_compile_definitions(${target} PRIVATE "${definition}")
+      continue()
+    endif()
+    foreach(source IN LISTS sources)
+      file(STRINGS "${source}" named REGEX "${name}" LIMIT_COUNT 1)
+      if(named)
+        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The test framework precompiled: GoogleTest (in every test file) and GoogleMock (for the
+# doubles tests declare). CMake hands the header to each file with -include, the form of
+# precompiled header that ccache can cache (see cmake/Ccache.cmake). Loading it costs
+# GCC nearly as much as parsing the headers would, so it pays only when compiled once:
+# the test executables that share one set of compile flags reuse the one of
+# velmora_test_pch.
+# With the standard headers taken from the precompiled header, GCC 12 no longer treats
+# them as system headers in its -O2 bounds checks, and reports std::string's inlined
+# copies (a concatenation, a resize after a subtraction) as writes out of bounds, the
+# known false positives of its string code. Off in test code only: the libraries keep
+# these checks.
+function(velmora_test_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
+endfunction()
+
+function(velmora_precompile_test_framework target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without it clang records the header's build-tree time stamp and refuses a cached
+    # precompiled header in another checkout.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+function(velmora_shared_test_pch)
+  if(TARGET velmora_test_pch)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/velmora_test_pch.cpp"
+    CONTENT "// Carrier of the precompiled test framework that the test executables share.\n")
+  add_library(velmora_test_pch OBJECT "${CMAKE_BINARY_DIR}/velmora_test_pch.cpp")
+  target_link_libraries(velmora_test_pch PRIVATE GTest::gtest GTest::gmock velmora_warnings)
+  velmora_test_warnings(velmora_test_pch)
+  velmora_precompile_test_framework(velmora_test_pch)
+endfunction()
+
+# velmora_test_compile_setup(<target> <folder> <sources> [SHARED_PCH]) — what every test
+# executable compiles with: the precompiled test framework (its own, or with SHARED_PCH
+# the one of velmora_test_pch, which needs the same compile flags: a mismatch is an
+# invalid-pch warning) and the paths of the checkout.
+function(velmora_test_compile_setup target folder sources)
+  cmake_parse_arguments(ARG "SHARED_PCH" "" "" ${ARGN})
+  velmora_test_warnings(${target})
+  if(ARG_SHARED_PCH)
+    velmora_shared_test_pch()
+    target_precompile_headers(${target} REUSE_FROM velmora_test_pch)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  else()
+    velmora_precompile_test_framework(${target})
+  endif()
+  file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.h")
+  velmora_define_where_named(${target} "${sources}" "${test_headers}"
+    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+endfunction()
+
 # velmora_tests(<folder> <label> LIBS <libs>...) — Tests/*.cpp of a folder into one executable.
 function(velmora_tests folder label)
   if(NOT VELMORA_TESTS)
@@ -26,8 +113,7 @@ function(velmora_tests folder label)
   string(TOLOWER "velmora_${label}_tests" target)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
-  target_compile_definitions(${target} PRIVATE
-    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+  velmora_test_compile_setup(${target} ${folder} "${test_sources}" SHARED_PCH)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label}

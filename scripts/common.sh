@@ -1,10 +1,38 @@
-# Shared by the scripts: the repo root, the core count, and a configure+build helper.
+# Shared by the scripts: the repo root, the core count, a configure+build helper and the
+# formatting check.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # build_tree <dir> <cmake args...>: configure once (or when the cache is gone), then build.
 build_tree() {
   local dir="$1"; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
+}
+
+# check_format: every tracked C++ file under Source/ and bench/ must match .clang-format.
+# Prints the files that do not, and fails.
+check_format() {
+  local files
+  if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    files="$(git -C "$ROOT" ls-files -- 'Source/*.h' 'Source/*.cpp' 'bench/*.h' 'bench/*.cpp')"
+  else
+    files="$(cd "$ROOT" && find Source bench -name '*.h' -o -name '*.cpp' | sort)"
+  fi
+  [ -n "$files" ] || return 0
+  local out status=0
+  out="$(cd "$ROOT" && printf '%s\n' "$files" |
+    xargs -d '\n' clang-format --dry-run --Werror 2>&1)" || status=$?
+  if [ "$status" -ne 0 ]; then
+    local bad
+    bad="$(sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$out" | sort -u)"
+    if [ -n "$bad" ]; then
+      echo "format: these files differ from .clang-format (fix with clang-format -i):" >&2
+      sed 's/^/  /' <<<"$bad" >&2
+    else
+      printf 'format: clang-format failed:\n%s\n' "$out" >&2
+    fi
+    return 1
+  fi
+  echo "format: $(wc -l <<<"$files") files match .clang-format"
 }

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, checks the formatting, builds, and runs every test.
 #   scripts/test.sh             the normal build in build/
 #   scripts/test.sh --sanitize  ASan+UBSan (clang) in build-sanitize/, then the fuzz targets
+# In the environment: VELMORA_WERROR=ON turns compiler warnings into errors (CI sets it);
+# VELMORA_JOBS caps the parallel jobs (all cores by default).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 bash "$ROOT/scripts/deps.sh"
 
+WERROR="-DVELMORA_WERROR=${VELMORA_WERROR:-OFF}"
+
 if [ "${1:-}" = "--sanitize" ]; then
   BUILD="$ROOT/build-sanitize"
   build_tree "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$WERROR"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
@@ -24,7 +28,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 "$corpus" 2>&1 | tail -n 3
   done
 else
+  check_format
   BUILD="$ROOT/build"
-  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$WERROR"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
 fi

@@ -115,8 +115,7 @@ struct CallSite {
 // input; the exception is caught here, logged as one WARNING naming the operation (at the
 // caller's file and line), and reported as false so that the caller can fall back to its
 // safe answer.
-template <typename F>
-bool guarded(const char* operation, F&& f, CallSite where = CallSite::current()) {
+template <typename F> bool guarded(const char* operation, F&& f, CallSite where = CallSite::current()) {
     const char* reason = "unknown exception";
     try {
         f();
@@ -125,16 +124,15 @@ bool guarded(const char* operation, F&& f, CallSite where = CallSite::current())
         reason = e.what();
     } catch (...) {
     }
-    platform::Logger::log(platform::kLogWarning, where.file, where.line,
-                          "%s: boost.geometry failed: %s", operation, reason);
+    platform::Logger::log(platform::kLogWarning, where.file, where.line, "%s: boost.geometry failed: %s",
+                          operation, reason);
     return false;
 }
 
 // Evaluates the predicate `f` under the exception guard; `onFailure` is the answer when
 // boost.geometry throws.
 template <typename F>
-bool predicate(const char* name, bool onFailure, F&& f,
-               CallSite where = CallSite::current()) {
+bool predicate(const char* name, bool onFailure, F&& f, CallSite where = CallSite::current()) {
     bool result = onFailure;
     const auto evaluate = [&] { result = f(); };
     if (!guarded(name, evaluate, where)) return onFailure;

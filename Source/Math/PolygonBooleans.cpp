@@ -8,7 +8,9 @@
 // it unset when both inputs are empty, and never uses it then. Silenced for these headers
 // only; `overlay` below does not call boost.geometry for two empty inputs anyway.
 #pragma GCC diagnostic push
+#if !defined(__clang__) // clang has no such warning
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry/algorithms/difference.hpp>
 #include <boost/geometry/algorithms/intersection.hpp>
 #include <boost/geometry/algorithms/union.hpp>

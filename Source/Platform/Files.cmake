@@ -1,5 +1,6 @@
-# Files and archives: libzip, from the system package, through pkg-config.
-# Public, so that the tests can inspect the archives they make.
+# Files and archives: libzip, from the system package, through pkg-config. Private: no
+# libzip header leaves FileHelperArchive.cpp. The platform tests link it themselves to
+# inspect the archives they make (Source/CMakeLists.txt).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-target_link_libraries(velmora_foundation PUBLIC PkgConfig::LIBZIP)
+target_link_libraries(velmora_foundation PRIVATE PkgConfig::LIBZIP)

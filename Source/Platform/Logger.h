@@ -72,7 +72,8 @@ public:
     // Formats and writes one message. A null format writes nothing.
     static void log(int level, const char* file, int line, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
-    static void logv(int level, const char* file, int line, const char* format, va_list args);
+    static void logv(int level, const char* file, int line, const char* format, va_list args)
+        __attribute__((format(printf, 4, 0)));
 
     // Installs a sink in place of the console and crash reporter; returns the previous
     // sink (null = the normal output).

@@ -33,7 +33,7 @@ public:
 
     // printf formatting into a string; an empty string when the format cannot be applied.
     static std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-    static std::string formatv(const char* format, va_list args);
+    static std::string formatv(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
     // With an empty base, the path unchanged. Otherwise the part after the first occurrence
     // of the base (the whole path when it does not occur), without one leading '/'.

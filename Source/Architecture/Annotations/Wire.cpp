@@ -1,7 +1,7 @@
 #include "Architecture/Annotations/Wire.h"
 
-#include "Architecture/Storey.h"
 #include "Architecture/Annotations/WireSnapshot.h"
+#include "Architecture/Storey.h"
 #include "Architecture/architecture.pb.h"
 #include "Math/MathProto.h"
 

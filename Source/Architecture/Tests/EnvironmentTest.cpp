@@ -5,8 +5,8 @@
 
 #include <limits>
 
-#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Environment.h"
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/architecture.pb.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Architecture/Walls/MergeCandidate.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Walls/MergeCandidate.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Architecture/Annotations/Comment.h"
-#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Annotations/Wire.h"
 #include "Architecture/Environment.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
-#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Platform/LogCapture.h"
 
 namespace {

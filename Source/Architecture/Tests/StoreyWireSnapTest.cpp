@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/Annotations/Wire.h"
+#include "Architecture/Tests/ModelTestSupport.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <map>
 #include <vector>
 
-#include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/Animation/Timer.h"
+#include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Math/Vector2.h"
 
 namespace engine3D {

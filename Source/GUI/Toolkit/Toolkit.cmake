@@ -22,8 +22,9 @@ if(VELMORA_TESTS)
     "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Toolkit/Testing/*.cpp")
   add_library(velmora_toolkit_testing STATIC ${TOOLKIT_TESTING_SOURCES})
   set_target_properties(velmora_toolkit_testing PROPERTIES AUTOMOC ON)
+  velmora_qt_test_library() # Qt6::Test without its checkout-path definitions
   target_link_libraries(velmora_toolkit_testing
-    PUBLIC velmora_toolkit Qt6::Test GTest::gtest
+    PUBLIC velmora_toolkit velmora_qt_test GTest::gtest
     PRIVATE velmora_warnings)
 
   # The screenshot harness (scripts/screens.sh runs it), with every screen library linked
@@ -42,7 +43,8 @@ if(VELMORA_TESTS)
   target_link_libraries(velmora_screens_fixture PRIVATE velmora_toolkit_testing velmora_warnings)
 
   velmora_gui_tests(GUI/Toolkit gui LIBS velmora_toolkit_testing GL_SUITES GlContext)
-  target_compile_definitions(velmora_gui_toolkit_tests PRIVATE
+  file(GLOB toolkit_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Toolkit/Tests/*.cpp")
+  velmora_define_where_named(velmora_gui_toolkit_tests "${toolkit_test_sources}" ""
     VELMORA_SECOND_INSTANCE="$<TARGET_FILE:velmora_toolkit_second_instance>"
     VELMORA_SCREENS_PROGRAM="$<TARGET_FILE:velmora_screens>"
     VELMORA_SCREENS_FIXTURE="$<TARGET_FILE:velmora_screens_fixture>")

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "JsonLines.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/LogCapture.h"
 #include "PlatformTestSupport.h"

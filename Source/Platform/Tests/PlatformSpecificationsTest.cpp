@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "JsonLines.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/DeviceModelTables.h"
 #include "Platform/HeadlessUiServices.h"

@@ -1,10 +1,9 @@
 #pragma once
 // Shared pieces of the platform tests: a temporary folder, an environment that points
 // every storage root into it (so no test touches the real home folder), a facade that
-// keeps its console lines, and a reader of the JSON-lines sinks.
+// keeps its console lines, and whole-file reads and writes. The JSON-lines reader is in
+// JsonLines.h.
 
-#include <boost/property_tree/json_parser.hpp>
-#include <boost/property_tree/ptree.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,24 +81,6 @@ public:
 
     std::vector<std::string> consoleLines;
 };
-
-// The records of a JSON-lines file, in order; a line that does not parse fails the test
-// through an empty tree with the key "unparsed".
-inline std::vector<boost::property_tree::ptree> readJsonLines(const std::string& path) {
-    std::vector<boost::property_tree::ptree> records;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        boost::property_tree::ptree record;
-        try {
-            std::istringstream text(line);
-            boost::property_tree::read_json(text, record);
-        } catch (const boost::property_tree::json_parser_error&) {
-            record.put("unparsed", line);
-        }
-        records.push_back(record);
-    }
-    return records;
-}
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
