@@ -401,6 +401,9 @@ private:
     NodeAnchorSideResults computeNodeAnchorSides(int end, EWallSide side);
     // A slab's or gable's lists: those of the nearest chunk of its stack.
     NodeAnchorSideResults borrowedNodeAnchorSides(int end, EWallSide side);
+    // Evaluates, far end first, the rankings a tie-break at `end` reads through the
+    // neighbouring pieces `neighbours`, so that reading them nests no deeper than one.
+    void settleTiedRun(int end, EWallSide side, const std::vector<Wall*>& neighbours);
     NodeAnchorSide* bestNextNodeAnchorSide(EWallSide side);
     // The list property itself, for its evaluation state.
     utilities::PropertyDirty& nodeAnchorSidesProperty(bool atEnd, EWallSide side);
