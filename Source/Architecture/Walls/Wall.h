@@ -212,6 +212,8 @@ public:
     bool areAnchorsVisible() { return anchorsVisible_.get(); }
     // Replaces the list's content with the stack, lowest piece first, this one included.
     void copyAllWallChunks(std::vector<Wall*>& out);
+    // The pieces between the same two control points, this one included, lowest first.
+    const std::vector<Wall*>& allWallChunks() { return allWallChunks_.get(); }
     // The nearest piece starting more than 0.001 above this one (any kind when `slab`).
     Wall* firstAbove(bool slab);
     // The nearest piece starting below this one (any kind when `slab`).
