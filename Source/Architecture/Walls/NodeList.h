@@ -12,6 +12,7 @@
 // Created and deleted by its storey; the destructor unlinks every node. Main thread only.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Architecture/Element.h"
@@ -50,8 +51,11 @@ public:
     // The room whose contour this list is, or null.
     Room* contourRoom();
     float altitude() { return altitude_.get(); }
-    // The closed list this one stands on or inside.
-    NodeListConstraint constraint();
+    // The closed list this one stands on or inside: the innermost closed list with a
+    // room that contains it, at its level or reached through the lists it stands on.
+    NodeListConstraint constraint() { return constraint_.get(); }
+    // Whether the constraint is being computed further up the current evaluation.
+    bool isConstraintEvaluating() const { return constraint_.isEvaluating(); }
 
     // ---- Edits without command (commands, loading, destructor) ----
     // Inserts `node` after `previous`, or at the front when `previous` is null (or the
@@ -95,6 +99,23 @@ public:
     // degenerate ring.
     const math::Ring2<float>& unorderedPolygon() { return unorderedPolygon_.get(); }
 
+    // ---- Relations to other lists ----
+    // The lists whose boxes meet this one's, this one included, in index order.
+    const std::vector<NodeList*>& rtreeIntersectedNodeLists() { return rtreeIntersectedNodeLists_.get(); }
+    // The lists whose constraint is this one.
+    const std::vector<NodeList*>& constrainedNodeLists() { return constrainedNodeLists_.get(); }
+    // Inserts the whole tree of lists constrained to this one at the front of `out`,
+    // the deepest first.
+    void appendAllConstrainedNodeLists(std::vector<NodeList*>& out);
+    // The altitude down to which this list may follow a lowered room: no lower than
+    // altitude - maxDrop, nor than the top of another room (not in `excluded`) that
+    // still supports it.
+    float supportAltitude(const std::vector<NodeList*>& excluded, float maxDrop);
+    // The straight stretches of the path, each as its first and last node, in the order
+    // they were started: consecutive segments going the same way within 0.001 radians.
+    using CotationRun = std::pair<Node*, Node*>;
+    const std::vector<CotationRun>& cotationRuns() { return cotationRuns_.get(); }
+
     // ---- Outlines of a closed list (empty for an open one), counter-clockwise ----
     // The unordered polygon turned counter-clockwise.
     const math::Ring2<float>& polygon() { return polygon_.get(); }
@@ -133,6 +154,10 @@ private:
     // Links the last node back to the first (a single node to itself).
     void linkClosingSegment();
     math::Ring2<float> unorderedPolygonBinding();
+    std::vector<NodeList*> rtreeIntersectedNodeListsBinding();
+    NodeListConstraint constraintBinding();
+    std::vector<NodeList*> constrainedNodeListsBinding();
+    std::vector<CotationRun> cotationRunsBinding();
     math::Ring2<float> polygonBinding();
     math::Ring2<float> polygonSmallerBinding();
     math::LineString2<float> lineStringBinding();
@@ -159,6 +184,11 @@ private:
         unorderedPolygon_{this};
     template <typename T, T (NodeList::*binding)()>
     using Outline = utilities::Property<T, NodeList, binding, &NodeList::emptySlot>;
+    Outline<std::vector<NodeList*>, &NodeList::rtreeIntersectedNodeListsBinding> rtreeIntersectedNodeLists_{
+        this};
+    Outline<NodeListConstraint, &NodeList::constraintBinding> constraint_{this};
+    Outline<std::vector<NodeList*>, &NodeList::constrainedNodeListsBinding> constrainedNodeLists_{this};
+    Outline<std::vector<CotationRun>, &NodeList::cotationRunsBinding> cotationRuns_{this};
     Outline<math::Ring2<float>, &NodeList::polygonBinding> polygon_{this};
     Outline<math::Ring2<float>, &NodeList::polygonSmallerBinding> polygonSmaller_{this};
     Outline<math::LineString2<float>, &NodeList::lineStringBinding> lineString_{this};
