@@ -140,6 +140,10 @@ public:
     // An open list's node positions in list order; empty for a closed list.
     const math::LineString2<float>& lineString() { return lineString_.get(); }
 
+    // How many times this thread ran a relation or outline binding of any list: what
+    // benchmarks and tests read to see that the values stay lazy.
+    static std::uint64_t bindingRuns() { return bindingRunCount(); }
+
     void save(proto::arch::NodeList* message);
     void load(const proto::arch::NodeList& message);
 
@@ -154,6 +158,7 @@ private:
     // Links the last node back to the first (a single node to itself).
     void linkClosingSegment();
     math::Ring2<float> unorderedPolygonBinding();
+    static std::uint64_t& bindingRunCount();
     std::vector<NodeList*> rtreeIntersectedNodeListsBinding();
     NodeListConstraint constraintBinding();
     std::vector<NodeList*> constrainedNodeListsBinding();

@@ -62,7 +62,13 @@ bool constrainsASupport(NodeList* list, const std::vector<NodeList*>& supports) 
 
 } // namespace
 
+std::uint64_t& NodeList::bindingRunCount() {
+    thread_local std::uint64_t count = 0;
+    return count;
+}
+
 std::vector<NodeList*> NodeList::rtreeIntersectedNodeListsBinding() {
+    ++bindingRunCount();
     std::vector<NodeList*> lists;
     Storey* owner = storey();
     if (owner != nullptr) owner->queryNodeLists(planBox(aabb()), lists);
@@ -70,6 +76,7 @@ std::vector<NodeList*> NodeList::rtreeIntersectedNodeListsBinding() {
 }
 
 NodeListConstraint NodeList::constraintBinding() {
+    ++bindingRunCount();
     const float t = altitude();
     const math::Ring2<float>& p = polygon();
     Storey* owner = storey();
@@ -164,6 +171,7 @@ NodeListConstraint NodeList::constraintBinding() {
 }
 
 std::vector<NodeList*> NodeList::constrainedNodeListsBinding() {
+    ++bindingRunCount();
     std::vector<NodeList*> lists;
     Storey* owner = storey();
     if (owner == nullptr) return lists;
@@ -235,6 +243,7 @@ float NodeList::supportAltitude(const std::vector<NodeList*>& excluded, float ma
 }
 
 std::vector<NodeList::CotationRun> NodeList::cotationRunsBinding() {
+    ++bindingRunCount();
     std::vector<CotationRun> runs;
     Node* first = firstNode();
     if (first == nullptr || first->nextNode() == nullptr) return runs;

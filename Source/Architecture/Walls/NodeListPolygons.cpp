@@ -55,18 +55,21 @@ math::MultiPolygon<> startingWith(const math::Ring2<float>& ring) {
 } // namespace
 
 math::Ring2<float> NodeList::polygonBinding() {
+    ++bindingRunCount();
     math::Ring2<float> ring = unorderedPolygon();
     if (ring.signedArea() < -kAreaEpsilon) std::reverse(ring.begin(), ring.end());
     return ring;
 }
 
 math::Ring2<float> NodeList::polygonSmallerBinding() {
+    ++bindingRunCount();
     math::Ring2<float> ring = polygon();
     math::offsetRing(ring, kLengthTolerance);
     return ring;
 }
 
 math::LineString2<float> NodeList::lineStringBinding() {
+    ++bindingRunCount();
     if (isClosed() || firstNode() == nullptr) return {};
     math::LineString2<float> line;
     line.reserve(nodeCount());
@@ -101,11 +104,13 @@ math::Ring2<float> NodeList::polygonLessWallsAt(float level) {
 }
 
 math::Ring2<float> NodeList::floorPolygonBinding() {
+    ++bindingRunCount();
     if (!isClosed() || firstNode() == nullptr) return {};
     return polygonLessWallsAt(altitude());
 }
 
 math::Ring2<float> NodeList::ceilingPolygonBinding() {
+    ++bindingRunCount();
     if (!isClosed() || firstNode() == nullptr) return {};
     Room* owner = room();
     if (owner == nullptr) return {};
@@ -113,6 +118,7 @@ math::Ring2<float> NodeList::ceilingPolygonBinding() {
 }
 
 math::Ring2<float> NodeList::externalPolygonBinding() {
+    ++bindingRunCount();
     if (!isClosed() || firstNode() == nullptr) return {};
     const math::Ring2<float>& contour = polygon();
     if (degenerate(contour)) return {};
@@ -135,12 +141,14 @@ math::Ring2<float> NodeList::externalPolygonBinding() {
 }
 
 math::AABB2<float> NodeList::externalPolygonAABBBinding() {
+    ++bindingRunCount();
     math::AABB2<float> box;
     for (const math::Vector2<float>& p : externalPolygon()) box.extend(p);
     return box;
 }
 
 math::Ring2<float> NodeList::topSlabPolygonBinding() {
+    ++bindingRunCount();
     if (!isClosed() || firstNode() == nullptr) return {};
     Room* owner = room();
     if (owner == nullptr) return {};
@@ -171,6 +179,7 @@ math::Ring2<float> NodeList::topSlabPolygonBinding() {
 }
 
 math::Ring2<float> NodeList::bottomSlabPolygonBinding() {
+    ++bindingRunCount();
     if (!isClosed() || firstNode() == nullptr) return {};
     Room* owner = room();
     if (owner == nullptr) return {};
