@@ -41,6 +41,7 @@ struct Plan {
         lists.push_back({name, list});
         return list;
     }
+    NodeList* garden() { return named("garden"); }
     NodeList* named(const std::string& name) {
         for (const auto& entry : lists)
             if (entry.first == name) return entry.second;
@@ -103,6 +104,23 @@ TEST(NodeList, ConstraintIsTheInnermostContainingRoom) {
              p.path("path", {{1, 2}, {3, 2}});
          },
          "path", "none"},
+        // A garden (hidden ceiling, so no top) around a house; the upper floor stands on
+        // the house's top slab, and so takes what the house stands in.
+        {"through the room below: what it stands in",
+         [](Plan& p) {
+             p.room("garden", square(0, 0, 20, 20));
+             p.garden()->room()->setCeilingVisibleWithoutCommand(false);
+             p.room("house", square(2, 2, 8, 8));
+             p.room("upper", square(2, 2, 8, 8), 2.75f);
+         },
+         "upper", "garden"},
+        {"nothing below to stand on: no container on another level",
+         [](Plan& p) {
+             p.room("garden", square(0, 0, 20, 20));
+             p.garden()->room()->setCeilingVisibleWithoutCommand(false);
+             p.room("upper", square(2, 2, 8, 8), 2.75f);
+         },
+         "upper", "none"},
         {"a room on another level is no container",
          [](Plan& p) {
              p.room("room", square(0, 0, 4, 4), 3.0f);
