@@ -8,6 +8,10 @@
 // What the plan draws of every piece (footprint, cut faces in 3D, top and bottom, outline
 // strokes) on a 1,012-piece grid of free walls and a 1,092-piece grid of rooms, cold and
 // after one control point moved, with the footprint and cut-line bindings counted.
+//
+// Houses of 20 and 200 rooms in a grid (4 m cells sharing their walls), each with a free
+// wall inside: the levels, then every list's constraint and floor outline, read cold and
+// again after one corner moved, with the node-list bindings counted.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -391,6 +395,109 @@ template <typename Plan> void BM_DrawPiecesAfterMove(benchmark::State& state) {
     before.report(state, static_cast<double>(moves), plan.walls);
 }
 
+// A house of `cols` x `rows` rooms, 4 m cells sharing their corner control points, every
+// room 2.5 m high with 0.2 m walls, and a free wall 2 m long across each room.
+struct HousePlan {
+    HousePlan(int cols, int rows) : architecture(arch::Architecture::kCurrentProtoVersion) {
+        architecture.createStorey();
+        arch::Storey& storey = *architecture.currentStorey();
+        const int width = cols + 1;
+        std::vector<arch::ControlPoint*> points;
+        for (int i = 0; i < width * (rows + 1); ++i)
+            points.push_back(storey.createControlPointWithoutCommand(architecture.newId()));
+        const auto node = [&](arch::NodeList* list, math::Vector2<float> at, arch::ControlPoint* on) {
+            arch::NodeSnapshot snapshot;
+            snapshot.element.id = architecture.newId();
+            snapshot.position = at;
+            for (int side = 0; side < 2; ++side) {
+                snapshot.nextSides[side] = {0.1f, 2.5f, true, false, ""};
+                snapshot.previousSides[side] = {0.1f, 2.5f, true, false, ""};
+            }
+            arch::Node* made = storey.createNodeWithoutCommand(snapshot);
+            if (on == nullptr) on = storey.createControlPointWithoutCommand(architecture.newId());
+            on->addNode(made);
+            list->addNodeAfterWithoutCommand(made, list->lastNode());
+        };
+        for (int cy = 0; cy < rows; ++cy) {
+            for (int cx = 0; cx < cols; ++cx) {
+                arch::NodeList* contour = storey.createNodeListWithoutCommand(arch::NodeListSnapshot(
+                    {architecture.newId(), arch::eElementTypeNodeList, &storey}, false));
+                const int corners[4][2] = {{cx, cy}, {cx + 1, cy}, {cx + 1, cy + 1}, {cx, cy + 1}};
+                for (const auto& corner : corners)
+                    node(contour,
+                         {4.0f * static_cast<float>(corner[0]), 4.0f * static_cast<float>(corner[1])},
+                         points[corner[1] * width + corner[0]]);
+                contour->closeWithoutCommand();
+                storey.createRoomWithoutCommand(arch::RoomSnapshot(
+                    {architecture.newId(), arch::eElementTypeRoom, &storey}, contour->id()));
+                arch::NodeList* free = storey.createNodeListWithoutCommand(arch::NodeListSnapshot(
+                    {architecture.newId(), arch::eElementTypeNodeList, &storey}, false));
+                const float x = 4.0f * static_cast<float>(cx);
+                const float y = 4.0f * static_cast<float>(cy);
+                node(free, {x + 1.0f, y + 2.0f}, nullptr);
+                node(free, {x + 3.0f, y + 2.0f}, nullptr);
+            }
+        }
+        rooms = cols * rows;
+        corner = points[(rows / 2) * width + cols / 2];
+        storey.walls();
+    }
+
+    // What the scene and the containment tests read: the levels, then each list's
+    // constraint and floor outline.
+    std::size_t readLevelsAndOutlines() {
+        std::size_t found = architecture.storeyDescs().size();
+        for (arch::NodeList* list : architecture.currentStorey()->nodeLists()) {
+            found += list->constraint().nodeList != nullptr ? 1 : 0;
+            found += list->floorPolygon().size();
+        }
+        return found;
+    }
+
+    arch::Architecture architecture;
+    arch::ControlPoint* corner = nullptr;
+    int rooms = 0;
+};
+
+void BM_HouseConstraintsCold(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    std::uint64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<HousePlan>(cols, rows);
+        const std::uint64_t before = arch::NodeList::bindingRuns();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plan->readLevelsAndOutlines());
+        state.PauseTiming();
+        runs += arch::NodeList::bindingRuns() - before;
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rooms"] = cols * rows;
+    state.counters["list_binding_runs"] = static_cast<double>(runs) / static_cast<double>(state.iterations());
+}
+
+// One shared corner moves (its nodes, without command), then everything is read again.
+void BM_HouseConstraintsAfterMove(benchmark::State& state) {
+    HousePlan plan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    arch::Storey& storey = *plan.architecture.currentStorey();
+    const std::vector<arch::Node*> nodes = plan.corner->nodes();
+    const math::Vector2<float> home = nodes.front()->position();
+    benchmark::DoNotOptimize(plan.readLevelsAndOutlines());
+    const std::uint64_t before = arch::NodeList::bindingRuns();
+    long moves = 0;
+    for (auto _ : state) {
+        const float offset = (moves++ % 2 == 0) ? 0.05f : 0.0f;
+        for (arch::Node* node : nodes) node->setPositionWithoutCommand({home.x + offset, home.y + offset});
+        benchmark::DoNotOptimize(storey.walls().data());
+        benchmark::DoNotOptimize(plan.readLevelsAndOutlines());
+    }
+    state.counters["rooms"] = plan.rooms;
+    state.counters["list_binding_runs"] =
+        static_cast<double>(arch::NodeList::bindingRuns() - before) / static_cast<double>(moves);
+}
+
 BENCHMARK(BM_UndoRedoDestroyContour)->Args({200, 50});
 BENCHMARK(BM_HistoryTrim);
 
@@ -405,6 +512,8 @@ BENCHMARK(BM_DrawPiecesCold<GridPlan>)->Arg(23)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPiecesCold<RoomGridPlan>)->Arg(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPiecesAfterMove<GridPlan>)->Arg(23)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawPiecesAfterMove<RoomGridPlan>)->Arg(14)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HouseConstraintsCold)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HouseConstraintsAfterMove)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -144,17 +144,6 @@ void Architecture::pushCommand(std::unique_ptr<utilities::UndoCommand> command) 
 
 // ---- Levels ----
 
-std::vector<StoreyDesc*> Architecture::storeyDescsBinding() {
-    // Levels are derived from the altitudes of the node lists of the current storey and
-    // the tops of their rooms. Until node lists report them, the descriptors held (for
-    // instance those just loaded) are kept as they are, and a building without any
-    // starts with its ground floor.
-    currentStorey_.get();
-    const std::vector<StoreyDesc*>& held = storeyDescs_.cachedValue();
-    if (!held.empty()) return held;
-    return {new StoreyDesc(0.0f, StoreyDesc::kGroundFloorName, StoreyDesc::kGroundFloor)};
-}
-
 // ---- Persistence ----
 
 void Architecture::load(const proto::arch::Architecture& message, std::int32_t protoVersion) {

@@ -139,6 +139,15 @@ public:
     // The level descriptors, lowest first, read with dependency recording. The building
     // owns the descriptors of the current list.
     const std::vector<StoreyDesc*>& storeyDescs() { return storeyDescs_.get(); }
+    // The highest level whose altitude lies below altitude + 0.001; the lowest level
+    // when the altitude lies below every level. Never null: the ground floor is always
+    // listed.
+    StoreyDesc* storeyDescAt(float altitude);
+    float storeyAltitudeAt(float altitude) { return storeyDescAt(altitude)->altitude; }
+    // Sets the status of the level at `index` (status 0 also empties its name) and has
+    // the list derived again, so that a numbered floor gets its number. An index out of
+    // range changes nothing.
+    void setStoreyDescStatus(int index, std::int32_t status);
 
     // ---- Persistence ----
     // Replaces the environment and the storey by new ones read from the message, keeps

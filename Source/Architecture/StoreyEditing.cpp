@@ -61,7 +61,10 @@ void Storey::destroyControlPoint(ControlPoint* point) {
 // ---- Node lists ----
 
 void Storey::destroyNodeList(NodeList* list, std::vector<Node*> keep) {
-    // Node lists constrained to this one go first, once lists know their constraints.
+    // The lists standing inside or on this one go first, each with its own inner lists
+    // before it, so that none is left constrained to a list that is gone.
+    const std::vector<NodeList*> constrained = list->constrainedNodeLists();
+    for (NodeList* inner : constrained) destroyNodeList(inner, keep);
     if (Room* room = list->contourRoom()) destroyRoom(room);
     if (list->isClosed() && list->firstNode() != nullptr) list->openAfter(list->firstNode());
     list->setAltitude(0.0f);

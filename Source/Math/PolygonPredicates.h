@@ -44,6 +44,21 @@ bool segmentOnOutline(const Ring2<float>& r, const Segment2<float>& s);
 // s lies within r's area, boundary contact allowed. False when r has fewer than 3 points.
 bool segmentWithin(const Ring2<float>& r, const Segment2<float>& s);
 
+// The relation of segmentWithin, but on the polygon of r's points in their stored order,
+// read as boost.geometry's default orientation (clockwise), and without the point-count
+// check: for a clockwise ring it agrees with segmentWithin of the reversed ring; for a
+// counter-clockwise one the polygon is read inside out. Callers use it as the second
+// opinion after segmentWithin has said no.
+bool segmentWithinRingStoredOrder(const Ring2<float>& r, const Segment2<float>& s);
+
+// A tolerant test without boost.geometry: true when the segment's start, end or midpoint
+// lies inside the ring by the even-odd rule, or when the segment meets an edge of the
+// ring (closing edge included) that is not parallel to it (|cross| of the two directions
+// above `tolerance`) at a parameter in [-tolerance, 1 + tolerance] along the segment and
+// in [-tolerance, 1 - tolerance) along the edge. False for a ring of fewer than 2 points.
+bool ringIntersectsSegment(const Ring2<float>& ring, const Vector2<float>& start, const Vector2<float>& end,
+                           float tolerance);
+
 // boost.geometry's validity test of the ring as a counter-clockwise open ring.
 bool isValid(const Ring2<float>& ring);
 

@@ -8,6 +8,8 @@
 
 #include "Math/PolygonPredicates.h"
 
+#include <cmath>
+
 namespace bg = boost::geometry;
 
 namespace math {
@@ -31,6 +33,54 @@ bool segmentWithin(const Ring2<float>& r, const Segment2<float>& s) {
         return bg::relate(bg_detail::toLine(s), bg_detail::toReversedClosedRing(r),
                           bg::de9im::mask(bg_detail::kWithinPattern));
     });
+}
+
+bool segmentWithinRingStoredOrder(const Ring2<float>& r, const Segment2<float>& s) {
+    return bg_detail::predicate("segmentWithinRingStoredOrder", false, [&] {
+        bg_detail::ClosedClockwiseRing polygon(r.begin(), r.end());
+        if (!r.empty()) polygon.push_back(r.front());
+        return bg::relate(bg_detail::toLine(s), polygon, bg::de9im::mask(bg_detail::kWithinPattern));
+    });
+}
+
+namespace {
+
+// The even-odd rule: a ray towards +x from the point crosses the outline an odd number
+// of times.
+bool insideEvenOdd(const Ring2<float>& ring, const Vector2<float>& p) {
+    bool inside = false;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vector2<float>& a = ring[i];
+        const Vector2<float>& b = ring[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+bool ringIntersectsSegment(const Ring2<float>& ring, const Vector2<float>& start, const Vector2<float>& end,
+                           float tolerance) {
+    if (ring.size() < 2) return false;
+    const Vector2<float> middle{(start.x + end.x) * 0.5f, (start.y + end.y) * 0.5f};
+    if (insideEvenOdd(ring, start) || insideEvenOdd(ring, end) || insideEvenOdd(ring, middle)) return true;
+    const Vector2<float> along = end - start;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2<float>& a = ring[i];
+        const Vector2<float> edge = ring[(i + 1) % n] - a;
+        const float cross = along.cross(edge);
+        if (std::fabs(cross) <= tolerance) continue;
+        const Vector2<float> offset = a - start;
+        const float onSegment = offset.cross(edge) / cross;
+        const float onEdge = offset.cross(along) / cross;
+        if (onSegment >= -tolerance && onSegment <= 1.0f + tolerance && onEdge >= -tolerance &&
+            onEdge < 1.0f - tolerance)
+            return true;
+    }
+    return false;
 }
 
 } // namespace math

@@ -3,6 +3,8 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/Logger.h"
@@ -127,6 +129,16 @@ void Room::setBottomSlabOpeningsMaterial(const std::string& value, bool onlyIfCh
 
 void Room::setName(const std::string& value, bool onlyIfChanged) {
     pushProperty(&Room::setNameWithoutCommand, name(), value, onlyIfChanged);
+}
+
+void Room::setHeight(float value) {
+    if (contour_ == nullptr) return;
+    std::vector<Node*> nodes;
+    contour_->appendNodes(nodes);
+    for (Node* node : nodes)
+        for (ENodeAnchor anchor : {eNodeAnchorPrevious, eNodeAnchorNext})
+            for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
+                node->anchorSide(anchor, side)->setHeight(value);
 }
 
 void Room::setCeilingVisible(bool value, bool onlyIfChanged) {

@@ -160,6 +160,10 @@ public:
     // only when the room was a terrain).
     void setCeilingVisible(bool value, bool onlyIfChanged = true);
     void setTerrain(bool value, bool onlyIfChanged = true);
+    // Gives every anchor side along the contour the height, each side through its own
+    // undoable setter (no command for a side already at that height). What rests on
+    // the top slab stays where it is.
+    void setHeight(float value);
     // Pushes unconditional commands emptying the floor, ceiling and side materials and
     // the name, hiding the ceiling and clearing the terrain flag, so that undoing a
     // destruction that follows them brings the six values back.

@@ -347,6 +347,8 @@ TEST(Architecture, StoredLevelsReplaceTheListAndAbsentStatusReadsAsNumberedFloor
     Building building;
     building.architecture.storeyDescs(); // the list held before the load is replaced
     building.architecture.load(message, 9);
+    // A level lasts while something stands at it.
+    model_test::PlanBuilder(building.storey()).list(2.7f);
     const std::vector<arch::StoreyDesc*>& levels = building.architecture.storeyDescs();
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0]->name, "Maison");

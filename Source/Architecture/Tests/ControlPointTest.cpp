@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Rooms/Room.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/WallTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
@@ -222,6 +227,37 @@ TEST(ControlPoint, SavedAndLoadedKeepsItsNodes) {
     EXPECT_EQ(copy->type(), arch::eElementTypeControlPoint);
     EXPECT_EQ(copy->id(), shared->id());
     (void)copyId;
+}
+
+TEST(ControlPoint, AContourInsideARoomUnderItsCeilingRaisesNoGable) {
+    // A 6 x 6 room inside a 10 x 10 room, both 2.5 high with 0.25 slabs, under a roof
+    // spanning the inner room from 2 to 5 m. An outer edge of a house rises to the roof
+    // with a gable; the inner room's edges do so only when the outer ceiling is hidden.
+    for (bool outerCeiling : {true, false}) {
+        SCOPED_TRACE(outerCeiling ? "outer ceiling shown" : "outer ceiling hidden");
+        Building building;
+        PlanBuilder plan(building.storey());
+        arch::Room* outer =
+            model_test::roomOn(building.storey(), plan, 0.0f, 2.5f, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        arch::Room* inner =
+            model_test::roomOn(building.storey(), plan, 0.0f, 2.5f, {{2, 2}, {8, 2}, {8, 8}, {2, 8}});
+        outer->setCeilingVisibleWithoutCommand(outerCeiling);
+        arch::ObjectSnapshot roof;
+        roof.typeName = "roof";
+        roof.constraintType = arch::eObjectConstraintTypeRoof;
+        roof.modelBox = {{-3, -3, 2}, {3, 3, 5}};
+        roof.transform.position = {5, 5, 0};
+        building.storey().createObjectWithoutCommand(roof);
+        ASSERT_EQ(inner->contour()->constraint().nodeList, outer->contour());
+
+        ControlPoint* a = inner->contour()->findNodeAt({2, 2}, 1e-4f)->controlPoint();
+        ControlPoint* b = inner->contour()->findNodeAt({8, 2}, 1e-4f)->controlPoint();
+        building.storey().walls();
+        float top = 0.0f;
+        for (Wall* piece : a->walls())
+            if (piece->hasControlPoint(b)) top = std::max(top, piece->altitude() + piece->height());
+        EXPECT_NEAR(top, outerCeiling ? 2.75f : 5.0f, 1e-4f);
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
 
@@ -215,6 +217,44 @@ TEST(Room, SettersPushOnlyWhenAskedOrChanged) {
     EXPECT_EQ(room.bottomSlabOpeningsMaterial(), "");
     f.building.history.redo();
     EXPECT_EQ(room.bottomSlabOpeningsMaterial(), "stone");
+}
+
+TEST(Room, SetHeightRaisesEverySideAndUndoesSideBySide) {
+    RoomFixture f;
+    PlanBuilder plan(f.storey());
+    std::vector<arch::Node*> nodes;
+    for (math::Vector2<float> at : {math::Vector2<float>{0, 0}, {4, 0}, {4, 4}, {0, 4}})
+        nodes.push_back(plan.node(f.contour, at));
+    // The north-east corner is 2.7 high on its incoming side, 2.5 everywhere else.
+    nodes[2]->anchorSide(arch::eNodeAnchorPrevious, arch::eNodeAnchorSideLeft)->setHeightWithoutCommand(2.7f);
+    nodes[2]
+        ->anchorSide(arch::eNodeAnchorPrevious, arch::eNodeAnchorSideRight)
+        ->setHeightWithoutCommand(2.7f);
+    EXPECT_FLOAT_EQ(f.room->height(), 2.5f);
+
+    f.building.openGroup();
+    f.room->setHeight(3.0f);
+    EXPECT_FLOAT_EQ(f.room->height(), 3.0f);
+    for (arch::Node* node : nodes)
+        for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+            for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight})
+                EXPECT_FLOAT_EQ(node->anchorSide(anchor, side)->height(), 3.0f);
+
+    f.building.history.undo();
+    EXPECT_FLOAT_EQ(f.room->height(), 2.5f);
+    for (arch::Node* node : nodes)
+        for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+            for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight}) {
+                const bool raised = node == nodes[2] && anchor == arch::eNodeAnchorPrevious;
+                EXPECT_FLOAT_EQ(node->anchorSide(anchor, side)->height(), raised ? 2.7f : 2.5f);
+            }
+    f.building.history.redo();
+    EXPECT_FLOAT_EQ(f.room->height(), 3.0f);
+
+    // Sides already at the height push nothing.
+    f.building.openGroup();
+    f.room->setHeight(3.0f);
+    EXPECT_EQ(f.pushed(), 0u);
 }
 
 TEST(Room, ShowingTheCeilingOfATerrainMakesItARoomInOneUndoStep) {

@@ -130,6 +130,7 @@ struct StoreyPlan {
     PlanBuilder build;
     arch::NodeList* contour;
     arch::NodeList* path;
+    arch::NodeList* inner = nullptr;
     arch::Node *a, *b, *c, *d, *e, *f, *g;
     arch::Room* room;
     arch::Wire* wire;
@@ -146,6 +147,8 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
         const char* what;
         arch::CommandType lastCode;
         std::function<void(arch::Storey&, StoreyPlan&)> edit;
+        // Adds to the plan before it is saved.
+        std::function<void(StoreyPlan&)> prepare = {};
     };
     const Case cases[] = {
         {"destroy the room", arch::eCommandTypeDestroyRoom,
@@ -162,6 +165,17 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
          [](arch::Storey& s, StoreyPlan& p) { s.destroyControlPoint(p.a->controlPoint()); }},
         {"destroy the contour", arch::eCommandTypeDestroyNodeList,
          [](arch::Storey& s, StoreyPlan& p) { s.destroyNodeList(p.contour); }},
+        {"destroy the contour with a free path inside it, the path first", arch::eCommandTypeDestroyNodeList,
+         [](arch::Storey& s, StoreyPlan& p) {
+             ASSERT_EQ(p.inner->constraint().nodeList, p.contour);
+             s.destroyNodeList(p.contour);
+             EXPECT_EQ(s.nodeLists(), std::vector<arch::NodeList*>{p.path}) << "the inner path went too";
+         },
+         [](StoreyPlan& p) {
+             p.inner = p.build.list(0.0f, false);
+             p.build.node(p.inner, {1, 2});
+             p.build.node(p.inner, {3, 2});
+         }},
         {"destroy the path keeping its shared node", arch::eCommandTypeDestroyNodeList,
          [](arch::Storey& s, StoreyPlan& p) { s.destroyNodeList(p.path, {p.e}); }},
         {"destroy the first segment of the path", arch::eCommandTypeDestroyNode,
@@ -224,6 +238,7 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
         Building building;
         arch::Storey& storey = building.storey();
         StoreyPlan plan(storey);
+        if (c.prepare) c.prepare(plan);
         const auto before = canonical(storey);
         building.openGroup();
         c.edit(storey, plan);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -246,6 +247,66 @@ TEST(Wall, TiedPathsRoundACycleStillRank) {
             }
         }
         EXPECT_NE(piece->nodeAnchorSide(0, eWallSideLeft), nullptr);
+    }
+}
+
+TEST(Wall, LongTiedRunsRankWithoutDeepNesting) {
+    // Two paths share 3,000 collinear pieces and part only beyond the last: every piece
+    // ties and asks the next one, so read cold from the first, one evaluation nested per
+    // piece would overflow the stack.
+    constexpr int kPieces = 3000;
+    {
+        Building building;
+        PlanBuilder plan(building.storey());
+        NodeList* north = plan.list();
+        NodeList* south = plan.list();
+        std::vector<Node*> northNodes;
+        std::vector<Node*> southNodes;
+        for (int i = 0; i <= kPieces; ++i) {
+            northNodes.push_back(plan.node(north, {static_cast<float>(i), 0.0f}));
+            southNodes.push_back(
+                plan.node(south, {static_cast<float>(i), 0.0f}, northNodes.back()->controlPoint()));
+        }
+        northNodes.push_back(plan.node(north, {static_cast<float>(kPieces), 4.0f}));
+        southNodes.push_back(plan.node(south, {static_cast<float>(kPieces), -4.0f}));
+        model_test::buildWallsInOrder(building.storey(), {northNodes[0]->controlPoint()});
+        Wall* first = model_test::pieceAt(northNodes[0]->controlPoint(), northNodes[1]->controlPoint(), 0.0f);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->controlPoint(0), northNodes[0]->controlPoint());
+        // The north path turns left beyond the run, so it hugs the left face.
+        EXPECT_EQ(
+            first->nodeAnchorSides(true, eWallSideLeft),
+            expected({{northNodes[1]->anchorSide(eNodeAnchorPrevious, eNodeAnchorSideLeft), kQuarter},
+                      {southNodes[1]->anchorSide(eNodeAnchorPrevious, eNodeAnchorSideLeft), -kQuarter}}));
+        EXPECT_EQ(
+            first->nodeAnchorSides(true, eWallSideRight),
+            expected({{southNodes[1]->anchorSide(eNodeAnchorPrevious, eNodeAnchorSideRight), kQuarter},
+                      {northNodes[1]->anchorSide(eNodeAnchorPrevious, eNodeAnchorSideRight), -kQuarter}}));
+        EXPECT_EQ(first->nodeAnchorSide(0, eWallSideLeft),
+                  northNodes[0]->anchorSide(eNodeAnchorNext, eNodeAnchorSideLeft));
+    }
+    // Two closed paths over the same 3,000-gon tie round the whole loop.
+    {
+        Building building;
+        PlanBuilder plan(building.storey());
+        NodeList* one = plan.list();
+        NodeList* two = plan.list();
+        for (int i = 0; i < kPieces; ++i) {
+            const float turn = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kPieces;
+            const math::Vector2<float> at{200.0f * std::cos(turn), 200.0f * std::sin(turn)};
+            Node* node = plan.node(one, at);
+            plan.node(two, at, node->controlPoint());
+        }
+        one->closeWithoutCommand();
+        two->closeWithoutCommand();
+        const std::vector<Wall*> pieces = building.storey().walls();
+        ASSERT_EQ(pieces.size(), static_cast<std::size_t>(kPieces));
+        for (Wall* piece : pieces) {
+            const Wall::NodeAnchorSideResults& sides = piece->nodeAnchorSides(true, eWallSideLeft);
+            ASSERT_EQ(sides.size(), 2u);
+            EXPECT_NE(sides[0].nodeAnchorSide->anchor()->node()->nodeList(),
+                      sides[1].nodeAnchorSide->anchor()->node()->nodeList());
+        }
     }
 }
 

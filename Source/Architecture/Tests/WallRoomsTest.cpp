@@ -40,6 +40,7 @@ TEST(Wall, HousePiecesFindTheirPathsAndRooms) {
         Room* right;
         std::vector<NodeList*> lists;
         bool free;
+        Room* containing = nullptr;
     };
     const Case cases[] = {
         {"lower chunk", c[0], c[1], 0.0f, {house.lower}, house.lower, nullptr, {lowerContour}, false},
@@ -57,7 +58,17 @@ TEST(Wall, HousePiecesFindTheirPathsAndRooms) {
         {"upper chunk", c[0], c[1], 2.75f, {house.upper}, house.upper, nullptr, {upperContour}, false},
         {"upper ceiling slab", c[0], c[1], 5.15f, {house.upper}, house.upper, nullptr, {upperContour}, false},
         {"room on the right", c[0], c[3], 0.0f, {house.lower}, nullptr, house.lower, {lowerContour}, false},
-        {"free wall inside", house.f0(), house.f1(), 0.0f, {}, nullptr, nullptr, {house.free}, true},
+        // Inside the lower room: both faces look into it.
+        {"free wall inside",
+         house.f0(),
+         house.f1(),
+         0.0f,
+         {},
+         nullptr,
+         nullptr,
+         {house.free},
+         true,
+         house.lower},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -67,16 +78,17 @@ TEST(Wall, HousePiecesFindTheirPathsAndRooms) {
         EXPECT_EQ(piece->roomOnSideWithoutContaining(eWallSideLeft), k.left);
         EXPECT_EQ(piece->roomOnSideWithoutContaining(eWallSideRight), k.right);
         EXPECT_EQ(piece->roomOnSideWithoutContaining(arch::eWallSideBackRight), k.right) << "any other side";
-        // Nothing stands inside another list yet, so no face is filled by a containing room.
-        EXPECT_EQ(piece->containingRoom(), nullptr);
-        EXPECT_EQ(piece->roomOnSide(eWallSideLeft), k.left);
-        EXPECT_EQ(piece->roomOnSide(eWallSideRight), k.right);
+        // Only the free wall stands inside a room; a face bounding no room looks into it.
+        EXPECT_EQ(piece->containingRoom(), k.containing);
+        EXPECT_EQ(piece->roomOnSide(eWallSideLeft), k.left != nullptr ? k.left : k.containing);
+        EXPECT_EQ(piece->roomOnSide(eWallSideRight), k.right != nullptr ? k.right : k.containing);
         EXPECT_EQ(nodeListsOf(piece), k.lists);
         EXPECT_EQ(piece->isFreeWall(), k.free);
         for (NodeList* list : {lowerContour, upperContour, house.free}) {
             const bool listed = std::find(k.lists.begin(), k.lists.end(), list) != k.lists.end();
             EXPECT_EQ(piece->liesOnNodeList(list), listed);
-            EXPECT_EQ(piece->liesOnOrInsideNodeList(list), listed);
+            const bool inside = k.containing != nullptr && k.containing->contour() == list;
+            EXPECT_EQ(piece->liesOnOrInsideNodeList(list), listed || inside);
         }
         for (Room* room : {house.lower, house.upper}) {
             const bool bounded = std::find(k.rooms.begin(), k.rooms.end(), room) != k.rooms.end();
@@ -92,6 +104,18 @@ TEST(Wall, HousePiecesFindTheirPathsAndRooms) {
     std::vector<Room*> rooms{house.lower};
     chunk->appendRooms(rooms);
     EXPECT_EQ(rooms, (std::vector<Room*>{house.lower, house.lower})) << "rooms are appended as they are";
+}
+
+TEST(Wall, AFreeWallLooksIntoItsRoomOnlyUnderAVisibleCeiling) {
+    model_test::WallFixture house;
+    Wall* piece = model_test::pieceAt(house.f0(), house.f1(), 0.0f);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->roomOnSide(eWallSideLeft), house.lower);
+    EXPECT_EQ(piece->roomOnSide(eWallSideRight), house.lower);
+    house.lower->setCeilingVisibleWithoutCommand(false);
+    EXPECT_EQ(piece->containingRoom(), house.lower) << "a hidden ceiling still contains";
+    EXPECT_EQ(piece->roomOnSide(eWallSideLeft), nullptr);
+    EXPECT_EQ(piece->roomOnSide(eWallSideRight), nullptr);
 }
 
 TEST(Wall, SharedWallHasTheRoomOfEachSideTheStartRoomFirst) {

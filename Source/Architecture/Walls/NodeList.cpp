@@ -55,12 +55,6 @@ Room* NodeList::contourRoom() {
     return owner != nullptr && owner->contour() == this ? owner : nullptr;
 }
 
-NodeListConstraint NodeList::constraint() {
-    // Stacked and nested lists are recognised by the node-list relations; until then a
-    // list stands on nothing.
-    return {};
-}
-
 void NodeList::trace(const char* format, ...) const {
     Architecture* building = architecture();
     if (building == nullptr) return;

@@ -12,11 +12,14 @@
 // Created and deleted by its storey; the destructor unlinks every node. Main thread only.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Architecture/Element.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeListConstraint.h"
+#include "Math/AABB2.h"
+#include "Math/LineString2.h"
 #include "Math/Ring2.h"
 #include "Math/Vector2.h"
 #include "Utilities/Property.h"
@@ -48,8 +51,11 @@ public:
     // The room whose contour this list is, or null.
     Room* contourRoom();
     float altitude() { return altitude_.get(); }
-    // The closed list this one stands on or inside.
-    NodeListConstraint constraint();
+    // The closed list this one stands on or inside: the innermost closed list with a
+    // room that contains it, at its level or reached through the lists it stands on.
+    NodeListConstraint constraint() { return constraint_.get(); }
+    // Whether the constraint is being computed further up the current evaluation.
+    bool isConstraintEvaluating() const { return constraint_.isEvaluating(); }
 
     // ---- Edits without command (commands, loading, destructor) ----
     // Inserts `node` after `previous`, or at the front when `previous` is null (or the
@@ -93,6 +99,51 @@ public:
     // degenerate ring.
     const math::Ring2<float>& unorderedPolygon() { return unorderedPolygon_.get(); }
 
+    // ---- Relations to other lists ----
+    // The lists whose boxes meet this one's, this one included, in index order.
+    const std::vector<NodeList*>& rtreeIntersectedNodeLists() { return rtreeIntersectedNodeLists_.get(); }
+    // The lists whose constraint is this one.
+    const std::vector<NodeList*>& constrainedNodeLists() { return constrainedNodeLists_.get(); }
+    // Inserts the whole tree of lists constrained to this one at the front of `out`,
+    // the deepest first.
+    void appendAllConstrainedNodeLists(std::vector<NodeList*>& out);
+    // The altitude down to which this list may follow a lowered room: no lower than
+    // altitude - maxDrop, nor than the top of another room (not in `excluded`) that
+    // still supports it.
+    float supportAltitude(const std::vector<NodeList*>& excluded, float maxDrop);
+    // The straight stretches of the path, each as its first and last node, in the order
+    // they were started: consecutive segments going the same way within 0.001 radians.
+    using CotationRun = std::pair<Node*, Node*>;
+    const std::vector<CotationRun>& cotationRuns() { return cotationRuns_.get(); }
+
+    // ---- Outlines of a closed list (empty for an open one), counter-clockwise ----
+    // The unordered polygon turned counter-clockwise.
+    const math::Ring2<float>& polygon() { return polygon_.get(); }
+    // The polygon moved inwards by 0.001.
+    const math::Ring2<float>& polygonSmaller() { return polygonSmaller_.get(); }
+    // The floor between the walls: the polygon less the footprints of the visible walls
+    // standing at the list's altitude.
+    const math::Ring2<float>& floorPolygon() { return floorPolygon_.get(); }
+    // The polygon less the footprints of the visible walls starting at the room's
+    // ceiling; empty without a room.
+    const math::Ring2<float>& ceilingPolygon() { return ceilingPolygon_.get(); }
+    // The polygon with the footprints of the walls whose anchors are visible; empty for
+    // a degenerate or self-crossing contour.
+    const math::Ring2<float>& externalPolygon() { return externalPolygon_.get(); }
+    const math::AABB2<float>& externalPolygonAABB() { return externalPolygonAABB_.get(); }
+    // The polygon with the top-slab outlines of the chunks that reach the top of the
+    // room's top slab; empty without a room.
+    const math::Ring2<float>& topSlabPolygon() { return topSlabPolygon_.get(); }
+    // The ring along the outer faces of the chunks at the bottom of the room's bottom
+    // slab; empty without a room.
+    const math::Ring2<float>& bottomSlabPolygon() { return bottomSlabPolygon_.get(); }
+    // An open list's node positions in list order; empty for a closed list.
+    const math::LineString2<float>& lineString() { return lineString_.get(); }
+
+    // How many times this thread ran a relation or outline binding of any list: what
+    // benchmarks and tests read to see that the values stay lazy.
+    static std::uint64_t bindingRuns() { return bindingRunCount(); }
+
     void save(proto::arch::NodeList* message);
     void load(const proto::arch::NodeList& message);
 
@@ -107,6 +158,23 @@ private:
     // Links the last node back to the first (a single node to itself).
     void linkClosingSegment();
     math::Ring2<float> unorderedPolygonBinding();
+    static std::uint64_t& bindingRunCount();
+    std::vector<NodeList*> rtreeIntersectedNodeListsBinding();
+    NodeListConstraint constraintBinding();
+    std::vector<NodeList*> constrainedNodeListsBinding();
+    std::vector<CotationRun> cotationRunsBinding();
+    math::Ring2<float> polygonBinding();
+    math::Ring2<float> polygonSmallerBinding();
+    math::LineString2<float> lineStringBinding();
+    math::Ring2<float> floorPolygonBinding();
+    math::Ring2<float> ceilingPolygonBinding();
+    math::Ring2<float> externalPolygonBinding();
+    math::AABB2<float> externalPolygonAABBBinding();
+    math::Ring2<float> topSlabPolygonBinding();
+    math::Ring2<float> bottomSlabPolygonBinding();
+    // The polygon less the footprints of the visible walls of the segments whose
+    // altitude lies within 0.001 of `level`.
+    math::Ring2<float> polygonLessWallsAt(float level);
     // The building's trace hook, with the arguments checked against the format.
     void trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
@@ -119,6 +187,22 @@ private:
     utilities::Property<math::Ring2<float>, NodeList, &NodeList::unorderedPolygonBinding,
                         &NodeList::emptySlot>
         unorderedPolygon_{this};
+    template <typename T, T (NodeList::*binding)()>
+    using Outline = utilities::Property<T, NodeList, binding, &NodeList::emptySlot>;
+    Outline<std::vector<NodeList*>, &NodeList::rtreeIntersectedNodeListsBinding> rtreeIntersectedNodeLists_{
+        this};
+    Outline<NodeListConstraint, &NodeList::constraintBinding> constraint_{this};
+    Outline<std::vector<NodeList*>, &NodeList::constrainedNodeListsBinding> constrainedNodeLists_{this};
+    Outline<std::vector<CotationRun>, &NodeList::cotationRunsBinding> cotationRuns_{this};
+    Outline<math::Ring2<float>, &NodeList::polygonBinding> polygon_{this};
+    Outline<math::Ring2<float>, &NodeList::polygonSmallerBinding> polygonSmaller_{this};
+    Outline<math::LineString2<float>, &NodeList::lineStringBinding> lineString_{this};
+    Outline<math::Ring2<float>, &NodeList::floorPolygonBinding> floorPolygon_{this};
+    Outline<math::Ring2<float>, &NodeList::ceilingPolygonBinding> ceilingPolygon_{this};
+    Outline<math::Ring2<float>, &NodeList::externalPolygonBinding> externalPolygon_{this};
+    Outline<math::AABB2<float>, &NodeList::externalPolygonAABBBinding> externalPolygonAABB_{this};
+    Outline<math::Ring2<float>, &NodeList::topSlabPolygonBinding> topSlabPolygon_{this};
+    Outline<math::Ring2<float>, &NodeList::bottomSlabPolygonBinding> bottomSlabPolygon_{this};
 };
 
 template <typename Visit> void NodeList::walk(Visit&& visit) {

@@ -212,6 +212,8 @@ public:
     bool areAnchorsVisible() { return anchorsVisible_.get(); }
     // Replaces the list's content with the stack, lowest piece first, this one included.
     void copyAllWallChunks(std::vector<Wall*>& out);
+    // The pieces between the same two control points, this one included, lowest first.
+    const std::vector<Wall*>& allWallChunks() { return allWallChunks_.get(); }
     // The nearest piece starting more than 0.001 above this one (any kind when `slab`).
     Wall* firstAbove(bool slab);
     // The nearest piece starting below this one (any kind when `slab`).
@@ -401,6 +403,9 @@ private:
     NodeAnchorSideResults computeNodeAnchorSides(int end, EWallSide side);
     // A slab's or gable's lists: those of the nearest chunk of its stack.
     NodeAnchorSideResults borrowedNodeAnchorSides(int end, EWallSide side);
+    // Evaluates, far end first, the rankings a tie-break at `end` reads through the
+    // neighbouring pieces `neighbours`, so that reading them nests no deeper than one.
+    void settleTiedRun(int end, EWallSide side, const std::vector<Wall*>& neighbours);
     NodeAnchorSide* bestNextNodeAnchorSide(EWallSide side);
     // The list property itself, for its evaluation state.
     utilities::PropertyDirty& nodeAnchorSidesProperty(bool atEnd, EWallSide side);

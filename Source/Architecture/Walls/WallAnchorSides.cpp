@@ -3,9 +3,17 @@
 // turn they take into the next piece: the path turning most sharply towards a face
 // hugs that face and comes first. Paths that enter the same next piece tie, and are
 // told apart by how that piece ranks them at its far end, where they part.
+//
+// Tied runs can be thousands of pieces long (two paths sharing a long fence, or a
+// hostile file), and each tie-break reads the next piece's ranking. Read cold, that
+// would nest one evaluation per piece and overflow the stack; so before reading them a
+// tie-break walks the run itself and evaluates the rankings from the far end back, each
+// of which then finds the one after it already computed.
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "Architecture/UnrecordedReads.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
@@ -108,25 +116,27 @@ utilities::PropertyDirty& Wall::nodeAnchorSidesProperty(bool atEnd, EWallSide si
     return startRightNodeAnchorSides_;
 }
 
-Wall::NodeAnchorSideResults Wall::computeNodeAnchorSides(int end, EWallSide side) {
-    ++bindingRunCount();
-    if (type() != eWallTypeChunk) return borrowedNodeAnchorSides(end, side);
-    ControlPoint* here = controlPoint(end);
-    ControlPoint* there = controlPoint(1 - end);
-    if (here == nullptr || there == nullptr) return {};
-    const float bottom = altitude();
-    const float top = bottom + height();
+namespace {
 
-    WallScratch<NodeAnchor*> candidates;
-    collectCandidates(here, there, bottom, top, *candidates);
+// The ranking of the paths at one end of a chunk before any tie-break: the candidates,
+// the neighbouring pieces sorted by key, and each candidate with the key of the first
+// neighbour carrying its path. Returns whether the top two tie.
+bool rankAtEnd(Wall* wall, int end, EWallSide side, std::vector<NodeAnchor*>& candidates,
+               std::vector<Neighbour>& neighbours, std::vector<RankedAnchor>& ranked) {
+    ControlPoint* here = wall->controlPoint(end);
+    ControlPoint* there = wall->controlPoint(1 - end);
+    if (here == nullptr || there == nullptr) return false;
+    const float bottom = wall->altitude();
+    const float top = bottom + wall->height();
+
+    collectCandidates(here, there, bottom, top, candidates);
 
     // The pieces at `here` that continue the candidates' paths, keyed by the signed turn
     // from this piece into them, oriented so that a greater key turns more towards the
     // face: the turn itself on the left face at the end and the right face at the start.
-    WallScratch<Neighbour> neighbours;
     const math::Vector2<float> through = (planPosition(here) - planPosition(there)).normalized();
     const bool negate = (end == 0) != (side == eWallSideRight);
-    for (NodeAnchor* candidate : *candidates) {
+    for (NodeAnchor* candidate : candidates) {
         Node* node = candidate->node();
         NodeAnchor* onward =
             node->anchor(candidate->index() == eNodeAnchorNext ? eNodeAnchorPrevious : eNodeAnchorNext);
@@ -137,42 +147,113 @@ Wall::NodeAnchorSideResults Wall::computeNodeAnchorSides(int end, EWallSide side
             if (piece->hasControlPoint(there)) continue;
             const float pieceBottom = piece->altitude();
             if (!meets(pieceBottom, pieceBottom + piece->height(), bottom, top)) continue;
-            if (std::any_of(neighbours->begin(), neighbours->end(),
+            if (std::any_of(neighbours.begin(), neighbours.end(),
                             [piece](const Neighbour& n) { return n.wall == piece; }))
                 continue;
             if (!piece->hasControlPoint(beyond)) continue;
             const math::Vector2<float> onwards = (planPosition(beyond) - planPosition(here)).normalized();
             const float turn = math::angleBetween(through, onwards);
             const float signedTurn = through.cross(onwards) < 0.0f ? -turn : turn;
-            neighbours->push_back({piece, negate ? -signedTurn : signedTurn});
+            neighbours.push_back({piece, negate ? -signedTurn : signedTurn});
         }
     }
-    std::stable_sort(neighbours->begin(), neighbours->end(),
+    std::stable_sort(neighbours.begin(), neighbours.end(),
                      [](const Neighbour& a, const Neighbour& b) { return a.key > b.key; });
 
     // Each candidate takes the key of the first neighbour that carries its path.
-    WallScratch<RankedAnchor> ranked;
-    ranked->reserve(candidates->size());
+    ranked.reserve(candidates.size());
     WallScratch<NodeList*> lists;
-    for (const Neighbour& neighbour : *neighbours) {
+    for (const Neighbour& neighbour : neighbours) {
         lists->clear();
         neighbour.wall->appendNodeLists(*lists);
-        for (NodeList* list : *lists) rankCandidatesOf(list, neighbour.key, *candidates, *ranked);
+        for (NodeList* list : *lists) rankCandidatesOf(list, neighbour.key, candidates, ranked);
     }
-    rankTheRest(*candidates, *ranked);
+    rankTheRest(candidates, ranked);
+    return ranked.size() >= 2 && ranked[0].key == ranked[1].key;
+}
+
+// The end and face of `piece`, a neighbour at `here` of a piece ranking face `side` at
+// end `end`, whose ranking breaks the tie: its far end, and the same face of the path
+// (the piece's face of that name when it runs on in the asking piece's direction, the
+// other one when it runs back).
+void farEndOf(Wall* piece, ControlPoint* here, int end, EWallSide side, bool& farAtEnd, EWallSide& asked) {
+    const bool startsHere = piece->peekControlPoint(0) == here;
+    farAtEnd = startsHere;
+    asked = (startsHere && end == 1) || (!startsHere && end == 0) ? side : oppositeWallSide(side);
+}
+
+// A piece's end and face whose ranking a tie-break reads.
+struct TieStep {
+    Wall* wall;
+    int end;
+    EWallSide side;
+};
+
+} // namespace
+
+void Wall::settleTiedRun(int end, EWallSide side, const std::vector<Wall*>& neighbours) {
+    // The rankings beyond the neighbours are their dependencies, not this one's.
+    const UnrecordedReads unrecorded;
+    WallScratch<TieStep> run;
+    WallScratch<TieStep> pending;
+    WallScratchOf<std::unordered_set<const utilities::PropertyDirty*>> seen;
+    const auto ask = [&pending](Wall* piece, ControlPoint* here, int atEnd, EWallSide onSide) {
+        bool farAtEnd = false;
+        EWallSide asked = onSide;
+        farEndOf(piece, here, atEnd, onSide, farAtEnd, asked);
+        pending->push_back({piece, farAtEnd ? 1 : 0, asked});
+    };
+    // Last pushed is walked first: push in reverse so the first neighbour leads.
+    for (auto it = neighbours.rbegin(); it != neighbours.rend(); ++it) ask(*it, controlPoint(end), end, side);
+    while (!pending->empty()) {
+        const TieStep step = pending->back();
+        pending->pop_back();
+        utilities::PropertyDirty& property = step.wall->nodeAnchorSidesProperty(step.end == 1, step.side);
+        if (property.isEvaluating() || property.state() == utilities::IProperty::State::Clean) continue;
+        if (!seen->insert(&property).second) continue;
+        run->push_back(step);
+        if (step.wall->type() != eWallTypeChunk) continue;
+        WallScratch<NodeAnchor*> candidates;
+        WallScratch<Neighbour> around;
+        WallScratch<RankedAnchor> ranked;
+        if (!rankAtEnd(step.wall, step.end, step.side, *candidates, *around, *ranked)) continue;
+        for (auto it = around->rbegin(); it != around->rend(); ++it)
+            ask(it->wall, step.wall->controlPoint(step.end), step.end, step.side);
+    }
+    for (auto it = run->rbegin(); it != run->rend(); ++it) {
+        utilities::PropertyDirty& property = it->wall->nodeAnchorSidesProperty(it->end == 1, it->side);
+        if (property.isEvaluating()) continue;
+        if (property.state() == utilities::IProperty::State::MaybeDirty) property.setDirty();
+        it->wall->nodeAnchorSides(it->end == 1, it->side);
+    }
+}
+
+Wall::NodeAnchorSideResults Wall::computeNodeAnchorSides(int end, EWallSide side) {
+    ++bindingRunCount();
+    if (type() != eWallTypeChunk) return borrowedNodeAnchorSides(end, side);
+    ControlPoint* here = controlPoint(end);
+    if (here == nullptr || controlPoint(1 - end) == nullptr) return {};
+
+    WallScratch<NodeAnchor*> candidates;
+    WallScratch<Neighbour> neighbours;
+    WallScratch<RankedAnchor> ranked;
+    const bool tied = rankAtEnd(this, end, side, *candidates, *neighbours, *ranked);
 
     // A tie at the top: rank again by the neighbours' own lists at their far ends.
-    if (ranked->size() >= 2 && (*ranked)[0].key == (*ranked)[1].key) {
+    if (tied) {
+        {
+            WallScratch<Wall*> pieces;
+            for (const Neighbour& neighbour : *neighbours) pieces->push_back(neighbour.wall);
+            settleTiedRun(end, side, *pieces);
+        }
         WallScratch<RankedAnchor> reranked;
         reranked->reserve(candidates->size());
-        const EWallSide other = side == eWallSideLeft ? eWallSideRight : eWallSideLeft;
+        WallScratch<NodeList*> lists;
         for (const Neighbour& neighbour : *neighbours) {
             Wall* piece = neighbour.wall;
-            const bool startsHere = piece->peekControlPoint(0) == here;
-            const bool farAtEnd = startsHere;
-            // The same face of the path: the piece's face of that name when it runs on
-            // in this piece's direction, the other one when it runs back.
-            const EWallSide asked = (startsHere && end == 1) || (!startsHere && end == 0) ? side : other;
+            bool farAtEnd = false;
+            EWallSide asked = side;
+            farEndOf(piece, here, end, side, farAtEnd, asked);
             utilities::PropertyDirty& property = piece->nodeAnchorSidesProperty(farAtEnd, asked);
             if (property.isEvaluating()) {
                 // Round a cycle of tied pieces: this one's ranking is still being made,

@@ -89,6 +89,67 @@ TEST(PolygonPredicates, SegmentsAgainstRings) {
     EXPECT_FALSE(segmentWithin({{0, 0}, {2, 2}}, {{0, 0}, {2, 2}})); // a ring of two points has no area
 }
 
+TEST(PolygonPredicates, SegmentWithinTheRingInItsStoredOrder) {
+    // Stored order reads the points as a clockwise polygon: a clockwise ring agrees with
+    // segmentWithin of the same area, a counter-clockwise one is read inside out, so a
+    // segment leaving along an edge lies "within".
+    struct Case {
+        const char* name;
+        Segment2<float> segment;
+        bool clockwise;
+        bool counterClockwise;
+    };
+    const Ring2<float> square = rect(0, 0, 2, 2);
+    const Case cases[] = {
+        {"inside", {{0.5f, 0.5f}, {1.5f, 1.5f}}, true, true},
+        {"diagonal", {{0, 0}, {2, 2}}, true, false},
+        {"part of an edge", {{0.5f, 0}, {1.5f, 0}}, false, false},
+        {"crossing out of the ring", {{1, 1}, {3, 1}}, false, false},
+        {"outside", {{3, 0}, {3, 2}}, false, false},
+        {"edge running on past a corner", {{1, 0}, {3, 0}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(segmentWithinRingStoredOrder(reversed(square), c.segment), c.clockwise);
+        EXPECT_EQ(segmentWithin(square, c.segment), c.clockwise);
+        EXPECT_EQ(segmentWithinRingStoredOrder(square, c.segment), c.counterClockwise);
+    }
+    EXPECT_FALSE(segmentWithinRingStoredOrder({}, {{0, 0}, {1, 1}}));
+}
+
+TEST(PolygonPredicates, RingIntersectsSegmentWithTolerance) {
+    constexpr float kTolerance = 1.1920929e-7f;
+    struct Case {
+        const char* name;
+        Ring2<float> ring;
+        Vector2<float> start;
+        Vector2<float> end;
+        bool expected;
+    };
+    const Ring2<float> square = rect(0, 0, 2, 2);
+    // A U shape: the segment across its mouth has both ends and its midpoint outside.
+    const Ring2<float> u{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+    const Case cases[] = {
+        {"inside", square, {0.5f, 0.5f}, {1.5f, 1.5f}, true},
+        {"one end inside", square, {1, 1}, {5, 1}, true},
+        {"crossing through, ends outside", square, {-1, 1}, {3, 1}, true},
+        {"crossing a notch, midpoint outside", u, {0.5f, 2}, {2.5f, 2}, true},
+        {"across the mouth, no point inside, no crossing", u, {1.2f, 4}, {1.8f, 4}, false},
+        {"outside", square, {3, 0}, {3, 2}, false},
+        {"ending on an edge from outside", square, {3, 1}, {2, 1}, true},
+        {"touching a corner from outside", square, {3, 3}, {2, 2}, true},
+        {"along an edge, parallel and never crossing", square, {-1, 0}, {-0.5f, 0}, false},
+        {"clockwise ring: the even-odd rule ignores orientation", reversed(square), {1, 1}, {1.5f, 1}, true},
+        {"two points: a line and its way back", {{0, 0}, {2, 0}}, {1, -1}, {1, 1}, true},
+        {"one point", {{0, 0}}, {-1, 0}, {1, 0}, false},
+        {"empty", {}, {0, 0}, {1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ringIntersectsSegment(c.ring, c.start, c.end, kTolerance), c.expected);
+    }
+}
+
 TEST(PolygonPredicates, ValidityAndDuplicatePoints) {
     EXPECT_TRUE(isValid(rect(0, 0, 1, 1)));
     EXPECT_FALSE(isValid(reversed(rect(0, 0, 1, 1))));       // clockwise outer ring

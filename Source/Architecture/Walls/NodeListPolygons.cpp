@@ -1,0 +1,222 @@
+// The outlines a node list derives from its nodes and from the wall pieces on its
+// segments: the contour turned counter-clockwise, a slightly smaller copy, an open
+// path's line, the floor between the walls, the ceiling, the outline with the walls, and
+// the outlines of the top and bottom slabs. Each is one counter-clockwise ring: the outer
+// ring of the first polygon of the boolean result (a room's outline is one piece).
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Tolerance.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/Wall.h"
+#include "Architecture/Walls/WallScratch.h"
+#include "Math/MultiPolygon.h"
+#include "Math/PolygonBooleans.h"
+#include "Math/PolygonPredicates.h"
+#include "Math/RingOperations.h"
+
+namespace arch {
+
+namespace {
+
+// Areas within this count as zero when deciding a ring's orientation.
+constexpr float kAreaEpsilon = 1.0000001e-6f;
+
+// Cleans the ring, empties it when it has no area and turns it counter-clockwise.
+void finish(math::Ring2<float>& ring) {
+    ring.removeConsecutiveDuplicates(kLengthTolerance);
+    const float area = ring.signedArea();
+    if (area >= -kLengthTolerance && area <= kLengthTolerance) {
+        ring.clear();
+        return;
+    }
+    if (area < -kAreaEpsilon) std::reverse(ring.begin(), ring.end());
+}
+
+// A contour with no area or whose outline crosses itself makes no outline with walls.
+bool degenerate(const math::Ring2<float>& ring) {
+    return std::fabs(ring.signedArea()) <= kAreaEpsilon || math::isSelfIntersecting(ring, kLengthTolerance);
+}
+
+math::Ring2<float> firstOuterRing(const math::MultiPolygon<>& areas) {
+    return areas.empty() ? math::Ring2<float>() : areas.front().outer;
+}
+
+math::MultiPolygon<> startingWith(const math::Ring2<float>& ring) {
+    math::MultiPolygon<> areas;
+    areas.push_back(math::Polygon<>{ring, {}});
+    return areas;
+}
+
+} // namespace
+
+math::Ring2<float> NodeList::polygonBinding() {
+    ++bindingRunCount();
+    math::Ring2<float> ring = unorderedPolygon();
+    if (ring.signedArea() < -kAreaEpsilon) std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+math::Ring2<float> NodeList::polygonSmallerBinding() {
+    ++bindingRunCount();
+    math::Ring2<float> ring = polygon();
+    math::offsetRing(ring, kLengthTolerance);
+    return ring;
+}
+
+math::LineString2<float> NodeList::lineStringBinding() {
+    ++bindingRunCount();
+    if (isClosed() || firstNode() == nullptr) return {};
+    math::LineString2<float> line;
+    line.reserve(nodeCount());
+    walk([&line](Node* node) {
+        line.push_back(node->position());
+        return true;
+    });
+    return line;
+}
+
+math::Ring2<float> NodeList::polygonLessWallsAt(float level) {
+    // Borrowed buffers: this runs for every room on every rebuild.
+    WallScratchOf<math::MultiPolygon<>> areas;
+    WallScratchOf<math::MultiPolygon<>> cut;
+    areas->push_back(math::Polygon<>{polygon(), {}});
+    WallScratch<Wall*> walls;
+    walk([&](Node* node) {
+        walls->clear();
+        node->wallsToNextNode(*walls, false);
+        for (Wall* wall : *walls) {
+            if (!wall->isVisible()) continue;
+            const float w = wall->altitude();
+            if (w - kLengthTolerance > level || level > w + kLengthTolerance) continue;
+            cut->clear();
+            if (math::difference(*areas, wall->geometry(), *cut)) areas->swap(*cut);
+        }
+        return true;
+    });
+    math::Ring2<float> ring = firstOuterRing(*areas);
+    finish(ring);
+    return ring;
+}
+
+math::Ring2<float> NodeList::floorPolygonBinding() {
+    ++bindingRunCount();
+    if (!isClosed() || firstNode() == nullptr) return {};
+    return polygonLessWallsAt(altitude());
+}
+
+math::Ring2<float> NodeList::ceilingPolygonBinding() {
+    ++bindingRunCount();
+    if (!isClosed() || firstNode() == nullptr) return {};
+    Room* owner = room();
+    if (owner == nullptr) return {};
+    return polygonLessWallsAt(altitude() + owner->height());
+}
+
+math::Ring2<float> NodeList::externalPolygonBinding() {
+    ++bindingRunCount();
+    if (!isClosed() || firstNode() == nullptr) return {};
+    const math::Ring2<float>& contour = polygon();
+    if (degenerate(contour)) return {};
+    math::MultiPolygon<> areas = startingWith(contour);
+    math::MultiPolygon<> joined;
+    WallScratch<Wall*> walls;
+    walk([&](Node* node) {
+        walls->clear();
+        node->wallsToNextNode(*walls, false);
+        for (Wall* wall : *walls) {
+            if (!wall->areAnchorsVisible()) continue;
+            joined.clear();
+            if (math::union_(areas, wall->geometry(), joined)) areas.swap(joined);
+        }
+        return true;
+    });
+    math::Ring2<float> ring = firstOuterRing(areas);
+    finish(ring);
+    return ring;
+}
+
+math::AABB2<float> NodeList::externalPolygonAABBBinding() {
+    ++bindingRunCount();
+    math::AABB2<float> box;
+    for (const math::Vector2<float>& p : externalPolygon()) box.extend(p);
+    return box;
+}
+
+math::Ring2<float> NodeList::topSlabPolygonBinding() {
+    ++bindingRunCount();
+    if (!isClosed() || firstNode() == nullptr) return {};
+    Room* owner = room();
+    if (owner == nullptr) return {};
+    const math::Ring2<float>& contour = polygon();
+    if (degenerate(contour)) return {};
+    const float top = altitude() + owner->height() + owner->topSlabThickness();
+    math::MultiPolygon<> areas = startingWith(contour);
+    math::MultiPolygon<> joined;
+    WallScratch<Wall*> walls;
+    walk([&](Node* node) {
+        walls->clear();
+        node->wallsToNextNode(*walls, false);
+        for (Wall* wall : *walls) {
+            for (Wall* chunk : wall->allWallChunks()) {
+                if (!chunk->areAnchorsVisible()) continue;
+                const float chunkTop = chunk->altitude() + chunk->height();
+                if (chunkTop < top - kLengthTolerance || chunkTop > top + kLengthTolerance) continue;
+                joined.clear();
+                if (math::union_(areas, chunk->topSlabGeometry(), joined)) areas.swap(joined);
+                break;
+            }
+        }
+        return true;
+    });
+    math::Ring2<float> ring = firstOuterRing(areas);
+    finish(ring);
+    return ring;
+}
+
+math::Ring2<float> NodeList::bottomSlabPolygonBinding() {
+    ++bindingRunCount();
+    if (!isClosed() || firstNode() == nullptr) return {};
+    Room* owner = room();
+    if (owner == nullptr) return {};
+    const math::Ring2<float>& contour = unorderedPolygon();
+    if (degenerate(contour)) return {};
+    // The sense in which the nodes run decides which face of each chunk lies outside.
+    const bool counterClockwise = contour.signedArea() >= -kAreaEpsilon;
+    const float bottom = altitude() - owner->bottomSlabThickness();
+    math::Ring2<float> ring;
+    ring.reserve(4 * nodeCount());
+    WallScratch<Wall*> walls;
+    walk([&](Node* node) {
+        walls->clear();
+        node->wallsToNextNode(*walls, false);
+        if (walls->empty()) return true;
+        ControlPoint* point = node->controlPoint();
+        for (Wall* chunk : walls->front()->allWallChunks()) {
+            const float c = chunk->altitude();
+            if (c - kLengthTolerance > bottom || bottom > c + kLengthTolerance) continue;
+            const int k = chunk->controlPointIndex(point);
+            if (!chunk->areAnchorsVisible()) {
+                const math::Segment2<float> segment = chunk->segment();
+                ring.push_back(k == 0 ? segment.start : segment.end);
+                ring.push_back(k == 0 ? segment.end : segment.start);
+                continue;
+            }
+            const math::Ring2<float>& g = chunk->geometry().outer;
+            if (g.size() < 6) continue;
+            static constexpr int kFaces[2][2][4] = {{{0, 1, 2, 3}, {0, 5, 4, 3}},
+                                                    {{3, 4, 5, 0}, {3, 2, 1, 0}}};
+            for (int index : kFaces[k][counterClockwise ? 0 : 1])
+                ring.push_back(g[static_cast<std::size_t>(index)]);
+        }
+        return true;
+    });
+    finish(ring);
+    return ring;
+}
+
+} // namespace arch
