@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine3D/SceneGraph/PointerArray.h"
+#include "Math/Matrix4.h"
+
 namespace engine3D {
 
 class Renderable;
@@ -57,6 +60,24 @@ public:
     // first initialize().
     static ShaderProgram* getColorProgram();
     static ShaderProgram* getTranslucentShadowProgram();
+
+    // Depth of one light's casters into its bound shadow map (between the light's
+    // beginShadowPass and endShadowPass): an opaque part with the colour program up to the
+    // first renderable whose slot-0 texture has alpha, then a translucent part with the
+    // translucent shadow program for the rest of the list. Casters whose diffuse alpha ×
+    // opacity is at most 0.5 cast nothing in the opaque part; translucent-part renderables
+    // without a slot-0 texture are skipped (they would sample whatever is bound). Ends with
+    // blending and culling on. Pushes one debug group per part.
+    void drawRenderablesShadow(const PointerArray<Renderable>& list,
+                               const math::Matrix4<float>& viewProjection);
+    // Every renderable with diffuse alpha above 0.75 in its object-id colour, into the
+    // object-id image; textures with alpha are bound so see-through texels are discarded.
+    // Ends with depth test off, blending on, culling on and back faces culled.
+    void drawRenderablesObjectId(const PointerArray<Renderable>& list,
+                                 const math::Matrix4<float>& viewProjection);
+    // The object-id program ("Shader/PrePassObjectId.vsh" + ".fsh"), made on the first
+    // object-id pass; null before it.
+    static ShaderProgram* getObjectIdProgram();
 
 private:
     bool mInitialized = false;
