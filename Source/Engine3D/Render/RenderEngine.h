@@ -75,6 +75,23 @@ public:
     // Ends with depth test off, blending on, culling on and back faces culled.
     void drawRenderablesObjectId(const PointerArray<Renderable>& list,
                                  const math::Matrix4<float>& viewProjection);
+    // The sky layer: the sky, ground, stars, sun dome and sun disk renderables, in this
+    // order, each with its fixed blending, without depth test, depth writes or culling.
+    // Draws only when the list holds those five parts, each with a material and a
+    // program (a shorter or broken list draws nothing and changes no state); items past
+    // the fifth are not read. Ends with depth test, depth writes and culling on, blending
+    // off with the usual alpha blend function.
+    void drawSkyDome(const PointerArray<Renderable>& list, const math::Matrix4<float>& viewProjection);
+    // The sky layer's parts, in the order drawSkyDome reads them.
+    enum SkyPart : int {
+        eSkyPartSky,
+        eSkyPartGround,
+        eSkyPartStars,
+        eSkyPartSunDome,
+        eSkyPartSunDisk,
+        eSkyPartCount
+    };
+
     // The object-id program ("Shader/PrePassObjectId.vsh" + ".fsh"), made on the first
     // object-id pass; null before it.
     static ShaderProgram* getObjectIdProgram();
