@@ -43,7 +43,10 @@ void preparePart(const Renderable& part, const math::Matrix4<float>& viewProject
                        viewProjection.m);
     glUniformMatrix4fv(program->getUniformLocation(eAutoUniformModelMatrix), 1, GL_FALSE,
                        part.getModelMatrix().m);
-    if (custom) glUniform1f(program->getUniformLocation(eAutoUniformCustom0), material.getCustomValue(0));
+    // A part's program may do without the custom value (GL rejects an upload to an
+    // absent uniform's stored location).
+    const GLint customLocation = program->getUniformLocation(eAutoUniformCustom0);
+    if (custom && customLocation >= 0) glUniform1f(customLocation, material.getCustomValue(0));
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         bindSlot(material, 0);
