@@ -33,6 +33,8 @@ GLEntryPoints realEntryPoints() {
         .disable = glDisable,
         .pushGroupMarker = pushDebugGroup,
         .popGroupMarker = popDebugGroup,
+        .beginQuery = glBeginQuery,
+        .getQueryObjectuiv = glGetQueryObjectuiv,
     };
 }
 

@@ -184,15 +184,15 @@ void LensFlare::uploadPlacement(GLint location, float scale, const math::Vector2
 void LensFlare::queryOcclusion() {
     if (mQueryPending) {
         GLuint available = 0;
-        glGetQueryObjectuiv(mQuery, GL_QUERY_RESULT_AVAILABLE, &available);
+        GLEntryPoints::get().getQueryObjectuiv(mQuery, GL_QUERY_RESULT_AVAILABLE, &available);
         if (!available) return;
         GLuint samples = 0;
-        glGetQueryObjectuiv(mQuery, GL_QUERY_RESULT, &samples);
+        GLEntryPoints::get().getQueryObjectuiv(mQuery, GL_QUERY_RESULT, &samples);
         mTargetVisibility = samples != 0 ? 1.0f : 0.0f;
         mQueryPending = false;
     }
     if (!mOcclusionProgram) return;
-    glBeginQuery(GL_ANY_SAMPLES_PASSED, mQuery);
+    GLEntryPoints::get().beginQuery(GL_ANY_SAMPLES_PASSED, mQuery);
     mOcclusionProgram->use();
     glUniformMatrix4fv(mOcclusionProjection, 1, GL_FALSE, mProjection.m);
     uploadPlacement(mOcclusionPlacement, mOccluderSize, mSunScreenPosition);

@@ -152,6 +152,43 @@ TEST_F(LensFlareGL, AHiddenSunDrawsNoFlare) {
     glClearDepthf(1.0f);
 }
 
+// A result the GPU has not delivered yet: no new query starts and the visibility stays.
+TEST_F(LensFlareGL, APendingQueryStartsNoNewOne) {
+    aim(sun, {0.0f, 0.0f, 1.0f});
+    flare->prepare(&camera, &sun, 400, 300);
+    seeTheSun();
+    static int begun = 0;
+    static bool available = false;
+    begun = 0;
+    engine3D::GLEntryPointsScope scope;
+    engine3D::GLEntryPoints& gl = engine3D::GLEntryPoints::get();
+    static void (*realBegin)(GLenum, GLuint) = nullptr;
+    static void (*realGet)(GLuint, GLenum, GLuint*) = nullptr;
+    realBegin = gl.beginQuery;
+    realGet = gl.getQueryObjectuiv;
+    gl.beginQuery = [](GLenum target, GLuint query) {
+        ++begun;
+        realBegin(target, query);
+    };
+    gl.getQueryObjectuiv = [](GLuint query, GLenum name, GLuint* value) {
+        if (name == GL_QUERY_RESULT_AVAILABLE && !available)
+            *value = 0;
+        else
+            realGet(query, name, value);
+    };
+    ASSERT_TRUE(flare->isQueryPending());
+    flare->queryOcclusion();
+    EXPECT_EQ(begun, 0);
+    EXPECT_TRUE(flare->isQueryPending());
+    EXPECT_EQ(flare->getTargetVisibility(), 1.0f);
+    // Once delivered, the result is read and the next query starts.
+    glFinish();
+    available = true;
+    flare->queryOcclusion();
+    EXPECT_EQ(begun, 1);
+    available = false;
+}
+
 TEST_F(LensFlareGL, EveryFlareHasTheSameElements) {
     const LensFlare second;
     const auto& a = flare->getElements();
