@@ -35,6 +35,8 @@ GLEntryPoints realEntryPoints() {
         .popGroupMarker = popDebugGroup,
         .beginQuery = glBeginQuery,
         .getQueryObjectuiv = glGetQueryObjectuiv,
+        .bindTexture = glBindTexture,
+        .activeTexture = glActiveTexture,
     };
 }
 

@@ -7,7 +7,8 @@
 // each level; quirk Q10), mipmap generation, float texture parameters (the anisotropy is
 // set only where the driver lists it), the enable switches (GL_MULTISAMPLE
 // never reaches them), the debug group markers (named after the state depth) and the
-// occlusion query calls (a result not yet available starts no new query).
+// occlusion query calls (a result not yet available starts no new query) and the
+// texture binds of the drawing passes.
 //
 // Process-wide, main thread only. The table starts with the real GL functions; a test
 // replaces entries and calls reset() (or lets GLEntryPointsScope do it) when done.
@@ -38,6 +39,9 @@ struct GLEntryPoints {
     // Occlusion queries (the lens flare never waits for a result).
     void (*beginQuery)(GLenum target, GLuint query);
     void (*getQueryObjectuiv)(GLuint query, GLenum name, GLuint* value);
+    // Texture binds of the drawing passes (skipped where the same texture is bound).
+    void (*bindTexture)(GLenum target, GLuint texture);
+    void (*activeTexture)(GLenum unit);
 
     // The table in use.
     static GLEntryPoints& get();

@@ -75,6 +75,12 @@ public:
     // Ends with depth test off, blending on, culling on and back faces culled.
     void drawRenderablesObjectId(const PointerArray<Renderable>& list,
                                  const math::Matrix4<float>& viewProjection);
+    // Renderables with their own material programs and no lighting (background plans,
+    // plan layer, overlay): blended, without face culling; the program, line width,
+    // textures and uniforms change only where they differ from the previous drawn
+    // renderable's. Ends with culling on and blending off; depth state is the caller's.
+    void drawRenderablesUnlit(const PointerArray<Renderable>& list,
+                              const math::Matrix4<float>& viewProjection);
     // The sky layer: the sky, ground, stars, sun dome and sun disk renderables, in this
     // order, each with its fixed blending, without depth test, depth writes or culling.
     // Draws only when the list holds those five parts, each with a material and a

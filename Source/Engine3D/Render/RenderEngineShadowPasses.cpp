@@ -100,7 +100,7 @@ void RenderEngine::drawRenderablesShadow(const PointerArray<Renderable>& list,
     }
 
     RenderDriver::popGroupMarker();
-    glActiveTexture(GL_TEXTURE0);
+    gl.activeTexture(GL_TEXTURE0);
     RenderDriver::pushGroupMarker("RenderEngine::drawRenderablesShadow - Translent");
     if (ShaderProgram* program = getTranslucentShadowProgram(); program && i < count) {
         program->use();
@@ -118,13 +118,13 @@ void RenderEngine::drawRenderablesShadow(const PointerArray<Renderable>& list,
                 uploadMatrix(program, eAutoUniformModelMatrix, renderable->getModelMatrix());
             if (!previous || boundTexture != texture->getGLName()) {
                 boundTexture = texture->getGLName();
-                glBindTexture(GL_TEXTURE_2D, boundTexture);
+                gl.bindTexture(GL_TEXTURE_2D, boundTexture);
             }
             renderable->getVertexData()->draw();
             previous = renderable;
         }
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.bindTexture(GL_TEXTURE_2D, 0);
     RenderDriver::popGroupMarker();
     gl.enable(GL_CULL_FACE);
     gl.enable(GL_BLEND);
@@ -138,8 +138,8 @@ void RenderEngine::drawRenderablesObjectId(const PointerArray<Renderable>& list,
     GLEntryPoints& gl = GLEntryPoints::get();
     gl.enable(GL_DEPTH_TEST);
     gl.disable(GL_BLEND);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.activeTexture(GL_TEXTURE0);
+    gl.bindTexture(GL_TEXTURE_2D, 0);
     ShaderProgram* program = gObjectIdProgram;
     if (program) {
         program->use();
@@ -152,8 +152,8 @@ void RenderEngine::drawRenderablesObjectId(const PointerArray<Renderable>& list,
             if (!material || material->getDiffuseColor().w <= kObjectIdAlphaLimit) continue;
             const Texture* texture = alphaTexture(*material);
             if (texture) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, texture->getGLName());
+                gl.activeTexture(GL_TEXTURE0);
+                gl.bindTexture(GL_TEXTURE_2D, texture->getGLName());
             }
             uploadMatrix(program, eAutoUniformModelMatrix, renderable->getModelMatrix());
             const math::Vector3<float>& id = renderable->getObjectIdColor();
@@ -164,8 +164,8 @@ void RenderEngine::drawRenderablesObjectId(const PointerArray<Renderable>& list,
             if (drawable(renderable)) renderable->getVertexData()->draw();
             previous = renderable;
             if (texture) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, 0);
+                gl.activeTexture(GL_TEXTURE0);
+                gl.bindTexture(GL_TEXTURE_2D, 0);
             }
         }
     }

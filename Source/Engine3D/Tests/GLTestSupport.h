@@ -84,6 +84,9 @@ struct GLCallCounts {
     // The number of draws made before each marker was pushed.
     std::vector<int> drawsAtMarker;
     int pops = 0;
+    // Texture units (0 for GL_TEXTURE0) each glBindTexture went to, in order.
+    std::vector<int> textureBindUnits;
+    int activeTextureCalls = 0;
 };
 
 // Counts the calls that reach the GL entry points while it lives, then restores them.
@@ -123,6 +126,16 @@ public:
             sCounts.markers.push_back(name);
             sCounts.drawsAtMarker.push_back(sCounts.draws);
             sReal.pushGroupMarker(name);
+        };
+        gl.bindTexture = [](GLenum target, GLuint texture) {
+            GLint unit = GL_TEXTURE0;
+            glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+            sCounts.textureBindUnits.push_back(unit - GL_TEXTURE0);
+            sReal.bindTexture(target, texture);
+        };
+        gl.activeTexture = [](GLenum unit) {
+            ++sCounts.activeTextureCalls;
+            sReal.activeTexture(unit);
         };
         gl.popGroupMarker = [] {
             ++sCounts.pops;

@@ -1,6 +1,6 @@
-// The shadow-map depth pass and the object-id pass: which renderables each draws and in
-// which part, the culling they switch, their debug groups, the state they leave, and the
-// object-id image they write.
+// The shadow-map depth pass, the object-id pass and the unlit pass: which renderables
+// each draws and in which part, the culling, textures and debug groups they switch, the
+// state they leave, and the object-id image.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,7 +51,7 @@ std::shared_ptr<Texture> makeTexture(bool hasAlpha, uint8_t alpha = 255) {
     return texture;
 }
 
-class RenderEngineShadowPasses : public engine3D::testing::GLTest {
+class RenderEnginePasses : public engine3D::testing::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
@@ -101,7 +101,7 @@ protected:
     PointerArray<Renderable> list;
 };
 
-TEST_F(RenderEngineShadowPasses, OpaqueCastersBelowHalfAlphaTimesOpacityCastNoShadow) {
+TEST_F(RenderEnginePasses, OpaqueCastersBelowHalfAlphaTimesOpacityCastNoShadow) {
     struct Case {
         float alpha, opacity;
         bool casts;
@@ -117,7 +117,7 @@ TEST_F(RenderEngineShadowPasses, OpaqueCastersBelowHalfAlphaTimesOpacityCastNoSh
     }
 }
 
-TEST_F(RenderEngineShadowPasses, PushesItsTwoGroupsAndPopsThemAndEndsWithBlendingAndCulling) {
+TEST_F(RenderEnginePasses, PushesItsTwoGroupsAndPopsThemAndEndsWithBlendingAndCulling) {
     add(1.0f);
     GLCallCounter counter;
     engine->drawRenderablesShadow(list, kIdentity);
@@ -133,7 +133,7 @@ TEST_F(RenderEngineShadowPasses, PushesItsTwoGroupsAndPopsThemAndEndsWithBlendin
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(RenderEngineShadowPasses, EverythingFromTheFirstAlphaTextureOnIsDrawnByTheTranslucentPart) {
+TEST_F(RenderEnginePasses, EverythingFromTheFirstAlphaTextureOnIsDrawnByTheTranslucentPart) {
     // The first caster's texture has alpha, so the opaque part draws nothing; the second
     // is opaque with a texture and still goes to the translucent part; the third has no
     // texture to test its texels against and is left out.
@@ -147,7 +147,7 @@ TEST_F(RenderEngineShadowPasses, EverythingFromTheFirstAlphaTextureOnIsDrawnByTh
     EXPECT_EQ(counter.counts().draws, 2);
 }
 
-TEST_F(RenderEngineShadowPasses, AFloorWithoutShadowCullingIsDrawnUnculledAndCullingReturnsForTheNext) {
+TEST_F(RenderEnginePasses, AFloorWithoutShadowCullingIsDrawnUnculledAndCullingReturnsForTheNext) {
     add(1.0f)->shadowCullFaceEnabled = false;
     add(1.0f);
     add(1.0f);
@@ -159,7 +159,7 @@ TEST_F(RenderEngineShadowPasses, AFloorWithoutShadowCullingIsDrawnUnculledAndCul
     EXPECT_EQ(cullingSwitches(counter.counts()), (std::vector<bool>{true, false, true, true}));
 }
 
-TEST_F(RenderEngineShadowPasses, DisabledAndCpuOnlyRenderablesAreSkipped) {
+TEST_F(RenderEnginePasses, DisabledAndCpuOnlyRenderablesAreSkipped) {
     add(1.0f)->setEnabled(false);
     Renderable* cpuOnly = add(1.0f);
     engine3D::VertexData cpuData(engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D),
@@ -177,7 +177,7 @@ TEST_F(RenderEngineShadowPasses, DisabledAndCpuOnlyRenderablesAreSkipped) {
     cpuOnly->setVertexData(nullptr, false);
 }
 
-TEST_F(RenderEngineShadowPasses, ObjectIdPassDrawsAboveThreeQuartersAlphaAndPushesNoGroup) {
+TEST_F(RenderEnginePasses, ObjectIdPassDrawsAboveThreeQuartersAlphaAndPushesNoGroup) {
     struct Case {
         float alpha;
         int draws;
@@ -203,7 +203,7 @@ TEST_F(RenderEngineShadowPasses, ObjectIdPassDrawsAboveThreeQuartersAlphaAndPush
 
 // The id colour reaches the image, and see-through texels of an alpha texture leave the
 // clear colour.
-TEST_F(RenderEngineShadowPasses, ObjectIdImageHoldsTheIdColourExceptWhereTheTextureIsSeeThrough) {
+TEST_F(RenderEnginePasses, ObjectIdImageHoldsTheIdColourExceptWhereTheTextureIsSeeThrough) {
     struct Case {
         const char* name;
         std::shared_ptr<Texture> texture;
@@ -234,6 +234,59 @@ TEST_F(RenderEngineShadowPasses, ObjectIdImageHoldsTheIdColourExceptWhereTheText
             EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 0, 0, 0}));
         }
     }
+}
+
+// Slots 0, 1 and 3 filled: the gap at 2 ends the binding. A second renderable with the
+// same material binds nothing again; a third with other textures rebinds only what
+// differs.
+TEST_F(RenderEnginePasses, UnlitPassBindsUpToTheFirstEmptySlotAndOnlyWhatChanged) {
+    const std::shared_ptr<Texture> a = makeTexture(false);
+    const std::shared_ptr<Texture> b = makeTexture(false);
+    const std::shared_ptr<Texture> c = makeTexture(false);
+    Renderable* first = add(1.0f);
+    std::shared_ptr<Material> material = first->getMaterial();
+    material->setShaderProgram(RenderEngine::getColorProgram());
+    material->setTexture(0, a);
+    material->setTexture(1, b);
+    material->setTexture(3, c);
+    add(1.0f)->setMaterial(material);
+    Renderable* third = add(1.0f);
+    third->getMaterial()->setShaderProgram(RenderEngine::getColorProgram());
+    third->getMaterial()->setTexture(0, a);
+    third->getMaterial()->setTexture(1, c);
+
+    GLCallCounter counter;
+    engine->drawRenderablesUnlit(list, kIdentity);
+    EXPECT_EQ(counter.counts().draws, 3);
+    // Units 0 and 1 for the first, none for the second, unit 1 only for the third.
+    EXPECT_EQ(counter.counts().textureBindUnits, (std::vector<int>{0, 1, 1}));
+    EXPECT_TRUE(counter.counts().markers.empty());
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Drawn blended, unculled, in the material colour with alpha × opacity; renderables
+// without GL geometry or program are passed over.
+TEST_F(RenderEnginePasses, UnlitPassDrawsTheMaterialColourBlended) {
+    Renderable* drawn = add(1.0f, 0.5f);
+    drawn->getMaterial()->setShaderProgram(RenderEngine::getColorProgram());
+    drawn->getMaterial()->setDiffuseColor(math::Vector4<float>(1.0f, 0.0f, 0.0f, 1.0f));
+    drawn->getMaterial()->setOpacity(0.5f);
+    add(1.0f); // no program
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLCallCounter counter;
+    engine->drawRenderablesUnlit(list, kIdentity);
+    EXPECT_EQ(counter.counts().draws, 1);
+    std::vector<uint8_t> pixel;
+    engine3D::RenderDriver::readPixels(context->width() / 2, context->height() / 2, 1, 1, pixel);
+    ASSERT_EQ(pixel.size(), 4u);
+    EXPECT_NEAR(pixel[0], 128, 2);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_NEAR(pixel[2], 128, 2);
 }
 
 } // namespace
