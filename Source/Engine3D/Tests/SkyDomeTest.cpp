@@ -13,12 +13,16 @@
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/SkyDome.h"
+#include "Engine3D/Render/SkyTextures.h"
 #include "Engine3D/Render/Texture.h"
 #include "Engine3D/Render/VertexData.h"
+#include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/PointerArray.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "GLTestSupport.h"
 #include "MaterialTestSupport.h"
 #include "Math/Matrix4.h"
+#include "Platform/ImageEncoder.h"
 #include "Platform/LogCapture.h"
 
 namespace {
@@ -148,6 +152,74 @@ TEST_F(SkyDomeGL, StarsShowOnlyAfterTheSunHasSet) {
     }
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The dome with the drawn textures, seen from the origin 20 degrees above the horizon:
+// the mean colour of the upper half of the view by day, at sunset and at night.
+TEST_F(SkyDomeGL, TheSkyIsBlueByDayOrangeRedAtSunsetAndDarkAtNight) {
+    auto save = [this](const char* name, const platform::Image& image) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(platform::ImageEncoder::encodeWebp(image, 100, bytes));
+        resources->writeData(name, std::string(bytes.begin(), bytes.end()));
+    };
+    save("3D/clear_sky.webp", engine3D::skyTextures::clearSky());
+    save("3D/sun_gradient.webp", engine3D::skyTextures::sunGradient());
+    save("3D/stars2.webp", engine3D::skyTextures::stars());
+    save("3D/sun_disk.webp", engine3D::skyTextures::sunDisk());
+    SkyDome dome;
+    ASSERT_TRUE(dome.hasSkyTexture());
+    dome.getPart(SkyDome::eGround)
+        ->getMaterial()
+        ->setDiffuseColor(math::Vector4<float>(0.3f, 0.3f, 0.25f, 1.0f));
+    engine3D::PointerArray<engine3D::Renderable> skyLayer;
+    for (SkyDome::Part part : kAllParts) skyLayer.append(dome.getPart(part), 8);
+
+    engine3D::SceneNode node;
+    node.transform.set(math::Transform3<float>(
+        {0.0f, 0.0f, 0.0f},
+        math::Quaternion<float>::fromAxisAngle({1.0f, 0.0f, 0.0f}, 110.0f * 3.14159265f / 180.0f)));
+    engine3D::Camera camera;
+    camera.setSceneNode(&node);
+    camera.setAspect(1.0f);
+    engine3D::Frustum frustum(camera.getFrustum());
+    frustum.setView(camera.getViewMatrix());
+    const math::Matrix4<float> viewProjection = frustum.getViewProjection();
+
+    struct Case {
+        const char* name;
+        float sunDepth;
+    };
+    engine3D::RenderEngine engine;
+    for (const Case& c : {Case{"day", 0.05f}, Case{"sunset", 0.5f}, Case{"night", 0.9f}}) {
+        SCOPED_TRACE(c.name);
+        for (SkyDome::Part part : {SkyDome::eSky, SkyDome::eSunDome, SkyDome::eSunDisk, SkyDome::eStars})
+            dome.getPart(part)->getMaterial()->setCustomValue(0, c.sunDepth);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        engine.drawSkyDome(skyLayer, viewProjection);
+        std::vector<uint8_t> pixels;
+        engine3D::RenderDriver::readPixels(0, 0, context->width(), context->height(), pixels);
+        double sum[3] = {0.0, 0.0, 0.0};
+        int count = 0;
+        // Rows come top row first: the upper half is the first half.
+        for (int y = 0; y < context->height() / 2; ++y)
+            for (int x = 0; x < context->width(); ++x, ++count)
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += pixels[(static_cast<std::size_t>(y) * context->width() + x) * 4 + k] / 255.0;
+        const double r = sum[0] / count, g = sum[1] / count, b = sum[2] / count;
+        SCOPED_TRACE(::testing::Message() << "mean " << r << " " << g << " " << b);
+        if (c.sunDepth < 0.3f) {
+            EXPECT_GT(b, r);
+        } else if (c.sunDepth < 0.7f) {
+            EXPECT_GT(r, g);
+            EXPECT_GT(g, b);
+        } else {
+            EXPECT_LT(r, 0.15);
+            EXPECT_LT(g, 0.15);
+            EXPECT_LT(b, 0.15);
+        }
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
