@@ -33,6 +33,10 @@ GLEntryPoints realEntryPoints() {
         .disable = glDisable,
         .pushGroupMarker = pushDebugGroup,
         .popGroupMarker = popDebugGroup,
+        .beginQuery = glBeginQuery,
+        .getQueryObjectuiv = glGetQueryObjectuiv,
+        .bindTexture = glBindTexture,
+        .activeTexture = glActiveTexture,
     };
 }
 

@@ -6,7 +6,9 @@
 // depth-format search reacts to rejected formats), compressed texture uploads (sizes of
 // each level; quirk Q10), mipmap generation, float texture parameters (the anisotropy is
 // set only where the driver lists it), the enable switches (GL_MULTISAMPLE
-// never reaches them) and the debug group markers (named after the state depth).
+// never reaches them), the debug group markers (named after the state depth) and the
+// occlusion query calls (a result not yet available starts no new query) and the
+// texture binds of the drawing passes.
 //
 // Process-wide, main thread only. The table starts with the real GL functions; a test
 // replaces entries and calls reset() (or lets GLEntryPointsScope do it) when done.
@@ -34,6 +36,12 @@ struct GLEntryPoints {
     // A debug group: zero-terminated name (quirk Q2 in DriverQuirks.h).
     void (*pushGroupMarker)(const char* name);
     void (*popGroupMarker)();
+    // Occlusion queries (the lens flare never waits for a result).
+    void (*beginQuery)(GLenum target, GLuint query);
+    void (*getQueryObjectuiv)(GLuint query, GLenum name, GLuint* value);
+    // Texture binds of the drawing passes (skipped where the same texture is bound).
+    void (*bindTexture)(GLenum target, GLuint texture);
+    void (*activeTexture)(GLenum unit);
 
     // The table in use.
     static GLEntryPoints& get();

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine3D/SceneGraph/PointerArray.h"
+#include "Math/Matrix4.h"
+
 namespace engine3D {
 
 class Renderable;
@@ -57,6 +60,47 @@ public:
     // first initialize().
     static ShaderProgram* getColorProgram();
     static ShaderProgram* getTranslucentShadowProgram();
+
+    // Depth of one light's casters into its bound shadow map (between the light's
+    // beginShadowPass and endShadowPass): an opaque part with the colour program up to the
+    // first renderable whose slot-0 texture has alpha, then a translucent part with the
+    // translucent shadow program for the rest of the list. Casters whose diffuse alpha ×
+    // opacity is at most 0.5 cast nothing in the opaque part; translucent-part renderables
+    // without a slot-0 texture are skipped (they would sample whatever is bound). Ends with
+    // blending and culling on. Pushes one debug group per part.
+    void drawRenderablesShadow(const PointerArray<Renderable>& list,
+                               const math::Matrix4<float>& viewProjection);
+    // Every renderable with diffuse alpha above 0.75 in its object-id colour, into the
+    // object-id image; textures with alpha are bound so see-through texels are discarded.
+    // Ends with depth test off, blending on, culling on and back faces culled.
+    void drawRenderablesObjectId(const PointerArray<Renderable>& list,
+                                 const math::Matrix4<float>& viewProjection);
+    // Renderables with their own material programs and no lighting (background plans,
+    // plan layer, overlay): blended, without face culling; the program, line width,
+    // textures and uniforms change only where they differ from the previous drawn
+    // renderable's. Ends with culling on and blending off; depth state is the caller's.
+    void drawRenderablesUnlit(const PointerArray<Renderable>& list,
+                              const math::Matrix4<float>& viewProjection);
+    // The sky layer: the sky, ground, stars, sun dome and sun disk renderables, in this
+    // order, each with its fixed blending, without depth test, depth writes or culling.
+    // Draws only when the list holds those five parts, each with a material and a
+    // program (a shorter or broken list draws nothing and changes no state); items past
+    // the fifth are not read. Ends with depth test, depth writes and culling on, blending
+    // off with the usual alpha blend function.
+    void drawSkyDome(const PointerArray<Renderable>& list, const math::Matrix4<float>& viewProjection);
+    // The sky layer's parts, in the order drawSkyDome reads them.
+    enum SkyPart : int {
+        eSkyPartSky,
+        eSkyPartGround,
+        eSkyPartStars,
+        eSkyPartSunDome,
+        eSkyPartSunDisk,
+        eSkyPartCount
+    };
+
+    // The object-id program ("Shader/PrePassObjectId.vsh" + ".fsh"), made on the first
+    // object-id pass; null before it.
+    static ShaderProgram* getObjectIdProgram();
 
 private:
     bool mInitialized = false;

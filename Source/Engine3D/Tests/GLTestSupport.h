@@ -77,8 +77,16 @@ struct GLCallCounts {
     int compiles = 0;
     // Capabilities passed to enable or disable, in order.
     std::vector<GLenum> switched;
+    // For each entry of `switched`: true for enable, false for disable.
+    std::vector<bool> switchedOn;
     // Names of the debug groups pushed, in order.
     std::vector<std::string> markers;
+    // The number of draws made before each marker was pushed.
+    std::vector<int> drawsAtMarker;
+    int pops = 0;
+    // Texture units (0 for GL_TEXTURE0) each glBindTexture went to, in order.
+    std::vector<int> textureBindUnits;
+    int activeTextureCalls = 0;
 };
 
 // Counts the calls that reach the GL entry points while it lives, then restores them.
@@ -106,15 +114,32 @@ public:
         };
         gl.enable = [](GLenum capability) {
             sCounts.switched.push_back(capability);
+            sCounts.switchedOn.push_back(true);
             sReal.enable(capability);
         };
         gl.disable = [](GLenum capability) {
             sCounts.switched.push_back(capability);
+            sCounts.switchedOn.push_back(false);
             sReal.disable(capability);
         };
         gl.pushGroupMarker = [](const char* name) {
             sCounts.markers.push_back(name);
+            sCounts.drawsAtMarker.push_back(sCounts.draws);
             sReal.pushGroupMarker(name);
+        };
+        gl.bindTexture = [](GLenum target, GLuint texture) {
+            GLint unit = GL_TEXTURE0;
+            glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+            sCounts.textureBindUnits.push_back(unit - GL_TEXTURE0);
+            sReal.bindTexture(target, texture);
+        };
+        gl.activeTexture = [](GLenum unit) {
+            ++sCounts.activeTextureCalls;
+            sReal.activeTexture(unit);
+        };
+        gl.popGroupMarker = [] {
+            ++sCounts.pops;
+            sReal.popGroupMarker();
         };
     }
     ~GLCallCounter() { GLEntryPoints::get() = sReal; }
