@@ -54,12 +54,6 @@ function(velmora_define_where_named target sources headers)
   endforeach()
 endfunction()
 
-# The test framework precompiled: GoogleTest (in every test file) and GoogleMock (for the
-# doubles tests declare). CMake hands the header to each file with -include, the form of
-# precompiled header that ccache can cache (see cmake/Ccache.cmake). Loading it costs
-# GCC nearly as much as parsing the headers would, so it pays only when compiled once:
-# the test executables that share one set of compile flags reuse the one of
-# velmora_test_pch.
 # With the standard headers taken from the precompiled header, GCC 12 no longer treats
 # them as system headers in its -O2 bounds checks, and reports std::string's inlined
 # copies (a concatenation, a resize after a subtraction) as writes out of bounds, the
@@ -67,10 +61,16 @@ endfunction()
 # these checks.
 function(velmora_test_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
 endfunction()
 
+# The test framework precompiled: GoogleTest (in every test file) and GoogleMock (for the
+# doubles tests declare). CMake hands the header to each file with -include, the form of
+# precompiled header that ccache can cache (see cmake/Ccache.cmake). Loading it costs
+# GCC nearly as much as parsing the headers would, so it pays only when compiled once:
+# the test executables that share one set of compile flags reuse the one of
+# velmora_test_pch.
 function(velmora_precompile_test_framework target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
