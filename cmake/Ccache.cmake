@@ -1,5 +1,9 @@
 # ccache keyed on paths relative to the source root, so a fresh clone in another
-# folder (as CI makes) still hits the cache of an earlier build.
+# folder (as CI makes) still hits the cache of an earlier build. The sloppiness lets it
+# cache the precompiled test framework and the files that use it (pch_defines,
+# time_macros) and headers made during the build (include_file_mtime/ctime). What else a
+# clone needs: no absolute path on a compile line that many files share (see
+# velmora_define_where_named in VelmoraLibrary.cmake).
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER

@@ -14,31 +14,55 @@ function(velmora_sources out)
 endfunction()
 
 # velmora_define_where_named(<target> <sources> <headers> <NAME="value">...) — gives each
-# definition only to the sources of <target> that name it (to all of them when one of
-# <headers> does). These definitions carry this checkout's absolute paths; on every compile
-# line they would make each file of a clone in another folder miss ccache (and the
-# precompiled header with them). A file that starts naming one needs a re-run of cmake.
+# definition only to the sources of <target> that name it, or that include one of
+# <headers> (by file name) that names it or includes one that does. These definitions
+# carry this checkout's absolute paths; on every compile line they would make each file
+# of a clone in another folder miss ccache (and the precompiled header with them). A file
+# that starts naming one, or including a header that does, needs a re-run of cmake.
 function(velmora_define_where_named target sources headers)
   foreach(definition IN LISTS ARGN)
     string(REGEX REPLACE "=.*" "" name "${definition}")
-    set(everywhere OFF)
-    foreach(header IN LISTS headers)
-      file(STRINGS "${header}" named REGEX "${name}" LIMIT_COUNT 1)
-      if(named)
-        set(everywhere ON)
+    # The headers that name it, then those that include one of them, until none is added.
+    set(naming)
+    set(pattern "${name}")
+    set(grown ON)
+    while(grown)
+      set(grown OFF)
+      foreach(header IN LISTS headers)
+        get_filename_component(header_name "${header}" NAME)
+        if(header_name IN_LIST naming)
+          continue()
+        endif()
+        file(STRINGS "${header}" hit REGEX "${pattern}" LIMIT_COUNT 1)
+        if(hit)
+          list(APPEND naming "${header_name}")
+          set(grown ON)
+        endif()
+      endforeach()
+      if(grown)
+        list(JOIN naming "|" alternatives)
+        string(REPLACE "." "\\." alternatives "${alternatives}")
+        set(pattern "${name}|#include \"([^\"]*/)?(${alternatives})\"")
       endif()
-    endforeach()
-    if(everywhere)
-      target_compile_definitions(${target} PRIVATE "${definition}")
-      continue()
-    endif()
+    endwhile()
     foreach(source IN LISTS sources)
-      file(STRINGS "${source}" named REGEX "${name}" LIMIT_COUNT 1)
-      if(named)
+      file(STRINGS "${source}" hit REGEX "${pattern}" LIMIT_COUNT 1)
+      if(hit)
         set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# With the standard headers taken from the precompiled header, GCC 12 no longer treats
+# them as system headers in its -O2 bounds checks, and reports std::string's inlined
+# copies (a concatenation, a resize after a subtraction) as writes out of bounds, the
+# known false positives of its string code. Off in test code only: the libraries keep
+# these checks.
+function(velmora_test_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # The test framework precompiled: GoogleTest (in every test file) and GoogleMock (for the
@@ -47,17 +71,6 @@ endfunction()
 # GCC nearly as much as parsing the headers would, so it pays only when compiled once:
 # the test executables that share one set of compile flags reuse the one of
 # velmora_test_pch.
-# With the standard headers taken from the precompiled header, GCC 12 no longer treats
-# them as system headers in its -O2 bounds checks, and reports std::string's inlined
-# copies (a concatenation, a resize after a subtraction) as writes out of bounds, the
-# known false positives of its string code. Off in test code only: the libraries keep
-# these checks.
-function(velmora_test_warnings target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
-  endif()
-endfunction()
-
 function(velmora_precompile_test_framework target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
