@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "Platform/JsonLinesFile.h"
+
 namespace platform {
 
 namespace {
@@ -237,37 +239,9 @@ private:
     std::string error_;
 };
 
+// The same escaping as the local report files write.
 void appendQuoted(std::string& out, std::string_view text) {
-    static const char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<uint8_t>(c) < 0x20) {
-                out += "\\u00";
-                out += kHex[(c >> 4) & 0xF];
-                out += kHex[c & 0xF];
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
+    out += JsonLinesFile::quote(text);
 }
 
 bool isLowerHex(char c) {
