@@ -12,14 +12,15 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
 #include "Architecture/Walls/NodeList.h"
 
 namespace arch {
 
 namespace {
 
-// Two altitudes within this distance are one level.
-constexpr float kLevelTolerance = 0.001f;
+// Two altitudes within the model's length tolerance are one level.
+constexpr float kLevelTolerance = kLengthTolerance;
 
 bool sameLevel(float a, float b) {
     return a + kLevelTolerance >= b && a - kLevelTolerance <= b;
