@@ -26,25 +26,35 @@ template <typename T> bool holds(const std::vector<T>& list, T value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// The nodes at end `end` whose path segment towards `neighbour(node)` reaches the other
+// control point and whose band, from the list's altitude to `segmentTop(node, bottom)`,
+// overlaps the piece's.
+template <typename Neighbour, typename SegmentTop>
+void collectAlignedNodes(Wall& wall, int end, std::vector<Node*>& out, Neighbour neighbour,
+                         SegmentTop segmentTop) {
+    ControlPoint* here = wall.controlPoint(end);
+    ControlPoint* other = wall.controlPoint(1 - end);
+    const float bottom = wall.altitude();
+    const float top = bottom + wall.height();
+    if (here == nullptr || other == nullptr) return;
+    const std::vector<Node*>& nodes = here->nodes();
+    out.reserve(out.size() + nodes.size());
+    for (Node* node : nodes) {
+        Node* towards = neighbour(node);
+        if (towards == nullptr || towards->controlPoint() != other) continue;
+        const float b = listAltitude(node);
+        if (std::min(segmentTop(node, b), top) - std::max(bottom, b) > 0.0f) out.push_back(node);
+    }
+}
+
 } // namespace
 
 // ---- Aligned nodes ----
 
 void Wall::alignedNodesAtEnd(int end, std::vector<Node*>& out) {
-    ControlPoint* here = controlPoint(end);
-    ControlPoint* other = controlPoint(1 - end);
-    const float bottom = altitude();
-    const float top = bottom + height();
-    if (here == nullptr || other == nullptr) return;
-    const std::vector<Node*>& nodes = here->nodes();
-    out.reserve(out.size() + nodes.size());
-    for (Node* node : nodes) {
-        Node* next = node->nextNode();
-        if (next == nullptr || next->controlPoint() != other) continue;
-        const float b = listAltitude(node);
-        const float t = node->topAltitudeWithSlabAndGableToNextNode();
-        if (std::min(t, top) - std::max(bottom, b) > 0.0f) out.push_back(node);
-    }
+    collectAlignedNodes(
+        *this, end, out, [](Node* node) { return node->nextNode(); },
+        [](Node* node, float) { return node->topAltitudeWithSlabAndGableToNextNode(); });
 }
 
 void Wall::alignedNodes(std::vector<Node*>& out) {
@@ -53,20 +63,11 @@ void Wall::alignedNodes(std::vector<Node*>& out) {
 }
 
 void Wall::previousAlignedNodesAtEnd(int end, std::vector<Node*>& out) {
-    ControlPoint* here = controlPoint(end);
-    ControlPoint* other = controlPoint(1 - end);
-    const float bottom = altitude();
-    const float top = bottom + height();
-    if (here == nullptr || other == nullptr) return;
-    const std::vector<Node*>& nodes = here->nodes();
-    out.reserve(out.size() + nodes.size());
-    for (Node* node : nodes) {
-        Node* previous = node->previousNode();
-        if (previous == nullptr || previous->controlPoint() != other) continue;
-        const float b = listAltitude(node);
-        const float h = node->anchorSide(eNodeAnchorPrevious, eNodeAnchorSideLeft)->height();
-        if (std::min(b + h, top) - std::max(bottom, b) > 0.0f) out.push_back(node);
-    }
+    collectAlignedNodes(
+        *this, end, out, [](Node* node) { return node->previousNode(); },
+        [](Node* node, float bottom) {
+            return bottom + node->anchorSide(eNodeAnchorPrevious, eNodeAnchorSideLeft)->height();
+        });
 }
 
 void Wall::appendNodeLists(std::vector<NodeList*>& out) {
