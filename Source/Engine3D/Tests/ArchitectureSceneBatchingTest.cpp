@@ -261,4 +261,37 @@ TEST_F(ArchitectureSceneGL, LinkedRenderablesOfTheSunAreCulledAndSortedForTheSha
     EXPECT_EQ(sun->casterBatches.count(), 0u);
 }
 
+// A light other than the sun covers what it lights without a fitted frustum: all its
+// casters are batched unculled, and its linked renderables are sorted where they are.
+TEST_F(ArchitectureSceneGL, ARoomLightBatchesAllItsCastersAndSortsItsLinkedRenderables) {
+    enableSunShadows({{-5, -5, -15}, {5, 5, -5}}, 2);
+    Light lamp;
+    lamp.setType(Light::eTypePoint);
+    lamp.setEnabled(true);
+    assigner->roomLights.push_back(&lamp);
+    auto alphaTexture = std::make_shared<engine3D::Texture>();
+    ASSERT_TRUE(alphaTexture->create("/T/alpha", 1, 1, true, engine3D::Texture::eFormatRGBA, 0,
+                                     std::vector<uint8_t>(4, 128), false));
+    auto leaves = transparentMaterial();
+    leaves->setTexture(0, alphaTexture);
+    BoxShape far;
+    far.centre = {400, 0, 10};
+    auto near = makeBox(*scene, maskOf(4), opaqueMaterial());
+    auto away = makeBox(*scene, maskOf(4), opaqueMaterial(), far);
+    auto textured = makeBox(*scene, maskOf(5), leaves);
+    auto glass = makeBox(*scene, maskOf(5), transparentMaterial());
+    for (Renderable* r : {near.get(), away.get(), textured.get(), glass.get()}) r->addShadowLight(&lamp);
+
+    scene->prepareFrame();
+    ASSERT_NE(lamp.shadowMap, nullptr);
+    ASSERT_EQ(lamp.casterBatches.count(), 1u);
+    EXPECT_EQ(lamp.casterBatches[0]->vertexCount(), 72u);
+    EXPECT_EQ(uploadedVertices(lamp.casterRenderables[0]), 72u);
+    // Blended renderables without an alpha texture first, the alpha-textured ones last.
+    const PointerArray<Renderable>& linked = lamp.linkedRenderables;
+    ASSERT_TRUE(contains(linked, glass.get()));
+    EXPECT_EQ(linked[linked.count() - 1], textured.get());
+    lamp.setEnabled(false);
+}
+
 } // namespace

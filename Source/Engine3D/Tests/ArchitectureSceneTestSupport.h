@@ -87,12 +87,12 @@ public:
     ShadowSlots(const ShadowSlots&) = delete;
     ShadowSlots& operator=(const ShadowSlots&) = delete;
 
-    // One shadow map, as the application core makes at start-up.
-    static void createOne() {
+    // Shadow maps as the application core makes them at start-up.
+    static void create(int count) {
         LightRegistry& registry = LightRegistry::getInstance();
         registry.setMaxShadowMaps(2);
-        registry.setShadowMapCount(1);
-        registry.createShadowMap(64, 64);
+        registry.setShadowMapCount(count);
+        for (int i = 0; i < count; ++i) registry.createShadowMap(64, 64);
     }
 
 private:
@@ -127,11 +127,11 @@ protected:
         GLTest::TearDown();
     }
 
-    // Shadows on, with one slot that the hand-out gives to the casting sun light, whose
-    // shadow camera covers `bounds`.
-    void enableSunShadows(const math::AABB3<float>& bounds) {
+    // Shadows on, with `slots` shadow maps, the first of which the hand-out gives to the
+    // casting sun light, whose shadow camera covers `bounds`.
+    void enableSunShadows(const math::AABB3<float>& bounds, int slots = 1) {
         engine->setFeatureFlags(RenderEngine::eFeatureShadows);
-        ShadowSlots::createOne();
+        ShadowSlots::create(slots);
         Light* sun = scene->getSunLight();
         sun->setCastShadows(true);
         sun->shadowBounds = bounds;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
@@ -33,7 +34,7 @@ public:
 };
 
 // Clears every slot's light and every light's slot, then gives slot 0 (when the registry
-// has a usable one) to `sunLight`.
+// has a usable one) to `sunLight` and the further usable slots to `roomLights`, in order.
 class FakeShadowMapAssigner : public ShadowMapAssigner {
 public:
     explicit FakeShadowMapAssigner(Light* sun = nullptr) : sunLight(sun) {
@@ -48,13 +49,20 @@ public:
         LightRegistry& registry = LightRegistry::getInstance();
         for (ShadowMapSlot& slot : registry.getShadowMapSlots()) slot.light = nullptr;
         for (Light* light : registry.getLights()) light->setShadowMap(nullptr);
-        if (sunLight == nullptr || registry.getUsableShadowMapCount() == 0) return;
-        ShadowMapSlot& slot = registry.getShadowMapSlots()[0];
-        slot.light = sunLight;
-        sunLight->setShadowMap(&slot);
+        std::size_t next = 0;
+        const auto usable = static_cast<std::size_t>(registry.getUsableShadowMapCount());
+        const auto give = [&](Light* light) {
+            if (next >= usable) return;
+            ShadowMapSlot& slot = registry.getShadowMapSlots()[next++];
+            slot.light = light;
+            light->setShadowMap(&slot);
+        };
+        if (sunLight) give(sunLight);
+        for (Light* light : roomLights) give(light);
     }
 
     Light* sunLight;
+    std::vector<Light*> roomLights;
     int calls = 0;
 };
 
