@@ -73,12 +73,9 @@ ArchitectureScene::ArchitectureScene() {
 
 ArchitectureScene::~ArchitectureScene() {
     mFullScreenQuad.reset();
-    // The scene made the caster batches of its own lights; they go before their light.
-    deleteBatches(mSunLight->casterBatches, mSunLight->casterRenderables);
     mSunLight.reset();
     delete mImpostorNode; // leaves the root node; the impostor light is detached, not deleted
     mImpostorNode = nullptr;
-    deleteBatches(mImpostorSunLight->casterBatches, mImpostorSunLight->casterRenderables);
     mImpostorSunLight.reset();
     mRootNode.reset();
     glDeleteFramebuffers(1, &mMainFramebuffer);

@@ -18,7 +18,8 @@
 //
 // Batch storages and batch renderables are owned by the scene and reused from frame to
 // frame (the pools keep spare objects beyond their counts), except those of layer 8, which
-// are rebuilt every frame. The shadow-caster batches live in each light's lists.
+// are rebuilt every frame. The shadow-caster batches live in each light's lists and are
+// deleted with the light.
 //
 // Created by the scene manager once the render engine exists, with the GL context current;
 // destroyed with it current. Main thread only.
@@ -128,7 +129,8 @@ public:
     void setClearColor(const math::Vector4<float>& color) { mClearColor = color; }
     const math::Vector4<float>& getClearColor() const { return mClearColor; }
 
-    // The queues of a layer (0 to 9) as the passes and picking read them.
+    // The queues of a layer (0 to 9) as the passes and picking read them; another number
+    // reads layer 9's, which nobody draws.
     const PointerArray<Renderable>& getRenderQueue(int layer) const { return mRenderQueues[index(layer)]; }
     const PointerArray<Renderable>& getVisibleQueue(int layer) const { return mVisibleQueues[index(layer)]; }
     const PointerArray<DynamicStorage>& getBatchStorages(int layer) const {

@@ -262,10 +262,12 @@ TEST_F(ArchitectureSceneGL, LinkedRenderablesOfTheSunAreCulledAndSortedForTheSha
 }
 
 // A light other than the sun covers what it lights without a fitted frustum: all its
-// casters are batched unculled, and its linked renderables are sorted where they are.
+// casters are batched unculled, and its linked renderables are sorted where they are. Its
+// caster batch goes when the light goes.
 TEST_F(ArchitectureSceneGL, ARoomLightBatchesAllItsCastersAndSortsItsLinkedRenderables) {
     enableSunShadows({{-5, -5, -15}, {5, 5, -5}}, 2);
-    Light lamp;
+    auto owned = std::make_unique<Light>();
+    Light& lamp = *owned;
     lamp.setType(Light::eTypePoint);
     lamp.setEnabled(true);
     assigner->roomLights.push_back(&lamp);
@@ -291,7 +293,12 @@ TEST_F(ArchitectureSceneGL, ARoomLightBatchesAllItsCastersAndSortsItsLinkedRende
     const PointerArray<Renderable>& linked = lamp.linkedRenderables;
     ASSERT_TRUE(contains(linked, glass.get()));
     EXPECT_EQ(linked[linked.count() - 1], textured.get());
-    lamp.setEnabled(false);
+
+    // The light takes its caster batch with it.
+    assigner->roomLights.clear();
+    const std::size_t renderables = engine->getRenderables().size();
+    owned.reset();
+    EXPECT_EQ(engine->getRenderables().size(), renderables - 1);
 }
 
 } // namespace
