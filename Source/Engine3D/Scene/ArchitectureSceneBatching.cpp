@@ -234,11 +234,12 @@ void ArchitectureScene::batchRenderQueue(int layer, Frustum& frustum, bool cull,
         startBatch(storages, renderables, batch, first);
         for (const Renderable* renderable : *group) {
             const DynamicStorage& part = *renderable->getDynamicStorage();
-            if (storages.slot(batch)->append(part)) continue;
-            // The batch is full: the group goes on in a further one. A part larger than any
-            // batch can hold was refused (and logged) and is left out.
-            if (part.vertexCount() > DynamicStorage::kMaxAppendedVertices) continue;
-            startBatch(storages, renderables, ++batch, first);
+            // A full batch: the group goes on in a further one. (Checked here rather than
+            // left to append's refusal, which warns, as it would every frame.) A part larger
+            // than any batch can hold is refused by append, logged and left out.
+            const std::size_t held = storages.slot(batch)->vertexCount();
+            if (held > 0 && held + part.vertexCount() > DynamicStorage::kMaxAppendedVertices)
+                startBatch(storages, renderables, ++batch, first);
             storages.slot(batch)->append(part);
         }
         ++batch;
