@@ -68,8 +68,9 @@ public:
     // Root node, colours, queues, lens flare, both sun lights, the impostor node, the
     // full-screen quad, the copy program and the two framebuffers, in this order.
     ArchitectureScene();
-    // Releases in the reverse spirit: quad, lights and nodes first, then the framebuffers,
-    // then every renderable still registered is detached from the scene, then the batches.
+    // Deletes the quad, the lights, the impostor and root nodes and the framebuffers, then
+    // detaches every renderable still registered (it outlives the scene), then deletes the
+    // batches.
     ~ArchitectureScene() override;
     ArchitectureScene(const ArchitectureScene&) = delete;
     ArchitectureScene& operator=(const ArchitectureScene&) = delete;

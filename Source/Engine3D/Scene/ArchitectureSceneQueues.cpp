@@ -121,6 +121,7 @@ void ArchitectureScene::sortQueue(PointerArray<Renderable>& queue, SortOrder ord
 
 void ArchitectureScene::prepareFrame() {
     if (mCamera == nullptr) return;
+    // The slots are handed out first: the materials choose their shadow lights by them.
     const bool shadows = shadowsEnabled();
     if (shadows)
         if (ShadowMapAssigner* assigner = ShadowMapAssigner::getInstance()) assigner->assignShadowMaps();
