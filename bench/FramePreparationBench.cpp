@@ -31,7 +31,9 @@
 #include "Engine3D/Render/VertexData.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/SceneHostFakes.h"
+#include "GeneratedHouse.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Linux/HeadlessGLContext.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
@@ -39,6 +41,11 @@
 #include "Platform/ResourceLocator.h"
 
 // ---- Allocation counter: every operator new of the process ----
+// The replacement new and delete below pair malloc with free; GCC cannot see through the
+// replacement at inlined call sites and would flag every delete as mismatched.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 namespace {
 std::atomic<std::size_t> gAllocations{0};
@@ -279,8 +286,46 @@ void BM_FramePreparationWithDimensions(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePreparationWithDimensions)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// The generated house (two storeys, four bedrooms, shadows) goes here once its generator
-// is under bench/: BM_FramePreparationGeneratedHouse, measured like the scenes above.
+// The generated house (two storeys, four bedrooms, shadows), seen from a corner outside
+// at eye height above the ground: what a user orbiting a typical project prepares per frame.
+void BM_FramePreparationGeneratedHouse(benchmark::State& state) {
+    Environment& env = environment();
+    if (!env.context) {
+        state.SkipWithError("no headless OpenGL ES 3 context");
+        return;
+    }
+    engine3D::Camera camera;
+    engine3D::SceneNode cameraNode;
+    cameraNode.attachMovableObject(&camera);
+    auto scene = std::make_unique<ArchitectureScene>();
+    auto assigner = std::make_unique<engine3D::testing::FakeShadowMapAssigner>(scene->getSunLight());
+    scene->setCamera(&camera);
+    {
+        bench::GeneratedHouse::Options options;
+        options.withGL = true;
+        options.sunLight = scene->getSunLight();
+        bench::GeneratedHouse house(*scene, options);
+        const math::AABB3<float>& box = house.bounds();
+        const Vec3 centre = (box.min + box.max) * 0.5f;
+        math::Transform3<float> eye = cameraNode.transform.get();
+        eye.position = Vec3{box.max.x + 8.0f, box.min.y - 10.0f, 6.0f};
+        cameraNode.transform.set(eye);
+        engine3D::lookAlong(cameraNode, (centre - eye.position).normalized(), Vec3{0.0f, 0.0f, 1.0f});
+
+        for (int i = 0; i < 3; ++i) scene->prepareFrame();
+        const std::size_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
+        for (auto _ : state) scene->prepareFrame();
+        const std::size_t allocations = gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
+        state.counters["allocations"] =
+            static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        state.counters["renderables"] = house.counts().renderables;
+        state.counters["batches"] = static_cast<double>(scene->getBatchRenderables(4).count());
+    }
+    cameraNode.detachMovableObject(&camera);
+    assigner.reset();
+    scene.reset();
+}
+BENCHMARK(BM_FramePreparationGeneratedHouse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

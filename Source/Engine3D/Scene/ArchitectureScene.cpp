@@ -23,14 +23,6 @@ using Vector3f = math::Vector3<float>;
 constexpr Vector3f kImpostorSunDirection{0.2822163f, -0.9407209f, 0.1881442f};
 constexpr Vector3f kUp{0.0f, 0.0f, 1.0f};
 
-// Turns the node so that it looks from its position along `direction` (its local −z), with
-// its local y towards `up`.
-void lookAlong(SceneNode& node, const Vector3f& direction, const Vector3f& up) {
-    math::Transform3<float> t = node.transform.get();
-    t.lookAt(t.position, t.position + direction, up);
-    node.transform.set(t);
-}
-
 // Two triangles covering clip space, positions then texture coordinates per vertex.
 constexpr float kFullScreenQuad[24] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f,  -1.0f, 1.0f, 0.0f,
                                        -1.0f, 1.0f,  0.0f, 1.0f, -1.0f, 1.0f,  0.0f, 1.0f,

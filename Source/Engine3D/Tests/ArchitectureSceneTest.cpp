@@ -63,7 +63,8 @@ TEST_F(ArchitectureSceneGL, IsBuiltWithItsLightsNodesQuadAndFramebuffers) {
     EXPECT_NE(scene->getMainFramebuffer(), 0u);
     EXPECT_NE(scene->getResolveFramebuffer(), 0u);
     EXPECT_NE(scene->getMainFramebuffer(), scene->getResolveFramebuffer());
-    EXPECT_NE(scene->getCopyProgram(), nullptr); // linked once its shader files ship
+    ASSERT_NE(scene->getCopyProgram(), nullptr);
+    EXPECT_TRUE(scene->getCopyProgram()->isLinked());
     EXPECT_EQ(scene->getAmbientColor(), (Vec3{0.2f, 0.2f, 0.2f}));
     EXPECT_EQ(scene->getClearColor(), (math::Vector4<float>{1, 1, 1, 1}));
     EXPECT_EQ(scene->getMSAASamples(), 1);
