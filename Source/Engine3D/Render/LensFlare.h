@@ -71,6 +71,7 @@ public:
 
 private:
     void uploadPlacement(GLint location, float scale, const math::Vector2<float>& translation) const;
+    void uploadProjection(GLint location) const;
 
     Light* mLight = nullptr;
     Camera* mCamera = nullptr;
