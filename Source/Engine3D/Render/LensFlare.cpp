@@ -78,6 +78,10 @@ constexpr std::uint32_t kElementSeed = 20240611u;
 constexpr float kBrightnessStart = 0.6f;
 // Side of the occlusion quad in flare space (two units high).
 constexpr float kOccluderSize = 0.01f;
+// The occlusion quad never shrinks below this many pixels on a side: a quad smaller than
+// a pixel may cover no pixel centre at all (views under 200 pixels high), and the query
+// would then report the sun hidden while it is in plain sight.
+constexpr float kMinOccluderPixels = 1.5f;
 
 // An upload to a uniform the program lacks (location -2) would be a GL error.
 void uploadVector4(GLint location, float x, float y, float z, float w) {
@@ -163,6 +167,7 @@ void LensFlare::prepare(Camera* camera, Light* sunLight, int width, int height) 
     mHeight = height;
     mOccluderSize = kOccluderSize;
     if (!camera || !sunLight || width <= 0 || height <= 0) return;
+    mOccluderSize = std::max(kOccluderSize, kMinOccluderPixels * 2.0f / static_cast<float>(height));
 
     const math::Vector3<float> d = sunLight->getDirection();
     Frustum frustum(camera->getFrustum());
