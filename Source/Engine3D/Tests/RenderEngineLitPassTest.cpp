@@ -198,11 +198,11 @@ protected:
         ASSERT_TRUE(programB->isLinked());
     }
     void TearDown() override {
+        LightRegistry& registry = LightRegistry::getInstance();
+        registry.destroyShadowMaps();
         renderables.clear();
         geometry.clear();
         lights.clear();
-        LightRegistry& registry = LightRegistry::getInstance();
-        registry.destroyShadowMaps();
         registry.setShadowMapCount(0);
         registry.setMaxShadowMaps(0);
         programA.reset();
@@ -245,10 +245,9 @@ protected:
         for (engine3D::ShadowMapSlot& slot : registry.getShadowMapSlots()) slots.push_back(&slot);
         return slots;
     }
-    static void give(Light& light, engine3D::ShadowMapSlot* slot) {
-        slot->light = &light;
-        light.setShadowMap(slot);
-    }
+    // The light's side of holding a slot, which is all the passes read (the slot's side is
+    // the light manager's, for enabled lights).
+    static void give(Light& light, engine3D::ShadowMapSlot* slot) { light.setShadowMap(slot); }
     void draw(Light* sun = nullptr, const Vector3f& ambient = {0.0f, 0.0f, 0.0f}) {
         engine->drawRenderables(list, kIdentity, {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, sun, ambient);
     }
@@ -477,10 +476,10 @@ TEST_F(RenderEngineLitPass, ShadowArraysHoldOnlyLightsWithASlotAndNoMoreThanTheS
         EXPECT_EQ(registry.shadowMapTextures[0], expectedTexture);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
+        registry.destroyShadowMaps();
         renderables.clear();
         geometry.clear();
         lights.clear();
-        registry.destroyShadowMaps();
     }
 }
 
@@ -648,7 +647,7 @@ TEST_F(RenderEngineLitPass, TheSunCastsTheBoxShadowOnTheGround) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // A ground point in view pixels (64 pixels over 10 m).
-    auto grey = [this](float x, float y) {
+    auto grey = [](float x, float y) {
         std::vector<uint8_t> pixel;
         engine3D::RenderDriver::readPixels(static_cast<int>((x / 5.0f + 1.0f) * 32.0f),
                                            static_cast<int>((y / 5.0f + 1.0f) * 32.0f), 1, 1, pixel);
