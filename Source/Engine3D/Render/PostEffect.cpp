@@ -21,7 +21,7 @@ void PostEffect::bindInput(int32_t unit, GLuint texture, GLint sampler) {
     gl.bindTexture(GL_TEXTURE_2D, texture);
     // An absent sampler is skipped: an upload to it would only leave a GL error behind
     // for the next caller that checks one.
-    if (sampler >= 0) glUniform1i(sampler, unit);
+    if (sampler >= 0) gl.uniform1i(sampler, unit);
 }
 
 const math::Matrix4<float>& PostEffect::currentProjection(Camera& camera) {

@@ -12,8 +12,8 @@
 //
 // Programs come from the shader program manager and are given back to it, never deleted.
 // A uniform the program lacks has location ShaderProgram::kAbsentUniform and is not
-// uploaded. Owned by the day-time manager or the object preview; scenes hold pointers
-// only. Main thread, with the GL context current.
+// uploaded. Texture binds and uniform uploads go through GLEntryPoints. Owned by the day-time manager or the
+// object preview; scenes hold pointers only. Main thread, with the GL context current.
 
 #include <GLES3/gl3.h>
 

@@ -1,6 +1,7 @@
 #include "Engine3D/Render/PostEffectCELShading.h"
 
 #include "Engine3D/Render/AutoUniform.h"
+#include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/ShaderProgramManager.h"
@@ -31,8 +32,9 @@ void PostEffectCELShading::apply(uint32_t colorTexture, uint32_t, uint32_t objec
     // Automatic uniforms: their locations come with the program.
     const GLint outline = mProgram->getUniformLocation(eAutoUniformCustom0);
     const GLint size = mProgram->getUniformLocation(eAutoUniformCustom1);
-    if (outline >= 0) glUniform2f(outline, kOutlineWidth, kOutlineWidth);
-    if (size >= 0) glUniform2f(size, static_cast<float>(mWidth), static_cast<float>(mHeight));
+    GLEntryPoints& gl = GLEntryPoints::get();
+    if (outline >= 0) gl.uniform2f(outline, kOutlineWidth, kOutlineWidth);
+    if (size >= 0) gl.uniform2f(size, static_cast<float>(mWidth), static_cast<float>(mHeight));
     bindInput(0, colorTexture, mProgram->getUniformLocation(eAutoUniformTexture0));
     bindInput(1, objectIdTexture, mProgram->getUniformLocation(eAutoUniformTexture1));
 }

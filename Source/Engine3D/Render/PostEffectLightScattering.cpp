@@ -4,6 +4,7 @@
 
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Render/AutoUniform.h"
+#include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/ShaderProgramManager.h"
 #include "Engine3D/SceneGraph/Camera.h"
@@ -42,8 +43,9 @@ void PostEffectLightScattering::apply(uint32_t colorTexture, uint32_t depthTextu
     bindInput(0, colorTexture, mProgram->getUniformLocation(eAutoUniformTexture0));
     bindInput(1, depthTexture, mProgram->getUniformLocation(eAutoUniformTexture1));
 
-    const auto upload = [](GLint location, float value) {
-        if (location >= 0) glUniform1f(location, value);
+    GLEntryPoints& gl = GLEntryPoints::get();
+    const auto upload = [&gl](GLint location, float value) {
+        if (location >= 0) gl.uniform1f(location, value);
     };
     upload(mExposureLocation, kExposure);
     upload(mDecayLocation, kDecay);
@@ -58,11 +60,11 @@ void PostEffectLightScattering::apply(uint32_t colorTexture, uint32_t depthTextu
     const math::Matrix4<float> skyViewProjection = currentProjection(*mCamera) * rotation;
     const math::Vector4<float> q = skyViewProjection * math::Vector4<float>(-10.0f * d, 1.0f);
     const GLfloat screenPosition[2] = {(q.x / q.w + 1.0f) * 0.5f, (q.y / q.w + 1.0f) * 0.5f};
-    if (mLightScreenPosLocation >= 0) glUniform2fv(mLightScreenPosLocation, 1, screenPosition);
+    if (mLightScreenPosLocation >= 0) gl.uniform2fv(mLightScreenPosLocation, 1, screenPosition);
 
     const float s = mSunLight->getShadowIntensity();
     const GLfloat color[3] = {s, s, s};
-    if (mLightColorLocation >= 0) glUniform3fv(mLightColorLocation, 1, color);
+    if (mLightColorLocation >= 0) gl.uniform3fv(mLightColorLocation, 1, color);
 
     // 0 while the sun is 60 degrees or more off the viewing direction, 1 straight ahead.
     const math::Vector3<float>& v = mCamera->getDirection();

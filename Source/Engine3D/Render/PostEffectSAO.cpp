@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/ShaderProgramManager.h"
 #include "Engine3D/SceneGraph/Camera.h"
@@ -91,9 +92,10 @@ void PostEffectSAO::apply(uint32_t colorTexture, uint32_t depthTexture, uint32_t
         const OcclusionUniforms uniforms = computeOcclusionUniforms(*mCamera);
         mAOProgram->use();
         bindInput(0, depthTexture, mDepthBufferLocation);
-        if (mProjInfoLocation >= 0) glUniform4fv(mProjInfoLocation, 1, uniforms.projInfo.data());
-        if (mClipInfoLocation >= 0) glUniform3fv(mClipInfoLocation, 1, uniforms.clipInfo.data());
-        if (mProjScaleLocation >= 0) glUniform1f(mProjScaleLocation, uniforms.projScale);
+        GLEntryPoints& gl = GLEntryPoints::get();
+        if (mProjInfoLocation >= 0) gl.uniform4fv(mProjInfoLocation, 1, uniforms.projInfo.data());
+        if (mClipInfoLocation >= 0) gl.uniform3fv(mClipInfoLocation, 1, uniforms.clipInfo.data());
+        if (mProjScaleLocation >= 0) gl.uniform1f(mProjScaleLocation, uniforms.projScale);
         break;
     }
     case 1:
@@ -102,7 +104,7 @@ void PostEffectSAO::apply(uint32_t colorTexture, uint32_t depthTexture, uint32_t
         mBlurProgram->use();
         bindInput(0, auxTexture, mSourceLocation);
         const GLint axis[2] = {pass == 1 ? 1 : 0, pass == 1 ? 0 : 1};
-        if (mAxisLocation >= 0) glUniform2iv(mAxisLocation, 1, axis);
+        if (mAxisLocation >= 0) GLEntryPoints::get().uniform2iv(mAxisLocation, 1, axis);
         break;
     }
     case 3:

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "Engine3D/Render/AutoUniform.h"
 #include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/ShaderProgram.h"
@@ -23,7 +22,6 @@
 namespace {
 
 using engine3D::PostEffectCELShading;
-using engine3D::ShaderProgram;
 using Pixels = std::vector<uint8_t>;
 
 constexpr int kSize = engine3D::testing::kHostWidth;
@@ -213,16 +211,14 @@ TEST_F(PostEffectCELShadingGL, DarkensTheColourAlongEveryChangeOfObjectId) {
 // After resize (0, 0, 0) the pass gets an image size of (0, 0) and draws the colour image
 // unchanged, outlines and all edges included.
 TEST_F(PostEffectCELShadingGL, AnEmptyImageSizeDrawsNoOutline) {
+    engine3D::testing::GLCallCounter counter;
     const Pixels out = draw(0, 0);
-    const ShaderProgram* program = cel.getProgram();
-    std::array<float, 2> size{-1.0f, -1.0f};
-    glGetUniformfv(program->getGLName(), program->getUniformLocation(engine3D::eAutoUniformCustom1),
-                   size.data());
-    EXPECT_EQ(size, (std::array<float, 2>{0.0f, 0.0f}));
-    std::array<float, 2> width{};
-    glGetUniformfv(program->getGLName(), program->getUniformLocation(engine3D::eAutoUniformCustom0),
-                   width.data());
-    EXPECT_EQ(width, (std::array<float, 2>{2.0f, 2.0f}));
+    const engine3D::testing::GLCall* size = counter.counts().lastUpload("u_custom1");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->values, (std::vector<float>{0.0f, 0.0f}));
+    const engine3D::testing::GLCall* width = counter.counts().lastUpload("u_custom0");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->values, (std::vector<float>{2.0f, 2.0f}));
     int changed = 0;
     for (std::size_t i = 0; i < out.size(); ++i)
         if (std::abs(out[i] - colour[i]) > 1) ++changed;

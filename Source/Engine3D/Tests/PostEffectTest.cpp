@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "Engine3D/Lights/Light.h"
-#include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/PostEffect.h"
 #include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Render/PostEffectLightScattering.h"
@@ -140,37 +139,29 @@ GLuint currentProgram() {
     return static_cast<GLuint>(program);
 }
 
-// Records the texture binds that reach GL through the entry points: (unit, texture).
-class TextureBindRecorder {
-public:
-    struct Bind {
-        int unit;
-        GLuint texture;
-        bool operator==(const Bind&) const = default;
-    };
+// A texture bind: (unit, texture).
+struct Bind {
+    int unit;
+    GLuint texture;
+    bool operator==(const Bind&) const = default;
+};
 
-    TextureBindRecorder() {
-        sReal = engine3D::GLEntryPoints::get();
-        sBinds.clear();
-        engine3D::GLEntryPoints& gl = engine3D::GLEntryPoints::get();
-        gl.bindTexture = [](GLenum target, GLuint texture) {
-            GLint unit = GL_TEXTURE0;
-            glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-            if (target == GL_TEXTURE_2D) sBinds.push_back({unit - GL_TEXTURE0, texture});
-            sReal.bindTexture(target, texture);
-        };
-    }
-    // Hands out the binds recorded since the last call.
+// The texture binds the counter saw since the last call, each on its unit.
+class BindTrace {
+public:
     std::vector<Bind> take() {
         std::vector<Bind> binds;
-        binds.swap(sBinds);
+        const std::vector<engine3D::testing::GLCall>& calls = mCounter.counts().calls;
+        for (; mSeen < calls.size(); ++mSeen)
+            if (calls[mSeen].name == "glBindTexture")
+                binds.push_back(
+                    {static_cast<int>(calls[mSeen].values[0]), static_cast<GLuint>(calls[mSeen].values[1])});
         return binds;
     }
 
 private:
-    engine3D::GLEntryPointsScope mScope;
-    static inline engine3D::GLEntryPoints sReal{};
-    static inline std::vector<Bind> sBinds;
+    engine3D::testing::GLCallCounter mCounter;
+    std::size_t mSeen = 0;
 };
 
 // The effects' GL tests: the shipped shaders, the host framebuffer bound, and a set of
@@ -300,9 +291,8 @@ TEST_F(PostEffectSAOGL, PassesBindTheTexturesThePingPongHandsThem) {
     sao.setCamera(&camera);
     sao.resize(64, 48, 0);
     sao.applyPrepass(0);
-    TextureBindRecorder binds;
+    BindTrace binds;
     PostEffectPingPong chain;
-    using Bind = TextureBindRecorder::Bind;
     struct Expected {
         const ShaderProgram* program;
         std::vector<Bind> binds;
@@ -468,7 +458,7 @@ TEST_F(PostEffectSAOGL, MissingShaderFilesLeaveUnlinkedProgramsWhosePassesStillR
     ASSERT_NE(sao.getAOProgram(), nullptr);
     EXPECT_FALSE(sao.getAOProgram()->isLinked());
     EXPECT_FALSE(log.at(platform::kLogError).empty());
-    TextureBindRecorder binds;
+    BindTrace binds;
     while (glGetError() != GL_NO_ERROR) {
     }
     for (int32_t pass = 0; pass < sao.getPassCount(); ++pass) {
@@ -511,7 +501,7 @@ TEST_F(PostEffectGL, ApplyingWithoutTheNeededInputsIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::ScopedLogCapture log;
-        TextureBindRecorder binds;
+        BindTrace binds;
         glUseProgram(0);
         c.effect->apply(color(0), depth(), objectIds(), aux(0), c.pass, 0);
         const std::vector<platform::LogEntry> asserts = log.at(platform::kLogAssert);
