@@ -1,8 +1,8 @@
 #pragma once
 // Cel shading by object colour: one pass that draws dark outlines over the scene colour
 // wherever the object-id image changes colour, that is along every object's silhouette.
-// Needs the object-id image, hence depth textures (the scene's object-id pre-pass is
-// depth-tested against them). The program is loaded on the first frame the effect runs.
+// Needs the scene's object-id image; supported only where the driver has depth textures.
+// The program is loaded on the first frame the effect runs.
 //
 // Owned by the day-time manager. Main thread, with the GL context current.
 
