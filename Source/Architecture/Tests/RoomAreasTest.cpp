@@ -11,6 +11,7 @@
 #include "Architecture/Tests/WallTestSupport.h"
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Math/PolygonMeasures.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -102,6 +103,19 @@ TEST(Room, CutOutsLeaveTheAreasExcludingBooleans) {
     booleans.cutOutList.erase(booleans.cutOutList.begin());
     booleans.changed();
     EXPECT_NEAR(room.indoorAreaExcludingBooleansSize(), indoor - 4.0f, 1e-4f);
+}
+
+TEST(Room, ACutOutTheBooleansCannotTakeLeavesTheWholeFloor) {
+    AreaScene scene;
+    FakeObjectBooleans booleans;
+    // A corner near the float range's end: the boolean cannot take it and fails.
+    math::MultiPolygon<> broken = square(1);
+    broken[0].outer[1].x = 3e38f;
+    booleans.cutOutList.push_back({scene.object(2, 2), arch::eObjectBooleanFloor, broken});
+    booleans.changed();
+    platform::ScopedLogCapture capture;
+    EXPECT_NEAR(scene.room->indoorAreaExcludingBooleansSize(), kFloor, 1e-4f) << "not an empty floor";
+    EXPECT_FALSE(capture.at(platform::kLogWarning).empty()) << "the failed cut is logged";
 }
 
 TEST(Room, InnerRoomLeavesTheOutdoorAreaAndTheCeilingItReaches) {
