@@ -1,7 +1,6 @@
 // The storey's box and the totals the building shows: indoor and outdoor areas and the
 // length of the wires.
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,14 +24,10 @@ float ringArea(const math::Ring2<float>& ring) {
     return math::areaOf(polygons);
 }
 
-// Whether a room with a visible ceiling holds the list, directly or further out. The
-// walk stops at a list met before: two coincident outlines may each hold the other.
+// Whether a room with a visible ceiling holds the list, directly or further out.
 bool standsInRoomWithCeiling(NodeList* list) {
-    std::vector<NodeList*> seen{list};
     for (NodeList* outer = list->constraint().nodeList; outer != nullptr;
          outer = outer->constraint().nodeList) {
-        if (std::find(seen.begin(), seen.end(), outer) != seen.end()) return false;
-        seen.push_back(outer);
         Room* room = outer->room();
         if (room != nullptr && room->isCeilingVisible()) return true;
     }
