@@ -390,7 +390,6 @@ ObjectConstraint Object::searchWallsAndObjects(const math::Transform3<float>& tr
         candidate.nodeList = node->nodeList();
         candidate.prevNode = node;
         candidate.nodeAnchorSide = anchorSide;
-        candidate.thisSide = static_cast<std::uint8_t>(side);
         candidate.positionFromCenter.x = (w - 0.5f) * direction.length();
         candidate.altitude =
             transform.position.z - (candidate.nodeList != nullptr ? candidate.nodeList->altitude() : 0.0f);
@@ -439,7 +438,6 @@ ObjectConstraint Object::searchWallsAndObjects(const math::Transform3<float>& tr
             ObjectConstraint candidate;
             candidate.object = other;
             candidate.objectSide = static_cast<std::uint8_t>(face);
-            candidate.thisSide = static_cast<std::uint8_t>(side);
             const float t = parameterOn(segment, transform.position.xy());
             candidate.positionFromCenter.x = (t - 0.5f) * d.length();
             candidate.altitude = transform.position.z - otherPlaced.position.z;
