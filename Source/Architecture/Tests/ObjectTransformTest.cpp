@@ -315,4 +315,111 @@ TEST(Object, AnOpeningShowsWhileItsWallShows) {
     EXPECT_TRUE(lamp->isVisible()) << "furniture does not hide with its wall";
 }
 
+TEST(Object, AHungObjectShowsWhileItsRoomsCeilingShows) {
+    Building building;
+    model_test::Sketch sketch(building);
+    arch::Room* room = sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    sketch.build();
+    arch::Object* lamp =
+        makeObject(building.storey(), arch::eObjectConstraintTypeCeiling, kChairBox, at(2, 2, 2));
+    lamp->setConstraints2Value({{room, "ceiling", {}}});
+    EXPECT_EQ(lamp->firstConstrainingRoom(), room);
+    EXPECT_TRUE(lamp->isVisible());
+    room->setCeilingVisibleWithoutCommand(false);
+    EXPECT_FALSE(lamp->isVisible());
+}
+
+TEST(Object, PlacementBoxIsThePartOfTheModelThatMeetsASurface) {
+    const math::AABB3<float> model{{-0.5f, -0.25f, -0.2f}, {0.5f, 0.25f, 1.0f}};
+    const math::Plane<float> slope{math::Vector3<float>{0, -1, 1}.normalized(), 0.0f};
+    struct Case {
+        const char* name;
+        int type;
+        bool anchorToBottom, ceiling, wall;
+        math::Vector3<float> scale;
+        const math::Plane<float>* plane;
+        math::AABB3<float> expected;
+    };
+    const Case cases[] = {
+        {"furniture: below the origin is cut off",
+         arch::eObjectConstraintTypeFloor,
+         false,
+         false,
+         false,
+         {1, 1, 1},
+         nullptr,
+         {{-0.5f, -0.25f, 0}, {0.5f, 0.25f, 1}}},
+        {"an opening: a thin slab in the wall's plane",
+         arch::eObjectConstraintTypeInWall,
+         false,
+         false,
+         false,
+         {1, 1, 1},
+         nullptr,
+         {{-0.5f, -0.001f, 0}, {0.5f, 0.001f, 1}}},
+        {"hung from a ceiling: 10 cm from the top of its origin",
+         arch::eObjectConstraintTypeCeiling,
+         false,
+         true,
+         false,
+         {1, 1, 1},
+         nullptr,
+         {{-0.5f, -0.25f, 0}, {0.5f, 0.25f, 0.1f}}},
+        {"a roof on a wall keeps 10 cm inside, in world units",
+         arch::eObjectConstraintTypeRoof,
+         false,
+         false,
+         true,
+         {2, 0.5f, 1},
+         nullptr,
+         {{-0.45f, -0.05f, 0}, {0.45f, 0.05f, 1}}},
+        {"a roof window rises by the pan's drop across it",
+         arch::eObjectConstraintTypeRoofPan,
+         true,
+         false,
+         false,
+         {1, 1, 1},
+         &slope,
+         {{-0.5f, -0.25f, 0.5f}, {0.5f, 0.25f, 1}}},
+        {"a point",
+         arch::eObjectConstraintTypePoint,
+         true,
+         false,
+         false,
+         {1, 1, 1},
+         &slope,
+         {{-0.001f, -0.001f, 0.002f}, {0.001f, 0.001f, 0.003f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        arch::Object* object = makeObject(building.storey(), c.type, model);
+        math::Transform3<float> t;
+        t.scale = c.scale;
+        const math::AABB3<float> box = object->placementBox(c.anchorToBottom, c.ceiling, c.wall, t, c.plane);
+        for (int axis = 0; axis < 3; ++axis) {
+            const float* got[2] = {&box.min.x, &box.max.x};
+            const float* want[2] = {&c.expected.min.x, &c.expected.max.x};
+            EXPECT_NEAR(got[0][axis], want[0][axis], 1e-5f) << "minimum, axis " << axis;
+            EXPECT_NEAR(got[1][axis], want[1][axis], 1e-5f) << "maximum, axis " << axis;
+        }
+    }
+}
+
+TEST(Object, MaterialsResetOnceAndOnlyWhenSomethingIsChosen) {
+    Building building;
+    arch::Object* sofa = makeObject(building.storey(), arch::eObjectConstraintTypeFloor, kChairBox);
+    const auto& group = building.architecture.commandGroup()->children();
+    sofa->setMaterials({{"seat", "velvet"}, {"legs", ""}});
+    sofa->resetMaterials();
+    EXPECT_EQ(sofa->materials(), (std::map<std::string, std::string>{{"legs", ""}, {"seat", ""}}));
+    EXPECT_EQ(group.size(), 2u);
+    sofa->resetMaterials();
+    EXPECT_EQ(group.size(), 2u) << "every part already has the model's own material";
+    sofa->setMaterials(sofa->materials(), false);
+    EXPECT_EQ(group.size(), 3u) << "pushed even unchanged when asked";
+    building.history.undo();
+    EXPECT_TRUE(sofa->materials().empty());
+}
+
 } // namespace
