@@ -266,8 +266,8 @@ public:
 
     // ---- Snapping (ObjectSnapping.cpp) ----
     // Snaps `wanted` onto the surfaces the object's constraint type may rest on: returns
-    // the snapped placement, fills `surfaces` with the surfaces it rests on and
-    // `constraints` with the matching surface constraints.
+    // the snapped placement, replaces `surfaces` with the surfaces it rests on and appends
+    // the matching surface constraints to `constraints`.
     math::Transform3<float> snap(const math::Transform3<float>& start, const math::Transform3<float>& wanted,
                                  const ConstraintSurface& currentSurface,
                                  const std::vector<Element*>& excluded, const SnapOptions& options,

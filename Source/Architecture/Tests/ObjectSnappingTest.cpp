@@ -191,6 +191,51 @@ TEST(Object, SnapsIntoACornerOntoTheGroundAndBothWalls) {
     EXPECT_NEAR(placed.position.z, snapped.position.z, 1e-4f);
 }
 
+// Stick makes the first surface strict, first mode the following ones: a strict surface
+// is one the box was pushed into from in front, never one still ahead of it.
+TEST(Object, SnapStickAndFirstModeMakeTheFirstAndTheNextSurfacesStrict) {
+    struct Case {
+        const char* name;
+        float y; // the wall's left face is at y = 0.1; the chair's front 0.25 before y
+        bool stick;
+        bool firstMode;
+        math::Vector3<float> expected;
+        std::size_t surfaces;
+    };
+    const Case cases[] = {
+        {"pushed into the wall, stick: the wall, then the ground loosely",
+         0.3f,
+         true,
+         false,
+         {2, 0.35f, 0},
+         2},
+        {"pushed into the wall, stick and first mode: the wall only", 0.3f, true, true, {2, 0.35f, 0.2f}, 1},
+        {"short of the wall, stick: nothing is strictly reached", 0.4f, true, false, {2, 0.4f, 0.2f}, 0},
+        {"short of the wall, no stick: the wall and the ground", 0.4f, false, false, {2, 0.35f, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeWall plan;
+        arch::Object* chair =
+            makeObject(plan.storey(), arch::eObjectConstraintTypeFloor, kChairBox, at(2, 0.5f, 0.2f));
+        arch::Object::SnapOptions options;
+        options.distance = 1.0f;
+        options.stick = c.stick;
+        options.firstMode = c.firstMode;
+        options.overlap = true;
+        options.anchorToBottom = true;
+        std::vector<arch::ConstraintSurface> surfaces;
+        std::vector<arch::ObjectConstraint2> constraints;
+        const math::Transform3<float> snapped =
+            chair->snap(at(2, 0.5f, 0.2f), at(2, c.y, 0.2f), {}, {}, options, surfaces, constraints);
+        EXPECT_NEAR(snapped.position.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(snapped.position.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(snapped.position.z, c.expected.z, 1e-5f);
+        EXPECT_EQ(surfaces.size(), c.surfaces);
+        EXPECT_EQ(constraints.size(), c.surfaces);
+    }
+}
+
 TEST(Object, ReleasingASupportDropsItsEntriesAndRestsOnWhatRemains) {
     FreeWall plan;
     arch::Object* shelf =
