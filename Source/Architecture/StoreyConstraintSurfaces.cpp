@@ -187,6 +187,26 @@ math::Plane<float> planeOf(const ConstraintSurface& surface) {
     return {surface.normal, surface.distance};
 }
 
+// Plane::distanceAlongRay for one plane and direction and many origins: the
+// normalisations done once.
+class RayToPlane {
+public:
+    RayToPlane(const math::Plane<float>& plane, const math::Vector3<float>& direction)
+        : normal_(plane.normal.normalized()), distance_(plane.distance),
+          cosine_(direction.normalized().dot(normal_)) {}
+
+    float from(const math::Vector3<float>& origin) const {
+        if (std::fabs(cosine_) <= std::numeric_limits<float>::epsilon())
+            return std::numeric_limits<float>::max();
+        return (-distance_ - normal_.dot(origin)) / cosine_;
+    }
+
+private:
+    math::Vector3<float> normal_;
+    float distance_;
+    float cosine_;
+};
+
 struct Choice {
     const ConstraintSurface* surface = nullptr;
     bool overlap = false;
@@ -246,22 +266,27 @@ math::Transform3<float> Storey::snapToSurfaces(const SurfaceSnap& snap,
             // A box without extent cannot touch anything.
             if (box.isEmpty()) continue;
 
-            const int face = Object::touchingSide(-c.normal, transform.orientation, snap.constraintType);
-            const int rank = (isVertical(d) ? -1 : 0) + (face == eObjectSideBack ? 1 : 0);
+            // The face that would touch the candidate: its rank counts only once the
+            // candidate is in reach, unless it turns an opening against a wall first.
+            const bool turnsAgainstWall = snap.alignToWall && snapped.empty() && isWallSurface(c) &&
+                                          (snap.constraintType == eObjectConstraintTypeInWall ||
+                                           snap.constraintType == eObjectConstraintTypeInWallOrTopSlab) &&
+                                          !isVertical(c.normal);
+            int face = turnsAgainstWall
+                           ? Object::touchingSide(-c.normal, transform.orientation, snap.constraintType)
+                           : -1;
             math::Transform3<float> t = result;
-            if (snap.alignToWall && snapped.empty() && isWallSurface(c) &&
-                (snap.constraintType == eObjectConstraintTypeInWall ||
-                 snap.constraintType == eObjectConstraintTypeInWallOrTopSlab) &&
-                !isVertical(c.normal))
+            if (turnsAgainstWall)
                 t.orientation =
                     Object::orientationFacing(-c.normal, transform.orientation, face, snap.constraintType);
 
             // How far the box must travel along d for its farthest corner to reach the plane.
             const math::Plane<float> plane = planeOf(c);
+            const RayToPlane ray(plane, d);
             float distance = kFarAway;
             int farthest = 0;
             for (int k = 0; k < 8; ++k) {
-                const float along = plane.distanceAlongRay(d, t.transformPoint(corner(box, k)));
+                const float along = ray.from(t.transformPoint(corner(box, k)));
                 if (along > distance) {
                     distance = along;
                     farthest = k;
@@ -278,6 +303,8 @@ math::Transform3<float> Storey::snapToSurfaces(const SurfaceSnap& snap,
                     snap.previousTransform.transformPoint(corner(box, farthest));
                 if (plane.distanceAlongRay(-d, before + d * 0.001f) <= 0.0f) continue;
             }
+            if (face < 0) face = Object::touchingSide(-c.normal, transform.orientation, snap.constraintType);
+            const int rank = (isVertical(d) ? -1 : 0) + (face == eObjectSideBack ? 1 : 0);
             const math::Vector3<float> offset = d * distance;
             t.position += d * (distance + 0.001f);
 

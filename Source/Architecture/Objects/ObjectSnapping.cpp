@@ -263,8 +263,20 @@ void Object::constraintSurfaces(std::vector<ConstraintSurface>& surfaces) {
     // A mirrored object offers the surfaces of its unmirrored twin.
     math::Transform3<float> positive = placed;
     positive.scale = {std::fabs(placed.scale.x), std::fabs(placed.scale.y), std::fabs(placed.scale.z)};
+    // Planes follow the placement's matrix: points by the placement, normals by the
+    // inverse transpose, which for rotation times positive scale turns n / scale.
+    const bool invertible = positive.scale.x != 0.0f && positive.scale.y != 0.0f && positive.scale.z != 0.0f;
     const math::Matrix4<float> matrix =
         math::Matrix4<float>::makeTransform(positive.position, positive.scale, positive.orientation);
+    const auto place = [&](const math::Plane<float>& local, const math::Vector3<float>& point) {
+        if (!invertible) return local.transformed(matrix);
+        math::Plane<float> world;
+        const math::Vector3<float>& n = local.normal;
+        const math::Vector3<float>& k = positive.scale;
+        world.normal = positive.orientation.rotate({n.x / k.x, n.y / k.y, n.z / k.z}).normalized();
+        world.distance = -world.normal.dot(positive.transformPoint(point));
+        return world;
+    };
     const math::AABB3<float> box = modelBox();
     if (!box.isEmpty()) {
         const auto append = [&](int side, const char* suffix, bool inward, float at,
@@ -275,8 +287,7 @@ void Object::constraintSurfaces(std::vector<ConstraintSurface>& surfaces) {
                 normal = -normal;
                 std::reverse(rectangle.begin(), rectangle.end());
             }
-            const math::Plane<float> local{normal, -normal.dot(point)};
-            const math::Plane<float> world = local.transformed(matrix);
+            const math::Plane<float> world = place({normal, -normal.dot(point)}, point);
             rectangle.transform(positive);
             ConstraintSurface::Shape shape(1);
             shape[0].outer = std::move(rectangle);
