@@ -80,9 +80,14 @@ float celShade(float light)
 }
 
 #if SHADOW_MAP_COUNT > 0
-// 1 in light, 1 - intensity in shadow. The depth texture holds window depth in .r.
-float shadowFactor(sampler2D map, vec4 lightClip, float bias, float intensity)
+// 1 in light, 1 - intensity in shadow. The depth texture holds window depth in .r. A
+// surface turned away from the light beyond u_shadowCosTheta is dark by its own
+// orientation and is not tested (its depth would only shadow it against itself).
+float shadowFactor(sampler2D map, vec4 lightClip, float bias, float intensity, int type, vec3 lightVector,
+                   vec3 normal)
 {
+    vec3 toLight = type == LIGHT_TYPE_DIRECTIONAL ? -lightVector : normalize(lightVector - v_worldPosition);
+    if (dot(normal, toLight) < u_shadowCosTheta) return 1.0;
     vec3 p = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float stored = texture(map, p.xy).r;
@@ -110,14 +115,17 @@ void main()
 
     float shadow = 1.0;
 #if SHADOW_MAP_COUNT > 0
-    shadow *= shadowFactor(u_shadowMaps[0], v_shadowPosition[0], u_shadowBaseBiases[0], u_shadowIntensities[0]);
+    shadow *= shadowFactor(u_shadowMaps[0], v_shadowPosition[0], u_shadowBaseBiases[0], u_shadowIntensities[0],
+                           u_shadowLightTypes[0], u_shadowLightVectors[0], normal);
 #endif
 #if SHADOW_MAP_COUNT > 1
-    shadow *= shadowFactor(u_shadowMaps[1], v_shadowPosition[1], u_shadowBaseBiases[1], u_shadowIntensities[1]);
+    shadow *= shadowFactor(u_shadowMaps[1], v_shadowPosition[1], u_shadowBaseBiases[1], u_shadowIntensities[1],
+                           u_shadowLightTypes[1], u_shadowLightVectors[1], normal);
 #endif
 
 #ifdef SUN_LIGHT
-    vec3 toSun = -normalize(u_sunLightDirection);
+    // u_sunLightDirection points towards the sun.
+    vec3 toSun = normalize(u_sunLightDirection);
     float sun = celShade(max(dot(normal, toSun), 0.0));
     diffuse += u_sunLightColor * sun * shadow;
     ambient *= u_sunLightAmbientRatio;

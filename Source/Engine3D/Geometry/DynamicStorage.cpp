@@ -288,7 +288,10 @@ bool DynamicStorage::append(const DynamicStorage& other) {
     if (!other.mInitialized) return true;
     if (mVertexCount == 0) {
         mMode = other.mMode;
-        mLayout = VertexLayout(other.mLayout.getAttributeMask());
+        // A layout is made from its mask alone; the same mask keeps it (a reused batch
+        // storage then allocates nothing).
+        if (mLayout.getAttributeMask() != other.mLayout.getAttributeMask())
+            mLayout = VertexLayout(other.mLayout.getAttributeMask());
         mInitialized = true;
     }
     const std::size_t first = mVertexCount;

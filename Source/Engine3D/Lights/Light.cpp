@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/Renderable.h"
@@ -37,6 +38,9 @@ Light::~Light() {
     // renderable and the renderable off both lists.
     while (!linkedRenderables.empty()) linkedRenderables[0]->removeShadowLight(this);
     while (!shadowCasters.empty()) shadowCasters[0]->removeShadowLight(this);
+    // The caster batches the scene made for this light, spares included, go with it.
+    for (std::uint64_t i = 0; i < casterRenderables.capacity(); ++i) delete casterRenderables.slot(i);
+    for (std::uint64_t i = 0; i < casterBatches.capacity(); ++i) delete casterBatches.slot(i);
 }
 
 void Light::setType(int32_t type) {

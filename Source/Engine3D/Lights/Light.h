@@ -10,8 +10,9 @@
 // lights); the scene fills the three per-frame scratch lists. A light registers itself
 // with the registry for its whole life. Destroying it takes it off every renderable that
 // still holds it, whether it is enabled or not, so no renderable keeps a pointer to a dead
-// light. Owned by whoever creates it (the scenes, the room entities). Main thread, with the
-// GL context current for the shadow pass.
+// light. Its caster batches (made by the scene) are deleted with it. Owned by whoever
+// creates it (the scenes, the room entities). Main thread, with the GL context current for
+// the shadow pass.
 
 #include <cstdint>
 #include <string>

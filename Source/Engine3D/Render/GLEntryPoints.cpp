@@ -37,6 +37,19 @@ GLEntryPoints realEntryPoints() {
         .getQueryObjectuiv = glGetQueryObjectuiv,
         .bindTexture = glBindTexture,
         .activeTexture = glActiveTexture,
+        .uniform1f = glUniform1f,
+        .uniform1i = glUniform1i,
+        .uniform1fv = glUniform1fv,
+        .uniform1iv = glUniform1iv,
+        .uniform3fv = glUniform3fv,
+        .uniform4fv = glUniform4fv,
+        .uniformMatrix3fv = glUniformMatrix3fv,
+        .uniformMatrix4fv = glUniformMatrix4fv,
+        .cullFace = glCullFace,
+        .lineWidth = glLineWidth,
+        .depthMask = glDepthMask,
+        .blendFunc = glBlendFunc,
+        .blendFuncSeparate = glBlendFuncSeparate,
     };
 }
 

@@ -7,8 +7,10 @@
 // each level; quirk Q10), mipmap generation, float texture parameters (the anisotropy is
 // set only where the driver lists it), the enable switches (GL_MULTISAMPLE
 // never reaches them), the debug group markers (named after the state depth) and the
-// occlusion query calls (a result not yet available starts no new query) and the
-// texture binds of the drawing passes.
+// occlusion query calls (a result not yet available starts no new query), and what the
+// drawing passes change between renderables: texture binds and unit switches, uniform
+// uploads, and the culled face, line width, depth writes and blend function (each pass
+// skips what did not change since the previous renderable).
 //
 // Process-wide, main thread only. The table starts with the real GL functions; a test
 // replaces entries and calls reset() (or lets GLEntryPointsScope do it) when done.
@@ -42,6 +44,22 @@ struct GLEntryPoints {
     // Texture binds of the drawing passes (skipped where the same texture is bound).
     void (*bindTexture)(GLenum target, GLuint texture);
     void (*activeTexture)(GLenum unit);
+    // Uniform uploads of the drawing passes and the lens flare.
+    void (*uniform1f)(GLint location, GLfloat value);
+    void (*uniform1i)(GLint location, GLint value);
+    void (*uniform1fv)(GLint location, GLsizei count, const GLfloat* values);
+    void (*uniform1iv)(GLint location, GLsizei count, const GLint* values);
+    void (*uniform3fv)(GLint location, GLsizei count, const GLfloat* values);
+    void (*uniform4fv)(GLint location, GLsizei count, const GLfloat* values);
+    void (*uniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values);
+    void (*uniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values);
+    // Fixed-function state the drawing passes switch.
+    void (*cullFace)(GLenum face);
+    void (*lineWidth)(GLfloat width);
+    void (*depthMask)(GLboolean flag);
+    void (*blendFunc)(GLenum source, GLenum destination);
+    void (*blendFuncSeparate)(GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha,
+                              GLenum destinationAlpha);
 
     // The table in use.
     static GLEntryPoints& get();

@@ -76,6 +76,18 @@ void main()
 constexpr std::uint32_t kElementSeed = 20240611u;
 // Brightness starts where the view direction is this cosine from the sun (about 53°).
 constexpr float kBrightnessStart = 0.6f;
+// Side of the occlusion quad in flare space (two units high).
+constexpr float kOccluderSize = 0.01f;
+// The occlusion quad never shrinks below this many pixels on a side: a quad smaller than
+// a pixel may cover no pixel centre at all (views under 200 pixels high), and the query
+// would then report the sun hidden while it is in plain sight.
+constexpr float kMinOccluderPixels = 1.5f;
+
+// An upload to a uniform the program lacks (location -2) would be a GL error.
+void uploadVector4(GLint location, float x, float y, float z, float w) {
+    const GLfloat values[4] = {x, y, z, w};
+    if (location >= 0) GLEntryPoints::get().uniform4fv(location, 1, values);
+}
 
 const char* elementTexture(int index) {
     if (index == 0) return "3D/flareHalo2.webp";
@@ -153,8 +165,9 @@ void LensFlare::prepare(Camera* camera, Light* sunLight, int width, int height) 
     mLight = sunLight;
     mWidth = width;
     mHeight = height;
-    mOccluderSize = 0.01f;
+    mOccluderSize = kOccluderSize;
     if (!camera || !sunLight || width <= 0 || height <= 0) return;
+    mOccluderSize = std::max(kOccluderSize, kMinOccluderPixels * 2.0f / static_cast<float>(height));
 
     const math::Vector3<float> d = sunLight->getDirection();
     Frustum frustum(camera->getFrustum());
@@ -178,7 +191,11 @@ void LensFlare::prepare(Camera* camera, Light* sunLight, int width, int height) 
 
 void LensFlare::uploadPlacement(GLint location, float scale, const math::Vector2<float>& translation) const {
     const GLfloat placement[9] = {scale, 0.0f, 0.0f, 0.0f, scale, 0.0f, translation.x, translation.y, 1.0f};
-    glUniformMatrix3fv(location, 1, GL_FALSE, placement);
+    if (location >= 0) GLEntryPoints::get().uniformMatrix3fv(location, 1, GL_FALSE, placement);
+}
+
+void LensFlare::uploadProjection(GLint location) const {
+    if (location >= 0) GLEntryPoints::get().uniformMatrix4fv(location, 1, GL_FALSE, mProjection.m);
 }
 
 void LensFlare::queryOcclusion() {
@@ -192,17 +209,17 @@ void LensFlare::queryOcclusion() {
         mQueryPending = false;
     }
     if (!mOcclusionProgram) return;
-    GLEntryPoints::get().beginQuery(GL_ANY_SAMPLES_PASSED, mQuery);
-    mOcclusionProgram->use();
-    glUniformMatrix4fv(mOcclusionProjection, 1, GL_FALSE, mProjection.m);
-    uploadPlacement(mOcclusionPlacement, mOccluderSize, mSunScreenPosition);
     GLEntryPoints& gl = GLEntryPoints::get();
+    gl.beginQuery(GL_ANY_SAMPLES_PASSED, mQuery);
+    mOcclusionProgram->use();
+    uploadProjection(mOcclusionProjection);
+    uploadPlacement(mOcclusionPlacement, mOccluderSize, mSunScreenPosition);
     gl.enable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    gl.depthMask(GL_FALSE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     mQuad->draw();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
+    gl.depthMask(GL_TRUE);
     gl.disable(GL_DEPTH_TEST);
     glEndQuery(GL_ANY_SAMPLES_PASSED);
     mQueryPending = true;
@@ -220,27 +237,27 @@ void LensFlare::draw() {
     // Nothing would show: the view is too far from the sun.
     if (brightness <= 0.0f) return;
 
-    mFlareProgram->use();
-    glActiveTexture(GL_TEXTURE0);
-    glUniformMatrix4fv(mFlareProjection, 1, GL_FALSE, mProjection.m);
     GLEntryPoints& gl = GLEntryPoints::get();
-    glDepthMask(GL_FALSE);
+    mFlareProgram->use();
+    gl.activeTexture(GL_TEXTURE0);
+    uploadProjection(mFlareProjection);
+    gl.depthMask(GL_FALSE);
     gl.enable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
+    gl.blendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
     gl.disable(GL_DEPTH_TEST);
     const math::Vector3<float>& light = mLight->color;
     for (int i = 0; i < kElementCount; ++i) {
         const FlareElement& element = mElements[static_cast<std::size_t>(i)];
-        glBindTexture(GL_TEXTURE_2D, element.texture ? element.texture->getGLName() : 0);
+        gl.bindTexture(GL_TEXTURE_2D, element.texture ? element.texture->getGLName() : 0);
         uploadPlacement(mFlarePlacement, element.size, getElementCentre(i));
-        glUniform1i(mFlareTexture, 0);
+        if (mFlareTexture >= 0) gl.uniform1i(mFlareTexture, 0);
         const float scale = element.size * brightness * mVisibility;
-        glUniform4f(mFlareColor, element.color.x * scale * light.x, element.color.y * scale * light.y,
-                    element.color.z * scale * light.z, 1.0f);
+        uploadVector4(mFlareColor, element.color.x * scale * light.x, element.color.y * scale * light.y,
+                      element.color.z * scale * light.z, 1.0f);
         mQuad->draw();
     }
-    glDepthMask(GL_TRUE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.depthMask(GL_TRUE);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.disable(GL_BLEND);
     gl.enable(GL_DEPTH_TEST);
 }

@@ -50,7 +50,8 @@ public:
     LensFlare& operator=(const LensFlare&) = delete;
 
     // Places the sun on the screen for this frame, as seen from `camera` (rotation only),
-    // and sets the flare-space projection for a `width` × `height` viewport.
+    // and sets the flare-space projection for a `width` × `height` viewport. The occlusion
+    // quad is 0.01 flare-space units on a side, and never less than 1.5 pixels.
     void prepare(Camera* camera, Light* sunLight, int width, int height);
     // Reads a finished query's result into the visibility and issues the next one; while a
     // query is still pending, does nothing.
@@ -65,12 +66,15 @@ public:
     // Where an element's centre lies in flare space.
     math::Vector2<float> getElementCentre(int index) const;
     bool isQueryPending() const { return mQueryPending; }
+    // Side of the occlusion quad in flare-space units.
+    float getOccluderSize() const { return mOccluderSize; }
     float getTargetVisibility() const { return mTargetVisibility; }
     // Queries issued since construction.
     int getQueriesIssued() const { return mQueriesIssued; }
 
 private:
     void uploadPlacement(GLint location, float scale, const math::Vector2<float>& translation) const;
+    void uploadProjection(GLint location) const;
 
     Light* mLight = nullptr;
     Camera* mCamera = nullptr;

@@ -14,9 +14,11 @@
 
 #include "Engine3D/SceneGraph/PointerArray.h"
 #include "Math/Matrix4.h"
+#include "Math/Vector3.h"
 
 namespace engine3D {
 
+class Light;
 class Renderable;
 class ShaderProgram;
 
@@ -61,6 +63,21 @@ public:
     static ShaderProgram* getColorProgram();
     static ShaderProgram* getTranslucentShadowProgram();
 
+    // The lit pass: each renderable with its material's program, textures and automatic
+    // uniforms, in list order (the scene sorts, culls and puts transparent renderables
+    // last, and brings each material's shadow lights and program up to date first). What
+    // equals the previous drawn renderable's (program, textures per slot, material values,
+    // matrices, light set, shadow set, culled face, line width) is not set again; a
+    // program change sends every value anew. Renderables without GL geometry or program
+    // are skipped. From the first transparent material on, blending stays on and depth
+    // writes off. `eyeDirection` is the camera's unit viewing direction; without a
+    // `sunLight` the sun colour and direction are zero; `ambientColor` goes to materials
+    // lit by the sun, the others keep their own. Ends with line width 1, back faces
+    // culled, blending off, depth writes on and no texture on unit 0.
+    void drawRenderables(const PointerArray<Renderable>& list, const math::Matrix4<float>& viewProjection,
+                         const math::Vector3<float>& eyePosition, const math::Vector3<float>& eyeDirection,
+                         Light* sunLight, const math::Vector3<float>& ambientColor);
+
     // Depth of one light's casters into its bound shadow map (between the light's
     // beginShadowPass and endShadowPass): an opaque part with the colour program up to the
     // first renderable whose slot-0 texture has alpha, then a translucent part with the
@@ -103,9 +120,15 @@ public:
     static ShaderProgram* getObjectIdProgram();
 
 private:
+    // Sends the renderable's lights (`u_lights`, and their number as `u_lightCount`).
+    void uploadLights(const ShaderProgram& program, const Renderable& renderable);
+
     bool mInitialized = false;
     std::vector<Renderable*> mRenderables;
     int32_t mFeatureFlags = 0;
+    // Position, colour × intensity and attenuation (three floats each) of every light of
+    // the renderable being drawn; grows to the largest set seen and is reused.
+    std::vector<float> mLightBuffer;
 };
 
 } // namespace engine3D

@@ -9,6 +9,7 @@
 #include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/RenderEngineUniforms.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/ShaderProgramManager.h"
@@ -33,10 +34,6 @@ bool drawable(const Renderable* renderable) {
 
 bool sameMatrix(const math::Matrix4<float>& a, const math::Matrix4<float>& b) {
     return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
-}
-
-void uploadMatrix(const ShaderProgram* program, int uniform, const math::Matrix4<float>& matrix) {
-    glUniformMatrix4fv(program->getUniformLocation(uniform), 1, GL_FALSE, matrix.m);
 }
 
 // The slot-0 texture when its image has an alpha channel, else null.
@@ -77,8 +74,8 @@ void RenderEngine::drawRenderablesShadow(const PointerArray<Renderable>& list,
     std::uint64_t i = 0;
     if (ShaderProgram* program = getColorProgram()) {
         program->use();
-        uploadMatrix(program, eAutoUniformViewProjectionMatrix, viewProjection);
-        glUniform4f(program->getUniformLocation(eAutoUniformDiffuseColor), 1.0f, 1.0f, 1.0f, 1.0f);
+        uniforms::upload(*program, eAutoUniformViewProjectionMatrix, viewProjection);
+        uniforms::upload(*program, eAutoUniformDiffuseColor, math::Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
         bool culling = true;
         const Renderable* previous = nullptr;
         for (; i < count; ++i) {
@@ -90,7 +87,7 @@ void RenderEngine::drawRenderablesShadow(const PointerArray<Renderable>& list,
             if (material->getDiffuseColor().w * material->getOpacity() <= kShadowAlphaLimit) continue;
             switchCulling(culling, wantsCulling(*material, renderable->shadowCullFaceEnabled));
             if (!previous || !sameMatrix(previous->getModelMatrix(), renderable->getModelMatrix()))
-                uploadMatrix(program, eAutoUniformModelMatrix, renderable->getModelMatrix());
+                uniforms::upload(*program, eAutoUniformModelMatrix, renderable->getModelMatrix());
             renderable->getVertexData()->draw();
             previous = renderable;
         }
@@ -104,7 +101,7 @@ void RenderEngine::drawRenderablesShadow(const PointerArray<Renderable>& list,
     RenderDriver::pushGroupMarker("RenderEngine::drawRenderablesShadow - Translent");
     if (ShaderProgram* program = getTranslucentShadowProgram(); program && i < count) {
         program->use();
-        uploadMatrix(program, eAutoUniformViewProjectionMatrix, viewProjection);
+        uniforms::upload(*program, eAutoUniformViewProjectionMatrix, viewProjection);
         const Renderable* previous = nullptr;
         GLuint boundTexture = 0;
         for (; i < count; ++i) {
@@ -115,7 +112,7 @@ void RenderEngine::drawRenderablesShadow(const PointerArray<Renderable>& list,
             const Texture* texture = material ? material->getTexture(0).get() : nullptr;
             if (!texture) continue;
             if (!previous || !sameMatrix(previous->getModelMatrix(), renderable->getModelMatrix()))
-                uploadMatrix(program, eAutoUniformModelMatrix, renderable->getModelMatrix());
+                uniforms::upload(*program, eAutoUniformModelMatrix, renderable->getModelMatrix());
             if (!previous || boundTexture != texture->getGLName()) {
                 boundTexture = texture->getGLName();
                 gl.bindTexture(GL_TEXTURE_2D, boundTexture);
@@ -143,7 +140,7 @@ void RenderEngine::drawRenderablesObjectId(const PointerArray<Renderable>& list,
     ShaderProgram* program = gObjectIdProgram;
     if (program) {
         program->use();
-        uploadMatrix(program, eAutoUniformViewProjectionMatrix, viewProjection);
+        uniforms::upload(*program, eAutoUniformViewProjectionMatrix, viewProjection);
         bool culling = true;
         const Renderable* previous = nullptr;
         for (Renderable* renderable : list) {
@@ -155,12 +152,10 @@ void RenderEngine::drawRenderablesObjectId(const PointerArray<Renderable>& list,
                 gl.activeTexture(GL_TEXTURE0);
                 gl.bindTexture(GL_TEXTURE_2D, texture->getGLName());
             }
-            uploadMatrix(program, eAutoUniformModelMatrix, renderable->getModelMatrix());
-            const math::Vector3<float>& id = renderable->getObjectIdColor();
-            const GLfloat idColor[3] = {id.x, id.y, id.z};
-            glUniform3fv(program->getUniformLocation(eAutoUniformDiffuseColor), 1, idColor);
+            uniforms::upload(*program, eAutoUniformModelMatrix, renderable->getModelMatrix());
+            uniforms::upload(*program, eAutoUniformDiffuseColor, renderable->getObjectIdColor());
             switchCulling(culling, wantsCulling(*material, renderable->cullFaceEnabled));
-            if (!previous || previous->cullFace != renderable->cullFace) glCullFace(renderable->cullFace);
+            if (!previous || previous->cullFace != renderable->cullFace) gl.cullFace(renderable->cullFace);
             if (drawable(renderable)) renderable->getVertexData()->draw();
             previous = renderable;
             if (texture) {
@@ -172,7 +167,7 @@ void RenderEngine::drawRenderablesObjectId(const PointerArray<Renderable>& list,
     gl.disable(GL_DEPTH_TEST);
     gl.enable(GL_BLEND);
     gl.enable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    gl.cullFace(GL_BACK);
 }
 
 } // namespace engine3D

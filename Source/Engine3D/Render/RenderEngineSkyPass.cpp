@@ -6,6 +6,7 @@
 #include "Engine3D/Render/AutoUniform.h"
 #include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/RenderEngineUniforms.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/Texture.h"
@@ -30,7 +31,7 @@ bool skyPartsReady(const PointerArray<Renderable>& list) {
 
 void bindSlot(const Material& material, int slot) {
     const std::shared_ptr<Texture>& texture = material.getTexture(slot);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->getGLName() : 0);
+    GLEntryPoints::get().bindTexture(GL_TEXTURE_2D, texture ? texture->getGLName() : 0);
 }
 
 // Program, matrices and, as asked, the first custom value and the slot-0 texture.
@@ -39,16 +40,12 @@ void preparePart(const Renderable& part, const math::Matrix4<float>& viewProject
     const Material& material = *part.getMaterial();
     const ShaderProgram* program = material.getShaderProgram();
     program->use();
-    glUniformMatrix4fv(program->getUniformLocation(eAutoUniformViewProjectionMatrix), 1, GL_FALSE,
-                       viewProjection.m);
-    glUniformMatrix4fv(program->getUniformLocation(eAutoUniformModelMatrix), 1, GL_FALSE,
-                       part.getModelMatrix().m);
-    // A part's program may do without the custom value (GL rejects an upload to an
-    // absent uniform's stored location).
-    const GLint customLocation = program->getUniformLocation(eAutoUniformCustom0);
-    if (custom && customLocation >= 0) glUniform1f(customLocation, material.getCustomValue(0));
+    uniforms::upload(*program, eAutoUniformViewProjectionMatrix, viewProjection);
+    uniforms::upload(*program, eAutoUniformModelMatrix, part.getModelMatrix());
+    // A part's program may do without the custom value.
+    if (custom) uniforms::upload(*program, eAutoUniformCustom0, material.getCustomValue(0));
     if (texture) {
-        glActiveTexture(GL_TEXTURE0);
+        GLEntryPoints::get().activeTexture(GL_TEXTURE0);
         bindSlot(material, 0);
     }
 }
@@ -61,44 +58,45 @@ void RenderEngine::drawSkyDome(const PointerArray<Renderable>& list,
     GLEntryPoints& gl = GLEntryPoints::get();
     gl.disable(GL_DEPTH_TEST);
     gl.disable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
+    gl.depthMask(GL_FALSE);
     gl.enable(GL_BLEND);
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
 
     Renderable& sky = *list[eSkyPartSky];
     preparePart(sky, viewProjection, true, true);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     sky.getVertexData()->draw();
 
     Renderable& ground = *list[eSkyPartGround];
     preparePart(ground, viewProjection, false, false);
     const Material& groundMaterial = *ground.getMaterial();
     const math::Vector4<float>& colour = groundMaterial.getDiffuseColor();
-    glUniform4f(groundMaterial.getShaderProgram()->getUniformLocation(eAutoUniformDiffuseColor), colour.x,
-                colour.y, colour.z, colour.w * groundMaterial.getOpacity());
+    uniforms::upload(
+        *groundMaterial.getShaderProgram(), eAutoUniformDiffuseColor,
+        math::Vector4<float>(colour.x, colour.y, colour.z, colour.w * groundMaterial.getOpacity()));
     gl.disable(GL_BLEND);
     ground.getVertexData()->draw();
     gl.enable(GL_BLEND);
 
     Renderable& stars = *list[eSkyPartStars];
     preparePart(stars, viewProjection, true, true);
-    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
+    gl.blendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
     stars.getVertexData()->draw();
 
     Renderable& sunDome = *list[eSkyPartSunDome];
     preparePart(sunDome, viewProjection, true, true);
-    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
+    gl.blendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
     sunDome.getVertexData()->draw();
 
     Renderable& sunDisk = *list[eSkyPartSunDisk];
     preparePart(sunDisk, viewProjection, true, true);
-    glActiveTexture(GL_TEXTURE1);
+    gl.activeTexture(GL_TEXTURE1);
     bindSlot(*sunDisk.getMaterial(), 1);
     sunDisk.getVertexData()->draw();
-    glActiveTexture(GL_TEXTURE0);
+    gl.activeTexture(GL_TEXTURE0);
 
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_TRUE);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.depthMask(GL_TRUE);
     gl.enable(GL_DEPTH_TEST);
     gl.enable(GL_CULL_FACE);
     gl.disable(GL_BLEND);

@@ -7,6 +7,7 @@
 #include "Engine3D/Render/GLEntryPoints.h"
 #include "Engine3D/Render/MaterialTextureBinding.h"
 #include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/RenderEngineUniforms.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/VertexData.h"
@@ -43,21 +44,18 @@ void RenderEngine::drawRenderablesUnlit(const PointerArray<Renderable>& list,
         const bool programChanged = !previousMaterial || previousMaterial->getShaderProgram() != program;
         if (programChanged) program->use();
         if (!previousMaterial || previousMaterial->getLineWidth() != material->getLineWidth())
-            glLineWidth(material->getLineWidth());
+            gl.lineWidth(material->getLineWidth());
         bindMaterialTextures(*material, previousMaterial, activeUnit);
 
-        const GLint colour = program->getUniformLocation(eAutoUniformDiffuseColor);
-        if (colour >= 0 && (programChanged || !sameColour(*material, *previousMaterial))) {
+        if (programChanged || !sameColour(*material, *previousMaterial)) {
             const math::Vector4<float>& c = material->getDiffuseColor();
-            glUniform4f(colour, c.x, c.y, c.z, c.w * material->getOpacity());
+            uniforms::upload(*program, eAutoUniformDiffuseColor,
+                             math::Vector4<float>(c.x, c.y, c.z, c.w * material->getOpacity()));
         }
-        const GLint vp = program->getUniformLocation(eAutoUniformViewProjectionMatrix);
-        if (programChanged && vp >= 0) glUniformMatrix4fv(vp, 1, GL_FALSE, viewProjection.m);
-        const GLint model = program->getUniformLocation(eAutoUniformModelMatrix);
-        if (model >= 0 &&
-            (programChanged || std::memcmp(previous->getModelMatrix().m, renderable->getModelMatrix().m,
-                                           sizeof(renderable->getModelMatrix().m)) != 0))
-            glUniformMatrix4fv(model, 1, GL_FALSE, renderable->getModelMatrix().m);
+        if (programChanged) uniforms::upload(*program, eAutoUniformViewProjectionMatrix, viewProjection);
+        if (programChanged || std::memcmp(previous->getModelMatrix().m, renderable->getModelMatrix().m,
+                                          sizeof(renderable->getModelMatrix().m)) != 0)
+            uniforms::upload(*program, eAutoUniformModelMatrix, renderable->getModelMatrix());
 
         renderable->getVertexData()->draw();
         previous = renderable;

@@ -79,6 +79,12 @@ void SceneNode::setPositionZ(float z) {
     transform.set(t);
 }
 
+void lookAlong(SceneNode& node, const math::Vector3<float>& direction, const math::Vector3<float>& up) {
+    SceneNode::Transform t = node.transform.mutableValue();
+    t.lookAt(t.position, t.position + direction, up);
+    node.transform.set(t);
+}
+
 SceneNode::Transform SceneNode::worldTransformBinding() {
     if (SceneNode* up = parent.get()) {
         const Transform parentWorld = up->worldTransform.get();

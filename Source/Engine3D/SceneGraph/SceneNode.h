@@ -85,4 +85,9 @@ public:
     utilities::BasicVectorProperty<MovableObject*, SceneNode> movableObjects{this};
 };
 
+// Turns the node, in its parent's space, so that its local −z (the way cameras and lights
+// look) points along `direction`, its local +y leaning towards `up`. Position and scale are
+// kept. A zero direction leaves −z along the parent's −z (see math::Transform3::lookAt).
+void lookAlong(SceneNode& node, const math::Vector3<float>& direction, const math::Vector3<float>& up);
+
 } // namespace engine3D

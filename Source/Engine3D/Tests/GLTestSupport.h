@@ -68,6 +68,21 @@ protected:
     platform::HeadlessGLContext* context = nullptr;
 };
 
+// One call through the GL entry points, in the order made.
+struct GLCall {
+    // For a uniform upload, the uniform's name in the program in use ("u_lights" for an
+    // array); otherwise the GL function ("glCullFace", "glBindTexture", "glEnable", ...).
+    std::string name;
+    // Draws made before the call: the calls that prepare the k-th draw (from 0) have k.
+    int drawsBefore = 0;
+    // A uniform's values (count × components, integers as floats), else the arguments.
+    std::vector<float> values;
+    // A uniform upload's count; 0 for other calls.
+    int count = 0;
+
+    bool isUniform() const { return name.rfind("u_", 0) == 0; }
+};
+
 // What GLCallCounter saw.
 struct GLCallCounts {
     int vertexUploads = 0;
@@ -87,6 +102,32 @@ struct GLCallCounts {
     // Texture units (0 for GL_TEXTURE0) each glBindTexture went to, in order.
     std::vector<int> textureBindUnits;
     int activeTextureCalls = 0;
+    // Every call of the table but the buffer uploads, draws and compiles, in order.
+    std::vector<GLCall> calls;
+    // For each draw: whether blending was on and depth writes were on.
+    std::vector<bool> blendingAtDraw;
+    std::vector<bool> depthWritesAtDraw;
+
+    // The calls made after `draws` draws and before the next one.
+    std::vector<GLCall> callsBeforeDraw(int draws) const {
+        std::vector<GLCall> result;
+        for (const GLCall& call : calls)
+            if (call.drawsBefore == draws) result.push_back(call);
+        return result;
+    }
+    // The names of the uniforms uploaded after `draws` draws and before the next one.
+    std::vector<std::string> uniformsBeforeDraw(int draws) const {
+        std::vector<std::string> result;
+        for (const GLCall& call : callsBeforeDraw(draws))
+            if (call.isUniform()) result.push_back(call.name);
+        return result;
+    }
+    // The last upload of a uniform, or null.
+    const GLCall* lastUpload(const std::string& uniform) const {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->name == uniform) return &*it;
+        return nullptr;
+    }
 };
 
 // Counts the calls that reach the GL entry points while it lives, then restores them.
@@ -106,6 +147,10 @@ public:
         };
         gl.drawElements = [](GLenum mode, GLsizei count, GLenum type, const void* indices) {
             ++sCounts.draws;
+            sCounts.blendingAtDraw.push_back(glIsEnabled(GL_BLEND) == GL_TRUE);
+            GLboolean depthWrites = GL_TRUE;
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+            sCounts.depthWritesAtDraw.push_back(depthWrites == GL_TRUE);
             sReal.drawElements(mode, count, type, indices);
         };
         gl.compileShader = [](GLuint shader) {
@@ -115,31 +160,92 @@ public:
         gl.enable = [](GLenum capability) {
             sCounts.switched.push_back(capability);
             sCounts.switchedOn.push_back(true);
+            record("glEnable", {static_cast<float>(capability)});
             sReal.enable(capability);
         };
         gl.disable = [](GLenum capability) {
             sCounts.switched.push_back(capability);
             sCounts.switchedOn.push_back(false);
+            record("glDisable", {static_cast<float>(capability)});
             sReal.disable(capability);
         };
         gl.pushGroupMarker = [](const char* name) {
             sCounts.markers.push_back(name);
             sCounts.drawsAtMarker.push_back(sCounts.draws);
+            record("pushGroupMarker", {});
             sReal.pushGroupMarker(name);
+        };
+        gl.popGroupMarker = [] {
+            ++sCounts.pops;
+            record("popGroupMarker", {});
+            sReal.popGroupMarker();
         };
         gl.bindTexture = [](GLenum target, GLuint texture) {
             GLint unit = GL_TEXTURE0;
             glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
             sCounts.textureBindUnits.push_back(unit - GL_TEXTURE0);
+            record("glBindTexture", {static_cast<float>(unit - GL_TEXTURE0), static_cast<float>(texture)});
             sReal.bindTexture(target, texture);
         };
         gl.activeTexture = [](GLenum unit) {
             ++sCounts.activeTextureCalls;
+            record("glActiveTexture", {static_cast<float>(unit - GL_TEXTURE0)});
             sReal.activeTexture(unit);
         };
-        gl.popGroupMarker = [] {
-            ++sCounts.pops;
-            sReal.popGroupMarker();
+        gl.uniform1f = [](GLint location, GLfloat value) {
+            recordUniform(location, 1, &value, 1);
+            sReal.uniform1f(location, value);
+        };
+        gl.uniform1i = [](GLint location, GLint value) {
+            recordUniform(location, 1, &value, 1);
+            sReal.uniform1i(location, value);
+        };
+        gl.uniform1fv = [](GLint location, GLsizei count, const GLfloat* values) {
+            recordUniform(location, count, values, 1);
+            sReal.uniform1fv(location, count, values);
+        };
+        gl.uniform1iv = [](GLint location, GLsizei count, const GLint* values) {
+            recordUniform(location, count, values, 1);
+            sReal.uniform1iv(location, count, values);
+        };
+        gl.uniform3fv = [](GLint location, GLsizei count, const GLfloat* values) {
+            recordUniform(location, count, values, 3);
+            sReal.uniform3fv(location, count, values);
+        };
+        gl.uniform4fv = [](GLint location, GLsizei count, const GLfloat* values) {
+            recordUniform(location, count, values, 4);
+            sReal.uniform4fv(location, count, values);
+        };
+        gl.uniformMatrix3fv = [](GLint location, GLsizei count, GLboolean transpose, const GLfloat* values) {
+            recordUniform(location, count, values, 9);
+            sReal.uniformMatrix3fv(location, count, transpose, values);
+        };
+        gl.uniformMatrix4fv = [](GLint location, GLsizei count, GLboolean transpose, const GLfloat* values) {
+            recordUniform(location, count, values, 16);
+            sReal.uniformMatrix4fv(location, count, transpose, values);
+        };
+        gl.cullFace = [](GLenum face) {
+            record("glCullFace", {static_cast<float>(face)});
+            sReal.cullFace(face);
+        };
+        gl.lineWidth = [](GLfloat width) {
+            record("glLineWidth", {width});
+            sReal.lineWidth(width);
+        };
+        gl.depthMask = [](GLboolean flag) {
+            record("glDepthMask", {static_cast<float>(flag)});
+            sReal.depthMask(flag);
+        };
+        gl.blendFunc = [](GLenum source, GLenum destination) {
+            record("glBlendFunc", {static_cast<float>(source), static_cast<float>(destination)});
+            sReal.blendFunc(source, destination);
+        };
+        gl.blendFuncSeparate = [](GLenum sourceRGB, GLenum destinationRGB, GLenum sourceAlpha,
+                                  GLenum destinationAlpha) {
+            record("glBlendFuncSeparate",
+                   {static_cast<float>(sourceRGB), static_cast<float>(destinationRGB),
+                    static_cast<float>(sourceAlpha), static_cast<float>(destinationAlpha)});
+            sReal.blendFuncSeparate(sourceRGB, destinationRGB, sourceAlpha, destinationAlpha);
         };
     }
     ~GLCallCounter() { GLEntryPoints::get() = sReal; }
@@ -150,10 +256,41 @@ public:
     // Any call at all that goes to GL through the table.
     int total() const {
         return sCounts.vertexUploads + sCounts.indexUploads + sCounts.genBuffers + sCounts.draws +
-               sCounts.compiles + static_cast<int>(sCounts.switched.size());
+               sCounts.compiles + static_cast<int>(sCounts.calls.size());
     }
 
 private:
+    static void record(const char* name, std::vector<float> values) {
+        sCounts.calls.push_back(GLCall{name, sCounts.draws, std::move(values), 0});
+    }
+    template <typename T>
+    static void recordUniform(GLint location, GLsizei count, const T* values, int components) {
+        GLCall call{uniformName(location), sCounts.draws, {}, count};
+        for (GLsizei i = 0; i < count * components; ++i) call.values.push_back(static_cast<float>(values[i]));
+        sCounts.calls.push_back(std::move(call));
+    }
+    // The name of the active uniform at `location` in the program in use.
+    static std::string uniformName(GLint location) {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        GLint active = 0;
+        glGetProgramiv(static_cast<GLuint>(program), GL_ACTIVE_UNIFORMS, &active);
+        for (GLint i = 0; i < active; ++i) {
+            char name[256];
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(static_cast<GLuint>(program), static_cast<GLuint>(i), sizeof name, &length,
+                               &size, &type, name);
+            if (glGetUniformLocation(static_cast<GLuint>(program), name) != location) continue;
+            std::string found(name, static_cast<std::size_t>(length));
+            if (found.size() > 3 && found.compare(found.size() - 3, 3, "[0]") == 0)
+                found.resize(found.size() - 3);
+            return found;
+        }
+        return "u_? at location " + std::to_string(location);
+    }
+
     static inline GLEntryPoints sReal{};
     static inline GLCallCounts sCounts{};
 };

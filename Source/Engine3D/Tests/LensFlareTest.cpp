@@ -135,6 +135,38 @@ TEST_F(LensFlareGL, DrawsOnlyWhenLookingNearTheSun) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// On a view a few dozen pixels high the occlusion quad still covers a pixel centre, wherever
+// the sun falls between them, so a sun in plain sight is seen.
+TEST_F(LensFlareGL, ATinyViewStillSeesAnUncoveredSun) {
+    camera.setAspect(1.0f);
+    auto runQuery = [this] {
+        flare->queryOcclusion();
+        glFinish();
+        flare->queryOcclusion();
+        glFinish();
+    };
+    for (float degrees : {0.0f, 3.1f, 7.7f, 12.4f, -18.9f, 23.3f}) {
+        SCOPED_TRACE(::testing::Message() << degrees << " degrees");
+        const float angle = degrees * kPi / 180.0f;
+        aim(sun, {-std::sin(angle), -0.37f * std::sin(angle), std::cos(angle)});
+        flare->prepare(&camera, &sun, context->width(), context->height());
+        EXPECT_GE(flare->getOccluderSize() * static_cast<float>(context->height()) / 2.0f, 1.0f);
+        // Hidden first, so that what follows is this position's own answer.
+        glClearDepthf(0.5f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        runQuery();
+        ASSERT_EQ(flare->getTargetVisibility(), 0.0f);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        runQuery();
+        EXPECT_EQ(flare->getTargetVisibility(), 1.0f);
+    }
+    // A large view keeps the quad at its set size.
+    flare->prepare(&camera, &sun, 1600, 1200);
+    EXPECT_FLOAT_EQ(flare->getOccluderSize(), 0.01f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(LensFlareGL, AHiddenSunDrawsNoFlare) {
     aim(sun, {0.0f, 0.0f, 1.0f});
     flare->prepare(&camera, &sun, 400, 300);

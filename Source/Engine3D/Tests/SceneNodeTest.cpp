@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Engine3D/Lights/Light.h"
 #include "Engine3D/SceneGraph/MovableObject.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/SceneGraphTestSupport.h"
@@ -214,4 +215,41 @@ TEST(SceneNode, AnObjectOfAnotherNodeIsNotAttached) {
     EXPECT_EQ(first.movableObjects.get(), (std::vector<MovableObject*>{&object}));
     EXPECT_TRUE(second.movableObjects.get().empty());
     first.detachMovableObject(&object);
+}
+
+TEST(lookAlong, TurnsTheNodesMinusZAlongTheDirectionWithTheUpVector) {
+    // The direction of the impostor sun light, with z up: the light on the node looks that
+    // way, the node's x axis stays horizontal and its y axis leans towards +z.
+    SceneNode parent;
+    parent.transform.set(Transform{{1, 2, 3}, {}});
+    auto* node = new SceneNode;
+    node->setParent(&parent);
+    node->transform.set(Transform{{4, 5, 6}, kQuarterTurnZ, {2, 2, 2}});
+    engine3D::Light light;
+    light.setSceneNode(node);
+
+    engine3D::lookAlong(*node, {0.2822163f, -0.9407209f, 0.1881442f}, {0, 0, 1});
+    const Transform& local = node->transform.get();
+    EXPECT_EQ(local.position, (Vector3f{4, 5, 6}));
+    EXPECT_EQ(local.scale, (Vector3f{2, 2, 2}));
+    const Vector3f forward = local.orientation.rotate({0, 0, -1});
+    const Vector3f right = local.orientation.rotate({1, 0, 0});
+    const Vector3f up = local.orientation.rotate({0, 1, 0});
+    const struct {
+        const char* axis;
+        Vector3f actual, expected;
+    } axes[] = {
+        {"forward", forward, {0.2822163f, -0.9407209f, 0.1881442f}},
+        {"right", right, {-0.9578263f, -0.2873479f, 0}},
+        {"up", up, {-0.0540628f, 0.1802095f, 0.9821414f}},
+        {"light direction", light.getDirection(), {0.2822163f, -0.9407209f, 0.1881442f}},
+    };
+    for (const auto& a : axes) {
+        EXPECT_NEAR(a.actual.x, a.expected.x, 1e-5f) << a.axis;
+        EXPECT_NEAR(a.actual.y, a.expected.y, 1e-5f) << a.axis;
+        EXPECT_NEAR(a.actual.z, a.expected.z, 1e-5f) << a.axis;
+    }
+    // The turn is the node's own: the world position still composes with the parent.
+    EXPECT_EQ(node->worldTransform.get().position, (Vector3f{5, 7, 9}));
+    light.setSceneNode(nullptr);
 }
