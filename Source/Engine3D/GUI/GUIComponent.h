@@ -79,7 +79,9 @@ public:
     // ASSERT line, nothing changes).
     void addChild(GUIComponent* child);
     // Detaches the child's subtree from the layer and the child from this component;
-    // ownership passes back to the caller. Nothing when it is not a child.
+    // ownership passes back to the caller. The child's edges return under its own root
+    // node, at the sides of its last size, so that it no longer depends on this
+    // component's nodes. Nothing when it is not a child.
     void removeChild(GUIComponent* child);
     // Leaves the current parent (if any) and joins `parent` (if not null).
     void setParent(GUIComponent* parent);
@@ -89,8 +91,10 @@ public:
 
     // --- Geometry (layer units unless named otherwise)
 
-    // Moves the edges so that they enclose `size` (clamped to the minimum and maximum
-    // size), growing towards the unanchored sides, then lays the subtree out.
+    // Moves the edges by the difference between `size` and the current extent (both
+    // clamped to the minimum and maximum size), then lays the subtree out. When only one
+    // side of an axis is anchored the other side takes the whole change; otherwise both
+    // take half. Attached, the change is in layer units whatever frame an edge hangs in.
     void setSize(const math::Vector2<float>& size);
     void setSizeNormalized(const math::Vector2<float>& size);
     void setSizeInPixels(const math::Vector2<int>& size);
