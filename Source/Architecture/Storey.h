@@ -20,13 +20,15 @@
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 //
-// Implemented over five files: Storey.cpp (containers, lookup, registration, listeners,
+// Implemented over eight files: Storey.cpp (containers, lookup, registration, listeners,
 // detached objects, teardown and saving), StoreyElements.cpp (making and deleting
 // control points, nodes, node lists, objects and wall pieces), StoreyEditing.cpp (the
 // undoable removal of nodes, control points, node lists and rooms, and the creation of
 // rooms), StoreyAnnotations.cpp (wires, comments and the plan image), StoreyIndex.cpp
-// (the spatial indices and their queries) and StoreyConstraintSurfaces.cpp (gathering the
-// surfaces objects rest on, and snapping onto them).
+// (the spatial indices and their queries), StoreyValidity.cpp (the validity check
+// around a gesture), StoreyTotals.cpp (the box and the area and wire totals) and
+// StoreyConstraintSurfaces.cpp (gathering the surfaces objects rest on, and snapping
+// onto them).
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,7 @@
 
 #include "Architecture/Id.h"
 #include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/Validity.h"
 #include "Architecture/Walls/WallType.h"
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
@@ -47,6 +50,7 @@
 #include "Utilities/BasicProperty.h"
 #include "Utilities/BasicVectorProperty.h"
 #include "Utilities/IProperty.h"
+#include "Utilities/Property.h"
 
 namespace proto::arch {
 class Storey;
@@ -310,6 +314,33 @@ public:
     // within the height span (a one-off FindCollidingObjectsQuery, no filter).
     void findObjects(const math::Ring2<float>& ring, float bottom, float height, std::vector<Object*>& out);
 
+    // ---- Validity around a gesture (StoreyValidity.cpp) ----
+    // A tool calls beginValidityCheck before a gesture changes the model, asks
+    // hasNewInvalidElements at its end (true: the gesture's commands are cancelled) and
+    // calls endValidityCheck in every case. Validities are read with dependency
+    // recording.
+    // Remembers the elements invalid now (forgetting any earlier check's).
+    void beginValidityCheck();
+    // Whether an element is invalid now that was not remembered: a gesture that made one
+    // element valid and another invalid has made a new invalid element.
+    bool hasNewInvalidElements();
+    // Makes every element that was not remembered valid again, then forgets the list.
+    void endValidityCheck();
+    // What to report: the first specific invalidity in element order, else
+    // eInvalidUnknown when an element has it, else eValid.
+    EValidity validity();
+
+    // ---- Bounds and totals (StoreyTotals.cpp) ----
+    // The union of every element's box; the empty box without elements.
+    virtual math::AABB3<float> aabb();
+    // The floor area of the rooms with a visible ceiling that stand in no room with a
+    // visible ceiling (m², computed, read with dependency recording).
+    float indoorAreaSize() { return indoorAreaSize_.get(); }
+    // The area of the outer outlines of the unconstrained rooms on the ground (m²).
+    float outdoorAreaSize() { return outdoorAreaSize_.get(); }
+    // The total length of the wires (m).
+    float wiresLength() { return wiresLength_.get(); }
+
     // ---- Constraint surfaces (StoreyConstraintSurfaces.cpp) ----
     // Which surfaces constraintSurfaces gathers. A name tag matches anywhere in a name.
     struct SurfaceSelection {
@@ -402,6 +433,10 @@ private:
     void flushObjects();
     void flushControlPoints();
 
+    float indoorAreaSizeBinding();
+    float outdoorAreaSizeBinding();
+    float wiresLengthBinding();
+
     Architecture* const architecture_;
     utilities::BasicVectorProperty<Element*, Storey> elements_{this};
     std::vector<ControlPoint*> controlPointsWithDirtyWalls_;
@@ -420,6 +455,13 @@ private:
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeIndexRevision_{this, 0u};
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeListIndexRevision_{this, 0u};
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> objectIndexRevision_{this, 0u};
+    // The elements invalid when the open validity check began, sorted by address.
+    std::vector<Element*> invalidAtCheckStart_;
+    utilities::Property<float, Storey, &Storey::indoorAreaSizeBinding, &Storey::emptySlot> indoorAreaSize_{
+        this};
+    utilities::Property<float, Storey, &Storey::outdoorAreaSizeBinding, &Storey::emptySlot> outdoorAreaSize_{
+        this};
+    utilities::Property<float, Storey, &Storey::wiresLengthBinding, &Storey::emptySlot> wiresLength_{this};
 };
 
 } // namespace arch
