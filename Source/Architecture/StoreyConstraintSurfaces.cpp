@@ -44,19 +44,6 @@ EntityVisibility* scene() {
     return ModelServices::entityVisibility();
 }
 
-// The room's surface of that name, or nothing.
-bool roomSurface(Room* room, const char* name, ConstraintSurface& out) {
-    thread_local std::vector<ConstraintSurface> offered;
-    offered.clear();
-    room->constraintSurfaces(offered);
-    for (ConstraintSurface& surface : offered)
-        if (surface.name == name) {
-            out = std::move(surface);
-            return true;
-        }
-    return false;
-}
-
 } // namespace
 
 void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<ConstraintSurface>& surfaces) {
@@ -149,16 +136,13 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
 
     // Rooms: floor, slab top, ceiling.
     const std::vector<Room*> allRooms = rooms();
-    ConstraintSurface surface;
     for (Room* room : allRooms) {
         if (visibility != nullptr && !visibility->isEntityVisible(room)) continue;
-        if (select.floors && roomSurface(room, "floor", surface)) surfaces.push_back(surface);
-        if ((visibility == nullptr || visibility->isRoomTopSlabTopVisible(room)) &&
-            roomSurface(room, ConstraintSurface::kTopSlabTop, surface))
-            surfaces.push_back(surface);
-        if (select.ceilings && (visibility == nullptr || visibility->isRoomCeilingVisible(room)) &&
-            roomSurface(room, "ceiling", surface))
-            surfaces.push_back(surface);
+        if (select.floors) surfaces.push_back(room->floorSurface());
+        if (visibility == nullptr || visibility->isRoomTopSlabTopVisible(room))
+            surfaces.push_back(room->topSlabTopSurface());
+        if (select.ceilings && (visibility == nullptr || visibility->isRoomCeilingVisible(room)))
+            surfaces.push_back(room->ceilingSurface());
     }
 }
 

@@ -10,6 +10,8 @@
 #include "Architecture/Objects/ObjectListener.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
+#include "Architecture/Services/ModelServices.h"
+#include "Architecture/Services/ObjectBooleans.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/Wall.h"
@@ -196,10 +198,9 @@ std::vector<math::MultiPolygon<>> Object::roofPanPlanesMultiPoly2DLocalBiggerBin
 }
 
 const std::vector<CutVolume>& Object::cutVolumes() const {
-    // The scene's cut volumes reach the model through its booleans seam; without it a
-    // model has none.
     static const std::vector<CutVolume> none;
-    return none;
+    ObjectBooleans* booleans = ModelServices::objectBooleans();
+    return booleans != nullptr ? booleans->cutVolumesOfModel(typeName_) : none;
 }
 
 // ---- Materials ----

@@ -162,7 +162,8 @@ public:
     const std::vector<math::MultiPolygon<>>& roofPanPlanesMultiPoly2DLocalBigger() {
         return roofPanPlanesMultiPoly2DLocalBigger_.get();
     }
-    // The cut volumes of the object's model; empty without a booleans service.
+    // The cut volumes of the object's model, as the scene's booleans service answers
+    // them (read with dependency recording); empty without that service.
     const std::vector<CutVolume>& cutVolumes() const;
 
     // ---- Materials ----
