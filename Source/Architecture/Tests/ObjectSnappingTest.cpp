@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Tests/FakeObjectBooleans.h"
 #include "Architecture/Tests/ObjectTestSupport.h"
 
 namespace {
@@ -73,6 +74,51 @@ TEST(Object, OffersThreeSurfacesPerFaceUnlessItSitsInAWallOrHangs) {
         makeObject(storey, type, kChairBox, placed)->constraintSurfaces(none);
         EXPECT_TRUE(none.empty());
     }
+}
+
+// A roof stretched to twice its height over a flat pan at 1 m (2 m once placed): its cut
+// volumes become surfaces named after them, the points above the pan lifted by the
+// stretch of their height above it.
+TEST(Object, ARoofOffersItsCutVolumesLiftedOntoItsPans) {
+    Building building;
+    model_test::FakeObjectBooleans booleans;
+    arch::CutVolume pan;
+    pan.kind = arch::CutVolume::kRoofPan;
+    pan.name = "b_roof";
+    pan.polygons = {{{-2, -2, 1}, {2, -2, 1}, {2, 2, 1}, {-2, 2, 1}}};
+    pan.plane = {{0, 0, 1}, -1};
+    arch::CutVolume rooftop;
+    rooftop.name = "b_rooftop";
+    rooftop.polygons = {{{-1, -1, 1.5f}, {1, -1, 1.5f}, {1, 1, 1.5f}, {-1, 1, 1.5f}}};
+    rooftop.plane = {{0, 0, 1}, -1.5f};
+    booleans.models["roof"] = {pan, rooftop};
+    const math::Transform3<float> stretched{{3, 4, 0}, {}, {1, 1, 2}};
+    arch::Object* roof = makeObject(building.storey(), arch::eObjectConstraintTypeRoof,
+                                    {{-2, -2, 0}, {2, 2, 1.5f}}, stretched, "roof");
+
+    ASSERT_EQ(roof->roofPanPlanesLocal().size(), 1u);
+    EXPECT_EQ(roof->roofPanPlanesLocal()[0], pan.plane);
+    ASSERT_EQ(roof->roofPanPlanesMultiPoly2DLocalBigger().size(), 1u);
+    EXPECT_NEAR(roof->roofPanPlanesMultiPoly2DLocalBigger()[0][0].outer[0].x, -2.1f, 1e-5f) << "grown by 0.1";
+
+    std::vector<arch::ConstraintSurface> surfaces;
+    roof->constraintSurfaces(surfaces);
+    ASSERT_EQ(surfaces.size(), 20u) << "the 18 surfaces of its box, then its volumes";
+    const arch::ConstraintSurface& onPan = surfaces[18];
+    const arch::ConstraintSurface& above = surfaces[19];
+    EXPECT_EQ(onPan.name, "Boolean_b_roof");
+    EXPECT_EQ(above.name, "Boolean_b_rooftop");
+    // On the pan: not above it, so only placed (z 1 doubled).
+    EXPECT_NEAR(onPan.storedShape()[0].outer[0].z, 2.0f, 1e-5f);
+    // 0.5 above the pan in the model, 1.0 once stretched: lifted by (1.0 - 0.5) / 2 to
+    // 1.75, placed at 3.5.
+    for (const math::Vector3<float>& p : above.storedShape()[0].outer) EXPECT_NEAR(p.z, 3.5f, 1e-5f);
+    EXPECT_NEAR(above.storedShape()[0].outer[0].x, 2.0f, 1e-5f) << "moved with the roof";
+    EXPECT_NEAR(above.normal.z, 1.0f, 1e-6f);
+    EXPECT_NEAR(above.distance, -3.5f, 1e-5f);
+    EXPECT_NEAR(above.referencePoint.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(above.referencePoint.y, 4.0f, 1e-5f);
+    EXPECT_NEAR(above.referencePoint.z, 3.5f, 1e-5f);
 }
 
 TEST(Object, TouchingSideIsTheFaceTurnedTowardsTheSurface) {

@@ -289,6 +289,19 @@ TEST(Object, SurfaceConstraintsAreUndoableAndListTheObjectOnTheirElements) {
     EXPECT_TRUE(plan.start->objects().empty());
 }
 
+TEST(Object, AFloorStandingObjectFollowsItsFloor) {
+    Building building;
+    model_test::Sketch sketch(building);
+    arch::Room* room = sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    sketch.build();
+    arch::Object* table =
+        makeObject(building.storey(), arch::eObjectConstraintTypeFloor, kChairBox, at(2, 1, 0));
+    table->setConstraints2Value({restingOn(table, room, "floor", at(2, 1, 0))});
+    expectPosition(table->transform(), {2, 1, 0});
+    room->contour()->setAltitudeWithoutCommand(1.2f);
+    expectPosition(table->transform(), {2, 1, 1.2f});
+}
+
 TEST(Object, ARestingObjectFollowsWhatCarriesIt) {
     Building building;
     arch::Storey& storey = building.storey();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Architecture/Environment.h"
+#include "Architecture/Tests/FakeObjectBooleans.h"
 #include "Architecture/Tests/ObjectTestSupport.h"
 
 namespace {
@@ -226,6 +227,153 @@ TEST(Storey, ObjectSurfacesFollowTheSwitches) {
         EXPECT_EQ(counts[chair], c.fromChair);
         EXPECT_EQ(counts[roof], c.fromRoof);
         EXPECT_EQ(surfaces.back().name, "Ground") << "objects before the environment";
+    }
+}
+
+// Two rooms side by side, 2.5 m high with their default 0.25 m slabs.
+struct TwoRooms {
+    TwoRooms() : sketch(building) {
+        first = sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+        second = sketch.room({{5, 0}, {8, 0}, {8, 3}, {5, 3}});
+        sketch.build();
+    }
+
+    Building building;
+    model_test::Sketch sketch;
+    arch::Room* first = nullptr;
+    arch::Room* second = nullptr;
+};
+
+TEST(Storey, EverySwitchOffGivesTheGroundThenEachRoomsSlabTop) {
+    TwoRooms plan;
+    std::vector<arch::ConstraintSurface> surfaces;
+    plan.building.storey().constraintSurfaces({}, surfaces);
+    EXPECT_EQ(namesOf(surfaces), (std::vector<std::string>{"Ground", "topSlabTop", "topSlabTop"}));
+    ASSERT_EQ(surfaces.size(), 3u);
+    EXPECT_EQ(surfaces[1].element, plan.first);
+    EXPECT_EQ(surfaces[2].element, plan.second);
+    EXPECT_FLOAT_EQ(surfaces[1].referencePoint.z, 2.75f);
+}
+
+TEST(Storey, RoomSurfacesFollowTheSwitchesAndTheScene) {
+    struct Case {
+        const char* name;
+        bool floors;
+        bool ceilings;
+        bool visibleOnly;
+        bool hideRoom, hideCeiling, hideSlabTop;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"floor, slab top and ceiling",
+         true,
+         true,
+         false,
+         false,
+         false,
+         false,
+         {"Ground", "floor", "topSlabTop", "ceiling"}},
+        {"the scene hides the ceiling",
+         true,
+         true,
+         true,
+         false,
+         true,
+         false,
+         {"Ground", "floor", "topSlabTop"}},
+        {"the scene hides the slab top", true, false, true, false, false, true, {"Ground", "floor"}},
+        {"the scene hides the room", true, true, true, true, false, false, {"Ground"}},
+        {"hidden in the scene but every element counts",
+         false,
+         true,
+         false,
+         false,
+         true,
+         true,
+         {"Ground", "topSlabTop", "ceiling"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        model_test::Sketch sketch(building);
+        arch::Room* room = sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+        sketch.build();
+        model_test::FakeVisibility scene;
+        if (c.hideRoom) scene.hidden.insert(room);
+        if (c.hideCeiling) scene.hiddenCeilings.insert(room);
+        if (c.hideSlabTop) scene.hiddenSlabTops.insert(room);
+        Selection select;
+        select.floors = c.floors;
+        select.ceilings = c.ceilings;
+        select.visibleOnly = c.visibleOnly;
+        std::vector<arch::ConstraintSurface> surfaces;
+        building.storey().constraintSurfaces(select, surfaces);
+        EXPECT_EQ(namesOf(surfaces), c.expected);
+        const std::map<std::string, float> heights{{"floor", 0.0f}, {"ceiling", 2.5f}, {"topSlabTop", 2.75f}};
+        for (const arch::ConstraintSurface& surface : surfaces) {
+            if (surface.name == "Ground") continue;
+            EXPECT_FLOAT_EQ(surface.referencePoint.z, heights.at(surface.name)) << surface.name;
+        }
+    }
+}
+
+// A roof's model with a flat roof pan at 1 m, a rooftop volume above it and an upright
+// window volume facing +x.
+std::vector<arch::CutVolume> roofModel() {
+    arch::CutVolume pan;
+    pan.kind = arch::CutVolume::kRoofPan;
+    pan.name = "b_roof";
+    pan.polygons = {{{-2, -2, 1}, {2, -2, 1}, {2, 2, 1}, {-2, 2, 1}}};
+    pan.plane = {{0, 0, 1}, -1};
+    arch::CutVolume rooftop;
+    rooftop.name = "b_rooftop";
+    rooftop.polygons = {{{-1, -1, 1.5f}, {1, -1, 1.5f}, {1, 1, 1.5f}, {-1, 1, 1.5f}}};
+    rooftop.plane = {{0, 0, 1}, -1.5f};
+    arch::CutVolume window;
+    window.name = "b_window";
+    window.polygons = {{{1, -0.5f, 1.1f}, {1, 0.5f, 1.1f}, {1, 0.5f, 1.3f}, {1, -0.5f, 1.3f}}};
+    window.plane = {{1, 0, 0}, -1};
+    return {pan, rooftop, window};
+}
+
+TEST(Storey, RoofVolumeSurfacesFollowTheSwitchesAndTheViewpoint) {
+    struct Case {
+        const char* name;
+        bool rooftop;
+        bool roof;
+        math::Vector3<float> viewpoint;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"every kind, seen from the window's side",
+         true,
+         true,
+         {5, 0, 0},
+         {"Boolean_b_roof", "Boolean_b_rooftop", "Boolean_b_window"}},
+        {"rooftops left out", false, true, {5, 0, 0}, {"Boolean_b_roof", "Boolean_b_window"}},
+        {"roof pans left out", true, false, {5, 0, 0}, {"Boolean_b_rooftop", "Boolean_b_window"}},
+        {"the window turns its back on the viewpoint",
+         true,
+         true,
+         {-5, 0, 0},
+         {"Boolean_b_roof", "Boolean_b_rooftop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        model_test::FakeObjectBooleans booleans;
+        booleans.models["roof"] = roofModel();
+        makeObject(building.storey(), arch::eObjectConstraintTypeRoof, {{-2, -2, 0}, {2, 2, 1.5f}}, {},
+                   "roof");
+        Selection select;
+        select.objectBooleans = true;
+        select.rooftopBooleans = c.rooftop;
+        select.roofBooleans = c.roof;
+        select.viewpoint = c.viewpoint;
+        std::vector<arch::ConstraintSurface> surfaces;
+        building.storey().constraintSurfaces(select, surfaces);
+        surfaces.pop_back(); // the ground
+        EXPECT_EQ(namesOf(surfaces), c.expected);
     }
 }
 
