@@ -136,9 +136,9 @@ void ObjectPreviewScene::setModel(const std::string& path, bool viewFromBelow, c
     deleteModelRenderables();
     mModelPath = path;
     mMeshes.clear();
+    mModelBox = math::AABB3<float>();
     if (!path.empty()) {
         if (MeshManager* manager = MeshManager::getInstance()) manager->loadModel("default", path, mMeshes);
-        mModelBox = math::AABB3<float>();
         for (Mesh* mesh : mMeshes) {
             const bool hidden = hide && hide(mesh);
             const bool previewed = isPreviewed(*mesh);

@@ -262,6 +262,7 @@ TEST_F(ObjectPreviewSceneGL, ReplacesAndRemovesTheModel) {
     EXPECT_TRUE(scene->getRenderables().empty());
     EXPECT_EQ(scene->getRenderables().capacity(), 0u);
     EXPECT_TRUE(scene->getMeshes().empty());
+    EXPECT_TRUE(scene->getModelBox().isEmpty());
     const Rect rect{8, 8, 48, 48};
     const Frame frame = draw(rect);
     for (int y = rect.y; y < rect.y + rect.height; ++y)
