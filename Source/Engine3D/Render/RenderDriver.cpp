@@ -65,8 +65,14 @@ void RenderDriver::setCapabilityOverride(const std::string& version, const std::
     sCapabilityOverride = std::make_pair(version, extensions);
 }
 
+void RenderDriver::setCapabilityOverride(int index, bool available) {
+    if (index >= 0 && index < eExtensionCount)
+        sForcedCapabilities[static_cast<std::size_t>(index)] = available;
+}
+
 void RenderDriver::clearCapabilityOverride() {
     sCapabilityOverride.reset();
+    sForcedCapabilities.fill(std::nullopt);
 }
 
 void RenderDriver::initialize() {
@@ -88,6 +94,8 @@ void RenderDriver::initialize() {
         sExtensions = parseCapabilities(sCapabilityOverride->first, sCapabilityOverride->second);
     else
         sExtensions = parseCapabilities(sVersion, extensions);
+    for (std::size_t i = 0; i < sExtensions.size(); ++i)
+        if (sForcedCapabilities[i]) sExtensions[i] = *sForcedCapabilities[i];
     // Quirk Q2: markers only where KHR_debug (core in ES 3.2) exists on the real context.
     GLEntryPoints::setDebugGroupsAvailable(parseCapabilities(sVersion, extensions)[eOpenGLES32] ||
                                            contains(extensions, "GL_KHR_debug"));

@@ -55,6 +55,10 @@ public:
     // driver's (the stored vendor, renderer and version stay the driver's): to run the
     // ES 2 paths on an ES 3 context. clearCapabilityOverride() returns to the driver.
     static void setCapabilityOverride(const std::string& version, const std::string& extensions);
+    // Makes the next initialize() answer `available` for the one capability `index`, over
+    // whatever the driver or the strings above say: for a driver that no version string
+    // describes (ES 3 without depth textures). clearCapabilityOverride() drops it too.
+    static void setCapabilityOverride(int index, bool available);
     static void clearCapabilityOverride();
 
     static bool hasExtension(int index);
@@ -128,6 +132,7 @@ private:
     static inline std::string sRenderer;
     static inline std::string sVersion;
     static inline std::optional<std::pair<std::string, std::string>> sCapabilityOverride;
+    static inline std::array<std::optional<bool>, eExtensionCount> sForcedCapabilities{};
     static inline std::vector<GLStateSnapshot> sStateStack;
     // Indices into the format and type tables of the depth formats found; -1 until found.
     static inline int sShadowFormatIndex = -1;
