@@ -1,0 +1,253 @@
+// The frame of the architecture scene: the shadow maps, then the passes of the main view in
+// their fixed order (sky, ground, flat layers, elements, lens flare query, dimensions, post
+// effects, lens flare, overlay), drawn into the host's framebuffer or into the off-screen
+// buffers, and the blit that brings an off-screen frame to the host. The off-screen buffers
+// themselves are in ArchitectureSceneFrameBuffers.cpp.
+#include <GLES3/gl3.h>
+
+#include "Engine3D/Lights/Light.h"
+#include "Engine3D/Lights/LightRegistry.h"
+#include "Engine3D/Render/GLEntryPoints.h"
+#include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+
+namespace engine3D {
+
+namespace {
+
+using Matrix4f = math::Matrix4<float>;
+using Vector3f = math::Vector3<float>;
+
+// A debug group around a block of GL work; only labels it.
+class GroupMarker {
+public:
+    explicit GroupMarker(const char* name) { RenderDriver::pushGroupMarker(name); }
+    ~GroupMarker() { RenderDriver::popGroupMarker(); }
+    GroupMarker(const GroupMarker&) = delete;
+    GroupMarker& operator=(const GroupMarker&) = delete;
+};
+
+bool shadowsEnabled() {
+    const RenderEngine* engine = RenderEngine::getInstance();
+    return engine && (engine->getFeatureFlags() & RenderEngine::eFeatureShadows) != 0;
+}
+
+GLuint boundFramebuffer() {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    return static_cast<GLuint>(framebuffer);
+}
+
+// The colour, depth and stencil of a framebuffer need not be kept; the window-system
+// framebuffer (name 0) names them differently from a framebuffer object.
+void invalidateColorDepthStencil(GLuint framebuffer) {
+    static constexpr GLenum kObjectAttachments[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT,
+                                                     GL_STENCIL_ATTACHMENT};
+    static constexpr GLenum kDefaultAttachments[3] = {GL_COLOR, GL_DEPTH, GL_STENCIL};
+    RenderDriver::invalidateFramebuffer(GL_FRAMEBUFFER, 3,
+                                        framebuffer == 0 ? kDefaultAttachments : kObjectAttachments);
+}
+
+} // namespace
+
+struct ArchitectureScene::FrameValues {
+    Matrix4f viewProjection;
+    // The same projection with the camera's rotation only: the sky sits at infinity.
+    Matrix4f skyViewProjection;
+    Vector3f eye;
+    Vector3f viewDirection;
+    Light* sunLight = nullptr;
+    Vector3f ambientColor;
+};
+
+void ArchitectureScene::render(const math::Rect<int>& rect) {
+    const ApplicationHost* host = ApplicationHost::getInstance();
+    if (host && host->isUpdating()) return;
+    if (mCamera == nullptr) return;
+    GroupMarker frameGroup("ArchitectureScene::render");
+
+    FrameValues frame;
+    Frustum& frustum = mCamera->getFrustum();
+    frame.viewProjection = frustum.getViewProjection();
+    Matrix4f rotation = mCamera->getViewMatrix();
+    rotation.m[12] = rotation.m[13] = rotation.m[14] = 0.0f;
+    frame.skyViewProjection = frustum.getProjection() * rotation;
+    frame.eye = mCamera->position.get();
+    frame.viewDirection = mCamera->getDirection();
+    frame.sunLight = getActiveSunLight();
+    frame.ambientColor = getAmbientColor();
+
+    prepareFrame();
+
+    const GLuint hostFramebuffer = boundFramebuffer();
+    invalidateColorDepthStencil(hostFramebuffer);
+    setDefaultRenderState();
+    renderShadowMaps(hostFramebuffer);
+    drawMainViewport(rect, frame, hostFramebuffer);
+
+    GLEntryPoints::get().blendFunc(GL_ONE, GL_ZERO);
+    VertexData::unbindAll();
+}
+
+void ArchitectureScene::setDefaultRenderState() {
+    GLEntryPoints& gl = GLEntryPoints::get();
+    gl.lineWidth(1.0f);
+    RenderDriver::enable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    RenderDriver::enable(GL_CULL_FACE);
+    gl.cullFace(GL_BACK);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    RenderDriver::disable(GL_DITHER);
+}
+
+void ArchitectureScene::renderShadowMaps(GLuint hostFramebuffer) {
+    LightRegistry& registry = LightRegistry::getInstance();
+    if (!shadowsEnabled() || registry.getLights().empty()) return;
+    GroupMarker group("Render shadow maps");
+    RenderEngine& engine = *RenderEngine::getInstance();
+    const int maps = registry.getUsableShadowMapCount();
+    int drawn = 0;
+    for (Light* light : registry.getLights()) {
+        if (drawn >= maps) break;
+        if (!light->castShadows || !light->isEnabled() || light->shadowMap == nullptr) continue;
+        const std::string marker = "Light: " + light->name;
+        GroupMarker lightGroup(marker.c_str());
+        light->beginShadowPass();
+        const Matrix4f viewProjection = light->getFrustum().getViewProjection();
+        engine.drawRenderablesShadow(light->casterRenderables, viewProjection);
+        // The sun's frame preparation culled its linked renderables into the visible list.
+        engine.drawRenderablesShadow(light == getActiveSunLight() ? light->visibleRenderables
+                                                                  : light->linkedRenderables,
+                                     viewProjection);
+        light->endShadowPass(hostFramebuffer);
+        ++drawn;
+    }
+}
+
+void ArchitectureScene::drawLit(const char* marker, const PointerArray<Renderable>& list,
+                                const FrameValues& frame) {
+    GroupMarker group(marker);
+    RenderEngine::getInstance()->drawRenderables(list, frame.viewProjection, frame.eye, frame.viewDirection,
+                                                 frame.sunLight, frame.ambientColor);
+}
+
+void ArchitectureScene::drawMainViewport(const math::Rect<int>& rect, const FrameValues& frame,
+                                         GLuint hostFramebuffer) {
+    GroupMarker group("Main viewport");
+    RenderEngine& engine = *RenderEngine::getInstance();
+    GLEntryPoints& gl = GLEntryPoints::get();
+
+    const bool active = false;
+    mObjectIdNeeded = false;
+
+    const int samples = supportedSamples(mMSAASamples);
+    bool rebuilt = false;
+    const bool multisampled = updateRenderTargetBuffers(rect, samples, active, rebuilt);
+    const int effectiveSamples = multisampled ? samples : 0;
+    const bool offscreen = active || multisampled;
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mMainFramebuffer);
+        attachMainBuffers(effectiveSamples, 0);
+        glViewport(0, 0, rect.width, rect.height);
+    } else {
+        glViewport(rect.x, rect.y, rect.width, rect.height);
+    }
+
+    attachObjectIdTexture(effectiveSamples);
+    glClearColor(mClearColor.x, mClearColor.y, mClearColor.z, mClearColor.w);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    detachObjectIdTexture(effectiveSamples);
+
+    {
+        GroupMarker pass("SkyDome");
+        engine.drawSkyDome(mRenderQueues[eLayerSkyDome], frame.skyViewProjection);
+    }
+    attachObjectIdTexture(effectiveSamples);
+    drawLit("Ground", mRenderQueues[eLayerGround], frame);
+    {
+        GroupMarker pass("Background");
+        engine.drawRenderablesUnlit(mRenderQueues[eLayerBackground], frame.viewProjection);
+    }
+    {
+        GroupMarker pass("Plan");
+        engine.drawRenderablesUnlit(mRenderQueues[eLayerPlan], frame.viewProjection);
+    }
+    drawLit("BatchableElements", mBatchRenderables[eLayerBatchableElements], frame);
+    drawLit("Elements", mVisibleQueues[eLayerElements], frame);
+    {
+        GroupMarker pass("Lens flare occlusion query");
+        mLensFlare->prepare(mCamera, frame.sunLight, rect.width, rect.height);
+        mLensFlare->queryOcclusion();
+    }
+    // The occlusion query ends with the depth test off; the dimensions are depth-tested
+    // unless the plan view clears the depth below.
+    RenderDriver::enable(GL_DEPTH_TEST);
+
+    // In the plan view the dimensions are drawn over everything.
+    const ApplicationHost* host = ApplicationHost::getInstance();
+    if (host == nullptr || host->getEditionModeState() == 0) glClear(GL_DEPTH_BUFFER_BIT);
+    drawLit("CotationsFrames", mBatchRenderables[eLayerCotationsFrames], frame);
+    drawLit("Cotations", mBatchRenderables[eLayerCotations], frame);
+
+    RenderDriver::disable(GL_DEPTH_TEST);
+    RenderDriver::disable(GL_BLEND);
+
+    {
+        GroupMarker pass("Lens flare draw");
+        mLensFlare->draw();
+    }
+    RenderDriver::enable(GL_DEPTH_TEST);
+    RenderDriver::enable(GL_BLEND);
+    gl.activeTexture(GL_TEXTURE0);
+    {
+        GroupMarker pass("Overlay3D");
+        RenderDriver::disable(GL_DEPTH_TEST);
+        engine.drawRenderablesUnlit(mRenderQueues[eLayerOverlay3D], frame.viewProjection);
+        RenderDriver::enable(GL_DEPTH_TEST);
+    }
+
+    if (offscreen) {
+        static constexpr GLenum kDepthStencil[2] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        RenderDriver::invalidateFramebuffer(GL_FRAMEBUFFER, 2, kDepthStencil);
+        glBindFramebuffer(GL_FRAMEBUFFER, hostFramebuffer);
+    }
+    mDrewOffscreen = offscreen;
+}
+
+void ArchitectureScene::blit(const math::Rect<int>& rect) {
+    if (!mDrewOffscreen) return;
+    GroupMarker blitGroup("ArchitectureScene::blit");
+    const GLuint current = boundFramebuffer();
+    {
+        GroupMarker group("Blit mMainFramebuffer to defaultFBO");
+        const int w = rect.width;
+        const int h = rect.height;
+        GLuint source = mMainFramebuffer;
+        // A multisampled image is resolved only between equal rectangles: one drawn for
+        // another place than the origin is resolved into a colour texture first, which the
+        // frame no longer needs, and copied from there.
+        if (mBufferSamples != 0 && RenderDriver::hasExtension(RenderDriver::eLogicalMultisample) &&
+            (rect.x != 0 || rect.y != 0)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, mMainFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   mColorTextures[0], 0);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = mResolveFramebuffer;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, current);
+        glBlitFramebuffer(0, 0, w, h, rect.x, rect.y, rect.x + w, rect.y + h, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, current);
+}
+
+} // namespace engine3D
