@@ -11,7 +11,8 @@
 //
 // Houses of 20 and 200 rooms in a grid (4 m cells sharing their walls), each with a free
 // wall inside: the levels, then every list's constraint and floor outline, read cold and
-// again after one corner moved, with the node-list bindings counted.
+// again after one corner moved, with the node-list bindings counted; and every room's
+// indoor and outdoor area with the storey's totals, cold and after one wall moved.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -440,6 +441,7 @@ struct HousePlan {
         }
         rooms = cols * rows;
         corner = points[(rows / 2) * width + cols / 2];
+        wallEnd = points[(rows / 2) * width + cols / 2 + 1];
         storey.walls();
     }
 
@@ -454,8 +456,20 @@ struct HousePlan {
         return found;
     }
 
+    // The areas the editor shows: every room's indoor and outdoor area, then the storey's
+    // two totals.
+    double readAreas() {
+        arch::Storey& storey = *architecture.currentStorey();
+        double sum = 0.0;
+        for (arch::Room* room : storey.rooms()) sum += room->indoorAreaSize() + room->outdoorAreaSize();
+        return sum + storey.indoorAreaSize() + storey.outdoorAreaSize();
+    }
+
     arch::Architecture architecture;
+    // A shared corner in the middle of the house, and the corner east of it: together
+    // the ends of one interior wall.
     arch::ControlPoint* corner = nullptr;
+    arch::ControlPoint* wallEnd = nullptr;
     int rooms = 0;
 };
 
@@ -498,6 +512,53 @@ void BM_HouseConstraintsAfterMove(benchmark::State& state) {
         static_cast<double>(arch::NodeList::bindingRuns() - before) / static_cast<double>(moves);
 }
 
+// Every area read for the first time: each room's geometry, floor and outline, and the
+// outlines and constraints of the lists beneath them, are computed once.
+void BM_HouseAreasCold(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    std::uint64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<HousePlan>(cols, rows);
+        const std::uint64_t before = arch::NodeList::bindingRuns();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plan->readAreas());
+        state.PauseTiming();
+        runs += arch::NodeList::bindingRuns() - before;
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rooms"] = cols * rows;
+    state.counters["list_binding_runs"] = static_cast<double>(runs) / static_cast<double>(state.iterations());
+}
+
+// One interior wall moves sideways by 5 cm (the nodes of both its control points, without
+// command), then every area is read again: only the rooms along the moved wall and their
+// neighbours' outlines recompute.
+void BM_HouseAreasAfterWallMove(benchmark::State& state) {
+    HousePlan plan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    arch::Storey& storey = *plan.architecture.currentStorey();
+    std::vector<arch::Node*> nodes = plan.corner->nodes();
+    const std::vector<arch::Node*> others = plan.wallEnd->nodes();
+    nodes.insert(nodes.end(), others.begin(), others.end());
+    std::vector<math::Vector2<float>> homes;
+    for (arch::Node* node : nodes) homes.push_back(node->position());
+    benchmark::DoNotOptimize(plan.readAreas());
+    const std::uint64_t before = arch::NodeList::bindingRuns();
+    long moves = 0;
+    for (auto _ : state) {
+        const float offset = (moves++ % 2 == 0) ? 0.05f : 0.0f;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->setPositionWithoutCommand({homes[i].x, homes[i].y + offset});
+        benchmark::DoNotOptimize(storey.walls().data());
+        benchmark::DoNotOptimize(plan.readAreas());
+    }
+    state.counters["rooms"] = plan.rooms;
+    state.counters["list_binding_runs"] =
+        static_cast<double>(arch::NodeList::bindingRuns() - before) / static_cast<double>(moves);
+}
+
 BENCHMARK(BM_UndoRedoDestroyContour)->Args({200, 50});
 BENCHMARK(BM_HistoryTrim);
 
@@ -514,6 +575,9 @@ BENCHMARK(BM_DrawPiecesAfterMove<GridPlan>)->Arg(23)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_DrawPiecesAfterMove<RoomGridPlan>)->Arg(14)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HouseConstraintsCold)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HouseConstraintsAfterMove)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMicrosecond);
+// 20 and 200 rooms.
+BENCHMARK(BM_HouseAreasCold)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HouseAreasAfterWallMove)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

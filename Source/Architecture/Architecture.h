@@ -20,6 +20,7 @@
 
 #include "Architecture/Id.h"
 #include "Architecture/StoreyDesc.h"
+#include "Math/AABB3.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
 #include "Utilities/Property.h"
@@ -149,6 +150,16 @@ public:
     // range changes nothing.
     void setStoreyDescStatus(int index, std::int32_t status);
 
+    // ---- Totals of the current storey ----
+    // Its box; the empty box without a current storey.
+    math::AABB3<float> currentStoreyAABB();
+    // Its indoor and outdoor areas (m²) and wire length (m), computed and read with
+    // dependency recording: they follow a change of the current storey and of its
+    // totals. 0 without a current storey.
+    float indoorAreaSize() { return indoorAreaSize_.get(); }
+    float outdoorAreaSize() { return outdoorAreaSize_.get(); }
+    float wiresLength() { return wiresLength_.get(); }
+
     // ---- Persistence ----
     // Replaces the environment and the storey by new ones read from the message, keeps
     // `protoVersion` as the loaded version meanwhile, takes the stored level descriptors
@@ -161,6 +172,9 @@ public:
 
 private:
     std::vector<StoreyDesc*> storeyDescsBinding();
+    float indoorAreaSizeBinding();
+    float outdoorAreaSizeBinding();
+    float wiresLengthBinding();
 
     template <typename F> void notifyListeners(F&& notify) {
         const std::vector<ArchitectureListener*> listeners = listeners_;
@@ -186,6 +200,12 @@ private:
     utilities::Property<std::vector<StoreyDesc*>, Architecture, &Architecture::storeyDescsBinding,
                         &Architecture::emptySlot>
         storeyDescs_{this};
+    utilities::Property<float, Architecture, &Architecture::indoorAreaSizeBinding, &Architecture::emptySlot>
+        indoorAreaSize_{this};
+    utilities::Property<float, Architecture, &Architecture::outdoorAreaSizeBinding, &Architecture::emptySlot>
+        outdoorAreaSize_{this};
+    utilities::Property<float, Architecture, &Architecture::wiresLengthBinding, &Architecture::emptySlot>
+        wiresLength_{this};
 };
 
 } // namespace arch

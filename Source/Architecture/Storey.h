@@ -20,12 +20,13 @@
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 //
-// Implemented over five files: Storey.cpp (containers, lookup, registration, listeners,
+// Implemented over seven files: Storey.cpp (containers, lookup, registration, listeners,
 // detached objects, teardown and saving), StoreyElements.cpp (making and deleting
 // control points, nodes, node lists, objects and wall pieces), StoreyEditing.cpp (the
 // undoable removal of nodes, control points, node lists and rooms, and the creation of
-// rooms), StoreyAnnotations.cpp (wires, comments and the plan image) and StoreyIndex.cpp
-// (the spatial indices and their queries).
+// rooms), StoreyAnnotations.cpp (wires, comments and the plan image), StoreyIndex.cpp
+// (the spatial indices and their queries), StoreyValidity.cpp (the validity check
+// around a gesture) and StoreyTotals.cpp (the box and the area and wire totals).
 
 #include <cstdint>
 #include <map>
@@ -34,6 +35,7 @@
 
 #include "Architecture/Id.h"
 #include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/Validity.h"
 #include "Architecture/Walls/WallType.h"
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
@@ -44,6 +46,7 @@
 #include "Utilities/BasicProperty.h"
 #include "Utilities/BasicVectorProperty.h"
 #include "Utilities/IProperty.h"
+#include "Utilities/Property.h"
 
 namespace proto::arch {
 class Storey;
@@ -307,6 +310,33 @@ public:
     // within the height span (a one-off FindCollidingObjectsQuery, no filter).
     void findObjects(const math::Ring2<float>& ring, float bottom, float height, std::vector<Object*>& out);
 
+    // ---- Validity around a gesture (StoreyValidity.cpp) ----
+    // A tool calls beginValidityCheck before a gesture changes the model, asks
+    // hasNewInvalidElements at its end (true: the gesture's commands are cancelled) and
+    // calls endValidityCheck in every case. Validities are read with dependency
+    // recording.
+    // Remembers the elements invalid now (forgetting any earlier check's).
+    void beginValidityCheck();
+    // Whether an element is invalid now that was not remembered: a gesture that made one
+    // element valid and another invalid has made a new invalid element.
+    bool hasNewInvalidElements();
+    // Makes every element that was not remembered valid again, then forgets the list.
+    void endValidityCheck();
+    // What to report: the first specific invalidity in element order, else
+    // eInvalidUnknown when an element has it, else eValid.
+    EValidity validity();
+
+    // ---- Bounds and totals (StoreyTotals.cpp) ----
+    // The union of every element's box; the empty box without elements.
+    virtual math::AABB3<float> aabb();
+    // The floor area of the rooms with a visible ceiling that stand in no room with a
+    // visible ceiling (m², computed, read with dependency recording).
+    float indoorAreaSize() { return indoorAreaSize_.get(); }
+    // The area of the outer outlines of the unconstrained rooms on the ground (m²).
+    float outdoorAreaSize() { return outdoorAreaSize_.get(); }
+    // The total length of the wires (m).
+    float wiresLength() { return wiresLength_.get(); }
+
     // ---- Teardown and persistence ----
     // Removes and deletes every element, telling the listeners of each removal.
     void destroyAllElements();
@@ -326,6 +356,10 @@ private:
     void flushObjects();
     void flushControlPoints();
 
+    float indoorAreaSizeBinding();
+    float outdoorAreaSizeBinding();
+    float wiresLengthBinding();
+
     Architecture* const architecture_;
     utilities::BasicVectorProperty<Element*, Storey> elements_{this};
     std::vector<ControlPoint*> controlPointsWithDirtyWalls_;
@@ -344,6 +378,13 @@ private:
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeIndexRevision_{this, 0u};
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeListIndexRevision_{this, 0u};
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> objectIndexRevision_{this, 0u};
+    // The elements invalid when the open validity check began, sorted by address.
+    std::vector<Element*> invalidAtCheckStart_;
+    utilities::Property<float, Storey, &Storey::indoorAreaSizeBinding, &Storey::emptySlot> indoorAreaSize_{
+        this};
+    utilities::Property<float, Storey, &Storey::outdoorAreaSizeBinding, &Storey::emptySlot> outdoorAreaSize_{
+        this};
+    utilities::Property<float, Storey, &Storey::wiresLengthBinding, &Storey::emptySlot> wiresLength_{this};
 };
 
 } // namespace arch

@@ -4,7 +4,10 @@
 // counter-clockwise (positive signed area) and a hole clockwise. Metres. A plain value
 // type (a vector of points); safe to copy between threads.
 
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Math/Transform2.h"
@@ -25,6 +28,50 @@ public:
         T sum = 0;
         for (std::size_t i = 0, j = n - 1; i < n; j = i++) sum += (*this)[j].cross((*this)[i]);
         return sum / 2;
+    }
+
+    // The area centroid (shoelace moments in double precision). A ring whose absolute area
+    // is below 0.001 has no meaningful area centroid: the average of its points is taken
+    // instead, and (0, 0) for an empty ring.
+    Vector2<T> centroid() const {
+        const std::size_t n = this->size();
+        if (n == 0) return {T(0), T(0)};
+        double area = 0.0, cx = 0.0, cy = 0.0;
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            const double xj = (*this)[j].x, yj = (*this)[j].y;
+            const double xi = (*this)[i].x, yi = (*this)[i].y;
+            const double cross = xj * yi - xi * yj;
+            area += cross;
+            cx += (xj + xi) * cross;
+            cy += (yj + yi) * cross;
+        }
+        area /= 2.0;
+        if (n < 3 || std::fabs(area) < 0.001) {
+            double sx = 0.0, sy = 0.0;
+            for (const Vector2<T>& p : *this) {
+                sx += p.x;
+                sy += p.y;
+            }
+            return {static_cast<T>(sx / static_cast<double>(n)), static_cast<T>(sy / static_cast<double>(n))};
+        }
+        return {static_cast<T>(cx / (6.0 * area)), static_cast<T>(cy / (6.0 * area))};
+    }
+
+    // The text form written to the log: "Polygon[(x,y),(x,y),...]" with 64 decimals per
+    // coordinate, "{}" for an empty ring.
+    std::string toString() const {
+        if (this->empty()) return "{}";
+        std::string text = "Polygon[";
+        // Room for two coordinates of any double: sign, 309 integer digits, point, 64 decimals.
+        char point[2 * (1 + 309 + 1 + 64) + 4];
+        for (std::size_t i = 0; i < this->size(); ++i) {
+            if (i != 0) text += ',';
+            std::snprintf(point, sizeof point, "(%.64f,%.64f)", static_cast<double>((*this)[i].x),
+                          static_cast<double>((*this)[i].y));
+            text += point;
+        }
+        text += ']';
+        return text;
     }
 
     // Cleans the ring in place in two passes over it taken as cyclic, with points equal when

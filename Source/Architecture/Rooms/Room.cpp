@@ -1,5 +1,7 @@
 #include "Architecture/Rooms/Room.h"
 
+#include <initializer_list>
+
 #include "Architecture/Architecture.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
 #include "Architecture/Storey.h"
@@ -81,6 +83,14 @@ void Room::resetMetaDataDefaults() {
 void Room::setContour(NodeList* contour) {
     contour_ = contour;
     if (contour != nullptr) contour->setRoom(this);
+    // The contour is a plain pointer: values read before it was set (by a room being
+    // loaded) recorded no dependency that would tell them.
+    for (utilities::PropertyDirty* derived : std::initializer_list<utilities::PropertyDirty*>{
+             &height_, &indoorAreaSize_, &indoorAreaExcludingBooleansSize_,
+             &indoorCeilingAreaExcludingBooleansSize_, &outdoorAreaSize_, &geometry_, &fillGeometry_,
+             &outdoorGeometry_, &ceilingGeometry_, &topSlabGeometry_, &bottomSlabGeometry_,
+             &clippedTopSlabTop_})
+        derived->setDirty();
 }
 
 template <typename T>

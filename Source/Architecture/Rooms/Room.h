@@ -6,13 +6,13 @@
 // finds and deletes rooms. Main thread only.
 //
 // The room owns none of the nodes, walls and control points around it; its geometry,
-// areas and height are computed properties derived from its contour. The height is the
-// lowest anchor side along the contour; until the geometry derivation is built, the
-// other bindings give what a room without geometry has: empty polygons, zero areas, no
-// walls, no surfaces and an empty box.
+// areas and height are computed properties derived from its contour and from the closed
+// node lists drawn inside it, evaluated when read after an input changed. A contour
+// without nodes gives empty polygons, zero areas and an empty box.
 //
-// Implemented in Room.cpp (values, setters, saving and loading) and RoomGeometry.cpp
-// (the derived values).
+// Implemented in Room.cpp (values, setters, saving and loading), RoomGeometry.cpp (the
+// plan and slab geometry, the box, the snap surfaces and the links to the walls) and
+// RoomAreas.cpp (the areas, the height, the wall thickness and the centre points).
 
 #include <string>
 #include <type_traits>
@@ -79,6 +79,14 @@ public:
     const std::vector<Object*>& collidingObjects() { return collidingObjectsQuery_.collidingElements.get(); }
     FindCollidingObjectsQuery<math::Ring2<float>>& collidingObjectsQuery() { return collidingObjectsQuery_; }
 
+    // The three snap surfaces, horizontal and facing up, each shaped like `geometry`: the
+    // floor at the contour's altitude a, the ceiling at a + height and the top of the top
+    // slab at a + height + topSlabThickness. Their reference point is the contour's
+    // centroid at that altitude.
+    ConstraintSurface floorSurface();
+    ConstraintSurface ceilingSurface();
+    ConstraintSurface topSlabTopSurface();
+
     // ---- Areas, in square metres ----
     // The floor surface's area.
     float indoorAreaSize() { return indoorAreaSize_.get(); }
@@ -100,8 +108,19 @@ public:
     bool containsPoint(const math::Vector2<float>& point);
     // Copies the contour's polygon into `out`.
     void contourPolygon(math::Ring2<float>& out);
-    // The centroid of the contour's polygon.
+    // The centroid of the contour's polygon; (0, 0) without one.
     math::Vector2<float> contourCentroid();
+    // The area centroid of `geometry`; (0, 0) when it has no point, the first point of
+    // its first non-empty outer ring when its area is zero.
+    math::Vector2<float> geometryCentroid();
+    // The thickness of the room's walls: the largest of twice the left thickness of the
+    // next anchor of every contour node; 0 without nodes.
+    float wallThickness();
+    // Gives every wall along the contour the thickness, through the undoable thickness
+    // setters of the previous, then the next anchor of every contour node (half of it on
+    // each side). Only this contour's anchors change: the other paths meeting at its
+    // control points keep theirs.
+    void setWallThickness(float thickness);
     // Appends the room's snap surfaces: its floor, its ceiling and the top of its top slab.
     void constraintSurfaces(std::vector<ConstraintSurface>& surfaces) override;
 
@@ -191,17 +210,27 @@ public:
 
 protected:
     Room(Storey* storey, Id id);
-    // Makes `contour` this room's contour and names the room on it.
+    // Makes `contour` this room's contour and names the room on it; every value derived
+    // from the contour is computed again at its next read.
     void setContour(NodeList* contour);
-    // The box of the walls along the contour; empty until the room's geometry is derived.
-    math::AABB3<float> computeAABB() override { return {}; }
+    // The box of the walls along the contour, slabs included, from the bottom to the top
+    // of each piece; empty without walls.
+    math::AABB3<float> computeAABB() override;
 
 private:
     // Gives the colliding-objects query its building, footprint, span and filter.
     void construct();
 
-    // The bindings of the computed members; their real forms come with the room-geometry
-    // work, each gives for now what a room without geometry has.
+    // Whether the contour has nodes (read with dependency recording).
+    bool contourHasNodes();
+    // `start` less the polygons of the closed lists constrained to the contour at its
+    // altitude (lists of almost no area are skipped with a warning).
+    MultiPolygon2D withInnerListsCutOut(const math::Ring2<float>& start);
+    // The area of `fillGeometry` less the union of the contour's objects' cut-outs of
+    // that kind (an EObjectBooleanKind).
+    float fillAreaExcludingCutOuts(int kind);
+    ConstraintSurface horizontalSurface(const char* name, float altitude);
+
     MultiPolygon2D geometryBinding();
     MultiPolygon2D fillGeometryBinding();
     MultiPolygon2D outdoorGeometryBinding();

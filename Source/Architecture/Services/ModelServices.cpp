@@ -7,6 +7,7 @@ namespace {
 ApplicationHost* gApplication = nullptr;
 CurrentSite* gCurrentSite = nullptr;
 EntityVisibility* gEntityVisibility = nullptr;
+ObjectBooleans* gObjectBooleans = nullptr;
 ConstraintTypeCatalogue* gCatalogue = nullptr;
 
 } // namespace
@@ -28,6 +29,12 @@ EntityVisibility* ModelServices::entityVisibility() {
 }
 void ModelServices::setEntityVisibility(EntityVisibility* visibility) {
     gEntityVisibility = visibility;
+}
+ObjectBooleans* ModelServices::objectBooleans() {
+    return gObjectBooleans;
+}
+void ModelServices::setObjectBooleans(ObjectBooleans* booleans) {
+    gObjectBooleans = booleans;
 }
 ConstraintTypeCatalogue* ModelServices::catalogue() {
     return gCatalogue;

@@ -348,20 +348,26 @@ TEST(Room, DerivedValuesOfARoomWithoutGeometryAndUnchangedSavedForm) {
     room.setNameWithoutCommand("Study");
     room.setTopSlabThicknessWithoutCommand(0.3f);
 
-    // The height follows the contour's anchor sides through the computed property, also
-    // after its first read has been cached.
-    PlanBuilder plan(f.storey());
-    plan.height = 2.7f;
-    std::vector<arch::Node*> corners;
-    for (math::Vector2<float> p : {math::Vector2<float>{0, 0}, {4, 0}, {4, 3}})
-        corners.push_back(plan.node(f.contour, p));
-    EXPECT_EQ(room.height(), 2.7f);
-    for (arch::Node* corner : corners)
-        for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
-            for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight})
-                corner->anchorSide(anchor, side)->setHeightWithoutCommand(3.0f);
-    EXPECT_EQ(room.height(), 3.0f) << "a cached height must follow a change of its input";
+    // The height follows a contour's anchor sides through the computed property, also
+    // after its first read has been cached (on a second room, whose contour has nodes).
+    {
+        PlanBuilder plan(f.storey());
+        plan.height = 2.7f;
+        arch::NodeList* walled = plan.list(0.0f, true);
+        auto* other = new arch::Room(walled, &f.storey(), f.architecture().newId());
+        f.storey().registerElement(other);
+        std::vector<arch::Node*> corners;
+        for (math::Vector2<float> p : {math::Vector2<float>{0, 0}, {4, 0}, {4, 3}})
+            corners.push_back(plan.node(walled, p));
+        EXPECT_EQ(other->height(), 2.7f);
+        for (arch::Node* corner : corners)
+            for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+                for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight})
+                    corner->anchorSide(anchor, side)->setHeightWithoutCommand(3.0f);
+        EXPECT_EQ(other->height(), 3.0f) << "a cached height must follow a change of its input";
+    }
 
+    // What a room whose contour has no node derives.
     platform::ScopedLogCapture capture;
     auto checkLeastValues = [](arch::Room& r) {
         for (const arch::Room::MultiPolygon2D* shape :
@@ -377,8 +383,11 @@ TEST(Room, DerivedValuesOfARoomWithoutGeometryAndUnchangedSavedForm) {
         EXPECT_EQ(r.indoorAreaExcludingBooleansSize(), 0.0f);
         EXPECT_EQ(r.indoorCeilingAreaExcludingBooleansSize(), 0.0f);
         EXPECT_EQ(r.outdoorAreaSize(), 0.0f);
+        EXPECT_EQ(r.height(), 3.4028235e38f);
+        EXPECT_EQ(r.wallThickness(), 0.0f);
         EXPECT_TRUE(r.aabb().isEmpty());
         EXPECT_TRUE(r.collidingObjects().empty());
+        EXPECT_FALSE(r.containsPoint({0.0f, 0.0f}));
 
         // The appending accessors keep what the caller already holds.
         std::vector<arch::Wall*> walls{nullptr};
@@ -387,15 +396,26 @@ TEST(Room, DerivedValuesOfARoomWithoutGeometryAndUnchangedSavedForm) {
         std::vector<arch::Object*> objects{nullptr};
         r.appendConstrainedObjects(objects);
         EXPECT_EQ(objects.size(), 1u);
+        // Three surfaces, each with an empty shape, named and placed at the contour's
+        // altitude, its height and its slab top, referred to the empty polygon's (0, 0).
         std::vector<arch::ConstraintSurface> surfaces(1);
         r.constraintSurfaces(surfaces);
-        EXPECT_EQ(surfaces.size(), 1u);
+        ASSERT_EQ(surfaces.size(), 4u);
+        const char* names[] = {"floor", "ceiling", "topSlabTop"};
+        const float altitudes[] = {0.0f, 3.4028235e38f, 3.4028235e38f + 0.3f};
+        for (int i = 0; i < 3; ++i) {
+            const arch::ConstraintSurface& s = surfaces[1 + i];
+            EXPECT_EQ(s.name, names[i]);
+            EXPECT_EQ(s.element, &r);
+            EXPECT_TRUE(s.storedShape().empty());
+            EXPECT_EQ(s.referencePoint, (math::Vector3<float>{0.0f, 0.0f, altitudes[i]}));
+        }
         // The polygon copy replaces what the ring held.
         math::Ring2<float> ring{{1.0f, 2.0f}};
         r.contourPolygon(ring);
         EXPECT_TRUE(ring.empty());
-        EXPECT_EQ(r.contourCentroid().x, 0.0f);
-        EXPECT_EQ(r.contourCentroid().y, 0.0f);
+        EXPECT_EQ(r.contourCentroid(), (math::Vector2<float>{0.0f, 0.0f}));
+        EXPECT_EQ(r.geometryCentroid(), (math::Vector2<float>{0.0f, 0.0f}));
     };
     {
         SCOPED_TRACE("constructed room");

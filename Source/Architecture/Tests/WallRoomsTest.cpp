@@ -153,6 +153,72 @@ TEST(Wall, SharedWallHasTheRoomOfEachSideTheStartRoomFirst) {
     }
 }
 
+TEST(Wall, FacesTurnTowardsAndAwayFromTheRoomsTheyBound) {
+    model_test::WallFixture house;
+    const std::vector<ControlPoint*>& c = house.corners;
+    // The room lies on the left of c0 -> c1 and on the right of c0 -> c3.
+    struct Case {
+        const char* name;
+        Wall* piece;
+        arch::EWallSide facing;
+    };
+    const Case cases[] = {
+        {"room on the left", house.southChunk(), eWallSideLeft},
+        {"room on the right", model_test::pieceAt(c[0], c[3], 0.0f), eWallSideRight},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_NE(k.piece, nullptr);
+        const arch::EWallSide away = k.facing == eWallSideLeft ? eWallSideRight : eWallSideLeft;
+        EXPECT_EQ(k.piece->sideFacingRoom(house.lower), k.facing);
+        EXPECT_EQ(k.piece->sideAwayFromRoom(house.lower), away);
+        EXPECT_EQ(k.piece->roomWithAwaySide(away), house.lower);
+        EXPECT_EQ(k.piece->roomWithAwaySide(k.facing), nullptr);
+        EXPECT_TRUE(k.piece->sideFacesAwayFromRoom(away));
+        EXPECT_FALSE(k.piece->sideFacesAwayFromRoom(k.facing));
+    }
+
+    // A free wall standing in the room bounds none and faces it on both sides.
+    Wall* inside = model_test::pieceAt(house.f0(), house.f1(), 0.0f);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_FALSE(inside->sideFacesAwayFromRoom(eWallSideLeft));
+    EXPECT_FALSE(inside->sideFacesAwayFromRoom(eWallSideRight));
+}
+
+TEST(Wall, SharedWallTurnsOneFaceAwayFromEachRoom) {
+    Building building;
+    PlanBuilder plan(building.storey());
+    arch::Storey& storey = building.storey();
+    Room* north = model_test::roomOn(storey, plan, 0.0f, 2.5f, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    ControlPoint* a = north->contour()->firstNode()->controlPoint();
+    ControlPoint* b = north->contour()->firstNode()->nextNode()->controlPoint();
+    Room* south = model_test::roomOn(storey, plan, 0.0f, 2.5f, {{4, 0}, {0, 0}, {0, -4}, {4, -4}}, {b, a});
+    model_test::buildWallsInOrder(storey, {a});
+    Wall* piece = model_test::pieceAt(a, b, 0.0f);
+    ASSERT_NE(piece, nullptr);
+    // North of A -> B is its left.
+    EXPECT_EQ(piece->sideFacingRoom(north), eWallSideLeft);
+    EXPECT_EQ(piece->sideFacingRoom(south), eWallSideRight);
+    EXPECT_EQ(piece->roomWithAwaySide(eWallSideRight), north);
+    EXPECT_EQ(piece->roomWithAwaySide(eWallSideLeft), south);
+    EXPECT_TRUE(piece->sideFacesAwayFromRoom(eWallSideLeft));
+    EXPECT_TRUE(piece->sideFacesAwayFromRoom(eWallSideRight));
+}
+
+TEST(Wall, FreeWallOutsideEveryRoomFacesAwayOnBothSides) {
+    Building building;
+    model_test::Sketch sketch(building);
+    sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    sketch.path({{6, 0}, {6, 4}});
+    sketch.build();
+    Wall* free = sketch.wall({6, 0}, {6, 4});
+    ASSERT_NE(free, nullptr);
+    EXPECT_TRUE(free->rooms().empty());
+    EXPECT_EQ(free->containingRoom(), nullptr);
+    EXPECT_TRUE(free->sideFacesAwayFromRoom(eWallSideLeft));
+    EXPECT_TRUE(free->sideFacesAwayFromRoom(eWallSideRight));
+}
+
 TEST(Wall, PieceWithAMissingControlPointHasNoPathsOrRooms) {
     model_test::WallFixture house;
     arch::Storey& storey = house.storey();

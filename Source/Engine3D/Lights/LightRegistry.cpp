@@ -19,6 +19,10 @@ void LightRegistry::addLight(Light* light) {
 
 void LightRegistry::removeLight(Light* light) {
     std::erase(mLights, light);
+    // A light going away must not stay behind in a slot, enabled or not: the slots are
+    // walked again when they are destroyed.
+    for (ShadowMapSlot& slot : mShadowMapSlots)
+        if (slot.light == light) slot.light = nullptr;
 }
 
 void LightRegistry::activateLight(Light* light) {

@@ -40,6 +40,7 @@ public:
     static LightRegistry& getInstance();
 
     void addLight(Light* light);
+    // Forgets the light, and takes it out of any shadow-map slot that still names it.
     void removeLight(Light* light);
     void activateLight(Light* light);
     // Takes the light's slot away (on both sides) and drops it from the active lights.

@@ -10,7 +10,8 @@
 // occlusion query calls (a result not yet available starts no new query), and what the
 // drawing passes change between renderables: texture binds and unit switches, uniform
 // uploads, and the culled face, line width, depth writes and blend function (each pass
-// skips what did not change since the previous renderable).
+// skips what did not change since the previous renderable); and the post effects' binds
+// and uniform uploads.
 //
 // Process-wide, main thread only. The table starts with the real GL functions; a test
 // replaces entries and calls reset() (or lets GLEntryPointsScope do it) when done.
@@ -44,11 +45,14 @@ struct GLEntryPoints {
     // Texture binds of the drawing passes (skipped where the same texture is bound).
     void (*bindTexture)(GLenum target, GLuint texture);
     void (*activeTexture)(GLenum unit);
-    // Uniform uploads of the drawing passes and the lens flare.
+    // Uniform uploads of the drawing passes, the lens flare and the post effects.
     void (*uniform1f)(GLint location, GLfloat value);
     void (*uniform1i)(GLint location, GLint value);
     void (*uniform1fv)(GLint location, GLsizei count, const GLfloat* values);
     void (*uniform1iv)(GLint location, GLsizei count, const GLint* values);
+    void (*uniform2f)(GLint location, GLfloat x, GLfloat y);
+    void (*uniform2fv)(GLint location, GLsizei count, const GLfloat* values);
+    void (*uniform2iv)(GLint location, GLsizei count, const GLint* values);
     void (*uniform3fv)(GLint location, GLsizei count, const GLfloat* values);
     void (*uniform4fv)(GLint location, GLsizei count, const GLfloat* values);
     void (*uniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values);

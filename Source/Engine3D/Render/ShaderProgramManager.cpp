@@ -10,10 +10,9 @@ ShaderProgramManager& ShaderProgramManager::getInstance() {
     return *instance;
 }
 
-uint64_t ShaderProgramManager::pairKey(const Shader* vertexShader, const Shader* fragmentShader) {
-    const uint64_t vertex = vertexShader ? vertexShader->getGLName() : 0;
-    const uint64_t fragment = fragmentShader ? fragmentShader->getGLName() : 0;
-    return fragment << 32 | vertex;
+ShaderProgramManager::PairKey ShaderProgramManager::pairKey(const Shader* vertexShader,
+                                                            const Shader* fragmentShader) {
+    return {vertexShader, fragmentShader};
 }
 
 ShaderProgram* ShaderProgramManager::loadProgram(const std::string& vertexPath,
@@ -42,7 +41,7 @@ ShaderProgram* ShaderProgramManager::getProgram(const std::string& vertexText,
     if (!vertex->isCompiled()) vertex->compile();
     if (!fragment->isCompiled()) fragment->compile();
 
-    const uint64_t key = pairKey(vertex, fragment);
+    const PairKey key = pairKey(vertex, fragment);
     ++mUsageCounts[key];
     std::unique_ptr<ShaderProgram>& program = mPrograms[key];
     if (!program) program = std::make_unique<ShaderProgram>(vertex, fragment);
@@ -51,7 +50,7 @@ ShaderProgram* ShaderProgramManager::getProgram(const std::string& vertexText,
 
 ShaderProgram* ShaderProgramManager::getProgramFor(const ShaderProgram* program) {
     if (!program) return nullptr;
-    const uint64_t key = pairKey(program->getVertexShader(), program->getFragmentShader());
+    const PairKey key = pairKey(program->getVertexShader(), program->getFragmentShader());
     ++mUsageCounts[key];
     std::unique_ptr<ShaderProgram>& cached = mPrograms[key];
     if (!cached)

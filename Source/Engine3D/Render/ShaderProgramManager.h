@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Engine3D/Render/Shader.h"
 #include "Engine3D/Render/ShaderProgram.h"
@@ -66,9 +67,10 @@ public:
     int32_t getLightingUsageCount(const LightingKey& key) const;
     std::size_t getLightingVariantCount() const { return mLightingPrograms.size(); }
 
-    // The key of a shader pair: the fragment shader's GL name in the high 32 bits, the
-    // vertex shader's in the low.
-    static uint64_t pairKey(const Shader* vertexShader, const Shader* fragmentShader);
+    // The key of a shader pair: the two shader objects. Not their GL names: every shader
+    // that failed to compile has the name 0, and two broken pairs must not share a program.
+    using PairKey = std::pair<const Shader*, const Shader*>;
+    static PairKey pairKey(const Shader* vertexShader, const Shader* fragmentShader);
 
 private:
     ShaderProgramManager() = default;
@@ -77,8 +79,8 @@ private:
 
     std::map<LightingKey, ShaderProgram*> mLightingPrograms;
     std::map<LightingKey, int32_t> mLightingUsageCounts;
-    std::map<uint64_t, std::unique_ptr<ShaderProgram>> mPrograms;
-    std::map<uint64_t, int32_t> mUsageCounts;
+    std::map<PairKey, std::unique_ptr<ShaderProgram>> mPrograms;
+    std::map<PairKey, int32_t> mUsageCounts;
     std::map<std::string, std::unique_ptr<Shader>> mVertexShaders;
     std::map<std::string, std::unique_ptr<Shader>> mFragmentShaders;
 };

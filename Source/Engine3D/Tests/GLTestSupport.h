@@ -208,6 +208,19 @@ public:
             recordUniform(location, count, values, 1);
             sReal.uniform1iv(location, count, values);
         };
+        gl.uniform2f = [](GLint location, GLfloat x, GLfloat y) {
+            const GLfloat values[2] = {x, y};
+            recordUniform(location, 1, values, 2);
+            sReal.uniform2f(location, x, y);
+        };
+        gl.uniform2fv = [](GLint location, GLsizei count, const GLfloat* values) {
+            recordUniform(location, count, values, 2);
+            sReal.uniform2fv(location, count, values);
+        };
+        gl.uniform2iv = [](GLint location, GLsizei count, const GLint* values) {
+            recordUniform(location, count, values, 2);
+            sReal.uniform2iv(location, count, values);
+        };
         gl.uniform3fv = [](GLint location, GLsizei count, const GLfloat* values) {
             recordUniform(location, count, values, 3);
             sReal.uniform3fv(location, count, values);

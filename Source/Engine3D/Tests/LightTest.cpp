@@ -195,6 +195,20 @@ TEST_F(LightRegistryGL, DisablingALightFreesItsSlot) {
     EXPECT_EQ(sun.shadowMap, nullptr);
 }
 
+TEST_F(LightRegistryGL, ALightDestroyedWhileHoldingASlotLeavesNoneBehind) {
+    createShadowMaps(1);
+    LightRegistry& registry = LightRegistry::getInstance();
+    ShadowMapSlot& slot = registry.getShadowMapSlots()[0];
+    {
+        Light disabled; // handed a slot without being enabled
+        slot.light = &disabled;
+        disabled.setShadowMap(&slot);
+    }
+    EXPECT_EQ(slot.light, nullptr);
+    registry.destroyShadowMaps(); // walks the slots' lights: must not reach the dead one
+    EXPECT_TRUE(registry.getShadowMapSlots().empty());
+}
+
 // The depth texture of a shadow map is complete on this driver: its parameters read back
 // as set, and a shader reading a known depth through the lighting shader's path (a plain
 // sampler2D, NEAREST, no compare mode) gets that depth.

@@ -174,6 +174,19 @@ TEST_F(ShaderProgramManagerGL, ABrokenShaderGivesAnUnlinkedProgramAndSaysWhy) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(ShaderProgramManagerGL, TwoBrokenPairsAreTwoPrograms) {
+    // Every shader that failed to compile has the GL name 0: a later broken pair must still
+    // get its own program, keeping its own paths for the reports.
+    resources->writeData("Shader/AlsoBroken.fsh", "#version 300 es\nvoid main() { not GLSL either }\n");
+    platform::ScopedLogCapture log;
+    ShaderProgramManager& manager = ShaderProgramManager::getInstance();
+    ShaderProgram* first = manager.loadProgram("Shader/Plain.vsh", "Shader/Broken.fsh");
+    ShaderProgram* second = manager.loadProgram("Shader/Plain.vsh", "Shader/AlsoBroken.fsh");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getFragmentShader()->getPath(), resources->data + "//Shader/AlsoBroken.fsh");
+}
+
 TEST_F(ShaderProgramManagerGL, AMissingShaderFileIsReported) {
     platform::ScopedLogCapture log;
     ShaderProgram* program =

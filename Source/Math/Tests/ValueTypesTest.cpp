@@ -204,5 +204,46 @@ TEST(Ring2, RemoveConsecutiveDuplicates) {
     }
 }
 
+TEST(Ring2, CentroidOfAreaOrOfPointsWhenFlat) {
+    struct Case {
+        const char* name;
+        Ring2<float> ring;
+        Vector2<float> expected;
+    };
+    const Case cases[] = {
+        {"rectangle", {{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {2, 1}},
+        {"clockwise rectangle", {{0, 0}, {0, 2}, {4, 2}, {4, 0}}, {2, 1}},
+        // The area centroid, not the average of the points (which would be (2/3, 1)).
+        {"L shape weighted by area", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {5.0f / 6, 5.0f / 6}},
+        {"far from the origin", {{1000, 1000}, {1004, 1000}, {1004, 1002}, {1000, 1002}}, {1002, 1001}},
+        {"flat: the average of the points", {{0, 0}, {3, 0}, {6, 0.0001f}}, {3, 0.0001f / 3}},
+        {"two points", {{0, 0}, {2, 2}}, {1, 1}},
+        {"empty", {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector2<float> centre = c.ring.centroid();
+        EXPECT_NEAR(centre.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(centre.y, c.expected.y, 1e-4f);
+        EXPECT_FALSE(std::isnan(centre.x) || std::isnan(centre.y));
+    }
+}
+
+TEST(Ring2, ToStringWritesEveryPointWithSixtyFourDecimals) {
+    EXPECT_EQ(Ring2<float>().toString(), "{}");
+    const std::string zeros(64, '0');
+    EXPECT_EQ((Ring2<float>{{1, -2}, {0.5f, 3}}).toString(),
+              "Polygon[(1." + zeros + ",-2." + zeros + "),(0.5" + zeros.substr(1) + ",3." + zeros + ")]");
+    // A float is written exactly, without rounding to a few digits.
+    const std::string tenth = Ring2<float>{{0.1f, 0}}.toString();
+    EXPECT_NE(tenth.find("(0.100000001490116119384765625000000000000000000000000000000000000"),
+              std::string::npos)
+        << tenth;
+    // The largest coordinates fit.
+    const std::string big = Ring2<float>{{-3.4028235e38f, 3.4028235e38f}}.toString();
+    EXPECT_EQ(big.substr(0, 10), "Polygon[(-");
+    EXPECT_EQ(big.back(), ']');
+}
+
 } // namespace
 } // namespace math
