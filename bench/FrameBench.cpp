@@ -2,9 +2,9 @@
 // 1280 × 720 headless framebuffer on Mesa, with the sun casting shadows into one
 // 1024 × 1024 shadow map. The goal is 30 frames per second: 33.3 ms a frame.
 //
-// - BM_FrameGeneratedHouse/<samples>: the generated four-bedroom house seen from a corner
-//   outside, with 0 or 4 samples.
-// - BM_FramePasses/<samples>: the same frames with a glFinish at every debug group, which
+// - BM_FrameGeneratedHouse/samples:<n>/cel:<0|1>: the generated four-bedroom house seen
+//   from a corner outside, with 0 or 4 samples, without and with cel shading.
+// - BM_FramePasses/samples:<n>/cel:<0|1>: the same frames with a glFinish at every debug group, which
 //   gives each labelled pass the time it takes (counters "ms <group>", exclusive of the
 //   groups inside it) and names the three costliest ("top1" .. "top3" in the label).
 // - BM_FrameRenderables/<count>: 500 to 8,000 boxes spread in front of the camera, to see
@@ -34,6 +34,7 @@
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/GLEntryPoints.h"
+#include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/Renderable.h"
@@ -234,13 +235,15 @@ void drawFrame(ArchitectureScene& scene, GLuint host) {
 // The generated house, seen from a corner outside at eye height, lit by the sun, whose
 // shadow camera is placed 40 m back from the house along the sun's direction.
 struct HouseScene {
-    explicit HouseScene(int samples) {
+    HouseScene(int samples, bool celShading) {
         cameraNode.attachMovableObject(&camera);
         camera.setAspect(static_cast<float>(kWidth) / static_cast<float>(kHeight));
         scene = std::make_unique<ArchitectureScene>();
         assigner = std::make_unique<engine3D::testing::FakeShadowMapAssigner>(scene->getSunLight());
         scene->setCamera(&camera);
         scene->setMSAASamples(samples);
+        cel.mEnabled = celShading;
+        scene->addPostEffect(&cel);
         bench::GeneratedHouse::Options options;
         options.withGL = true;
         options.sunLight = scene->getSunLight();
@@ -270,6 +273,7 @@ struct HouseScene {
     std::unique_ptr<ArchitectureScene> scene;
     std::unique_ptr<engine3D::testing::FakeShadowMapAssigner> assigner;
     std::unique_ptr<bench::GeneratedHouse> house;
+    engine3D::PostEffectCELShading cel;
 };
 
 // The box triangles of a 1 m cube at `c`, counter-clockwise from outside.
@@ -402,21 +406,21 @@ void savePicture(const std::string& name) {
 
 void BM_FrameGeneratedHouse(benchmark::State& state) {
     if (!haveContext(state)) return;
-    HouseScene house(static_cast<int>(state.range(0)));
+    HouseScene house(static_cast<int>(state.range(0)), state.range(1) != 0);
     measureFrames(state, *house.scene);
     state.counters["renderables"] = house.house->counts().renderables;
-    savePicture("FrameGeneratedHouse-" + std::to_string(state.range(0)));
+    savePicture("FrameGeneratedHouse-" + std::to_string(state.range(0)) + "-" +
+                std::to_string(state.range(1)));
 }
 BENCHMARK(BM_FrameGeneratedHouse)
-    ->ArgName("samples")
-    ->Arg(0)
-    ->Arg(4)
+    ->ArgNames({"samples", "cel"})
+    ->ArgsProduct({{0, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void BM_FramePasses(benchmark::State& state) {
     if (!haveContext(state)) return;
-    HouseScene house(static_cast<int>(state.range(0)));
+    HouseScene house(static_cast<int>(state.range(0)), state.range(1) != 0);
     const GLuint host = environment().context->framebuffer();
     for (int i = 0; i < 3; ++i) drawFrame(*house.scene, host);
     PassTimer timer;
@@ -433,7 +437,11 @@ void BM_FramePasses(benchmark::State& state) {
         label += (i ? "; " : "") + ranked[i].second;
     state.SetLabel(label);
 }
-BENCHMARK(BM_FramePasses)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramePasses)
+    ->ArgNames({"samples", "cel"})
+    ->ArgsProduct({{0, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameRenderables(benchmark::State& state) {
     if (!haveContext(state)) return;

@@ -154,6 +154,7 @@ public:
     const math::Rect<int>& getBufferRect() const { return mBufferRect; }
     int getBufferSamples() const { return mBufferSamples; }
     GLuint getColorTexture(int index) const { return mColorTextures[index & 1]; }
+    GLuint getAuxTexture(int index) const { return mAuxTextures[index & 1]; }
     GLuint getDepthTexture() const { return mDepthTexture; }
     GLuint getDepthRenderbuffer() const { return mDepthRenderbuffer; }
 
@@ -224,6 +225,12 @@ private:
     void setDefaultRenderState();
     void renderShadowMaps(GLuint hostFramebuffer);
     void drawMainViewport(const math::Rect<int>& rect, const FrameValues& frame, GLuint hostFramebuffer);
+    // The post effects' sizes and programs, and the object-id image, before the passes.
+    void initializePostEffects(const math::Rect<int>& rect, const FrameValues& frame, int samples);
+    // The active effects' passes over the finished opaque picture, resolved first when
+    // multisampled and copied back into the multisampled buffers afterwards.
+    void applyPostEffects(const math::Rect<int>& rect, bool multisampled, int samples);
+    void resolveBeforePostEffects(const math::Rect<int>& rect, int samples);
     // The lit passes of one layer list, with the frame's eye, sun and ambient colour.
     void drawLit(const char* marker, const PointerArray<Renderable>& list, const FrameValues& frame);
     // The sample count the driver can give for `requested` (0 for none).

@@ -1,15 +1,18 @@
 // The frame of the architecture scene: the shadow maps, then the passes of the main view in
 // their fixed order (sky, ground, flat layers, elements, lens flare query, dimensions, post
 // effects, lens flare, overlay), drawn into the host's framebuffer or into the off-screen
-// buffers, and the blit that brings an off-screen frame to the host. The off-screen buffers
-// themselves are in ArchitectureSceneFrameBuffers.cpp.
+// buffers, the chain of post effects, and the blit that brings an off-screen frame to the
+// host. The off-screen buffers themselves are in ArchitectureSceneFrameBuffers.cpp.
 #include <GLES3/gl3.h>
 
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Render/GLEntryPoints.h"
+#include "Engine3D/Render/PostEffect.h"
+#include "Engine3D/Render/PostEffectPingPong.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/VertexData.h"
 #include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
@@ -31,6 +34,11 @@ public:
     GroupMarker(const GroupMarker&) = delete;
     GroupMarker& operator=(const GroupMarker&) = delete;
 };
+
+// An effect runs when it has what it needs, the driver supports it and its owner enabled it.
+bool isActive(const PostEffect& effect) {
+    return effect.isReady() && effect.isSupported() && effect.mEnabled;
+}
 
 bool shadowsEnabled() {
     const RenderEngine* engine = RenderEngine::getInstance();
@@ -142,8 +150,13 @@ void ArchitectureScene::drawMainViewport(const math::Rect<int>& rect, const Fram
     RenderEngine& engine = *RenderEngine::getInstance();
     GLEntryPoints& gl = GLEntryPoints::get();
 
-    const bool active = false;
+    bool active = false;
     mObjectIdNeeded = false;
+    for (const PostEffect* effect : mPostEffects) {
+        if (!isActive(*effect)) continue;
+        active = true;
+        mObjectIdNeeded = mObjectIdNeeded || effect->needsObjectIds();
+    }
 
     const int samples = supportedSamples(mMSAASamples);
     bool rebuilt = false;
@@ -157,6 +170,7 @@ void ArchitectureScene::drawMainViewport(const math::Rect<int>& rect, const Fram
     } else {
         glViewport(rect.x, rect.y, rect.width, rect.height);
     }
+    if (active) initializePostEffects(rect, frame, effectiveSamples);
 
     attachObjectIdTexture(effectiveSamples);
     glClearColor(mClearColor.x, mClearColor.y, mClearColor.z, mClearColor.w);
@@ -197,6 +211,7 @@ void ArchitectureScene::drawMainViewport(const math::Rect<int>& rect, const Fram
 
     RenderDriver::disable(GL_DEPTH_TEST);
     RenderDriver::disable(GL_BLEND);
+    if (active) applyPostEffects(rect, multisampled, effectiveSamples);
 
     {
         GroupMarker pass("Lens flare draw");
@@ -218,6 +233,98 @@ void ArchitectureScene::drawMainViewport(const math::Rect<int>& rect, const Fram
         glBindFramebuffer(GL_FRAMEBUFFER, hostFramebuffer);
     }
     mDrewOffscreen = offscreen;
+}
+
+void ArchitectureScene::initializePostEffects(const math::Rect<int>& rect, const FrameValues& frame,
+                                              int samples) {
+    GroupMarker group("Post-effects initialization");
+    for (PostEffect* effect : mPostEffects) {
+        if (!isActive(*effect)) continue;
+        effect->resize(rect.width, rect.height, samples);
+        const std::string marker = effect->getName() + "::applyPrepass";
+        GroupMarker prepass(marker.c_str());
+        effect->applyPrepass(samples);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mMainFramebuffer);
+    glViewport(0, 0, rect.width, rect.height);
+    initializeObjectIdTexture(frame.viewProjection, samples);
+    attachMainBuffers(samples, 0);
+    // The object-id pass ends with the depth test off; the passes after it need it, even
+    // when no sky dome turns it back on.
+    RenderDriver::enable(GL_DEPTH_TEST);
+}
+
+void ArchitectureScene::resolveBeforePostEffects(const math::Rect<int>& rect, int samples) {
+    GroupMarker group("Resolving MSAA before post-effects");
+    const int w = rect.width;
+    const int h = rect.height;
+    const bool depthTextures = RenderDriver::hasExtension(RenderDriver::eDepthTexture);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mMainFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColorTextures[0], 0);
+    // A depth texture without storage would leave the resolve target incomplete.
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                           depthTextures ? mDepthTexture : 0, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | (depthTextures ? GL_DEPTH_BUFFER_BIT : 0),
+                      GL_NEAREST);
+    if (mObjectIdNeeded) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mMainFramebuffer);
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  mObjectIdRenderbuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mObjectIdTexture, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mMainFramebuffer);
+    detachAllAttachments(samples);
+    attachMainBuffers(0, 0);
+}
+
+void ArchitectureScene::applyPostEffects(const math::Rect<int>& rect, bool multisampled, int samples) {
+    GroupMarker group("Post-effects");
+    if (multisampled) resolveBeforePostEffects(rect, samples);
+
+    // Each pass reads the images so far and writes the other texture of the pair it names;
+    // the last pass leaves the picture in the colour texture the chain ends on.
+    PostEffectPingPong chain;
+    {
+        GroupMarker applying("Applying post-effects");
+        for (PostEffect* effect : mPostEffects) {
+            if (!isActive(*effect)) continue;
+            const std::string marker = effect->getName() + "::apply/draw";
+            for (int32_t pass = 0; pass < effect->getPassCount(); ++pass) {
+                const PostEffectPingPong::Pass textures = chain.next(*effect, pass);
+                detachAllAttachments(0);
+                const GLuint target = textures.writesAuxiliary ? mAuxTextures[textures.targetIndex]
+                                                               : mColorTextures[textures.targetIndex];
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+                GroupMarker draw(marker.c_str());
+                effect->apply(mColorTextures[textures.colorIndex], mDepthTexture, mObjectIdTexture,
+                              mAuxTextures[textures.auxIndex], pass, samples);
+                mFullScreenQuad->draw();
+            }
+        }
+    }
+    const int finalColor = chain.getColorIndex();
+    glBindFramebuffer(GL_FRAMEBUFFER, mMainFramebuffer);
+    attachMainBuffers(samples, finalColor);
+
+    if (!multisampled) return;
+    // The picture goes back into the multisampled buffers, where the lens flare and the
+    // overlay are drawn over it.
+    GroupMarker copy("Bliting non-MSAA to MSAA buffers with a draw");
+    static constexpr GLenum kAll[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+    RenderDriver::invalidateFramebuffer(GL_FRAMEBUFFER, 3, kAll);
+    if (mCopyProgram == nullptr) return;
+    GLEntryPoints& gl = GLEntryPoints::get();
+    mCopyProgram->use();
+    gl.activeTexture(GL_TEXTURE0);
+    gl.bindTexture(GL_TEXTURE_2D, mColorTextures[finalColor]);
+    const GLint sampler = mCopyProgram->getUniformLocation(eAutoUniformTexture0);
+    if (sampler >= 0) gl.uniform1i(sampler, 0);
+    mFullScreenQuad->draw();
+    gl.bindTexture(GL_TEXTURE_2D, 0);
 }
 
 void ArchitectureScene::blit(const math::Rect<int>& rect) {

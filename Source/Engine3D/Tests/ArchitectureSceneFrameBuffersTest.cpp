@@ -10,6 +10,7 @@
 
 #include "ArchitectureSceneFrameTestSupport.h"
 #include "Engine3D/Render/GLEntryPoints.h"
+#include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Platform/LogCapture.h"
 
@@ -87,19 +88,29 @@ TEST_F(TinySceneBuffersGL, MultisamplingResolvesEdgesToIntermediateColours) {
 }
 
 // The picture of a rectangle away from the origin lands on that rectangle of the host's
-// framebuffer, whether it was drawn there or off-screen and copied by blit (a multisampled
-// one cannot be resolved to another place in one copy).
+// framebuffer, whether it was drawn there or off-screen (multisampled, or for an effect)
+// and copied by blit; a multisampled one cannot be resolved to another place in one copy.
 TEST_F(TinySceneBuffersGL, APictureLandsOnItsRectangle) {
     const Rect rect{40, 30, 16, 16};
-    for (const int samples : {0, 4}) {
-        SCOPED_TRACE(::testing::Message() << samples << " samples");
-        scene->setMSAASamples(samples);
+    engine3D::PostEffectCELShading cel;
+    scene->addPostEffect(&cel);
+    struct Case {
+        int samples;
+        bool celShading;
+    };
+    for (const Case& c : {Case{0, false}, Case{4, false}, Case{0, true}, Case{4, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.samples << " samples" << (c.celShading ? ", cel shading" : ""));
+        cel.mEnabled = c.celShading;
+        scene->setMSAASamples(c.samples);
         frame(rect);
-        EXPECT_EQ(scene->drewOffscreen(), samples != 0);
+        EXPECT_EQ(scene->drewOffscreen(), c.samples != 0 || c.celShading);
         const Picture image = picture();
         EXPECT_EQ(classify(image.at(48, 38)), Seen::eBox) << describe(image.at(48, 38));
-        EXPECT_EQ(classify(image.at(41, 31)), Seen::eClear) << describe(image.at(41, 31));
-        EXPECT_EQ(classify(image.at(54, 44)), Seen::eClear) << describe(image.at(54, 44));
+        // The rectangle's corners show the clear colour (outlined next to the ground's edge).
+        const Seen corner = c.celShading ? Seen::eOther : Seen::eClear;
+        EXPECT_EQ(classify(image.at(41, 31)), corner) << describe(image.at(41, 31));
+        EXPECT_EQ(classify(image.at(54, 44)), corner) << describe(image.at(54, 44));
         EXPECT_NE(classify(image.at(8, 8)), Seen::eBox) << "nothing at the origin";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }

@@ -13,6 +13,7 @@
 #include "ArchitectureSceneFrameTestSupport.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
+#include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Scene/ShadowMapAssigner.h"
 
 namespace {
@@ -294,14 +295,20 @@ TEST_F(TinySceneGL, TheBoxCastsItsShadowOnTheGround) {
     EXPECT_NEAR(sunnySide, besideShadow, 12);
 }
 
-// Reference pictures of the tiny scene, drawn directly and with four samples.
+// Reference pictures of the tiny scene: drawn directly, with four samples, and with cel
+// shading's outlines.
 TEST_F(TinySceneGL, MatchesItsReferencePictures) {
+    engine3D::PostEffectCELShading cel;
+    scene->addPostEffect(&cel);
     struct Case {
         const char* name;
         int samples;
+        bool celShading;
     };
-    for (const Case& c : {Case{"TinyScenePlain", 0}, Case{"TinySceneMSAA4", 4}}) {
+    for (const Case& c : {Case{"TinyScenePlain", 0, false}, Case{"TinySceneMSAA4", 4, false},
+                          Case{"TinySceneCelShading", 0, true}}) {
         SCOPED_TRACE(c.name);
+        cel.mEnabled = c.celShading;
         scene->setMSAASamples(c.samples);
         frame();
         engine3D::testing::expectMatchesGolden(picture(), c.name, 24, 0.5);
