@@ -79,9 +79,9 @@ public:
     // Root node, colours, queues, lens flare, both sun lights, the impostor node, the
     // full-screen quad, the copy program and the two framebuffers, in this order.
     ArchitectureScene();
-    // Deletes the quad, the lights, the impostor and root nodes and the framebuffers, then
-    // detaches every renderable still registered (it outlives the scene), then deletes the
-    // batches.
+    // Deletes the quad, the lights, the impostor and root nodes, the framebuffers and the
+    // off-screen buffers, then detaches every renderable still registered (it outlives the
+    // scene), then deletes the batches.
     ~ArchitectureScene() override;
     ArchitectureScene(const ArchitectureScene&) = delete;
     ArchitectureScene& operator=(const ArchitectureScene&) = delete;
@@ -137,7 +137,8 @@ public:
     // frame is multisampled: samples above 0 and a driver that multisamples.
     bool updateRenderTargetBuffers(const math::Rect<int>& rect, int samples, bool active, bool& rebuilt);
     // Attaches the drawing targets to the bound framebuffer: the multisampled renderbuffers
-    // when `samples` is above 0, else colour texture `index` with the depth texture.
+    // when `samples` is above 0, else colour texture `index` with the depth texture (the
+    // depth renderbuffer where the driver has no depth textures).
     void attachMainBuffers(int samples, int index);
     // Detaches colour 0, colour 1 and depth from the bound framebuffer.
     void detachAllAttachments(int samples);
