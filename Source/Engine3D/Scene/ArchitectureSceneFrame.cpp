@@ -51,14 +51,11 @@ GLuint boundFramebuffer() {
     return static_cast<GLuint>(framebuffer);
 }
 
-// The colour, depth and stencil of a framebuffer need not be kept; the window-system
-// framebuffer (name 0) names them differently from a framebuffer object.
-void invalidateColorDepthStencil(GLuint framebuffer) {
-    static constexpr GLenum kObjectAttachments[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT,
-                                                     GL_STENCIL_ATTACHMENT};
-    static constexpr GLenum kDefaultAttachments[3] = {GL_COLOR, GL_DEPTH, GL_STENCIL};
-    RenderDriver::invalidateFramebuffer(GL_FRAMEBUFFER, 3,
-                                        framebuffer == 0 ? kDefaultAttachments : kObjectAttachments);
+// What was drawn into the host's framebuffer before the frame need not be kept.
+void invalidateColorDepthStencil() {
+    static constexpr GLenum kAttachments[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT,
+                                               GL_STENCIL_ATTACHMENT};
+    RenderDriver::invalidateFramebuffer(GL_FRAMEBUFFER, 3, kAttachments);
 }
 
 } // namespace
@@ -93,7 +90,7 @@ void ArchitectureScene::render(const math::Rect<int>& rect) {
     prepareFrame();
 
     const GLuint hostFramebuffer = boundFramebuffer();
-    invalidateColorDepthStencil(hostFramebuffer);
+    invalidateColorDepthStencil();
     setDefaultRenderState();
     renderShadowMaps(hostFramebuffer);
     drawMainViewport(rect, frame, hostFramebuffer);
