@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace engine3D {
@@ -27,11 +29,15 @@ std::size_t cellIndex(int row, int column) {
     return static_cast<std::size_t>(row * kSide + column);
 }
 
-// One cell of the visible grid: the owner seen there and its depth.
+// One cell of the visible grid: the owner seen there and its depth. A cell nothing covers
+// keeps the empty depth; its null owner is not the null owner callers may group by.
 struct VisibleCell {
     void* owner = nullptr;
     float depth = FLT_MAX;
     float compareDepth = FLT_MAX;
+
+    bool isTaken() const { return depth < FLT_MAX; }
+    bool shows(const void* o) const { return isTaken() && owner == o; }
 };
 
 using VisibleGrid = std::vector<VisibleCell>;
@@ -59,52 +65,113 @@ template <typename Condition> int largestSquare(Condition holds) {
     return best;
 }
 
-// Each owner's nearest hit per cell (its own grid) and the nearest owner per cell (the
-// visible grid). The overlay record is drawn over everything before it, so it starts both
-// comparisons afresh. The hits move into their owner's result.
-void mergeHits(std::vector<PickLayerHits>& records, const PickOwnerFunction& ownerOf, ResultMap& byOwner,
+// The hits of one owner in merge order, before it is known whether it shows at all.
+struct OwnerHits {
+    std::vector<PickHit> hits;
+    // The first of its hits from the overlay record; SIZE_MAX while there is none.
+    std::size_t firstOverlayHit = SIZE_MAX;
+};
+using HitsByOwner = std::map<void*, OwnerHits>;
+
+// The nearest owner per cell (the visible grid); the hits move to their owner. The overlay
+// record is drawn over everything before it, so it starts the comparison afresh.
+void mergeHits(std::vector<PickLayerHits>& records, const PickOwnerFunction& ownerOf, HitsByOwner& byOwner,
                VisibleGrid& visible) {
     for (PickLayerHits& record : records) {
-        if (record.overlay) {
-            for (auto& entry : byOwner)
-                for (WeightedPickResult::Cell& cell : entry.second->cells) cell.compareDepth = FLT_MAX;
+        if (record.overlay)
             for (VisibleCell& cell : visible) cell.compareDepth = FLT_MAX;
-        }
         for (PickHit& hit : record.hits) {
             if (hit.depth.size() != static_cast<std::size_t>(kPickGridCells)) continue;
             void* owner = ownerOf ? ownerOf(hit.renderable) : nullptr;
-            std::unique_ptr<WeightedPickResult>& result = byOwner[owner];
-            if (!result) result = std::make_unique<WeightedPickResult>();
-            const auto k = static_cast<std::int32_t>(result->hits.size());
+            OwnerHits& grouped = byOwner[owner];
+            if (record.overlay && grouped.firstOverlayHit == SIZE_MAX)
+                grouped.firstOverlayHit = grouped.hits.size();
             for (std::size_t i = 0; i < hit.depth.size(); ++i) {
                 const float depth = hit.depth[i];
-                WeightedPickResult::Cell& own = result->cells[i];
-                if (depth < own.compareDepth) {
-                    own.compareDepth = own.depth = depth;
-                    own.hitIndex = k;
-                }
                 VisibleCell& seen = visible[i];
                 if (depth < seen.compareDepth) {
                     seen.compareDepth = seen.depth = depth;
                     seen.owner = owner;
                 }
             }
-            result->hits.push_back(std::move(hit));
+            grouped.hits.push_back(std::move(hit));
         }
     }
 }
 
+// The owner's nearest hit per cell (its own grid), in merge order; its overlay hits start
+// the comparison afresh like the visible grid's.
+void fillOwnGrid(WeightedPickResult& result, std::size_t firstOverlayHit) {
+    for (std::size_t k = 0; k < result.hits.size(); ++k) {
+        if (k == firstOverlayHit)
+            for (WeightedPickResult::Cell& cell : result.cells) cell.compareDepth = FLT_MAX;
+        const std::vector<float>& depths = result.hits[k].depth;
+        for (std::size_t i = 0; i < depths.size(); ++i) {
+            WeightedPickResult::Cell& own = result.cells[i];
+            if (depths[i] < own.compareDepth) {
+                own.compareDepth = own.depth = depths[i];
+                own.hitIndex = static_cast<std::int32_t>(k);
+            }
+        }
+    }
+}
+
+// A result for every owner seen in at least one cell of the visible grid. An owner hidden
+// everywhere can neither be reported nor matter to another owner's gap filling, so it is
+// dropped unmeasured.
+ResultMap resultsOfVisibleOwners(HitsByOwner& byOwner, const VisibleGrid& visible) {
+    std::set<void*> seen;
+    for (const VisibleCell& cell : visible)
+        if (cell.isTaken()) seen.insert(cell.owner);
+    ResultMap results;
+    for (auto& entry : byOwner) {
+        if (seen.find(entry.first) == seen.end()) continue;
+        auto result = std::make_unique<WeightedPickResult>();
+        result->hits = std::move(entry.second.hits);
+        fillOwnGrid(*result, entry.second.firstOverlayHit);
+        results[entry.first] = std::move(result);
+    }
+    return results;
+}
+
+// The visible square of every owner in one pass (a cell extends the squares of its left,
+// lower and lower-left neighbours only where they show the same owner), then each owner's
+// own square and the share of it that is visible.
 void measureSquares(ResultMap& byOwner, const VisibleGrid& visible, float cellSize) {
-    for (auto& [owner, result] : byOwner) {
-        const WeightedPickResult& r = *result;
-        result->ownSquareCells = largestSquare([&r](std::size_t i) { return r.cells[i].depth < FLT_MAX; });
-        result->ownSquarePixels = cellSize * static_cast<float>(result->ownSquareCells);
-        void* const o = owner;
-        result->visibleSquareCells =
-            largestSquare([&visible, o](std::size_t i) { return visible[i].owner == o; });
-        result->visibleSquarePixels = cellSize * static_cast<float>(result->visibleSquareCells);
-        result->visibilityRatio =
-            result->ownSquarePixels >= 0.001f ? result->visibleSquarePixels / result->ownSquarePixels : 0.0f;
+    std::array<int, kSide> previous{};
+    std::array<int, kSide> current{};
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const std::size_t c = static_cast<std::size_t>(column);
+            const VisibleCell& cell = visible[cellIndex(row, column)];
+            int side = 0;
+            if (cell.isTaken()) {
+                side = 1;
+                if (row > 0 && column > 0) {
+                    const auto same = [&](int r, int col, int value) {
+                        return visible[cellIndex(r, col)].shows(cell.owner) ? value : 0;
+                    };
+                    side =
+                        std::min({same(row, column - 1, current[c - 1]), same(row - 1, column, previous[c]),
+                                  same(row - 1, column - 1, previous[c - 1])}) +
+                        1;
+                }
+                const auto it = byOwner.find(cell.owner);
+                if (it != byOwner.end())
+                    it->second->visibleSquareCells = std::max(it->second->visibleSquareCells, side);
+            }
+            current[c] = side;
+        }
+        std::swap(previous, current);
+    }
+    for (auto& entry : byOwner) {
+        WeightedPickResult& result = *entry.second;
+        result.visibleSquarePixels = cellSize * static_cast<float>(result.visibleSquareCells);
+        const WeightedPickResult& r = result;
+        result.ownSquareCells = largestSquare([&r](std::size_t i) { return r.cells[i].depth < FLT_MAX; });
+        result.ownSquarePixels = cellSize * static_cast<float>(result.ownSquareCells);
+        result.visibilityRatio =
+            result.ownSquarePixels >= 0.001f ? result.visibleSquarePixels / result.ownSquarePixels : 0.0f;
     }
 }
 
@@ -123,7 +190,7 @@ struct GridLine {
 // farther owner that is mostly hidden anyway.
 void fillLine(const GridLine& line, void* owner, WeightedPickResult& result, VisibleGrid& visible,
               const ResultMap& byOwner, const PickConstants& constants, bool inclusive) {
-    const auto isOwn = [&](int position) { return visible[line.cell(position)].owner == owner; };
+    const auto isOwn = [&](int position) { return visible[line.cell(position)].shows(owner); };
     int position = 0;
     while (true) {
         while (position <= kLast && !isOwn(position)) ++position;
@@ -147,7 +214,7 @@ void fillLine(const GridLine& line, void* owner, WeightedPickResult& result, Vis
                 const float d = (1 - t) * startDepth + t * endDepth;
                 VisibleCell& seen = visible[line.cell(e + k)];
                 if (!(d < seen.depth)) continue;
-                if (seen.owner != nullptr) {
+                if (seen.isTaken()) {
                     const auto other = byOwner.find(seen.owner);
                     if (other != byOwner.end() && other->second->visibilityRatio >= kProtectedVisibility)
                         continue;
@@ -177,11 +244,14 @@ void fillGaps(ResultMap& byOwner, VisibleGrid& visible, const PickConstants& con
 // the centre of them all.
 void measureDistances(void* owner, WeightedPickResult& result, const VisibleGrid& visible,
                       const PickConstants& constants) {
+    // Only cells within the tolerance count: those within `reach` rows and columns.
+    const float cells = constants.tolerance / constants.cellSize;
+    const int reach = cells < kCentre ? static_cast<int>(cells) + 1 : kCentre;
     float sumX = 0, sumY = 0;
     int counted = 0;
-    for (int row = 0; row < kSide; ++row) {
-        for (int column = 0; column < kSide; ++column) {
-            if (visible[cellIndex(row, column)].owner != owner) continue;
+    for (int row = kCentre - reach; row <= kCentre + reach; ++row) {
+        for (int column = kCentre - reach; column <= kCentre + reach; ++column) {
+            if (!visible[cellIndex(row, column)].shows(owner)) continue;
             const float dx = constants.cellSize * static_cast<float>(kCentre - column);
             const float dy = constants.cellSize * static_cast<float>(kCentre - row);
             const float distance = std::sqrt(dx * dx + dy * dy);
@@ -231,9 +301,10 @@ void computeWeight(WeightedPickResult& result, const PickConstants& constants) {
 void weighPickHits(std::vector<PickLayerHits>& records, const PickConstants& constants,
                    const PickOwnerFunction& ownerOf,
                    std::vector<std::unique_ptr<WeightedPickResult>>& results) {
-    ResultMap byOwner;
     VisibleGrid visible(kPickGridCells);
-    mergeHits(records, ownerOf, byOwner, visible);
+    HitsByOwner hitsByOwner;
+    mergeHits(records, ownerOf, hitsByOwner, visible);
+    ResultMap byOwner = resultsOfVisibleOwners(hitsByOwner, visible);
     if (byOwner.empty()) return;
     measureSquares(byOwner, visible, constants.cellSize);
     fillGaps(byOwner, visible, constants);

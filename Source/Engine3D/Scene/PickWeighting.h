@@ -20,9 +20,10 @@ namespace engine3D {
 using PickOwnerFunction = std::function<void*(Renderable*)>;
 
 // Groups the hits of `records` (in scan order, the overlay record last) by owner, measures
-// every owner, and appends to `results` those with a visible cell within the tolerance of
-// the touch point that are not almost wholly hidden. The hits are moved out of `records`.
-// Does not sort. An empty owner function groups everything under null.
+// every owner seen in some cell, and appends to `results` those with a visible cell within
+// the tolerance of the touch point that are not almost wholly hidden. The hits are moved
+// out of `records`. Does not sort. An empty owner function groups everything under null;
+// the null owner's cells are those its renderables show in, never the empty ones.
 void weighPickHits(std::vector<PickLayerHits>& records, const PickConstants& constants,
                    const PickOwnerFunction& ownerOf,
                    std::vector<std::unique_ptr<WeightedPickResult>>& results);

@@ -414,6 +414,28 @@ TEST_F(ArchitectureScenePickingGL, ABandInsideOneGridRowIsPicked) {
     EXPECT_NEAR(results[0]->position.y, 0, kCell / kPixelsPerMetre);
 }
 
+// Renderables the caller groups under null (no owner of the kind it picks) form one owner
+// like any other: the cells nothing covers are not its cells, so a touch near it, not on
+// it, finds nothing.
+TEST_F(ArchitectureScenePickingGL, RenderablesGroupedUnderNullAreOneOwner) {
+    addMesh(gridBox(20.5f, 40.5f, 20.5f, 40.5f, -3, -2), maskOf(5), nullptr);
+    addMesh(gridBox(42.5f, 45.5f, 20.5f, 40.5f, -3, -2), maskOf(5), nullptr);
+    const std::function<void*(Renderable*)> toNull = [](Renderable*) -> void* { return nullptr; };
+    for (const std::function<void*(Renderable*)>& grouping : {toNull, std::function<void*(Renderable*)>()}) {
+        Results results;
+        scene->pickRenderables(kView / 2, kView / 2, {0, 0, kView, kView}, {}, {}, grouping, results);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0]->hits.size(), 2u);
+        EXPECT_EQ(results[0]->minDistance, 0);
+        EXPECT_NEAR(results[0]->position.z, -2, 1e-3);
+
+        // Beyond the tolerance from both boxes, though they lie in the pick window.
+        results.clear();
+        scene->pickRenderables(kView / 2 - 115, kView / 2, {0, 0, kView, kView}, {}, {}, grouping, results);
+        EXPECT_TRUE(results.empty());
+    }
+}
+
 TEST_F(ArchitectureScenePickingGL, PicksNothingWithoutAScreen) {
     Owner owner{"box"};
     addMesh(gridBox(20.5f, 40.5f, 20.5f, 40.5f, -3, -2), maskOf(5), &owner);
