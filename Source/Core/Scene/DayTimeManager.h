@@ -12,8 +12,9 @@
 // 4 → 5760; any other step runs as step 1 but is kept as given.
 //
 // Created by the scene manager, which then gives it its architecture scene with setScene
-// and, before destroying it, setScene(nullptr); made with the GL context current (the sky
-// dome and the effects need it). Registers itself as the settings' listener while it lives
+// and, before destroying it, setScene(nullptr); the effects stay in that scene's list, so
+// the scene draws no frame after the manager is gone. Made with the GL context current (the
+// sky dome and the effects need it). Registers itself as the settings' listener while it lives
 // and as instance(). Reads the application's edition-mode state through
 // engine3D::ApplicationHost and asks for repaints, trophies and the light manager through
 // DayTimeHost. Main thread only.
@@ -62,7 +63,8 @@ public:
     // On: each effect follows its option (cel shading when its level is not 0); off: all
     // three off. The render engine's cel-shading feature follows the cel-shading effect,
     // the light manager follows `on`, and the light registry takes the option's number of
-    // shadow maps.
+    // shadow maps. Without registered settings the options read as off and the registry
+    // keeps its count.
     void setEnabled(bool on);
     bool isEnabled() const { return mEnabled; }
 
