@@ -20,15 +20,18 @@
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 //
-// Implemented over seven files: Storey.cpp (containers, lookup, registration, listeners,
+// Implemented over eight files: Storey.cpp (containers, lookup, registration, listeners,
 // detached objects, teardown and saving), StoreyElements.cpp (making and deleting
 // control points, nodes, node lists, objects and wall pieces), StoreyEditing.cpp (the
 // undoable removal of nodes, control points, node lists and rooms, and the creation of
 // rooms), StoreyAnnotations.cpp (wires, comments and the plan image), StoreyIndex.cpp
 // (the spatial indices and their queries), StoreyValidity.cpp (the validity check
-// around a gesture) and StoreyTotals.cpp (the box and the area and wire totals).
+// around a gesture), StoreyTotals.cpp (the box and the area and wire totals) and
+// StoreyConstraintSurfaces.cpp (gathering the surfaces objects rest on, and snapping
+// onto them).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,6 +43,7 @@
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
 #include "Math/Ring2.h"
+#include "Math/Transform3.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicMapProperty.h"
@@ -336,6 +340,79 @@ public:
     float outdoorAreaSize() { return outdoorAreaSize_.get(); }
     // The total length of the wires (m).
     float wiresLength() { return wiresLength_.get(); }
+
+    // ---- Constraint surfaces (StoreyConstraintSurfaces.cpp) ----
+    // Which surfaces constraintSurfaces gathers. A name tag matches anywhere in a name.
+    struct SurfaceSelection {
+        // Wall surfaces: "_side", "_center", "_roof_edge"; "_gable" ones only with `gables`.
+        bool wallSides = false;
+        bool wallCenters = false;
+        // Of a wall with a room whose ceiling shows on one face, only such faces.
+        bool ceilingSidesOnly = false;
+        bool roofEdges = false;
+        bool gables = false;
+        // Object surfaces: "_sideOut", "_centerOut", "_sideIn", "Boolean_".
+        bool objectSidesOut = false;
+        bool objectCentersOut = false;
+        bool objectSidesIn = false;
+        bool objectBooleans = false;
+        // Admit "Boolean_b_rooftop" and "Boolean_b_roof" surfaces; either one admits roof
+        // objects (constraint type 5) at all.
+        bool rooftopBooleans = false;
+        bool roofBooleans = false;
+        // Admit objects that are not roofs.
+        bool otherObjects = false;
+        // Room surfaces besides "topSlabTop", which is always gathered.
+        bool floors = false;
+        bool ceilings = false;
+        // Wall surfaces only when they face `viewpoint`.
+        bool facingOnly = false;
+        math::Vector3<float> viewpoint{};
+        // Only elements whose scene entity is shown.
+        bool visibleOnly = false;
+        // An object never looked at (the one being placed).
+        const Element* excluded = nullptr;
+    };
+    // Appends, in this order, the selected wall surfaces (each once), object surfaces,
+    // one surface of the environment ("Ground", or "Virtual2D" in the plan view of a level
+    // off the ground when only shown elements count) and room surfaces.
+    void constraintSurfaces(const SurfaceSelection& selection, std::vector<ConstraintSurface>& surfaces);
+
+    // An object's box in its own space to measure against a candidate surface, given the
+    // candidate and the placement reached so far.
+    using SurfaceBox =
+        std::function<math::AABB3<float>(const ConstraintSurface&, const math::Transform3<float>&)>;
+    // How snapToSurfaces moves an object onto surfaces.
+    struct SurfaceSnap {
+        // The box while no surface is chosen yet, and once one is.
+        SurfaceBox firstSurfaceBox;
+        SurfaceBox nextSurfaceBox;
+        // The placement before the move: a strict candidate must lie ahead of it.
+        math::Transform3<float> previousTransform;
+        // The surface the object rests on now; never under the strict rules.
+        ConstraintSurface currentSurface;
+        // Surfaces of these elements are ignored.
+        std::vector<Element*> excluded;
+        float maxDistance = 0.0f;
+        // Strict rules (only surfaces ahead, within the reach) for the first surface and
+        // for the following ones; otherwise surfaces within half the reach either way.
+        bool strictFirst = false;
+        bool strictNext = false;
+        // A candidate must meet the object's footprint.
+        bool requireOverlap = false;
+        int constraintType = 0;
+        // In-wall objects (types 2 and 6) turn against the first wall surface.
+        bool alignToWall = false;
+        // The footprint test uses a room slab top's current outline (not for type 5).
+        bool useClippedShapes = false;
+    };
+    // Slides `transform` along the candidates' normals until the box touches them, one
+    // surface per distinct normal (one only for constraint type 7): `snapped` receives the
+    // chosen surfaces, wall surfaces first for in-wall types and last otherwise. Returns
+    // the moved transform.
+    math::Transform3<float> snapToSurfaces(const SurfaceSnap& snap, const math::Transform3<float>& transform,
+                                           const std::vector<ConstraintSurface>& candidates,
+                                           std::vector<ConstraintSurface>& snapped) const;
 
     // ---- Teardown and persistence ----
     // Removes and deletes every element, telling the listeners of each removal.

@@ -1,10 +1,12 @@
 #include "Architecture/Objects/ConstraintSurface.h"
 
+#include <cmath>
 #include <utility>
 
 #include "Architecture/Element.h"
 #include "Architecture/Rooms/Room.h"
 #include "Math/Quaternion.h"
+#include "Math/Transform3.h"
 
 namespace arch {
 
@@ -77,6 +79,15 @@ bool ConstraintSurface::contains(const math::Vector3<float>& point) const {
 
 bool ConstraintSurface::containsInShape(const math::Vector3<float>& point) const {
     return shapeContains(shape(), normal, point);
+}
+
+math::Quaternion<float> ConstraintSurface::rotation() const {
+    if (std::fabs(normal.x) <= 0.001f && std::fabs(normal.y) <= 0.001f) return {};
+    // Local z along the normal, x horizontal; then a quarter turn about x takes model z to
+    // the surface's up and model y into the surface.
+    math::Transform3<float> frame;
+    frame.lookAt(referencePoint, referencePoint - normal, {0.0f, 0.0f, 1.0f});
+    return frame.orientation * math::Quaternion<float>{0.70710677f, -0.70710677f, 0.0f, 0.0f};
 }
 
 bool ConstraintSurface::operator==(const ConstraintSurface& other) const {

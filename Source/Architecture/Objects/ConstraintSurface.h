@@ -13,6 +13,7 @@
 #include "Math/AABB3.h"
 #include "Math/MultiPolygon.h"
 #include "Math/Polygon.h"
+#include "Math/Quaternion.h"
 #include "Math/Ring3.h"
 #include "Math/Vector3.h"
 
@@ -45,6 +46,12 @@ public:
     bool contains(const math::Vector3<float>& point) const;
     // The same test on shape().
     bool containsInShape(const math::Vector3<float>& point) const;
+
+    // The surface's frame: the rotation that carries an object's model axes (x right, y
+    // back, z up) onto the surface. The identity for a horizontal surface (normal x and y
+    // within 0.001 of 0); otherwise model z goes up along the surface and model y (the
+    // object's back) into it, so that an object's back stands against a wall.
+    math::Quaternion<float> rotation() const;
 
     bool operator==(const ConstraintSurface& other) const;
     bool operator!=(const ConstraintSurface& other) const { return !(*this == other); }

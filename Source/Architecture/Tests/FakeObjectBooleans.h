@@ -1,10 +1,12 @@
 #pragma once
 // The scene's boolean volumes for the model's tests: per object, the roof cut volumes it
 // answers and its floor and ceiling cut-outs in model space, placed on the plan by the
-// transform the model passes. Each answer reads a revision that tests raise to stand for
-// a change in the scene. Registered for the lifetime of the object.
+// transform the model passes; per type name, the cut volumes of the model. Each answer reads a revision that
+// tests raise to stand for a change in the scene. Registered for the lifetime of the object.
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Architecture/Services/ModelServices.h"
@@ -67,11 +69,18 @@ public:
         }
     }
 
+    const std::vector<arch::CutVolume>& cutVolumesOfModel(const std::string& typeName) override {
+        revision.get();
+        // Like the scene, an unknown model gets an empty entry.
+        return models[typeName];
+    }
+
     // A change in the scene: every value built on an answer is computed again.
     void changed() { revision.set(revision.get() + 1); }
 
     std::vector<Roof> roofs;
     std::vector<CutOut> cutOutList;
+    std::map<std::string, std::vector<arch::CutVolume>> models;
     std::vector<arch::Object*> askedObjects;
     math::AABB3<float> askedBox;
     utilities::BasicProperty<std::uint32_t, FakeObjectBooleans, &FakeObjectBooleans::emptySlot> revision{this,

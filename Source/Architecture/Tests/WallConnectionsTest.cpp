@@ -171,7 +171,7 @@ struct RoomWithOpenings {
             constraints.push_back({element, "eNodeAnchorSideLeft_side", {}});
             element->addObject(object);
         }
-        object->setConstraints2WithoutCommand(constraints);
+        object->setConstraints2Value(constraints);
     }
 
     Building building;
@@ -204,7 +204,7 @@ TEST(Wall, ObjectsFastenedToTheAlignedNodes) {
     EXPECT_EQ(copied, Objects{house.door});
 
     // Unfastened, the door leaves the lists.
-    house.door->setConstraints2WithoutCommand({});
+    house.door->setConstraints2Value({});
     EXPECT_TRUE(chunk->constrainedObjects().empty());
 }
 

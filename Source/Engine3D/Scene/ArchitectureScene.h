@@ -35,6 +35,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,10 @@ class Light;
 class PostEffect;
 class Renderable;
 class SceneNode;
+class ScreenMetrics;
 class ShaderProgram;
 class VertexData;
+struct WeightedPickResult;
 
 class ArchitectureScene : public Scene {
 public:
@@ -159,6 +162,21 @@ public:
     GLuint getDepthTexture() const { return mDepthTexture; }
     GLuint getDepthRenderbuffer() const { return mDepthRenderbuffer; }
 
+    // ---- Picking (ArchitectureScenePicking.cpp) ----
+    // The screen whose density turns picking's physical tolerances into pixels; not owned.
+    // Without one nothing is picked.
+    void setScreenMetrics(const ScreenMetrics* metrics) { mScreenMetrics = metrics; }
+    // What lies under the touch point (x, y: pixels from the top-left corner of `rect`, y
+    // down; only the rectangle's size is read). Scans the pickable renderables of layers 3,
+    // 1, 4, 5, 8, 7 and 6 (the overlay, drawn over the others) on the CPU, leaving out those
+    // in `excluded` and those `exclude` answers true for (an empty function excludes
+    // nothing), groups them by `ownerOf` (empty: all under null), appends one result per
+    // owner visible near the touch point, then sorts the whole of `results`, best first.
+    void pickRenderables(int x, int y, const math::Rect<int>& rect, const std::vector<Renderable*>& excluded,
+                         const std::function<bool(Renderable*)>& exclude,
+                         const std::function<void*(Renderable*)>& ownerOf,
+                         std::vector<std::unique_ptr<WeightedPickResult>>& results);
+
     // ---- Accessors ----
     SceneNode* getRootNode() const { return mRootNode.get(); }
     Camera* getCamera() const { return mCamera; }
@@ -240,6 +258,7 @@ private:
     void buildFullScreenQuad();
 
     Camera* mCamera = nullptr;
+    const ScreenMetrics* mScreenMetrics = nullptr; // picking's; not owned
     bool mImpostorMode = false;
     std::unique_ptr<SceneNode> mRootNode;
     math::Vector3<float> mAmbientColor{0.2f, 0.2f, 0.2f};
