@@ -439,8 +439,8 @@ protected:
         GLTest::TearDown();
     }
 
-    // The frame prepared, the sky layer drawn into the host framebuffer and read back: the
-    // mean colour of the upper half of the view.
+    // A whole frame drawn and blitted into the host framebuffer and read back: the mean
+    // colour of the upper half of the view.
     Vector3f meanSkyColour() {
         const int width = context->width();
         const int height = context->height();
@@ -449,10 +449,7 @@ protected:
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene->render({0, 0, width, height});
-        engine3D::Frustum frustum(camera.getFrustum());
-        frustum.setView(camera.getViewMatrix());
-        engine->drawSkyDome(scene->getRenderQueue(ArchitectureScene::eLayerSkyDome),
-                            frustum.getViewProjection());
+        scene->blit({0, 0, width, height});
         std::vector<std::uint8_t> pixels;
         engine3D::RenderDriver::readPixels(0, 0, width, height, pixels);
         double sum[3] = {0.0, 0.0, 0.0};
