@@ -11,6 +11,11 @@ public:
 
     // A new skin was chosen; the skin manager's image path cache is already empty.
     virtual void skinChanged() {}
+    // Graphics options changed (the new value is already stored): the cel-shading level
+    // (0 off), light scattering and screen-space ambient occlusion.
+    virtual void celShadingChanged(int /*level*/) {}
+    virtual void lightScatteringChanged(bool /*on*/) {}
+    virtual void ssaoChanged(bool /*on*/) {}
 };
 
 } // namespace core

@@ -1,9 +1,11 @@
 #pragma once
-// The few settings that the localisation and the skin manager read: the metric-units
-// flag, the skin name, and the listeners told about a new skin. The application's
-// settings implement it and register themselves with setInstance() at start-up, before
-// the localisation and the skin manager are used; tests register a small fake. The
-// source is not owned by the registry. Main thread.
+// The few settings that the core's subsystems read: the metric-units flag and the skin
+// name (the localisation and the skin manager), the graphics options that switch the post
+// effects and shadows (the day-time manager), and the listeners told when a skin or a
+// graphics option changes. The application's settings implement it and register
+// themselves with setInstance() at start-up, before the localisation and the skin manager
+// are used; tests register a small fake. The source is not owned by the registry. Main
+// thread.
 
 #include <string>
 
@@ -29,8 +31,19 @@ public:
     virtual bool getInMeters() = 0;
     // The name of the current skin (a folder under "GUI/").
     virtual std::string getSkin() = 0;
-    // Appends a listener, told about every later skin change; removing one that is not
-    // there does nothing.
+
+    // Graphics options. A source that offers none reads all of them as off.
+    // Light scattering (light shafts around the sun) on.
+    virtual bool getLightScattering() { return false; }
+    // Screen-space ambient occlusion on.
+    virtual bool getSSAO() { return false; }
+    // The number of shadow maps, 0 to 2.
+    virtual int getMaxShadows() { return 0; }
+    // The cel-shading level, 0 for off, already lowered to what the application accepts.
+    virtual int getCELShading() { return 0; }
+
+    // Appends a listener, told about every later skin or graphics change; removing one
+    // that is not there does nothing.
     virtual void addListener(SettingsListener* listener) = 0;
     virtual void removeListener(SettingsListener* listener) = 0;
 };

@@ -81,6 +81,8 @@ bool generateSkyTextures(const std::string& dataFolder, std::string* error) {
            save(engine3D::skyTextures::sunGradient(), folder + "sun_gradient.webp", error) &&
            save(engine3D::skyTextures::stars(), folder + "stars2.webp", error) &&
            save(engine3D::skyTextures::sunDisk(), folder + "sun_disk.webp", error) &&
+           save(engine3D::skyTextures::groundColours(), folder + "clear_sky_base.webp", error) &&
+           save(engine3D::skyTextures::ambientColours(), folder + "sun_ambient_colors.webp", error) &&
            save(flareHalo(), folder + "flareHalo2.webp", error) &&
            save(flarePlainCircle(), folder + "flarePlainCircle.webp", error) &&
            save(flareHexagon(), folder + "flareHexagone.webp", error);

@@ -32,6 +32,8 @@ TEST(SkyTextureGenerator, TheShippedPicturesAreTheDrawnOnes) {
                     {"sun_gradient.webp", engine3D::skyTextures::sunGradient()},
                     {"stars2.webp", engine3D::skyTextures::stars()},
                     {"sun_disk.webp", engine3D::skyTextures::sunDisk()},
+                    {"clear_sky_base.webp", engine3D::skyTextures::groundColours()},
+                    {"sun_ambient_colors.webp", engine3D::skyTextures::ambientColours()},
                     {"flareHalo2.webp", tools::flareHalo()},
                     {"flarePlainCircle.webp", tools::flarePlainCircle()},
                     {"flareHexagone.webp", tools::flareHexagon()}};

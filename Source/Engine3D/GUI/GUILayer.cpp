@@ -7,6 +7,7 @@
 #include "Engine3D/GUI/GUITouchEvent.h"
 #include "Engine3D/GUI/GUITouchProxy.h"
 #include "Engine3D/Render/Viewport.h"
+#include "Engine3D/Scene/PickLayer.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Platform/Logger.h"
 
@@ -14,7 +15,7 @@ namespace engine3D {
 
 using Vector2i = math::Vector2<int>;
 
-GUILayer::GUILayer() {
+GUILayer::GUILayer(PickLayer* pickLayer) {
     mRoot = new GUIComponent();
     mRoot->setName(kRootName);
     mRoot->setKeyFocusable(true);
@@ -22,6 +23,7 @@ GUILayer::GUILayer() {
     mGUINode = new SceneNode();
     mRoot->setLayer(this);
     mRoot->getRootNode()->setParent(mGUINode);
+    setPickLayer(pickLayer);
 }
 
 GUILayer::~GUILayer() {
@@ -51,6 +53,13 @@ void GUILayer::setViewport(Viewport* viewport) {
         mViewport->addListener(this);
         resized(getViewportWidth(), getViewportHeight());
     }
+}
+
+void GUILayer::setPickLayer(PickLayer* pickLayer) {
+    if (pickLayer == mPickLayer) return;
+    if (mPickLayer != nullptr) setViewport(nullptr);
+    mPickLayer = pickLayer;
+    if (mPickLayer != nullptr) setViewport(mPickLayer->getViewport());
 }
 
 std::uint32_t GUILayer::getViewportWidth() const {

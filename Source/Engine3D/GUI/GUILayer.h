@@ -38,6 +38,7 @@ class GUIComponent;
 class GUIDragAndDropEvent;
 class GUITouchEvent;
 class GUITouchProxy;
+class PickLayer;
 class SceneNode;
 class Viewport;
 
@@ -47,14 +48,19 @@ public:
     static constexpr float kFieldOfView = 1.847995638847351f;
     static constexpr const char* kRootName = "ROOT";
 
-    // Makes the root "ROOT" (key-focusable, holding the key focus) under the GUI node.
-    GUILayer();
+    // Makes the root "ROOT" (key-focusable, holding the key focus) under the GUI node, and
+    // follows the pick layer's viewport when one is given.
+    explicit GUILayer(PickLayer* pickLayer = nullptr);
     ~GUILayer() override;
 
     // Follows `viewport` (or none): leaves the old one's listeners, joins the new one's and
     // takes its size at once. Nothing when it is the current one.
     void setViewport(Viewport* viewport);
     Viewport* getViewport() const { return mViewport; }
+    // The pick layer whose viewport the GUI follows (not owned), or none: leaves the current
+    // viewport, then takes the new pick layer's. Nothing when it is the current one.
+    void setPickLayer(PickLayer* pickLayer);
+    PickLayer* getPickLayer() const { return mPickLayer; }
     // 0 without a viewport.
     std::uint32_t getViewportWidth() const;
     std::uint32_t getViewportHeight() const;
@@ -127,6 +133,7 @@ private:
     // Owned through the root's tree.
     std::map<std::int32_t, GUITouchProxy*> mTouchProxies;
     Viewport* mViewport = nullptr;
+    PickLayer* mPickLayer = nullptr;
     GUIComponent* mRoot = nullptr;
     SceneNode* mGUINode = nullptr;
     SceneNode* mParentNode = nullptr;

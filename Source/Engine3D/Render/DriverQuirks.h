@@ -58,6 +58,15 @@
 //     allowed only with GL_TEXTURE_COMPARE_MODE set). Shadow maps use GL_NEAREST filtering,
 //     no compare mode, and the lighting shader reads them through a plain sampler2D (depth
 //     in .r) and compares the depth itself.
+// Q15 Sample counts. llvmpipe offers at most 4 samples (GL_MAX_SAMPLES); a renderbuffer asked
+//     for more raises GL_INVALID_OPERATION and gets no storage, so its framebuffer is
+//     incomplete and draws nothing. The architecture scene clamps the sample count of its
+//     setting to GL_MAX_SAMPLES, asked once per scene.
+// Q16 Multisample resolve. Mesa keeps the ES 3 rule that a blit from a multisampled
+//     framebuffer must have identical source and destination rectangles (a resolve to
+//     another place raises GL_INVALID_OPERATION and copies nothing). A multisampled frame
+//     bound for a rectangle away from the origin is resolved in place into a texture first,
+//     then copied to the rectangle.
 
 #include <GLES3/gl3.h>
 

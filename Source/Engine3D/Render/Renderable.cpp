@@ -298,19 +298,16 @@ void Renderable::updateShadowCasterLists(bool wasShadowCaster) {
 
 void Renderable::copyRenderState(const Renderable& other) {
     if (mMaterial && other.mMaterial) mMaterial->copyUniforms(*other.mMaterial);
-    // The copy registers with each shadow light like addShadowLight, so that a light
-    // destroyed later releases it too and it never keeps a pointer to a dead light.
+    // A copy (the scene's batch renderable) stands for renderables that are already the
+    // casters or linked renderables of their shadow lights: in those lists itself it would
+    // be drawn a second time by the shadow pass. It takes their shadow lights' key, which
+    // batching compares, but not the lights, so it never holds a light it is not registered
+    // with (one destroyed later could not release it). It leaves the lists it was in.
     for (Light* light : mShadowLights) {
         light->linkedRenderables.remove(this);
         light->shadowCasters.remove(this);
     }
-    mShadowLights = other.mShadowLights;
-    for (Light* light : mShadowLights) {
-        if (isShadowCaster())
-            light->shadowCasters.append(this, 4);
-        else
-            light->linkedRenderables.append(this, 4);
-    }
+    mShadowLights.clear();
     mLights = other.mLights;
     mLightsKey = other.mLightsKey;
     mShadowLightsKey = other.mShadowLightsKey;

@@ -108,7 +108,9 @@ public:
     // Has a dynamic storage and an opaque material.
     bool isShadowCaster() const;
 
-    // Copies the material uniforms, the lights, the flags and the cull face of `other`.
+    // Copies the material uniforms, the lights, the key of the shadow lights, the flags and
+    // the cull face of `other`; leaves every shadow light's lists (the copy is not drawn
+    // into shadow maps as a caster or linked renderable) and keeps no shadow light.
     void copyRenderState(const Renderable& other);
     void updateSortDistance(const math::Vector3<float>& eye);
     void updateSortDistanceZ(const math::Vector3<float>& eye);

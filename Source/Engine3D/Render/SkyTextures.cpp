@@ -37,6 +37,21 @@ template <typename Colour> platform::Image draw(int width, int height, Colour co
     return image;
 }
 
+// Day, sunset and night colours blended over the sun-depth bands of the clear sky: day
+// up to 0.38 (the sun 21.6° high), sunset held from 0.45 to 0.52 (9° above to 3.6° below
+// the horizon), night from 0.57 (12.6° below, where twilight ends).
+Rgb byDepth(float depth, const Rgb& day, const Rgb& sunset, const Rgb& night) {
+    if (depth < 0.45f) return mix(day, sunset, (depth - 0.38f) / 0.07f);
+    return mix(sunset, night, (depth - 0.52f) / 0.05f);
+}
+
+// One row of `width` colours, pixel x at depth x / (width − 1).
+template <typename Colour> platform::Image drawStrip(int width, Colour colour) {
+    const float last = static_cast<float>(width > 1 ? width - 1 : 1);
+    return draw(width, 1,
+                [&](float u, float) { return colour((u * static_cast<float>(width) - 0.5f) / last); });
+}
+
 } // namespace
 
 platform::Image clearSky(int width, int height) {
@@ -44,9 +59,7 @@ platform::Image clearSky(int width, int height) {
         const Rgb day = mix({0.62f, 0.76f, 0.95f}, {0.22f, 0.42f, 0.86f}, elevation);
         const Rgb sunset = mix({0.96f, 0.46f, 0.18f}, {0.62f, 0.30f, 0.22f}, elevation);
         const Rgb night = mix({0.05f, 0.06f, 0.12f}, {0.01f, 0.02f, 0.06f}, elevation);
-        // Day up to 0.38, sunset held from 0.45 to 0.55, night from 0.62.
-        if (depth < 0.45f) return mix(day, sunset, (depth - 0.38f) / 0.07f);
-        return mix(sunset, night, (depth - 0.55f) / 0.07f);
+        return byDepth(depth, day, sunset, night);
     });
 }
 
@@ -81,6 +94,21 @@ platform::Image sunDisk(int size) {
         const float distance = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
         const float a = std::clamp((1.0f - distance) / 0.25f, 0.0f, 1.0f);
         return Rgb{a, a, a};
+    });
+}
+
+platform::Image groundColours(int width) {
+    // Grass and earth seen in daylight, reddened at sunset, nearly black at night.
+    return drawStrip(width, [](float depth) {
+        return byDepth(depth, {0.42f, 0.45f, 0.34f}, {0.40f, 0.29f, 0.21f}, {0.04f, 0.05f, 0.08f});
+    });
+}
+
+platform::Image ambientColours(int width) {
+    // A cool white by day, warm at sunset, a faint blue at night (the simulation keeps a
+    // floor under it, so that the scene never goes black).
+    return drawStrip(width, [](float depth) {
+        return byDepth(depth, {0.50f, 0.52f, 0.56f}, {0.52f, 0.37f, 0.28f}, {0.05f, 0.06f, 0.11f});
     });
 }
 

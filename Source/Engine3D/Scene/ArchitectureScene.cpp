@@ -8,7 +8,6 @@
 #include "Engine3D/Render/ShaderProgramManager.h"
 #include "Engine3D/Render/VertexAttribute.h"
 #include "Engine3D/Render/VertexData.h"
-#include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Transform3.h"
 
@@ -22,11 +21,6 @@ using Vector3f = math::Vector3<float>;
 // whatever the time of day.
 constexpr Vector3f kImpostorSunDirection{0.2822163f, -0.9407209f, 0.1881442f};
 constexpr Vector3f kUp{0.0f, 0.0f, 1.0f};
-
-// Two triangles covering clip space, positions then texture coordinates per vertex.
-constexpr float kFullScreenQuad[24] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f,  -1.0f, 1.0f, 0.0f,
-                                       -1.0f, 1.0f,  0.0f, 1.0f, -1.0f, 1.0f,  0.0f, 1.0f,
-                                       1.0f,  -1.0f, 1.0f, 0.0f, 1.0f,  1.0f,  1.0f, 1.0f};
 
 } // namespace
 
@@ -54,7 +48,7 @@ ArchitectureScene::ArchitectureScene() {
     mFullScreenQuad = std::make_unique<VertexData>(
         vertexAttributeBit(eVertexAttributePosition2D) | vertexAttributeBit(eVertexAttributeTexCoord0),
         GL_TRIANGLES, GL_STATIC_DRAW, VertexDataOptions{.useGLBuffers = true});
-    mFullScreenQuad->setVertices(6, kFullScreenQuad);
+    buildFullScreenQuad();
     // A missing or broken copy program is logged by the manager and draws nothing.
     mCopyProgram = ShaderProgramManager::getInstance().loadProgram("Shader/DiffuseTextureDirect.vsh",
                                                                    "Shader/DiffuseTexture.fsh");
@@ -72,6 +66,7 @@ ArchitectureScene::~ArchitectureScene() {
     mRootNode.reset();
     glDeleteFramebuffers(1, &mMainFramebuffer);
     glDeleteFramebuffers(1, &mResolveFramebuffer);
+    deleteRenderTargetBuffers();
     if (mCopyProgram) ShaderProgramManager::getInstance().release(mCopyProgram);
 
     // Detaching a renderable takes it out of all its layers. One registered here without
@@ -87,12 +82,6 @@ ArchitectureScene::~ArchitectureScene() {
     for (std::size_t layer = 0; layer < kLayerCount; ++layer)
         deleteBatches(mBatchStorages[layer], mBatchRenderables[layer]);
     mLensFlare.reset();
-}
-
-void ArchitectureScene::render(const math::Rect<int>& /*rect*/) {
-    const ApplicationHost* host = ApplicationHost::getInstance();
-    if (host && host->isUpdating()) return;
-    prepareFrame();
 }
 
 void ArchitectureScene::addRenderable(Renderable* renderable, std::uint16_t mask) {

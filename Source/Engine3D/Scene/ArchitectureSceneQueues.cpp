@@ -6,6 +6,7 @@
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderProgram.h"
@@ -143,7 +144,9 @@ void ArchitectureScene::prepareFrame() {
     prepareOverlay(eye);
     prepareFlatLayer(eLayerBackground, eye);
     prepareFlatLayer(eLayerPlan, eye);
+    RenderDriver::pushGroupMarker("Update VertexData of batches");
     uploadAllBatches(shadows);
+    RenderDriver::popGroupMarker();
 }
 
 void ArchitectureScene::refreshMaterials() {

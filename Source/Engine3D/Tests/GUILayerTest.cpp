@@ -12,6 +12,7 @@
 #include "Engine3D/GUI/GUIComponent.h"
 #include "Engine3D/GUI/GUILayer.h"
 #include "Engine3D/GUI/GUILayerList.h"
+#include "Engine3D/Scene/PickLayer.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/GUIComponentTestSupport.h"
 #include "Platform/LogCapture.h"
@@ -70,6 +71,30 @@ TEST_F(GUILayer, IsBuiltAroundARootThatHoldsTheFocus) {
     EXPECT_TRUE(camera.children.mutableValue().empty());
     EXPECT_TRUE(viewport.getListeners().empty());
     EXPECT_EQ(std::find(listed.begin(), listed.end(), gone), listed.end());
+}
+
+TEST_F(GUILayer, FollowsTheViewportOfItsPickLayer) {
+    engine3D::Viewport other;
+    other.resize(300, 600);
+    engine3D::PickLayer picks(&viewport);
+    engine3D::PickLayer otherPicks(&other);
+    layer.reset();
+    layer = std::make_unique<engine3D::GUILayer>(&picks);
+    EXPECT_EQ(layer->getPickLayer(), &picks);
+    EXPECT_EQ(layer->getViewport(), &viewport);
+    EXPECT_EQ(layer->getViewportWidth(), 400u);
+
+    // Another pick layer: the GUI leaves the old viewport's listeners and takes the new size.
+    layer->setPickLayer(&otherPicks);
+    EXPECT_EQ(layer->getViewport(), &other);
+    EXPECT_EQ(layer->getViewportHeight(), 600u);
+    const std::vector<engine3D::ViewportListener*>& left = viewport.getListeners();
+    EXPECT_EQ(std::find(left.begin(), left.end(), layer.get()), left.end());
+
+    layer->setPickLayer(nullptr);
+    EXPECT_EQ(layer->getViewport(), nullptr);
+    EXPECT_EQ(layer->getViewportWidth(), 0u);
+    layer.reset(); // before the pick layers and viewports it listened to
 }
 
 TEST_F(GUILayer, ResizedMakesTheShorterSideTwoUnitsAndFillsTheFieldOfView) {

@@ -1,6 +1,6 @@
 // The lit pass, through a trace of its GL calls: what it sends again between consecutive
 // renderables and what it leaves alone, its lights and shadow maps, the state it leaves;
-// the debug groups of all passes; and a shadow cast by the sun on llvmpipe.
+// the debug groups of all passes. The image of a cast shadow is RenderEngineCastShadowTest's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,6 @@
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/Texture.h"
 #include "Engine3D/Render/VertexData.h"
-#include "Engine3D/Render/VertexLayout.h"
 #include "Engine3D/SceneGraph/PointerArray.h"
 #include "GLTestSupport.h"
 #include "Math/AABB3.h"
@@ -43,7 +42,6 @@ using engine3D::testing::GLCallCounts;
 using Strings = std::vector<std::string>;
 using Vector3f = math::Vector3<float>;
 
-constexpr float kPi = 3.14159265f;
 const math::Matrix4<float> kIdentity = math::Matrix4<float>::identity();
 
 // A program that uses every uniform the lit pass sends, so that none is left out as
@@ -537,131 +535,6 @@ TEST_F(RenderEngineLitPass, OnlyTheShadowPassPushesDebugGroups) {
     EXPECT_EQ(counter.counts().markers, (Strings{"RenderEngine::drawRenderablesShadow - Opaque",
                                                  "RenderEngine::drawRenderablesShadow - Translent"}));
     EXPECT_EQ(counter.counts().pops, 2);
-}
-
-// A mesh of quads with positions and normals; each quad's corners counter-clockwise seen
-// from the side its normal points to.
-struct Quad {
-    std::array<Vector3f, 4> corners;
-    Vector3f normal;
-};
-
-std::unique_ptr<engine3D::VertexData> makeMesh(const std::vector<Quad>& quads) {
-    const uint32_t mask = engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D) |
-                          engine3D::vertexAttributeBit(engine3D::eVertexAttributeNormal);
-    const engine3D::VertexLayout layout(mask);
-    std::vector<uint8_t> vertices(quads.size() * 4 * layout.getStride());
-    std::vector<uint16_t> indices;
-    std::size_t v = 0;
-    for (const Quad& quad : quads) {
-        const auto first = static_cast<uint16_t>(v);
-        for (const Vector3f& corner : quad.corners) {
-            const float position[3] = {corner.x, corner.y, corner.z};
-            const float normal[3] = {quad.normal.x, quad.normal.y, quad.normal.z};
-            layout.setAttribute(vertices.data(), v, engine3D::eVertexAttributePosition3D, position);
-            layout.setAttribute(vertices.data(), v, engine3D::eVertexAttributeNormal, normal);
-            ++v;
-        }
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(first + i));
-    }
-    auto data = std::make_unique<engine3D::VertexData>(mask, GL_TRIANGLES, GL_STATIC_DRAW,
-                                                       engine3D::VertexDataOptions{.useGLBuffers = true});
-    data->setData(v, vertices.data(), indices.size(), indices.data());
-    return data;
-}
-
-// A unit box standing on z = 0 over the origin, and an 8 m ground square under it.
-std::vector<Quad> boxQuads() {
-    const float a = 0.5f;
-    return {{{{{-a, -a, 1}, {a, -a, 1}, {a, a, 1}, {-a, a, 1}}}, {0, 0, 1}},
-            {{{{-a, -a, 0}, {-a, a, 0}, {a, a, 0}, {a, -a, 0}}}, {0, 0, -1}},
-            {{{{a, -a, 0}, {a, a, 0}, {a, a, 1}, {a, -a, 1}}}, {1, 0, 0}},
-            {{{{-a, a, 0}, {-a, -a, 0}, {-a, -a, 1}, {-a, a, 1}}}, {-1, 0, 0}},
-            {{{{a, a, 0}, {-a, a, 0}, {-a, a, 1}, {a, a, 1}}}, {0, 1, 0}},
-            {{{{-a, -a, 0}, {a, -a, 0}, {a, -a, 1}, {-a, -a, 1}}}, {0, -1, 0}}};
-}
-std::vector<Quad> groundQuads() {
-    return {{{{{-4, -4, 0}, {4, -4, 0}, {4, 4, 0}, {-4, 4, 0}}}, {0, 0, 1}}};
-}
-
-// The sun shines down at 45 degrees towards +x, so the box's shadow falls on the ground
-// from x = 0.5 to 1.5. Seen from straight above (x and y over [-5, 5], higher z nearer),
-// a ground point in that shadow is darker than one beside it or on the box's sunny side.
-TEST_F(RenderEngineLitPass, TheSunCastsTheBoxShadowOnTheGround) {
-    const std::vector<engine3D::ShadowMapSlot*> slots = makeShadowMaps(1, 1);
-    Light sun;
-    sun.color = {1.0f, 1.0f, 1.0f};
-    const float s = std::sqrt(0.5f);
-    sun.inheritTransform.set(false);
-    sun.transform.set(
-        math::Transform3<float>({-20.0f * s, 0.0f, 20.0f * s},
-                                math::Quaternion<float>::fromAxisAngle({0.0f, 1.0f, 0.0f}, -kPi / 4.0f)));
-    const Vector3f d = sun.getDirection();
-    ASSERT_NEAR(d.x, s, 1e-5f);
-    ASSERT_NEAR(d.z, -s, 1e-5f);
-    give(sun, slots[0]);
-    sun.shadowBounds = math::AABB3<float>({-4.0f, -4.0f, 0.0f}, {4.0f, 4.0f, 1.0f});
-
-    geometry.push_back(makeMesh(groundQuads()));
-    geometry.push_back(makeMesh(boxQuads()));
-    for (const std::unique_ptr<engine3D::VertexData>& mesh : geometry) {
-        auto material = std::make_shared<Material>();
-        material->setShaderProgram("auto 3D");
-        material->setDiffuseColor(math::Vector4<float>(0.8f, 0.8f, 0.8f, 1.0f));
-        material->setSunLightEnabled(1);
-        auto renderable = std::make_unique<Renderable>();
-        renderable->setVertexData(mesh.get(), false);
-        renderable->setMaterial(material);
-        renderable->addShadowLight(&sun);
-        list.append(renderable.get(), 4);
-        renderables.push_back(std::move(renderable));
-    }
-    Renderable* box = renderables[1].get();
-    PointerArray<Renderable> casters;
-    casters.append(box, 1);
-
-    // The depth test is the caller's, as for every pass.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    sun.beginShadowPass();
-    engine->drawRenderablesShadow(casters, sun.frustum.getViewProjection());
-    sun.endShadowPass(context->framebuffer());
-    glViewport(0, 0, context->width(), context->height());
-    for (const std::unique_ptr<Renderable>& renderable : renderables) {
-        renderable->getMaterial()->updateShadowLights(*renderable);
-        renderable->getMaterial()->updateShaderProgram();
-        ASSERT_EQ(renderable->getMaterial()->getShadowMapCount(), 1);
-        ASSERT_NE(renderable->getMaterial()->getShaderProgram(), nullptr);
-    }
-
-    math::Matrix4<float> topView = math::Matrix4<float>::identity();
-    topView.m[0] = 0.2f;
-    topView.m[5] = 0.2f;
-    topView.m[10] = -0.2f;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    engine->drawRenderables(list, topView, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f}, &sun,
-                            {0.1f, 0.1f, 0.1f});
-    glDisable(GL_DEPTH_TEST);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-
-    // A ground point in view pixels (64 pixels over 10 m).
-    auto grey = [](float x, float y) {
-        std::vector<uint8_t> pixel;
-        engine3D::RenderDriver::readPixels(static_cast<int>((x / 5.0f + 1.0f) * 32.0f),
-                                           static_cast<int>((y / 5.0f + 1.0f) * 32.0f), 1, 1, pixel);
-        return pixel.size() == 4u ? static_cast<int>(pixel[0]) : -1;
-    };
-    const int inShadow = grey(1.0f, 0.0f);
-    const int besideShadow = grey(1.0f, 2.0f);
-    const int sunnySide = grey(-2.0f, 0.0f);
-    SCOPED_TRACE(::testing::Message()
-                 << "shadow " << inShadow << ", beside " << besideShadow << ", sunny side " << sunnySide);
-    EXPECT_GT(inShadow, 20);
-    EXPECT_GT(besideShadow, inShadow + 60);
-    // Lit alike, but for a glint of the sun seen nearer its mirror direction.
-    EXPECT_NEAR(sunnySide, besideShadow, 10);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // keys, caster lists, and the release of renderables by a destroyed light.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
 private:
     std::vector<std::uint16_t> mMasks;
 };
+
+bool contains(const engine3D::PointerArray<Renderable>& list, const Renderable* renderable) {
+    return std::find(list.begin(), list.end(), renderable) != list.end();
+}
 
 // A renderable as an entity makes one: a small subclass of the engine's class.
 class FakeRenderable : public Renderable {
@@ -346,7 +351,10 @@ TEST_F(RenderableLights, ADestroyedLightLeavesEveryRenderableThatHeldIt) {
     }
 }
 
-TEST_F(RenderableLights, ACopiedRenderStateIsReleasedByTheLightToo) {
+// A batch renderable takes the state of the renderables it merges, but they already are the
+// light's casters or linked renderables: the copy joins neither list (the shadow pass would
+// draw it again) and holds no light that could die under it.
+TEST_F(RenderableLights, ACopiedRenderStateTakesTheLightKeysButJoinsNoShadowList) {
     Light sun, lamp;
     FakeRenderable source, batch;
     auto sourceMaterial = std::make_shared<Material>();
@@ -366,7 +374,18 @@ TEST_F(RenderableLights, ACopiedRenderStateIsReleasedByTheLightToo) {
     EXPECT_EQ(batch.cullFace, static_cast<GLenum>(GL_FRONT));
     EXPECT_EQ(batch.sortDistance, 0.0f);
     EXPECT_FLOAT_EQ(batchMaterial->getShininess(), 0.25f);
-    EXPECT_EQ(sun.linkedRenderables.count(), 2u);
+    EXPECT_EQ(sun.linkedRenderables.count(), 1u);
+    EXPECT_FALSE(contains(sun.linkedRenderables, &batch));
+    EXPECT_FALSE(contains(sun.shadowCasters, &batch));
+    EXPECT_TRUE(batch.getShadowLights().empty());
+
+    // A renderable that was a shadow light's own leaves its lists when it becomes a copy.
+    Light other;
+    batch.addShadowLight(&other);
+    ASSERT_TRUE(contains(other.linkedRenderables, &batch));
+    batch.copyRenderState(source);
+    EXPECT_TRUE(other.linkedRenderables.empty());
+    EXPECT_TRUE(batch.hasSameLights(source));
 }
 
 TEST_F(RenderableLights, TheMaterialTakesUpToTwoShadowLightsThatHaveASlot) {

@@ -1,9 +1,9 @@
 #pragma once
 // Fakes of what the engine asks of the application above it, for the scene tests and the
-// benchmarks: the application state (update flag, edition mode, a rig node of its own) and
-// the per-frame shadow-map hand-out, which gives slot 0 to one sun light as the light
-// manager does for the architecture scene. Each registers itself while it lives. No test
-// framework inside, so that the benchmarks can use them too.
+// benchmarks: the application state (update flag, edition mode, a rig node of its own, the
+// times of day it is told) and the per-frame shadow-map hand-out, which gives slot 0 to one
+// sun light as the light manager does for the architecture scene. Each registers itself while it lives. No
+// test framework inside, so that the benchmarks can use them too.
 
 #include <cstdint>
 #include <memory>
@@ -27,10 +27,14 @@ public:
     bool isUpdating() const override { return updating; }
     std::int32_t getEditionModeState() const override { return editionModeState; }
     SceneNode* getCameraRigNode() const override { return rigNode.get(); }
+    void notifyDayTimeSimulationFactorChanged(float seconds) override {
+        dayTimeNotifications.push_back(seconds);
+    }
 
     bool updating = false;
     std::int32_t editionModeState = 0;
     std::unique_ptr<SceneNode> rigNode = std::make_unique<SceneNode>("CameraRig");
+    std::vector<float> dayTimeNotifications;
 };
 
 // Clears every slot's light and every light's slot, then gives slot 0 (when the registry

@@ -1,0 +1,67 @@
+#pragma once
+// Fakes of what the day-time manager asks of the application around it: the host that
+// records repaint requests, trophy counts and the light manager's switching, and settings
+// whose graphics options the test sets and whose changes it announces to the registered
+// listeners as the application's settings do. Each registers itself while it lives.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Core/Scene/DayTimeHost.h"
+#include "Core/SettingsListener.h"
+#include "Core/SettingsSource.h"
+
+namespace core::testing {
+
+class FakeDayTimeHost : public DayTimeHost {
+public:
+    FakeDayTimeHost() { DayTimeHost::setInstance(this); }
+    ~FakeDayTimeHost() override { DayTimeHost::setInstance(nullptr); }
+
+    void requestRepaint() override { ++repaints; }
+    void incrementTrophyIfEnabled(const std::string& trophy) override { trophies.push_back(trophy); }
+    void setLightManagerEnabled(bool on) override { lightManagerStates.push_back(on); }
+
+    int repaints = 0;
+    std::vector<std::string> trophies;
+    std::vector<bool> lightManagerStates;
+};
+
+class FakeGraphicsSettings : public SettingsSource {
+public:
+    FakeGraphicsSettings() { SettingsSource::setInstance(this); }
+
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    bool getLightScattering() override { return lightScattering; }
+    bool getSSAO() override { return ssao; }
+    int getMaxShadows() override { return maxShadows; }
+    int getCELShading() override { return celShading; }
+    void addListener(SettingsListener* listener) override { listeners.push_back(listener); }
+    void removeListener(SettingsListener* listener) override {
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+    }
+
+    // Store the option, then tell every listener, as the settings do.
+    void changeCELShading(int level) {
+        celShading = level;
+        for (SettingsListener* listener : listeners) listener->celShadingChanged(level);
+    }
+    void changeLightScattering(bool on) {
+        lightScattering = on;
+        for (SettingsListener* listener : listeners) listener->lightScatteringChanged(on);
+    }
+    void changeSSAO(bool on) {
+        ssao = on;
+        for (SettingsListener* listener : listeners) listener->ssaoChanged(on);
+    }
+
+    bool lightScattering = false;
+    bool ssao = false;
+    int maxShadows = 0;
+    int celShading = 0;
+    std::vector<SettingsListener*> listeners;
+};
+
+} // namespace core::testing
