@@ -9,6 +9,9 @@
 //   groups inside it) and names the three costliest ("top1" .. "top3" in the label).
 // - BM_FrameRenderables/<count>: 500 to 8,000 boxes spread in front of the camera, to see
 //   how the frame time, the draws and the GL calls grow with the scene.
+// - BM_FrameGeneratedHouseModels/samples:<n>/cel:<0|1>: the same house with the catalogue's
+//   models (loaded through the mesh manager, one renderable per sub-mesh, as objects are
+//   drawn) in place of its furniture boxes; counters "models" and "model_triangles".
 //
 // Counters: draws and gl_calls per frame (gl_calls are the calls the engine routes through
 // GLEntryPoints: draws, uploads, texture binds, state switches, debug groups), batches.
@@ -33,7 +36,11 @@
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Meshes/Mesh.h"
+#include "Engine3D/Meshes/MeshManager.h"
+#include "Engine3D/Meshes/SubMesh.h"
 #include "Engine3D/Render/GLEntryPoints.h"
+#include "Engine3D/Render/MeshKind.h"
 #include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
@@ -276,6 +283,70 @@ struct HouseScene {
     engine3D::PostEffectCELShading cel;
 };
 
+// The house with each furniture box replaced by the catalogue model it stands for, centred
+// on the box's footprint and standing on its base, at the model's own size. The models'
+// sub-meshes are drawn as the object entities draw them: a renderable each, in the
+// elements layer, lit by the sun and receiving its shadow; plan symbols and boolean
+// volumes are left out. The boxes leave the scene and the sun's lists.
+struct HouseWithModels {
+    HouseWithModels(int samples, bool celShading) : house(samples, celShading) {
+        const std::string models = environment().locator->getResourceFolder() + "/Database/Models/";
+        engine3D::MeshManager& manager = *engine3D::MeshManager::getInstance();
+        engine3D::Light* sun = house.scene->getSunLight();
+        for (Renderable* box : house.house->renderables()) {
+            const std::string id = box->getName().value_or(std::string());
+            std::vector<engine3D::Mesh*> meshes;
+            if (!std::filesystem::exists(models + id + ".mod") ||
+                !manager.loadModel("default", models + id + ".mod", meshes))
+                continue;
+            math::AABB3<float> modelBox;
+            for (const engine3D::Mesh* mesh : meshes)
+                if (drawn(*mesh)) modelBox.merge(mesh->computeAABB());
+            if (modelBox.isEmpty()) continue;
+            const math::AABB3<float> place = box->getBoundingBox();
+            const Vec3 offset{(place.min.x + place.max.x) / 2 - (modelBox.min.x + modelBox.max.x) / 2,
+                              (place.min.y + place.max.y) / 2 - (modelBox.min.y + modelBox.max.y) / 2,
+                              place.min.z - modelBox.min.z};
+            box->removeShadowLight(sun);
+            box->setEnabled(false);
+            ++modelCount;
+            for (const engine3D::Mesh* mesh : meshes) {
+                if (!drawn(*mesh)) continue;
+                for (const std::unique_ptr<engine3D::SubMesh>& subMesh : mesh->getSubMeshes()) {
+                    auto renderable =
+                        std::make_unique<Renderable>(mesh->getName() + "_" + subMesh->getName());
+                    renderable->setVertexData(subMesh->getVertexData(), false);
+                    if (const std::shared_ptr<Material> material = subMesh->getMaterial()) {
+                        material->setSunLightEnabled(1);
+                        renderable->setMaterial(material);
+                    }
+                    renderable->inheritTransform.set(false);
+                    renderable->transform.set(math::Transform3<float>(offset, math::Quaternion<float>()));
+                    renderable->updateTransform();
+                    renderable->addShadowLight(sun);
+                    renderable->setRenderLayers(
+                        static_cast<std::uint16_t>(1u << ArchitectureScene::eLayerElements));
+                    renderable->setScene(house.scene.get());
+                    triangles += subMesh->getVertexData()->getIndexCount() / 3;
+                    items.push_back(std::move(renderable));
+                }
+            }
+        }
+    }
+    ~HouseWithModels() { items.clear(); }
+
+    static bool drawn(const engine3D::Mesh& mesh) {
+        const engine3D::SubMeshKind kind = engine3D::meshKindFromName(mesh.getName());
+        return !engine3D::isBooleanMeshKind(kind) && !engine3D::isTopViewMeshKind(kind) &&
+               !engine3D::isBayTopViewMeshKind(kind);
+    }
+
+    HouseScene house;
+    std::vector<std::unique_ptr<Renderable>> items;
+    int modelCount = 0;
+    std::size_t triangles = 0;
+};
+
 // The box triangles of a 1 m cube at `c`, counter-clockwise from outside.
 std::vector<Vec3> boxAt(const Vec3& c) {
     const Vec3 lo = c - Vec3{0.5f, 0.5f, 0.5f};
@@ -413,6 +484,25 @@ void BM_FrameGeneratedHouse(benchmark::State& state) {
                 std::to_string(state.range(1)));
 }
 BENCHMARK(BM_FrameGeneratedHouse)
+    ->ArgNames({"samples", "cel"})
+    ->ArgsProduct({{0, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FrameGeneratedHouseModels(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    HouseWithModels house(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (house.modelCount != bench::GeneratedHouse::kFurniture) {
+        state.SkipWithError("a furniture model is missing: build the shipped data first");
+        return;
+    }
+    measureFrames(state, *house.house.scene);
+    state.counters["models"] = house.modelCount;
+    state.counters["model_triangles"] = static_cast<double>(house.triangles);
+    savePicture("FrameGeneratedHouseModels-" + std::to_string(state.range(0)) + "-" +
+                std::to_string(state.range(1)));
+}
+BENCHMARK(BM_FrameGeneratedHouseModels)
     ->ArgNames({"samples", "cel"})
     ->ArgsProduct({{0, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's side of the resource locator: materials by file name through the material
-// manager. Models are not loaded by the engine yet: loadModel answers false with an ERROR.
+// The engine's side of the resource locator: models through the render engine's mesh
+// manager, materials by file name through the material manager.
 //
 // The application core makes one and registers it with
 // platform::ResourceLocator::setResourceLoader at start-up (tests do the same); not
@@ -12,6 +12,7 @@ namespace engine3D {
 
 class EngineResourceLoader : public platform::ResourceLoader {
 public:
+    // MeshManager::loadModel; false, with an ERROR, while no render engine exists.
     bool loadModel(const std::string& group, const std::string& modelPath,
                    std::vector<engine3D::Mesh*>& meshes) override;
     // MaterialManager::getMaterial of the file name ("oak.mat").

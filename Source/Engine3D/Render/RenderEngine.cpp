@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Meshes/MeshManager.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/ShaderProgram.h"
@@ -21,7 +22,7 @@ ShaderProgram* gTranslucentShadowProgram = nullptr;
 
 } // namespace
 
-RenderEngine::RenderEngine() {
+RenderEngine::RenderEngine() : mMeshManager(std::make_unique<MeshManager>()) {
     gInstance = this;
 }
 

@@ -10,6 +10,7 @@
 // finds it. Main thread, with the GL context current.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Engine3D/SceneGraph/PointerArray.h"
@@ -19,6 +20,7 @@
 namespace engine3D {
 
 class Light;
+class MeshManager;
 class Renderable;
 class ShaderProgram;
 
@@ -39,6 +41,10 @@ public:
     RenderEngine& operator=(const RenderEngine&) = delete;
 
     static RenderEngine* getInstance();
+
+    // The manager of the meshes loaded from model files, made with the engine and kept as
+    // long as it lives.
+    MeshManager& getMeshManager() { return *mMeshManager; }
 
     // Called by renderables as they are constructed and destroyed; the order of the
     // others is kept.
@@ -129,6 +135,7 @@ private:
     // Position, colour × intensity and attenuation (three floats each) of every light of
     // the renderable being drawn; grows to the largest set seen and is reused.
     std::vector<float> mLightBuffer;
+    std::unique_ptr<MeshManager> mMeshManager;
 };
 
 } // namespace engine3D
