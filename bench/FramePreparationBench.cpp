@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "EngineEnvironment.h"
+
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
@@ -82,50 +84,14 @@ using engine3D::Renderable;
 using engine3D::RenderEngine;
 using Vec3 = math::Vector3<float>;
 
-class QuietFacade : public platform::PlatformSpecificationsLinux {
-public:
-    void log(int, const std::string&) override {}
-};
-
-// The shipped data as the resource folder, a scratch temporary folder, the context, an
-// engine with shadows on and one shadow map. Made once per process.
-struct Environment {
-    Environment() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        const char* data = std::getenv("VELMORA_DATA_PATH");
-        const std::string dataPath =
-            data ? std::string(data)
-                 : (std::filesystem::path(__FILE__).parent_path().parent_path() / "Data").string();
-        setenv("VELMORA_DATA_PATH", dataPath.c_str(), 1);
-        setenv("VELMORA_TEMP_PATH", (folder + "/temp").c_str(), 1);
-        std::filesystem::create_directories(folder + "/temp");
-        std::string whyNot;
-        context = platform::HeadlessGLContext::create(64, 64, &whyNot);
-        if (!context) return;
-        facade = std::make_unique<QuietFacade>();
-        locator = std::make_unique<platform::ResourceLocator>();
-        engine = std::make_unique<RenderEngine>();
-        engine->initialize();
-        engine->setFeatureFlags(RenderEngine::eFeatureShadows | RenderEngine::eFeatureLights);
-        engine3D::LightRegistry& registry = engine3D::LightRegistry::getInstance();
-        registry.setMaxShadowMaps(2);
-        registry.setShadowMapCount(1);
-        registry.createShadowMap(1024, 1024);
-    }
-    ~Environment() { platform::FileHelper::deletePath(folder); }
-
-    std::string folder;
-    platform::ScopedLogCapture quiet;
-    std::unique_ptr<platform::HeadlessGLContext> context;
-    std::unique_ptr<QuietFacade> facade;
-    std::unique_ptr<platform::ResourceLocator> locator;
-    std::unique_ptr<RenderEngine> engine;
-};
+using Environment = bench::EngineEnvironment;
 
 Environment& environment() {
-    static Environment* made = new Environment();
+    static Environment* made = [] {
+        auto* env = new Environment(64, 64);
+        if (env->context) env->enableSunShadows();
+        return env;
+    }();
     return *made;
 }
 

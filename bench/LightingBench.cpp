@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "EngineEnvironment.h"
+
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
@@ -31,45 +33,14 @@ using engine3D::RenderEngine;
 constexpr int32_t kAllFeatures = RenderEngine::eFeatureShadows | RenderEngine::eFeatureNormalMaps |
                                  RenderEngine::eFeatureCelShading | RenderEngine::eFeatureLights;
 
-class QuietFacade : public platform::PlatformSpecificationsLinux {
-public:
-    void log(int, const std::string&) override {}
-};
-
-// The shipped data as the resource folder, a scratch folder for the shader cache, the
-// context and an initialised engine. Made once per process: variants live as long.
-struct Environment {
-    Environment() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        const char* data = std::getenv("VELMORA_DATA_PATH");
-        const std::string dataPath =
-            data ? std::string(data)
-                 : (std::filesystem::path(__FILE__).parent_path().parent_path() / "Data").string();
-        setenv("VELMORA_DATA_PATH", dataPath.c_str(), 1);
-        setenv("VELMORA_TEMP_PATH", (folder + "/temp").c_str(), 1);
-        std::filesystem::create_directories(folder + "/temp");
-        std::string whyNot;
-        context = platform::HeadlessGLContext::create(64, 64, &whyNot);
-        if (!context) return;
-        facade = std::make_unique<QuietFacade>();
-        locator = std::make_unique<platform::ResourceLocator>();
-        engine = std::make_unique<RenderEngine>();
-        engine->initialize(); // loads "<temp>/shader.cache", which every link rewrites
-    }
-    ~Environment() { platform::FileHelper::deletePath(folder); }
-
-    std::string folder;
-    platform::ScopedLogCapture quiet;
-    std::unique_ptr<platform::HeadlessGLContext> context;
-    std::unique_ptr<QuietFacade> facade;
-    std::unique_ptr<platform::ResourceLocator> locator;
-    std::unique_ptr<RenderEngine> engine;
-};
+using Environment = bench::EngineEnvironment;
 
 Environment& environment() {
-    static Environment* made = new Environment();
+    static Environment* made = [] {
+        auto* env = new Environment(64, 64);
+
+        return env;
+    }();
     return *made;
 }
 

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "EngineEnvironment.h"
+
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/Renderable.h"
@@ -44,11 +46,6 @@ using Vec3 = math::Vector3<float>;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-class QuietFacade : public platform::PlatformSpecificationsLinux {
-public:
-    void log(int, const std::string&) override {}
-};
-
 class PhoneScreen : public engine3D::ScreenMetrics {
 public:
     double getDpi() const override { return 326; }
@@ -57,40 +54,14 @@ public:
     float centimetersToPixels(float cm) const override { return cm * 256.6929f; }
 };
 
-// The shipped data as the resource folder, a scratch temporary folder, the context and an
-// engine. Made once per process.
-struct Environment {
-    Environment() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        const char* data = std::getenv("VELMORA_DATA_PATH");
-        const std::string dataPath =
-            data ? std::string(data)
-                 : (std::filesystem::path(__FILE__).parent_path().parent_path() / "Data").string();
-        setenv("VELMORA_DATA_PATH", dataPath.c_str(), 1);
-        setenv("VELMORA_TEMP_PATH", (folder + "/temp").c_str(), 1);
-        std::filesystem::create_directories(folder + "/temp");
-        std::string whyNot;
-        context = platform::HeadlessGLContext::create(64, 64, &whyNot);
-        if (!context) return;
-        facade = std::make_unique<QuietFacade>();
-        locator = std::make_unique<platform::ResourceLocator>();
-        engine = std::make_unique<engine3D::RenderEngine>();
-        engine->initialize();
-    }
-    ~Environment() { platform::FileHelper::deletePath(folder); }
-
-    std::string folder;
-    platform::ScopedLogCapture quiet;
-    std::unique_ptr<platform::HeadlessGLContext> context;
-    std::unique_ptr<QuietFacade> facade;
-    std::unique_ptr<platform::ResourceLocator> locator;
-    std::unique_ptr<engine3D::RenderEngine> engine;
-};
+using Environment = bench::EngineEnvironment;
 
 Environment& environment() {
-    static Environment* made = new Environment();
+    static Environment* made = [] {
+        auto* env = new Environment(64, 64);
+
+        return env;
+    }();
     return *made;
 }
 
