@@ -235,6 +235,10 @@ void Storey::destroyObject(Object* object) {
     object->setConstraint(ObjectConstraint());
     const std::vector<Object*> attached = object->objects();
     for (Object* dependent : attached) {
+        // One that also rested on an object destroyed before it came up here is gone
+        // already (and deleted): it left this object's list on its way out.
+        const std::vector<Object*>& resting = object->objects();
+        if (std::find(resting.begin(), resting.end(), dependent) == resting.end()) continue;
         if (object->constraintType() == eObjectConstraintTypeRoof)
             destroyObject(dependent);
         else

@@ -26,7 +26,8 @@ void expectNear(const math::Vector3<float>& actual, const math::Vector3<float>& 
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-// A roof on the ground carrying a dormer (a roof too) that carries a vent.
+// A roof on the ground carrying a dormer (a roof too) that carries a vent; the vent also
+// leans on the roof, so the dormer's destruction takes it before the roof comes to it.
 TEST(Storey, DestroyingARoofTakesWhatStandsOnItRecursively) {
     FurnishedRoom f;
     arch::Storey& storey = f.storey();
@@ -39,7 +40,7 @@ TEST(Storey, DestroyingARoofTakesWhatStandsOnItRecursively) {
     model_test::fasten(dormer, {{roof, "Top_sideOut", {}}});
     Object* vent =
         model_test::makeObject(storey, arch::eObjectConstraintTypeFloor, box, model_test::at(8, 8, 2));
-    model_test::fasten(vent, {{dormer, "Top_sideOut", {}}});
+    model_test::fasten(vent, {{dormer, "Top_sideOut", {}}, {roof, "Top_sideIn", {}}});
     const std::vector<arch::Id> ids{roof->id(), dormer->id(), vent->id()};
     std::vector<std::vector<arch::ShallowObjectConstraint2>> before;
     for (Object* object : {roof, dormer, vent}) before.push_back(shallow(object));
@@ -55,7 +56,8 @@ TEST(Storey, DestroyingARoofTakesWhatStandsOnItRecursively) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(shallow(back), before[i]);
     }
-    EXPECT_EQ(storey.findObject(ids[0])->objects(), std::vector<Object*>{storey.findObject(ids[1])});
+    EXPECT_THAT(storey.findObject(ids[0])->objects(),
+                UnorderedElementsAre(storey.findObject(ids[1]), storey.findObject(ids[2])));
     EXPECT_EQ(storey.findObject(ids[1])->objects(), std::vector<Object*>{storey.findObject(ids[2])});
 }
 

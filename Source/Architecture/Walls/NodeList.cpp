@@ -283,8 +283,7 @@ NodeList* NodeList::splitAfter(Node* node) {
 }
 
 void NodeList::nodePositionAboutToBeChanged(Node* node, const math::Vector2<float>& position) {
-    // Re-anchors the objects fastened to the node's segments; none can be before the
-    // object constraints exist.
+    // Not yet: the objects of a segment about to collapse keep their attachment.
 }
 
 // ---- Queries ----
