@@ -217,8 +217,8 @@ Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
         warnIfNotCentred(snapshot);
     const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
     auto* object = new Object(this, id, snapshot);
-    // Resolved once the object is registered: it may name itself in neither, but its
-    // supports must find it in their lists.
+    // Set once the object is registered, and without command: the elements they name
+    // list the object again, as they did when the snapshot was taken.
     object->setConstraintValue(snapshot.constraint);
     object->setConstraints2FromShallow(snapshot.constraints2);
     objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
