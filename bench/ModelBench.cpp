@@ -26,6 +26,7 @@
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
@@ -201,7 +202,8 @@ void BM_WallQueriesAfterMove(benchmark::State& state) {
 }
 
 // A closed contour of `nodes` nodes on a circle of 10 m, each on its own control point,
-// with a room and `objects` objects standing in it, the history open for edits.
+// with a room and `objects` chairs standing on its floor (each resting on it by a surface
+// constraint), the history open for edits.
 struct RoomPlan {
     RoomPlan(int nodes, int objects) : architecture(arch::Architecture::kCurrentProtoVersion) {
         architecture.createStorey();
@@ -222,10 +224,14 @@ struct RoomPlan {
         for (int i = 0; i < objects; ++i) {
             arch::ObjectSnapshot snapshot;
             snapshot.typeName = "chair";
+            snapshot.constraintType = arch::eObjectConstraintTypeFloor;
             snapshot.modelBox = {{-0.25f, -0.25f, 0.0f}, {0.25f, 0.25f, 0.9f}};
             snapshot.transform.position = {static_cast<float>(i % 10) - 5.0f,
                                            static_cast<float>(i / 10) - 3.0f, 0.0f};
-            room->addObject(storey->createObjectWithoutCommand(snapshot));
+            arch::Object* chair = storey->createObjectWithoutCommand(snapshot);
+            std::vector<arch::ObjectConstraint2> onFloor{{room, "floor", {}}};
+            chair->localTransform(onFloor[0], chair->modelBox(), chair->transform());
+            chair->setConstraints2Value(onFloor);
         }
         this->contour = contour;
     }
@@ -244,11 +250,15 @@ struct RoomPlan {
 };
 
 // One undo and one redo of the deletion of a 200-node contour (its room, its nodes and
-// their anchor sides) with 50 objects standing in the room.
+// their anchor sides) with 50 objects standing in the room, which the deletion records
+// as detached and then re-places on the ground: their surface constraints go and come
+// back with the gesture.
 void BM_UndoRedoDestroyContour(benchmark::State& state) {
     RoomPlan plan(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     plan.openGroup();
     plan.storey->destroyNodeList(plan.contour);
+    state.counters["detached"] = static_cast<double>(plan.storey->detachedObjects().size());
+    plan.storey->replaceDetachedObjects();
     state.counters["commands"] = static_cast<double>(plan.architecture.commandGroup()->children().size());
     for (auto _ : state) {
         plan.history.undo();

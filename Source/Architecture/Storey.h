@@ -222,20 +222,26 @@ public:
     void destroyRoomWithoutCommand(Room* room);
     // Undoable: a new id when the snapshot has none, then a CreateObjectCommand.
     Object* createObject(ObjectSnapshot snapshot);
-    // Records the id (a new one when the snapshot has none) and makes the object. An
+    // Records the id (a new one when the snapshot has none) and makes the object with
+    // the snapshot's attachment and surface constraints, resolved by id (an id that
+    // names nothing gives no element), so that it is back in its supports' lists. An
     // object whose model box is not centred on its origin (more than 1 cm in x or y)
     // is reported in an error pop-up, unless it sits in a wall
     // (eObjectConstraintTypeInWall) or is placed as a point (eObjectConstraintTypePoint);
     // it is made all the same.
     Object* createObjectWithoutCommand(const ObjectSnapshot& snapshot);
-    // Undoable: empties the object's materials, then destroys the objects resting on it
-    // when it is a roof (eObjectConstraintTypeRoof takes them along) or re-places them
-    // otherwise, then a DestroyObjectCommand. Its constraints are emptied once objects
-    // carry them.
+    // Undoable: empties the object's materials; the objects whose attachment names it
+    // take another (Object::objectAboutToBeRemoved); its attachment is emptied; the
+    // objects resting on it are destroyed when it is a roof (eObjectConstraintTypeRoof
+    // takes them along, recursively) or re-placed otherwise; its surface constraints are
+    // emptied; then a DestroyObjectCommand. Undo gives every one of them back.
     void destroyObject(Object* object);
-    // Leaves the object index and the detached records, tells the listeners, re-places
-    // the objects attached to it when `detachDependents` is set (left where they are
-    // otherwise), leaves `objects` and the registry, and deletes the object.
+    // Leaves the object index and the detached records, tells the listeners, and lets go
+    // of every link without command: the objects whose attachment names it take another,
+    // its own attachment and surface constraints are emptied (it leaves its supports'
+    // lists). The objects resting on it are re-placed when `detachDependents` is set;
+    // otherwise they stay where they are, their entries on it naming no element any more.
+    // Then it leaves the registry and is deleted.
     void destroyObjectWithoutCommand(Object* object, bool detachDependents);
     // ---- Wires, comments and the plan image (StoreyAnnotations.cpp) ----
     // Undoable creations: a snapshot without id gets a new one, then the create command.

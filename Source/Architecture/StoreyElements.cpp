@@ -217,6 +217,10 @@ Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
         warnIfNotCentred(snapshot);
     const Id id = snapshot.element.id.isValid() ? snapshot.element.id : architecture_->newId();
     auto* object = new Object(this, id, snapshot);
+    // Set once the object is registered, and without command: the elements they name
+    // list the object again, as they did when the snapshot was taken.
+    object->setConstraintValue(snapshot.constraint);
+    object->setConstraints2FromShallow(snapshot.constraints2);
     objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
     index_->pendingObjects.insert(object);
     return object;
@@ -224,13 +228,23 @@ Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
 
 void Storey::destroyObject(Object* object) {
     object->setMaterials({});
+    // Done here, undoably, rather than by the deletion itself: undo must give these
+    // objects back an attachment that names this one, once it exists again.
+    const std::vector<Object*> leaning = object->constrainedObjects();
+    for (Object* dependent : leaning) dependent->objectAboutToBeRemoved(object);
+    object->setConstraint(ObjectConstraint());
     const std::vector<Object*> attached = object->objects();
     for (Object* dependent : attached) {
+        // One that also rested on an object destroyed before it came up here is gone
+        // already (and deleted): it left this object's list on its way out.
+        const std::vector<Object*>& resting = object->objects();
+        if (std::find(resting.begin(), resting.end(), dependent) == resting.end()) continue;
         if (object->constraintType() == eObjectConstraintTypeRoof)
             destroyObject(dependent);
         else
             dependent->replaceOn(dependent->constraintWithout(object), object);
     }
+    object->setConstraints2({});
     architecture_->pushCommand(std::make_unique<DestroyObjectCommand>(object, this));
 }
 
@@ -238,19 +252,32 @@ void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) 
     const math::AABB3<float>& box = object->lastAABB();
     if (!box.isEmpty()) index_->removeObject(StoreySpatialIndex::planExtent(box), object);
     notifyListeners([object](StoreyListener* listener) { listener->objectDestroyed(object); });
-    // The objects resting on this one and its own constraints are settled here once
-    // objects carry constraints.
+    const std::vector<Object*> leaning = object->constrainedObjects();
+    for (Object* dependent : leaning) {
+        const ObjectConstraint& held = dependent->constraint();
+        if (held.object == object || held.secondaryObject == object)
+            dependent->setConstraintValue(ShallowObjectConstraint(dependent->attachmentWithout(object)));
+    }
+    object->setConstraintValue(ShallowObjectConstraint());
     const std::vector<Object*> attached = object->objects();
-    for (Object* dependent : attached)
-        if (detachDependents) dependent->replaceOn(dependent->constraintWithout(object), object);
+    for (Object* dependent : attached) {
+        if (detachDependents) {
+            dependent->replaceOn(dependent->constraintWithout(object), object);
+        } else {
+            // Left in place: an entry whose element is gone holds the object where it
+            // was, as it does after loading, and nothing keeps a pointer to the deleted
+            // object.
+            std::vector<ObjectConstraint2> kept = dependent->constraints2();
+            for (ObjectConstraint2& entry : kept)
+                if (entry.element == object) entry.element = nullptr;
+            dependent->setConstraints2Value(kept);
+        }
+    }
+    object->setConstraints2Value({});
     detachedObjects_.erase(
         std::remove_if(detachedObjects_.begin(), detachedObjects_.end(),
                        [object](const DetachedObject& record) { return record.object == object; }),
         detachedObjects_.end());
-    // No element may keep listing the object as resting on it once it is deleted. Until
-    // objects know their supports through their constraints, every element is asked.
-    for (Element* element : elements_.mutableValue())
-        if (element != nullptr && element != object) element->removeObject(object);
     eraseFrom(objects_, object);
     const int id = traceId(object);
     unregisterElement(object);

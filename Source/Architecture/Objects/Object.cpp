@@ -65,7 +65,8 @@ Object::~Object() = default;
 
 ObjectSnapshot::ObjectSnapshot(Object& object)
     : element(object), transform(object.transform()), modelBox(object.modelBox()),
-      constraintType(object.constraintType()), typeName(object.typeName()), materials(object.materials()) {}
+      constraintType(object.constraintType()), typeName(object.typeName()), materials(object.materials()),
+      constraint(object.constraint()), constraints2(object.shallowConstraints2()) {}
 
 // ---- Placement ----
 

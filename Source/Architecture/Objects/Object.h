@@ -251,8 +251,11 @@ public:
     void applyConstraint(const ObjectConstraint& constraint, math::Transform3<float>& transform);
     // Detects the best record for the current placement and sets it (undoable).
     void updateConstraint(bool allowWall, bool includeHiddenWalls);
-    // Called before `object` goes: re-detects when it is the attachment's object, drops it
-    // when it is the secondary object.
+    // The attachment to keep once `object` is gone: detected anew (rooms and the default
+    // only) when it is the attachment's object, the secondary object dropped when it is
+    // that one, the current record otherwise.
+    ObjectConstraint attachmentWithout(Object* object);
+    // Undoable: sets attachmentWithout(object); called before `object` goes.
     void objectAboutToBeRemoved(Object* object);
     // The altitude intervals the current record allows.
     const AltitudeRanges& allowedAltitudeRanges() { return allowedAltitudeRanges_.get(); }
@@ -286,10 +289,10 @@ public:
                                                      int constraintType);
     // The surface the object rests on now (empty without surface constraints), after
     // dropping the entries on `element` (undoable).
-    virtual ConstraintSurface constraintWithout(Element* element);
+    ConstraintSurface constraintWithout(Element* element);
     // Snaps the object in place onto `surface`, ignoring `excluded` when given and the
     // objects resting on it, and stores the resulting constraints (undoable).
-    virtual void replaceOn(const ConstraintSurface& surface, Element* excluded);
+    void replaceOn(const ConstraintSurface& surface, Element* excluded);
     // replaceOn(constraintWithout(element), element).
     void releaseAndResnap(Element* element);
 

@@ -249,15 +249,17 @@ void Object::updateConstraint(bool allowWall, bool includeHiddenWalls) {
     setConstraint(detectBestConstraint(allowWall, includeHiddenWalls, transform()));
 }
 
-void Object::objectAboutToBeRemoved(Object* object) {
+ObjectConstraint Object::attachmentWithout(Object* object) {
     const ObjectConstraint& current = constraint();
-    if (current.object == object) {
-        updateConstraint(false, false);
-    } else if (current.secondaryObject == object) {
-        ObjectConstraint kept = current;
-        kept.secondaryObject = nullptr;
-        setConstraint(kept);
-    }
+    // Walls and objects are not searched, so the object going cannot be found again.
+    if (current.object == object) return detectBestConstraint(false, false, transform());
+    ObjectConstraint kept = current;
+    if (current.secondaryObject == object) kept.secondaryObject = nullptr;
+    return kept;
+}
+
+void Object::objectAboutToBeRemoved(Object* object) {
+    setConstraint(attachmentWithout(object));
 }
 
 // ---- Walls and altitudes ----

@@ -219,10 +219,16 @@ void Room::walls(std::vector<Wall*>& out, bool withSlabs) {
     if (contour_ != nullptr) contour_->appendWalls(out, withSlabs);
 }
 
-// Objects learn which element they are fastened to with their constraints; until then no
-// object is known to be fastened to the room itself.
 void Room::appendConstrainedObjects(std::vector<Object*>& out) {
-    (void)out;
+    if (contour_ == nullptr) return;
+    // The contour lists every object attached to it, those against its walls included;
+    // an object attached to the room itself names no segment.
+    const std::vector<Object*>& attached = contour_->objects();
+    out.reserve(out.size() + attached.size());
+    for (Object* object : attached) {
+        const ObjectConstraint& held = object->constraint();
+        if (held.nodeList == contour_ && held.prevNode == nullptr) out.push_back(object);
+    }
 }
 
 void Room::contourPolygon(math::Ring2<float>& out) {

@@ -133,35 +133,16 @@ protected:
     math::AABB3<float> computeAABB() override { return {}; }
 };
 
-// An object with a box that tests set, a switch telling the index that its transform
-// is being computed, and a log of the re-placings asked of it (into `placements`, which
-// objects may share to see the order across them). Without `element` it would rest on
-// a surface named "without <id of element>".
+// An object with a box that tests set and a switch telling the index that its transform
+// is being computed.
 class FakeObject : public arch::Object {
 public:
-    struct Placement {
-        arch::Id object;
-        std::string surface;
-        arch::Id excluded;
-    };
-
-    FakeObject(arch::Storey* storey, arch::Id id, std::vector<Placement>* log = nullptr)
-        : Object(storey, id), placements(log) {}
+    FakeObject(arch::Storey* storey, arch::Id id) : Object(storey, id) {}
 
     void setBox(const math::AABB3<float>& b) { box.set(b); }
     bool isTransformEvaluating() const override { return busy; }
-    arch::ConstraintSurface constraintWithout(arch::Element* element) override {
-        arch::ConstraintSurface surface;
-        surface.name = "without " + std::to_string(element->id().value());
-        return surface;
-    }
-    void replaceOn(const arch::ConstraintSurface& surface, arch::Element* excluded) override {
-        if (placements != nullptr)
-            placements->push_back({id(), surface.name, excluded != nullptr ? excluded->id() : arch::Id()});
-    }
 
     bool busy = false;
-    std::vector<Placement>* placements;
     utilities::BasicProperty<math::AABB3<float>, FakeObject, &FakeObject::emptySlot> box{this};
 
 protected:

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/ObjectTestSupport.h"
 #include "Architecture/Walls/MergeCandidate.h"
 
 namespace {
@@ -145,6 +145,59 @@ TEST(Node, AttachToCrossingNodeListsSplitsEachOtherListOnce) {
     EXPECT_EQ(nodes[1]->controlPoint(), crossing);
     EXPECT_EQ(nodesOf(vertical).size(), 3u);
     EXPECT_EQ(crossing->nodeCount(), 2u);
+}
+
+// Objects attached to the 4 m segment A-B, each `along` metres from A, its offset measured
+// from the segment's middle: once the segment is split, each stands on the half that
+// holds it, its offset measured from that half's middle; undoing the gesture gives every
+// attachment back.
+TEST(Node, ObjectsOfASplitSegmentStayOnTheHalfTheyStandOn) {
+    struct Placed {
+        float along;
+        bool onNewNode;
+        float x;
+    };
+    struct Case {
+        const char* name;
+        float splitAt;
+        std::vector<Placed> objects;
+    };
+    const Case cases[] = {
+        {"split in the middle", 2.0f, {{3.0f, true, 0.0f}, {1.0f, false, 0.0f}, {2.0f, false, 1.0f}}},
+        {"split 1 m from A", 1.0f, {{3.0f, true, 0.5f}, {0.5f, false, 0.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Segment s({c.splitAt, 0});
+        std::vector<arch::Object*> objects;
+        for (const Placed& placed : c.objects) {
+            arch::Object* object =
+                model_test::makeObject(s.building.storey(), arch::eObjectConstraintTypeFloor,
+                                       {{-0.5f, -0.25f, 0}, {0.5f, 0.25f, 1}});
+            arch::ObjectConstraint attached;
+            attached.nodeList = s.list;
+            attached.prevNode = s.a;
+            attached.positionFromCenter = {placed.along - 2.0f, 0.0f};
+            object->setConstraintValue(arch::ShallowObjectConstraint(attached));
+            objects.push_back(object);
+        }
+        std::vector<Node*> created;
+        Node* m = s.n->attachTo(s.a, false, created);
+        ASSERT_NE(m, nullptr);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            SCOPED_TRACE(c.objects[i].along);
+            const arch::ObjectConstraint& now = objects[i]->constraint();
+            EXPECT_EQ(now.prevNode, c.objects[i].onNewNode ? m : s.a);
+            EXPECT_EQ(now.nodeList, s.list);
+            EXPECT_NEAR(now.positionFromCenter.x, c.objects[i].x, 1e-5f);
+        }
+        s.building.history.undo();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            SCOPED_TRACE(c.objects[i].along);
+            EXPECT_EQ(objects[i]->constraint().prevNode, s.a);
+            EXPECT_EQ(objects[i]->constraint().positionFromCenter.x, c.objects[i].along - 2.0f);
+        }
+    }
 }
 
 TEST(Node, ProjectionCandidateOntoASegment) {

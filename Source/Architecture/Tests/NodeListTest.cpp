@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/ObjectTestSupport.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
@@ -233,18 +233,101 @@ TEST(NodeList, SplitAfterMovesTheTailToANewList) {
     NodeList* list = plan.list(2.0f);
     std::vector<Node*> n;
     for (int i = 0; i < 4; ++i) n.push_back(plan.node(list, {float(i), 0.0f}));
+    // Objects attached to the segments A-B and C-D, and one touching C-D with a second
+    // side while it stands against A-B.
+    const auto attach = [&](Node* prev, Node* secondaryPrev) {
+        arch::Object* object = model_test::makeObject(building.storey(), arch::eObjectConstraintTypeFloor,
+                                                      {{-0.5f, -0.25f, 0}, {0.5f, 0.25f, 1}});
+        arch::ObjectConstraint attached;
+        attached.nodeList = list;
+        attached.prevNode = prev;
+        if (secondaryPrev != nullptr) {
+            attached.secondaryNodeList = list;
+            attached.secondaryPrevNode = secondaryPrev;
+        }
+        object->setConstraintValue(arch::ShallowObjectConstraint(attached));
+        return object;
+    };
+    arch::Object* onAB = attach(n[0], nullptr);
+    arch::Object* onCD = attach(n[2], nullptr);
+    arch::Object* corner = attach(n[0], n[2]);
 
     NodeList* tail = list->splitAfter(n[1]);
     ASSERT_NE(tail, nullptr);
     EXPECT_EQ(checkList(list, {{n[0], n[1]}, false}), "");
     EXPECT_EQ(checkList(tail, {{n[2], n[3]}, false}), "");
     EXPECT_EQ(tail->altitude(), 2.0f);
+    EXPECT_EQ(onAB->constraint().nodeList, list);
+    EXPECT_EQ(onCD->constraint().nodeList, tail);
+    EXPECT_EQ(onCD->constraint().prevNode, n[2]);
+    EXPECT_EQ(corner->constraint().nodeList, list);
+    EXPECT_EQ(corner->constraint().secondaryNodeList, tail);
+    EXPECT_EQ(list->objects(), (std::vector<arch::Object*>{onAB, corner}));
+    EXPECT_EQ(tail->objects(), (std::vector<arch::Object*>{onCD, corner}));
 
     // The whole split is one undoable gesture.
     const arch::Id tailId = tail->id();
     building.architecture.commandGroup()->undo();
     EXPECT_EQ(checkList(list, {{n[0], n[1], n[2], n[3]}, false}), "");
     EXPECT_EQ(building.storey().findNodeList(tailId), nullptr);
+    EXPECT_EQ(onCD->constraint().nodeList, list);
+    EXPECT_EQ(corner->constraint().secondaryNodeList, list);
+    EXPECT_EQ(list->objects().size(), 3u);
+}
+
+// A free wall (0, 0) - (4, 0) with a node inserted at (2, 0): an object whose surface entry
+// on the first node lies beyond 2 m along the wall hangs from the new node, where it
+// stood; one nearer stays; of two such entries only the first moves. Undo gives every
+// entry back.
+TEST(NodeList, AddNodeAfterMovesTheEntriesBeyondTheNewNodeOntoIt) {
+    model_test::FreeWall wall;
+    arch::Storey& storey = wall.storey();
+    const math::AABB3<float> box{{-0.5f, -0.25f, 0}, {0.5f, 0.25f, 1}};
+    const auto chair = [&](float x, float y) {
+        return model_test::makeObject(storey, arch::eObjectConstraintTypeFloor, box, model_test::at(x, y, 0));
+    };
+    // North of the wall against its left face, south against its right face.
+    arch::Object* north = chair(3, 0.35f);
+    model_test::fasten(north, {{wall.start, "eNodeAnchorSideLeft_side", {}}, {nullptr, "Ground", {}}});
+    arch::Object* south = chair(3.5f, -0.35f);
+    model_test::fasten(south, {{wall.start, "eNodeAnchorSideRight_side", {}}});
+    arch::Object* near = chair(1, 0.35f);
+    model_test::fasten(near, {{wall.start, "eNodeAnchorSideLeft_side", {}}});
+    arch::Object* twice = chair(2.5f, -0.35f);
+    model_test::fasten(twice, {{wall.start, "eNodeAnchorSideRight_side", {}},
+                               {wall.start, "eNodeAnchorSideRight_center", {}}});
+    const std::vector<arch::Object*> objects{north, south, near, twice};
+    std::vector<std::vector<arch::ShallowObjectConstraint2>> before;
+    std::vector<math::Vector3<float>> places;
+    for (arch::Object* object : objects) {
+        before.push_back(model_test::shallow(object));
+        places.push_back(object->transform().position);
+    }
+    ASSERT_EQ(places[0].y, 0.35f) << "the entries place the objects where they stand";
+
+    PlanBuilder plan(storey);
+    Node* inserted = plan.node(nullptr, {2, 0});
+    wall.path->addNodeAfter(inserted, wall.start);
+    storey.walls();
+    EXPECT_EQ(north->constraints2()[0].element, inserted);
+    EXPECT_EQ(north->constraints2()[1].element, nullptr);
+    EXPECT_EQ(south->constraints2()[0].element, inserted);
+    EXPECT_EQ(near->constraints2()[0].element, wall.start);
+    EXPECT_EQ(twice->constraints2()[0].element, inserted);
+    EXPECT_EQ(twice->constraints2()[1].element, wall.start) << "only the first entry moves";
+    EXPECT_EQ(inserted->objects(), (std::vector<arch::Object*>{north, south, twice}));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const math::Vector3<float> now = objects[i]->transform().position;
+        EXPECT_NEAR(now.x, places[i].x, 1e-4f);
+        EXPECT_NEAR(now.y, places[i].y, 1e-4f);
+        EXPECT_NEAR(now.z, places[i].z, 1e-4f);
+    }
+
+    wall.building.history.undo();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(model_test::shallow(objects[i]), before[i]) << i;
+    EXPECT_TRUE(inserted->objects().empty());
 }
 
 TEST(NodeList, QueriesWalkTheChain) {

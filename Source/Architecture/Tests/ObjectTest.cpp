@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
@@ -86,6 +88,40 @@ TEST(Object, RoofOverAWallRaisesTheWallTopWithGable) {
         platform::ScopedLogCapture capture; // the off-centre model is reported
         building.storey().createObjectWithoutCommand(roof);
         EXPECT_FLOAT_EQ(start->topAltitudeWithSlabToNextNode(), 2.5f);
+        EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), c.expectedTop, 1e-5f);
+    }
+}
+
+// Two roofs turned across the same 2.5 m wall: the storey's objects are visited in order,
+// and each roof whose box spans the top found so far raises it to its own top. The lower
+// roof spans 2.5 and gives 4; the higher one spans 4 but not 2.5, so it counts only after.
+TEST(Object, RoofsOverAWallRaiseItsTopInTheStoreysOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> roofs; // bottom and top of each model box, in order
+        float expectedTop;
+    };
+    const Case cases[] = {
+        {"lower then higher: the later wins", {{2.0f, 4.0f}, {3.9f, 6.0f}}, 6.0f},
+        {"higher then lower: the higher spans nothing yet", {{3.9f, 6.0f}, {2.0f, 4.0f}}, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        model_test::PlanBuilder plan(building.storey());
+        arch::NodeList* list = plan.list();
+        arch::Node* start = plan.node(list, {0, 0});
+        plan.node(list, {4, 0});
+        platform::ScopedLogCapture capture; // the off-centre models are reported
+        for (const auto& [bottom, top] : c.roofs) {
+            arch::ObjectSnapshot roof;
+            roof.typeName = "roof";
+            roof.constraintType = arch::eObjectConstraintTypeRoof;
+            roof.modelBox = {{-0.5f, 1, bottom}, {0.5f, 3, top}};
+            roof.transform.position = {1, 0, 0};
+            roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
+            building.storey().createObjectWithoutCommand(roof);
+        }
         EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), c.expectedTop, 1e-5f);
     }
 }

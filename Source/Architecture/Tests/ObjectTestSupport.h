@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
@@ -67,6 +68,27 @@ inline math::Transform3<float> at(float x, float y, float z, float yaw = 0.0f) {
     return {{x, y, z}, math::Quaternion<float>::fromAxisAngle({0, 0, 1}, yaw)};
 }
 
+// Fastens the object, where it stands, to the given surfaces (element and name), without
+// command: each entry holds the object's placement in its surface's frame, so the
+// placement derived from them is the one it has.
+inline void fasten(arch::Object* object, std::vector<arch::ObjectConstraint2> entries) {
+    const math::Transform3<float> here = object->transform();
+    for (arch::ObjectConstraint2& entry : entries) object->localTransform(entry, object->modelBox(), here);
+    object->setConstraints2Value(entries);
+}
+
+// The id form of the object's surface constraints, to compare across a re-creation.
+inline std::vector<arch::ShallowObjectConstraint2> shallow(arch::Object* object) {
+    return object->shallowConstraints2();
+}
+
+// Whether any surface constraint of the object names the element.
+inline bool names(arch::Object* object, const arch::Element* element) {
+    for (const arch::ObjectConstraint2& entry : object->constraints2())
+        if (entry.element == element) return true;
+    return false;
+}
+
 // A free wall from (0, 0) to (4, 0), 2.5 m high, 0.1 m on each side of its axis: its
 // left face (y = 0.1) looks north, its right face (y = -0.1) south.
 struct FreeWall {
@@ -83,6 +105,39 @@ struct FreeWall {
     Sketch sketch;
     arch::NodeList* path = nullptr;
     arch::Node* start = nullptr;
+};
+
+// A 4 x 4 room whose south side is drawn as two collinear segments, (0, 0) - (2, 0) and
+// (2, 0) - (4, 0), the storey's walls built, 0.1 m on each side of their axes (the inner
+// faces lie 0.1 m in). A sofa stands on its floor against the inner face of the south
+// side's second segment, a rug on its floor alone, and a lamp on the sofa's top.
+struct FurnishedRoom {
+    FurnishedRoom() : sketch(building) {
+        room = sketch.room({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}});
+        sketch.build();
+        south = room->contour()->findNodeAt({2, 0}, 1e-4f);
+        arch::Storey& home = storey();
+        sofa = makeObject(home, arch::eObjectConstraintTypeFloor, kBox, at(3, 0.35f, 0), "sofa");
+        fasten(sofa, {{room, "floor", {}}, {south, "eNodeAnchorSideLeft_side", {}}});
+        rug = makeObject(home, arch::eObjectConstraintTypeFloorItem, kBox, at(2, 2, 0), "rug");
+        fasten(rug, {{room, "floor", {}}});
+        lamp = makeObject(home, arch::eObjectConstraintTypeFloor, kLampBox, at(3, 0.35f, 1), "lamp");
+        fasten(lamp, {{sofa, "Top_sideOut", {}}});
+    }
+
+    arch::Storey& storey() { return building.storey(); }
+
+    static constexpr math::AABB3<float> kBox{{-0.5f, -0.25f, 0.0f}, {0.5f, 0.25f, 1.0f}};
+    static constexpr math::AABB3<float> kLampBox{{-0.1f, -0.1f, 0.0f}, {0.1f, 0.1f, 0.5f}};
+
+    Building building;
+    Sketch sketch;
+    arch::Room* room = nullptr;
+    // The node at (2, 0), whose segment the sofa stands against.
+    arch::Node* south = nullptr;
+    arch::Object* sofa = nullptr;
+    arch::Object* rug = nullptr;
+    arch::Object* lamp = nullptr;
 };
 
 } // namespace model_test

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
-#include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/ObjectTestSupport.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/architecture.pb.h"
@@ -77,6 +77,37 @@ TEST(Room, NewRoomDefaultsAndContourLink) {
     EXPECT_EQ(further->contourRoom(), nullptr) << "a further list is not the contour";
     room.detachNodeList(further);
     EXPECT_EQ(further->room(), nullptr);
+}
+
+// The contour lists every object whose attachment names it; the room's own are those
+// attached to the room itself, not to one of its walls nor by a second side.
+TEST(Room, ConstrainedObjectsAreThoseAttachedToTheRoomItself) {
+    RoomFixture f;
+    PlanBuilder plan(f.storey());
+    arch::Node* corner = plan.node(f.contour, {0, 0});
+    plan.node(f.contour, {4, 0});
+    plan.node(f.contour, {4, 4});
+    arch::NodeList* elsewhere = plan.list();
+    const auto attached = [&](arch::NodeList* list, arch::Node* prev, arch::NodeList* secondary) {
+        arch::Object* object = model_test::makeObject(f.storey(), arch::eObjectConstraintTypeFloor,
+                                                      {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}});
+        arch::ObjectConstraint record;
+        record.nodeList = list;
+        record.prevNode = prev;
+        record.secondaryNodeList = secondary;
+        object->setConstraintValue(arch::ShallowObjectConstraint(record));
+        return object;
+    };
+    arch::Object* first = attached(f.contour, nullptr, nullptr);
+    attached(f.contour, corner, nullptr);
+    attached(elsewhere, nullptr, f.contour);
+    arch::Object* second = attached(f.contour, nullptr, nullptr);
+    ASSERT_EQ(f.contour->objects().size(), 4u);
+
+    std::vector<arch::Object*> out{nullptr};
+    f.room->appendConstrainedObjects(out);
+    EXPECT_EQ(out, (std::vector<arch::Object*>{nullptr, first, second}))
+        << "appended, in the contour's order";
 }
 
 TEST(Room, SaveWritesTenEntriesInOrderAndLoadGivesThemBack) {

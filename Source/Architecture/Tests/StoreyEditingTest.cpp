@@ -25,10 +25,13 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/StoreyListener.h"
-#include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/ObjectTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/architecture.pb.h"
+#include "Platform/HeadlessUiServices.h"
+#include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 namespace {
 
@@ -77,9 +80,11 @@ std::string difference(const Canonical& left, const Canonical& right) {
 #define EXPECT_SAME_STOREY(actual, expected)                                                                 \
     EXPECT_TRUE((actual) == (expected)) << difference(expected, actual)
 
-// A closed square contour A-B-C-D with a terrain room (hidden ceiling, named), an open
-// path E-F-G whose first node shares A's control point, a wire, two comments, a plan
-// image, a roof carrying a chimney, and a table with a material.
+// A closed square contour with a terrain room (hidden ceiling, named): A (0, 0), B (4, 0),
+// C (4, 4), D (0, 4), each node added after the first of the ring, which therefore runs
+// A-D-C-B; an open path E-F-G whose first node shares A's control point, a wire, two
+// comments, a plan image, a roof carrying a chimney on its top, and a table with a
+// material on the room's floor against the inner face of A's wall (A-D, its right side).
 struct StoreyPlan {
     explicit StoreyPlan(arch::Storey& storey) : build(storey) {
         contour = build.list(0.0f, true);
@@ -109,21 +114,23 @@ struct StoreyPlan {
         image.typeName = "ground.png";
         image.opacity = 0.5f;
         plan = storey.createPlanWithoutCommand(image);
-        roof = storey.createObjectWithoutCommand(model("roof", arch::eObjectConstraintTypeRoof));
-        chimney = storey.createObjectWithoutCommand(model("chimney", arch::eObjectConstraintTypeFloor));
-        roof->addObject(chimney);
-        arch::ObjectSnapshot table = model("table", arch::eObjectConstraintTypeFloorItem);
+        roof = storey.createObjectWithoutCommand(model("roof", arch::eObjectConstraintTypeRoof, {-5, 2, 0}));
+        chimney =
+            storey.createObjectWithoutCommand(model("chimney", arch::eObjectConstraintTypeFloor, {-5, 2, 1}));
+        model_test::fasten(chimney, {{roof, "Top_sideOut", {}}});
+        arch::ObjectSnapshot table = model("table", arch::eObjectConstraintTypeFloorItem, {0.6f, 2, 0});
         table.materials = {{"top", "oak"}};
         this->table = storey.createObjectWithoutCommand(table);
+        model_test::fasten(this->table, {{room, "floor", {}}, {a, "eNodeAnchorSideRight_side", {}}});
     }
 
-    static arch::ObjectSnapshot model(const std::string& typeName,
-                                      arch::ObjectConstraintType constraintType) {
+    static arch::ObjectSnapshot model(const std::string& typeName, arch::ObjectConstraintType constraintType,
+                                      const math::Vector3<float>& position) {
         arch::ObjectSnapshot snapshot;
         snapshot.typeName = typeName;
         snapshot.constraintType = constraintType;
         snapshot.modelBox = {{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f}};
-        snapshot.transform.position = {1.0f, 2.0f, 0.0f};
+        snapshot.transform.position = position;
         return snapshot;
     }
 
@@ -214,9 +221,15 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
          }},
         {"destroy the plan", arch::eCommandTypeDestroyPlan,
          [](arch::Storey& s, StoreyPlan& p) { s.destroyPlan(p.plan); }},
-        {"create an object", arch::eCommandTypeCreateObject,
-         [](arch::Storey& s, StoreyPlan&) {
-             s.createObject(StoreyPlan::model("chair", arch::eObjectConstraintTypeFloorItem));
+        {"create an object on the room's floor", arch::eCommandTypeCreateObject,
+         [](arch::Storey& s, StoreyPlan& p) {
+             arch::ObjectSnapshot chair =
+                 StoreyPlan::model("chair", arch::eObjectConstraintTypeFloorItem, {2, 2, 0});
+             // At the floor's reference point, the middle of the room.
+             chair.constraints2 = {arch::ShallowObjectConstraint2(p.room->id(), "floor", {})};
+             arch::Object* made = s.createObject(chair);
+             ASSERT_NE(made, nullptr);
+             EXPECT_EQ(p.room->objects().back(), made);
          }},
         {"destroy an object with materials", arch::eCommandTypeDestroyObject,
          [](arch::Storey& s, StoreyPlan& p) { s.destroyObject(p.table); }},
@@ -372,11 +385,13 @@ TEST(Storey, ANewPlanReplacesTheOldOneAndUndoBringsItBack) {
     storey.removeListener(&listener);
 }
 
+// The report reaches the user through the platform's pop-up: the Linux facade runs in a
+// home and data folders of its own, with a user interface that records what it is asked.
 TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
     struct Case {
         const char* what;
         math::AABB3<float> box;
-        arch::ObjectConstraintType constraintType;
+        int constraintType;
         bool reported;
     };
     const math::AABB3<float> offByOneCm{{0.01f, 0.0f, 0.0f}, {0.01f, 0.0f, 1.0f}};
@@ -384,12 +399,18 @@ TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
     const Case cases[] = {
         {"centre 1 cm off", offByOneCm, arch::eObjectConstraintTypeFloor, false},
         {"centre 2 cm off", offByTwoCm, arch::eObjectConstraintTypeFloor, true},
+        {"centre 2 cm off, type unknown to the catalogue", offByTwoCm, -1, true},
         {"empty model box", {}, arch::eObjectConstraintTypeFloorItem, true},
         {"set in a wall", offByTwoCm, arch::eObjectConstraintTypeInWall, false},
         {"placed as a point", {}, arch::eObjectConstraintTypePoint, false},
     };
+    const std::string message = "Object \"sofa\" is not centered in the mod file (1 cm difference tolerance)";
+    velmora_test::IsolatedEnvironment isolated;
+    platform::PlatformSpecificationsLinux facade;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        platform::HeadlessUiServices ui;
+        facade.setUiServices(&ui);
         Building building;
         arch::ObjectSnapshot snapshot;
         snapshot.typeName = "sofa";
@@ -397,10 +418,15 @@ TEST(Storey, AnObjectNotCentredInItsModelIsReportedAndMadeAnyway) {
         snapshot.constraintType = c.constraintType;
         platform::ScopedLogCapture capture;
         EXPECT_NE(building.storey().createObjectWithoutCommand(snapshot), nullptr);
-        EXPECT_EQ(
-            capture.contains(platform::kLogWarning,
-                             "Object \"sofa\" is not centered in the mod file (1 cm difference tolerance)"),
-            c.reported);
+        EXPECT_EQ(capture.contains(platform::kLogWarning, message), c.reported);
+        if (c.reported) {
+            ASSERT_EQ(ui.requests.size(), 1u);
+            EXPECT_EQ(ui.requests[0].operation, "showPopup");
+            EXPECT_EQ(ui.requests[0].arguments, (std::vector<std::string>{"Error", message}));
+        } else {
+            EXPECT_TRUE(ui.requests.empty());
+        }
+        facade.setUiServices(nullptr);
     }
 }
 
@@ -410,22 +436,28 @@ TEST(Storey, DestroyingARoofTakesWhatItCarriesAndUndoBringsBothBack) {
     StoreyPlan plan(storey);
     const arch::Id roof = plan.roof->id();
     const arch::Id chimney = plan.chimney->id();
-    plan.table->setMaterialsWithoutCommand({{"top", "oak"}});
+    const auto carried = model_test::shallow(plan.chimney);
     building.openGroup();
     storey.destroyObject(plan.roof);
     storey.destroyObject(plan.table);
     EXPECT_EQ(storey.findObject(roof), nullptr);
     EXPECT_EQ(storey.findObject(chimney), nullptr);
+    EXPECT_TRUE(plan.room->objects().empty());
+    EXPECT_TRUE(plan.a->objects().empty());
     building.history.undo();
     ASSERT_NE(storey.findObject(roof), nullptr);
     ASSERT_NE(storey.findObject(chimney), nullptr);
+    EXPECT_EQ(model_test::shallow(storey.findObject(chimney)), carried);
+    EXPECT_EQ(storey.findObject(roof)->objects(), std::vector<arch::Object*>{storey.findObject(chimney)});
     arch::Object* table = nullptr;
     for (arch::Object* object : storey.objects())
         if (object->typeName() == "table") table = object;
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->materials(), (std::map<std::string, std::string>{{"top", "oak"}}))
         << "the emptied materials come back";
-    EXPECT_EQ(storey.findObject(roof)->transform().position, (math::Vector3<float>{1.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(plan.room->objects(), std::vector<arch::Object*>{table});
+    EXPECT_EQ(plan.a->objects(), std::vector<arch::Object*>{table});
+    EXPECT_EQ(storey.findObject(roof)->transform().position, (math::Vector3<float>{-5.0f, 2.0f, 0.0f}));
 }
 
 // Two rooms destroyed by their own commands in one gesture: undoing the gesture must
@@ -477,15 +509,13 @@ TEST(Storey, DestroyingAContourRecordsItsObjectOnce) {
     Building building;
     arch::Storey& storey = building.storey();
     StoreyPlan plan(storey);
-    auto* object = new model_test::FakeObject(&storey, building.architecture.newId());
-    plan.room->addObject(object);
-    plan.contour->addObject(object);
-    plan.a->addObject(object);
-    const std::string roomSurface = "without " + std::to_string(plan.room->id().value());
+    // The table rests on the room's floor and against A's wall: the room goes first, and
+    // records it with the floor; A, destroyed next, finds it recorded.
     storey.destroyNodeList(plan.contour);
     ASSERT_EQ(storey.detachedObjects().size(), 1u);
-    EXPECT_EQ(storey.detachedObjects()[0].object, object);
-    EXPECT_EQ(storey.detachedObjects()[0].surface.name, roomSurface) << "the room's record comes first";
+    EXPECT_EQ(storey.detachedObjects()[0].object, plan.table);
+    EXPECT_EQ(storey.detachedObjects()[0].surface.name, "floor") << "the room's record comes first";
+    EXPECT_TRUE(plan.table->constraints2().empty()) << "neither the room nor A holds it";
 }
 
 } // namespace

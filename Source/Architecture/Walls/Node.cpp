@@ -392,8 +392,28 @@ void Node::attachToCrossingNodeLists(const std::vector<NodeList*>& excluded, std
 }
 
 void Node::updateObjectConstraintsAfterInsertion() {
-    // Objects fastened to node-list segments come with the object constraints; until
-    // then no object names a segment and there is nothing to move.
+    Node* a = previousNode();
+    Node* b = nextNode();
+    NodeList* list = nodeList();
+    if (a == nullptr || b == nullptr || list == nullptr) return;
+    const float length = (b->position() - a->position()).length();
+    const float toThis = (position() - a->position()).length();
+    const float thisToB = (b->position() - position()).length();
+    // Offsets are measured from the middle of a segment: an object past this node now
+    // stands on this → B, the others stay on A → this, each measured from its new middle.
+    const std::vector<Object*> attached = list->objects();
+    for (Object* object : attached) {
+        ObjectConstraint moved = object->constraint();
+        if (moved.prevNode != a) continue;
+        float& x = moved.positionFromCenter.x;
+        if (x + length * 0.5f > toThis) {
+            moved.prevNode = this;
+            x -= (length - thisToB) * 0.5f;
+        } else {
+            x += (length - toThis) * 0.5f;
+        }
+        object->setConstraint(moved);
+    }
 }
 
 void Node::addProjectionCandidate(Node* start, bool towardsSegment, std::vector<MergeCandidate>& out) {

@@ -122,7 +122,9 @@ public:
     Node* attachTo(Node* start, bool move, std::vector<Node*>& created);
     // Splits every other node list whose segment crosses this node's control point.
     void attachToCrossingNodeLists(const std::vector<NodeList*>& excluded, std::vector<Node*>& created);
-    // Moves the objects of the segment just split at this node onto the right half.
+    // The objects attached to the segment just split at this node (their attachment's
+    // previous node is this node's previous node) move onto the half they stand on, with
+    // their offset measured from that half's middle (undoable).
     void updateObjectConstraintsAfterInsertion();
     // When this node lies inside the footprint of the segment from `start` to its next
     // node and projects onto that segment, appends the candidate that moves this node's

@@ -28,6 +28,42 @@ int traceId(Id id) {
     return static_cast<int>(id.value());
 }
 
+// Below this length a direction has no unit vector.
+constexpr float kTinyLength = 1.1920929e-7f;
+
+// Conjugate over squared norm; the zero quaternion stays zero.
+math::Quaternion<float> inverseOrZero(const math::Quaternion<float>& q) {
+    const float n = q.normSquared();
+    if (n == 0.0f) return {0.0f, 0.0f, 0.0f, 0.0f};
+    return {q.w / n, -q.x / n, -q.y / n, -q.z / n};
+}
+
+// A node just inserted after `previous` splits the segment that `previous` started: each
+// object whose first surface entry on `previous` lies farther along the wall than the new
+// node now hangs from the new node. The entry's placement is kept in the frame of a wall
+// face, whose reference point is the node starting the segment, so it loses the offset
+// from `previous` to the new node, turned into that frame; the object stays where it is.
+void reanchorSurfaceConstraints(Node* inserted, Node* previous) {
+    const math::Vector2<float> d = inserted->position() - previous->position();
+    const float length = d.length();
+    const math::Vector2<float> u = length > kTinyLength ? d / length : math::Vector2<float>{};
+    const std::vector<Object*> attached = previous->objects();
+    for (Object* object : attached) {
+        std::vector<ObjectConstraint2> constraints = object->constraints2();
+        auto entry = std::find_if(constraints.begin(), constraints.end(), [&](const ObjectConstraint2& c) {
+            return c.element == previous && std::fabs(c.transform.position.x) > length;
+        });
+        if (entry == constraints.end()) continue;
+        entry->element = inserted;
+        const math::Vector3<float> normal = isLeftSurfaceName(entry->surfaceId)
+                                                ? math::Vector3<float>{-u.y, u.x, 0.0f}
+                                                : math::Vector3<float>{u.y, -u.x, 0.0f};
+        const ConstraintSurface face(nullptr, std::string(), normal, 0.0f, {}, {});
+        entry->transform.position -= inverseOrZero(face.rotation()).rotate({d.x, d.y, 0.0f});
+        object->setConstraints2(constraints);
+    }
+}
+
 } // namespace
 
 NodeList::NodeList(Storey* storey, Id id) : Element(storey, id) {
@@ -180,8 +216,7 @@ void NodeList::addNodeAfter(Node* node, Node* previous) {
     if (building == nullptr) return;
     building->pushCommand(std::make_unique<AddNodeAfterCommand>(
         id(), node->id(), previous != nullptr ? previous->id() : Id(), storey()));
-    // Objects fastened to the split segment are moved onto the new node with the object
-    // constraints; no object is fastened to a segment before those exist.
+    if (previous != nullptr) reanchorSurfaceConstraints(node, previous);
 }
 
 void NodeList::removeNode(Node* node) {
@@ -226,7 +261,20 @@ NodeList* NodeList::splitAfter(Node* node) {
     Node* r = node->nextNode();
     for (std::uint64_t left = nodeCount(); r != nullptr && left > 0; --left) {
         Node* next = r->nextNode();
-        // Objects whose constraint names this list move with the object constraints.
+        // The objects against the segments that move go with them to the new list.
+        const std::vector<Object*> attached = objects();
+        for (Object* object : attached) {
+            if (object->constraint().prevNode == r) {
+                ObjectConstraint moved = object->constraint();
+                moved.nodeList = split;
+                object->setConstraint(moved);
+            }
+            if (object->constraint().secondaryPrevNode == r) {
+                ObjectConstraint moved = object->constraint();
+                moved.secondaryNodeList = split;
+                object->setConstraint(moved);
+            }
+        }
         removeNode(r);
         split->addNodeAfter(r, split->lastNode());
         r = next;
@@ -235,8 +283,7 @@ NodeList* NodeList::splitAfter(Node* node) {
 }
 
 void NodeList::nodePositionAboutToBeChanged(Node* node, const math::Vector2<float>& position) {
-    // Re-anchors the objects fastened to the node's segments; none can be before the
-    // object constraints exist.
+    // Not yet: the objects of a segment about to collapse keep their attachment.
 }
 
 // ---- Queries ----

@@ -72,7 +72,12 @@ public:
 
     // ---- Undoable edits ----
     void addNode(Node* node) { addNodeAfter(node, lastNode()); }
+    // Inserts `node` after `previous` (at the front for none); the objects whose surface
+    // entry on `previous` lies beyond `node` along the wall then hang from `node`, in
+    // place (their first such entry only).
     void addNodeAfter(Node* node, Node* previous);
+    // Records the objects resting on `node` as detached on the storey, with the surface
+    // each rests on, their entries on `node` dropped; then removes it from the chain.
     void removeNode(Node* node);
     void close();
     // Destroys the list's room (undoably), then pushes an OpenAfterNodeListCommand.
@@ -80,7 +85,8 @@ public:
     // Nothing for the current altitude.
     void setAltitude(float altitude);
     // For an open list: moves every node after `node` into a new list (created through
-    // the storey's undoable creation) and returns it.
+    // the storey's undoable creation) and returns it. The objects against the segments
+    // that move name the new list.
     NodeList* splitAfter(Node* node);
     // Called before a node of the list moves.
     void nodePositionAboutToBeChanged(Node* node, const math::Vector2<float>& position);
