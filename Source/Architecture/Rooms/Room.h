@@ -11,7 +11,7 @@
 // without nodes gives empty polygons, zero areas and an empty box.
 //
 // Implemented in Room.cpp (values, setters, saving and loading), RoomGeometry.cpp (the
-// plan and slab geometry, the box, the snap surfaces and the links to the walls) and
+// plan and slab geometry, the box, the snap surfaces and the links to the walls),
 // RoomAreas.cpp (the areas, the height, the wall thickness and the centre points) and
 // RoomHeightStack.cpp (what rests on the top slab, and height changes that carry it).
 
