@@ -54,6 +54,16 @@ Id storedId(const proto::arch::Element& element) {
     return probe.id();
 }
 
+// The message an element made under `id` reads: the stored one, unless that names no id.
+// The element's own load would then take 0 for its id and, once deleted, leave the
+// registry entry made under `id` pointing at it.
+template <typename Message> const Message& underOwnId(const Message& stored, Id id, Message& scratch) {
+    if (storedId(stored.super()).isValid()) return stored;
+    scratch = stored;
+    id.save(scratch.mutable_super()->mutable_super()->mutable_id());
+    return scratch;
+}
+
 // The other side of the same anchor.
 NodeAnchorSide* otherSide(NodeAnchorSide* side) {
     return side->anchor()->side(side->side() == eNodeAnchorSideLeft ? eNodeAnchorSideRight
@@ -161,18 +171,23 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
         addControlPointWithDirtyWalls(point);
     }
 
-    // Wires and comments are made under their stored ids, then read the rest.
+    // Wires and comments are made under their stored ids (a new one without), then read
+    // the rest of their message.
     for (const proto::arch::Wire& stored : message.wires()) {
         WireSnapshot snapshot;
         snapshot.element.id = storedId(stored.super());
         snapshot.element.storey = this;
-        createWireWithoutCommand(snapshot);
+        Wire* wire = createWireWithoutCommand(snapshot);
+        proto::arch::Wire scratch;
+        wire->load(underOwnId(stored, wire->id(), scratch));
     }
     for (const proto::arch::Comment& stored : message.comments()) {
         CommentSnapshot snapshot;
         snapshot.element.id = storedId(stored.super());
         snapshot.element.storey = this;
-        createCommentWithoutCommand(snapshot);
+        Comment* comment = createCommentWithoutCommand(snapshot);
+        proto::arch::Comment scratch;
+        comment->load(underOwnId(stored, comment->id(), scratch));
     }
 
     for (const proto::arch::Room& stored : message.rooms()) {
@@ -217,10 +232,12 @@ void Storey::loadPlan(const proto::arch::Storey& message) {
     snapshot.imageRatio = stored.imageratio();
     snapshot.opacity = stored.opacity();
     if (stored.has_type_name()) snapshot.typeName = stored.type_name();
-    if (ElementCreation* creation = ModelServices::elementCreation())
-        creation->createPlan(*this, snapshot, false);
-    else
-        createPlanWithoutCommand(snapshot);
+    ElementCreation* creation = ModelServices::elementCreation();
+    Plan* plan = creation != nullptr ? creation->createPlan(*this, snapshot, false)
+                                     : createPlanWithoutCommand(snapshot);
+    if (plan == nullptr) return;
+    proto::arch::Plan scratch;
+    plan->load(underOwnId(stored, plan->id(), scratch));
 }
 
 void Storey::loadObjects(const proto::arch::Storey& message) {

@@ -26,7 +26,7 @@ public:
     // through Storey::createObject (withCommand) or createObjectWithoutCommand. Null
     // when the scene cannot make it (no such model).
     virtual Object* createObject(Storey& storey, ObjectSnapshot snapshot, bool withCommand) = 0;
-    // Gives the snapshot the box planBoxForScale spans, then makes the plan through
+    // Gives the snapshot the extent planBoxForScale spans, then makes the plan through
     // Storey::createPlan (withCommand) or createPlanWithoutCommand.
     virtual Plan* createPlan(Storey& storey, PlanSnapshot snapshot, bool withCommand) = 0;
 };

@@ -12,10 +12,17 @@
 #include <tuple>
 #include <vector>
 
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Annotations/WireSnapshot.h"
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Rooms/Room.h"
+#include "Architecture/Services/ElementCreation.h"
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyDesc.h"
 #include "Architecture/Tests/ModelTestSupport.h"
@@ -90,8 +97,8 @@ struct SceneFakes {
 // A two-level house: a living room and a kitchen side by side on the ground floor,
 // sharing their middle wall, a bedroom over the living room (on its control points, at
 // the top of its slab), a partition inside the living room and a garden wall outside;
-// and one object of each constraint type, fastened where it stands to a wall, a room,
-// another object or the ground.
+// one object of each constraint type, fastened where it stands to a wall, a room,
+// another object or the ground; two wires, two comments and a plan image.
 struct House {
     House() : sketch(building) {
         living = sketch.room({{0, 0}, {5, 0}, {5, 4}, {0, 4}});
@@ -117,6 +124,31 @@ struct House {
         fasten(object(8, at(2, 2.25f, 1.2f)), {{partition->firstNode(), "eNodeAnchorSideLeft_side", {}}});
         fasten(object(9, at(2.5f, 2, 6.9f)), {{roof, "Top_sideOut", {}}});
         fasten(object(10, at(12, 2, 0)), {{nullptr, "Ground", {}}});
+
+        arch::Storey& storey = building.storey();
+        for (float x : {1.0f, 7.0f}) {
+            arch::WireSnapshot wire;
+            wire.startPoint = {x, 0.5f, 0.3f};
+            wire.endPoint = {x, 3.5f, 2.2f};
+            storey.createWireWithoutCommand(wire);
+        }
+        const char* notes[] = {"Paint it blue", "Check the window sill"};
+        for (int i = 0; i < 2; ++i) {
+            arch::CommentSnapshot comment;
+            comment.position = {2.0f + 4.0f * static_cast<float>(i), 2, 0};
+            comment.text = notes[i];
+            comment.color = {0.1f, 0.2f, 0.9f, 1.0f};
+            comment.number = i + 1;
+            storey.createCommentWithoutCommand(comment);
+        }
+        arch::PlanSnapshot plan;
+        plan.transform = at(4.5f, 2, 0, 0.25f);
+        plan.echelle = {12, 9};
+        plan.localAABB = arch::planBoxForScale(plan.echelle, false);
+        plan.imageRatio = 1.25f;
+        plan.opacity = 0.6f;
+        plan.typeName = "ground.jpg";
+        storey.createPlanWithoutCommand(plan);
     }
 
     arch::Object* object(int model, const math::Transform3<float>& where) {
@@ -225,6 +257,9 @@ TEST(Storey, ASavedHouseLoadsAndSavesAgainTheSame) {
     EXPECT_EQ(static_cast<std::size_t>(stored.control_points_size()), original.controlPoints().size());
     EXPECT_EQ(static_cast<std::size_t>(stored.rooms_size()), original.rooms().size());
     EXPECT_EQ(static_cast<std::size_t>(stored.objects_size()), std::size(kModels));
+    EXPECT_EQ(stored.wires_size(), 2);
+    EXPECT_EQ(stored.comments_size(), 2);
+    EXPECT_EQ(stored.plans_size(), 1);
     const std::size_t entries = stored.nodes_size() + stored.node_lists_size() +
                                 stored.control_points_size() + stored.rooms_size() + stored.objects_size() +
                                 stored.plans_size() + stored.wires_size() + stored.comments_size();

@@ -107,7 +107,7 @@ public:
     }
 
     arch::Plan* createPlan(arch::Storey& storey, arch::PlanSnapshot snapshot, bool withCommand) override {
-        snapshot.box = arch::planBoxForScale(snapshot.echelle, highDensityImages);
+        snapshot.localAABB = arch::planBoxForScale(snapshot.echelle, highDensityImages);
         plansAsked.push_back(snapshot);
         return withCommand ? storey.createPlan(snapshot) : storey.createPlanWithoutCommand(snapshot);
     }

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Annotations/CommentSnapshot.h"
 #include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Annotations/WireSnapshot.h"
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraint.h"
@@ -279,11 +283,38 @@ TEST(Storey, OnlyTheFirstStoredPlanIsMade) {
         EXPECT_EQ(storey.findElement(arch::Id(41)), nullptr);
         ASSERT_EQ(creation.plansAsked.size(), 1u);
         const float half = highDensity ? 0.25f : 0.5f;
-        EXPECT_EQ(storey.plan()->box(),
+        EXPECT_EQ(storey.plan()->localAABB(),
                   math::AABB3<float>({-8 * half, -6 * half, 0}, {8 * half, 6 * half, 0}));
         EXPECT_EQ(storey.plan()->opacity(), 0.5f);
         EXPECT_EQ(storey.plan()->typeName(), "plan.png");
     }
+}
+
+// A wire or a comment stored without an id is made under a new one, which finds it while
+// it lives and nothing once it is gone.
+TEST(Storey, AnAnnotationStoredWithoutAnIdLoadsUnderANewOne) {
+    Building source;
+    source.storey().createWireWithoutCommand(arch::WireSnapshot());
+    source.storey().createCommentWithoutCommand(arch::CommentSnapshot());
+    proto::arch::Architecture message = saved(source.architecture);
+    message.mutable_storeys(0)->mutable_wires(0)->clear_super();
+    message.mutable_storeys(0)->mutable_comments(0)->mutable_super()->mutable_super()->clear_id();
+
+    Building loaded;
+    loaded.architecture.load(message, arch::Architecture::kCurrentProtoVersion);
+    arch::Storey& storey = loaded.storey();
+    ASSERT_EQ(storey.wires().size(), 1u);
+    ASSERT_EQ(storey.comments().size(), 1u);
+    arch::Element* made[] = {storey.wires()[0], storey.comments()[0]};
+    std::vector<arch::Id> ids;
+    for (arch::Element* element : made) {
+        EXPECT_TRUE(element->id().isValid());
+        EXPECT_EQ(loaded.architecture.findElement(element->id()), element);
+        ids.push_back(element->id());
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    loaded.architecture.clear();
+    for (arch::Id id : ids) EXPECT_EQ(loaded.architecture.findElement(id), nullptr);
 }
 
 TEST(Storey, ARoomWhoseContourIsMissingIsDroppedAndTheRestLoads) {
