@@ -191,6 +191,16 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
     }
 
     for (const proto::arch::Room& stored : message.rooms()) {
+        // A list is the contour of one room: a second room on it would take the list from
+        // the first, which would keep pointing at it after the list is gone.
+        const Id contourId =
+            stored.has_deprecated_contour_id() ? Id(stored.deprecated_contour_id()) : Id(stored.contour_id());
+        NodeList* contour = findNodeList(contourId);
+        if (contour != nullptr && contour->room() != nullptr) {
+            VMR_LOG_WARNING("Storey::load: a room is dropped, its contour %d is another room's",
+                            static_cast<int>(contourId.value()));
+            continue;
+        }
         auto* room = new Room(this);
         if (!room->load(stored)) {
             // Its contour is gone: a room without one has no shape at all.

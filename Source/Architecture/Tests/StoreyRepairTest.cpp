@@ -317,25 +317,42 @@ TEST(Storey, AnAnnotationStoredWithoutAnIdLoadsUnderANewOne) {
     for (arch::Id id : ids) EXPECT_EQ(loaded.architecture.findElement(id), nullptr);
 }
 
-TEST(Storey, ARoomWhoseContourIsMissingIsDroppedAndTheRestLoads) {
-    Building source;
-    model_test::Sketch sketch(source);
-    sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
-    arch::Room* kept = sketch.room({{4, 0}, {8, 0}, {8, 4}, {4, 4}});
-    kept->setNameWithoutCommand("kitchen");
-    sketch.build();
-    proto::arch::Architecture message = saved(source.architecture);
-    message.mutable_storeys(0)->mutable_rooms(0)->mutable_contour_id()->set_value(999);
+// A room whose contour names no list, or the list of another room, has no shape of its
+// own: it is dropped with one WARNING, and the rest of the file loads.
+TEST(Storey, ARoomWithoutAContourOfItsOwnIsDroppedAndTheRestLoads) {
+    struct Case {
+        const char* name;
+        bool another; // the contour of the room stored after it, else a list that does not exist
+    };
+    const Case cases[] = {{"no such list", false}, {"another room's contour", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building source;
+        model_test::Sketch sketch(source);
+        sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+        arch::Room* kept = sketch.room({{4, 0}, {8, 0}, {8, 4}, {4, 4}});
+        kept->setNameWithoutCommand("kitchen");
+        sketch.build();
+        proto::arch::Architecture message = saved(source.architecture);
+        proto::arch::Storey* stored = message.mutable_storeys(0);
+        stored->mutable_rooms(0)->mutable_contour_id()->set_value(c.another ? kept->contour()->id().value()
+                                                                            : 999);
+        // The room that keeps the contour comes first in the file.
+        stored->mutable_rooms()->SwapElements(0, 1);
 
-    platform::ScopedLogCapture capture;
-    Building loaded;
-    loaded.architecture.load(message, arch::Architecture::kCurrentProtoVersion);
-    arch::Storey& storey = loaded.storey();
-    ASSERT_EQ(storey.rooms().size(), 1u);
-    EXPECT_EQ(storey.rooms()[0]->name(), "kitchen");
-    EXPECT_EQ(storey.nodeLists().size(), 2u) << "the dropped room's contour stays a wall path";
-    EXPECT_EQ(capture.at(platform::kLogWarning).size(), 1u);
-    EXPECT_FALSE(storey.walls().empty());
+        platform::ScopedLogCapture capture;
+        Building loaded;
+        loaded.architecture.load(message, arch::Architecture::kCurrentProtoVersion);
+        arch::Storey& storey = loaded.storey();
+        ASSERT_EQ(storey.rooms().size(), 1u);
+        EXPECT_EQ(storey.rooms()[0]->name(), "kitchen");
+        EXPECT_EQ(storey.rooms()[0]->contour()->room(), storey.rooms()[0]);
+        EXPECT_EQ(storey.nodeLists().size(), 2u) << "the dropped room's own contour stays a wall path";
+        EXPECT_EQ(capture.at(platform::kLogWarning).size(), 1u);
+        EXPECT_FALSE(storey.walls().empty());
+        // Saved again, the file holds the one room.
+        EXPECT_EQ(saved(loaded.architecture).storeys(0).rooms_size(), 1);
+    }
 }
 
 // The two ends of a wall are dressed alike: the start's height and material, the mean of
