@@ -205,6 +205,7 @@ TEST(ControlPoint, RemoveIfStraightTakesOnlyAPointInLineWithEveryPath) {
         arch::Storey& storey = s.building.storey();
         ControlPoint* point = c.prepare(s);
         const arch::Id pointId = point->id();
+        const arch::Id nId = s.n->id();
         const Layout before = layout(storey);
         std::vector<Node*> destroyed;
         EXPECT_EQ(point->removeIfStraight(&destroyed), c.removed);
@@ -214,7 +215,6 @@ TEST(ControlPoint, RemoveIfStraightTakesOnlyAPointInLineWithEveryPath) {
             EXPECT_EQ(nodesOf(s.list), (std::vector<Node*>{s.a, s.n, s.c}));
             continue;
         }
-        const arch::Id nId = s.n->id();
         EXPECT_EQ(destroyed, std::vector<Node*>{s.n});
         EXPECT_EQ(storey.findNode(nId), nullptr);
         EXPECT_EQ(storey.findControlPoint(pointId), nullptr);
@@ -252,7 +252,9 @@ TEST(ControlPoint, RemovingAStraightPointKeepsTheObjectsInPlace) {
         {"on A-N, against N-C too", a, 0.0f, n, -1.0f},
     };
     std::vector<arch::Object*> objects;
+    std::vector<arch::Id> hungOn;
     for (const Hung& h : hung) {
+        hungOn.push_back(h.prevNode->id());
         arch::Object* object = model_test::makeObject(storey, arch::eObjectConstraintTypeFloor, box);
         arch::ObjectConstraint attached;
         attached.nodeList = list;
@@ -292,7 +294,7 @@ TEST(ControlPoint, RemovingAStraightPointKeepsTheObjectsInPlace) {
     EXPECT_EQ(model_test::shallow(rested), restedEntries);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         SCOPED_TRACE(hung[i].name);
-        EXPECT_EQ(objects[i]->constraint().prevNode, storey.findNode(hung[i].prevNode->id()));
+        EXPECT_EQ(objects[i]->constraint().prevNode, storey.findNode(hungOn[i]));
         EXPECT_EQ(objects[i]->constraint().positionFromCenter.x, hung[i].x);
     }
 }
