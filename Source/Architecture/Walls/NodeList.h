@@ -89,7 +89,7 @@ public:
     // that move name the new list.
     NodeList* splitAfter(Node* node);
 
-    // ---- Merging after a drag (NodeListMerging.cpp; undoable) ----
+    // ---- Around a drag of the plan editor (NodeListMerging.cpp; the edits are undoable) ----
     // Called before `node` moves to `position`: the objects hung on a segment of the node
     // that this move shrinks below 0.01 take the wall attachment detected where they
     // stand, or are destroyed when they sit in the wall (in-wall constraint types).
