@@ -44,6 +44,14 @@ void Comment::save(proto::arch::Comment* message) {
     message->set_number(number());
 }
 
+void Comment::load(const proto::arch::Comment& message) {
+    Element::load(message.super());
+    setPositionWithoutCommand(math::fromProto(message.position()));
+    setTextWithoutCommand(message.text());
+    setColorWithoutCommand(math::fromProto(message.color()));
+    setNumberWithoutCommand(message.number());
+}
+
 math::AABB3<float> Comment::computeAABB() {
     math::AABB3<float> box;
     box.extend(position());

@@ -20,6 +20,8 @@ namespace arch {
 
 class Comment : public Element {
 public:
+    // A comment without id, for loading.
+    explicit Comment(Storey* storey) : Comment(storey, Id()) {}
     Comment(Storey* storey, Id id);
 
     const Comment* asComment() const override { return this; }
@@ -44,6 +46,10 @@ public:
 
     // Writes the element part, position, text, colour and number.
     void save(proto::arch::Comment* message);
+    // Reads the element part, then position, text, colour and number, without commands.
+    // An absent field reads as the stored form's default (the origin, no text, colour
+    // (0, 0, 0, 0), number 0), not as a new comment's value.
+    void load(const proto::arch::Comment& message);
 
 protected:
     math::AABB3<float> computeAABB() override;

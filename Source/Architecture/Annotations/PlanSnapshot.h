@@ -17,11 +17,11 @@ struct PlanSnapshot {
     PlanSnapshot() : element(Id(), eElementTypePlan, nullptr) {}
     // Copies the plan's values.
     // Defined in Plan.cpp, beside the element's other members.
-    explicit PlanSnapshot(const Plan& plan);
+    explicit PlanSnapshot(Plan& plan);
 
     ElementSnapshot element;
     math::Transform3<float> transform;
-    math::AABB3<float> box;
+    math::AABB3<float> localAABB;
     std::string typeName;
     math::Vector2<float> echelle{1.0f, 1.0f};
     float imageRatio = 1.0f;

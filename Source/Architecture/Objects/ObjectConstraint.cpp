@@ -106,45 +106,6 @@ bool roomGeometryHolds(Room* room, const math::Vector2<float>& p) {
     return false;
 }
 
-// The plan segment of a face of a placed box, running counter-clockwise around it seen
-// from above; a zero-length segment at the position for the faces that are not upright.
-math::Segment2<float> objectSideSegment(Object* object, int side) {
-    const math::Transform3<float> placed = object->transform();
-    const math::AABB3<float> box = object->modelBox();
-    const math::Vector2<float> position = placed.position.xy();
-    math::Vector2<float> a;
-    math::Vector2<float> b;
-    switch (side) {
-    case eObjectSideFront:
-        a = {box.min.x, box.min.y};
-        b = {box.max.x, box.min.y};
-        break;
-    case eObjectSideRight:
-        a = {box.max.x, box.min.y};
-        b = {box.max.x, box.max.y};
-        break;
-    case eObjectSideBack:
-        a = {box.max.x, box.max.y};
-        b = {box.min.x, box.max.y};
-        break;
-    case eObjectSideLeft:
-        a = {box.min.x, box.max.y};
-        b = {box.min.x, box.min.y};
-        break;
-    default:
-        return {position, position};
-    }
-    const float yaw = yawOf(placed.orientation);
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    const auto place = [&](math::Vector2<float> p) {
-        p.x *= std::fabs(placed.scale.x);
-        p.y *= std::fabs(placed.scale.y);
-        return math::Vector2<float>{position.x + c * p.x - s * p.y, position.y + s * p.x + c * p.y};
-    };
-    return {place(a), place(b)};
-}
-
 } // namespace
 
 bool ObjectConstraint::operator==(const ObjectConstraint& o) const {
@@ -427,7 +388,7 @@ ObjectConstraint Object::searchWallsAndObjects(const math::Transform3<float>& tr
         if (!math::intersects(footprintRing(other->modelBox(), otherPlaced), footprint)) continue;
         float largest = -9999.0f;
         for (int face = eObjectSideLeft; face <= eObjectSideBack; ++face) {
-            const math::Segment2<float> segment = objectSideSegment(other, face);
+            const math::Segment2<float> segment = objectSideSegment(*other, face);
             const math::Vector2<float> d = segment.end - segment.start;
             const math::Vector2<float> outward = math::Vector2<float>{d.y, -d.x}.normalized();
             float distance = kMaxFloat;

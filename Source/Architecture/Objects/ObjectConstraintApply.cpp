@@ -58,40 +58,6 @@ float extentOnSide(const math::AABB3<float>& box, const math::Transform3<float>&
     }
 }
 
-// The plan segment of a face of a placed box (see the detection), counter-clockwise.
-math::Segment2<float> sideSegmentOf(Object* object, int side) {
-    const math::Transform3<float> placed = object->transform();
-    const math::AABB3<float> box = object->modelBox();
-    const math::Vector2<float> position = placed.position.xy();
-    math::Vector2<float> a;
-    math::Vector2<float> b;
-    switch (side) {
-    case eObjectSideFront:
-        a = {box.min.x, box.min.y}, b = {box.max.x, box.min.y};
-        break;
-    case eObjectSideRight:
-        a = {box.max.x, box.min.y}, b = {box.max.x, box.max.y};
-        break;
-    case eObjectSideBack:
-        a = {box.max.x, box.max.y}, b = {box.min.x, box.max.y};
-        break;
-    case eObjectSideLeft:
-        a = {box.min.x, box.max.y}, b = {box.min.x, box.min.y};
-        break;
-    default:
-        return {position, position};
-    }
-    const float yaw = yawOf(placed.orientation);
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    const auto place = [&](math::Vector2<float> p) {
-        p.x *= std::fabs(placed.scale.x);
-        p.y *= std::fabs(placed.scale.y);
-        return math::Vector2<float>{position.x + c * p.x - s * p.y, position.y + s * p.x + c * p.y};
-    };
-    return {place(a), place(b)};
-}
-
 // Where the line through `origin` along the unit `direction` meets the segment: the
 // distance along the line, or kNoHit for none (segment parameters within [-0.001, 1.001];
 // parallel lines meet nowhere).
@@ -340,7 +306,7 @@ void Object::applyConstraint(const ObjectConstraint& c, math::Transform3<float>&
     const math::AABB3<float> box = modelBox();
     if (c.object != nullptr) {
         // Against another object's face, at a height above its position.
-        const math::Segment2<float> face = sideSegmentOf(c.object, c.objectSide);
+        const math::Segment2<float> face = objectSideSegment(*c.object, c.objectSide);
         const math::Vector2<float> direction = (face.end - face.start).normalized();
         const math::Vector2<float> middle = (face.start + face.end) * 0.5f;
         t.orientation = {};
@@ -462,7 +428,7 @@ void Object::applyConstraint(const ObjectConstraint& c, math::Transform3<float>&
 void Object::applySecondary(const ObjectConstraint& c, math::Transform3<float>& t) {
     math::Segment2<float> target;
     if (c.secondaryObject != nullptr) {
-        target = sideSegmentOf(c.secondaryObject, c.secondaryObjectSide);
+        target = objectSideSegment(*c.secondaryObject, c.secondaryObjectSide);
     } else if (c.secondaryPrevNode != nullptr) {
         Wall* wall = secondaryWall(c, t);
         if (wall == nullptr) {

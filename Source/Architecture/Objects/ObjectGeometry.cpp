@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectSide.h"
 #include "Architecture/Tolerance.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
@@ -16,6 +18,47 @@ float yawOf(const math::Quaternion<float>& q) {
 
 math::Quaternion<float> yawRotation(float angle) {
     return {std::cos(angle / 2.0f), 0.0f, 0.0f, std::sin(angle / 2.0f)};
+}
+
+// The faces run counter-clockwise around the box seen from above.
+math::Segment2<float> objectSideSegment(const math::AABB3<float>& box, const math::Transform3<float>& placed,
+                                        int side) {
+    const math::Vector2<float> position = placed.position.xy();
+    math::Vector2<float> a;
+    math::Vector2<float> b;
+    switch (side) {
+    case eObjectSideFront:
+        a = {box.min.x, box.min.y};
+        b = {box.max.x, box.min.y};
+        break;
+    case eObjectSideRight:
+        a = {box.max.x, box.min.y};
+        b = {box.max.x, box.max.y};
+        break;
+    case eObjectSideBack:
+        a = {box.max.x, box.max.y};
+        b = {box.min.x, box.max.y};
+        break;
+    case eObjectSideLeft:
+        a = {box.min.x, box.max.y};
+        b = {box.min.x, box.min.y};
+        break;
+    default:
+        return {position, position};
+    }
+    const float yaw = yawOf(placed.orientation);
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    const auto place = [&](math::Vector2<float> p) {
+        p.x *= std::fabs(placed.scale.x);
+        p.y *= std::fabs(placed.scale.y);
+        return math::Vector2<float>{position.x + c * p.x - s * p.y, position.y + s * p.x + c * p.y};
+    };
+    return {place(a), place(b)};
+}
+
+math::Segment2<float> objectSideSegment(Object& object, int side) {
+    return objectSideSegment(object.modelBox(), object.transform(), side);
 }
 
 math::Ring2<float> footprintRing(const math::AABB3<float>& box, const math::Transform3<float>& transform) {

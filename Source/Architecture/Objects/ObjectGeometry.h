@@ -9,11 +9,13 @@
 #include "Math/AABB3.h"
 #include "Math/Quaternion.h"
 #include "Math/Ring2.h"
+#include "Math/Segment2.h"
 #include "Math/Transform3.h"
 
 namespace arch {
 
 class Node;
+class Object;
 class Wall;
 
 // The rotation about z (radians) of a rotation quaternion.
@@ -24,6 +26,14 @@ math::Quaternion<float> yawRotation(float angle);
 inline math::Quaternion<float> yawOnly(const math::Quaternion<float>& rotation) {
     return yawRotation(yawOf(rotation));
 }
+
+// The plan segment of a face (eObjectSide…) of the box placed by the transform's position,
+// yaw and x-y scale, running counter-clockwise around it seen from above; a zero-length
+// segment at the position for the faces that are not upright.
+math::Segment2<float> objectSideSegment(const math::AABB3<float>& box, const math::Transform3<float>& placed,
+                                        int side);
+// The same for an object as it stands now (its model box under its transform).
+math::Segment2<float> objectSideSegment(Object& object, int side);
 
 // The box's plan footprint placed by the transform's position, yaw and x-y scale: four
 // points, made counter-clockwise.

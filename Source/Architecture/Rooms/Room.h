@@ -11,8 +11,9 @@
 // without nodes gives empty polygons, zero areas and an empty box.
 //
 // Implemented in Room.cpp (values, setters, saving and loading), RoomGeometry.cpp (the
-// plan and slab geometry, the box, the snap surfaces and the links to the walls) and
-// RoomAreas.cpp (the areas, the height, the wall thickness and the centre points).
+// plan and slab geometry, the box, the snap surfaces and the links to the walls),
+// RoomAreas.cpp (the areas, the height, the wall thickness and the centre points) and
+// RoomHeightStack.cpp (what rests on the top slab, and height changes that carry it).
 
 #include <string>
 #include <type_traits>
@@ -188,6 +189,34 @@ public:
     // destruction that follows them brings the six values back.
     void resetMetaData();
 
+    // ---- What rests on the top slab (RoomHeightStack.cpp) ----
+    // The slab top lies at the contour's altitude + height + topSlabThickness. A node
+    // list rests on it when its altitude lies above the slab top less 0.001 and below it
+    // plus `margin` plus 0.001, and, for a list without a room, one of its segments meets
+    // the contour's polygon, for a list with a room, its polygon overlaps the contour's.
+    // Nothing rests on a room without contour.
+    //
+    // Appends the lists resting on the top slab, the contour excepted, in the order the
+    // storey's index gives them.
+    void appendNodeListsOnTopSlab(std::vector<NodeList*>& out, float margin);
+    // Inserts at the front of `out` the lists resting on the top slab, followed by what
+    // rests, further up, on the slabs of the rooms among them.
+    void appendAllNodeListsOnTopSlab(std::vector<NodeList*>& out, float margin);
+    // Replaces `out`'s content with the lists resting on the top slab that no room
+    // resting there carries as well, directly or further up.
+    void directNodeListsOnTopSlab(std::vector<NodeList*>& out, float margin);
+    // Undoable: gives the room the height and takes along what rests on its top slab.
+    // Raising lifts what stands between the old and the new slab top onto the new one;
+    // lowering brings down what stood on the old slab top, to the new one or to the top
+    // of another room still holding it up, whichever is higher. A room resting there
+    // moves with its own load. Every list moved and every room moved is one altitude
+    // command, then come the height commands, all in the open group.
+    void setHeightMovingStack(float height);
+    // Undoable: moves the contour to `altitude` and takes along what rests on the top
+    // slab, as above. The contours in `excluded` (the rooms being moved further down the
+    // stack) hold nothing up meanwhile.
+    void setAltitudeMovingStack(float altitude, const std::vector<NodeList*>& excluded);
+
     // ---- Further node lists standing on the room ----
     // Names this room on the list.
     void attachNodeList(NodeList* list);
@@ -244,6 +273,14 @@ private:
     float outdoorAreaSizeBinding();
     float heightBinding();
     void onHeightChanged() {}
+
+    // appendAllNodeListsOnTopSlab through the rooms not already in `walking`, the rooms
+    // whose slabs are being searched further down.
+    void appendAllNodeListsOnTopSlab(std::vector<NodeList*>& out, float margin, std::vector<Room*>& walking);
+    // Moves each list of `direct` to the top of what still holds it up, and no lower than
+    // `newTop`, through its room's setAltitudeMovingStack when it has one.
+    void moveStack(const std::vector<NodeList*>& direct, const std::vector<NodeList*>& excluded, float drop,
+                   float newTop);
 
     template <typename T>
     void pushProperty(void (Room::*setter)(T), std::remove_cvref_t<T> old,

@@ -32,7 +32,8 @@
 // and below, visibility), WallRooms.cpp (aligned nodes, rooms, node lists),
 // WallGeometry.cpp (the footprint), WallCutGeometry.cpp (the cut lines), WallFaces.cpp
 // (faces and strokes for drawing), WallConnections.cpp (connected walls, angles,
-// objects) and WallCotationRuns.cpp (the ends of the dimension runs).
+// objects), WallCotationRuns.cpp (the ends of the dimension runs) and
+// WallMaximumHeight.cpp (the free height above the piece).
 
 #include <array>
 #include <cstdint>
@@ -174,6 +175,13 @@ public:
     // (the next anchors of the aligned nodes, the previous anchors of the previous-link
     // aligned nodes). The piece itself keeps its height: the control points rebuild it.
     void setHeight(float height);
+    // The largest height the piece can take from its altitude before it meets what lies
+    // above it: the top of the room containing it, the underside of the floor slab of a
+    // room above, or a free wall above crossing its axis; 10 when nothing is in the way.
+    // Not clamped: it can be below the current height, even negative when a room above
+    // starts within its own floor slab's thickness. Computed afresh on every call
+    // (WallMaximumHeight.cpp).
+    float maximumHeight();
 
     // ---- Thickness ----
     // From the axis to the face: the thickness of the side dressing that face at the
