@@ -144,6 +144,12 @@ TEST(NodeList, SimplifyMergesANodeIntoThePreviousOneOnItsControlPoint) {
     corner.secondaryNodeList = list;
     corner.secondaryPrevNode = d;
     cornered->setConstraintValue(arch::ShallowObjectConstraint(corner));
+    // Against D-C by both of its attachments: neither may keep naming D once it is gone.
+    Object* twice = hangOn(storey, arch::eObjectConstraintTypeFloor, list, d);
+    arch::ObjectConstraint both = twice->constraint();
+    both.secondaryNodeList = list;
+    both.secondaryPrevNode = d;
+    twice->setConstraintValue(arch::ShallowObjectConstraint(both));
     Object* rested =
         model_test::makeObject(storey, arch::eObjectConstraintTypeFloor, kBox, model_test::at(3, 0.3f, 0));
     model_test::fasten(rested, {{d, "eNodeAnchorSideLeft_side", {}}});
@@ -163,6 +169,8 @@ TEST(NodeList, SimplifyMergesANodeIntoThePreviousOneOnItsControlPoint) {
     EXPECT_EQ(onDC->constraint().prevNode, b);
     EXPECT_EQ(onDC->constraint().positionFromCenter.x, 0.5f) << "B-C is D-C: the same middle";
     EXPECT_EQ(cornered->constraint().secondaryPrevNode, b);
+    EXPECT_EQ(twice->constraint().prevNode, b);
+    EXPECT_EQ(twice->constraint().secondaryPrevNode, b);
     ASSERT_EQ(rested->constraints2().size(), 1u);
     EXPECT_EQ(rested->constraints2()[0].element, b);
     EXPECT_EQ(rested->constraints2()[0].transform, restedEntries[0].transform)
