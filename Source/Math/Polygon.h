@@ -22,6 +22,7 @@ template <typename RingT = Ring2<float>> struct Polygon {
             if (!r.empty()) return false;
         return true;
     }
+
     // Whether a plan point lies in the area by the even-odd crossing rule (see
     // Ring2::containsEvenOdd): inside the outer ring and in none of the holes; a hole of
     // fewer than 2 points is ignored. False when the outer ring has fewer than 2 points.
@@ -31,7 +32,6 @@ template <typename RingT = Ring2<float>> struct Polygon {
             if (hole.size() >= 2 && hole.containsEvenOdd(point)) return false;
         return outer.containsEvenOdd(point);
     }
-
     template <typename TransformT> void transform(const TransformT& t) {
         outer.transform(t);
         for (RingT& r : inners) r.transform(t);
