@@ -463,6 +463,9 @@ private:
 
     // Registers the id in the building unless it is used already.
     void rememberIdIfNew(Id id);
+    // destroyNodeList, appending to `keep` the nodes that the straight points removed on
+    // the way destroyed.
+    void destroyNodeListKeeping(NodeList* nodeList, std::vector<Node*>& keep);
     void flushNodes();
     void flushNodeLists();
     void flushObjects();

@@ -61,16 +61,26 @@ void Storey::destroyControlPoint(ControlPoint* point) {
 // ---- Node lists ----
 
 void Storey::destroyNodeList(NodeList* list, std::vector<Node*> keep) {
+    destroyNodeListKeeping(list, keep);
+}
+
+void Storey::destroyNodeListKeeping(NodeList* list, std::vector<Node*>& keep) {
     // The lists standing inside or on this one go first, each with its own inner lists
     // before it, so that none is left constrained to a list that is gone.
     const std::vector<NodeList*> constrained = list->constrainedNodeLists();
-    for (NodeList* inner : constrained) destroyNodeList(inner, keep);
+    for (NodeList* inner : constrained) destroyNodeListKeeping(inner, keep);
     if (Room* room = list->contourRoom()) destroyRoom(room);
     if (list->isClosed() && list->firstNode() != nullptr) list->openAfter(list->firstNode());
     list->setAltitude(0.0f);
     std::vector<Node*> nodes;
     list->appendNodes(nodes);
+    // The caller's nodes come first in `keep`; a straight point removed on the way appends
+    // the nodes it destroyed after them. Those may be further nodes of this list (a path
+    // passing twice through one point), already deleted: they are skipped unread.
+    const std::size_t kept = keep.size();
     for (Node* node : nodes) {
+        if (std::find(keep.begin() + static_cast<std::ptrdiff_t>(kept), keep.end(), node) != keep.end())
+            continue;
         if (contains(keep, node)) {
             // A kept node that is still in the list leaves it undoably, so that undo
             // puts it back; the list's deletion would otherwise unlink it for good.
@@ -116,7 +126,9 @@ void Storey::destroyNodes(std::vector<Node*> nodes) {
             // The nodes the list still holds die with it; none of them may be visited again.
             std::vector<Node*> remaining;
             list->appendNodes(remaining);
-            destroyNodeList(list, destroyed);
+            // The straight points this removes may take nodes of the input with them:
+            // they are added to `destroyed` too.
+            destroyNodeListKeeping(list, destroyed);
             destroyed.insert(destroyed.end(), remaining.begin(), remaining.end());
         }
         eraseFirstOccurrences(nodes, destroyed);

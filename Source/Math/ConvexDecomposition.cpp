@@ -19,18 +19,6 @@ namespace {
 
 constexpr float kAreaEpsilon = 1.0000001e-6f;
 
-// Crossing-number test, independent of the ring's orientation.
-bool insideRing(const Ring2<float>& ring, const Vector2<float>& p) {
-    bool inside = false;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const Vector2<float>& a = ring[i];
-        const Vector2<float>& b = ring[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
-}
-
 class Decomposer {
 public:
     explicit Decomposer(std::vector<Ring2<float>>& out) : out_(out) {}
@@ -97,7 +85,7 @@ private:
             }
             // A diagonal that meets the outline only at its ends lies wholly inside or wholly
             // outside the ring; one across a notch outside it would make pieces outside the ring.
-            if (acceptable && insideRing(ring, (ring[v] + ring[reflex]) * 0.5f)) {
+            if (acceptable && ring.containsEvenOdd((ring[v] + ring[reflex]) * 0.5f)) {
                 best = distance;
                 partner = v;
             }

@@ -37,6 +37,16 @@ template <typename T> struct Plane {
         return true;
     }
 
+    // Divides the normal and the distance by the normal's length when it is positive, so
+    // that signedDistance gives metres; a zero normal stays as it is.
+    void normalize() {
+        const T length = normal.length();
+        if (length > T(0)) {
+            normal = normal / length;
+            distance /= length;
+        }
+    }
+
     // The plane carried by `matrix` (a transform of translation, rotation and scale): its
     // point nearest the origin moves with the matrix, its normal with the transpose of the
     // inverse; the result is renormalised (kept as it is for a zero normal).
@@ -48,11 +58,7 @@ template <typename T> struct Plane {
         Plane out;
         out.normal = {n4.x, n4.y, n4.z};
         out.distance = -out.normal.dot(moved);
-        const T length = out.normal.length();
-        if (length > T(0)) {
-            out.normal = out.normal / length;
-            out.distance /= length;
-        }
+        out.normalize();
         return out;
     }
 

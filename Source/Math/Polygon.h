@@ -22,6 +22,16 @@ template <typename RingT = Ring2<float>> struct Polygon {
             if (!r.empty()) return false;
         return true;
     }
+
+    // Whether a plan point lies in the area by the even-odd crossing rule (see
+    // Ring2::containsEvenOdd): inside the outer ring and in none of the holes; a hole of
+    // fewer than 2 points is ignored. False when the outer ring has fewer than 2 points.
+    bool contains(const typename RingT::value_type& point) const {
+        if (outer.size() < 2) return false;
+        for (const RingT& hole : inners)
+            if (hole.size() >= 2 && hole.containsEvenOdd(point)) return false;
+        return outer.containsEvenOdd(point);
+    }
     template <typename TransformT> void transform(const TransformT& t) {
         outer.transform(t);
         for (RingT& r : inners) r.transform(t);

@@ -57,6 +57,49 @@ public:
         return {static_cast<T>(cx / (6.0 * area)), static_cast<T>(cy / (6.0 * area))};
     }
 
+    // Whether `point` lies inside by the even-odd crossing rule: a ray from the point towards
+    // +x crosses the outline an odd number of times, an edge counting when the point's x is
+    // strictly less than the edge's x at the point's y. The orientation does not matter;
+    // a point on an edge falls on whichever side the rule puts it. False for fewer than 2
+    // points.
+    bool containsEvenOdd(const Vector2<T>& point) const {
+        bool inside = false;
+        const std::size_t n = this->size();
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Vector2<T>& a = (*this)[i];
+            const Vector2<T>& b = (*this)[j];
+            if ((a.y > point.y) != (b.y > point.y) &&
+                point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+        return inside;
+    }
+
+    // Whether every turn of the outline goes the same way. The turn at each point is the
+    // cross product of the edge arriving at it and the edge leaving it (the last two points
+    // come before the first); turns of at most `tolerance` in absolute value (collinear
+    // points) are ignored. Either orientation is convex. False for fewer than 2 points.
+    bool isConvex(T tolerance) const {
+        const std::size_t n = this->size();
+        if (n < 2) return false;
+        int sign = 0;
+        Vector2<T> before = (*this)[n - 2];
+        Vector2<T> previous = (*this)[n - 1];
+        for (const Vector2<T>& current : *this) {
+            const T turn = (previous - before).cross(current - previous);
+            if (std::fabs(turn) > tolerance) {
+                const int side = turn > 0 ? 1 : -1;
+                if (sign == 0)
+                    sign = side;
+                else if (side != sign)
+                    return false;
+            }
+            before = previous;
+            previous = current;
+        }
+        return true;
+    }
+
     // The text form written to the log: "Polygon[(x,y),(x,y),...]" with 64 decimals per
     // coordinate, "{}" for an empty ring.
     std::string toString() const {

@@ -43,29 +43,11 @@ bool segmentWithinRingStoredOrder(const Ring2<float>& r, const Segment2<float>& 
     });
 }
 
-namespace {
-
-// The even-odd rule: a ray towards +x from the point crosses the outline an odd number
-// of times.
-bool insideEvenOdd(const Ring2<float>& ring, const Vector2<float>& p) {
-    bool inside = false;
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Vector2<float>& a = ring[i];
-        const Vector2<float>& b = ring[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
-}
-
-} // namespace
-
 bool ringIntersectsSegment(const Ring2<float>& ring, const Vector2<float>& start, const Vector2<float>& end,
                            float tolerance) {
     if (ring.size() < 2) return false;
     const Vector2<float> middle{(start.x + end.x) * 0.5f, (start.y + end.y) * 0.5f};
-    if (insideEvenOdd(ring, start) || insideEvenOdd(ring, end) || insideEvenOdd(ring, middle)) return true;
+    if (ring.containsEvenOdd(start) || ring.containsEvenOdd(end) || ring.containsEvenOdd(middle)) return true;
     const Vector2<float> along = end - start;
     const std::size_t n = ring.size();
     for (std::size_t i = 0; i < n; ++i) {

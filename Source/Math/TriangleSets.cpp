@@ -1,7 +1,13 @@
 #include "Math/TriangleSets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "Math/Quaternion.h"
@@ -44,20 +50,39 @@ std::pair<Vector2<float>, Vector2<float>> ordered(const Vector2<float>& a, const
     return {b, a};
 }
 
+// Hashes of points compared with ==: -0 and +0 hash alike (they are equal), and a NaN,
+// equal to nothing, may hash as it likes.
+std::size_t hashOf(float value) {
+    if (value == 0.0f) value = 0.0f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return std::hash<std::uint32_t>()(bits);
+}
+std::size_t hashOf(const Vector2<float>& p) {
+    return hashOf(p.x) * 31u + hashOf(p.y);
+}
+
+struct EdgeHash {
+    std::size_t operator()(const std::pair<Vector2<float>, Vector2<float>>& e) const {
+        return hashOf(e.first) * 961u + hashOf(e.second);
+    }
+};
+
+// The edges in the order they first appear, with how many triangles use each; an index
+// finds an edge again, so that large meshes take linear time.
 std::vector<OutlineEdge> boundaryEdges(const std::vector<Triangle2<float>>& triangles) {
     std::vector<OutlineEdge> edges;
+    std::unordered_map<std::pair<Vector2<float>, Vector2<float>>, std::size_t, EdgeHash> index;
+    index.reserve(triangles.size() * 2);
     for (const Triangle2<float>& t : triangles) {
         const Vector2<float> corners[3] = {t.a, t.b, t.c};
         for (int k = 0; k < 3; ++k) {
-            // Named copies rather than a structured binding: clang 14 cannot capture those.
             const auto edge = ordered(corners[k], corners[(k + 1) % 3]);
-            const Vector2<float> from = edge.first, to = edge.second;
-            auto found = std::find_if(edges.begin(), edges.end(),
-                                      [&](const OutlineEdge& e) { return e.from == from && e.to == to; });
-            if (found != edges.end())
-                ++found->uses;
+            const auto found = index.try_emplace(edge, edges.size());
+            if (found.second)
+                edges.push_back({edge.first, edge.second, 1});
             else
-                edges.push_back({from, to, 1});
+                ++edges[found.first->second].uses;
         }
     }
     // An edge shared by two triangles lies inside.
@@ -120,23 +145,63 @@ void splitTJunctions(std::vector<Triangle2<float>>& triangles, const Polygon<>& 
     }
 }
 
+namespace {
+
+// A triangle's corners in x, then y order: equal for the same corners in any order.
+using SortedCorners = std::array<Vector2<float>, 3>;
+
+SortedCorners sortedCorners(const Triangle2<float>& t) {
+    SortedCorners corners{t.a, t.b, t.c};
+    std::sort(corners.begin(), corners.end(), [](const Vector2<float>& p, const Vector2<float>& q) {
+        return p.x < q.x || (p.x == q.x && p.y < q.y);
+    });
+    return corners;
+}
+
+struct SortedCornersHash {
+    std::size_t operator()(const SortedCorners& c) const {
+        return (hashOf(c[0]) * 961u + hashOf(c[1])) * 961u + hashOf(c[2]);
+    }
+};
+
+} // namespace
+
+// The result is that of the plain pass: each triangle in turn, from the first, compared
+// with every later one; a copy is removed by moving the last triangle into its place,
+// and the moved triangle is compared next. The positions of the triangles of each set of
+// corners that has copies are indexed, so that each removal finds the next copy at once
+// instead of scanning: large meshes take n log n time.
 void removeDuplicateTriangles(std::vector<Triangle2<float>>& triangles) {
-    const auto sameCorners = [](const Triangle2<float>& s, const Triangle2<float>& t) {
-        Vector2<float> x[3] = {s.a, s.b, s.c};
-        Vector2<float> y[3] = {t.a, t.b, t.c};
-        const auto less = [](const Vector2<float>& p, const Vector2<float>& q) {
-            return p.x < q.x || (p.x == q.x && p.y < q.y);
-        };
-        std::sort(x, x + 3, less);
-        std::sort(y, y + 3, less);
-        return std::equal(x, x + 3, y);
-    };
+    std::unordered_map<SortedCorners, int, SortedCornersHash> classes;
+    classes.reserve(triangles.size());
+    std::vector<int> classOf(triangles.size());
+    std::vector<int> members;
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        for (std::size_t j = i + 1; j < triangles.size();) {
-            if (sameCorners(triangles[i], triangles[j]))
-                removeAt(triangles, j); // the triangle moved into j is examined next
-            else
-                ++j;
+        const auto found = classes.try_emplace(sortedCorners(triangles[i]), static_cast<int>(members.size()));
+        if (found.second) members.push_back(0);
+        classOf[i] = found.first->second;
+        ++members[static_cast<std::size_t>(classOf[i])];
+    }
+    if (classes.size() == triangles.size()) return; // no copies: nothing moves
+    // Positions of the triangles of each set of corners that has copies.
+    std::vector<std::set<std::size_t>> positions(members.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        if (members[static_cast<std::size_t>(classOf[i])] > 1)
+            positions[static_cast<std::size_t>(classOf[i])].insert(i);
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        std::set<std::size_t>& copies = positions[static_cast<std::size_t>(classOf[i])];
+        for (auto next = copies.upper_bound(i); next != copies.end(); next = copies.upper_bound(i)) {
+            const std::size_t at = *next;
+            copies.erase(next);
+            const std::size_t last = triangles.size() - 1;
+            if (at != last) {
+                triangles[at] = triangles[last];
+                classOf[at] = classOf[last];
+                std::set<std::size_t>& moved = positions[static_cast<std::size_t>(classOf[last])];
+                if (moved.erase(last) != 0) moved.insert(at);
+            }
+            triangles.pop_back();
+            classOf.pop_back();
         }
     }
 }

@@ -138,6 +138,7 @@ struct StoreyPlan {
     arch::NodeList* contour;
     arch::NodeList* path;
     arch::NodeList* inner = nullptr;
+    arch::NodeList* other = nullptr;
     arch::Node *a, *b, *c, *d, *e, *f, *g;
     arch::Room* room;
     arch::Wire* wire;
@@ -184,10 +185,46 @@ TEST(Storey, EveryEditUndoesToTheSavedStoreyAndRedoesToItsResult) {
              p.build.node(p.inner, {3, 2});
          }},
         {"destroy the path keeping its shared node", arch::eCommandTypeDestroyNodeList,
-         [](arch::Storey& s, StoreyPlan& p) { s.destroyNodeList(p.path, {p.e}); }},
+         [](arch::Storey& s, StoreyPlan& p) {
+             const arch::Id f = p.f->controlPoint()->id();
+             s.destroyNodeList(p.path, {p.e});
+             EXPECT_EQ(s.findControlPoint(f), nullptr) << "a point left without nodes goes";
+             EXPECT_EQ(p.a->controlPoint()->nodeCount(), 2u) << "the kept node stays on its point";
+         }},
+        {"destroy the path, whose end was a junction of a straight path", arch::eCommandTypeDestroyNodeList,
+         [](arch::Storey& s, StoreyPlan& p) {
+             const arch::Id junction = p.g->controlPoint()->id();
+             s.destroyNodeList(p.path);
+             EXPECT_EQ(s.findControlPoint(junction), nullptr);
+             EXPECT_EQ(p.other->nodeCount(), 2u) << "the straight path is one segment there";
+         },
+         [](StoreyPlan& p) {
+             p.other = p.build.list(0.0f, false);
+             p.build.node(p.other, {-5, -3});
+             p.build.node(p.other, {-3, -3}, p.g->controlPoint());
+             p.build.node(p.other, {-1, -3});
+         }},
+        {"destroy a path passing twice through one point, straight the second time",
+         arch::eCommandTypeDestroyNodeList,
+         [](arch::Storey& s, StoreyPlan& p) {
+             s.destroyNodeList(p.other);
+             EXPECT_EQ(s.nodeLists(), (std::vector<arch::NodeList*>{p.contour, p.path}));
+         },
+         [](StoreyPlan& p) {
+             // (0, 8) → P → (4, 8) → (2, 10) → P → (2, 6), P at (2, 8): once its first
+             // node goes, P holds a node in line with its neighbours, removed with P.
+             p.other = p.build.list(0.0f, false);
+             p.build.node(p.other, {0, 8});
+             arch::ControlPoint* twice = p.build.node(p.other, {2, 8})->controlPoint();
+             p.build.node(p.other, {4, 8});
+             p.build.node(p.other, {2, 10});
+             p.build.node(p.other, {2, 8}, twice);
+             p.build.node(p.other, {2, 6});
+         }},
         {"destroy the first segment of the path", arch::eCommandTypeDestroyNode,
          [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.e}); }},
-        {"destroy the last segment of the path", arch::eCommandTypeDestroyNode,
+        // G's point, left without nodes, goes last.
+        {"destroy the last segment of the path", arch::eCommandTypeDestroyControlPoint,
          [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.f}); }},
         {"destroy a segment of the contour", arch::eCommandTypeOpenAfterNodeList,
          [](arch::Storey& s, StoreyPlan& p) { s.destroyNodes({p.c}); }},
@@ -296,8 +333,10 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
         Building building;
         StoreyPlan plan(building.storey());
         const arch::Id g = plan.g->id();
+        const arch::Id point = plan.g->controlPoint()->id();
         building.storey().destroyNodes({plan.f});
         EXPECT_EQ(building.storey().findNode(g), nullptr);
+        EXPECT_EQ(building.storey().findControlPoint(point), nullptr) << "G's point held nothing else";
         EXPECT_EQ(idsOf(plan.path), (std::vector<arch::Id>{plan.e->id(), plan.f->id()}));
     }
     {
@@ -319,6 +358,30 @@ TEST(Storey, DestroyNodesRemovesTheSegmentStartingAtEachNode) {
         building.storey().destroyNodes({plan.e, plan.f});
         EXPECT_EQ(building.storey().findNodeList(path), nullptr);
         EXPECT_EQ(plan.a->controlPoint()->nodeCount(), 1u) << "the shared point keeps the contour's node";
+        EXPECT_EQ(building.storey().controlPoints().size(), 4u) << "F's and G's points went with their nodes";
+    }
+    {
+        // The spur's last node goes with its list, and the junction it leaves continues
+        // the other path straight: that junction is removed with its node, which the
+        // input also names. That node is deleted and must not be visited again.
+        SCOPED_TRACE("a spur and the segment of a straight path it met");
+        Building building;
+        arch::Storey& storey = building.storey();
+        PlanBuilder build(storey);
+        arch::NodeList* wall = build.list();
+        arch::Node* m1 = build.node(wall, {6, -2});
+        arch::Node* z = build.node(wall, {6, 0});
+        arch::Node* m3 = build.node(wall, {6, 2});
+        arch::NodeList* spur = build.list();
+        arch::Node* l1 = build.node(spur, {8, 0});
+        build.node(spur, {6, 0}, z->controlPoint());
+        const arch::Id junction = z->controlPoint()->id();
+        const arch::Id spurId = spur->id();
+        storey.destroyNodes({z, l1});
+        EXPECT_EQ(storey.findNodeList(spurId), nullptr);
+        EXPECT_EQ(storey.findControlPoint(junction), nullptr);
+        EXPECT_EQ(idsOf(wall), (std::vector<arch::Id>{m1->id(), m3->id()}));
+        EXPECT_EQ(storey.controlPoints().size(), 2u);
     }
 }
 

@@ -109,8 +109,6 @@ void ControlPoint::unregisterNode(Node* node) {
         building->pushCommand(std::make_unique<UnregisterNodeCommand>(this, node, storey()));
 }
 
-void ControlPoint::removeIfStraight(std::vector<Node*>* /*destroyed*/) {}
-
 void ControlPoint::addWall(Wall* wall) {
     const std::vector<Wall*>& list = walls_.mutableValue();
     const float altitude = wall->altitude();

@@ -9,13 +9,15 @@
 // Created and deleted by its storey, which indexes it by position and rebuilds its
 // walls on demand; the destructor destroys its walls. Main thread only.
 //
-// Implemented in ControlPoint.cpp (nodes, position, height, slices, saving) and
-// ControlPointWalls.cpp (the wall rebuild).
+// Implemented in ControlPoint.cpp (nodes, position, height, slices, saving),
+// ControlPointWalls.cpp (the wall rebuild) and ControlPointEdits.cpp (merging, snap
+// candidates, splitting off and removing a straight point).
 
 #include <cstdint>
 #include <vector>
 
 #include "Architecture/Element.h"
+#include "Architecture/Walls/MergeCandidate.h"
 #include "Architecture/Walls/WallType.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
@@ -96,10 +98,13 @@ public:
     // Push a RegisterNodeCommand / UnregisterNodeCommand into the building's group.
     void registerNode(Node* node);
     void unregisterNode(Node* node);
-    // Removes this point when its nodes make a straight pass-through, appending the
-    // nodes it destroys to `destroyed`. The straightness test and the removal come with
-    // the point's merge edits; until then the point is always kept.
-    void removeIfStraight(std::vector<Node*>* destroyed);
+    // Removes this point and its nodes when each node lies on a straight line with its
+    // two neighbours (running on or turning back), so that each path becomes one segment
+    // there; the objects along the two segments keep their places on the joined one.
+    // False, with nothing pushed, when a node is flagged eNodeFlagKeepControlPoint, ends
+    // an open path or bends. The destroyed nodes are appended to `destroyed` when given.
+    // A point without nodes is removed. After true the point is deleted.
+    bool removeIfStraight(std::vector<Node*>* destroyed = nullptr);
     // Called by walls as their ends change: kept by ascending altitude, equal altitudes
     // in the order of addition.
     void addWall(Wall* wall);
@@ -107,6 +112,20 @@ public:
 
     // Moves every node of the point (undoable).
     void setPosition(const math::Vector3<float>& position);
+
+    // ---- Edits after a drag (undoable, into the building's current group) ----
+    // The other points found here: closer than 0.2 in the plan, their span from position
+    // z to top altitude overlapping this point's span from bottom to top altitude.
+    // Merges each of them into this one, in the order found: this point moves onto it,
+    // takes its nodes, and it is destroyed and appended to `merged`. With several, this
+    // point ends on the last.
+    void mergeCloseControlPoints(std::vector<ControlPoint*>& merged);
+    // Appends a kControlPointOntoControlPoint candidate for each point found here (see
+    // mergeCloseControlPoints), without changing anything.
+    void appendSnapCandidates(std::vector<MergeCandidate>& out);
+    // Moves the nodes of every node list not in `kept` onto a new point at the same
+    // place, and returns it; null, with nothing pushed, when no node is left to move.
+    ControlPoint* splitOff(const std::vector<NodeList*>& kept);
 
     void save(proto::arch::ControlPoint* message);
     void load(const proto::arch::ControlPoint& message);
@@ -122,6 +141,8 @@ private:
     void onPositionDirtyChanged();
     float heightBinding();
     std::vector<Slice> slicesBinding();
+    // The points found here, this one left out (see mergeCloseControlPoints).
+    std::vector<ControlPoint*> closeControlPoints();
     // Rebuilds the pieces along the edge from `node` to `neighbour`, moving those it keeps
     // from `oldWalls` to `newWalls` (see ControlPointWalls.cpp for its four steps).
     void rebuildEdge(Node* node, Node* neighbour, std::vector<Wall*>& oldWalls, std::vector<Wall*>& newWalls);

@@ -282,10 +282,6 @@ NodeList* NodeList::splitAfter(Node* node) {
     return split;
 }
 
-void NodeList::nodePositionAboutToBeChanged(Node* node, const math::Vector2<float>& position) {
-    // Not yet: the objects of a segment about to collapse keep their attachment.
-}
-
 // ---- Queries ----
 
 void NodeList::appendNodes(std::vector<Node*>& out) {

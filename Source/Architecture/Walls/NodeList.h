@@ -88,8 +88,26 @@ public:
     // the storey's undoable creation) and returns it. The objects against the segments
     // that move name the new list.
     NodeList* splitAfter(Node* node);
-    // Called before a node of the list moves.
+
+    // ---- Around a drag of the plan editor (NodeListMerging.cpp; the edits are undoable) ----
+    // Called before `node` moves to `position`: the objects hung on a segment of the node
+    // that this move shrinks below 0.01 take the wall attachment detected where they
+    // stand, or are destroyed when they sit in the wall (in-wall constraint types).
     void nodePositionAboutToBeChanged(Node* node, const math::Vector2<float>& position);
+    // Merges consecutive nodes that ended on one control point, and dissolves the list
+    // once it has fewer than two nodes: its objects look for another wall, its last node
+    // goes (with its control point when no other node uses it, that point appended to
+    // `controlPoints` either way, to compare only) and the list is destroyed. True when
+    // dissolved: the list is then deleted.
+    bool simplify(std::vector<ControlPoint*>& controlPoints);
+    // Joins this list and the lists not in `moving` where a node or control point of one
+    // lies on a segment of the other: the segment gets a node on that control point,
+    // appended to `created`.
+    void attachCrossings(const std::vector<NodeList*>& moving, std::vector<Node*>& created);
+    // The snap candidates of the same meetings, in both directions, changing nothing.
+    void appendSnapCandidates(const std::vector<NodeList*>& moving, std::vector<MergeCandidate>& out);
+    // The altitude less the bottom slab of the list's room, when it has one.
+    float bottomAltitude();
 
     // ---- Queries ----
     void appendNodes(std::vector<Node*>& out);

@@ -139,6 +139,7 @@ TEST(PolygonPredicates, RingIntersectsSegmentWithTolerance) {
         {"ending on an edge from outside", square, {3, 1}, {2, 1}, true},
         {"touching a corner from outside", square, {3, 3}, {2, 2}, true},
         {"along an edge, parallel and never crossing", square, {-1, 0}, {-0.5f, 0}, false},
+        {"lying on the top edge: the parallel edge is skipped", square, {0.5f, 2}, {1.5f, 2}, false},
         {"clockwise ring: the even-odd rule ignores orientation", reversed(square), {1, 1}, {1.5f, 1}, true},
         {"two points: a line and its way back", {{0, 0}, {2, 0}}, {1, -1}, {1, 1}, true},
         {"one point", {{0, 0}}, {-1, 0}, {1, 0}, false},
@@ -225,6 +226,7 @@ TEST(isSelfIntersecting, CrossingsFoldsAndTouches) {
     };
     const Case cases[] = {
         {"empty", {}, true},
+        {"triangle", {{0, 0}, {4, 0}, {0, 3}}, false},
         {"rectangle", rect(0, 0, 4, 1), false},
         {"clockwise rectangle", reversed(rect(0, 0, 4, 1)), false},
         {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, true},

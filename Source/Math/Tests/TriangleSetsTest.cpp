@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,48 @@ TEST(removeDuplicateTriangles, KeepsOneOfEachSetOfCorners) {
     triangles = {{a, a, b}, {a, b, c}, {a, b, a}};
     removeDuplicateTriangles(triangles);
     EXPECT_EQ(triangles, (std::vector<Tri>{{a, a, b}, {a, b, c}}));
+}
+
+// Every triangle compared with every later one, a copy replaced by the last triangle and
+// the moved one compared next: the order the indexed removal must reproduce.
+std::vector<Tri> removeDuplicatesPairwise(std::vector<Tri> triangles) {
+    const auto sorted = [](const Tri& t) {
+        std::vector<Vector2<float>> corners{t.a, t.b, t.c};
+        std::sort(corners.begin(), corners.end(), [](const Vector2<float>& p, const Vector2<float>& q) {
+            return p.x < q.x || (p.x == q.x && p.y < q.y);
+        });
+        return corners;
+    };
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        for (std::size_t j = i + 1; j < triangles.size();) {
+            if (sorted(triangles[i]) == sorted(triangles[j])) {
+                triangles[j] = triangles.back();
+                triangles.pop_back();
+            } else {
+                ++j;
+            }
+        }
+    }
+    return triangles;
+}
+
+TEST(removeDuplicateTriangles, KeepsTheOrderOfThePairwisePassOnLargeSets) {
+    // Corners from a few points, so that most triangles repeat another, in any order;
+    // -0 and +0 are the same corner.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(-2, 2);
+    const auto point = [&] {
+        const int x = coordinate(random), y = coordinate(random);
+        return Vector2<float>{x == 0 && random() % 2 ? -0.0f : static_cast<float>(x), static_cast<float>(y)};
+    };
+    for (const std::size_t count : {0u, 1u, 50u, 1500u}) {
+        SCOPED_TRACE(count);
+        std::vector<Tri> triangles;
+        for (std::size_t i = 0; i < count; ++i) triangles.push_back({point(), point(), point()});
+        const std::vector<Tri> expected = removeDuplicatesPairwise(triangles);
+        removeDuplicateTriangles(triangles);
+        EXPECT_EQ(triangles, expected);
+    }
 }
 
 TEST(outlineOfTriangles, TwoTrianglesGiveTheSquare) {

@@ -5,6 +5,9 @@
 
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
+#include "Math/Matrix4.h"
+#include "Math/Plane.h"
+#include "Math/Polygon.h"
 #include "Math/Quaternion.h"
 #include "Math/Ring2.h"
 #include "Math/Transform3.h"
@@ -218,6 +221,7 @@ TEST(Ring2, CentroidOfAreaOrOfPointsWhenFlat) {
         {"far from the origin", {{1000, 1000}, {1004, 1000}, {1004, 1002}, {1000, 1002}}, {1002, 1001}},
         {"flat: the average of the points", {{0, 0}, {3, 0}, {6, 0.0001f}}, {3, 0.0001f / 3}},
         {"two points", {{0, 0}, {2, 2}}, {1, 1}},
+        {"collinear: the mean of its points", {{0, 0}, {1, 0}, {5, 0}}, {2, 0}},
         {"empty", {}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -234,6 +238,7 @@ TEST(Ring2, ToStringWritesEveryPointWithSixtyFourDecimals) {
     const std::string zeros(64, '0');
     EXPECT_EQ((Ring2<float>{{1, -2}, {0.5f, 3}}).toString(),
               "Polygon[(1." + zeros + ",-2." + zeros + "),(0.5" + zeros.substr(1) + ",3." + zeros + ")]");
+    EXPECT_EQ((Ring2<float>{{1, 2}}).toString(), "Polygon[(1." + zeros + ",2." + zeros + ")]");
     // A float is written exactly, without rounding to a few digits.
     const std::string tenth = Ring2<float>{{0.1f, 0}}.toString();
     EXPECT_NE(tenth.find("(0.100000001490116119384765625000000000000000000000000000000000000"),
@@ -243,6 +248,93 @@ TEST(Ring2, ToStringWritesEveryPointWithSixtyFourDecimals) {
     const std::string big = Ring2<float>{{-3.4028235e38f, 3.4028235e38f}}.toString();
     EXPECT_EQ(big.substr(0, 10), "Polygon[(-");
     EXPECT_EQ(big.back(), ']');
+}
+
+TEST(Ring2, IsConvexIgnoresCollinearPointsAndOrientation) {
+    constexpr float kEpsilon = 1.1920929e-7f;
+    struct Case {
+        const char* name;
+        Ring2<float> ring;
+        bool convex;
+    };
+    const Case cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
+        {"L shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false},
+        {"clockwise L shape", {{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}, false},
+        {"collinear points on its edges", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}, true},
+        // Its only reflex turn, at (1, -5e-8), is below the tolerance.
+        {"a dent within the tolerance", {{0, -1}, {2, -1}, {2, 0}, {1, -5e-8f}, {0, 0}}, true},
+        {"a dent beyond the tolerance", {{0, 0}, {2, 0}, {2, 1}, {1, 0.5f}, {0, 1}}, false},
+        {"one point", {{1, 1}}, false},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.ring.isConvex(kEpsilon), c.convex) << c.name;
+}
+
+TEST(Polygon, ContainsByTheEvenOddRuleOutsideItsHoles) {
+    Polygon<> holed;
+    holed.outer = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    holed.inners = {{{1, 1}, {1, 3}, {3, 3}, {3, 1}}};
+    Polygon<> clockwise;
+    clockwise.outer = {{0, 0}, {0, 4}, {4, 4}, {4, 0}};
+    Polygon<> onePoint;
+    onePoint.outer = {{2, 2}};
+    Polygon<> pointHole = clockwise;
+    pointHole.inners = {{{2, 2}}};
+    struct Case {
+        const char* name;
+        const Polygon<>& polygon;
+        Vector2<float> point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"between the outline and the hole", holed, {0.5f, 2}, true},
+        {"in the hole", holed, {2, 2}, false},
+        {"outside", holed, {5, 2}, false},
+        {"clockwise outer ring", clockwise, {2, 2}, true},
+        {"outer ring of one point", onePoint, {2, 2}, false},
+        {"a hole of one point is ignored", pointHole, {2, 2}, true},
+        // On the outline the crossing rule decides: the left edge is in, the right one out.
+        {"on the left edge", clockwise, {0, 2}, true},
+        {"on the right edge", clockwise, {4, 2}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.polygon.contains(c.point), c.inside) << c.name;
+}
+
+TEST(Plane, NormalizeAndTransformKeepTheSamePoints) {
+    Plane<float> plane{{0, 0, 2}, -4};
+    plane.normalize();
+    EXPECT_EQ(plane, (Plane<float>{{0, 0, 1}, -2}));
+    Plane<float> zero{{0, 0, 0}, 3};
+    zero.normalize();
+    EXPECT_EQ(zero, (Plane<float>{{0, 0, 0}, 3})) << "a zero normal stays";
+
+    // A slanted plane through three points, carried by matrices; the carried plane must pass
+    // through the three carried points with a unit normal. A non-uniform scale tilts the
+    // normal differently from the points, which only the inverse transpose follows.
+    const Vector3<float> p0{1, 0, 0}, p1{0, 2, 0}, p2{0, 0, 3};
+    const Vector3<float> n = (p1 - p0).cross(p2 - p0).normalized();
+    const Plane<float> slanted{n, -n.dot(p0)};
+    struct Case {
+        const char* name;
+        Matrix4<float> matrix;
+    };
+    const Case cases[] = {
+        {"translation", Matrix4<float>::makeTranslation({3, -2, 5})},
+        {"rotation",
+         Matrix4<float>::makeTransform({}, {1, 1, 1}, Quaternion<float>::fromAxisAngle({1, 2, 3}, 0.7f))},
+        {"non-uniform scale, rotation and translation",
+         Matrix4<float>::makeTransform({-1, 4, 2}, {2, 0.5f, 3},
+                                       Quaternion<float>::fromAxisAngle({0, 1, 1}, 1.1f))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Plane<float> moved = slanted.transformed(c.matrix);
+        EXPECT_NEAR(moved.normal.length(), 1.0f, 1e-5f);
+        for (const Vector3<float>& p : {p0, p1, p2})
+            EXPECT_NEAR(moved.signedDistance(c.matrix.transformPoint(p)), 0.0f, 1e-4f);
+    }
 }
 
 } // namespace

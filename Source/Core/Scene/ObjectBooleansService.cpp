@@ -1,0 +1,52 @@
+#include "Core/Scene/ObjectBooleansService.h"
+
+#include "Architecture/Services/ModelServices.h"
+#include "Core/Scene/Boolean3D.h"
+#include "Core/Scene/ObjectBooleanManager.h"
+#include "Platform/ResourceLocator.h"
+
+namespace core {
+
+ObjectBooleansService::ObjectBooleansService(ObjectBooleanManager& manager) : manager_(manager) {}
+
+ObjectBooleansService::~ObjectBooleansService() {
+    if (arch::ModelServices::objectBooleans() == this) arch::ModelServices::setObjectBooleans(nullptr);
+}
+
+std::string ObjectBooleansService::modelPath(const std::string& typeName) {
+    const std::string relative = "Database/Models/" + typeName + ".mod";
+    const platform::ResourceLocator* locator = platform::ResourceLocator::getInstance();
+    return locator ? locator->getPath(relative, false) : relative;
+}
+
+arch::CutVolume ObjectBooleansService::cutVolume(const Boolean3D& volume) {
+    arch::CutVolume out;
+    out.kind = volume.type();
+    out.name = volume.name();
+    out.polygons.reserve(volume.polygons3D().size());
+    for (const math::Polygon<math::Ring3<float>>& polygon : volume.polygons3D())
+        out.polygons.push_back(polygon.outer);
+    out.plane = volume.plane();
+    return out;
+}
+
+void ObjectBooleansService::roofCutVolumes(const std::vector<arch::Object*>& /*objects*/,
+                                           const math::AABB3<float>& /*box*/,
+                                           std::vector<math::ConvexVolume>& /*cutting*/,
+                                           std::vector<math::ConvexVolume>& /*protecting*/) {}
+
+void ObjectBooleansService::cutOuts(arch::Object* /*object*/, arch::EObjectBooleanKind /*kind*/,
+                                    const math::Transform3<float>& /*transform*/,
+                                    std::vector<math::MultiPolygon<>>& /*volumes*/) {}
+
+const std::vector<arch::CutVolume>& ObjectBooleansService::cutVolumesOfModel(const std::string& typeName) {
+    manager_.volumesRevision();
+    Model& model = models_[typeName];
+    const std::vector<Boolean3D>& volumes = manager_.booleansForModel(modelPath(typeName));
+    // The manager only appends, so the volumes not yet converted are the last ones.
+    for (; model.converted < volumes.size(); ++model.converted)
+        model.volumes.push_back(cutVolume(volumes[model.converted]));
+    return model.volumes;
+}
+
+} // namespace core
