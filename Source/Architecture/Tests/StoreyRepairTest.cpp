@@ -220,6 +220,7 @@ TEST(Storey, LoadPlacesCoordinatesStoredWithoutANumberAtZero) {
         Building loaded;
         loaded.architecture.load(message, arch::Architecture::kCurrentProtoVersion);
         ASSERT_EQ(creation.asked.size(), 1u);
+        EXPECT_EQ(creation.asked[0].constraintType, -1) << "no catalogue answers: the snapshot's own";
         const math::Vector3<float>& asked = creation.asked[0].transform.position;
         EXPECT_EQ(asked.x, c.expected.x);
         EXPECT_EQ(asked.y, c.expected.y);
