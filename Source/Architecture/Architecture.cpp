@@ -154,6 +154,9 @@ void Architecture::load(const proto::arch::Architecture& message, std::int32_t p
     loadedProtoVersion_ = protoVersion;
     environment_->load(message.environment());
 
+    // Read before the storeys: their loader gives it to anchor sides stored without a
+    // usable height.
+    const float storedHeight = storedDefault(message.default_height(), kDefaultHeight, "height");
     destroyStorey(currentStorey_.get());
     if (message.storeys_size() == 0) {
         VMR_LOG_WARNING("Architecture::load: the building holds no storey, an empty one is made");
@@ -163,7 +166,7 @@ void Architecture::load(const proto::arch::Architecture& message, std::int32_t p
         // Only one storey can be current: an earlier one is torn down before the next
         // loads, and the last one stays.
         destroyStorey(currentStorey_.get());
-        createStorey()->load(stored);
+        createStorey()->load(stored, storedHeight);
     }
 
     if (message.storeydescs_size() > 0) {
@@ -181,7 +184,7 @@ void Architecture::load(const proto::arch::Architecture& message, std::int32_t p
         storeyDescs_.setDirty();
     }
 
-    setDefaultHeight(storedDefault(message.default_height(), kDefaultHeight, "height"));
+    setDefaultHeight(storedHeight);
     setDefaultWallThickness(
         storedDefault(message.default_wall_thickness(), kDefaultWallThickness, "wall thickness"));
     loadedProtoVersion_ = currentProtoVersion_;

@@ -213,6 +213,7 @@ void Storey::destroyAllElements() {
     comments_.set({});
     controlPointsWithDirtyWalls_.clear();
     detachedObjects_.clear();
+    forgetKeptObjects();
     index_ = std::make_unique<StoreySpatialIndex>();
     // Rooms go first, while the contours they leave are alive; then the node lists,
     // while the nodes they unlink are alive; then the control points, whose destructors
@@ -242,11 +243,13 @@ void Storey::destroyAllElements() {
 void Storey::save(proto::arch::Storey* message) {
     message->set_deprecated_altitude(0.0f);
     // Each repeated field follows registration order; walls are derived and never saved.
+    std::size_t objectsSaved = 0;
     for (Element* element : elements_.mutableValue()) {
         if (element == nullptr) {
             // Kept as written: tests and logs rely on it.
             VMR_LOG_ERROR("element at null in room when saving");
         } else if (Object* object = element->asObject()) {
+            saveKeptObjects(message, objectsSaved++, false);
             object->save(message->add_objects());
         } else if (Plan* plan = element->asPlan()) {
             plan->save(message->add_plans());
@@ -266,8 +269,7 @@ void Storey::save(proto::arch::Storey* message) {
             comment->save(message->add_comments());
         }
     }
+    saveKeptObjects(message, objectsSaved, true);
 }
-
-void Storey::load(const proto::arch::Storey& message) {}
 
 } // namespace arch

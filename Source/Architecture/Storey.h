@@ -20,20 +20,22 @@
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 //
-// Implemented over eight files: Storey.cpp (containers, lookup, registration, listeners,
-// detached objects, teardown and saving), StoreyElements.cpp (making and deleting
-// control points, nodes, node lists, objects and wall pieces), StoreyEditing.cpp (the
-// undoable removal of nodes, control points, node lists and rooms, and the creation of
-// rooms), StoreyAnnotations.cpp (wires, comments and the plan image), StoreyIndex.cpp
-// (the spatial indices and their queries), StoreyValidity.cpp (the validity check
-// around a gesture), StoreyTotals.cpp (the box and the area and wire totals) and
-// StoreyConstraintSurfaces.cpp (gathering the surfaces objects rest on, and snapping
-// onto them).
+// Implemented over ten files: Storey.cpp (containers, lookup, registration, listeners,
+// detached objects, teardown and saving), StoreyLoad.cpp (loading and its repair
+// passes), StoreyImport.cpp (the import of older projects and scans),
+// StoreyElements.cpp (making and deleting control points, nodes, node lists, objects and
+// wall pieces), StoreyEditing.cpp (the undoable removal of nodes, control points, node
+// lists and rooms, and the creation of rooms), StoreyAnnotations.cpp (wires, comments
+// and the plan image), StoreyIndex.cpp (the spatial indices and their queries),
+// StoreyValidity.cpp (the validity check around a gesture), StoreyTotals.cpp (the box
+// and the area and wire totals) and StoreyConstraintSurfaces.cpp (gathering the surfaces
+// objects rest on, and snapping onto them).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Architecture/Id.h"
@@ -423,10 +425,37 @@ public:
     // ---- Teardown and persistence ----
     // Removes and deletes every element, telling the listeners of each removal.
     void destroyAllElements();
+    // Writes each element once into the field of its kind, in registration order; walls
+    // are never written. Object messages kept by load are written back in their places.
     void save(proto::arch::Storey* message);
-    void load(const proto::arch::Storey& message);
+    // Loads a new, empty storey while the building holds the file's format version
+    // (StoreyLoad.cpp): makes the elements in dependency order, builds the walls, has the
+    // scene make the plan and the objects (ElementCreation), then repairs and normalises
+    // what older or raw files leave: lists of fewer than two nodes, attachment halves that
+    // point nowhere, the import of older projects and scans, anchor-side heights, wall
+    // ends, linked anchors, stacked chunks of files before version 5, room heights and
+    // surface constraints. `defaultHeight` is the file's default wall height, for anchor
+    // sides stored without a usable height. The repairs leave no undo history.
+    //
+    // An object the scene cannot make is logged; from a file of the current version its
+    // message is kept, its id stays used, and save writes it back unchanged in its place.
+    void load(const proto::arch::Storey& message, float defaultHeight);
+    // The import of projects of the previous generation and of scans (StoreyImport.cpp):
+    // duplicate nodes and node-less control points removed, free walls and room contours
+    // merged with their neighbours, openings given their wall surfaces, and for scans the
+    // rooms made that close around the walls. Called by load when the building's flags
+    // say so.
+    void loadV2OrVMRAScanProject();
 
 private:
+    // An object message whose object the scene could not make: its wire form, its id, and
+    // how many loaded objects came before it in the file.
+    struct KeptObject {
+        std::string message;
+        Id id;
+        std::size_t objectsBefore = 0;
+    };
+
     template <typename F> void notifyListeners(F&& notify) {
         const std::vector<StoreyListener*> listeners = listeners_;
         for (StoreyListener* listener : listeners) notify(listener);
@@ -446,6 +475,31 @@ private:
     float outdoorAreaSizeBinding();
     float wiresLengthBinding();
 
+    // ---- Loading and import passes (StoreyLoad.cpp, StoreyImport.cpp) ----
+    // Runs `pass` inside a command group that is then emptied without undoing and
+    // cancelled: its changes stay and cannot be undone.
+    void runWithoutHistory(const char* name, const std::function<void()>& pass);
+    void loadObjects(const proto::arch::Storey& message);
+    void loadPlan(const proto::arch::Storey& message);
+    void removeDegenerateNodeLists();
+    void validateObjectConstraints();
+    void equaliseAnchorHeights(float defaultHeight);
+    void matchWallEnds();
+    void spreadToLinkedAnchors();
+    void copyBottomChunkSidesUp();
+    void raiseRoomsToLinkedAnchors();
+    void recomputeSurfaceConstraints();
+    void removeDuplicateNodes();
+    void removeControlPointsWithoutNodes();
+    void mergeFreeWalls();
+    void mergeRoomContours();
+    void fastenOpeningsToWalls();
+    void createScanRooms();
+    // Appends to `message` the kept object messages that came before the object about to
+    // be saved as the `objectsSaved`-th (all the others when `rest` is set).
+    void saveKeptObjects(proto::arch::Storey* message, std::size_t objectsSaved, bool rest);
+    void forgetKeptObjects();
+
     Architecture* const architecture_;
     utilities::BasicVectorProperty<Element*, Storey> elements_{this};
     std::vector<ControlPoint*> controlPointsWithDirtyWalls_;
@@ -460,6 +514,8 @@ private:
     utilities::BasicVectorProperty<NodeList*, Storey> nodeLists_{this};
     std::vector<StoreyListener*> listeners_;
     std::vector<DetachedObject> detachedObjects_;
+    // In file order.
+    std::vector<KeptObject> keptObjects_;
     std::unique_ptr<StoreySpatialIndex> index_;
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeIndexRevision_{this, 0u};
     utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeListIndexRevision_{this, 0u};

@@ -9,6 +9,8 @@ CurrentSite* gCurrentSite = nullptr;
 EntityVisibility* gEntityVisibility = nullptr;
 ObjectBooleans* gObjectBooleans = nullptr;
 ConstraintTypeCatalogue* gCatalogue = nullptr;
+ElementCreation* gElementCreation = nullptr;
+PlanEditor* gPlanEditor = nullptr;
 
 } // namespace
 
@@ -41,6 +43,18 @@ ConstraintTypeCatalogue* ModelServices::catalogue() {
 }
 void ModelServices::setCatalogue(ConstraintTypeCatalogue* catalogue) {
     gCatalogue = catalogue;
+}
+ElementCreation* ModelServices::elementCreation() {
+    return gElementCreation;
+}
+void ModelServices::setElementCreation(ElementCreation* creation) {
+    gElementCreation = creation;
+}
+PlanEditor* ModelServices::planEditor() {
+    return gPlanEditor;
+}
+void ModelServices::setPlanEditor(PlanEditor* editor) {
+    gPlanEditor = editor;
 }
 
 } // namespace arch
