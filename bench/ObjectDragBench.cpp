@@ -7,6 +7,7 @@
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
@@ -44,6 +45,7 @@ struct DragPlan {
             {architecture.newId(), arch::eElementTypeRoom, storey}, contour->id(), "Hall"));
         arch::ObjectSnapshot chair;
         chair.typeName = "chair";
+        chair.constraintType = arch::eObjectConstraintTypeFloor; // as the catalogue gives it
         chair.modelBox = {{-0.25f, -0.25f, 0.0f}, {0.25f, 0.25f, 0.9f}};
         for (int i = 0; i < 200; ++i) {
             chair.transform.position = {0.6f * static_cast<float>(i % 20) - 6.0f,
