@@ -168,6 +168,25 @@ TEST(Architecture, HostileFilesLoadAreRepairedOrAreRefusedWithTheBuildingUnchang
              EXPECT_GT(node->id().value(), house.highest);
              EXPECT_EQ(t.warningsWith("a node stored without an id gets id"), 1u);
          }},
+        {"an imported room whose corner stands on no control point: its other corners are merged",
+         [&](proto::arch::Architecture& m) {
+             m.set_v2project(true);
+             for (proto::arch::ControlPoint& point : *storeyOf(m).mutable_control_points())
+                 for (proto::arch::Id& id : *point.mutable_node_ids())
+                     if (id.value() == house.cornerId) id.set_value(999);
+         },
+         Outcome::kLoaded,
+         [&](Target& t) {
+             ASSERT_EQ(t.storey().rooms().size(), 1u);
+             EXPECT_EQ(t.storey().findNode(Id(house.cornerId))->controlPoint(), nullptr);
+             bool merged = false;
+             for (const model_test::FakePlanEditor::Merge& merge : t.editor.merges) {
+                 if (merge.nodeLists != std::vector<Id>{Id(house.contourId)}) continue;
+                 merged = true;
+                 EXPECT_EQ(merge.controlPoints.size(), 3u);
+             }
+             EXPECT_TRUE(merged);
+         }},
         {"no storey: an empty one is made", [](proto::arch::Architecture& m) { m.clear_storeys(); },
          Outcome::kLoaded,
          [](Target& t) {

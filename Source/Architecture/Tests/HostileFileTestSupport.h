@@ -21,6 +21,7 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/Tests/ObjectTestSupport.h"
+#include "Architecture/Tests/StoreyLoadTestSupport.h"
 #include "Architecture/Tests/WallTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
@@ -126,7 +127,8 @@ inline void setId(proto::arch::Identifier* identifier, std::uint32_t id) {
 }
 
 // The building a file is loaded into: a site's building already holding a project (one
-// free wall), listened to, with the log captured.
+// free wall), listened to, with the application and the plan editor stood in for and the
+// log captured.
 struct Target {
     Target() {
         model_test::PlanBuilder plan(building.storey());
@@ -169,6 +171,9 @@ struct Target {
     };
 
     Building building;
+    // The application and the plan editor, which imported projects are handed to.
+    model_test::GroupingApplication application{building.architecture};
+    model_test::FakePlanEditor editor{building.architecture};
     Listener listener;
     Id listId;
     platform::ScopedLogCapture capture;
