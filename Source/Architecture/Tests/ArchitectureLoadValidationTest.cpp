@@ -187,6 +187,22 @@ TEST(Architecture, HostileFilesLoadAreRepairedOrAreRefusedWithTheBuildingUnchang
              }
              EXPECT_TRUE(merged);
          }},
+        {"a surface constraint naming a list that the repairs remove: the surface is let go",
+         [&](proto::arch::Architecture& m) {
+             entry(storeyOf(m).mutable_node_lists(), house.pathId).mutable_node_ids()->RemoveLast();
+             entry(storeyOf(m).mutable_objects(), house.lampId)
+                 .mutable_constraints2(0)
+                 ->mutable_element_id()
+                 ->set_value(house.pathId);
+         },
+         Outcome::kLoaded,
+         [&](Target& t) {
+             EXPECT_EQ(t.storey().findNodeList(Id(house.pathId)), nullptr);
+             arch::Object* lamp = t.storey().findObject(Id(house.lampId));
+             ASSERT_EQ(lamp->constraints2().size(), 1u);
+             EXPECT_EQ(lamp->constraints2()[0].element, nullptr);
+             EXPECT_EQ(lamp->constraints2()[0].surfaceId, "Top_sideOut");
+         }},
         {"no storey: an empty one is made", [](proto::arch::Architecture& m) { m.clear_storeys(); },
          Outcome::kLoaded,
          [](Target& t) {
