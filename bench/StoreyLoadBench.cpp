@@ -2,10 +2,12 @@
 // segments (a grid of rooms sharing their walls, each with a free wall inside) holding
 // 200 and 2,000 objects on their floors, a quarter of them against a wall.
 //
-// Load: the stored bytes parsed, the building loaded (every element made, the walls
-// built, the objects made by a scene stand-in that gives their model boxes, the repair
-// passes run). Save: the building written to its message and serialised. Besides the
-// time, the counters give the bytes allocated at the peak of one load beyond what was
+// Load: the stored bytes parsed, the building loaded (the file checked, every element
+// made, the walls built, the objects made by a scene stand-in that gives their model
+// boxes, the repair passes run). Validate: the check alone that a load starts with, on
+// the parsed message, for the house as saved and for the same house with one id held
+// twice (which has the check mend a copy of the whole message). Save: the building written to its message and
+// serialised. Besides the time, the counters give the bytes allocated at the peak of one load beyond what was
 // live before it (peak_MiB) and the bytes the loaded building keeps (model_MiB),
 // counted by this executable's own operator new.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 
 #include "Architecture/Annotations/PlanSnapshot.h"
 #include "Architecture/Architecture.h"
+#include "Architecture/ArchitectureValidation.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
@@ -37,6 +40,7 @@
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -254,8 +258,36 @@ void BM_SaveHouse(benchmark::State& state) {
     state.counters["file_KiB"] = static_cast<double>(size) / 1024.0;
 }
 
+void BM_ValidateHouse(benchmark::State& state) {
+    ChairScene scene;
+    const GeneratedHouse house(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                               static_cast<int>(state.range(2)));
+    proto::arch::Architecture message;
+    message.ParseFromString(house.bytes);
+    const bool twice = state.range(3) != 0;
+    if (twice) {
+        // The last object takes the first node's id.
+        proto::arch::Storey* storey = message.mutable_storeys(0);
+        *storey->mutable_objects(storey->objects_size() - 1)->mutable_super()->mutable_super()->mutable_id() =
+            storey->nodes(0).super().super().id();
+    }
+    platform::ScopedLogCapture quiet;
+    for (auto _ : state) {
+        const arch::ArchitectureValidation validation(message);
+        if (validation.mended() != twice) state.SkipWithError("unexpected outcome");
+        benchmark::DoNotOptimize(&validation.message());
+    }
+    state.counters["segments"] = house.segments;
+}
+
 BENCHMARK(BM_LoadHouse)->Args({12, 13, 200})->Args({40, 41, 2000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveHouse)->Args({12, 13, 200})->Args({40, 41, 2000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidateHouse)
+    ->Args({12, 13, 200, 0})
+    ->Args({40, 41, 2000, 0})
+    ->Args({12, 13, 200, 1})
+    ->Args({40, 41, 2000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

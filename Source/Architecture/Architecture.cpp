@@ -1,9 +1,9 @@
 #include "Architecture/Architecture.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Architecture/ArchitectureListener.h"
+#include "Architecture/ArchitectureValidation.h"
 #include "Architecture/Environment.h"
 #include "Architecture/Identifier.h"
 #include "Architecture/Storey.h"
@@ -19,7 +19,7 @@ namespace {
 // A stored default that is not a positive, finite length could size no wall (a NaN
 // would spread into every wall made with it): the built-in default stands instead.
 float storedDefault(float stored, float fallback, const char* what) {
-    if (std::isfinite(stored) && stored > 0.0f) return stored;
+    if (ArchitectureValidation::isUsableLength(stored)) return stored;
     VMR_LOG_WARNING("Architecture::load: the stored default %s %g is not a positive length, %g is used", what,
                     static_cast<double>(stored), static_cast<double>(fallback));
     return fallback;
@@ -146,7 +146,17 @@ void Architecture::pushCommand(std::unique_ptr<utilities::UndoCommand> command) 
 
 // ---- Persistence ----
 
-void Architecture::load(const proto::arch::Architecture& message, std::int32_t protoVersion) {
+Architecture::LoadResult Architecture::load(const proto::arch::Architecture& stored,
+                                            std::int32_t protoVersion) {
+    // Decided before the environment and the storey are destroyed: a refused file leaves
+    // the building as it was.
+    const ArchitectureValidation validation(stored);
+    if (validation.refused()) {
+        VMR_LOG_ERROR("Architecture::load: the file is refused: %s", validation.error().c_str());
+        return {false, validation.error()};
+    }
+    const proto::arch::Architecture& message = validation.message();
+
     destroyEnvironment();
     if (message.has_v2project()) v2project_ = message.v2project();
     if (message.has_vmrascanproject()) vmrascanProject_ = message.vmrascanproject();
@@ -188,6 +198,7 @@ void Architecture::load(const proto::arch::Architecture& message, std::int32_t p
     setDefaultWallThickness(
         storedDefault(message.default_wall_thickness(), kDefaultWallThickness, "wall thickness"));
     loadedProtoVersion_ = currentProtoVersion_;
+    return {};
 }
 
 void Architecture::save(proto::arch::Architecture* message) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Architecture/Id.h"
@@ -161,12 +162,22 @@ public:
     float wiresLength() { return wiresLength_.get(); }
 
     // ---- Persistence ----
-    // Replaces the environment and the storey by new ones read from the message, keeps
-    // `protoVersion` as the loaded version meanwhile, takes the stored level descriptors
-    // when there are some, and reads the defaults: a stored default height or wall
-    // thickness that is not finite or not positive is replaced by kDefaultHeight or
-    // kDefaultWallThickness, with a WARNING line.
-    void load(const proto::arch::Architecture& message, std::int32_t protoVersion);
+    // What load did: the file is loaded (mended first where it needed, each mend logged
+    // at WARNING), or refused with the reason, and the building is left as it was.
+    struct LoadResult {
+        bool loaded = true;
+        std::string error;
+        explicit operator bool() const { return loaded; }
+    };
+    // Checks the message first (ArchitectureValidation): a file that cannot be loaded is
+    // refused, at ERROR, before anything is touched, and the building keeps its
+    // environment, storey and ids. Otherwise it replaces the environment and the storey
+    // by new ones read from the (mended) message, keeps `protoVersion` as the loaded
+    // version meanwhile, takes the stored level descriptors when there are some, and
+    // reads the defaults: a stored default height or wall thickness that is not finite
+    // or not positive is replaced by kDefaultHeight or kDefaultWallThickness, with a
+    // WARNING line.
+    LoadResult load(const proto::arch::Architecture& message, std::int32_t protoVersion);
     // Writes exactly one storey, the defaults, the environment and the levels.
     void save(proto::arch::Architecture* message);
 

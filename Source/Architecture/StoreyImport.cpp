@@ -162,7 +162,9 @@ void Storey::mergeRoomContours() {
         std::vector<ControlPoint*> points;
         room->appendControlPoints(points);
         std::vector<Id> pointIds;
-        for (ControlPoint* point : points) pointIds.push_back(point->id());
+        // A contour node that no control point holds has none to merge.
+        for (ControlPoint* point : points)
+            if (point != nullptr) pointIds.push_back(point->id());
         const std::vector<Id> listIds{room->contour()->id()};
         runWithoutHistory("Storey::loadV2OrVMRAScanProject mergeSolve rooms",
                           [&] { editor->mergeAfterMove(false, pointIds, listIds, false); });

@@ -29,6 +29,7 @@
 #include "Architecture/Storey.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/StoreySpatialIndex.h"
+#include "Architecture/UnrecordedReads.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchor.h"
@@ -137,11 +138,42 @@ void clearDanglingHalf(NodeList*& list, Node*& previous) {
     }
 }
 
+// While a storey loads, an element that a repair pass deletes first lets go of the objects
+// whose surface constraints name it: each such entry keeps its surface name and placement
+// with no element, as an entry naming an element the file does not hold does, instead of
+// pointing at the deleted element.
+class SurfaceRelease : public StoreyListener {
+public:
+    explicit SurfaceRelease(Storey& storey) : storey_(storey) { storey_.addListener(this); }
+    ~SurfaceRelease() override { storey_.removeListener(this); }
+    SurfaceRelease(const SurfaceRelease&) = delete;
+    SurfaceRelease& operator=(const SurfaceRelease&) = delete;
+
+    void elementRemoved(Element* element) override {
+        UnrecordedReads unrecorded;
+        const std::vector<Object*> resting = element->objects();
+        for (Object* object : resting) {
+            std::vector<ObjectConstraint2> entries = object->constraints2();
+            bool named = false;
+            for (ObjectConstraint2& entry : entries) {
+                if (entry.element != element) continue;
+                entry.element = nullptr;
+                named = true;
+            }
+            if (named) object->setConstraints2Value(entries);
+        }
+    }
+
+private:
+    Storey& storey_;
+};
+
 } // namespace
 
 // ---- Loading ----
 
 void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
+    SurfaceRelease release(*this);
     for (const proto::arch::Node& stored : message.nodes()) {
         auto* node = new Node(this, Id(), {0.0f, 0.0f});
         node->load(stored);
