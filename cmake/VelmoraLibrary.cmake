@@ -113,17 +113,23 @@ function(velmora_test_compile_setup target folder sources)
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
 endfunction()
 
-# velmora_tests(<folder> <label> LIBS <libs>...) — Tests/*.cpp of a folder into one executable.
+# velmora_tests(<folder> <label> [TARGET <name>] LIBS <libs>...) — Tests/*.cpp of a folder
+# into one executable, named velmora_<label>_tests unless TARGET names it (a sub-folder
+# whose tests form an executable of their own under its library's label).
 function(velmora_tests folder label)
   if(NOT VELMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.cpp")
   if(NOT test_sources)
     return()
   endif()
-  string(TOLOWER "velmora_${label}_tests" target)
+  if(ARG_TARGET)
+    set(target ${ARG_TARGET})
+  else()
+    string(TOLOWER "velmora_${label}_tests" target)
+  endif()
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
   velmora_test_compile_setup(${target} ${folder} "${test_sources}" SHARED_PCH)
