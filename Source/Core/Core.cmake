@@ -3,9 +3,32 @@ velmora_sources(CORE_SOURCES Core)
 add_library(velmora_core STATIC ${CORE_SOURCES})
 target_link_libraries(velmora_core PUBLIC velmora_architecture velmora_engine3d PRIVATE velmora_warnings)
 velmora_protos(velmora_core Core/core.proto Core/projectV2.proto)
-velmora_tests(Core core LIBS velmora_core)
-velmora_fuzzers(Core LIBS velmora_core)
-# The day-time tests read the sky pictures, colour strips and shaders the build generates.
-if(TARGET velmora_core_tests)
-  add_dependencies(velmora_core_tests velmora_shipped_data)
+
+# The core's test kit (fakes of the seams the entities call up through, the entity frame
+# that draws on the headless context, generated houses), shared by the core tests and the
+# benchmarks.
+if(VELMORA_TESTS OR VELMORA_BENCH)
+  if(NOT TARGET GTest::gtest)
+    find_package(GTest REQUIRED)
+  endif()
+  file(GLOB CORE_TESTKIT_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Core/Tests/Support/*.cpp")
+  file(GLOB CORE_TESTKIT_HEADERS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Core/Tests/Support/*.h"
+    "${CMAKE_CURRENT_SOURCE_DIR}/Engine3D/Tests/*.h")
+  add_library(velmora_core_testkit STATIC ${CORE_TESTKIT_SOURCES})
+  target_link_libraries(velmora_core_testkit PUBLIC velmora_core GTest::gtest PRIVATE velmora_warnings)
+  velmora_test_warnings(velmora_core_testkit)
+  velmora_define_where_named(velmora_core_testkit "${CORE_TESTKIT_SOURCES}" "${CORE_TESTKIT_HEADERS}"
+    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
 endif()
+
+velmora_tests(Core core HEADERS ${CORE_TESTKIT_HEADERS} LIBS velmora_core velmora_core_testkit)
+velmora_tests(Core/Entities core TARGET velmora_core_entities_tests HEADERS ${CORE_TESTKIT_HEADERS}
+  LIBS velmora_core velmora_core_testkit)
+velmora_fuzzers(Core LIBS velmora_core)
+# The day-time tests read the sky pictures, colour strips and shaders the build generates,
+# and the entity frame the shaders.
+foreach(target velmora_core_tests velmora_core_entities_tests)
+  if(TARGET ${target})
+    add_dependencies(${target} velmora_shipped_data)
+  endif()
+endforeach()

@@ -1,0 +1,34 @@
+#pragma once
+// What the entities ask of the editing tools above them: whether the selection tool's
+// selection holds an element entity's element. The answer is read with dependency
+// recording, so an entity's selection binding runs again when the selection changes.
+//
+// The tool manager implements it and registers it with setInstance when it is made,
+// clearing it when it goes; tests register a fake. Not owned here. While none is
+// registered nothing counts as selected. Main thread only.
+
+namespace core {
+
+class ElementEntity;
+
+class EntityTools {
+public:
+    EntityTools() = default;
+    // Unregisters the tools when they are the registered ones.
+    virtual ~EntityTools() {
+        if (sInstance == this) sInstance = nullptr;
+    }
+    EntityTools(const EntityTools&) = delete;
+    EntityTools& operator=(const EntityTools&) = delete;
+
+    virtual bool isSelected(ElementEntity* entity) = 0;
+
+    static EntityTools* getInstance() { return sInstance; }
+    // Null unregisters.
+    static void setInstance(EntityTools* tools) { sInstance = tools; }
+
+private:
+    static inline EntityTools* sInstance = nullptr;
+};
+
+} // namespace core

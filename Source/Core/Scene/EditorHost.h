@@ -1,0 +1,81 @@
+#pragma once
+// What the scene entities ask of the application core above them: the architecture scene
+// their renderables are drawn in, the edition mode and the thumbnail capturing mode (both
+// read with dependency recording, so a binding that reads them runs again when they
+// change), and the command groups that make a long gesture one undo step.
+//
+// Command groups: beginCommandGroup opens a group inside the open one, or on the undo
+// history when none is open, and makes it the open group (and the building's command
+// group). Opening a group that is not nested while one is open logs the WARNING "A
+// previous command group was not ended" and ends the open group first. Ending closes the
+// open group and gives the open role back to the group it was pushed into (none for a
+// top-level group); cancelling also undoes it and takes it out of its parent or the
+// history; rolling back undoes and deletes what the open group holds, which stays open;
+// clearing deletes what it holds without undoing it.
+//
+// The application core implements it and registers it with setInstance at start-up,
+// clearing it at shutdown; tests register a fake. Not owned here. While none is
+// registered the entities skip the calls: no scene, the plan view, no capture, no group.
+// Main thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "Architecture/Services/ApplicationHost.h"
+
+namespace engine3D {
+class ArchitectureScene;
+}
+
+namespace utilities {
+class UndoCommandGroup;
+}
+
+namespace core {
+
+// The application's edition mode: which view is settled or being switched to (0 the plan
+// view, 1 the 3D view, ...); the same states the model knows.
+using EEditionModeState = arch::EditionMode;
+
+// Whether a thumbnail is being captured, and of which view. Entities hide their grips and
+// selection marks and use fixed colours while it is not eCapturingNone.
+enum ECapturingMode : std::int32_t {
+    eCapturingNone = 0,
+    eCapturing3D = 1,
+    eCapturingPlan = 2,
+};
+
+class EditorHost {
+public:
+    EditorHost() = default;
+    // Unregisters the host when it is the registered one.
+    virtual ~EditorHost() {
+        if (sInstance == this) sInstance = nullptr;
+    }
+    EditorHost(const EditorHost&) = delete;
+    EditorHost& operator=(const EditorHost&) = delete;
+
+    // The scene the entities register their renderables in; null before it exists.
+    virtual engine3D::ArchitectureScene* getArchitectureScene() = 0;
+    // Read with dependency recording.
+    virtual EEditionModeState editionMode() = 0;
+    // The thumbnail manager's capturing mode, read with dependency recording.
+    virtual ECapturingMode capturingMode() = 0;
+
+    // The command groups (see above). The label is not kept. Returns the opened group.
+    virtual utilities::UndoCommandGroup* beginCommandGroup(const std::string& label, bool nested) = 0;
+    virtual void endCommandGroup() = 0;
+    virtual void cancelCommandGroup() = 0;
+    virtual void rollbackCommandGroup() = 0;
+    virtual void clearCommandGroup() = 0;
+    virtual bool hasCommandGroup() = 0;
+
+    static EditorHost* getInstance() { return sInstance; }
+    // Null unregisters.
+    static void setInstance(EditorHost* host) { sInstance = host; }
+
+private:
+    static inline EditorHost* sInstance = nullptr;
+};
+
+} // namespace core

@@ -1,0 +1,111 @@
+#pragma once
+// The application core as the entity tests and benchmarks need it: the architecture
+// scene they hand it, an edition mode and a capturing mode that a test sets (stored
+// values, read with dependency recording), and command groups kept exactly as the
+// application keeps them, over an undo history of its own, the open group being the
+// building's command group when a building is given.
+//
+// It serves the model (arch::ApplicationHost) and the engine (engine3D::ApplicationHost)
+// as well, through two small adapters, so that a test registers one application for all
+// three layers. Registered everywhere while it lives (in ModelServices, and with the
+// engine and entity seams' setInstance). Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Architecture/Services/ApplicationHost.h"
+#include "Core/Scene/EditorHost.h"
+#include "Engine3D/Scene/ApplicationHost.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/IProperty.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace arch {
+class Architecture;
+}
+
+namespace engine3D {
+class SceneNode;
+}
+
+namespace velmora_test {
+
+class FakeEditorHost : public core::EditorHost, public utilities::PropertyOwner {
+public:
+    explicit FakeEditorHost(engine3D::ArchitectureScene* scene = nullptr);
+    ~FakeEditorHost() override;
+
+    // ---- core::EditorHost ----
+    engine3D::ArchitectureScene* getArchitectureScene() override { return scene; }
+    core::EEditionModeState editionMode() override { return mode.get(); }
+    core::ECapturingMode capturingMode() override { return capturing.get(); }
+    utilities::UndoCommandGroup* beginCommandGroup(const std::string& label, bool nested) override;
+    void endCommandGroup() override;
+    void cancelCommandGroup() override;
+    void rollbackCommandGroup() override;
+    void clearCommandGroup() override;
+    bool hasCommandGroup() override { return !mOpen.empty(); }
+
+    // The open groups, outermost first.
+    const std::vector<utilities::UndoCommandGroup*>& openGroups() const { return mOpen; }
+    // The building whose command group follows the open one (null when none is open).
+    void setArchitecture(arch::Architecture* building);
+
+    engine3D::ArchitectureScene* scene;
+    utilities::BasicProperty<core::EEditionModeState, FakeEditorHost, &FakeEditorHost::emptySlot> mode{
+        this, arch::eEditionModePlan};
+    utilities::BasicProperty<core::ECapturingMode, FakeEditorHost, &FakeEditorHost::emptySlot> capturing{
+        this, core::eCapturingNone};
+    // The undo history the top-level groups go on.
+    utilities::UndoStack history;
+    // How many times a top-level group was ended (each marks the project to be saved).
+    int saveRequests = 0;
+
+    // What the engine reads: the update flag, the rig node; and what it tells.
+    bool updating = false;
+    std::unique_ptr<engine3D::SceneNode> rigNode;
+    std::vector<float> dayTimeNotifications;
+
+private:
+    class ModelApplication : public arch::ApplicationHost {
+    public:
+        explicit ModelApplication(FakeEditorHost& host) : mHost(host) {}
+        void beginCommandGroup(const std::string& label, bool nested) override {
+            mHost.beginCommandGroup(label, nested);
+        }
+        void endCommandGroup() override { mHost.endCommandGroup(); }
+        void cancelCommandGroup() override { mHost.cancelCommandGroup(); }
+        void clearCommandGroup() override { mHost.clearCommandGroup(); }
+        arch::EditionMode editionMode() override { return mHost.editionMode(); }
+
+    private:
+        FakeEditorHost& mHost;
+    };
+
+    class EngineApplication : public engine3D::ApplicationHost {
+    public:
+        explicit EngineApplication(FakeEditorHost& host) : mHost(host) {}
+        bool isUpdating() const override { return mHost.updating; }
+        std::int32_t getEditionModeState() const override { return mHost.mode.mutableValue(); }
+        engine3D::SceneNode* getCameraRigNode() const override { return mHost.rigNode.get(); }
+        void notifyDayTimeSimulationFactorChanged(float seconds) override {
+            mHost.dayTimeNotifications.push_back(seconds);
+        }
+
+    private:
+        FakeEditorHost& mHost;
+    };
+
+    // The group the open one was pushed into, or the history.
+    utilities::UndoCommandGroup& enclosing();
+    void followOpenGroup();
+
+    std::vector<utilities::UndoCommandGroup*> mOpen;
+    arch::Architecture* mArchitecture = nullptr;
+    ModelApplication mModelApplication{*this};
+    EngineApplication mEngineApplication{*this};
+};
+
+} // namespace velmora_test

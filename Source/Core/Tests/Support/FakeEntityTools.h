@@ -1,0 +1,48 @@
+#pragma once
+// The selection tool as the entity tests need it: a selection of elements that the test
+// edits, held in a stored value so that every entity that asked whether its element is
+// selected hears of a change. Registered while it lives. Main thread only.
+
+#include <algorithm>
+#include <vector>
+
+#include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/EntityTools.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/IProperty.h"
+
+namespace arch {
+class Element;
+}
+
+namespace velmora_test {
+
+class FakeEntityTools : public core::EntityTools, public utilities::PropertyOwner {
+public:
+    FakeEntityTools() { core::EntityTools::setInstance(this); }
+
+    // Whether the selection holds the entity's element (read with dependency recording).
+    bool isSelected(core::ElementEntity* entity) override {
+        const std::vector<arch::Element*>& held = selection.get();
+        arch::Element* element = entity->element.get();
+        return element != nullptr && std::find(held.begin(), held.end(), element) != held.end();
+    }
+
+    void select(arch::Element* element) {
+        std::vector<arch::Element*> next = selection.mutableValue();
+        if (std::find(next.begin(), next.end(), element) != next.end()) return;
+        next.push_back(element);
+        selection.set(std::move(next));
+    }
+    void unselect(arch::Element* element) {
+        std::vector<arch::Element*> next = selection.mutableValue();
+        next.erase(std::remove(next.begin(), next.end(), element), next.end());
+        selection.set(std::move(next));
+    }
+    void clearSelection() { selection.set(std::vector<arch::Element*>{}); }
+
+    utilities::BasicProperty<std::vector<arch::Element*>, FakeEntityTools, &FakeEntityTools::emptySlot>
+        selection{this};
+};
+
+} // namespace velmora_test
