@@ -1,7 +1,7 @@
 #include "Core/Entities/StoreyNode.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <map>
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/Plan.h"
@@ -237,8 +237,9 @@ std::vector<WallEntity*> StoreyNode::wallEntitiesBinding() {
         removed.swap(mRemovedWallEntities);
         for (WallEntity* entity : removed) {
             removeElementEntity(entity);
-            const auto at = std::find(live.begin(), live.end(), entity);
-            if (at != live.end()) live.erase(at);
+            // From the end: the walls a gesture remakes are the ones it made last.
+            const auto at = std::find(live.rbegin(), live.rend(), entity);
+            if (at != live.rend()) live.erase(std::next(at).base());
             entity->setWall(nullptr);
             mWallEntityPool.push_back(entity);
         }
@@ -261,18 +262,16 @@ std::vector<WallEntity*> StoreyNode::wallEntitiesBinding() {
 }
 
 std::vector<ControlPointEntity*> StoreyNode::controlPointEntitiesBinding() {
-    // A copy: the listeners told below may change the storey.
-    const std::map<arch::Id, arch::ControlPoint*> points = mStorey->controlPoints();
+    const std::map<arch::Id, arch::ControlPoint*>& points = mStorey->controlPoints();
     std::vector<ControlPointEntity*> live;
-    std::unordered_set<arch::ControlPoint*> kept;
+    live.reserve(points.size());
     {
         arch::UnrecordedReads unrecorded;
         for (ControlPointEntity* entity : mCurrentControlPointEntities) {
+            // A point leaves the storey only by being deleted, which empties its entity's
+            // element: one still bound is still in the storey.
             arch::Element* bound = entity->element.get();
-            arch::ControlPoint* point = bound != nullptr ? bound->asControlPoint() : nullptr;
-            const auto found = point != nullptr ? points.find(point->id()) : points.end();
-            if (found != points.end() && found->second == point) {
-                kept.insert(point);
+            if (bound != nullptr && !bound->destroyed() && bound->storey() == mStorey) {
                 live.push_back(entity);
                 continue;
             }
@@ -285,8 +284,11 @@ std::vector<ControlPointEntity*> StoreyNode::controlPointEntitiesBinding() {
         arch::ControlPoint* point = entry.second;
         // Follows the point's deletion, which may come before the map's change is read.
         point->destroyed();
-        if (kept.count(point) != 0) continue;
         arch::UnrecordedReads unrecorded;
+        // A point kept above still carries its entity; one that lost it, or never had one,
+        // is given one.
+        if (ElementEntity* shown = ElementEntity::of(point))
+            if (shown->asControlPointEntity() != nullptr && shown->storeyNode() == this) continue;
         ControlPointEntity* entity = nullptr;
         if (mControlPointEntityPool.empty()) {
             entity = new ControlPointEntity(point, this);
