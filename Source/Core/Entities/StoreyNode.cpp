@@ -27,6 +27,20 @@
 
 namespace core {
 
+namespace {
+
+// An entity for `element`: the pool's last one, rebound by `rebind`, or a new one.
+template <typename E, typename Bound, typename Rebind>
+E* pooledOrNew(std::vector<E*>& pool, Bound* element, StoreyNode* node, Rebind rebind) {
+    if (pool.empty()) return new E(element, node);
+    E* entity = pool.back();
+    pool.pop_back();
+    rebind(*entity, element);
+    return entity;
+}
+
+} // namespace
+
 // The element entity's links to its storey node live here, beside the node.
 ArchitectureSite* ElementEntity::architectureSite() const {
     return mStoreyNode != nullptr ? mStoreyNode->site() : nullptr;
@@ -246,14 +260,9 @@ std::vector<WallEntity*> StoreyNode::wallEntitiesBinding() {
         std::vector<arch::Wall*> pending;
         pending.swap(mPendingWalls);
         for (arch::Wall* wall : pending) {
-            WallEntity* entity = nullptr;
-            if (mWallEntityPool.empty()) {
-                entity = new WallEntity(wall, this);
-            } else {
-                entity = mWallEntityPool.back();
-                mWallEntityPool.pop_back();
-                entity->setWall(wall);
-            }
+            WallEntity* entity =
+                pooledOrNew(mWallEntityPool, wall, this,
+                            [](WallEntity& pooled, arch::Wall* bound) { pooled.setWall(bound); });
             addElementEntity(entity);
             live.push_back(entity);
         }
@@ -289,14 +298,9 @@ std::vector<ControlPointEntity*> StoreyNode::controlPointEntitiesBinding() {
         // is given one.
         if (ElementEntity* shown = ElementEntity::of(point))
             if (shown->asControlPointEntity() != nullptr && shown->storeyNode() == this) continue;
-        ControlPointEntity* entity = nullptr;
-        if (mControlPointEntityPool.empty()) {
-            entity = new ControlPointEntity(point, this);
-        } else {
-            entity = mControlPointEntityPool.back();
-            mControlPointEntityPool.pop_back();
-            entity->setElement(point);
-        }
+        ControlPointEntity* entity = pooledOrNew(
+            mControlPointEntityPool, point, this,
+            [](ControlPointEntity& pooled, arch::ControlPoint* bound) { pooled.setElement(bound); });
         addElementEntity(entity);
         live.push_back(entity);
     }
