@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Annotations/WireSnapshot.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
@@ -182,6 +188,42 @@ TEST_F(ArchitectureSite, TheCurrentStoreyListsFollowTheStoreysOrder) {
     std::vector<core::ElementEntity*> registered;
     site.currentStoreyNodeEntities(registered);
     EXPECT_EQ(registered, site.currentStoreyNode()->entities());
+}
+
+TEST_F(ArchitectureSite, EntitiesWithANodeOfTheirOwnHangItUnderTheSitesNodeWhileTheyLive) {
+    arch::ObjectSnapshot objectSnapshot;
+    objectSnapshot.modelBox = math::AABB3<float>({-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f});
+    arch::WireSnapshot wireSnapshot;
+    wireSnapshot.endPoint = {1, 0, 0};
+    const std::vector<arch::Element*> elements = {
+        world.storey().createObjectWithoutCommand(objectSnapshot),
+        world.storey().createWireWithoutCommand(wireSnapshot),
+        world.storey().createCommentWithoutCommand(arch::CommentSnapshot()),
+        world.storey().createPlanWithoutCommand(arch::PlanSnapshot()),
+    };
+    engine3D::SceneNode* siteNode = site.sceneNode();
+    std::vector<engine3D::SceneNode*> hung;
+    for (arch::Element* element : elements) {
+        SCOPED_TRACE(element->toString());
+        core::ElementEntity* entity = site.elementEntityOf(element);
+        ASSERT_NE(entity, nullptr);
+        engine3D::SceneNode* node = entity->sceneNode.get();
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(node, siteNode);
+        EXPECT_EQ(node->parent.get(), siteNode);
+        EXPECT_TRUE(entity->isSelectable()) << "made on the active storey node";
+        hung.push_back(node);
+    }
+    // The ground's node first, then the four in the order they came.
+    std::vector<engine3D::SceneNode*> expected = {site.groundEntity()->sceneNode.get()};
+    expected.insert(expected.end(), hung.begin(), hung.end());
+    EXPECT_EQ(childrenOf(siteNode), expected);
+
+    world.storey().destroyObjectWithoutCommand(elements[0]->asObject(), false);
+    world.storey().destroyWireWithoutCommand(elements[1]->asWire());
+    world.storey().destroyCommentWithoutCommand(elements[2]->asComment());
+    world.storey().destroyPlanWithoutCommand(elements[3]->asPlan());
+    EXPECT_EQ(childrenOf(siteNode), std::vector<engine3D::SceneNode*>{site.groundEntity()->sceneNode.get()});
 }
 
 // The settings' units flag, a stored value as the application keeps it.
