@@ -289,20 +289,29 @@ std::vector<ControlPointEntity*> StoreyNode::controlPointEntitiesBinding() {
             mControlPointEntityPool.push_back(entity);
         }
     }
-    for (const auto& entry : points) {
-        arch::ControlPoint* point = entry.second;
-        // Follows the point's deletion, which may come before the map's change is read.
-        point->destroyed();
+    // The points without an entity of this node, found from the end of the map, where new
+    // ids land, until every point beyond the kept ones is found: a gesture that makes a few
+    // points looks at a few, whatever the size of the building. The binding follows the
+    // map, which changes with every point made or deleted.
+    std::size_t missing = points.size() - live.size();
+    std::vector<arch::ControlPoint*> unseen;
+    {
         arch::UnrecordedReads unrecorded;
-        // A point kept above still carries its entity; one that lost it, or never had one,
-        // is given one.
-        if (ElementEntity* shown = ElementEntity::of(point))
-            if (shown->asControlPointEntity() != nullptr && shown->storeyNode() == this) continue;
-        ControlPointEntity* entity = pooledOrNew(
-            mControlPointEntityPool, point, this,
-            [](ControlPointEntity& pooled, arch::ControlPoint* bound) { pooled.setElement(bound); });
-        addElementEntity(entity);
-        live.push_back(entity);
+        for (auto it = points.rbegin(); missing > 0 && it != points.rend(); ++it) {
+            ElementEntity* shown = ElementEntity::of(it->second);
+            if (shown != nullptr && shown->asControlPointEntity() != nullptr && shown->storeyNode() == this)
+                continue;
+            unseen.push_back(it->second);
+            --missing;
+        }
+        // In map order.
+        for (auto it = unseen.rbegin(); it != unseen.rend(); ++it) {
+            ControlPointEntity* entity = pooledOrNew(
+                mControlPointEntityPool, *it, this,
+                [](ControlPointEntity& pooled, arch::ControlPoint* bound) { pooled.setElement(bound); });
+            addElementEntity(entity);
+            live.push_back(entity);
+        }
     }
     return live;
 }

@@ -117,6 +117,25 @@ TEST_F(StoreyNode, ControlPointEntitiesFollowTheStoreysPointsThroughThePool) {
     EXPECT_TRUE(node->controlPointEntityPool().empty());
 }
 
+TEST_F(StoreyNode, APointBroughtBackUnderItsOldIdGetsAnEntityAgain) {
+    std::vector<arch::ControlPoint*> points;
+    for (int i = 0; i < 4; ++i)
+        points.push_back(storey().createControlPointWithoutCommand(building.architecture.newId()));
+    ASSERT_EQ(node->controlPointEntities.get().size(), 4u);
+    const arch::Id first = points[0]->id();
+    // Undoably deleted, then brought back by the undo: the lowest id, first in the map.
+    storey().destroyControlPoint(points[0]);
+    EXPECT_EQ(node->controlPointEntities.get().size(), 3u);
+    building.architecture.commandGroup()->rollback();
+    arch::ControlPoint* back = storey().findControlPoint(first);
+    ASSERT_NE(back, nullptr);
+    const std::vector<core::ControlPointEntity*>& live = node->controlPointEntities.get();
+    ASSERT_EQ(live.size(), 4u);
+    EXPECT_EQ(live.back()->element.get(), back);
+    EXPECT_EQ(core::ElementEntity::of(back), live.back());
+    EXPECT_TRUE(node->controlPointEntityPool().empty());
+}
+
 TEST_F(StoreyNode, MakesTheOtherEntitiesAtOnceAndDeletesThemWithTheirElements) {
     arch::Room* room = model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
     arch::ObjectSnapshot objectSnapshot;
