@@ -15,6 +15,7 @@
 // Created and deleted by the site manager; tearing a site down leaves nothing in the undo
 // history. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
