@@ -236,8 +236,10 @@ void Storey::destroyAllElements() {
         unregisterElement(element);
         delete element;
     }
-    // Deleting elements marked their neighbours pending meanwhile; none is left.
+    // Deleting elements marked their neighbours pending and queued their control points
+    // for new walls meanwhile; none is left.
     index_ = std::make_unique<StoreySpatialIndex>();
+    controlPointsWithDirtyWalls_.clear();
 }
 
 void Storey::save(proto::arch::Storey* message) {

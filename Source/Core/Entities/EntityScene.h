@@ -1,17 +1,32 @@
 #pragma once
 // What the entities ask of the scene manager above them: to hear of an entity being
 // attached to or detached from its storey node (the scene manager does nothing with it
-// yet), and to record a material name as recently used (a dropped material).
+// yet), to record a material name as recently used (a dropped material), the site its
+// site manager holds as current, its three lists of recently used names (read and
+// replaced whole when a site is saved and loaded), and the boolean cut volumes of the
+// objects around a box.
 //
 // The scene manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
 // registered the calls are skipped. Main thread only.
 
 #include <string>
+#include <vector>
+
+#include "Math/AABB3.h"
+#include "Math/VolumeClipping.h"
 
 namespace core {
 
+class ArchitectureSite;
 class Entity;
+
+// The scene manager's lists of recently used names, each most recent first.
+enum ERecentList : int {
+    eRecentMaterials = 0,
+    eRecentObjects = 1,
+    eRecentJoineries = 2,
+};
 
 class EntityScene {
 public:
@@ -28,6 +43,21 @@ public:
     // Moves `name` to the front of the recent materials (an equal entry goes first; the list
     // keeps at most 40 names).
     virtual void addRecentMaterial(const std::string& name) = 0;
+
+    // The site manager's current site, read with dependency recording; null when none.
+    virtual ArchitectureSite* currentSite() = 0;
+    // One recent list, most recent first.
+    virtual const std::vector<std::string>& recentNames(ERecentList list) = 0;
+    // Replaces one recent list by `names`, kept in that order.
+    virtual void setRecentNames(ERecentList list, const std::vector<std::string>& names) = 0;
+    // Appends the boolean cut volumes of the objects of the current site's first storey
+    // node that lie in `box` (its plan rectangle, within its height) to the two lists:
+    // those that remove what they hold to `cutting`, those that keep it to `keeping`.
+    // `gable` and `freeWall` describe the structure asking; `commandGroupOpen` whether a
+    // gesture is under way. Read with dependency recording.
+    virtual void computeObjectBooleans(const math::AABB3<float>& box, bool gable, bool freeWall,
+                                       bool commandGroupOpen, std::vector<math::ConvexVolume>& cutting,
+                                       std::vector<math::ConvexVolume>& keeping) = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

@@ -2,10 +2,18 @@
 // What the entities ask of the editing tools above them: whether the selection tool's
 // selection holds an element entity's element. The answer is read with dependency
 // recording, so an entity's selection binding runs again when the selection changes.
+// The storey nodes also hand the selection what the model tells them of elements that
+// leave and node lists that split, so that it keeps no stale entry.
 //
 // The tool manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
 // registered nothing counts as selected. Main thread only.
+
+namespace arch {
+class Element;
+class Node;
+class NodeList;
+} // namespace arch
 
 namespace core {
 
@@ -22,6 +30,11 @@ public:
     EntityTools& operator=(const EntityTools&) = delete;
 
     virtual bool isSelected(ElementEntity* entity) = 0;
+    // The element leaves the model: every selection entry that names its id goes.
+    virtual void elementRemoved(arch::Element* element) = 0;
+    // The node list was cut in two at `splitNode`, `newNode` starting the new list: the
+    // entries that name the list follow the split.
+    virtual void nodeListSplit(arch::NodeList* nodeList, arch::Node* splitNode, arch::Node* newNode) = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

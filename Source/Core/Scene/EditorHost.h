@@ -2,7 +2,8 @@
 // What the scene entities ask of the application core above them: the architecture scene
 // their renderables are drawn in, the edition mode and the thumbnail capturing mode (both
 // read with dependency recording, so a binding that reads them runs again when they
-// change), and the command groups that make a long gesture one undo step.
+// change), the command groups that make a long gesture one undo step, and repaint
+// requests.
 //
 // Command groups: beginCommandGroup opens a group inside the open one, or on the undo
 // history when none is open, and makes it the open group (and the building's command
@@ -69,6 +70,9 @@ public:
     virtual void rollbackCommandGroup() = 0;
     virtual void clearCommandGroup() = 0;
     virtual bool hasCommandGroup() = 0;
+
+    // Asks for a new frame (every application listener hears of it).
+    virtual void requestRepaint() = 0;
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

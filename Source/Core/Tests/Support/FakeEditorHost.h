@@ -3,7 +3,7 @@
 // scene they hand it, an edition mode and a capturing mode that a test sets (stored
 // values, read with dependency recording), and command groups kept exactly as the
 // application keeps them, over an undo history of its own, the open group being the
-// building's command group when a building is given.
+// building's command group when a building is given. It counts the repaints asked for.
 //
 // It serves the model (arch::ApplicationHost) and the engine (engine3D::ApplicationHost)
 // as well, through two small adapters, so that a test registers one application for all
@@ -47,6 +47,7 @@ public:
     void rollbackCommandGroup() override;
     void clearCommandGroup() override;
     bool hasCommandGroup() override { return !mOpen.empty(); }
+    void requestRepaint() override { ++repaintRequests; }
 
     // The open groups, outermost first.
     const std::vector<utilities::UndoCommandGroup*>& openGroups() const { return mOpen; }
@@ -62,6 +63,8 @@ public:
     utilities::UndoStack history;
     // How many times a top-level group was ended (each marks the project to be saved).
     int saveRequests = 0;
+    // How many frames were asked for.
+    int repaintRequests = 0;
 
     // What the engine reads: the update flag, the rig node; and what it tells.
     bool updating = false;

@@ -1,15 +1,25 @@
 #pragma once
 // The scene manager as the entity tests need it: it records the entities it hears of and
-// the material names handed to it, in order. Registered while it lives. Main thread only.
+// the material names handed to it, in order; holds the current site and the three recent
+// lists a test sets; and answers the object boolean volumes of any box with the two lists
+// a test sets, recording each question. The site and the volumes are stored values read
+// with dependency recording, and so is `booleansRevision`, which a test raises to make
+// every reader of the volumes ask again without anything changing. Registered while it
+// lives. Main thread only.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/Entities/EntityScene.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/IProperty.h"
 
 namespace velmora_test {
 
-class FakeEntityScene : public core::EntityScene {
+class FakeEntityScene : public core::EntityScene, public utilities::PropertyOwner {
 public:
     FakeEntityScene() { core::EntityScene::setInstance(this); }
 
@@ -17,10 +27,47 @@ public:
     void entityDetached(core::Entity* entity) override { detached.push_back(entity); }
     void addRecentMaterial(const std::string& name) override { recentMaterials.push_back(name); }
 
+    core::ArchitectureSite* currentSite() override { return site.get(); }
+    const std::vector<std::string>& recentNames(core::ERecentList list) override {
+        return recent[static_cast<std::size_t>(list)];
+    }
+    void setRecentNames(core::ERecentList list, const std::vector<std::string>& names) override {
+        recent[static_cast<std::size_t>(list)] = names;
+    }
+
+    // One question about object boolean volumes.
+    struct BooleansQuestion {
+        math::AABB3<float> box;
+        bool gable = false;
+        bool freeWall = false;
+        bool commandGroupOpen = false;
+    };
+    using VolumeLists = std::pair<std::vector<math::ConvexVolume>, std::vector<math::ConvexVolume>>;
+
+    void computeObjectBooleans(const math::AABB3<float>& box, bool gable, bool freeWall,
+                               bool commandGroupOpen, std::vector<math::ConvexVolume>& cutting,
+                               std::vector<math::ConvexVolume>& keeping) override {
+        booleansQuestions.push_back({box, gable, freeWall, commandGroupOpen});
+        booleansRevision.get();
+        const VolumeLists& answer = booleans.get();
+        cutting.insert(cutting.end(), answer.first.begin(), answer.first.end());
+        keeping.insert(keeping.end(), answer.second.begin(), answer.second.end());
+    }
+
     std::vector<core::Entity*> attached;
     std::vector<core::Entity*> detached;
     // Every name handed over, oldest first.
     std::vector<std::string> recentMaterials;
+
+    utilities::BasicProperty<core::ArchitectureSite*, FakeEntityScene, &FakeEntityScene::emptySlot> site{
+        this, nullptr};
+    // Indexed by core::ERecentList.
+    std::array<std::vector<std::string>, 3> recent;
+    // The volumes every box gets, and every question asked.
+    utilities::BasicProperty<VolumeLists, FakeEntityScene, &FakeEntityScene::emptySlot> booleans{this};
+    utilities::BasicProperty<std::uint32_t, FakeEntityScene, &FakeEntityScene::emptySlot> booleansRevision{
+        this, 0u};
+    std::vector<BooleansQuestion> booleansQuestions;
 };
 
 } // namespace velmora_test

@@ -1,7 +1,9 @@
 #pragma once
 // The selection tool as the entity tests need it: a selection of elements that the test
 // edits, held in a stored value so that every entity that asked whether its element is
-// selected hears of a change. Registered while it lives. Main thread only.
+// selected hears of a change; an element that leaves the model leaves the selection. It
+// records the removed elements and node-list splits handed to it, in order. Registered
+// while it lives. Main thread only.
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +15,9 @@
 
 namespace arch {
 class Element;
-}
+class Node;
+class NodeList;
+} // namespace arch
 
 namespace velmora_test {
 
@@ -26,6 +30,14 @@ public:
         const std::vector<arch::Element*>& held = selection.get();
         arch::Element* element = entity->element.get();
         return element != nullptr && std::find(held.begin(), held.end(), element) != held.end();
+    }
+
+    void elementRemoved(arch::Element* element) override {
+        removedElements.push_back(element);
+        unselect(element);
+    }
+    void nodeListSplit(arch::NodeList* nodeList, arch::Node* splitNode, arch::Node* newNode) override {
+        splits.push_back({nodeList, splitNode, newNode});
     }
 
     void select(arch::Element* element) {
@@ -43,6 +55,14 @@ public:
 
     utilities::BasicProperty<std::vector<arch::Element*>, FakeEntityTools, &FakeEntityTools::emptySlot>
         selection{this};
+
+    struct Split {
+        arch::NodeList* nodeList;
+        arch::Node* splitNode;
+        arch::Node* newNode;
+    };
+    std::vector<arch::Element*> removedElements;
+    std::vector<Split> splits;
 };
 
 } // namespace velmora_test

@@ -1,0 +1,40 @@
+#include "Core/Entities/SiteEntityVisibility.h"
+
+#include "Architecture/Services/ModelServices.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/EntityScene.h"
+#include "Core/Entities/WallEntity.h"
+
+namespace core {
+
+SiteEntityVisibility::~SiteEntityVisibility() {
+    if (arch::ModelServices::entityVisibility() == this) arch::ModelServices::setEntityVisibility(nullptr);
+}
+
+ArchitectureSite* SiteEntityVisibility::currentSite() {
+    EntityScene* scene = EntityScene::getInstance();
+    return scene != nullptr ? scene->currentSite() : nullptr;
+}
+
+bool SiteEntityVisibility::isEntityVisible(arch::Element* element) {
+    ArchitectureSite* site = currentSite();
+    ElementEntity* entity = site != nullptr ? site->elementEntityOf(element) : nullptr;
+    return entity != nullptr && entity->isVisible();
+}
+
+bool SiteEntityVisibility::isWallShown(arch::Wall* wall) {
+    ArchitectureSite* site = currentSite();
+    WallEntity* entity = site != nullptr ? site->wallEntityOf(wall) : nullptr;
+    return entity != nullptr && entity->isVisible();
+}
+
+bool SiteEntityVisibility::isRoomCeilingVisible(arch::Room* /*room*/) {
+    return false;
+}
+
+bool SiteEntityVisibility::isRoomTopSlabTopVisible(arch::Room* /*room*/) {
+    return false;
+}
+
+} // namespace core

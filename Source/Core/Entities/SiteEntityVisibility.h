@@ -1,0 +1,38 @@
+#pragma once
+// The scene's answer to the building model's questions about what is shown
+// (arch::EntityVisibility), over the entities of the scene manager's current site: an
+// element counts as shown when its entity is visible. The entities draw nothing yet, so for
+// now nothing counts as shown, no wall is in its shown state and no room shows its ceiling
+// or the top of its top slab; each answer follows the entities as they learn to draw.
+//
+// Made by the application and registered with arch::ModelServices::setEntityVisibility at
+// start-up; the destructor clears that registration when it is this object. Main thread
+// only.
+
+#include "Architecture/Services/EntityVisibility.h"
+
+namespace core {
+
+class ArchitectureSite;
+
+class SiteEntityVisibility : public arch::EntityVisibility {
+public:
+    SiteEntityVisibility() = default;
+    ~SiteEntityVisibility() override;
+    SiteEntityVisibility(const SiteEntityVisibility&) = delete;
+    SiteEntityVisibility& operator=(const SiteEntityVisibility&) = delete;
+
+    // Whether the element's entity in the current site has a visible part; false without
+    // a site or an entity.
+    bool isEntityVisible(arch::Element* element) override;
+    // Whether the wall's entity is shown; false without an entity.
+    bool isWallShown(arch::Wall* wall) override;
+    // The room entities do not draw their ceiling and slabs yet: false.
+    bool isRoomCeilingVisible(arch::Room* room) override;
+    bool isRoomTopSlabTopVisible(arch::Room* room) override;
+
+private:
+    static ArchitectureSite* currentSite();
+};
+
+} // namespace core
