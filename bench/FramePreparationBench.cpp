@@ -11,17 +11,15 @@
 //   measured frames (they grow with malloc, which the operator new count does not see).
 // - batches: batch renderables of layers 4, 7 and 8 after the last frame.
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "EngineEnvironment.h"
 
 #include "Engine3D/Geometry/DynamicStorage.h"
@@ -41,40 +39,6 @@
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
-
-// ---- Allocation counter: every operator new of the process ----
-// The replacement new and delete below pair malloc with free; GCC cannot see through the
-// replacement at inlined call sites and would flag every delete as mismatched.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -222,9 +186,9 @@ void measure(benchmark::State& state, Mix mix) {
     BenchScene bench(static_cast<int>(state.range(0)), mix);
     for (int i = 0; i < 3; ++i) bench.scene->prepareFrame(); // warm: pools and queues at size
     const std::vector<const void*> before = bench.blocks();
-    const std::size_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
+    const std::size_t allocationsBefore = bench::allocationCount();
     for (auto _ : state) bench.scene->prepareFrame();
-    const std::size_t allocations = gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
+    const std::size_t allocations = bench::allocationCount() - allocationsBefore;
     const std::vector<const void*> after = bench.blocks();
     int growths = 0;
     for (std::size_t i = 0; i < before.size(); ++i) growths += before[i] != after[i] ? 1 : 0;
@@ -279,9 +243,9 @@ void BM_FramePreparationGeneratedHouse(benchmark::State& state) {
         engine3D::lookAlong(cameraNode, (centre - eye.position).normalized(), Vec3{0.0f, 0.0f, 1.0f});
 
         for (int i = 0; i < 3; ++i) scene->prepareFrame();
-        const std::size_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
+        const std::size_t allocationsBefore = bench::allocationCount();
         for (auto _ : state) scene->prepareFrame();
-        const std::size_t allocations = gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
+        const std::size_t allocations = bench::allocationCount() - allocationsBefore;
         state.counters["allocations"] =
             static_cast<double>(allocations) / static_cast<double>(state.iterations());
         state.counters["renderables"] = house.counts().renderables;

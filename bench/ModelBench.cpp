@@ -37,12 +37,14 @@
 #include "Architecture/Walls/NodeListSnapshot.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
-#include "GridPlan.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tests/Support/GridPlan.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace {
 
-using model_bench::GridPlan;
+using velmora_test::GeneratedHouse;
+using velmora_test::GridPlan;
 
 void BM_MoveOneControlPoint(benchmark::State& state) {
     GridPlan plan(static_cast<int>(state.range(0)));
@@ -235,48 +237,6 @@ void BM_HistoryTrim(benchmark::State& state) {
         plan.room->setName("name " + std::to_string(edits++));
     }
 }
-
-// A k × k grid of control points 3 m apart with a room in every cell: the rooms share
-// their walls, each edge a stack of floor slab, wall and ceiling slab, so 3·2·k·(k − 1)
-// wall pieces, a third of them topmost slabs.
-struct RoomGridPlan {
-    explicit RoomGridPlan(int k) : architecture(arch::Architecture::kCurrentProtoVersion) {
-        architecture.createStorey();
-        arch::Storey& storey = *architecture.currentStorey();
-        std::vector<arch::ControlPoint*> points;
-        for (int i = 0; i < k * k; ++i)
-            points.push_back(storey.createControlPointWithoutCommand(architecture.newId()));
-        for (int cy = 0; cy + 1 < k; ++cy) {
-            for (int cx = 0; cx + 1 < k; ++cx) {
-                arch::NodeList* contour = storey.createNodeListWithoutCommand(arch::NodeListSnapshot(
-                    {architecture.newId(), arch::eElementTypeNodeList, &storey}, false));
-                const int corners[4][2] = {{cx, cy}, {cx + 1, cy}, {cx + 1, cy + 1}, {cx, cy + 1}};
-                for (const auto& corner : corners) {
-                    arch::NodeSnapshot snapshot;
-                    snapshot.element.id = architecture.newId();
-                    snapshot.position = {3.0f * static_cast<float>(corner[0]),
-                                         3.0f * static_cast<float>(corner[1])};
-                    for (int side = 0; side < 2; ++side) {
-                        snapshot.nextSides[side] = {0.1f, 2.5f, true, false, ""};
-                        snapshot.previousSides[side] = {0.1f, 2.5f, true, false, ""};
-                    }
-                    arch::Node* node = storey.createNodeWithoutCommand(snapshot);
-                    points[corner[1] * k + corner[0]]->addNode(node);
-                    contour->addNodeAfterWithoutCommand(node, contour->lastNode());
-                }
-                contour->closeWithoutCommand();
-                storey.createRoomWithoutCommand(arch::RoomSnapshot(
-                    {architecture.newId(), arch::eElementTypeRoom, &storey}, contour->id()));
-            }
-        }
-        walls = storey.walls().size();
-        centre = points[(k / 2) * k + k / 2];
-    }
-
-    arch::Architecture architecture;
-    arch::ControlPoint* centre = nullptr;
-    std::size_t walls = 0;
-};
 
 // What the plan draws of every piece: its footprint, its faces in 3D (top, bottom, the
 // six sides from their cut lines) and the outline strokes of its faces.
@@ -538,9 +498,9 @@ BENCHMARK(BM_WallQueriesWarm)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicros
 BENCHMARK(BM_WallQueriesAfterMove)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
 // k = 23: 1,012 free-wall pieces; k = 14: 1,092 pieces of 169 rooms.
 BENCHMARK(BM_DrawPiecesCold<GridPlan>)->Arg(23)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawPiecesCold<RoomGridPlan>)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPiecesCold<GeneratedHouse>)->Arg(14)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPiecesAfterMove<GridPlan>)->Arg(23)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawPiecesAfterMove<RoomGridPlan>)->Arg(14)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPiecesAfterMove<GeneratedHouse>)->Arg(14)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HouseConstraintsCold)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HouseConstraintsAfterMove)->Args({5, 4})->Args({20, 10})->Unit(benchmark::kMicrosecond);
 // 20 and 200 rooms.

@@ -23,11 +23,11 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeListSnapshot.h"
 #include "Architecture/Walls/NodeSnapshot.h"
-#include "GridPlan.h"
+#include "Core/Tests/Support/GridPlan.h"
 
 namespace {
 
-using model_bench::GridPlan;
+using velmora_test::GridPlan;
 
 // What one drag step collects for `point`, given the node lists being dragged.
 std::size_t collectCandidates(arch::ControlPoint* point, const std::vector<arch::NodeList*>& moving,

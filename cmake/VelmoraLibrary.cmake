@@ -92,12 +92,13 @@ function(velmora_shared_test_pch)
   velmora_precompile_test_framework(velmora_test_pch)
 endfunction()
 
-# velmora_test_compile_setup(<target> <folder> <sources> [SHARED_PCH]) — what every test
-# executable compiles with: the precompiled test framework (its own, or with SHARED_PCH
-# the one of velmora_test_pch, which needs the same compile flags: a mismatch is an
-# invalid-pch warning) and the paths of the checkout.
+# velmora_test_compile_setup(<target> <folder> <sources> [SHARED_PCH] [HEADERS <h>...]) —
+# what every test executable compiles with: the precompiled test framework (its own, or
+# with SHARED_PCH the one of velmora_test_pch, which needs the same compile flags: a
+# mismatch is an invalid-pch warning) and the paths of the checkout, for the sources that
+# name them directly or through the folder's Tests/*.h or the further HEADERS.
 function(velmora_test_compile_setup target folder sources)
-  cmake_parse_arguments(ARG "SHARED_PCH" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED_PCH" "" "HEADERS" ${ARGN})
   velmora_test_warnings(${target})
   if(ARG_SHARED_PCH)
     velmora_shared_test_pch()
@@ -109,18 +110,21 @@ function(velmora_test_compile_setup target folder sources)
     velmora_precompile_test_framework(${target})
   endif()
   file(GLOB test_headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.h")
+  list(APPEND test_headers ${ARG_HEADERS})
   velmora_define_where_named(${target} "${sources}" "${test_headers}"
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
 endfunction()
 
-# velmora_tests(<folder> <label> [TARGET <name>] LIBS <libs>...) — Tests/*.cpp of a folder
-# into one executable, named velmora_<label>_tests unless TARGET names it (a sub-folder
-# whose tests form an executable of their own under its library's label).
+# velmora_tests(<folder> <label> [TARGET <name>] [HEADERS <headers>...] LIBS <libs>...) —
+# Tests/*.cpp of a folder into one executable, named velmora_<label>_tests unless TARGET
+# names it (a sub-folder whose tests form an executable of their own under its library's
+# label). HEADERS: further headers the tests include (a test kit's) that may name the
+# checkout's paths.
 function(velmora_tests folder label)
   if(NOT VELMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TARGET" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET" "LIBS;HEADERS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/*.cpp")
   if(NOT test_sources)
     return()
@@ -132,7 +136,7 @@ function(velmora_tests folder label)
   endif()
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
-  velmora_test_compile_setup(${target} ${folder} "${test_sources}" SHARED_PCH)
+  velmora_test_compile_setup(${target} ${folder} "${test_sources}" SHARED_PCH HEADERS ${ARG_HEADERS})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label}

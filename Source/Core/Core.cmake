@@ -21,8 +21,9 @@ if(VELMORA_TESTS OR VELMORA_BENCH)
     VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
 endif()
 
-velmora_tests(Core core LIBS velmora_core velmora_core_testkit)
-velmora_tests(Core/Entities core TARGET velmora_core_entities_tests LIBS velmora_core velmora_core_testkit)
+velmora_tests(Core core HEADERS ${CORE_TESTKIT_HEADERS} LIBS velmora_core velmora_core_testkit)
+velmora_tests(Core/Entities core TARGET velmora_core_entities_tests HEADERS ${CORE_TESTKIT_HEADERS}
+  LIBS velmora_core velmora_core_testkit)
 velmora_fuzzers(Core LIBS velmora_core)
 # The day-time tests read the sky pictures, colour strips and shaders the build generates,
 # and the entity frame the shaders.

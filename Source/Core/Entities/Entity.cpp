@@ -131,9 +131,15 @@ bool Entity::subEntityTextureSize(SubEntity* subEntity, float& width, float& hei
 }
 
 void Entity::updateApplicationEditionModeState(EEditionModeState, float, float) {
+    renderablesDirty.get();
+}
+
+std::uint32_t Entity::renderablesDirtyBinding() {
+    mPartsRevision.get();
     for (const auto& entry : mSubEntities)
         for (engine3D::Renderable* r : entry.second->renderables())
-            if (r != nullptr) r->updateTransform();
+            if (r != nullptr) r->transformDirty.get();
+    return renderablesDirty.nextCount();
 }
 
 // ---- Sub-entities ----
@@ -144,6 +150,7 @@ SubEntity* Entity::createSubEntity(const std::string& name) {
                name.c_str());
     auto* subEntity = new SubEntity(name, this);
     mSubEntities.emplace(name, subEntity);
+    partsChanged();
     return subEntity;
 }
 
@@ -156,6 +163,7 @@ void Entity::destroySubEntity(SubEntity* subEntity) {
     subEntity->releaseOwner();
     mSubEntities.erase(it);
     delete subEntity;
+    partsChanged();
 }
 
 void Entity::destroySubEntities() {
@@ -167,6 +175,7 @@ void Entity::destroySubEntities() {
         mSubEntities.erase(first);
         delete subEntity;
     }
+    partsChanged();
 }
 
 bool Entity::hasSubEntity(const SubEntity* subEntity) const {

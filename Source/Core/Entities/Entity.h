@@ -31,6 +31,7 @@
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
+#include "Utilities/Property.h"
 
 namespace engine3D {
 class GUILocatedEvent;
@@ -125,7 +126,8 @@ public:
     // false with (-1, -1) when its material has none.
     virtual bool subEntityTextureSize(SubEntity* subEntity, float& width, float& height);
     // Once per frame from the scene manager: brings the world placement of every renderable
-    // up to date. Overrides do their own work and usually end by calling this.
+    // up to date (reading `renderablesDirty`). Overrides do their own work and usually end by
+    // calling this.
     virtual void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare);
     virtual void onSelected() {}
     virtual void onUnselected() {}
@@ -172,15 +174,27 @@ public:
     std::uint32_t kind;
 
 private:
+    friend class SubEntity;
     static constexpr std::uint32_t kSelectable = 0x1;
     static constexpr std::uint32_t kDraggable = 0x2;
 
+    // A part was made or deleted, or a part took or released a renderable.
+    void partsChanged() { mPartsRevision.set(mPartsRevision.mutableValue() + 1u); }
+    std::uint32_t renderablesDirtyBinding();
+
     SubEntityMap mSubEntities;
     std::uint32_t mFlags = 0;
+    utilities::BasicProperty<std::uint32_t, Entity, &Entity::emptySlot> mPartsRevision{this, 0u};
 
 public:
     // EState bits; 0 at construction.
     utilities::BasicProperty<std::uint32_t, Entity, &Entity::emptySlot> state{this, 0u};
+    // Reads the transform counter of every renderable of every part, in name and index
+    // order, which brings each renderable's placement up to date. It depends on all of them
+    // (and on the parts' renderable lists), so while every placement is current it is clean
+    // and a frame reads it alone, instead of visiting each renderable.
+    utilities::Property<std::uint32_t, Entity, &Entity::renderablesDirtyBinding, &Entity::emptySlot>
+        renderablesDirty{this};
 };
 
 } // namespace core

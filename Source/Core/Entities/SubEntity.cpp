@@ -55,7 +55,10 @@ engine3D::VertexData* SubEntity::vertexData(std::size_t index) const {
 void SubEntity::setRenderable(std::size_t index, engine3D::Renderable* r) {
     if (mRenderables.size() <= index) mRenderables.resize(index + 1, nullptr);
     mRenderables[index] = r;
-    if (r == nullptr) return;
+    if (r == nullptr) {
+        if (mOwner != nullptr) mOwner->partsChanged();
+        return;
+    }
     const std::uint32_t bits = flags.mutableValue();
     r->setMaterial(mMaterial);
     r->auxiliaryFlag = (bits & ePropertyAuxiliaryRenderFlag) != 0;
@@ -65,7 +68,10 @@ void SubEntity::setRenderable(std::size_t index, engine3D::Renderable* r) {
     r->setEnabled((bits & ePropertyVisible) != 0);
     for (engine3D::Light* light : mLightLinks) r->addLight(light);
     for (engine3D::Light* light : mLights) r->addShadowLight(light);
-    if (mOwner != nullptr) mOwner->updateAABB();
+    if (mOwner != nullptr) {
+        mOwner->partsChanged();
+        mOwner->updateAABB();
+    }
 }
 
 void SubEntity::renderableChanged(std::size_t) {
@@ -77,6 +83,7 @@ void SubEntity::removeRenderable(engine3D::Renderable* r) {
     for (engine3D::Light* light : mLightLinks) r->removeLight(light);
     r->setSubEntity(nullptr);
     eraseFirst(mRenderables, r);
+    if (mOwner != nullptr) mOwner->partsChanged();
 }
 
 void SubEntity::destroyRenderables() {
@@ -88,6 +95,7 @@ void SubEntity::destroyRenderables() {
         r->setSubEntity(nullptr);
         delete r;
     }
+    if (mOwner != nullptr) mOwner->partsChanged();
 }
 
 // ---- Flags ----

@@ -219,14 +219,16 @@ protected:
     Renderable* line = nullptr;
 };
 
-// A rendered picture against a reference PNG under Source/Engine3D/Tests/Golden/: no channel
-// may differ by more than `maxDifference` and the mean difference over all channels must
-// stay under `meanDifference`. VELMORA_UPDATE_GOLDEN=1 writes the reference instead. A
-// failing picture is written beside the test's temporary files for a look.
-inline void expectMatchesGolden(const Picture& picture, const std::string& name, int maxDifference,
-                                double meanDifference) {
-    const std::filesystem::path golden =
-        std::filesystem::path(VELMORA_SOURCE_DIR) / "Source/Engine3D/Tests/Golden" / (name + ".png");
+// A rendered picture against a reference PNG under `folder` (Source/Engine3D/Tests/Golden/
+// unless given): no channel may differ by more than `maxDifference` and the mean difference
+// over all channels must stay under `meanDifference`. VELMORA_UPDATE_GOLDEN=1 writes the
+// reference instead. A failing picture is written beside the test's temporary files for a
+// look.
+inline void
+expectMatchesGolden(const Picture& picture, const std::string& name, int maxDifference, double meanDifference,
+                    const std::filesystem::path& folder = std::filesystem::path(VELMORA_SOURCE_DIR) /
+                                                          "Source/Engine3D/Tests/Golden") {
+    const std::filesystem::path golden = folder / (name + ".png");
     if (std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr) {
         ASSERT_TRUE(picture.save(golden.string())) << golden;
         GTEST_SKIP() << "reference image written to " << golden;

@@ -9,7 +9,10 @@
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Tests/Support/FakeEntityScene.h"
+#include "Core/Tests/Support/QuadRenderable.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/SceneGraphTestSupport.h"
 #include "EntityTestSupport.h"
 
@@ -130,6 +133,42 @@ TEST(Entity, TextureSizeWithoutATextureIsMinusOne) {
     EXPECT_FALSE(entity.subEntityTextureSize(part, width, height));
     EXPECT_EQ(width, -1.0f);
     EXPECT_EQ(height, -1.0f);
+}
+
+// Each frame places every renderable where its entity's node and its part put it: after the
+// node moved, a renderable added later, a part moved; not before the frame.
+TEST(Entity, PlacesEveryRenderableAtTheNextFrame) {
+    const auto frame = [](Entity& entity) {
+        entity.updateApplicationEditionModeState(arch::eEditionModePlan, 0, 0);
+    };
+    const auto centreX = [](const engine3D::Renderable* r) { return r->getBoundingBox().center().x; };
+    engine3D::SceneNode node;
+    RecordingEntity entity;
+    node.attachMovableObject(&entity);
+    engine3D::Renderable* first = velmora_test::newQuadRenderable({});
+    entity.createSubEntity("a")->addRenderable(first);
+    frame(entity);
+    EXPECT_FLOAT_EQ(centreX(first), 0.0f);
+
+    math::Transform3<float> placement;
+    placement.position = {2.0f, 0.0f, 0.0f};
+    node.transform.set(placement);
+    EXPECT_FLOAT_EQ(centreX(first), 0.0f) << "not before the frame";
+    frame(entity);
+    EXPECT_FLOAT_EQ(centreX(first), 2.0f);
+
+    engine3D::Renderable* second = velmora_test::newQuadRenderable({});
+    SubEntity* later = entity.createSubEntity("b");
+    later->addRenderable(second);
+    frame(entity);
+    EXPECT_FLOAT_EQ(centreX(second), 2.0f);
+
+    placement.position = {1.0f, 0.0f, 0.0f};
+    later->transform.set(placement);
+    frame(entity);
+    EXPECT_FLOAT_EQ(centreX(second), 3.0f);
+    EXPECT_FLOAT_EQ(centreX(first), 2.0f);
+    node.detachMovableObject(&entity);
 }
 
 // Without a scene manager the hooks and the drop go nowhere, and nothing breaks.
