@@ -137,6 +137,9 @@ void TextEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     meshDirtyBinding.get();
     transformBinding.get();
     Entity::updateApplicationEditionModeState(mode, elapsed, spare);
+    // The mesh binding has just given the renderable the label's layers: most labels are
+    // not in the dimension layer, and stop here without visiting their renderable.
+    if ((mRenderLayers & kDimensionLayerMask) == 0) return;
     engine3D::Renderable* r = textRenderable();
     if (r == nullptr || (r->getRenderLayers() & kDimensionLayerMask) == 0) return;
     // The dimension layer is drawn from the storages of its renderables merged in world
