@@ -30,6 +30,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 else
   check_format
   BUILD="$ROOT/build"
-  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$WERROR"
+  # The benchmarks are built (not run) so that they keep compiling against the code they measure.
+  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=ON "$WERROR"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
 fi
