@@ -1,0 +1,30 @@
+#include "Core/Tests/Support/FakeEditorCamera.h"
+
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+
+namespace velmora_test {
+
+FakeEditorCamera::FakeEditorCamera(engine3D::Camera& observed, int width, int height)
+    : camera(observed), targetWidth(this, width), targetHeight(this, height) {
+    core::EditorCamera::setInstance(this);
+}
+
+math::Transform3<float> FakeEditorCamera::getCameraTransform() {
+    engine3D::SceneNode* node = camera.sceneNode.get();
+    return node != nullptr ? node->transform.get() : math::Transform3<float>{};
+}
+
+math::Vector3<float> FakeEditorCamera::getScreenScaleAtDistance(float depth) {
+    depthsAsked.push_back(depth);
+    engine3D::Frustum& frustum = camera.getFrustum();
+    // Read so that whoever asks follows a zoom, a change of projection or of field.
+    frustum.getType();
+    frustum.getOrthoSize();
+    frustum.getFovY();
+    frustum.getAspect();
+    return frustum.worldUnitsPerPixel(targetWidth.get(), targetHeight.get(), depth);
+}
+
+} // namespace velmora_test
