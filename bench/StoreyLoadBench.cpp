@@ -9,18 +9,16 @@
 // twice (which has the check mend a copy of the whole message). Save: the building written to its message and
 // serialised. Besides the time, the counters give the bytes allocated at the peak of one load beyond what was
 // live before it (peak_MiB) and the bytes the loaded building keeps (model_MiB),
-// counted by this executable's own operator new.
+// counted by the benchmarks' counting operator new.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
 #include "Architecture/Architecture.h"
 #include "Architecture/ArchitectureValidation.h"
@@ -41,47 +39,6 @@
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
-
-namespace {
-
-std::atomic<std::size_t> gLiveBytes{0};
-std::atomic<std::size_t> gPeakBytes{0};
-
-void countAllocation(void* block) {
-    const std::size_t live = gLiveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
-                             malloc_usable_size(block);
-    std::size_t peak = gPeakBytes.load(std::memory_order_relaxed);
-    while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    countAllocation(block);
-    return block;
-}
-
-// The blocks come from malloc in the operator new above; the compiler, which takes them
-// for operator new's own, would warn that free does not match.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* block) noexcept {
-    if (block == nullptr) return;
-    gLiveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
-    std::free(block);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-void operator delete(void* block, std::size_t) noexcept {
-    operator delete(block);
-}
 
 namespace {
 
@@ -216,16 +173,16 @@ void BM_LoadHouse(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<arch::Architecture> building = emptySite();
-        const std::size_t before = gLiveBytes.load();
-        gPeakBytes.store(before);
+        const std::size_t before = bench::liveBytes();
+        bench::resetPeakBytes();
         state.ResumeTiming();
         proto::arch::Architecture message;
         message.ParseFromString(house.bytes);
         building->load(message, arch::Architecture::kCurrentProtoVersion);
         state.PauseTiming();
         message.Clear();
-        peak = std::max(peak, gPeakBytes.load() - before);
-        kept = gLiveBytes.load() - before;
+        peak = std::max(peak, bench::peakBytes() - before);
+        kept = bench::liveBytes() - before;
         walls = building->currentStorey()->walls().size();
         building.reset();
         state.ResumeTiming();
