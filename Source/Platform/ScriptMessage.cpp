@@ -138,12 +138,11 @@ public:
     // The top object's members, read as entries; false with error() set on a fault.
     bool readTopObject(std::vector<ScriptMessage::Entry>& entries) {
         const bool read = readMembers(1, [&entries](std::string name, Value value) {
-            ScriptMessage::Entry entry{std::move(name), std::move(value.text), value.kind};
-            if (entry.kind == ScriptMessage::Kind::Boolean)
-                entry.value = entry.value == "true" ? "1" : "0";
-            else if (entry.kind == ScriptMessage::Kind::Null)
-                entry.value = "<null>";
-            entries.push_back(std::move(entry));
+            if (value.kind == ScriptMessage::Kind::Boolean)
+                value.text = value.text == "true" ? "1" : "0";
+            else if (value.kind == ScriptMessage::Kind::Null)
+                value.text = "<null>";
+            entries.push_back(ScriptMessage::Entry{std::move(name), std::move(value.text), value.kind});
         });
         if (!read) return false;
         skipSpace();
