@@ -3,11 +3,14 @@
 // selection holds an element entity's element. The answer is read with dependency
 // recording, so an entity's selection binding runs again when the selection changes.
 // The storey nodes also hand the selection what the model tells them of elements that
-// leave and node lists that split, so that it keeps no stale entry.
+// leave and node lists that split, so that it keeps no stale entry. The grid asks which
+// node lists the selection holds, to leave them out of the floor outline.
 //
 // The tool manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
 // registered nothing counts as selected. Main thread only.
+
+#include <vector>
 
 namespace arch {
 class Element;
@@ -30,11 +33,18 @@ public:
     EntityTools& operator=(const EntityTools&) = delete;
 
     virtual bool isSelected(ElementEntity* entity) = 0;
+    // The contextual menu's wall-top snapped altitude: the top of the walls the menu last
+    // snapped to, which the room entities treat as the level the user works on when it
+    // lies above the current storey altitude. Read with dependency recording.
+    virtual float wallTopSnappedAltitude() = 0;
     // The element leaves the model: every selection entry that names its id goes.
     virtual void elementRemoved(arch::Element* element) = 0;
     // The node list was cut in two at `splitNode`, `newNode` starting the new list: the
     // entries that name the list follow the split.
     virtual void nodeListSplit(arch::NodeList* nodeList, arch::Node* splitNode, arch::Node* newNode) = 0;
+    // The node lists of the current selection: each selected element's own, or the one
+    // list a selected pair of nodes shares. Read with dependency recording.
+    virtual std::vector<arch::NodeList*> getSelectedNodeLists() = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

@@ -2,12 +2,14 @@
 // The selection tool as the entity tests need it: a selection of elements that the test
 // edits, held in a stored value so that every entity that asked whether its element is
 // selected hears of a change; an element that leaves the model leaves the selection. It
-// records the removed elements and node-list splits handed to it, in order. Registered
-// while it lives. Main thread only.
+// records the removed elements and node-list splits handed to it, in order. The selected
+// node lists are those the selected walls and rooms are made of. Registered while it
+// lives. Main thread only.
 
 #include <algorithm>
 #include <vector>
 
+#include "Architecture/Structure.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/EntityTools.h"
 #include "Utilities/BasicProperty.h"
@@ -40,6 +42,21 @@ public:
         splits.push_back({nodeList, splitNode, newNode});
     }
 
+    // The lists of the selected structures, each once, in selection order (read with
+    // dependency recording).
+    std::vector<arch::NodeList*> getSelectedNodeLists() override {
+        std::vector<arch::NodeList*> lists;
+        for (arch::Element* element : selection.get()) {
+            arch::Structure* structure = element->asStructure();
+            if (structure == nullptr) continue;
+            std::vector<arch::NodeList*> own;
+            structure->appendNodeLists(own);
+            for (arch::NodeList* list : own)
+                if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+        }
+        return lists;
+    }
+
     void select(arch::Element* element) {
         std::vector<arch::Element*> next = selection.mutableValue();
         if (std::find(next.begin(), next.end(), element) != next.end()) return;
@@ -63,6 +80,14 @@ public:
     };
     std::vector<arch::Element*> removedElements;
     std::vector<Split> splits;
+
+    // The contextual menu's wall-top snapped altitude a test sets; every read is counted.
+    float wallTopSnappedAltitude() override {
+        ++wallTopAltitudeReads;
+        return wallTopAltitude.get();
+    }
+    utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> wallTopAltitude{this, 0.0f};
+    int wallTopAltitudeReads = 0;
 };
 
 } // namespace velmora_test
