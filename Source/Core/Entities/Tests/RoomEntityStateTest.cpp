@@ -54,9 +54,11 @@ TEST_F(RoomEntityState, ItsOwnSelectedContourKeepsTheLevelFromTheWallTops) {
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeAbove)
         << "the wall tops raise the level over the room";
 
+    const int reads = tools->wallTopAltitudeReads;
     tools->select(kitchen);
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts)
         << "while its own contour is selected the room stays on the site's level";
+    EXPECT_EQ(tools->wallTopAltitudeReads, reads) << "the menu is not even asked";
 
     // Another room's contour in the selection does not hold the level.
     arch::Room* hall = room(5, 0, 8, 4);
