@@ -41,7 +41,8 @@ public:
     engine3D::Camera& camera;
     utilities::BasicProperty<int, FakeEditorCamera, &FakeEditorCamera::emptySlot> targetWidth;
     utilities::BasicProperty<int, FakeEditorCamera, &FakeEditorCamera::emptySlot> targetHeight;
-    utilities::BasicProperty<std::int32_t, FakeEditorCamera, &FakeEditorCamera::emptySlot> cameraState{this, 0};
+    utilities::BasicProperty<std::int32_t, FakeEditorCamera, &FakeEditorCamera::emptySlot> cameraState{this,
+                                                                                                       0};
     utilities::BasicProperty<std::int32_t, FakeEditorCamera, &FakeEditorCamera::emptySlot>
         perspectiveCameraState{this, 1};
     // Every depth getScreenScaleAtDistance was asked for, in order.
