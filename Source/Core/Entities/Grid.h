@@ -15,6 +15,7 @@
 // manager makes the one grid, attaches it to its scene and runs its per-frame update;
 // tests do it themselves. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,10 @@
 #include "Math/MultiPolygon.h"
 #include "Math/Polygon.h"
 #include "Utilities/Property.h"
+
+namespace arch {
+class NodeList;
+}
 
 namespace core {
 
@@ -64,6 +69,8 @@ private:
     void rebuildLines();
     // The outline's segments into the outline part (GridContour.cpp).
     void rebuildContour();
+    // The union of the floors, through the kept merge tree (GridContour.cpp).
+    const math::MultiPolygon<>& mergeFloors(const FloorPolygons& floors);
     // Hands `positions` (x, y, z per vertex, GL_LINES) to renderable 0 of `part`, made the
     // first time as `name` in the layers of `mask` at `drawOrder`.
     static void fillLines(SubEntity& part, const char* name, std::uint16_t mask, std::uint32_t drawOrder,
@@ -81,6 +88,17 @@ private:
     // Reused by every rebuild: one level's line vertices, the outline's segments.
     std::vector<float> mLineScratch;
     std::vector<float> mContourScratch;
+    // What the floors were last read from: the level's node lists in order, and the node
+    // list of each floor polygon (the unselected ones).
+    std::vector<arch::NodeList*> mLevelLists;
+    std::vector<arch::NodeList*> mFloorLists;
+    // The pairwise merge of the floors, kept from one outline to the next so that a rebuild
+    // redoes only the unions above the floors that changed: a complete binary tree in an
+    // array, node i's children at 2i and 2i + 1, one leaf per node list of the level
+    // (padded with empty ones to a power of two) from index mMergeLeaves on; node 1 holds
+    // the whole union.
+    std::vector<math::MultiPolygon<>> mMergeTree;
+    std::size_t mMergeLeaves = 0;
 
 public:
     // Dirty counter: which parts show.

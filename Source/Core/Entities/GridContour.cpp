@@ -44,31 +44,17 @@ bool holds(const NodeLists& sortedLists, arch::NodeList* list) {
     return std::binary_search(sortedLists.begin(), sortedLists.end(), list);
 }
 
-// The union of every polygon, merged in pairs, then pairs of pairs, and so on: each floor
-// takes part in a logarithmic number of unions of growing size, where adding the floors
-// one by one to a single growing union would make the work grow faster than the number
-// of floors. Polygons without an outer ring contribute nothing. A union that fails (it
-// logged a WARNING) keeps both of its operands as they were, so no floor is lost.
-math::MultiPolygon<> mergeFloors(const Grid::FloorPolygons& floors) {
-    std::vector<math::MultiPolygon<>> parts;
-    parts.reserve(floors.size());
-    for (const math::Polygon<>& floor : floors)
-        if (!floor.outer.empty()) parts.push_back(math::MultiPolygon<>{floor});
-    while (parts.size() > 1) {
-        std::vector<math::MultiPolygon<>> next;
-        next.reserve((parts.size() + 1) / 2);
-        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-            math::MultiPolygon<> joined;
-            if (!math::union_(parts[i], parts[i + 1], joined)) {
-                joined = std::move(parts[i]);
-                joined.insert(joined.end(), parts[i + 1].begin(), parts[i + 1].end());
-            }
-            next.push_back(std::move(joined));
-        }
-        if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
-        parts.swap(next);
+// The union of two merged parts. A union that fails (it logged a WARNING) keeps both of
+// its operands as they were, so that no floor is lost.
+void unite(const math::MultiPolygon<>& a, const math::MultiPolygon<>& b, math::MultiPolygon<>& out) {
+    out.clear();
+    if (a.empty() || b.empty()) {
+        out = a.empty() ? b : a;
+        return;
     }
-    return parts.empty() ? math::MultiPolygon<>{} : std::move(parts.front());
+    if (math::union_(a, b, out)) return;
+    out = a;
+    out.insert(out.end(), b.begin(), b.end());
 }
 
 // The segments P(j) to P(j + 1) of every outer ring, closing each, at height z; holes are
@@ -94,12 +80,15 @@ void appendOuterSegments(const math::MultiPolygon<>& areas, float z, std::vector
 
 Grid::FloorPolygons Grid::floorWithoutSelectionMultiPolygonsBindingFunction() {
     FloorPolygons floors;
+    mLevelLists.clear();
+    mFloorLists.clear();
     ArchitectureSite* site = currentSite();
     arch::StoreyDesc* level = site != nullptr ? site->currentStoreyDesc() : nullptr;
     if (level == nullptr) return floors;
     EntityTools* tools = EntityTools::getInstance();
     const NodeLists selected = sorted(tools != nullptr ? tools->getSelectedNodeLists() : NodeLists{});
-    const NodeLists all = level->nodeLists.get();
+    mLevelLists = level->nodeLists.get();
+    const NodeLists& all = mLevelLists;
     const NodeLists fromBelow = sorted(level->nodeListsFromBelow.get());
     const NodeLists atAltitude = sorted(level->nodeListsAtAltitude.get());
     floors.reserve(all.size());
@@ -111,8 +100,47 @@ Grid::FloorPolygons Grid::floorWithoutSelectionMultiPolygonsBindingFunction() {
         if (holds(fromBelow, list)) floor.outer = list->topSlabPolygon();
         if (holds(atAltitude, list)) floor.outer = list->externalPolygon();
         floors.push_back(std::move(floor));
+        mFloorLists.push_back(list);
     }
     return floors;
+}
+
+// The floors are merged in pairs, then pairs of pairs, and so on: each floor takes part in
+// a logarithmic number of unions, where adding them one by one to a single growing union
+// makes every step pay again for all the pieces merged so far (with floors apart from one
+// another, a cost that grows with the square of their number). The tree of partial
+// unions is kept, and a rebuild redoes only the unions above leaves whose floor changed
+// (a selected room, an edited wall); a level with another number of node lists is merged
+// afresh. Empty floors contribute nothing.
+const math::MultiPolygon<>& Grid::mergeFloors(const FloorPolygons& floors) {
+    std::size_t leaves = 1;
+    while (leaves < mLevelLists.size()) leaves *= 2;
+    const bool fresh = leaves != mMergeLeaves || mMergeTree.size() != 2 * leaves;
+    if (fresh) {
+        mMergeTree.assign(2 * leaves, math::MultiPolygon<>{});
+        mMergeLeaves = leaves;
+    }
+    std::vector<bool> changed(2 * leaves, fresh);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < leaves; ++i) {
+        const math::Polygon<>* floor = nullptr;
+        if (i < mLevelLists.size() && next < mFloorLists.size() && next < floors.size() &&
+            mFloorLists[next] == mLevelLists[i])
+            floor = &floors[next++];
+        const bool empty = floor == nullptr || floor->outer.empty();
+        math::MultiPolygon<>& leaf = mMergeTree[leaves + i];
+        const bool same = empty ? leaf.empty() : leaf.size() == 1 && leaf.front() == *floor;
+        if (same) continue;
+        leaf.clear();
+        if (!empty) leaf.push_back(*floor);
+        changed[leaves + i] = true;
+    }
+    for (std::size_t i = leaves - 1; i >= 1; --i) {
+        if (!changed[2 * i] && !changed[2 * i + 1]) continue;
+        unite(mMergeTree[2 * i], mMergeTree[2 * i + 1], mMergeTree[i]);
+        changed[i] = true;
+    }
+    return mMergeTree[1];
 }
 
 std::uint32_t Grid::subEntity3DDirtyBindingFunction() {
@@ -129,7 +157,7 @@ std::uint32_t Grid::subEntity3DDirtyBindingFunction() {
 void Grid::rebuildContour() {
     ArchitectureSite* site = currentSite();
     const float z = site->currentStoreyAltitude();
-    const math::MultiPolygon<> merged = mergeFloors(floorWithoutSelectionMultiPolygonsBinding.get());
+    const math::MultiPolygon<>& merged = mergeFloors(floorWithoutSelectionMultiPolygonsBinding.get());
     appendOuterSegments(merged, z, mContourScratch);
     if (mContourScratch.size() / 3 > kMostContourVertices) {
         VMR_LOG_WARNING("Grid: the floor outline has %zu segments; the first %zu are drawn",

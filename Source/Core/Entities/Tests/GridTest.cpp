@@ -70,19 +70,50 @@ protected:
     engine3D::Renderable* outline() const { return grid->contour()->renderable(0); }
     std::vector<Vec3> outlinePositions() const { return positionsOf(*outline()->getVertexData()); }
 
-    // Two rooms side by side sharing their middle wall, 3 m × 3 m each, from the ground
-    // up: their top slabs make the floor of the level above, which becomes current.
-    void buildTwoRooms() {
+    // Rooms of 3 m × 3 m side by side along x from the origin, each sharing a wall with the
+    // one before, from the ground up: their top slabs make the floor of the level above.
+    std::vector<arch::Room*> buildRoomsInARow(int count, float from = 0.0f) {
         model_test::PlanBuilder plan(storey());
-        left = model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{0, 0}, {3, 0}, {3, 3}, {0, 3}});
-        arch::Node* second = left->contour()->firstNode()->nextNode();
-        arch::Node* third = second->nextNode();
-        right = model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{3, 0}, {6, 0}, {6, 3}, {3, 3}},
-                                   {second->controlPoint(), nullptr, nullptr, third->controlPoint()});
+        std::vector<arch::Room*> rooms;
+        arch::ControlPoint* bottom = nullptr;
+        arch::ControlPoint* top = nullptr;
+        for (int i = 0; i < count; ++i) {
+            const float x = from + 3.0f * static_cast<float>(i);
+            arch::Room* room =
+                model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{x, 0}, {x + 3, 0}, {x + 3, 3}, {x, 3}},
+                                   {bottom, nullptr, nullptr, top});
+            arch::Node* second = room->contour()->firstNode()->nextNode();
+            bottom = second->controlPoint();
+            top = second->nextNode()->controlPoint();
+            rooms.push_back(room);
+        }
+        return rooms;
+    }
+
+    // Two rooms side by side sharing their middle wall; the level above becomes current,
+    // seen in the 3D view.
+    void buildTwoRooms() {
+        const std::vector<arch::Room*> rooms = buildRoomsInARow(2);
+        left = rooms[0];
+        right = rooms[1];
+        goUp();
+    }
+
+    void goUp() {
         site->selectStorey(1);
         upper = site->currentStoreyAltitude();
         ASSERT_GT(upper, 2.0f);
         host->mode.set(arch::eEditionMode3D);
+    }
+
+    // The outline a grid made now draws.
+    std::vector<Vec3> freshOutline() {
+        Grid fresh;
+        attach(fresh);
+        fresh.updateApplicationEditionModeState(host->mode.get(), 0.0f, 0.0f);
+        std::vector<Vec3> points = positionsOf(*fresh.contour()->renderable(0)->getVertexData());
+        detach(fresh);
+        return points;
     }
 
     std::unique_ptr<Grid> grid;
@@ -333,6 +364,32 @@ TEST_F(GridFrame, ASelectedRoomLeavesTheOutlineUntilDeselected) {
     tools->unselect(left);
     update();
     EXPECT_LE(boundsOf(outlinePositions()).left, 0.0f);
+}
+
+// A rebuild redoes only the unions above the floors that changed, and draws what a grid
+// merging every floor afresh draws: after a room leaves the outline (leaving two pieces)
+// and comes back, and after the level gains a room.
+TEST_F(GridFrame, ARebuildDrawsWhatAFreshMergeDraws) {
+    const std::vector<arch::Room*> rooms = buildRoomsInARow(3);
+    goUp();
+    update();
+    EXPECT_EQ(outlinePositions(), freshOutline());
+    tools->select(rooms[1]);
+    update();
+    const std::vector<Vec3> apart = outlinePositions();
+    EXPECT_EQ(apart, freshOutline());
+    // Two loops, one around each end room.
+    const Bounds b = boundsOf(apart);
+    EXPECT_LE(b.left, 0.0f);
+    EXPECT_GE(b.right, 9.0f);
+    for (const Vec3& p : apart) EXPECT_FALSE(p.x > 3.2f && p.x < 5.8f) << p.x;
+    tools->unselect(rooms[1]);
+    update();
+    EXPECT_EQ(outlinePositions(), freshOutline());
+    buildRoomsInARow(1, 9.0f);
+    update();
+    EXPECT_GE(boundsOf(outlinePositions()).right, 12.0f);
+    EXPECT_EQ(outlinePositions(), freshOutline());
 }
 
 // While a command group is open the outline is not rebuilt; it catches up once the
