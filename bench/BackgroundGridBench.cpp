@@ -125,16 +125,20 @@ struct PlanEditor {
     engine3D::SceneNode* backgroundNode = nullptr; // owned by the scene's root
 };
 
+// False, with the benchmark skipped, where there is no GL here.
+bool haveContext(benchmark::State& state) {
+    if (environment().context) return true;
+    state.SkipWithError("no headless GL context");
+    return false;
+}
+
 void reportPerWall(benchmark::State& state, double walls) {
     state.counters["per_wall"] = benchmark::Counter(walls, benchmark::Counter::kIsIterationInvariantRate |
                                                                benchmark::Counter::kInvert);
 }
 
 void BM_PlanZoomStep(benchmark::State& state) {
-    if (!environment().context) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
+    if (!haveContext(state)) return;
     const SavedHouse saved(static_cast<int>(state.range(0)));
     PlanEditor editor(saved);
     editor.frame();
@@ -182,10 +186,7 @@ void reportOutline(benchmark::State& state, const SavedHouse& saved, PlanEditor&
 }
 
 void BM_UpperLevelOutline(benchmark::State& state) {
-    if (!environment().context) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
+    if (!haveContext(state)) return;
     const SavedHouse saved(static_cast<int>(state.range(0)));
     PlanEditor editor(saved);
     enterUpperLevel(editor);
@@ -208,10 +209,7 @@ void BM_UpperLevelOutline(benchmark::State& state) {
 }
 
 void BM_UpperLevelOutlineSelection(benchmark::State& state) {
-    if (!environment().context) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
+    if (!haveContext(state)) return;
     const SavedHouse saved(static_cast<int>(state.range(0)));
     PlanEditor editor(saved);
     enterUpperLevel(editor);
@@ -229,10 +227,7 @@ void BM_UpperLevelOutlineSelection(benchmark::State& state) {
 }
 
 void BM_UpperLevelOutlineOneByOne(benchmark::State& state) {
-    if (!environment().context) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
+    if (!haveContext(state)) return;
     const SavedHouse saved(static_cast<int>(state.range(0)));
     PlanEditor editor(saved);
     enterUpperLevel(editor);
