@@ -52,9 +52,10 @@ TEST(FontFileTable, NamesMapToInstalledFiles) {
         const char* file;
         bool warns;
     };
-    for (const Case& c : {Case{"HelveticaNeue-Medium", "DejaVuSans.ttf", false},
-                          Case{"Table Test Unknown", "DejaVuSans.ttf", true},
-                          Case{"Table Test Unknown", "DejaVuSans.ttf", false}}) {
+    for (const Case& c :
+         {Case{"HelveticaNeue-Medium", "DejaVuSans.ttf", false}, Case{"DejaVuSans", "DejaVuSans.ttf", false},
+          Case{"Table Test Unknown", "DejaVuSans.ttf", true},
+          Case{"Table Test Unknown", "DejaVuSans.ttf", false}}) {
         SCOPED_TRACE(c.name);
         platform::ScopedLogCapture log;
         const std::string path = engine3D::FontFileTable::pathFor(c.name);

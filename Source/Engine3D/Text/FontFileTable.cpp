@@ -16,9 +16,10 @@ struct Mapping {
     const char* file;
 };
 
-// The names the application asks for. Medium (weight 500) is drawn with the book
-// weight, the nearest DejaVu offers.
+// The names the application asks for: the skin's interface font, and the label font.
+// Medium (weight 500) is drawn with the book weight, the nearest DejaVu offers.
 constexpr Mapping kMappings[] = {
+    {"DejaVuSans", "DejaVuSans.ttf"},
     {"HelveticaNeue-Medium", "DejaVuSans.ttf"},
 };
 
