@@ -12,7 +12,11 @@
 // registered the entities skip the calls (labels then keep their own size). Main thread
 // only.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Math/Transform3.h"
+#include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -32,6 +36,23 @@ public:
     // The factors that turn a length in screen units into a length in the scene at view
     // depth `depth` (metres from the camera): x for x, y for y, z equal to x.
     virtual math::Vector3<float> getScreenScaleAtDistance(float depth) = 0;
+
+    // The camera in use and the plan camera's view, which the grid and the plan background
+    // follow; each read with dependency recording too.
+    // Which camera drives the view: 0 the plan camera, another value a perspective one.
+    virtual std::int32_t getCameraState() = 0;
+    // The state of the perspective camera: 1 aerial, 2 visit; transitions and exports use
+    // further values.
+    virtual std::int32_t getPerspectiveCameraState() = 0;
+    // The size of the plan camera's view in metres: (ortho size × aspect ratio, ortho size).
+    virtual math::Vector2<float> getOrthoFrustumSize() = 0;
+    // The plan camera's zoom: its ortho size, the height of its view in metres.
+    virtual float getOrthoSize() = 0;
+    // The longer side of the plan camera's view.
+    float getOrthoExtent() {
+        const math::Vector2<float> size = getOrthoFrustumSize();
+        return std::max(size.x, size.y);
+    }
 
     static EditorCamera* getInstance() { return sInstance; }
     // Null unregisters.

@@ -27,4 +27,14 @@ math::Vector3<float> FakeEditorCamera::getScreenScaleAtDistance(float depth) {
     return frustum.worldUnitsPerPixel(targetWidth.get(), targetHeight.get(), depth);
 }
 
+math::Vector2<float> FakeEditorCamera::getOrthoFrustumSize() {
+    engine3D::Frustum& frustum = camera.getFrustum();
+    const float size = frustum.getOrthoSize();
+    return {size * frustum.getAspect(), size};
+}
+
+float FakeEditorCamera::getOrthoSize() {
+    return camera.getFrustum().getOrthoSize();
+}
+
 } // namespace velmora_test
