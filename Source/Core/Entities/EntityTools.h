@@ -9,6 +9,8 @@
 // clearing it when it goes; tests register a fake. Not owned here. While none is
 // registered nothing counts as selected. Main thread only.
 
+#include <vector>
+
 namespace arch {
 class Element;
 class Node;
@@ -35,6 +37,9 @@ public:
     // The node list was cut in two at `splitNode`, `newNode` starting the new list: the
     // entries that name the list follow the split.
     virtual void nodeListSplit(arch::NodeList* nodeList, arch::Node* splitNode, arch::Node* newNode) = 0;
+    // The node lists of the selection: a selected element's node list, or the list a
+    // selected pair of nodes shares. Read with dependency recording.
+    virtual std::vector<arch::NodeList*> getSelectedNodeLists() = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

@@ -2,7 +2,8 @@
 // The selection tool as the entity tests need it: a selection of elements that the test
 // edits, held in a stored value so that every entity that asked whether its element is
 // selected hears of a change; an element that leaves the model leaves the selection. It
-// records the removed elements and node-list splits handed to it, in order. Registered
+// records the removed elements and node-list splits handed to it, in order. The selected
+// node lists are a second stored value the test sets beside the elements. Registered
 // while it lives. Main thread only.
 
 #include <algorithm>
@@ -40,6 +41,9 @@ public:
         splits.push_back({nodeList, splitNode, newNode});
     }
 
+    // The node lists the test set.
+    std::vector<arch::NodeList*> getSelectedNodeLists() override { return selectedNodeLists.get(); }
+
     void select(arch::Element* element) {
         std::vector<arch::Element*> next = selection.mutableValue();
         if (std::find(next.begin(), next.end(), element) != next.end()) return;
@@ -55,6 +59,10 @@ public:
 
     utilities::BasicProperty<std::vector<arch::Element*>, FakeEntityTools, &FakeEntityTools::emptySlot>
         selection{this};
+
+    // What getSelectedNodeLists answers; the test keeps it in line with `selection`.
+    utilities::BasicProperty<std::vector<arch::NodeList*>, FakeEntityTools, &FakeEntityTools::emptySlot>
+        selectedNodeLists{this};
 
     struct Split {
         arch::NodeList* nodeList;
