@@ -168,37 +168,30 @@ TEST_F(ControlPointEntity, ShowsItsGripsOnlyWhileAWallOrRoomThroughThePointIsSel
 }
 
 TEST_F(ControlPointEntity, TheGripStandsOnTheSelectedBaseOrTopAsThePathShowsWalls) {
-    arch::NodeList* wallList = wallPath(1.0f);
-    arch::ControlPoint* point = startOf(wallList);
+    arch::ControlPoint* point = startOf(wallPath(1.0f));
     arch::Room* room =
-        model_test::roomOn(world.storey(), plan, 0.5f, 3.0f, {{0, 0}, {0, -4}, {-4, -4}, {-4, 0}}, {point});
-    arch::NodeList* contour = room->contour();
-    hideWalls(*contour);
+        model_test::roomOn(world.storey(), plan, 0.5f, 4.0f, {{0, 0}, {0, -4}, {-4, -4}, {-4, 0}}, {point});
+    hideWalls(*room->contour());
     arch::Wall* wall = wallAt(point, 1.0f);
     core::ControlPointEntity& entity = entityOf(point);
 
+    // The selection's node lists are those of the selected structures.
     struct Case {
         const char* name;
         std::vector<arch::Element*> selected;
-        std::vector<arch::NodeList*> lists;
         float altitude;
     };
     const std::vector<Case> cases{
-        {"the wall: its base", {wall}, {}, 1.0f},
-        {"the wall and its path: its top", {wall}, {wallList}, 1.0f + wall->height()},
-        {"the room with hidden walls: its base", {room}, {contour}, 0.5f},
-        {"the room with its contour, a shown wall elsewhere in the selection",
-         {room},
-         {contour, wallList},
-         3.5f},
-        {"both, no path: the higher base", {wall, room}, {}, 1.0f},
-        {"a path selected, nothing through it selected", {}, {wallList}, 0.0f},
+        {"nothing", {}, 0.0f},
+        {"the room, its walls hidden: its base", {room}, 0.5f},
+        {"the wall, its path showing: its top", {wall}, 1.0f + wall->height()},
+        {"both: the room's top too, the wall's path showing", {wall, room}, 4.5f},
+        {"the room again", {room}, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.tools.clearSelection();
         for (arch::Element* element : c.selected) world.tools.select(element);
-        world.tools.selectedNodeLists.set(c.lists);
         frame();
         EXPECT_FLOAT_EQ(entity.gripAltitudeBinding.get(), c.altitude);
         EXPECT_FLOAT_EQ(entity.node()->transform.get().position.z, c.altitude + 0.02f);
@@ -237,7 +230,6 @@ TEST_F(ControlPointEntity, TheGripKeepsItsScreenSizeAndTheLineReachesTheLowestBa
     core::ControlPointEntity& entity = entityOf(point);
     arch::Wall* high = wallAt(point, 2.0f);
     world.tools.select(high);
-    world.tools.selectedNodeLists.set({path});
     frame(arch::eEditionMode3D);
     const float top = 2.0f + high->height();
     ASSERT_FLOAT_EQ(entity.gripAltitudeBinding.get(), top);
@@ -270,8 +262,9 @@ TEST_F(ControlPointEntity, AnAlignmentLineFollowsItsFlagAndIsRebuiltAroundTheCam
     world.tools.select(wallAt(point, 1.0f));
     placeCamera(3.0f, 7.0f, 5.0f);
     frame();
-    ASSERT_FLOAT_EQ(entity.gripAltitudeBinding.get(), 1.0f);
-    const float h = point->position().z - 1.0f;
+    // The wall's path shows it: the grip at its top, the line back down at the point.
+    ASSERT_FLOAT_EQ(entity.gripAltitudeBinding.get(), 3.5f);
+    const float h = point->position().z - 3.5f;
 
     point->setSnapX(true);
     frame();
@@ -364,7 +357,7 @@ TEST_F(ControlPointEntity, APooledEntityHidesEverythingAndARebindShowsTheNewPoin
     frame(arch::eEditionMode3D);
     EXPECT_TRUE(entity.grip3D()->isVisible());
     EXPECT_FALSE(entity.snapLineX()->isVisible()) << "the new point holds no alignment";
-    EXPECT_EQ(entity.node()->transform.get().position, Vec3(4.0f, 0.0f, 1.02f));
+    EXPECT_EQ(entity.node()->transform.get().position, Vec3(4.0f, 0.0f, 3.52f));
 }
 
 } // namespace

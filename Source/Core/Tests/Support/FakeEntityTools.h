@@ -3,12 +3,13 @@
 // edits, held in a stored value so that every entity that asked whether its element is
 // selected hears of a change; an element that leaves the model leaves the selection. It
 // records the removed elements and node-list splits handed to it, in order. The selected
-// node lists are a second stored value the test sets beside the elements. Registered
-// while it lives. Main thread only.
+// node lists are those the selected walls and rooms are made of. Registered while it
+// lives. Main thread only.
 
 #include <algorithm>
 #include <vector>
 
+#include "Architecture/Structure.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/EntityTools.h"
 #include "Utilities/BasicProperty.h"
@@ -41,8 +42,20 @@ public:
         splits.push_back({nodeList, splitNode, newNode});
     }
 
-    // The node lists the test set.
-    std::vector<arch::NodeList*> getSelectedNodeLists() override { return selectedNodeLists.get(); }
+    // The lists of the selected structures, each once, in selection order (read with
+    // dependency recording).
+    std::vector<arch::NodeList*> getSelectedNodeLists() override {
+        std::vector<arch::NodeList*> lists;
+        for (arch::Element* element : selection.get()) {
+            arch::Structure* structure = element->asStructure();
+            if (structure == nullptr) continue;
+            std::vector<arch::NodeList*> own;
+            structure->appendNodeLists(own);
+            for (arch::NodeList* list : own)
+                if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+        }
+        return lists;
+    }
 
     void select(arch::Element* element) {
         std::vector<arch::Element*> next = selection.mutableValue();
@@ -59,10 +72,6 @@ public:
 
     utilities::BasicProperty<std::vector<arch::Element*>, FakeEntityTools, &FakeEntityTools::emptySlot>
         selection{this};
-
-    // What getSelectedNodeLists answers; the test keeps it in line with `selection`.
-    utilities::BasicProperty<std::vector<arch::NodeList*>, FakeEntityTools, &FakeEntityTools::emptySlot>
-        selectedNodeLists{this};
 
     struct Split {
         arch::NodeList* nodeList;
