@@ -1,10 +1,10 @@
 #pragma once
-// What the scene entities ask of the camera manager above them: where the camera is, and
-// how long a length given in screen units is in the scene at a given view depth. Labels
-// and dimension figures use the second to keep their size on screen while the view is
-// zoomed or moved.
+// What the scene entities ask of the camera manager above them: where the camera is, how
+// long a length given in screen units is in the scene at a given view depth, and how much
+// to scale a grip or marker at a given place. Labels and dimension figures use the second,
+// grips the third, to keep their size on screen while the view is zoomed or moved.
 //
-// Both answers are read with dependency recording: a binding that asks runs again when the
+// All answers are read with dependency recording: a binding that asks runs again when the
 // camera moves, its frustum changes or the render target is resized.
 //
 // The camera manager implements it and registers it with setInstance when it is made,
@@ -36,6 +36,13 @@ public:
     // The factors that turn a length in screen units into a length in the scene at view
     // depth `depth` (metres from the camera): x for x, y for y, z equal to x.
     virtual math::Vector3<float> getScreenScaleAtDistance(float depth) = 0;
+    // The uniform scale for a mark of fixed size on screen at world `position`: c = the x
+    // factor of getScreenScaleAtDistance at the position's distance from the camera, times
+    // the skin's point scale and the screen's scale; the result is
+    // c × (1 − a + a^(c / 0.001353)) for the attenuation a. With a = 1 the mark keeps its
+    // size on screen exactly; below 1 it shrinks on screen as the view zooms out, so that a
+    // far view is not covered by grips.
+    virtual float computeGripScale(const math::Vector3<float>& position, float attenuation) = 0;
 
     // The camera in use and the plan camera's view, which the grid and the plan background
     // follow; each read with dependency recording too.
