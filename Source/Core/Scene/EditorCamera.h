@@ -1,21 +1,33 @@
 #pragma once
-// What the scene entities ask of the camera manager above them: where the camera is, and
-// how long a length given in screen units is in the scene at a given view depth. Labels
-// and dimension figures use the second to keep their size on screen while the view is
-// zoomed or moved.
+// What the scene entities ask of the camera manager above them: where the camera is, how
+// long a length given in screen units is in the scene at a given view depth, and which
+// state the perspective camera is in. Labels and dimension figures use the second to keep
+// their size on screen while the view is zoomed or moved; object entities choose lights,
+// visibility and printable parts by the third.
 //
-// Both answers are read with dependency recording: a binding that asks runs again when the
-// camera moves, its frustum changes or the render target is resized.
+// Every answer is read with dependency recording: a binding that asks runs again when the
+// camera moves, its frustum or state changes or the render target is resized.
 //
 // The camera manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
 // registered the entities skip the calls (labels then keep their own size). Main thread
 // only.
 
+#include <cstdint>
+
 #include "Math/Transform3.h"
 #include "Math/Vector3.h"
 
 namespace core {
+
+// The state of the perspective camera. Besides the two named here the camera passes
+// through the states 3, 5, 8, 9, 10 and 11 (moves between views, exports), which the
+// entities test by number.
+enum EPerspectiveCameraState : std::int32_t {
+    ePerspectiveCameraAerial = 1,
+    // Walking through the building.
+    ePerspectiveCameraVisit = 2,
+};
 
 class EditorCamera {
 public:
@@ -32,6 +44,8 @@ public:
     // The factors that turn a length in screen units into a length in the scene at view
     // depth `depth` (metres from the camera): x for x, y for y, z equal to x.
     virtual math::Vector3<float> getScreenScaleAtDistance(float depth) = 0;
+    // The perspective camera's state.
+    virtual EPerspectiveCameraState getPerspectiveCameraState() = 0;
 
     static EditorCamera* getInstance() { return sInstance; }
     // Null unregisters.
