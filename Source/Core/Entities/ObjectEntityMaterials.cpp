@@ -1,6 +1,7 @@
 // The object entity's materials: the material map as a property, the key matcher, and
 // the assignment of a material to every material part when the map changes.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,13 +40,13 @@ std::string simplified(std::string_view text) {
 }
 
 // In the perspective camera's export states, parts are named with "_printable" appended.
-bool namesPrintableParts(EPerspectiveCameraState state) {
+bool namesPrintableParts(std::int32_t state) {
     return state == 3 || state == 11;
 }
 
-EPerspectiveCameraState perspectiveCameraState() {
+std::int32_t perspectiveCameraState() {
     EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getPerspectiveCameraState() : EPerspectiveCameraState{0};
+    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(ObjectEntityMaterials, PrintablePartsTakeTheirBasePartsMaterialInTheExpor
     for (const Case& c : {Case{1, "test_sofa___Fabric"}, Case{2, "test_sofa___Fabric"},
                           Case{3, "velmora_test_red"}, Case{11, "velmora_test_red"}}) {
         SCOPED_TRACE(c.state);
-        cameraFake->perspectiveState.set(static_cast<core::EPerspectiveCameraState>(c.state));
+        cameraFake->perspectiveCameraState.set(c.state);
         ObjectEntity& entity = sofaWith({{"sofa_seat", "velmora_test_red"}, {"sofa_seat_printable", ""}});
         EXPECT_EQ(materialOf(entity, "sofa_seat_printable"), c.printable);
         EXPECT_EQ(materialOf(entity, "sofa_seat"), "velmora_test_red");
