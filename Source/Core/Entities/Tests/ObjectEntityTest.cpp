@@ -3,7 +3,8 @@
 // an undo step; the boolean volumes of an object set into a wall moved to the wall's
 // middle plane; private mesh copies for roofs, chimneys and dormers only, freed with the
 // entity while the shared meshes stay; the object followed at once, and another one once
-// rebound; lights for the material parts only; the model's size text.
+// rebound; lights for the material parts only; a model naming two parts alike; the
+// model's size text.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -272,6 +273,25 @@ TEST_F(ObjectEntityModel, AModelThatCannotBeReadGivesAnEntityWithoutParts) {
     frame();
     EXPECT_EQ(entity->sceneNode.get()->transform.get().position, (V3{1.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(entity->materialNamesBinding.get().empty());
+}
+
+TEST_F(ObjectEntityModel, AModelNamingTwoPartsAlikeShowsTheFirst) {
+    // Parts are told apart by name (the material map names them): a second "chair_wood"
+    // would stand twice in the lists and be a second part of one name.
+    writeModel("test_twice",
+               {storedMesh("chair", {storedBox("wood", "", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}),
+                                     storedBox("wood", "", {2.0f, 0.0f, 0.0f}, {3.0f, 1.0f, 1.0f})})});
+    platform::ScopedLogCapture capture;
+    ObjectEntity* entity = entityOf(place("test_twice", 0));
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(namesOf(entity->materialSubEntities()), std::vector<std::string>{"chair_wood"});
+    ASSERT_EQ(part(*entity, "chair_wood")->renderables().size(), 1u);
+    EXPECT_EQ(part(*entity, "chair_wood")->renderable(0)->getVertexData(),
+              entity->meshes()[0]->getSubMeshes()[0]->getVertexData());
+    EXPECT_TRUE(capture.at(platform::kLogAssert).empty());
+    EXPECT_TRUE(capture.contains(platform::kLogWarning, "Model \"" + modelsFolder() +
+                                                            "/test_twice.mod\" has a second part named "
+                                                            "\"chair_wood\"; it is not shown"));
 }
 
 class ObjectModelDimensions : public object_test::ObjectWorld {};
