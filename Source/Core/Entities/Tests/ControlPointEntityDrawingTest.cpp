@@ -95,8 +95,8 @@ protected:
 };
 
 TEST_F(ControlPointEntityFrame, TheGripShowsItsImageAtThePointAtItsScreenSize) {
-    // The point at the picture's centre.
-    usePlanCamera(static_cast<float>(kSize) / 10.0f);
+    // The point at the picture's centre, seen at the first zoom of the loop below.
+    usePlanCamera(static_cast<float>(kSize) / 5.0f);
     frames->frame();
     EXPECT_EQ(litCount(draw()), 0) << "nothing selected";
 
