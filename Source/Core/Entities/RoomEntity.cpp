@@ -69,12 +69,6 @@ engine3D::Renderable* createRenderable(const char* name, const engine3D::Dynamic
     return renderable;
 }
 
-// Whether the object's model carries boolean volumes (a stair's opening, a pool's basin).
-// The object entities do not hold their model's volumes yet, so none does.
-bool hasModelBooleans(ObjectEntity& /*entity*/) {
-    return false;
-}
-
 } // namespace
 
 RoomEntity::RoomEntity(arch::Room* bound, StoreyNode* storeyNode) : StructureEntity(bound, storeyNode) {
@@ -340,7 +334,7 @@ void RoomEntity::setUpQueries() {
     collidingObjectsQuery.filterFunction = [this](arch::Object* object) {
         ArchitectureSite* site = architectureSite();
         ObjectEntity* entity = site != nullptr ? site->objectEntityOf(object) : nullptr;
-        return entity != nullptr && hasModelBooleans(*entity);
+        return entity != nullptr && !entity->modelBooleans().empty();
     };
 
     collidingNodeListsQuery.storey = storey;

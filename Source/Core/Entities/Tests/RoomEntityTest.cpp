@@ -10,16 +10,23 @@
 #include <utility>
 #include <vector>
 
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/RoomTestSupport.h"
 #include "Core/Entities/TextEntity.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Scene/ObjectBooleanManager.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
+#include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Meshes/MeshRegistrar.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
@@ -179,6 +186,36 @@ TEST_F(RoomEntityFrame, NodeListQueryFindsTheRoomsAround) {
     EXPECT_FLOAT_EQ(objects.bottomAltitudeFunction(), -0.3f);
     EXPECT_FLOAT_EQ(objects.heightFunction(), 2.5f + 0.3f + 0.2f);
     EXPECT_EQ(objects.geometry.get(), kitchen->contour()->polygon());
+}
+
+// Of the objects standing in the room, the query keeps those whose model carries boolean
+// volumes (the door's opening), not a sofa; an object outside the room is not found.
+TEST_F(RoomEntityFrame, ObjectQueryKeepsObjectsWithModelBooleans) {
+    engine3D::EngineResourceLoader loader;
+    core::ObjectBooleanManager booleans;
+    resources->locator->setResourceLoader(&loader);
+    engine3D::MeshRegistrar::setInstance(&booleans);
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    const auto place = [this](const char* typeName, math::Vector3<float> position) {
+        arch::ObjectSnapshot snapshot;
+        snapshot.typeName = typeName;
+        snapshot.constraintType = arch::eObjectConstraintTypeFloor;
+        snapshot.transform.position = position;
+        return site->currentStoreyNode()->createObject(snapshot, false);
+    };
+    arch::Object* door = place("porte_001", {2, 2, 0});
+    arch::Object* sofa = place("canape_001", {1, 1, 0});
+    arch::Object* outside = place("porte_001", {10, 10, 0});
+    ASSERT_FALSE(site->objectEntityOf(door)->modelBooleans().empty());
+    ASSERT_TRUE(site->objectEntityOf(sofa)->modelBooleans().empty());
+
+    arch::FindCollidingObjectsQuery<math::Ring2<float>>& objects = entityOf(kitchen)->collidingObjectsQuery;
+    EXPECT_EQ(objects.collidingElements.get(), std::vector<arch::Object*>{door});
+
+    // The objects and their entities go before the registrar that holds their meshes.
+    for (arch::Object* object : {door, sofa, outside}) storey().destroyObjectWithoutCommand(object, false);
+    engine3D::MeshRegistrar::setInstance(nullptr);
+    resources->locator->setResourceLoader(nullptr);
 }
 
 TEST_F(RoomEntityFrame, AnswersForItsRoom) {
