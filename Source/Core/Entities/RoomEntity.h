@@ -164,19 +164,21 @@ private:
     std::string bottomSlabBottomMaterialBinding();
     std::string topSlabOpeningsMaterialBinding();
     std::string bottomSlabOpeningsMaterialBinding();
-    void onFloorMaterialChanged() {}
-    void onCeilingMaterialChanged() {}
-    void onTopSlabTopMaterialChanged() {}
-    void onBottomSlabBottomMaterialChanged() {}
-    void onTopSlabOpeningsMaterialChanged() {}
-    void onBottomSlabOpeningsMaterialChanged() {}
+    // Each loads the named material file into its part's material (RoomEntitySurfaces.cpp).
+    void onFloorMaterialChanged();
+    void onCeilingMaterialChanged();
+    void onTopSlabTopMaterialChanged();
+    void onBottomSlabBottomMaterialChanged();
+    void onTopSlabOpeningsMaterialChanged();
+    void onBottomSlabOpeningsMaterialChanged();
+    void loadSurfaceMaterial(const char* part, const std::string& name);
     bool isCeilingVisibleBinding();
     bool isTopSlabTopVisibleBinding();
     bool isFloor3DVisibleBinding();
     bool isTerrainBinding();
     void onIsCeilingVisibleChanged() {}
     void onIsTopSlabTopVisibleChanged() {}
-    void onIsFloor3DVisibleChanged() {}
+    void onIsFloor3DVisibleChanged();
     void onIsTerrainChanged() {}
     engine3D::Light* assignedLightBinding();
 

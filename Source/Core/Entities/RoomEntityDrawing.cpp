@@ -1,7 +1,6 @@
 // The room entity's drawing state in its first form: the counters and values the
 // per-frame update reads, which the plan drawing and the 3D surfaces fill in. Until they
-// do, the room draws nothing of its own: no mesh is built, no surface is lit by the room's
-// light and no material is chosen.
+// do, the room builds no mesh of its own and no surface is lit by the room's light.
 
 #include "Architecture/Rooms/Room.h"
 #include "Core/Entities/RoomEntity.h"
@@ -34,42 +33,6 @@ RoomEntity::MultiPolygon2D RoomEntity::floorObjectsBooleansBinding() {
 
 RoomEntity::MultiPolygon2D RoomEntity::ceilingObjectsBooleansBinding() {
     return {};
-}
-
-std::string RoomEntity::floorMaterialBinding() {
-    return {};
-}
-
-std::string RoomEntity::ceilingMaterialBinding() {
-    return {};
-}
-
-std::string RoomEntity::topSlabTopMaterialBinding() {
-    return {};
-}
-
-std::string RoomEntity::bottomSlabBottomMaterialBinding() {
-    return {};
-}
-
-std::string RoomEntity::topSlabOpeningsMaterialBinding() {
-    return {};
-}
-
-std::string RoomEntity::bottomSlabOpeningsMaterialBinding() {
-    return {};
-}
-
-bool RoomEntity::isCeilingVisibleBinding() {
-    return false;
-}
-
-bool RoomEntity::isTopSlabTopVisibleBinding() {
-    return false;
-}
-
-bool RoomEntity::isFloor3DVisibleBinding() {
-    return false;
 }
 
 bool RoomEntity::isTerrainBinding() {
