@@ -58,6 +58,9 @@ public:
     virtual void computeObjectBooleans(const math::AABB3<float>& box, bool gable, bool freeWall,
                                        bool commandGroupOpen, std::vector<math::ConvexVolume>& cutting,
                                        std::vector<math::ConvexVolume>& keeping) = 0;
+    // The grip that moves a selected room as a whole; null when there is none. Read with
+    // dependency recording.
+    virtual Entity* roomMoveGrip() = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

@@ -182,6 +182,12 @@ private:
     void onIsTerrainChanged() {}
     engine3D::Light* assignedLightBinding();
 
+    // The cut-outs (RoomEntityCutOuts.cpp): the union of the plan outlines of the floor and
+    // ceiling volumes of the objects through the slab between `lower` and `upper`.
+    MultiPolygon2D objectsBooleansBetween(float lower, float upper);
+    // Whether the selection tool holds the room grip pressed (the room is being moved).
+    bool isDraggedByItsGrip();
+
     engine3D::Light* mLight = nullptr;
     engine3D::SceneNode* mLightNode = nullptr;
     engine3D::SceneNode* mLabelNode = nullptr;

@@ -27,14 +27,6 @@ std::uint32_t RoomEntity::renderingStateDirtyBinding() {
     return renderingStateDirty.nextCount();
 }
 
-RoomEntity::MultiPolygon2D RoomEntity::floorObjectsBooleansBinding() {
-    return {};
-}
-
-RoomEntity::MultiPolygon2D RoomEntity::ceilingObjectsBooleansBinding() {
-    return {};
-}
-
 bool RoomEntity::isTerrainBinding() {
     arch::Room* bound = room();
     return bound != nullptr && bound->isTerrain();

@@ -68,6 +68,11 @@ public:
     utilities::BasicProperty<std::uint32_t, FakeEntityScene, &FakeEntityScene::emptySlot> booleansRevision{
         this, 0u};
     std::vector<BooleansQuestion> booleansQuestions;
+
+    // The room grip a test sets.
+    core::Entity* roomMoveGrip() override { return roomGrip.get(); }
+    utilities::BasicProperty<core::Entity*, FakeEntityScene, &FakeEntityScene::emptySlot> roomGrip{this,
+                                                                                                   nullptr};
 };
 
 } // namespace velmora_test
