@@ -42,6 +42,7 @@ class Room;
 }
 
 namespace engine3D {
+class DynamicStorage;
 class Light;
 class SceneNode;
 } // namespace engine3D
@@ -187,6 +188,19 @@ private:
     MultiPolygon2D objectsBooleansBetween(float lower, float upper);
     // Whether the selection tool holds the room grip pressed (the room is being moved).
     bool isDraggedByItsGrip();
+
+    // The meshes (RoomEntityMeshes.cpp): one surface cut by the objects' volumes and
+    // uploaded into the part's first renderable (with one normal for all vertices, or flat
+    // normals when `normal` is null); the sides of each cut-out, inset a little, where its
+    // outline lies inside `inside`, from `top` down to `bottom`.
+    void uploadSurface(SubEntity* sub, const std::vector<math::Vector3<float>>& positions,
+                       const math::Vector3<float>* normal);
+    static void appendOpeningSides(const MultiPolygon2D& cutOuts, const MultiPolygon2D& inside, float top,
+                                   float bottom, std::vector<math::Vector3<float>>& out);
+    // Makes the part's renderable (empty, from `emptyStorage`) while the part is shown and
+    // none exists; destroys its renderables while it is hidden (RoomEntitySurfaces.cpp).
+    void ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
+                            const engine3D::DynamicStorage& emptyStorage);
 
     engine3D::Light* mLight = nullptr;
     engine3D::SceneNode* mLightNode = nullptr;

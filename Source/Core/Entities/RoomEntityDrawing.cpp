@@ -1,6 +1,6 @@
 // The room entity's drawing state in its first form: the counters and values the
-// per-frame update reads, which the plan drawing and the 3D surfaces fill in. Until they
-// do, the room builds no mesh of its own and no surface is lit by the room's light.
+// per-frame update reads, which the plan drawing and the lighting fill in. Until they do,
+// the room draws nothing in the plan and no surface is lit by the room's light.
 
 #include "Architecture/Rooms/Room.h"
 #include "Core/Entities/RoomEntity.h"
@@ -11,16 +11,8 @@ std::uint32_t RoomEntity::textDirtyBinding() {
     return textDirty.nextCount();
 }
 
-std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
-    return subEntititesVisibleDirty.nextCount();
-}
-
 std::uint32_t RoomEntity::fillSubEntityDirtyBinding() {
     return fillSubEntityDirty.nextCount();
-}
-
-std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
-    return threeDSubEntitiesDirty.nextCount();
 }
 
 std::uint32_t RoomEntity::renderingStateDirtyBinding() {

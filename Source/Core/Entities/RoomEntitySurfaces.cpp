@@ -1,14 +1,22 @@
 // The room entity's 3D surface rules: the material each surface wears and when the floor,
 // the ceiling and the top of the top slab are shown.
 
+#include <GLES3/gl3.h>
+
+#include <string>
+
 #include "Architecture/Rooms/Room.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/EditorHost.h"
+#include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Materials/MaterialFiles.h"
 #include "Engine3D/Materials/MaterialManager.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
 #include "Platform/Logger.h"
 
 namespace core {
@@ -23,6 +31,9 @@ constexpr std::int32_t kCameraWithoutSlabTops = 3;
 constexpr std::int32_t kCameraWholeHouse = 9;
 constexpr std::int32_t kCameraWithoutFloors = 10;
 constexpr std::int32_t kCameraWithoutSlabTopsToo = 11;
+
+// The render layers of the 3D surfaces.
+constexpr std::uint16_t kSurfaceLayerMask = 32;
 
 // What a surface wears when the room names nothing for it.
 constexpr const char* kDefaultFloor = "parquet_022";
@@ -162,6 +173,78 @@ void RoomEntity::onIsFloor3DVisibleChanged() {
     setSubEntityVisible(subEntity(kFloor), visible);
     // The thickness part would show only in the second 3D view, where the floor never is.
     setSubEntityVisible(mFloorThickness, visible && isSecond3DMode(editionModeState.get()));
+}
+
+// ---- Which parts are shown ----
+
+void RoomEntity::ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
+                                    const engine3D::DynamicStorage& emptyStorage) {
+    if (sub == nullptr) return;
+    if (!sub->isVisible()) {
+        for (engine3D::Renderable* renderable : sub->renderables())
+            if (renderable != nullptr) renderable->setScene(nullptr);
+        sub->destroyRenderables();
+        return;
+    }
+    if (!sub->renderables().empty()) return;
+    EditorHost* host = EditorHost::getInstance();
+    auto* renderable = new engine3D::Renderable(renderableName);
+    renderable->setVertexData(emptyStorage.createVertexData(true, true, false).release(), true);
+    renderable->setRenderLayers(layers);
+    renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
+    // Both faces of the ceiling cast shadows: seen from above the room is closed by it.
+    if (std::string(sub->name()) == kCeiling) renderable->shadowCullFaceEnabled = false;
+    sub->addRenderable(renderable);
+}
+
+std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
+    const std::uint32_t count = subEntititesVisibleDirty.nextCount();
+    arch::Room* bound = room();
+    const EEditionModeState mode = editionModeState.get();
+    const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
+    const bool shown = visibility.get();
+    const bool exportShown = !isExporting() || (bound != nullptr && bound->isCeilingVisible());
+    EditorHost* host = EditorHost::getInstance();
+    const ECapturingMode capturing = host != nullptr ? host->capturingMode() : eCapturingNone;
+
+    // The plan fill and its opening strokes.
+    SubEntity* fill = subEntity(kFill);
+    SubEntity* strokes = subEntity(kFillOpeningsStrokes);
+    fill->setVisible(shown && mode == arch::eEditionModePlan && exportShown && capturing != eCapturing3D &&
+                     capturing != eCapturingPlan);
+    strokes->setVisible(!floorObjectsBooleans.get().empty() && fill->isVisible());
+    const char* fillProgram = mode == arch::eEditionModeSecond3D ? "auto 3D" : "DiffuseColor";
+    fill->material()->setShaderProgram(fillProgram);
+    strokes->material()->setShaderProgram(fillProgram);
+
+    // The ceiling and the top slab.
+    if (mode == arch::eEditionModePlan) {
+        for (const char* part : {kTopSlabTop, kTopSlabOpenings, kCeiling})
+            setSubEntityVisible(subEntity(part), false);
+    } else {
+        const bool ceiling = isCeilingVisible.get();
+        const bool slabTop = isTopSlabTopVisible.get();
+        const bool levelShows =
+            level == eAltitudeAtTop || level == eAltitudeAbove || cameraState() == kCameraVisit;
+        setSubEntityVisible(subEntity(kTopSlabTop), exportShown && slabTop);
+        setSubEntityVisible(subEntity(kTopSlabOpenings), exportShown && levelShows && (slabTop || ceiling));
+        setSubEntityVisible(subEntity(kCeiling), exportShown && ceiling);
+    }
+    // The floor slab's underside and openings.
+    const bool underside =
+        exportShown && shown && mode != arch::eEditionModePlan && mode != arch::eEditionModeSecond3D;
+    setSubEntityVisible(subEntity(kBottomSlabOpenings), underside);
+    setSubEntityVisible(subEntity(kBottomSlabBottom), underside);
+
+    // The parts made on demand: made empty when shown, the next mesh build fills them.
+    thread_local engine3D::DynamicStorage empty;
+    if (!empty.isInitialized()) empty.reset(GL_TRIANGLES, 0, true, true, false);
+    ensure3DRenderable(subEntity(kTopSlabTop), "RoomTopSlabTop", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kTopSlabOpenings), "RoomTopSlabOpenings", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kCeiling), "RoomCeiling", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kBottomSlabOpenings), "RoomBottomSlabOpenings", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kBottomSlabBottom), "RoomBottomSlabBottom", kSurfaceLayerMask, empty);
+    return count;
 }
 
 } // namespace core

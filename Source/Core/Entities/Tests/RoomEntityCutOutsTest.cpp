@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,11 +13,15 @@
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/RoomTestSupport.h"
 #include "Core/Entities/TextEntity.h"
 #include "Core/Scene/ObjectBooleanManager.h"
+#include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
 #include "Engine3D/Tests/MeshTestSupport.h"
 #include "Math/PolygonMeasures.h"
 
@@ -94,6 +99,25 @@ protected:
     }
 
     static double area(const RoomEntity::MultiPolygon2D& polygons) { return math::areaOf(polygons); }
+
+    // The triangles of a part's first renderable, three positions each; none without one.
+    static std::vector<Vec3> trianglesOf(RoomEntity* entity, const char* part) {
+        core::SubEntity* sub = entity->subEntity(part);
+        if (sub == nullptr || sub->renderables().empty() || sub->renderables()[0] == nullptr) return {};
+        engine3D::DynamicStorage storage;
+        const engine3D::VertexData* data = sub->renderables()[0]->getVertexData();
+        if (data == nullptr || !storage.copyFromVertexData(*data)) return {};
+        std::vector<Vec3> positions;
+        for (std::size_t i = 0; i < storage.vertexCount(); ++i) positions.push_back(storage.getPosition(i));
+        return positions;
+    }
+    // Twice the signed area of each triangle seen from above, summed, and the z extent.
+    static double upwardArea(const std::vector<Vec3>& triangles) {
+        double total = 0.0;
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+            total += (triangles[i + 1] - triangles[i]).cross(triangles[i + 2] - triangles[i]).z / 2.0;
+        return total;
+    }
 
     engine3D::EngineResourceLoader loader;
     core::ObjectBooleanManager booleans;
@@ -177,6 +201,57 @@ TEST_F(RoomEntityCutOuts, WhileTheRoomIsDraggedOnlyItsOwnObjectsCount) {
     EXPECT_TRUE(entity->floorObjectsBooleans.get().empty());
     tools->pressed.set(nullptr);
     EXPECT_NEAR(area(entity->floorObjectsBooleans.get()), 1.0, 1e-5);
+}
+
+// A 4 × 4 room with a 1 × 1 floor volume straddling its floor slab.
+TEST_F(RoomEntityCutOuts, MeshesLeaveTheCutOutOpenAndLineItsSides) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    kitchen->setBottomSlabThicknessWithoutCommand(0.2f);
+    RoomEntity* entity = entityOf(kitchen);
+    place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 2.0f, 2.0f, -0.5f);
+    frame(arch::eEditionMode3D);
+
+    const std::vector<Vec3> floor = trianglesOf(entity, RoomEntity::kFloor);
+    EXPECT_NEAR(upwardArea(floor), 16.0 - 1.0, 1e-4) << "facing up, less the cut-out";
+    for (const Vec3& p : floor) EXPECT_FLOAT_EQ(p.z, 0.0f);
+
+    const std::vector<Vec3> ceiling = trianglesOf(entity, RoomEntity::kCeiling);
+    EXPECT_NEAR(upwardArea(ceiling), -16.0, 1e-4) << "facing down, whole";
+    for (const Vec3& p : ceiling) EXPECT_FLOAT_EQ(p.z, 2.5f);
+
+    const std::vector<Vec3> underside = trianglesOf(entity, RoomEntity::kBottomSlabBottom);
+    // The slab runs under the walls too.
+    const double slabArea = math::areaOf(RoomEntity::MultiPolygon2D{kitchen->bottomSlabGeometry()});
+    ASSERT_GT(slabArea, 16.0);
+    EXPECT_NEAR(upwardArea(underside), -(slabArea - 1.0), 1e-4) << "facing down, less the cut-out";
+    for (const Vec3& p : underside) EXPECT_FLOAT_EQ(p.z, -0.2f);
+
+    // The cut-out's four sides, each a quad from the floor down to the slab's underside.
+    const std::vector<Vec3> sides = trianglesOf(entity, RoomEntity::kBottomSlabOpenings);
+    ASSERT_EQ(sides.size(), 4u * 6u);
+    for (const Vec3& p : sides) EXPECT_TRUE(p.z == 0.0f || std::fabs(p.z + 0.2f) < 1e-6f) << p.z;
+    EXPECT_TRUE(trianglesOf(entity, RoomEntity::kTopSlabOpenings).empty());
+}
+
+// Dragged by its grip, the floor floats above its neighbours'; a floor entirely covered by
+// cut-outs draws nothing rather than its old shape.
+TEST_F(RoomEntityCutOuts, DraggedFloorRisesAndACoveredFloorIsEmpty) {
+    arch::Room* closet = room(0, 0, 1, 1);
+    closet->setBottomSlabThicknessWithoutCommand(0.2f);
+    RoomEntity* entity = entityOf(closet);
+    frame(arch::eEditionMode3D);
+    ASSERT_NEAR(upwardArea(trianglesOf(entity, RoomEntity::kFloor)), 1.0, 1e-5);
+
+    core::Entity* grip = entity->label();
+    entityScene->roomGrip.set(grip);
+    tools->pressed.set(grip);
+    frame(arch::eEditionMode3D);
+    for (const Vec3& p : trianglesOf(entity, RoomEntity::kFloor)) EXPECT_FLOAT_EQ(p.z, 0.01f);
+    tools->pressed.set(nullptr);
+
+    place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 0.5f, 0.5f, -0.5f);
+    frame(arch::eEditionMode3D);
+    EXPECT_TRUE(trianglesOf(entity, RoomEntity::kFloor).empty());
 }
 
 } // namespace

@@ -73,6 +73,16 @@ public:
     core::Entity* roomMoveGrip() override { return roomGrip.get(); }
     utilities::BasicProperty<core::Entity*, FakeEntityScene, &FakeEntityScene::emptySlot> roomGrip{this,
                                                                                                    nullptr};
+
+    // Answered as the box question; the objects asked about are recorded.
+    void computeObjectBooleans(const std::vector<arch::Object*>& objects, const math::AABB3<float>& box,
+                               bool gable, bool freeWall, bool commandGroupOpen,
+                               std::vector<math::ConvexVolume>& cutting,
+                               std::vector<math::ConvexVolume>& keeping) override {
+        booleansObjects.push_back(objects);
+        computeObjectBooleans(box, gable, freeWall, commandGroupOpen, cutting, keeping);
+    }
+    std::vector<std::vector<arch::Object*>> booleansObjects;
 };
 
 } // namespace velmora_test
