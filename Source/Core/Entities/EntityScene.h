@@ -20,6 +20,10 @@ namespace arch {
 class Object;
 }
 
+namespace engine3D {
+class Light;
+}
+
 namespace core {
 
 class ArchitectureSite;
@@ -71,6 +75,8 @@ public:
                                        const math::AABB3<float>& box, bool gable, bool freeWall,
                                        bool commandGroupOpen, std::vector<math::ConvexVolume>& cutting,
                                        std::vector<math::ConvexVolume>& keeping) = 0;
+    // The sun; null when the scene has none. Read with dependency recording.
+    virtual engine3D::Light* sunLight() = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

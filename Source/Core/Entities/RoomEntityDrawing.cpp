@@ -1,6 +1,6 @@
 // The room entity's drawing state in its first form: the counters and values the
-// per-frame update reads, which the plan drawing and the lighting fill in. Until they do,
-// the room draws nothing in the plan and no surface is lit by the room's light.
+// per-frame update reads, which the plan drawing fills in. Until it does, the room draws
+// nothing in the plan.
 
 #include "Architecture/Rooms/Room.h"
 #include "Core/Entities/RoomEntity.h"
@@ -22,10 +22,6 @@ std::uint32_t RoomEntity::renderingStateDirtyBinding() {
 bool RoomEntity::isTerrainBinding() {
     arch::Room* bound = room();
     return bound != nullptr && bound->isTerrain();
-}
-
-engine3D::Light* RoomEntity::assignedLightBinding() {
-    return nullptr;
 }
 
 } // namespace core

@@ -83,6 +83,11 @@ public:
         computeObjectBooleans(box, gable, freeWall, commandGroupOpen, cutting, keeping);
     }
     std::vector<std::vector<arch::Object*>> booleansObjects;
+
+    // The sun a test sets.
+    engine3D::Light* sunLight() override { return sun.get(); }
+    utilities::BasicProperty<engine3D::Light*, FakeEntityScene, &FakeEntityScene::emptySlot> sun{this,
+                                                                                                 nullptr};
 };
 
 } // namespace velmora_test
