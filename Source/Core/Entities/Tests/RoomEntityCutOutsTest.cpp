@@ -11,11 +11,13 @@
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/RoomTestSupport.h"
 #include "Core/Entities/TextEntity.h"
+#include "Core/Entities/WallEntity.h"
 #include "Core/Scene/ObjectBooleanManager.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/EngineResourceLoader.h"
@@ -252,6 +254,41 @@ TEST_F(RoomEntityCutOuts, DraggedFloorRisesAndACoveredFloorIsEmpty) {
     place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 0.5f, 0.5f, -0.5f);
     frame(arch::eEditionMode3D);
     EXPECT_TRUE(trianglesOf(entity, RoomEntity::kFloor).empty());
+}
+
+// Seen from above the floor shows its material, and the object's opening shows through to
+// the clear colour; from inside, looking up, the ceiling shows its material.
+TEST_F(RoomEntityCutOuts, RendersTheFloorAroundTheOpeningAndTheCeilingFromInside) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    kitchen->setBottomSlabThicknessWithoutCommand(0.2f);
+    RoomEntity* entity = entityOf(kitchen);
+    std::vector<arch::Wall*> walls;
+    kitchen->walls(walls, true);
+    for (arch::Wall* wall : walls)
+        if (core::WallEntity* wallEntity = site->wallEntityOf(wall)) wallEntity->setVisible(false);
+    place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 2.0f, 2.0f, -0.5f);
+    for (arch::Object* object : storey().objects()) site->objectEntityOf(object)->setVisible(false);
+    frame(arch::eEditionMode3D);
+    paintFlat(*entity->subEntity(RoomEntity::kFloor)->material(), {1, 0, 0, 1});
+    paintFlat(*entity->subEntity(RoomEntity::kCeiling)->material(), {0, 1, 0, 1});
+    paintFlat(*entity->subEntity(RoomEntity::kBottomSlabBottom)->material(), {0, 0, 1, 1});
+
+    // 8 m above the opening's centre: about 28 pixels per metre at the floor.
+    usePerspectiveCamera({2.0f, 1.99f, 8.0f}, {2.0f, 2.0f, 0.0f});
+    frame(arch::eEditionMode3D);
+    const engine3D::testing::Picture above = draw();
+    // The picture's corner looks past the room, onto the clear colour.
+    const engine3D::testing::Rgba clear = above.at(2, 2);
+    EXPECT_EQ(above.at(kSize / 2, kSize / 2), clear) << "through the opening";
+    const engine3D::testing::Rgba floorSeen = above.at(kSize / 2 + 40, kSize / 2);
+    EXPECT_GT(floorSeen[0], 200);
+    EXPECT_LT(floorSeen[1], 50);
+
+    usePerspectiveCamera({1.0f, 1.0f, 1.2f}, {1.5f, 1.5f, 2.5f});
+    frame(arch::eEditionMode3D);
+    const engine3D::testing::Rgba ceilingSeen = draw().at(kSize / 2, kSize / 2);
+    EXPECT_GT(ceilingSeen[1], 200);
+    EXPECT_LT(ceilingSeen[0], 50);
 }
 
 } // namespace
