@@ -20,22 +20,6 @@
 
 namespace arch {
 
-namespace {
-
-template <typename E> E* findById(const std::vector<E*>& list, Id id) {
-    for (E* element : list)
-        if (element->id() == id) return element;
-    return nullptr;
-}
-
-template <typename E, typename Property> void eraseFirst(Property& list, E* element) {
-    const std::vector<E*>& value = list.mutableValue();
-    auto it = std::find(value.begin(), value.end(), element);
-    if (it != value.end()) list.erase(it);
-}
-
-} // namespace
-
 Storey::Storey(Architecture* architecture)
     : architecture_(architecture), index_(std::make_unique<StoreySpatialIndex>()) {}
 
@@ -45,6 +29,7 @@ const std::vector<Wall*>& Storey::walls() {
     while (!controlPointsWithDirtyWalls_.empty()) {
         ControlPoint* controlPoint = controlPointsWithDirtyWalls_.back();
         controlPointsWithDirtyWalls_.pop_back();
+        queuedForWalls_.erase(controlPoint);
         // Reading a control point's walls rebuilds the pieces that start or end there.
         controlPoint->walls();
     }
@@ -64,23 +49,31 @@ void Storey::removeListener(StoreyListener* listener) {
 
 // ---- Lookup ----
 
+// The list is read first: its dependency is recorded whatever the index answers.
+
 NodeList* Storey::findNodeList(Id id) {
-    return findById(nodeLists_.get(), id);
+    nodeLists_.get();
+    return nodeListIds_.find(id);
 }
 Room* Storey::findRoom(Id id) {
-    return findById(rooms_.get(), id);
+    rooms_.get();
+    return roomIds_.find(id);
 }
 Object* Storey::findObject(Id id) {
-    return findById(objects_.get(), id);
+    objects_.get();
+    return objectIds_.find(id);
 }
 Wire* Storey::findWire(Id id) {
-    return findById(wires_.get(), id);
+    wires_.get();
+    return wireIds_.find(id);
 }
 Comment* Storey::findComment(Id id) {
-    return findById(comments_.get(), id);
+    comments_.get();
+    return commentIds_.find(id);
 }
 Element* Storey::findElement(Id id) {
-    return findById(elements_.get(), id);
+    elements_.get();
+    return elementIds_.find(id);
 }
 
 ControlPoint* Storey::findControlPoint(Id id) {
@@ -90,7 +83,7 @@ ControlPoint* Storey::findControlPoint(Id id) {
 }
 
 Node* Storey::findNode(Id id) {
-    Node* node = findById(nodes_.mutableValue(), id);
+    Node* node = nodeIds_.find(id);
     if (node != nullptr) node->destroyed();
     return node;
 }
@@ -103,20 +96,20 @@ void Storey::registerElement(Element* element) {
         VMR_LOG_ERROR("Element* element is nullptr : %d", 0);
         return;
     }
-    elements_.push_back(element);
+    elementIds_.append(elements_, element);
     architecture_->registerElement(element);
 }
 
 void Storey::unregisterElement(Element* element) {
     if (element == nullptr) return;
     architecture_->unregisterElement(element);
-    eraseFirst(elements_, element);
+    elementIds_.erase(elements_, element);
     notifyListeners([element](StoreyListener* listener) { listener->elementRemoved(element); });
 }
 
 void Storey::registerObject(Object* object) {
     registerElement(object);
-    objects_.push_back(object);
+    objectIds_.append(objects_, object);
     // A new object enters its index at the next query.
     objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
     index_->pendingObjects.insert(object);
@@ -125,13 +118,13 @@ void Storey::registerObject(Object* object) {
 
 void Storey::registerWire(Wire* wire) {
     registerElement(wire);
-    wires_.push_back(wire);
+    wireIds_.append(wires_, wire);
     notifyListeners([wire](StoreyListener* listener) { listener->wireCreated(wire); });
 }
 
 void Storey::registerComment(Comment* comment) {
     registerElement(comment);
-    comments_.push_back(comment);
+    commentIds_.append(comments_, comment);
     notifyListeners([comment](StoreyListener* listener) { listener->commentCreated(comment); });
 }
 
@@ -151,9 +144,7 @@ void Storey::registerPlan(Plan* plan) {
 // ---- Walls ----
 
 void Storey::addControlPointWithDirtyWalls(ControlPoint* controlPoint) {
-    if (std::find(controlPointsWithDirtyWalls_.begin(), controlPointsWithDirtyWalls_.end(), controlPoint) ==
-        controlPointsWithDirtyWalls_.end())
-        controlPointsWithDirtyWalls_.push_back(controlPoint);
+    if (queuedForWalls_.insert(controlPoint).second) controlPointsWithDirtyWalls_.push_back(controlPoint);
 }
 
 void Storey::rememberDetachedObject(Object* object, const ConstraintSurface& surface) {
@@ -211,7 +202,14 @@ void Storey::destroyAllElements() {
     nodeLists_.set({});
     wires_.set({});
     comments_.set({});
+    objectIds_.clear();
+    roomIds_.clear();
+    nodeIds_.clear();
+    nodeListIds_.clear();
+    wireIds_.clear();
+    commentIds_.clear();
     controlPointsWithDirtyWalls_.clear();
+    queuedForWalls_.clear();
     detachedObjects_.clear();
     forgetKeptObjects();
     index_ = std::make_unique<StoreySpatialIndex>();
@@ -240,6 +238,7 @@ void Storey::destroyAllElements() {
     // for new walls meanwhile; none is left.
     index_ = std::make_unique<StoreySpatialIndex>();
     controlPointsWithDirtyWalls_.clear();
+    queuedForWalls_.clear();
 }
 
 void Storey::save(proto::arch::Storey* message) {

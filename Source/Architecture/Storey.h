@@ -20,22 +20,28 @@
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 //
-// Implemented over ten files: Storey.cpp (containers, lookup, registration, listeners,
-// detached objects, teardown and saving), StoreyLoad.cpp (loading and its repair
-// passes), StoreyImport.cpp (the import of older projects and scans),
-// StoreyElements.cpp (making and deleting control points, nodes, node lists, objects and
-// wall pieces), StoreyEditing.cpp (the undoable removal of nodes, control points, node
-// lists and rooms, and the creation of rooms), StoreyAnnotations.cpp (wires, comments
-// and the plan image), StoreyIndex.cpp (the spatial indices and their queries),
-// StoreyValidity.cpp (the validity check around a gesture), StoreyTotals.cpp (the box
-// and the area and wire totals) and StoreyConstraintSurfaces.cpp (gathering the surfaces
-// objects rest on, and snapping onto them).
+// Beside each list of elements but the walls it keeps a hash index by id, so that
+// lookups by id cost the same in a large house as in a small one.
+//
+// Implemented over eleven files: Storey.cpp (containers, lookup, registration, listeners,
+// detached objects, teardown and saving), StoreyIdIndex.cpp (the indices by id),
+// StoreyLoad.cpp (loading and its repair passes), StoreyImport.cpp (the import of older
+// projects and scans), StoreyElements.cpp (making and deleting control points, nodes,
+// node lists, objects and wall pieces), StoreyEditing.cpp (the undoable removal of nodes,
+// control points, node lists and rooms, and the creation of rooms),
+// StoreyAnnotations.cpp (wires, comments and the plan image), StoreyIndex.cpp (the
+// spatial indices and their queries), StoreyValidity.cpp (the validity check around a
+// gesture), StoreyTotals.cpp (the box and the area and wire totals) and
+// StoreyConstraintSurfaces.cpp (gathering the surfaces objects rest on, and snapping
+// onto them).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Architecture/Id.h"
@@ -124,8 +130,9 @@ public:
     void removeListener(StoreyListener* listener);
 
     // ---- Lookup by id; null when nothing matches ----
-    // Linear searches of the kind's list, first match wins; each records a dependency
-    // on the list it reads.
+    // Each answers as a search of the kind's list in order would: the first element
+    // listed with the id wins, and the no-id value finds the first element without id
+    // (a wall piece, for findElement). Each records a dependency on the list it reads.
     NodeList* findNodeList(Id id);
     Room* findRoom(Id id);
     Object* findObject(Id id);
@@ -141,6 +148,7 @@ public:
     // ---- Registration ----
     // Appends the element to `elements` and enters it in the building's registry (unless
     // it has no id). Null is refused with "Element* element is nullptr : %d" at ERROR.
+    // An element is registered once, and its id does not change while it is.
     void registerElement(Element* element);
     // Takes the element out of the registry and of `elements`, then tells the listeners
     // (elementRemoved). The element is not deleted.
@@ -456,6 +464,31 @@ private:
         std::size_t objectsBefore = 0;
     };
 
+    // Finds the elements of one list by id, as a search of the list in order would: of
+    // elements sharing an id (or having none) the first listed wins. Every change of the
+    // list goes through it (StoreyIdIndex.cpp).
+    template <typename E> class IdIndex {
+    public:
+        using List = utilities::BasicVectorProperty<E*, Storey>;
+        void append(List& list, E* element);
+        // Takes the element out of the list, searched from the end, where the recent
+        // elements that edits and undo take out are. False when it is not listed.
+        bool erase(List& list, E* element);
+        // For a list that is emptied.
+        void clear() { entries_.clear(); }
+        E* find(Id id) const;
+
+    private:
+        struct Entry {
+            E* first = nullptr;
+            std::size_t count = 0;
+        };
+        void enter(E* element);
+        // After the element left the list from `position`.
+        void forget(E* element, const std::vector<E*>& list, std::size_t position);
+        std::unordered_map<Id, Entry> entries_;
+    };
+
     template <typename F> void notifyListeners(F&& notify) {
         const std::vector<StoreyListener*> listeners = listeners_;
         for (StoreyListener* listener : listeners) notify(listener);
@@ -503,6 +536,8 @@ private:
     Architecture* const architecture_;
     utilities::BasicVectorProperty<Element*, Storey> elements_{this};
     std::vector<ControlPoint*> controlPointsWithDirtyWalls_;
+    // The same points, to tell at once whether one is queued.
+    std::unordered_set<ControlPoint*> queuedForWalls_;
     utilities::BasicVectorProperty<Wall*, Storey> walls_{this};
     utilities::BasicVectorProperty<Room*, Storey> rooms_{this};
     utilities::BasicVectorProperty<Object*, Storey> objects_{this};
@@ -512,6 +547,13 @@ private:
     utilities::BasicMapProperty<Id, ControlPoint*, Storey> controlPoints_{this};
     utilities::BasicVectorProperty<Node*, Storey> nodes_{this};
     utilities::BasicVectorProperty<NodeList*, Storey> nodeLists_{this};
+    IdIndex<Element> elementIds_;
+    IdIndex<Room> roomIds_;
+    IdIndex<Object> objectIds_;
+    IdIndex<Wire> wireIds_;
+    IdIndex<Comment> commentIds_;
+    IdIndex<Node> nodeIds_;
+    IdIndex<NodeList> nodeListIds_;
     std::vector<StoreyListener*> listeners_;
     std::vector<DetachedObject> detachedObjects_;
     // In file order.

@@ -179,7 +179,7 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
         node->load(stored);
         index_->pendingNodes.insert(node);
         registerElement(node);
-        nodes_.push_back(node);
+        nodeIds_.append(nodes_, node);
     }
     nodeIndexRevision_.set(nodeIndexRevision_.mutableValue() + 1);
 
@@ -188,7 +188,7 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
         list->load(stored);
         index_->pendingNodeLists.insert(list);
         registerElement(list);
-        nodeLists_.push_back(list);
+        nodeListIds_.append(nodeLists_, list);
     }
     nodeListIndexRevision_.set(nodeListIndexRevision_.mutableValue() + 1);
 
@@ -242,7 +242,7 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
             continue;
         }
         registerElement(room);
-        rooms_.push_back(room);
+        roomIds_.append(rooms_, room);
         notifyListeners([room](StoreyListener* listener) { listener->roomCreated(room); });
     }
 
