@@ -53,27 +53,27 @@ void Storey::removeListener(StoreyListener* listener) {
 
 NodeList* Storey::findNodeList(Id id) {
     nodeLists_.get();
-    return nodeListIds_.find(id);
+    return nodeLists_.find(id);
 }
 Room* Storey::findRoom(Id id) {
     rooms_.get();
-    return roomIds_.find(id);
+    return rooms_.find(id);
 }
 Object* Storey::findObject(Id id) {
     objects_.get();
-    return objectIds_.find(id);
+    return objects_.find(id);
 }
 Wire* Storey::findWire(Id id) {
     wires_.get();
-    return wireIds_.find(id);
+    return wires_.find(id);
 }
 Comment* Storey::findComment(Id id) {
     comments_.get();
-    return commentIds_.find(id);
+    return comments_.find(id);
 }
 Element* Storey::findElement(Id id) {
     elements_.get();
-    return elementIds_.find(id);
+    return elements_.find(id);
 }
 
 ControlPoint* Storey::findControlPoint(Id id) {
@@ -83,7 +83,7 @@ ControlPoint* Storey::findControlPoint(Id id) {
 }
 
 Node* Storey::findNode(Id id) {
-    Node* node = nodeIds_.find(id);
+    Node* node = nodes_.find(id);
     if (node != nullptr) node->destroyed();
     return node;
 }
@@ -96,42 +96,42 @@ void Storey::registerElement(Element* element) {
         VMR_LOG_ERROR("Element* element is nullptr : %d", 0);
         return;
     }
-    elementIds_.append(elements_, element);
+    elements_.append(element);
     architecture_->registerElement(element);
 }
 
 void Storey::unregisterElement(Element* element) {
     if (element == nullptr) return;
     architecture_->unregisterElement(element);
-    elementIds_.erase(elements_, element);
+    elements_.erase(element);
     notifyListeners([element](StoreyListener* listener) { listener->elementRemoved(element); });
 }
 
 void Storey::registerObject(Object* object) {
     registerElement(object);
-    objectIds_.append(objects_, object);
+    objects_.append(object);
     // A new object enters its index at the next query.
-    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    objectIndexRevision_.raise();
     index_->pendingObjects.insert(object);
     notifyListeners([object](StoreyListener* listener) { listener->objectCreated(object); });
 }
 
 void Storey::registerWire(Wire* wire) {
     registerElement(wire);
-    wireIds_.append(wires_, wire);
+    wires_.append(wire);
     notifyListeners([wire](StoreyListener* listener) { listener->wireCreated(wire); });
 }
 
 void Storey::registerComment(Comment* comment) {
     registerElement(comment);
-    commentIds_.append(comments_, comment);
+    comments_.append(comment);
     notifyListeners([comment](StoreyListener* listener) { listener->commentCreated(comment); });
 }
 
 void Storey::registerPlan(Plan* plan) {
     // The earlier plan would otherwise stay in memory and on screen, known to no one.
     std::vector<Plan*> earlier;
-    for (Element* element : elements_.mutableValue())
+    for (Element* element : elements_.value())
         if (element != nullptr && element != plan && element->hasTypeInMask(eElementTypePlan))
             earlier.push_back(element->asPlan());
     for (Plan* old : earlier)
@@ -193,21 +193,15 @@ void Storey::destroyAllElements() {
     // The kind lists are emptied first, so that no listener told of a removal finds a
     // dying element in them; then every element, last registered first, leaves the
     // registry (announced) and is deleted, which releases its id.
-    objects_.set({});
+    objects_.clear();
     plan_ = nullptr;
-    rooms_.set({});
+    rooms_.clear();
     walls_.set({});
     controlPoints_.set({});
-    nodes_.set({});
-    nodeLists_.set({});
-    wires_.set({});
-    comments_.set({});
-    objectIds_.clear();
-    roomIds_.clear();
-    nodeIds_.clear();
-    nodeListIds_.clear();
-    wireIds_.clear();
-    commentIds_.clear();
+    nodes_.clear();
+    nodeLists_.clear();
+    wires_.clear();
+    comments_.clear();
     controlPointsWithDirtyWalls_.clear();
     queuedForWalls_.clear();
     detachedObjects_.clear();
@@ -218,17 +212,17 @@ void Storey::destroyAllElements() {
     // destroy their walls through this storey.
     for (EElementType kind : {eElementTypeRoom, eElementTypeNodeList, eElementTypeControlPoint}) {
         std::vector<Element*> doomed;
-        for (Element* element : elements_.mutableValue())
+        for (Element* element : elements_.value())
             if (element != nullptr && element->type() == kind) doomed.push_back(element);
         for (Element* element : doomed) {
             unregisterElement(element);
             delete element;
         }
     }
-    while (!elements_.mutableValue().empty()) {
-        Element* element = elements_.mutableValue().back();
+    while (!elements_.value().empty()) {
+        Element* element = elements_.value().back();
         if (element == nullptr) {
-            elements_.erase(elements_.mutableValue().end() - 1);
+            elements_.erase(nullptr);
             continue;
         }
         unregisterElement(element);
@@ -245,7 +239,7 @@ void Storey::save(proto::arch::Storey* message) {
     message->set_deprecated_altitude(0.0f);
     // Each repeated field follows registration order; walls are derived and never saved.
     std::size_t objectsSaved = 0;
-    for (Element* element : elements_.mutableValue()) {
+    for (Element* element : elements_.value()) {
         if (element == nullptr) {
             // Kept as written: tests and logs rely on it.
             VMR_LOG_ERROR("element at null in room when saving");

@@ -17,14 +17,15 @@
 // a revision, a stored property raised at every mark, so a computed value whose binding
 // ran a query recomputes when the tree's content may have changed.
 //
+// Beside each list of elements but the walls it keeps an index by id, so that lookups
+// by id cost the same in a large house as in a small one. The lists and the revisions
+// mark their readers only when one read them since the last change (StoreyElementList.h).
+//
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 //
-// Beside each list of elements but the walls it keeps a hash index by id, so that
-// lookups by id cost the same in a large house as in a small one.
-//
 // Implemented over eleven files: Storey.cpp (containers, lookup, registration, listeners,
-// detached objects, teardown and saving), StoreyIdIndex.cpp (the indices by id),
+// detached objects, teardown and saving), StoreyElementList.cpp (the lists' indices),
 // StoreyLoad.cpp (loading and its repair passes), StoreyImport.cpp (the import of older
 // projects and scans), StoreyElements.cpp (making and deleting control points, nodes,
 // node lists, objects and wall pieces), StoreyEditing.cpp (the undoable removal of nodes,
@@ -40,12 +41,12 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Architecture/Id.h"
 #include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/StoreyElementList.h"
 #include "Architecture/Validity.h"
 #include "Architecture/Walls/WallType.h"
 #include "Math/AABB2.h"
@@ -464,31 +465,6 @@ private:
         std::size_t objectsBefore = 0;
     };
 
-    // Finds the elements of one list by id, as a search of the list in order would: of
-    // elements sharing an id (or having none) the first listed wins. Every change of the
-    // list goes through it (StoreyIdIndex.cpp).
-    template <typename E> class IdIndex {
-    public:
-        using List = utilities::BasicVectorProperty<E*, Storey>;
-        void append(List& list, E* element);
-        // Takes the element out of the list, searched from the end, where the recent
-        // elements that edits and undo take out are. False when it is not listed.
-        bool erase(List& list, E* element);
-        // For a list that is emptied.
-        void clear() { entries_.clear(); }
-        E* find(Id id) const;
-
-    private:
-        struct Entry {
-            E* first = nullptr;
-            std::size_t count = 0;
-        };
-        void enter(E* element);
-        // After the element left the list from `position`.
-        void forget(E* element, const std::vector<E*>& list, std::size_t position);
-        std::unordered_map<Id, Entry> entries_;
-    };
-
     template <typename F> void notifyListeners(F&& notify) {
         const std::vector<StoreyListener*> listeners = listeners_;
         for (StoreyListener* listener : listeners) notify(listener);
@@ -534,34 +510,27 @@ private:
     void forgetKeptObjects();
 
     Architecture* const architecture_;
-    utilities::BasicVectorProperty<Element*, Storey> elements_{this};
+    StoreyElementList<Element> elements_{this};
     std::vector<ControlPoint*> controlPointsWithDirtyWalls_;
     // The same points, to tell at once whether one is queued.
     std::unordered_set<ControlPoint*> queuedForWalls_;
     utilities::BasicVectorProperty<Wall*, Storey> walls_{this};
-    utilities::BasicVectorProperty<Room*, Storey> rooms_{this};
-    utilities::BasicVectorProperty<Object*, Storey> objects_{this};
-    utilities::BasicVectorProperty<Wire*, Storey> wires_{this};
-    utilities::BasicVectorProperty<Comment*, Storey> comments_{this};
+    StoreyElementList<Room> rooms_{this};
+    StoreyElementList<Object> objects_{this};
+    StoreyElementList<Wire> wires_{this};
+    StoreyElementList<Comment> comments_{this};
     Plan* plan_ = nullptr;
     utilities::BasicMapProperty<Id, ControlPoint*, Storey> controlPoints_{this};
-    utilities::BasicVectorProperty<Node*, Storey> nodes_{this};
-    utilities::BasicVectorProperty<NodeList*, Storey> nodeLists_{this};
-    IdIndex<Element> elementIds_;
-    IdIndex<Room> roomIds_;
-    IdIndex<Object> objectIds_;
-    IdIndex<Wire> wireIds_;
-    IdIndex<Comment> commentIds_;
-    IdIndex<Node> nodeIds_;
-    IdIndex<NodeList> nodeListIds_;
+    StoreyElementList<Node> nodes_{this};
+    StoreyElementList<NodeList> nodeLists_{this};
     std::vector<StoreyListener*> listeners_;
     std::vector<DetachedObject> detachedObjects_;
     // In file order.
     std::vector<KeptObject> keptObjects_;
     std::unique_ptr<StoreySpatialIndex> index_;
-    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeIndexRevision_{this, 0u};
-    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeListIndexRevision_{this, 0u};
-    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> objectIndexRevision_{this, 0u};
+    StoreyRevision nodeIndexRevision_{this};
+    StoreyRevision nodeListIndexRevision_{this};
+    StoreyRevision objectIndexRevision_{this};
     // The elements invalid when the open validity check began, sorted by address.
     std::vector<Element*> invalidAtCheckStart_;
     utilities::Property<float, Storey, &Storey::indoorAreaSizeBinding, &Storey::emptySlot> indoorAreaSize_{

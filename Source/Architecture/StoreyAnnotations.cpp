@@ -46,7 +46,7 @@ void Storey::destroyWire(Wire* wire) {
 
 void Storey::destroyWireWithoutCommand(Wire* wire) {
     notifyListeners([wire](StoreyListener* listener) { listener->wireDestroyed(wire); });
-    wireIds_.erase(wires_, wire);
+    wires_.erase(wire);
     unregisterElement(wire);
     delete wire;
 }
@@ -79,7 +79,7 @@ void Storey::destroyComment(Comment* comment) {
 
 void Storey::destroyCommentWithoutCommand(Comment* comment) {
     notifyListeners([comment](StoreyListener* listener) { listener->commentDestroyed(comment); });
-    commentIds_.erase(comments_, comment);
+    comments_.erase(comment);
     unregisterElement(comment);
     delete comment;
 }

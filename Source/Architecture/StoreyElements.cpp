@@ -116,7 +116,7 @@ Node* Storey::createNodeWithoutCommand(const NodeSnapshot& snapshot) {
     rememberIdIfNew(snapshot.element.id);
     auto* node = new Node(this, snapshot.element.id, snapshot.position);
     registerElement(node);
-    nodeIds_.append(nodes_, node);
+    nodes_.append(node);
     node->setFlagsWithoutCommand(snapshot.flags);
     for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
         node->anchorSide(eNodeAnchorPrevious, side)->restore(snapshot.previousSides[side]);
@@ -132,7 +132,7 @@ void Storey::destroyNodeWithoutCommand(Node* node) {
     if (!last.empty()) index_->removeNode(StoreySpatialIndex::boundsOf(last), node);
     if (NodeList* list = node->nodeList()) list->removeNodeWithoutCommand(node);
     if (ControlPoint* point = node->controlPoint()) point->removeNode(node);
-    nodeIds_.erase(nodes_, node);
+    nodes_.erase(node);
     const int id = traceId(node);
     unregisterElement(node);
     delete node;
@@ -156,10 +156,10 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
     rememberIdIfNew(snapshot.element.id);
     auto* list = new NodeList(this, snapshot.element.id);
     registerElement(list);
-    nodeListIds_.append(nodeLists_, list);
+    nodeLists_.append(list);
     architecture_->debugTrace("createNodeListWithoutCommand nodeList = %d", traceId(list));
     if (snapshot.closed) list->closeWithoutCommand();
-    nodeListIndexRevision_.set(nodeListIndexRevision_.mutableValue() + 1);
+    nodeListIndexRevision_.raise();
     index_->pendingNodeLists.insert(list);
     return list;
 }
@@ -167,7 +167,7 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
 void Storey::destroyNodeListWithoutCommand(NodeList* list) {
     const math::AABB3<float>& box = list->lastAABB();
     if (!box.isEmpty()) index_->removeNodeList(StoreySpatialIndex::planExtent(box), list);
-    nodeListIds_.erase(nodeLists_, list);
+    nodeLists_.erase(list);
     const int id = traceId(list);
     unregisterElement(list);
     delete list;
@@ -179,7 +179,7 @@ void Storey::destroyNodeListWithoutCommand(NodeList* list) {
 
 void Storey::destroyRoomWithoutCommand(Room* room) {
     notifyListeners([room](StoreyListener* listener) { listener->roomDestroyed(room); });
-    roomIds_.erase(rooms_, room);
+    rooms_.erase(room);
     unregisterElement(room);
     delete room;
 }
@@ -224,7 +224,7 @@ Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
     // list the object again, as they did when the snapshot was taken.
     object->setConstraintValue(snapshot.constraint);
     object->setConstraints2FromShallow(snapshot.constraints2);
-    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    objectIndexRevision_.raise();
     index_->pendingObjects.insert(object);
     return object;
 }
@@ -281,7 +281,7 @@ void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) 
         std::remove_if(detachedObjects_.begin(), detachedObjects_.end(),
                        [object](const DetachedObject& record) { return record.object == object; }),
         detachedObjects_.end());
-    objectIds_.erase(objects_, object);
+    objects_.erase(object);
     const int id = traceId(object);
     unregisterElement(object);
     delete object;

@@ -1,11 +1,13 @@
-// The storey's indices by id, one beside each list of elements with ids.
+// The storey's lists of elements and their indices by id.
 //
 // An entry holds the first element listed under its id and how many are listed under it.
 // Lists only grow at their end and keep their order when an element leaves, so a new
 // element never becomes the first of its id, and when the first one leaves while others
 // remain, the next one listed after it takes its place. The no-id value is an id like the
-// others here: a search of the list finds the first element without id (a wall piece in
-// `elements`), and so does the index.
+// others here: a search of the list finds the first element without id (a wall piece
+// among all the elements), and so does the index.
+
+#include "Architecture/StoreyElementList.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,39 +17,47 @@
 #include "Architecture/Element.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
-#include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Platform/Assert.h"
 
 namespace arch {
 
-template <typename E> void Storey::IdIndex<E>::append(List& list, E* element) {
-    list.push_back(element);
+template <typename E> void StoreyElementList<E>::append(E* element) {
+    this->mutableValue().push_back(element);
     enter(element);
+    this->changed();
 }
 
-template <typename E> bool Storey::IdIndex<E>::erase(List& list, E* element) {
-    const std::vector<E*>& value = list.mutableValue();
-    auto found = std::find(value.rbegin(), value.rend(), element);
-    if (found == value.rend()) return false;
+template <typename E> bool StoreyElementList<E>::erase(E* element) {
+    std::vector<E*>& list = this->mutableValue();
+    auto found = std::find(list.rbegin(), list.rend(), element);
+    if (found == list.rend()) return false;
     auto at = list.erase(std::next(found).base());
-    if (element != nullptr) forget(element, value, static_cast<std::size_t>(at - value.begin()));
+    if (element != nullptr) forget(element, static_cast<std::size_t>(at - list.begin()));
+    this->changed();
     return true;
 }
 
-template <typename E> E* Storey::IdIndex<E>::find(Id id) const {
+template <typename E> void StoreyElementList<E>::clear() {
+    if (this->value().empty()) return;
+    this->mutableValue().clear();
+    entries_.clear();
+    this->changed();
+}
+
+template <typename E> E* StoreyElementList<E>::find(Id id) const {
     auto found = entries_.find(id);
     return found != entries_.end() ? found->second.first : nullptr;
 }
 
-template <typename E> void Storey::IdIndex<E>::enter(E* element) {
+template <typename E> void StoreyElementList<E>::enter(E* element) {
     Entry& entry = entries_[element->id()];
     if (entry.count++ == 0) entry.first = element;
 }
 
-template <typename E>
-void Storey::IdIndex<E>::forget(E* element, const std::vector<E*>& list, std::size_t position) {
+template <typename E> void StoreyElementList<E>::forget(E* element, std::size_t position) {
+    const std::vector<E*>& list = this->value();
     const Id id = element->id();
     auto found = entries_.find(id);
     if (found == entries_.end()) {
@@ -74,12 +84,12 @@ void Storey::IdIndex<E>::forget(E* element, const std::vector<E*>& list, std::si
         entries_.erase(found);
 }
 
-template class Storey::IdIndex<Element>;
-template class Storey::IdIndex<Room>;
-template class Storey::IdIndex<Object>;
-template class Storey::IdIndex<Wire>;
-template class Storey::IdIndex<Comment>;
-template class Storey::IdIndex<Node>;
-template class Storey::IdIndex<NodeList>;
+template class StoreyElementList<Element>;
+template class StoreyElementList<Room>;
+template class StoreyElementList<Object>;
+template class StoreyElementList<Wire>;
+template class StoreyElementList<Comment>;
+template class StoreyElementList<Node>;
+template class StoreyElementList<NodeList>;
 
 } // namespace arch
