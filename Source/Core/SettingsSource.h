@@ -31,6 +31,9 @@ public:
     virtual bool getInMeters() = 0;
     // The name of the current skin (a folder under "GUI/").
     virtual std::string getSkin() = 0;
+    // True when dragged objects snap to the plan (a stored property, like getInMeters). A
+    // source that offers no snapping reads it as off.
+    virtual bool getSnap() { return false; }
 
     // Graphics options. A source that offers none reads all of them as off.
     // Light scattering (light shafts around the sun) on.

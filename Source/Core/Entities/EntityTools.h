@@ -3,11 +3,14 @@
 // selection holds an element entity's element. The answer is read with dependency
 // recording, so an entity's selection binding runs again when the selection changes.
 // The storey nodes also hand the selection what the model tells them of elements that
-// leave and node lists that split, so that it keeps no stale entry.
+// leave and node lists that split, so that it keeps no stale entry. The grid asks which
+// node lists the selection holds, to leave them out of the floor outline.
 //
 // The tool manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
 // registered nothing counts as selected. Main thread only.
+
+#include <vector>
 
 namespace arch {
 class Element;
@@ -35,6 +38,9 @@ public:
     // The node list was cut in two at `splitNode`, `newNode` starting the new list: the
     // entries that name the list follow the split.
     virtual void nodeListSplit(arch::NodeList* nodeList, arch::Node* splitNode, arch::Node* newNode) = 0;
+    // The node lists of the current selection: each selected element's own, or the one
+    // list a selected pair of nodes shares. Read with dependency recording.
+    virtual std::vector<arch::NodeList*> getSelectedNodeLists() = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

@@ -4,6 +4,13 @@
 #include <string_view>
 
 #include "Architecture/Objects/Object.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorHost.h"
+#include "Engine3D/Meshes/Mesh.h"
+#include "Engine3D/Render/Renderable.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Platform/Containment.h"
 #include "Platform/Logger.h"
@@ -23,14 +30,106 @@ bool isPlainName(std::string_view name) {
 
 } // namespace
 
-ObjectEntity::ObjectEntity(arch::Object* object, StoreyNode* storeyNode)
-    : ElementEntity(object, storeyNode), mNode(std::make_unique<engine3D::SceneNode>()) {
+ObjectEntity::ObjectEntity(arch::Object* bound, StoreyNode* storeyNode)
+    : ElementEntity(bound, storeyNode), mNode(std::make_unique<engine3D::SceneNode>()) {
     setSceneNode(mNode.get());
     setSelectable(isEditable());
+    if (bound == nullptr) return;
+
+    const int constraintType = bound->constraintType();
+    loadModel(bound->typeName(), constraintType);
+    buildSubEntities(constraintType);
+    transformChanged(bound, bound->transform());
+    for (SubEntity* part : mMaterialSubEntities) part->setOutdoorMark(true);
+    listenTo(bound);
+    if (constraintType == kTypeWall) buildBayView();
+    completeMaterialMap(*bound);
 }
 
 ObjectEntity::~ObjectEntity() {
+    clearLights();
+    for (SubEntity* part : mMaterialSubEntities)
+        for (engine3D::Renderable* r : part->renderables())
+            if (r != nullptr) r->setScene(nullptr);
+    // The object is alive while it is still the bound element (its destruction unbinds it).
+    if (mListenedObject != nullptr && element.mutableValue() == mListenedObject)
+        mListenedObject->removeListener(this);
+    mListenedObject = nullptr;
+    if (mAttachedNode != nullptr) mAttachedNode->removeListener(this);
     setSceneNode(nullptr);
+    mNode.reset();
+    // The parts' renderables draw the meshes' vertex data: they go first.
+    destroySubEntities();
+    mMeshes.clear();
+    mPrivateMeshes.clear();
+}
+
+// ---- Entity ----
+
+void ObjectEntity::onAttached() {
+    ElementEntity::onAttached();
+    if (mAttachedNode != nullptr || storeyNode() == nullptr) return;
+    mAttachedNode = storeyNode();
+    mAttachedNode->addListener(this);
+}
+
+void ObjectEntity::onDetached() {
+    if (mAttachedNode != nullptr) mAttachedNode->removeListener(this);
+    mAttachedNode = nullptr;
+    ElementEntity::onDetached();
+}
+
+void ObjectEntity::addLight(engine3D::Light* light) {
+    for (SubEntity* part : mMaterialSubEntities) part->addLight(light);
+}
+
+void ObjectEntity::removeLight(engine3D::Light* light) {
+    for (SubEntity* part : mMaterialSubEntities) part->removeLight(light);
+}
+
+void ObjectEntity::addLightLink(engine3D::Light* light) {
+    for (SubEntity* part : mMaterialSubEntities) part->addLightLink(light);
+}
+
+void ObjectEntity::removeLightLink(engine3D::Light* light) {
+    for (SubEntity* part : mMaterialSubEntities) part->removeLightLink(light);
+}
+
+void ObjectEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    assignedLightBinding.get();
+    materialNamesBinding.get();
+    meshesDirtyBinding.get();
+    visibleDirtyBinding.get();
+    transformBinding.get();
+    bayViewSubEntityDirtyBinding.get();
+    renderingStateDirtyBinding.get();
+    ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);
+}
+
+// ---- Element entity ----
+
+void ObjectEntity::setElement(arch::Element* bound) {
+    arch::Element* previous = element.mutableValue();
+    // An object that is no longer the bound element was destroyed: it must not be told.
+    if (mListenedObject != nullptr && previous != mListenedObject) mListenedObject = nullptr;
+    ElementEntity::setElement(bound);
+    if (bound == previous) return;
+    arch::Object* now = bound != nullptr ? bound->asObject() : nullptr;
+    listenTo(now);
+    if (now == nullptr) return;
+    mModelPath = containedModelPath(now->typeName()).value_or(std::string());
+    completeMaterialMap(*now);
+}
+
+void ObjectEntity::listenTo(arch::Object* target) {
+    if (target == mListenedObject) return;
+    if (mListenedObject != nullptr) mListenedObject->removeListener(this);
+    mListenedObject = target;
+    if (target != nullptr) target->addListener(this);
+}
+
+void ObjectEntity::transformChanged(arch::Object* /*object*/, const math::Transform3<float>& /*transform*/) {
+    transformBinding.get();
 }
 
 arch::Object* ObjectEntity::object() {
@@ -39,21 +138,47 @@ arch::Object* ObjectEntity::object() {
 }
 
 std::string ObjectEntity::modelPath(const std::string& typeName) {
-    const std::string file = typeName + ".mod";
-    const platform::ResourceLocator* locator = platform::ResourceLocator::getInstance();
-    std::optional<std::string> path;
-    if (isPlainName(typeName)) {
-        if (locator == nullptr)
-            path = std::string(kModelsFolder) + "/" + file;
-        else
-            path = platform::containedPath(locator->getResourceFolder() + "/" + kModelsFolder, file);
-    }
+    std::optional<std::string> path = containedModelPath(typeName);
     if (!path) {
         VMR_LOG_WARNING("ObjectEntity::modelPath: \"%s\" is not a plain model name; no model is read for it",
                         typeName.c_str());
         return std::string();
     }
     return *path;
+}
+
+std::optional<std::string> ObjectEntity::containedModelPath(const std::string& typeName) {
+    if (!isPlainName(typeName)) return std::nullopt;
+    const std::string file = typeName + ".mod";
+    const platform::ResourceLocator* locator = platform::ResourceLocator::getInstance();
+    if (locator == nullptr) return std::string(kModelsFolder) + "/" + file;
+    return platform::containedPath(locator->getResourceFolder() + "/" + kModelsFolder, file);
+}
+
+void ObjectEntity::setTopViewsVisible(bool visible) {
+    for (SubEntity* part : mTopViewSubEntities) part->setVisible(visible);
+    for (SubEntity* part : mBayTopViewSubEntities) part->setVisible(visible);
+    if (mBayViewSubEntity != nullptr) mBayViewSubEntity->setVisible(visible);
+}
+
+// ---- Bindings ----
+// Until placement and display are built, the entity only follows the object's transform:
+// its node takes the object's effective transform, nothing is lit, hidden or highlighted.
+
+arch::EWallSide ObjectEntity::attachedWallSideSeenBindingFunction() {
+    return arch::eWallSideLeft;
+}
+
+engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
+    return nullptr;
+}
+
+math::Transform3<float> ObjectEntity::transformBindingFunction() {
+    arch::Object* bound = object();
+    const math::Transform3<float> placement =
+        bound != nullptr ? bound->transform() : math::Transform3<float>{};
+    mNode->transform.set(placement);
+    return placement;
 }
 
 } // namespace core

@@ -1,37 +1,151 @@
 #pragma once
 // The entity of one catalogue object of the building (furniture, a door or window, a
-// lamp, a roof...). For now it is the bare entity: bound to its object, hanging in the
-// scene through a node of its own that the storey node puts under the site's node, and
-// selectable when made on the active storey node; it shows nothing yet.
+// lamp, a carpet, a roof, a chimney, a dormer...). Nothing of it is saved: it is rebuilt
+// from the object's catalogue model. It loads the model's meshes, makes one sub-entity per
+// sub-mesh ("<mesh>_<sub-mesh>"), sorts them by the kind their mesh's name announces
+// (solids, boolean cut volumes, plan top views, door and window plan symbols), and gives
+// every solid the material the object's material map names for it, again whenever the
+// map changes.
 //
-// It also says where an object's model file lies: modelPath turns a stored catalogue type
-// name into the model's path, refusing any name that is not a plain file name.
+// Meshes: a model's meshes belong to the mesh manager and are shared by every object of
+// that model; roofs, chimneys and dormers draw private copies instead (their copies are
+// cut per object where other objects cross them), which this entity owns.
 //
-// Made and deleted by the storey node. Main thread only.
+// Material map: the object's map from part names to material names (without ".mat"; an
+// empty value keeps the model's own material). Construction adds every material part the
+// map lacks with an empty value, without an undo step. A part finds its entry by the key
+// matcher (findMaterialKey), else through the catalogue's alias table of the model.
+//
+// The constraint types it treats apart (arch::Object::constraintType, as the catalogue
+// numbers them): 2 set into a wall (door, window), 5 roof, 7 hole in a roof or slab (roof
+// window), 9 chimney, 10 dormer.
+//
+// Its scene node is its own; the storey node hangs it under the site's node. Made and
+// deleted by the storey node; it listens to its object and, while attached, to its storey
+// node. Main thread only.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "Architecture/Objects/ObjectListener.h"
 #include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/StoreyNodeListener.h"
+#include "Math/MultiPolygon.h"
+#include "Math/Plane.h"
+#include "Math/Ring2.h"
+#include "Math/Ring3.h"
+#include "Math/Segment3.h"
+#include "Math/Transform3.h"
+#include "Math/Vector3.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/Property.h"
 
 namespace arch {
 class Object;
-}
+class Room;
+enum EWallSide : std::int32_t;
+} // namespace arch
 
 namespace engine3D {
+class Light;
+class Mesh;
 class SceneNode;
-}
+} // namespace engine3D
 
 namespace core {
 
-class ObjectEntity : public ElementEntity {
+class Boolean3D;
+
+class ObjectEntity : public ElementEntity, public arch::ObjectListener, public StoreyNodeListener {
 public:
+    using MaterialMap = std::map<std::string, std::string>;
+
+    // The constraint types the entity treats apart.
+    static constexpr int kTypeWall = 2;
+    static constexpr int kTypeRoof = 5;
+    static constexpr int kTypeHole = 7;
+    static constexpr int kTypeChimney = 9;
+    static constexpr int kTypeDormer = 10;
+
+    // One roof boolean of the model (a pan) placed in the world.
+    struct RoofBoolean {
+        // Held by the object boolean manager.
+        const Boolean3D* boolean = nullptr;
+        // The outer ring of its polygon in world space, grown by 0.0001.
+        math::Ring3<float> ring3;
+        // ring3 seen from above, point for point.
+        math::Ring2<float> ring2;
+        bool operator==(const RoofBoolean&) const = default;
+    };
+    // The roof booleans over one room (null: the plan outside every room under the roof).
+    struct RoofBooleansByRoom {
+        struct Volume {
+            const Boolean3D* boolean = nullptr;
+            // The part of the boolean's ring2 inside the room's area.
+            math::MultiPolygon<> multiPolygon;
+            bool operator==(const Volume&) const = default;
+        };
+        arch::Room* room = nullptr;
+        std::vector<Volume> volumes;
+        bool operator==(const RoofBooleansByRoom&) const = default;
+    };
+    // One convex volume in world space inside which the meshes of roofs, chimneys and
+    // dormers are cut away: a point is inside when it lies on the negative side of every
+    // plane.
+    struct RoofClipVolume {
+        // The object whose booleans produced it.
+        arch::Object* object = nullptr;
+        std::vector<math::Plane<float>> planes;
+        bool operator==(const RoofClipVolume&) const = default;
+    };
+    using TriangleLists = std::vector<std::vector<math::Vector3<float>>>;
+
+    // Loads the model and builds the sub-entities, the scene node and the properties, then
+    // listens to the object and completes its material map. A model that cannot be read
+    // gives an entity without sub-entities.
     ObjectEntity(arch::Object* object, StoreyNode* storeyNode);
-    // Leaves its node and deletes it.
+    // Clears the lights, takes the material parts out of the scene, stops listening,
+    // leaves and deletes its node, deletes the sub-entities, then the private mesh copies
+    // (the shared meshes stay with the mesh manager).
     ~ObjectEntity() override;
 
+    // ---- Entity ----
+    // The element entity's, then listens to its storey node.
+    void onAttached() override;
+    void onDetached() override;
+    // Nothing: the entity's bindings decide what is shown.
+    void setVisible(bool /*visible*/) override {}
+    // Lights reach the material parts only (not the boolean volumes).
+    void addLight(engine3D::Light* light) override;
+    void removeLight(engine3D::Light* light) override;
+    void addLightLink(engine3D::Light* light) override;
+    void removeLightLink(engine3D::Light* light) override;
+    bool acceptsDrop(SubEntity* /*subEntity*/, const math::Vector3<float>& /*point*/,
+                     const MaterialPtr& /*material*/, bool /*quiet*/) override {
+        return true;
+    }
+    // Reads the entity's properties in their frame order, then the element entity's update.
+    void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
+
+    // ---- Element entity ----
+    // The element entity's; a new object (not null) gets its material map completed and
+    // the entity listens to it instead of the previous one. The sub-entities stay.
+    void setElement(arch::Element* element) override;
     ObjectEntity* asObjectEntity() override { return this; }
     const ObjectEntity* asObjectEntity() const override { return this; }
+
+    // ---- arch::ObjectListener ----
+    // The object moved: the transform is computed at once, so that the scene node follows
+    // without waiting for the next frame.
+    void transformChanged(arch::Object* object, const math::Transform3<float>& transform) override;
+
+    // ---- StoreyNodeListener: nothing ----
+    void elementEntityAdded(ElementEntity* /*entity*/) override {}
+    void elementEntityRemoved(ElementEntity* /*entity*/) override {}
 
     // The bound object, null when none (read with dependency recording).
     arch::Object* object();
@@ -42,9 +156,168 @@ public:
     // models folder through a link) gives the empty path and one WARNING line naming it:
     // stored files are outside input, and their names must not reach other files.
     static std::string modelPath(const std::string& typeName);
+    // The boolean volumes of the object's model, held by the object boolean manager (empty
+    // without one, or without an object).
+    const std::vector<Boolean3D>& modelBooleans();
+    // The catalogue's size text of a model: the extent of its meshes' union box in the
+    // current length unit ("1.20 m x 0.60 m x 0.75 m"). Empty for a model without meshes
+    // (or that cannot be read), and without the localisation or the mesh manager.
+    static std::string modelDimensionsText(const std::string& typeName);
+
+    // The key of `map` that the part `name` takes its material from, by four passes, each
+    // taking a key only when it is the one key that matches: the key equals the name; they
+    // are equal in ASCII lower case; they are equal once simplified (lower case, and only
+    // what follows the last ':'); one simplified text contains the other (an empty name
+    // contains in every key). Nothing when no pass finds exactly one key.
+    static std::optional<std::string> findMaterialKey(const MaterialMap& map, const std::string& name);
+
+    // Whether the user is dragging the object (a drag offset is set).
+    bool isDragging() { return dragOffset.get() != math::Vector3<float>{0.0f, 0.0f, 0.0f}; }
+    // The scaling mode, read with dependency recording.
+    bool isScaling() { return scaling.get(); }
+    // Plan symbols on or off: every top view, every door or window plan symbol and the bay
+    // view.
+    void setTopViewsVisible(bool visible);
+
+    // ---- Meshes and parts ----
+    // The model's meshes as the mesh manager gave them (shared, not owned).
+    const std::vector<engine3D::Mesh*>& loadedMeshes() const { return mLoadedMeshes; }
+    // The meshes drawn: the loaded ones, or the private copies of roofs, chimneys and dormers.
+    const std::vector<engine3D::Mesh*>& meshes() const { return mMeshes; }
+    // Every part made from a sub-mesh, in creation order.
+    const std::vector<SubEntity*>& modelSubEntities() const { return mSubEntities; }
+    // The roof's "opening_..." parts.
+    const std::vector<SubEntity*>& openingSubEntities() const { return mOpeningSubEntities; }
+    // The parts that take materials and lights: solids, top views, door and window plan
+    // symbols, roof openings.
+    const std::vector<SubEntity*>& materialSubEntities() const { return mMaterialSubEntities; }
+    // The 3D parts: solids, boolean volumes and roof openings.
+    const std::vector<SubEntity*>& solidMeshSubEntities() const { return mSolidMeshSubEntities; }
+    const std::vector<SubEntity*>& bayTopViewSubEntities() const { return mBayTopViewSubEntities; }
+    const std::vector<SubEntity*>& topViewSubEntities() const { return mTopViewSubEntities; }
+    const std::vector<SubEntity*>& booleanSubEntities() const { return mBooleanSubEntities; }
+    // The "bayView" part of an object set into a wall; null for other types.
+    SubEntity* bayViewSubEntity() const { return mBayViewSubEntity; }
 
 private:
+    // modelPath without the log line; nothing for a name that is not a plain file name.
+    static std::optional<std::string> containedModelPath(const std::string& typeName);
+    // Construction steps (ObjectEntityModel.cpp).
+    void loadModel(const std::string& typeName, int constraintType);
+    void buildSubEntities(int constraintType);
+    void buildBayView();
+    // Adds the material parts the object's map lacks, with empty values, without an undo
+    // step.
+    void completeMaterialMap(arch::Object& target);
+    void listenTo(arch::Object* target);
+
+    // Bindings (their full behaviour comes with placement, display and the roof work).
+    arch::EWallSide attachedWallSideSeenBindingFunction();
+    engine3D::Light* assignedLightBindingFunction();
+    math::Transform3<float> transformBindingFunction();
+    std::uint32_t visibleDirtyBindingFunction() { return visibleDirtyBinding.nextCount(); }
+    std::uint32_t bayViewSubEntityDirtyBindingFunction() { return bayViewSubEntityDirtyBinding.nextCount(); }
+    std::uint32_t renderingStateDirtyBindingFunction() { return renderingStateDirtyBinding.nextCount(); }
+    std::uint32_t meshesDirtyBindingFunction() { return meshesDirtyBinding.nextCount(); }
+    std::vector<RoofBoolean> roofBooleansBindingFunction() { return {}; }
+    math::Ring2<float> roofBooleans2DUnifiedBindingFunction() { return {}; }
+    TriangleLists roofBooleans3DTrianglesWorldBindingFunction() { return {}; }
+    TriangleLists roofBooleans3DTrianglesWorldSmallerBindingFunction() { return {}; }
+    std::vector<math::Segment3<float>> roofOverhangsLocalBindingFunction() { return {}; }
+    std::vector<math::Segment3<float>> roofOverhangsWorldBindingFunction() { return {}; }
+    std::vector<RoofBooleansByRoom> roofBooleansByRoomBindingFunction() { return {}; }
+    std::vector<RoofClipVolume> roofClipVolumesBindingFunction() { return {}; }
+
+    // Material assignment (ObjectEntityMaterials.cpp).
+    MaterialMap materialNamesBindingFunction();
+    void assignMaterial(SubEntity& part, const MaterialMap& map, const std::string& typeName,
+                        bool printableNames);
+
+    // The object the entity listens to (its bound object, kept for the last call).
+    arch::Object* mListenedObject = nullptr;
+    // The storey node it listens to while attached.
+    StoreyNode* mAttachedNode = nullptr;
+    // modelPath of the bound object's type name.
+    std::string mModelPath;
     std::unique_ptr<engine3D::SceneNode> mNode;
+    std::vector<engine3D::Mesh*> mLoadedMeshes;
+    std::vector<engine3D::Mesh*> mMeshes;
+    std::vector<std::unique_ptr<engine3D::Mesh>> mPrivateMeshes;
+    std::vector<SubEntity*> mSubEntities;
+    std::vector<SubEntity*> mOpeningSubEntities;
+    std::vector<SubEntity*> mMaterialSubEntities;
+    std::vector<SubEntity*> mSolidMeshSubEntities;
+    std::vector<SubEntity*> mBayTopViewSubEntities;
+    std::vector<SubEntity*> mTopViewSubEntities;
+    std::vector<SubEntity*> mBooleanSubEntities;
+    SubEntity* mBayViewSubEntity = nullptr;
+
+public:
+    // The object's position minus the pressed point while the user drags it; zero otherwise.
+    utilities::BasicProperty<math::Vector3<float>, ObjectEntity, &ObjectEntity::emptySlot> dragOffset{
+        this, math::Vector3<float>{0.0f, 0.0f, 0.0f}};
+    // Scaling mode, switched by the contextual menu.
+    utilities::BasicProperty<bool, ObjectEntity, &ObjectEntity::emptySlot> scaling{this, false};
+
+    // Which side of its wall the camera sees an object set into a wall from.
+    utilities::Property<arch::EWallSide, ObjectEntity, &ObjectEntity::attachedWallSideSeenBindingFunction,
+                        &ObjectEntity::emptySlot>
+        attachedWallSideSeenBinding{this};
+    // The light that lights the object, or null.
+    utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::assignedLightBindingFunction,
+                        &ObjectEntity::emptySlot>
+        assignedLightBinding{this};
+    // The entity's placement; the scene node follows it.
+    utilities::Property<math::Transform3<float>, ObjectEntity, &ObjectEntity::transformBindingFunction,
+                        &ObjectEntity::emptySlot>
+        transformBinding{this};
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::visibleDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        visibleDirtyBinding{this};
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::bayViewSubEntityDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        bayViewSubEntityDirtyBinding{this};
+    // Highlight and colours of the materials.
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::renderingStateDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        renderingStateDirtyBinding{this};
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::meshesDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        meshesDirtyBinding{this};
+
+    // A copy of the object's material map (also reads the perspective camera's state);
+    // when it changes, every material part takes its material again.
+    void onMaterialNamesChanged();
+    utilities::Property<MaterialMap, ObjectEntity, &ObjectEntity::materialNamesBindingFunction,
+                        &ObjectEntity::onMaterialNamesChanged>
+        materialNamesBinding{this};
+
+    // The roof properties.
+    utilities::Property<std::vector<RoofBoolean>, ObjectEntity, &ObjectEntity::roofBooleansBindingFunction,
+                        &ObjectEntity::emptySlot>
+        roofBooleansBinding{this};
+    utilities::Property<math::Ring2<float>, ObjectEntity, &ObjectEntity::roofBooleans2DUnifiedBindingFunction,
+                        &ObjectEntity::emptySlot>
+        roofBooleans2DUnifiedBinding{this};
+    utilities::Property<TriangleLists, ObjectEntity,
+                        &ObjectEntity::roofBooleans3DTrianglesWorldBindingFunction, &ObjectEntity::emptySlot>
+        roofBooleans3DTrianglesWorldBinding{this};
+    utilities::Property<TriangleLists, ObjectEntity,
+                        &ObjectEntity::roofBooleans3DTrianglesWorldSmallerBindingFunction,
+                        &ObjectEntity::emptySlot>
+        roofBooleans3DTrianglesWorldSmallerBinding{this};
+    utilities::Property<std::vector<math::Segment3<float>>, ObjectEntity,
+                        &ObjectEntity::roofOverhangsLocalBindingFunction, &ObjectEntity::emptySlot>
+        roofOverhangsLocalBinding{this};
+    utilities::Property<std::vector<math::Segment3<float>>, ObjectEntity,
+                        &ObjectEntity::roofOverhangsWorldBindingFunction, &ObjectEntity::emptySlot>
+        roofOverhangsWorldBinding{this};
+    utilities::Property<std::vector<RoofBooleansByRoom>, ObjectEntity,
+                        &ObjectEntity::roofBooleansByRoomBindingFunction, &ObjectEntity::emptySlot>
+        roofBooleansByRoomBinding{this};
+    utilities::Property<std::vector<RoofClipVolume>, ObjectEntity,
+                        &ObjectEntity::roofClipVolumesBindingFunction, &ObjectEntity::emptySlot>
+        roofClipVolumesBinding{this};
 };
 
 } // namespace core

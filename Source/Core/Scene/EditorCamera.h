@@ -1,10 +1,10 @@
 #pragma once
-// What the scene entities ask of the camera manager above them: where the camera is, and
-// how long a length given in screen units is in the scene at a given view depth. Labels
-// and dimension figures use the second to keep their size on screen while the view is
-// zoomed or moved.
+// What the scene entities ask of the camera manager above them: where the camera is, how
+// long a length given in screen units is in the scene at a given view depth, and how much
+// to scale a grip or marker at a given place. Labels and dimension figures use the second,
+// grips the third, to keep their size on screen while the view is zoomed or moved.
 //
-// Both answers are read with dependency recording: a binding that asks runs again when the
+// All answers are read with dependency recording: a binding that asks runs again when the
 // camera moves, its frustum changes or the render target is resized.
 //
 // The camera manager implements it and registers it with setInstance when it is made,
@@ -12,7 +12,11 @@
 // registered the entities skip the calls (labels then keep their own size). Main thread
 // only.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Math/Transform3.h"
+#include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -32,6 +36,30 @@ public:
     // The factors that turn a length in screen units into a length in the scene at view
     // depth `depth` (metres from the camera): x for x, y for y, z equal to x.
     virtual math::Vector3<float> getScreenScaleAtDistance(float depth) = 0;
+    // The uniform scale for a mark of fixed size on screen at world `position`: c = the x
+    // factor of getScreenScaleAtDistance at the position's distance from the camera, times
+    // the skin's point scale and the screen's scale; the result is
+    // c × (1 − a + a^(c / 0.001353)) for the attenuation a. With a = 1 the mark keeps its
+    // size on screen exactly; below 1 it shrinks on screen as the view zooms out, so that a
+    // far view is not covered by grips.
+    virtual float computeGripScale(const math::Vector3<float>& position, float attenuation) = 0;
+
+    // The camera in use and the plan camera's view, which the grid and the plan background
+    // follow; each read with dependency recording too.
+    // Which camera drives the view: 0 the plan camera, another value a perspective one.
+    virtual std::int32_t getCameraState() = 0;
+    // The state of the perspective camera: 1 aerial, 2 visit; transitions and exports use
+    // further values.
+    virtual std::int32_t getPerspectiveCameraState() = 0;
+    // The size of the plan camera's view in metres: (ortho size × aspect ratio, ortho size).
+    virtual math::Vector2<float> getOrthoFrustumSize() = 0;
+    // The plan camera's zoom: its ortho size, the height of its view in metres.
+    virtual float getOrthoSize() = 0;
+    // The longer side of the plan camera's view.
+    float getOrthoExtent() {
+        const math::Vector2<float> size = getOrthoFrustumSize();
+        return std::max(size.x, size.y);
+    }
 
     static EditorCamera* getInstance() { return sInstance; }
     // Null unregisters.

@@ -26,7 +26,8 @@
 
 namespace engine3D {
 class ArchitectureScene;
-}
+class RenderTarget;
+} // namespace engine3D
 
 namespace utilities {
 class UndoCommandGroup;
@@ -73,6 +74,12 @@ public:
 
     // Asks for a new frame (every application listener hears of it).
     virtual void requestRepaint() = 0;
+
+    // True while the project is only visited; read with dependency recording.
+    virtual bool isInVisitorMode() = 0;
+    // The surface the editor's views are drawn into (its size in pixels); null before it
+    // exists.
+    virtual engine3D::RenderTarget* getRenderTarget() = 0;
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

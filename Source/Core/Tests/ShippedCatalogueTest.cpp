@@ -191,6 +191,18 @@ TEST_F(ShippedCatalogue, HoldsTheIdentifiersTheApplicationNames) {
     EXPECT_EQ(roofWindow->categoryId, "Toits");
     EXPECT_TRUE(catalogue->isJoinery(*roofWindow));
     EXPECT_FALSE(catalogue->isJoinery(*catalogue->getObjectInformation("canape_001")));
+    // The roof pieces by how they stand on a roof: the roof window is a hole in a pan, the
+    // chimney stack follows the pans, the dormer stands on them as a point.
+    struct RoofPiece {
+        const char* id;
+        int constraintType;
+    };
+    for (const RoofPiece& piece : {RoofPiece{"Velux_002", 7}, RoofPiece{"souche_cheminee_001", 9},
+                                   RoofPiece{"lucarne_001", 10}, RoofPiece{"toit_deux_pans_001", 5}}) {
+        const core::ObjectInformation* record = catalogue->getObjectInformation(piece.id);
+        ASSERT_NE(record, nullptr) << piece.id;
+        EXPECT_EQ(record->constraintType, piece.constraintType) << piece.id;
+    }
 
     for (const char* id :
          {"blanc_001", "enduit_004", "parquet_022", "ground_herbe_2", "beige_006", "gris_001"})

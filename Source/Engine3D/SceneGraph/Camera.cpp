@@ -46,6 +46,16 @@ float Camera::getFovY() {
     return mFrustum.getFovY();
 }
 
+void Camera::setFrustum(const Frustum& frustum) {
+    // A frustum made elsewhere carries its own view (none at all for a new one). The camera
+    // sets its view only when its placement or a projection parameter changes: a frustum with
+    // the parameters the camera has already leaves `transformDirty` clean, and its view would
+    // stay in place of the camera's until the camera next moved.
+    const Matrix4f view = mFrustum.getView();
+    mFrustum.assign(frustum);
+    mFrustum.setView(view);
+}
+
 std::uint32_t Camera::transformDirtyBinding() {
     // Reading the projection parameters makes a change of any of them re-run this binding.
     mFrustum.getType();

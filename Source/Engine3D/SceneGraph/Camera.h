@@ -46,8 +46,10 @@ public:
     float getAspect();
     float getFar();
     float getFovY();
-    // Takes every value of `frustum` into the camera's own.
-    void setFrustum(const Frustum& frustum) { mFrustum.assign(frustum); }
+    // Takes the projection of `frustum` (type, parameters, projection matrix) into the
+    // camera's own; the view stays the camera's, from its placement, whatever view
+    // `frustum` carries.
+    void setFrustum(const Frustum& frustum);
 
     // The ray through (x, y) in normalised device coordinates, in world space when the
     // camera is attached to a node (in view space otherwise).

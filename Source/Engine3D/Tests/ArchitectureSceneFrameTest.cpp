@@ -1,6 +1,7 @@
 // The architecture scene's frame on llvmpipe: the tiny scene as drawn and blitted, the
-// dimensions over or behind the geometry by edition mode, a frame skipped during the
-// application's update, the debug groups of a frame, the shadow passes and reference images.
+// same picture after the camera is given the frustum it has, the dimensions over or behind
+// the geometry by edition mode, a frame skipped during the application's update, the debug
+// groups of a frame, the shadow passes and reference images.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +16,12 @@
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Scene/ShadowMapAssigner.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
 
 namespace {
 
+using engine3D::Frustum;
 using engine3D::Light;
 using engine3D::LightRegistry;
 using engine3D::Renderable;
@@ -29,6 +33,8 @@ using engine3D::testing::GLCall;
 using engine3D::testing::GLCallCounter;
 using engine3D::testing::kHostHeight;
 using engine3D::testing::kHostWidth;
+using engine3D::testing::Layer;
+using engine3D::testing::maskOf;
 using engine3D::testing::Picture;
 using engine3D::testing::Seen;
 using engine3D::testing::TinySceneGL;
@@ -76,6 +82,43 @@ TEST_F(TinySceneGL, ShowsTheClearColourAtTheCornersAndTheBoxAtTheCentre) {
     const platform::Image written = platform::ImageFile::loadPlatformImage(path);
     EXPECT_EQ(written.width(), kHostWidth);
     EXPECT_EQ(written.height(), kHostHeight);
+}
+
+// Whatever hands the camera a frustum (a zoom, a change of view) may hand it the one it has
+// already, as a new frustum that carries no view. Every layer is drawn and culled with the
+// camera's view-projection: the lit ground, the batched box, the dimension band and an
+// overlay mark must all show as before, in the first frame after it and in the next.
+TEST_F(TinySceneGL, DrawsTheSamePictureAfterTheCameraIsGivenTheFrustumItHas) {
+    scene->setMSAASamples(0);
+    addMesh(maskOf(Layer::eLayerOverlay3D), flatMaterial({0.95f, 0.9f, 0.1f, 1.0f}),
+            quadAt(2.0f, -3.0f, 3.0f, -2.0f, 0.1f), false);
+    const auto mark = pixelOf(2.5f, -2.5f, 0.1f);
+    const auto groundPixel = pixelOf(-2.5f, 2.5f);
+    const auto band = pixelOf(2.5f, 0.0f, kBoxHeight / 2.0f);
+    frame();
+    const Picture before = picture();
+    const struct {
+        const char* name;
+        std::array<int, 2> pixel;
+        Seen seen;
+    } probes[] = {{"box", {32, 32}, Seen::eBox},
+                  {"ground", groundPixel, Seen::eGround},
+                  {"dimension band", band, Seen::eLine},
+                  {"overlay mark", mark, Seen::eFarBox}};
+    for (const auto& probe : probes)
+        ASSERT_EQ(classify(before.at(probe.pixel[0], probe.pixel[1])), probe.seen) << probe.name;
+
+    camera.setFrustum(
+        Frustum(camera.getFovY(), camera.getAspect(), camera.getFrustum().getNear(), camera.getFar()));
+    for (const int frameIndex : {1, 2}) {
+        SCOPED_TRACE(frameIndex);
+        frame();
+        const Picture after = picture();
+        for (const auto& probe : probes)
+            EXPECT_EQ(classify(after.at(probe.pixel[0], probe.pixel[1])), probe.seen)
+                << probe.name << ": " << describe(after.at(probe.pixel[0], probe.pixel[1]));
+        EXPECT_TRUE(after.rows == before.rows) << "the picture changed";
+    }
 }
 
 // In the plan view (edition-mode state 0) the dimensions are drawn over everything; in the

@@ -145,3 +145,39 @@ TEST_F(Camera, WorldRaysStartAtTheCameraAndTurnWithIt) {
     const Frustum::Ray local = loose.getWorldRay(0, 0);
     expectNear(local.direction, {0, 0, -1}, "unattached direction");
 }
+
+// The scene draws and culls with the frustum's view-projection. A frustum handed to the
+// camera brings a projection; its view, if any, is not the camera's. Before each case the
+// camera has been read, so nothing of its own is pending, as between two frames.
+TEST_F(Camera, KeepsItsOwnViewWhenGivenAFrustum) {
+    const Frustum plan = Frustum::orthographic(1, 10, 1, 0.4f, 200);
+    Frustum carryingAView = plan;
+    carryingAView.setView(Matrix4f::makeTranslation({100, 0, 0}));
+    struct Case {
+        const char* name;
+        Frustum before;
+        Frustum given;
+    };
+    const Case cases[] = {
+        {"the projection it has again", plan, plan},
+        {"another projection", Frustum(1.2f, 1, 0.1f, 150), plan},
+        {"the projection it has, with another view", plan, carryingAView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.setFrustum(c.before);
+        camera.getFrustum();
+        const Matrix4f view = camera.getViewMatrix();
+
+        camera.setFrustum(c.given);
+        Frustum& frustum = camera.getFrustum();
+        EXPECT_EQ(frustum.getView(), view);
+        EXPECT_EQ(frustum.getViewProjection(), frustum.getProjection() * view);
+        // The camera at (0, −10, 0) looks along +y: the origin is ahead, mid-view.
+        const math::Vector2<float> clip = camera.worldToClip({0, 0, 0});
+        EXPECT_NEAR(clip.x, 0, 1e-5f);
+        EXPECT_NEAR(clip.y, 0, 1e-5f);
+        EXPECT_TRUE(frustum.isVisible(math::AABB3<float>{{-1, -1, -1}, {1, 1, 1}}));
+        EXPECT_FALSE(frustum.isVisible(math::AABB3<float>{{-1, -21, -1}, {1, -19, 1}})) << "behind";
+    }
+}

@@ -28,6 +28,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/SiteTestSupport.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Entities/WireEntity.h"
 #include "Core/SettingsSource.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tests/Support/SiteFrameDriver.h"
@@ -212,9 +213,12 @@ TEST_F(ArchitectureSite, EntitiesWithANodeOfTheirOwnHangItUnderTheSitesNodeWhile
         EXPECT_NE(node, siteNode);
         EXPECT_EQ(node->parent.get(), siteNode);
         EXPECT_TRUE(entity->isSelectable()) << "made on the active storey node";
+        // A wire entity hangs the nodes of its end grips there first.
+        if (core::WireEntity* wire = entity->asWireEntity())
+            hung.insert(hung.end(), {wire->gripNode(0), wire->gripNode(1)});
         hung.push_back(node);
     }
-    // The ground's node first, then the four in the order they came.
+    // The ground's node first, then the others in the order they came.
     std::vector<engine3D::SceneNode*> expected = {site.groundEntity()->sceneNode.get()};
     expected.insert(expected.end(), hung.begin(), hung.end());
     EXPECT_EQ(childrenOf(siteNode), expected);

@@ -1,6 +1,7 @@
 // A loaded site as the editor draws it, on the headless context: the generated house of
 // about 1,000 wall pieces, furnished with the shipped door, window and sofa models, loads
-// into a site whose entities show nothing yet, so the frame is the clear colour in the plan
+// into a site whose object entities draw their models and whose other entities show
+// nothing yet: with the objects' parts hidden, the frame is the clear colour in the plan
 // and in 3D, with no GL error.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 
 #include "Architecture/Objects/Object.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Tests/Support/EntityFrame.h"
 #include "Core/Tests/Support/FakeEntityScene.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
@@ -43,7 +46,13 @@ protected:
     engine3D::EngineResourceLoader loader;
 };
 
-TEST_F(SiteFrame, ALoadedHouseDrawsNothingYet) {
+// Every part of the site's object entities hidden.
+void hideObjects(const std::vector<core::ObjectEntity*>& objects) {
+    for (core::ObjectEntity* entity : objects)
+        for (const auto& part : entity->subEntities()) part.second->setVisible(false);
+}
+
+TEST_F(SiteFrame, ALoadedHouseDrawsOnlyItsObjectsYet) {
     velmora_test::FakeEntityScene entityScene;
     velmora_test::FakeEntityTools tools;
     velmora_test::GeneratedHouse house(velmora_test::GeneratedHouse::kAbout1000Walls);
@@ -76,12 +85,15 @@ TEST_F(SiteFrame, ALoadedHouseDrawsNothingYet) {
 
     // The house spans 36 m: 6 pixels per metre around its middle.
     usePlanCamera(6.0f, 18.0f, 18.0f);
+    EXPECT_GT(notClear(draw()), 0);
+    hideObjects(objects);
     EXPECT_EQ(notClear(draw()), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     host->mode.set(arch::eEditionMode3D);
     frames.frame(arch::eEditionMode3D);
     usePerspectiveCamera({-10.0f, -10.0f, 20.0f}, {18.0f, 18.0f, 0.0f});
+    hideObjects(objects);
     EXPECT_EQ(notClear(draw()), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

@@ -1,5 +1,7 @@
 #include "Core/Tests/Support/FakeEditorCamera.h"
 
+#include <cmath>
+
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
@@ -25,6 +27,22 @@ math::Vector3<float> FakeEditorCamera::getScreenScaleAtDistance(float depth) {
     frustum.getFovY();
     frustum.getAspect();
     return frustum.worldUnitsPerPixel(targetWidth.get(), targetHeight.get(), depth);
+}
+
+math::Vector2<float> FakeEditorCamera::getOrthoFrustumSize() {
+    engine3D::Frustum& frustum = camera.getFrustum();
+    const float size = frustum.getOrthoSize();
+    return {size * frustum.getAspect(), size};
+}
+
+float FakeEditorCamera::getOrthoSize() {
+    return camera.getFrustum().getOrthoSize();
+}
+
+float FakeEditorCamera::computeGripScale(const math::Vector3<float>& position, float attenuation) {
+    const float distance = (position - getCameraTransform().position).length();
+    const float c = getScreenScaleAtDistance(distance).x * density.get();
+    return c * (1.0f - attenuation + std::pow(attenuation, c / 0.001353f));
 }
 
 } // namespace velmora_test

@@ -3,12 +3,17 @@
 // camera drawn into a render target of a stated size in pixels, one screen unit being one
 // pixel. The camera transform is the local transform of the camera's node; the screen
 // scale is the size of a pixel at the asked depth, from the camera's frustum (orthographic
-// or perspective). Both are read with dependency recording: the node's transform, the
-// frustum's parameters and the target size. It also records every depth it was asked for.
+// or perspective); the grip scale follows the camera manager's formula from that pixel size
+// and a density the test sets (1 unless set). All are read with dependency recording: the
+// node's transform, the frustum's parameters, the target size and the density. It also
+// records every depth it was asked for. The camera states are stored values a test sets
+// (the plan camera and aerial at first); the plan camera's view size and zoom are read from
+// the camera's frustum.
 //
 // The camera is not owned and must outlive the fake. Registered while it lives. Main
 // thread only.
 
+#include <cstdint>
 #include <vector>
 
 #include "Core/Scene/EditorCamera.h"
@@ -29,10 +34,22 @@ public:
     // The identity while the camera hangs on no node.
     math::Transform3<float> getCameraTransform() override;
     math::Vector3<float> getScreenScaleAtDistance(float depth) override;
+    std::int32_t getCameraState() override { return cameraState.get(); }
+    std::int32_t getPerspectiveCameraState() override { return perspectiveCameraState.get(); }
+    // (ortho size × aspect, ortho size) of the camera's frustum, whatever its projection.
+    math::Vector2<float> getOrthoFrustumSize() override;
+    float getOrthoSize() override;
+    float computeGripScale(const math::Vector3<float>& position, float attenuation) override;
 
     engine3D::Camera& camera;
     utilities::BasicProperty<int, FakeEditorCamera, &FakeEditorCamera::emptySlot> targetWidth;
     utilities::BasicProperty<int, FakeEditorCamera, &FakeEditorCamera::emptySlot> targetHeight;
+    utilities::BasicProperty<std::int32_t, FakeEditorCamera, &FakeEditorCamera::emptySlot> cameraState{this,
+                                                                                                       0};
+    utilities::BasicProperty<std::int32_t, FakeEditorCamera, &FakeEditorCamera::emptySlot>
+        perspectiveCameraState{this, 1};
+    // The skin's point scale times the screen's scale, as the grip scale sees it.
+    utilities::BasicProperty<float, FakeEditorCamera, &FakeEditorCamera::emptySlot> density{this, 1.0f};
     // Every depth getScreenScaleAtDistance was asked for, in order.
     std::vector<float> depthsAsked;
 };

@@ -4,6 +4,7 @@
 // values, read with dependency recording), and command groups kept exactly as the
 // application keeps them, over an undo history of its own, the open group being the
 // building's command group when a building is given. It counts the repaints asked for.
+// The visitor flag is a stored value a test sets, the render target one it hands over.
 //
 // It serves the model (arch::ApplicationHost) and the engine (engine3D::ApplicationHost)
 // as well, through two small adapters, so that a test registers one application for all
@@ -48,6 +49,8 @@ public:
     void clearCommandGroup() override;
     bool hasCommandGroup() override { return !mOpen.empty(); }
     void requestRepaint() override { ++repaintRequests; }
+    bool isInVisitorMode() override { return visitorMode.get(); }
+    engine3D::RenderTarget* getRenderTarget() override { return renderTarget; }
 
     // The open groups, outermost first.
     const std::vector<utilities::UndoCommandGroup*>& openGroups() const { return mOpen; }
@@ -65,6 +68,9 @@ public:
     int saveRequests = 0;
     // How many frames were asked for.
     int repaintRequests = 0;
+    utilities::BasicProperty<bool, FakeEditorHost, &FakeEditorHost::emptySlot> visitorMode{this, false};
+    // The application's render target as a test sets it; not owned.
+    engine3D::RenderTarget* renderTarget = nullptr;
 
     // What the engine reads: the update flag, the rig node; and what it tells.
     bool updating = false;

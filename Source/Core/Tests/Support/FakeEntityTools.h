@@ -2,12 +2,14 @@
 // The selection tool as the entity tests need it: a selection of elements that the test
 // edits, held in a stored value so that every entity that asked whether its element is
 // selected hears of a change; an element that leaves the model leaves the selection. It
-// records the removed elements and node-list splits handed to it, in order. Registered
-// while it lives. Main thread only.
+// records the removed elements and node-list splits handed to it, in order. The selected
+// node lists are those the selected walls and rooms are made of. Registered while it
+// lives. Main thread only.
 
 #include <algorithm>
 #include <vector>
 
+#include "Architecture/Structure.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/EntityTools.h"
 #include "Utilities/BasicProperty.h"
@@ -38,6 +40,21 @@ public:
     }
     void nodeListSplit(arch::NodeList* nodeList, arch::Node* splitNode, arch::Node* newNode) override {
         splits.push_back({nodeList, splitNode, newNode});
+    }
+
+    // The lists of the selected structures, each once, in selection order (read with
+    // dependency recording).
+    std::vector<arch::NodeList*> getSelectedNodeLists() override {
+        std::vector<arch::NodeList*> lists;
+        for (arch::Element* element : selection.get()) {
+            arch::Structure* structure = element->asStructure();
+            if (structure == nullptr) continue;
+            std::vector<arch::NodeList*> own;
+            structure->appendNodeLists(own);
+            for (arch::NodeList* list : own)
+                if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+        }
+        return lists;
     }
 
     void select(arch::Element* element) {

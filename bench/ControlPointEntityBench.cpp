@@ -1,0 +1,171 @@
+// The control-point entities of the generated houses of 120 and 936 wall pieces, loaded into
+// a site whose first frame has made an entity per control point, under a plan camera.
+//
+// - BM_ControlPointSteadyFrame: the per-frame update of every control-point entity while
+//   nothing changes: each reads its bindings, all clean.
+// - BM_ControlPointSelectRoom: one room is selected in place of the other of a pair of
+//   neighbouring rooms in the house's middle, then every control-point entity gets its
+//   frame. Only the points of the two rooms should run their bindings again: `rerun`
+//   counts the entities whose grips were sized again per step, `room_points` the points
+//   of the two rooms.
+//
+// Both report `per_wall`, the time per wall piece of the house: the growth from the small
+// house to the large one is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ControlPointEntity.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/FakeEntityScene.h"
+#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tests/Support/SiteFrameDriver.h"
+#include "Core/core.pb.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "EngineEnvironment.h"
+
+namespace {
+
+using velmora_test::GeneratedHouse;
+
+// The engine over the shipped shaders, made once per process.
+bench::EngineEnvironment& environment() {
+    static bench::EngineEnvironment made(64, 64);
+    return made;
+}
+
+// A loaded house, its first frame run, seen from a plan camera above its middle.
+struct LoadedHouse {
+    explicit LoadedHouse(int k) : house(k) {
+        proto::core::ArchitectureSite message;
+        house.architecture.save(message.mutable_architecture());
+        cameraNode.attachMovableObject(&camera);
+        camera.setFrustum(engine3D::Frustum::orthographic(1.0f, 20.0f, 1.0f, 0.1f, 100.0f));
+        math::Transform3<float> placement;
+        placement.position = {static_cast<float>(k) * 2.0f, static_cast<float>(k) * 2.0f, 50.0f};
+        cameraNode.transform.set(placement);
+
+        site = std::make_unique<core::ArchitectureSite>(&root);
+        host.setArchitecture(site->architecture());
+        scene.site.set(site.get());
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        velmora_test::SiteFrameDriver(*site).frame();
+        velmora_test::SiteFrameDriver(*site).frame();
+        entities = site->currentStoreyNode()->controlPointEntities.get();
+    }
+    ~LoadedHouse() {
+        host.setArchitecture(nullptr);
+        scene.site.set(nullptr);
+        site.reset();
+        cameraNode.detachMovableObject(&camera);
+    }
+
+    void frame() {
+        for (core::ControlPointEntity* entity : entities)
+            entity->updateApplicationEditionModeState(arch::eEditionModePlan, 0.0f, 0.0f);
+    }
+
+    GeneratedHouse house;
+    engine3D::SceneNode root{"Root"};
+    engine3D::SceneNode cameraNode{"Camera"};
+    engine3D::Camera camera;
+    velmora_test::FakeEditorHost host;
+    velmora_test::FakeEntityScene scene;
+    velmora_test::FakeEntityTools tools;
+    velmora_test::FakeEditorCamera editorCamera{camera, 1024, 1024};
+    std::unique_ptr<core::ArchitectureSite> site;
+    std::vector<core::ControlPointEntity*> entities;
+};
+
+void reportPerWall(benchmark::State& state, double walls) {
+    state.counters["per_wall"] = benchmark::Counter(walls, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
+}
+
+std::set<arch::ControlPoint*> pointsOf(arch::Room* room) {
+    std::set<arch::ControlPoint*> points;
+    arch::NodeList* contour = room->contour();
+    arch::Node* node = contour->firstNode();
+    for (std::uint64_t i = 0; i < contour->nodeCount() && node != nullptr; ++i, node = node->nextNode())
+        points.insert(node->controlPoint());
+    return points;
+}
+
+void BM_ControlPointSteadyFrame(benchmark::State& state) {
+    if (!environment().context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    LoadedHouse loaded(static_cast<int>(state.range(0)));
+    for (auto _ : state) loaded.frame();
+    state.counters["walls"] = static_cast<double>(loaded.house.walls);
+    state.counters["entities"] = static_cast<double>(loaded.entities.size());
+    reportPerWall(state, static_cast<double>(loaded.house.walls));
+}
+
+void BM_ControlPointSelectRoom(benchmark::State& state) {
+    if (!environment().context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    LoadedHouse loaded(static_cast<int>(state.range(0)));
+    const std::vector<arch::Room*>& rooms = loaded.site->architecture()->currentStorey()->rooms();
+    arch::Room* pair[2] = {rooms[rooms.size() / 2], rooms[rooms.size() / 2 + 1]};
+    std::set<arch::ControlPoint*> points = pointsOf(pair[0]);
+    for (arch::ControlPoint* point : pointsOf(pair[1])) points.insert(point);
+    loaded.tools.select(pair[1]);
+    loaded.frame();
+
+    std::vector<std::uint32_t> before(loaded.entities.size());
+    std::size_t reruns = 0;
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < loaded.entities.size(); ++i)
+            before[i] = loaded.entities[i]->scaleDirtyBinding.cachedValue();
+        state.ResumeTiming();
+
+        arch::Room* next = pair[steps % 2];
+        loaded.tools.clearSelection();
+        loaded.tools.select(next);
+        loaded.frame();
+
+        state.PauseTiming();
+        for (std::size_t i = 0; i < loaded.entities.size(); ++i)
+            reruns += loaded.entities[i]->scaleDirtyBinding.cachedValue() != before[i] ? 1 : 0;
+        ++steps;
+        state.ResumeTiming();
+    }
+    state.counters["walls"] = static_cast<double>(loaded.house.walls);
+    state.counters["rerun"] = steps > 0 ? static_cast<double>(reruns) / static_cast<double>(steps) : 0.0;
+    state.counters["room_points"] = static_cast<double>(points.size());
+    reportPerWall(state, static_cast<double>(loaded.house.walls));
+}
+
+} // namespace
+
+BENCHMARK(BM_ControlPointSteadyFrame)
+    ->Arg(GeneratedHouse::kAbout100Walls)
+    ->Arg(GeneratedHouse::kAbout1000Walls)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ControlPointSelectRoom)
+    ->Arg(GeneratedHouse::kAbout100Walls)
+    ->Arg(GeneratedHouse::kAbout1000Walls)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
