@@ -33,6 +33,10 @@ public:
     EntityTools& operator=(const EntityTools&) = delete;
 
     virtual bool isSelected(ElementEntity* entity) = 0;
+    // The contextual menu's wall-top snapped altitude: the top of the walls the menu last
+    // snapped to, which the room entities treat as the level the user works on when it
+    // lies above the current storey altitude. Read with dependency recording.
+    virtual float wallTopSnappedAltitude() = 0;
     // The element leaves the model: every selection entry that names its id goes.
     virtual void elementRemoved(arch::Element* element) = 0;
     // The node list was cut in two at `splitNode`, `newNode` starting the new list: the

@@ -1,27 +1,268 @@
 #pragma once
-// The entity of one room or terrain. For now it is the bare structure entity: bound to its
-// room, hanging under the site's node, selectable when made on the active storey node; it
-// shows nothing yet.
+// The entity of one room or terrain: the scene-side mirror of an arch::Room. In the plan it
+// shows a filled area, the outlines of the openings objects cut into the floor and a label
+// with the room's name and area; in 3D the floor, the ceiling, the faces of both slabs and
+// the sides of their openings, lit by a point light of its own.
 //
-// Made and deleted by the storey node. Main thread only.
+// This class holds the parts, the light, the label and their nodes, the reactive state the
+// drawing follows (where the room lies against the level the user works on, whether it is
+// shown at all, the edition mode), the two spatial queries that find the objects cutting
+// its slabs and the rooms around it, and the operations other parts of the editor call.
+//
+// Parts ("room_…", see RoomEntity.cpp): the plan fill and its opening strokes; the top of
+// the top slab, its openings, the ceiling, the floor, the bottom slab's openings and its
+// underside; and a floor-thickness part that is never shown.
+//
+// Scene nodes: the label node (carrying the label's node) and the light node hang under
+// the site's node from construction; the label node leaves it when the entity is detached,
+// the light node when the entity is deleted. The entity owns both nodes, the light and the
+// label.
+//
+// Made by the storey node for each room of its storey, deleted by it. Main thread only;
+// the bindings run lazily inside property reads.
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Architecture/Objects/FindCollidingObjectsQuery.h"
+#include "Architecture/Rooms/FindCollidingNodeListsQuery.h"
 #include "Core/Entities/StructureEntity.h"
+#include "Core/SettingsListener.h"
+#include "Math/AABB3.h"
+#include "Math/MultiPolygon.h"
+#include "Math/Polygon.h"
+#include "Math/Ring2.h"
+#include "Math/Vector3.h"
+#include "Utilities/Property.h"
 
 namespace arch {
 class Room;
 }
 
+namespace engine3D {
+class Light;
+class SceneNode;
+} // namespace engine3D
+
+namespace utilities {
+class UndoCommandGroup;
+}
+
 namespace core {
 
-class RoomEntity : public StructureEntity {
+class TextEntity;
+
+class RoomEntity : public StructureEntity, public SettingsListener {
 public:
+    using MultiPolygon2D = math::MultiPolygon<math::Polygon<math::Ring2<float>>>;
+
+    // The names of the parts.
+    static constexpr const char* kFill = "room_fill";
+    static constexpr const char* kFillOpeningsStrokes = "room_fillOpeningsStrokes";
+    static constexpr const char* kTopSlabTop = "room_topSlabTop";
+    static constexpr const char* kTopSlabOpenings = "room_topSlabOpenings";
+    static constexpr const char* kCeiling = "room_ceiling";
+    static constexpr const char* kFloor = "room_floor";
+    static constexpr const char* kBottomSlabOpenings = "room_bottomSlabOpenings";
+    static constexpr const char* kBottomSlabBottom = "room_bottomSlabBottom";
+    static constexpr const char* kFloorThickness = "room_floorThickness";
+
+    // Bound to `room` (which may be null) on the storey node's site, then constructed.
     RoomEntity(arch::Room* room, StoreyNode* storeyNode);
+    // Leaves the settings, takes the 3D parts out of the scene, then deletes the label, the
+    // nodes and the light.
+    ~RoomEntity() override;
+
+    // ---- Entity ----
+    void onAttached() override;
+    // Takes the label node off the site's node first.
+    void onDetached() override;
+    bool dragEntered(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                     bool quiet) override;
+    void dragExited(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                    bool quiet) override;
+    void dropped(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                 bool quiet) override;
+    void dragMoved(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                   bool quiet) override;
+    // Evaluates the entity's state in a fixed order, then the label's update, then the
+    // structure entity's.
+    void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
 
     RoomEntity* asRoomEntity() override { return this; }
     const RoomEntity* asRoomEntity() const override { return this; }
 
+    // ---- What the editor asks ----
     // The bound room, null when none (read with dependency recording).
     arch::Room* room();
+    // The room's name; empty without a room.
+    std::string name();
+    // Renames the room, undoably.
+    void setName(const std::string& name);
+    // The room's indoor area in the user's units ("12.5 m²"); empty without the
+    // localisation or a room.
+    std::string areaText();
+    // Appends the entity of each of the room's walls, in the room's order; a wall without an
+    // entity appends null.
+    void appendWallEntities(std::vector<ElementEntity*>& out);
+    // The room's 3D box; the empty box without a room.
+    math::AABB3<float> elementBox();
+    // The light's colour: 1.3 on each channel while the render engine's shadows feature is
+    // on, else 1.0.
+    void updateLightColor();
+    // The name and overlay colour of the ceiling's or floor's material.
+    void ceilingMaterialInfo(std::string& name, math::Vector3<float>& overlayColor);
+    void floorMaterialInfo(std::string& name, math::Vector3<float>& overlayColor);
+    TextEntity* label() const { return mLabel; }
+    engine3D::Light* light() const { return mLight; }
+    engine3D::SceneNode* labelNode() const { return mLabelNode; }
+    engine3D::SceneNode* labelTextNode() const { return mLabelTextNode; }
+    engine3D::SceneNode* lightNode() const { return mLightNode; }
+    // Shows or hides the part and each of its renderables, which enter the architecture
+    // scene while shown and leave it while hidden.
+    void setSubEntityVisible(SubEntity* subEntity, bool visible);
+    // The part of that name; null when the entity has none.
+    SubEntity* subEntity(const std::string& name) const;
+
+    // The name for a new room (or terrain) of the current site's storey: the localised word
+    // and the first counter from 01 that no room of the same kind bears ("Room 01").
+    static std::string defaultName(bool terrain);
+
+    // The queries over the room's storey: the objects whose model booleans may cut the
+    // room's slabs, and the node lists (other rooms) whose box meets the contour's box.
+    arch::FindCollidingObjectsQuery<math::Ring2<float>> collidingObjectsQuery{nullptr, {}, {}, {}};
+    arch::FindCollidingNodeListsQuery collidingNodeListsQuery{nullptr, {}};
+
+private:
+    // Construction in its steps (RoomEntity.cpp).
+    void construct();
+    void createParts();
+    void createLabel();
+    void createLight();
+    void setUpQueries();
+    void materialInfo(const char* part, std::string& name, math::Vector3<float>& overlayColor) const;
+
+    // The level, visibility and mode bindings (RoomEntityState.cpp).
+    EEditionModeState editionModeStateBinding();
+    void onEditionModeStateChanged();
+    VisibilityByCurrentStoreyAltitude visibilityByCurrentStoreyAltitudeBinding();
+    bool visibilityBinding();
+
+    // The drawing's bindings and handlers (RoomEntityDrawing.cpp).
+    std::uint32_t textDirtyBinding();
+    std::uint32_t subEntititesVisibleDirtyBinding();
+    std::uint32_t fillSubEntityDirtyBinding();
+    std::uint32_t threeDSubEntitiesDirtyBinding();
+    std::uint32_t renderingStateDirtyBinding();
+    MultiPolygon2D floorObjectsBooleansBinding();
+    MultiPolygon2D ceilingObjectsBooleansBinding();
+    std::string floorMaterialBinding();
+    std::string ceilingMaterialBinding();
+    std::string topSlabTopMaterialBinding();
+    std::string bottomSlabBottomMaterialBinding();
+    std::string topSlabOpeningsMaterialBinding();
+    std::string bottomSlabOpeningsMaterialBinding();
+    void onFloorMaterialChanged() {}
+    void onCeilingMaterialChanged() {}
+    void onTopSlabTopMaterialChanged() {}
+    void onBottomSlabBottomMaterialChanged() {}
+    void onTopSlabOpeningsMaterialChanged() {}
+    void onBottomSlabOpeningsMaterialChanged() {}
+    bool isCeilingVisibleBinding();
+    bool isTopSlabTopVisibleBinding();
+    bool isFloor3DVisibleBinding();
+    bool isTerrainBinding();
+    void onIsCeilingVisibleChanged() {}
+    void onIsTopSlabTopVisibleChanged() {}
+    void onIsFloor3DVisibleChanged() {}
+    void onIsTerrainChanged() {}
+    engine3D::Light* assignedLightBinding();
+
+    engine3D::Light* mLight = nullptr;
+    engine3D::SceneNode* mLightNode = nullptr;
+    engine3D::SceneNode* mLabelNode = nullptr;
+    engine3D::SceneNode* mLabelTextNode = nullptr;
+    TextEntity* mLabel = nullptr;
+    SubEntity* mFloorThickness = nullptr;
+    // Open while a material is dragged over the room; not owned.
+    utilities::UndoCommandGroup* mDropCommandGroup = nullptr;
+
+public:
+    // The application's edition mode; a change switches the light.
+    utilities::Property<EEditionModeState, RoomEntity, &RoomEntity::editionModeStateBinding,
+                        &RoomEntity::onEditionModeStateChanged>
+        editionModeState{this};
+    // Dirty counter: the label's text, place, scale and visibility.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::textDirtyBinding, &RoomEntity::emptySlot>
+        textDirty{this};
+    // Where the room lies against the level the user works on.
+    utilities::Property<VisibilityByCurrentStoreyAltitude, RoomEntity,
+                        &RoomEntity::visibilityByCurrentStoreyAltitudeBinding, &RoomEntity::emptySlot>
+        visibilityByCurrentStoreyAltitude{this};
+    // Whether the room is shown at all in the current view.
+    utilities::Property<bool, RoomEntity, &RoomEntity::visibilityBinding, &RoomEntity::emptySlot> visibility{
+        this};
+    // Dirty counter: the visibility of every part.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::subEntititesVisibleDirtyBinding,
+                        &RoomEntity::emptySlot>
+        subEntititesVisibleDirty{this};
+    // Dirty counter: the plan fill and its opening strokes.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::fillSubEntityDirtyBinding,
+                        &RoomEntity::emptySlot>
+        fillSubEntityDirty{this};
+    // Dirty counter: the 3D meshes.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDSubEntitiesDirtyBinding,
+                        &RoomEntity::emptySlot>
+        threeDSubEntitiesDirty{this};
+    // Dirty counter: highlight, colours and line width.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::renderingStateDirtyBinding,
+                        &RoomEntity::emptySlot>
+        renderingStateDirty{this};
+    // The plan outlines of what objects cut out of the floor slab and the ceiling slab.
+    utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::floorObjectsBooleansBinding,
+                        &RoomEntity::emptySlot>
+        floorObjectsBooleans{this};
+    utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::ceilingObjectsBooleansBinding,
+                        &RoomEntity::emptySlot>
+        ceilingObjectsBooleans{this};
+    // The material names of the six 3D surfaces.
+    utilities::Property<std::string, RoomEntity, &RoomEntity::floorMaterialBinding,
+                        &RoomEntity::onFloorMaterialChanged>
+        floorMaterial{this};
+    utilities::Property<std::string, RoomEntity, &RoomEntity::ceilingMaterialBinding,
+                        &RoomEntity::onCeilingMaterialChanged>
+        ceilingMaterial{this};
+    utilities::Property<std::string, RoomEntity, &RoomEntity::topSlabTopMaterialBinding,
+                        &RoomEntity::onTopSlabTopMaterialChanged>
+        topSlabTopMaterial{this};
+    utilities::Property<std::string, RoomEntity, &RoomEntity::bottomSlabBottomMaterialBinding,
+                        &RoomEntity::onBottomSlabBottomMaterialChanged>
+        bottomSlabBottomMaterial{this};
+    utilities::Property<std::string, RoomEntity, &RoomEntity::topSlabOpeningsMaterialBinding,
+                        &RoomEntity::onTopSlabOpeningsMaterialChanged>
+        topSlabOpeningsMaterial{this};
+    utilities::Property<std::string, RoomEntity, &RoomEntity::bottomSlabOpeningsMaterialBinding,
+                        &RoomEntity::onBottomSlabOpeningsMaterialChanged>
+        bottomSlabOpeningsMaterial{this};
+    // The 3D visibility rules read by the wall entities, and the terrain flag.
+    utilities::Property<bool, RoomEntity, &RoomEntity::isCeilingVisibleBinding,
+                        &RoomEntity::onIsCeilingVisibleChanged>
+        isCeilingVisible{this};
+    utilities::Property<bool, RoomEntity, &RoomEntity::isTopSlabTopVisibleBinding,
+                        &RoomEntity::onIsTopSlabTopVisibleChanged>
+        isTopSlabTopVisible{this};
+    utilities::Property<bool, RoomEntity, &RoomEntity::isFloor3DVisibleBinding,
+                        &RoomEntity::onIsFloor3DVisibleChanged>
+        isFloor3DVisible{this};
+    utilities::Property<bool, RoomEntity, &RoomEntity::isTerrainBinding, &RoomEntity::onIsTerrainChanged>
+        isTerrain{this};
+    // The room's light while its ceiling is shown, else null: what the light manager and
+    // the entities inside the room link.
+    utilities::Property<engine3D::Light*, RoomEntity, &RoomEntity::assignedLightBinding,
+                        &RoomEntity::emptySlot>
+        assignedLight{this};
 };
 
 } // namespace core

@@ -63,6 +63,10 @@ public:
     virtual EEditionModeState editionMode() = 0;
     // The thumbnail manager's capturing mode, read with dependency recording.
     virtual ECapturingMode capturingMode() = 0;
+    // True while the scene is being exported to a model file; read with dependency
+    // recording. Entities that the export must leave out (rooms whose ceiling is hidden)
+    // hide while it is set.
+    virtual bool isExporting() = 0;
 
     // The command groups (see above). The label is not kept. Returns the opened group.
     virtual utilities::UndoCommandGroup* beginCommandGroup(const std::string& label, bool nested) = 0;

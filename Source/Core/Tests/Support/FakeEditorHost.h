@@ -42,6 +42,7 @@ public:
     engine3D::ArchitectureScene* getArchitectureScene() override { return scene; }
     core::EEditionModeState editionMode() override { return mode.get(); }
     core::ECapturingMode capturingMode() override { return capturing.get(); }
+    bool isExporting() override { return exporting.get(); }
     utilities::UndoCommandGroup* beginCommandGroup(const std::string& label, bool nested) override;
     void endCommandGroup() override;
     void cancelCommandGroup() override;
@@ -62,6 +63,8 @@ public:
         this, arch::eEditionModePlan};
     utilities::BasicProperty<core::ECapturingMode, FakeEditorHost, &FakeEditorHost::emptySlot> capturing{
         this, core::eCapturingNone};
+    // The export flag a test sets.
+    utilities::BasicProperty<bool, FakeEditorHost, &FakeEditorHost::emptySlot> exporting{this, false};
     // The undo history the top-level groups go on.
     utilities::UndoStack history;
     // How many times a top-level group was ended (each marks the project to be saved).

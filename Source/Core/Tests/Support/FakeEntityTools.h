@@ -80,6 +80,14 @@ public:
     };
     std::vector<arch::Element*> removedElements;
     std::vector<Split> splits;
+
+    // The contextual menu's wall-top snapped altitude a test sets; every read is counted.
+    float wallTopSnappedAltitude() override {
+        ++wallTopAltitudeReads;
+        return wallTopAltitude.get();
+    }
+    utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> wallTopAltitude{this, 0.0f};
+    int wallTopAltitudeReads = 0;
 };
 
 } // namespace velmora_test

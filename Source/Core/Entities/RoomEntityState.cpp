@@ -1,0 +1,165 @@
+// The room entity's reactive state: the edition mode and the light it switches, where the
+// room lies against the level the user works on, whether it is shown at all, the name of a
+// new room, and the per-frame order in which all of it is brought up to date.
+
+#include <algorithm>
+#include <vector>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EntityScene.h"
+#include "Core/Entities/EntityTools.h"
+#include "Core/Entities/RoomEntity.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Entities/TextEntity.h"
+#include "Core/Localization.h"
+#include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorHost.h"
+#include "Engine3D/Lights/Light.h"
+#include "Utilities/Profiler.h"
+#include "Utilities/StringHelper.h"
+
+namespace core {
+
+namespace {
+
+// Levels closer than this count as one.
+constexpr float kLevelTolerance = 0.001f;
+
+// The perspective camera's visit state, and the state in which the whole house is shown
+// from outside; in both a room shows whatever level it is on.
+constexpr std::int32_t kCameraVisit = 2;
+constexpr std::int32_t kCameraWholeHouse = 9;
+
+std::int32_t perspectiveCameraState() {
+    EditorCamera* camera = EditorCamera::getInstance();
+    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
+}
+
+bool isExporting() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr && host->isExporting();
+}
+
+} // namespace
+
+EEditionModeState RoomEntity::editionModeStateBinding() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+}
+
+void RoomEntity::onEditionModeStateChanged() {
+    switch (editionModeState.get()) {
+    case arch::eEditionMode3D:
+    case arch::eEditionModeSwitchingTo3D:
+    case arch::eEditionModeSwitchingToPlan:
+        mLight->setCastShadows(true);
+        mLight->setEnabled(true);
+        break;
+    case arch::eEditionModeSecond3D:
+    case arch::eEditionModeSwitchingToSecond3D:
+    case arch::eEditionModeOther:
+        // These views light the room by the sun alone.
+        mLight->setCastShadows(false);
+        mLight->setEnabled(false);
+        return;
+    case arch::eEditionModePlan:
+        mLight->setCastShadows(false);
+        mLight->setEnabled(false);
+        break;
+    default:
+        // The transitions out of the second 3D view keep what they find.
+        return;
+    }
+    setSubEntityVisible(mFloorThickness, false);
+}
+
+StructureEntity::VisibilityByCurrentStoreyAltitude RoomEntity::visibilityByCurrentStoreyAltitudeBinding() {
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return eAltitudeBelow;
+    const float altitude = contour->altitude();
+    const float top = altitude + bound->height() + bound->topSlabThickness();
+
+    // The level the user works on: the current storey's, or the top of the walls the
+    // contextual menu snapped to when higher, unless the menu acts on this very room.
+    ArchitectureSite* site = architectureSite();
+    float level = site != nullptr ? site->currentStoreyAltitude() : 0.0f;
+    if (EntityTools* tools = EntityTools::getInstance()) {
+        const std::vector<arch::NodeList*> selected = tools->getSelectedNodeLists();
+        if (std::find(selected.begin(), selected.end(), contour) == selected.end())
+            level = std::max(level, tools->wallTopSnappedAltitude());
+    }
+
+    if (altitude - kLevelTolerance > level) return eAltitudeBelow;
+    if (top - kLevelTolerance > level) return eAltitudeCuts;
+    if (top + kLevelTolerance > level) return eAltitudeAtTop;
+    return eAltitudeAbove;
+}
+
+bool RoomEntity::visibilityBinding() {
+    const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
+    bool visible;
+    if (editionModeState.get() == arch::eEditionModePlan) {
+        // The plan shows the level and the one just below it.
+        visible = level == eAltitudeCuts || level == eAltitudeAtTop;
+    } else {
+        const std::int32_t camera = perspectiveCameraState();
+        visible = camera == kCameraVisit || camera == kCameraWholeHouse || level != eAltitudeBelow;
+    }
+    // An export leaves out the rooms whose ceiling is hidden.
+    if (isExporting()) {
+        arch::Room* bound = room();
+        visible = visible && bound != nullptr && bound->isCeilingVisible();
+    }
+    return visible;
+}
+
+std::string RoomEntity::defaultName(bool terrain) {
+    std::vector<arch::Room*> rooms;
+    EntityScene* scene = EntityScene::getInstance();
+    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
+    arch::Storey* storey = building != nullptr ? building->currentStorey() : nullptr;
+    if (storey != nullptr) rooms = storey->rooms();
+
+    const Localization* localization = Localization::getInstance();
+    const char* key = terrain ? "2D_VIEW_TERRAIN" : "2D_VIEW_ROOM";
+    const std::string word = localization != nullptr ? localization->localize(key) : std::string(key);
+    for (int counter = 1;; ++counter) {
+        const std::string candidate = utilities::StringHelper::format("%s %02d", word.c_str(), counter);
+        const bool taken = std::any_of(rooms.begin(), rooms.end(), [&](arch::Room* other) {
+            return other->isTerrain() == terrain && other->name() == candidate;
+        });
+        if (!taken) return candidate;
+    }
+}
+
+void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    const utilities::Profiler::Scope scope("RoomEntity::updateApplicationEditionModeState");
+    assignedLight.get();
+    editionModeState.get();
+    isTerrain.get();
+    textDirty.get();
+    subEntititesVisibleDirty.get();
+    fillSubEntityDirty.get();
+    floorMaterial.get();
+    topSlabTopMaterial.get();
+    bottomSlabBottomMaterial.get();
+    topSlabOpeningsMaterial.get();
+    bottomSlabOpeningsMaterial.get();
+    ceilingMaterial.get();
+    isCeilingVisible.get();
+    isTopSlabTopVisible.get();
+    isFloor3DVisible.get();
+    threeDSubEntitiesDirty.get();
+    renderingStateDirty.get();
+    floorObjectsBooleans.get();
+    mLabel->updateApplicationEditionModeState(mode, elapsed, spare);
+    StructureEntity::updateApplicationEditionModeState(mode, elapsed, spare);
+}
+
+} // namespace core

@@ -1,0 +1,79 @@
+#pragma once
+// The room entity tests' world: the entity frame (headless GL, the application fake with an
+// architecture scene) with the scene manager, the tools and the camera manager faked
+// around one site whose node hangs under the scene's root, the shipped texts loaded in
+// English, and rooms built without commands.
+
+#include <memory>
+#include <vector>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Tests/WallTestSupport.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/RoomEntity.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Localization.h"
+#include "Core/Tests/Support/EntityFrame.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEntityScene.h"
+#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/SiteFrameDriver.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+
+namespace room_test {
+
+class RoomFrame : public velmora_test::EntityFrame {
+protected:
+    void SetUp() override {
+        EntityFrame::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        tools = std::make_unique<velmora_test::FakeEntityTools>();
+        entityScene = std::make_unique<velmora_test::FakeEntityScene>();
+        editorCamera = std::make_unique<velmora_test::FakeEditorCamera>(*camera, kSize, kSize);
+        localization = std::make_unique<core::Localization>();
+        localization->load(VELMORA_DATA_DIR, "en");
+        site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
+        host->setArchitecture(site->architecture());
+        entityScene->site.set(site.get());
+        plan = std::make_unique<model_test::PlanBuilder>(storey());
+    }
+    void TearDown() override {
+        if (site) {
+            host->setArchitecture(nullptr);
+            entityScene->site.set(nullptr);
+            site.reset();
+        }
+        localization.reset();
+        editorCamera.reset();
+        entityScene.reset();
+        tools.reset();
+        EntityFrame::TearDown();
+    }
+
+    arch::Storey& storey() { return *site->architecture()->currentStorey(); }
+    // A rectangular room from (x0, y0) to (x1, y1) with its floor at `altitude`, 2.5 m
+    // high under a top slab of 0.2 m.
+    arch::Room* room(float x0, float y0, float x1, float y1, float altitude = 0.0f) {
+        arch::Room* made =
+            model_test::roomOn(storey(), *plan, altitude, 2.5f, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+        made->setTopSlabThicknessWithoutCommand(0.2f);
+        return made;
+    }
+    core::RoomEntity* entityOf(arch::Room* room) { return site->roomEntityOf(room); }
+    // One editor frame over the site.
+    void frame(core::EEditionModeState mode) {
+        host->mode.set(mode);
+        velmora_test::SiteFrameDriver(*site).frame(mode);
+    }
+
+    std::unique_ptr<velmora_test::FakeEntityTools> tools;
+    std::unique_ptr<velmora_test::FakeEntityScene> entityScene;
+    std::unique_ptr<velmora_test::FakeEditorCamera> editorCamera;
+    std::unique_ptr<core::Localization> localization;
+    std::unique_ptr<core::ArchitectureSite> site;
+    std::unique_ptr<model_test::PlanBuilder> plan;
+};
+
+} // namespace room_test
