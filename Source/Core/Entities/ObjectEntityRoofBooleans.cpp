@@ -2,6 +2,7 @@
 // clip volumes. Every binding fills a scratch list private to the calling thread and
 // hands out a copy, so that a re-evaluation allocates only for the value it returns.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -87,13 +88,23 @@ void toggleEdge(std::vector<Segment>& outline, const V3& start, const V3& end) {
     outline.push_back(Segment{start, end});
 }
 
+// The ring as the plan booleans take it: counter-clockwise. A mirrored roof's pans come
+// out clockwise; they keep that turn in their records (and their log line), but still
+// cover the plan they cover.
+const math::Ring2<float>& counterClockwise(const math::Ring2<float>& ring, math::Ring2<float>& turned) {
+    if (!math::isClockWise(ring)) return ring;
+    turned.assign(ring.rbegin(), ring.rend());
+    return turned;
+}
+
 // The records' plan rings cut by `area`, one volume per record that keeps something.
 std::vector<ObjectEntity::RoofBooleansByRoom::Volume>
 volumesOf(const std::vector<ObjectEntity::RoofBoolean>& records, const math::MultiPolygon<>& area) {
     std::vector<ObjectEntity::RoofBooleansByRoom::Volume> volumes;
+    math::Ring2<float> turned;
     for (const ObjectEntity::RoofBoolean& record : records) {
         math::MultiPolygon<> inside;
-        math::intersection(area, record.ring2, inside);
+        math::intersection(area, counterClockwise(record.ring2, turned), inside);
         if (!inside.empty()) volumes.push_back({record.boolean, std::move(inside)});
     }
     return volumes;
@@ -144,6 +155,7 @@ math::Ring2<float> ObjectEntity::roofBooleans2DUnifiedBindingFunction() {
     math::Polygon<> pan;
     for (const RoofBoolean& record : roofBooleansBinding.get()) {
         pan.outer = record.ring2;
+        if (math::isClockWise(pan.outer)) std::reverse(pan.outer.begin(), pan.outer.end());
         merged.clear();
         math::union_(unified, pan, merged);
         if (merged.size() != 1) {

@@ -239,4 +239,101 @@ TEST_F(ObjectEntityRoofBooleans, AnEdgeMetAnEvenNumberOfTimesLeavesTheOutline) {
     }
 }
 
+TEST_F(ObjectEntityRoofBooleans, PansThatDoNotJoinLeaveAnEmptyUnionWithOneError) {
+    const Gable gable;
+    const Points apart{{10, 0, 2.5f}, {12, 0, 2.5f}, {12, 2, 2.5f}, {10, 2, 2.5f}};
+    writeRoof("test_apart", {storedPan("south", {gable.south()}), storedPan("apart", {apart})}, boxOf(gable));
+    ObjectEntity* entity = placeRoof("test_apart", ObjectEntity::kTypeRoof, boxOf(gable));
+    ASSERT_NE(entity, nullptr);
+    platform::ScopedLogCapture log;
+    EXPECT_EQ(entity->roofBooleansBinding.get().size(), 2u);
+    EXPECT_TRUE(entity->roofBooleans2DUnifiedBinding.get().empty());
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].level, platform::kLogError);
+    EXPECT_EQ(log.entries[0].text,
+              "Roof test_apart has a boolean in zero or multiple pieces (multiple rings)");
+}
+
+// A bad pan stays in the records with its two lines (the ring's dump, then the error) and
+// still counts in the union and the split.
+TEST_F(ObjectEntityRoofBooleans, ABadPanStaysWithItsLines) {
+    struct Case {
+        const char* name;
+        Points pan;
+        Transform transform;
+        std::string label;
+        std::string error;
+    };
+    const Case cases[] = {
+        // The model's outlines turn counter-clockwise: a mirrored roof turns them round.
+        {"clockwise: a mirrored roof",
+         {{0, 0, 2.5f}, {4, 0, 2.5f}, {4, 2, 2.5f}, {0, 2, 2.5f}},
+         {{}, math::Quaternion<float>::identity(), {-1.0f, 1.0f, 1.0f}},
+         "isClockWise newRoofBoolean.ring2",
+         "has a clockwise boolean"},
+        {"aligned: a strip of 0.08 m²",
+         {{0, 0, 2.5f}, {4, 0, 2.5f}, {4, 0.02f, 2.5f}, {0, 0.02f, 2.5f}},
+         {},
+         "isAligned newRoofBoolean.ring2",
+         "has an aligned boolean"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string typeName = "test_bad" + std::to_string(index++);
+        const math::AABB3<float> box{{0, 0, 2.5f}, {4, 2, 2.6f}};
+        writeRoof(typeName, {storedPan("pan", {c.pan})}, box);
+        ObjectEntity* entity = placeRoof(typeName, ObjectEntity::kTypeRoof, box, c.transform);
+        ASSERT_NE(entity, nullptr);
+        platform::ScopedLogCapture log;
+        const std::vector<ObjectEntity::RoofBoolean> records = entity->roofBooleansBinding.get();
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_EQ(log.entries.size(), 2u);
+        EXPECT_EQ(log.entries[0].level, platform::kLogInfo);
+        EXPECT_EQ(log.entries[0].text, c.label + " " + records[0].ring2.toString() + "\n");
+        EXPECT_EQ(log.entries[1].level, platform::kLogError);
+        EXPECT_EQ(log.entries[1].text, "Roof " + typeName + " " + c.error);
+
+        const double area = std::fabs(records[0].ring2.signedArea());
+        EXPECT_NEAR(std::fabs(entity->roofBooleans2DUnifiedBinding.get().signedArea()), area, 1e-3);
+        const std::vector<ObjectEntity::RoofBooleansByRoom> split = entity->roofBooleansByRoomBinding.get();
+        ASSERT_EQ(split.size(), 1u);
+        ASSERT_EQ(split[0].volumes.size(), 1u);
+        EXPECT_EQ(split[0].volumes[0].boolean, records[0].boolean);
+        EXPECT_NEAR(areaOf(split[0].volumes[0].multiPolygon), area, 1e-3);
+    }
+}
+
+// A pan without an outline (here: a sub-mesh without a whole triangle) has nothing to give
+// to the plan: it is left out of the records, the union, the smaller triangles and the
+// split, without an error line of the roof's, but keeps its (empty) triangle list.
+TEST_F(ObjectEntityRoofBooleans, APanWithoutAnOutlineIsLeftOutOfThePlanValues) {
+    const Gable gable;
+    const math::AABB3<float> box{{0, 0, 2.5f}, {4, 2, 3.5f}};
+    writeRoof("test_no_outline", {storedPan("no_triangle", {}), storedPan("south", {gable.south()})}, box);
+    ObjectEntity* entity = placeRoof("test_no_outline", ObjectEntity::kTypeRoof, box);
+    ASSERT_NE(entity, nullptr);
+    const std::vector<core::Boolean3D>& volumes = entity->modelBooleans();
+    ASSERT_EQ(volumes.size(), 2u);
+    ASSERT_TRUE(volumes[0].polygons3D().empty());
+    platform::ScopedLogCapture log;
+
+    const std::vector<ObjectEntity::RoofBoolean> records = entity->roofBooleansBinding.get();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].boolean, &volumes[1]);
+    EXPECT_NEAR(entity->roofBooleans2DUnifiedBinding.get().signedArea(), 4.0f, 0.01f);
+    EXPECT_EQ(entity->roofBooleans3DTrianglesWorldSmallerBinding.get().size(), 1u);
+    const std::vector<ObjectEntity::RoofBooleansByRoom> split = entity->roofBooleansByRoomBinding.get();
+    ASSERT_EQ(split.size(), 1u);
+    ASSERT_EQ(split[0].volumes.size(), 1u);
+    EXPECT_EQ(split[0].volumes[0].boolean, &volumes[1]);
+    EXPECT_EQ(entity->roofOverhangsLocalBinding.get().size(), 4u);
+
+    const ObjectEntity::TriangleLists world = entity->roofBooleans3DTrianglesWorldBinding.get();
+    ASSERT_EQ(world.size(), 2u);
+    EXPECT_TRUE(world[0].empty());
+    EXPECT_EQ(world[1].size(), 6u);
+    EXPECT_TRUE(log.entries.empty());
+}
+
 } // namespace
