@@ -15,6 +15,7 @@
 #include "Core/Entities/Tests/RoofTestSupport.h"
 #include "Core/Scene/Boolean3D.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Math/PolygonBooleans.h"
 #include "Platform/LogCapture.h"
 
 namespace {
@@ -334,6 +335,119 @@ TEST_F(ObjectEntityRoofBooleans, APanWithoutAnOutlineIsLeftOutOfThePlanValues) {
     EXPECT_TRUE(world[0].empty());
     EXPECT_EQ(world[1].size(), 6u);
     EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(ObjectEntityRoofBooleans, ChimneysAndDormersHavePansButNoSplit) {
+    const Gable gable;
+    writeGable("test_stack", gable);
+    for (const int type : {ObjectEntity::kTypeChimney, ObjectEntity::kTypeDormer}) {
+        SCOPED_TRACE(type);
+        ObjectEntity* entity = placeRoof("test_stack", type, boxOf(gable));
+        ASSERT_NE(entity, nullptr);
+        EXPECT_EQ(entity->roofBooleansBinding.get().size(), 2u);
+        EXPECT_FALSE(entity->roofBooleans2DUnifiedBinding.get().empty());
+        EXPECT_EQ(entity->roofBooleans3DTrianglesWorldBinding.get().size(), 2u);
+        EXPECT_EQ(entity->roofBooleans3DTrianglesWorldSmallerBinding.get().size(), 2u);
+        EXPECT_EQ(entity->roofOverhangsWorldBinding.get().size(), 6u);
+        EXPECT_TRUE(entity->roofBooleansByRoomBinding.get().empty());
+    }
+}
+
+// Over two rooms (and beyond them): one entry per room in the storey's order, then the
+// rest of the plan. Together the entries cover each pan once: the rooms' areas are cut out
+// of the rest.
+TEST_F(ObjectEntityRoofBooleans, TheSplitCutsEachPanByTheRoomsUnderTheRoofThenTheRest) {
+    Gable gable;
+    gable.x0 = -1.0f;
+    gable.y0 = -1.0f;
+    gable.x1 = 5.0f;
+    gable.y1 = 3.0f;
+    writeGable("test_house", gable);
+    arch::Room* west = roomOver(0, 0, 2, 2);
+    arch::Room* east = roomOver(2, 0, 4, 2);
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(east, nullptr);
+    ObjectEntity* entity = placeRoof("test_house", ObjectEntity::kTypeRoof, boxOf(gable));
+    ASSERT_NE(entity, nullptr);
+    const std::vector<ObjectEntity::RoofBoolean> records = entity->roofBooleansBinding.get();
+    ASSERT_EQ(records.size(), 2u);
+
+    const std::vector<ObjectEntity::RoofBooleansByRoom> split = entity->roofBooleansByRoomBinding.get();
+    ASSERT_EQ(split.size(), 3u);
+    EXPECT_EQ(split[0].room, west);
+    EXPECT_EQ(split[1].room, east);
+    EXPECT_EQ(split[2].room, nullptr);
+    for (const ObjectEntity::RoofBooleansByRoom& entry : split) {
+        // Both pans reach over both rooms and beyond.
+        ASSERT_EQ(entry.volumes.size(), 2u);
+        EXPECT_EQ(entry.volumes[0].boolean, records[0].boolean);
+        EXPECT_EQ(entry.volumes[1].boolean, records[1].boolean);
+    }
+    // The rest is each pan less what the two rooms' areas (which overlap along their
+    // shared wall) cover of it.
+    math::MultiPolygon<> rooms;
+    for (arch::NodeList* list : building->currentStorey()->nodeLists())
+        if (list->room() != nullptr) {
+            math::MultiPolygon<> merged;
+            math::Polygon<> area;
+            area.outer = list->externalPolygon();
+            ASSERT_TRUE(math::union_(rooms, area, merged));
+            rooms.swap(merged);
+        }
+    for (std::size_t pan = 0; pan < 2; ++pan) {
+        SCOPED_TRACE(pan);
+        math::MultiPolygon<> underRooms;
+        ASSERT_TRUE(math::intersection(rooms, records[pan].ring2, underRooms));
+        EXPECT_NEAR(areaOf(split[2].volumes[pan].multiPolygon),
+                    records[pan].ring2.signedArea() - areaOf(underRooms), 1e-3);
+        for (const math::Polygon<>& piece : split[2].volumes[pan].multiPolygon)
+            for (const math::Vector2<float>& inside : {math::Vector2<float>{1.0f, 0.5f}, {3.0f, 1.5f}})
+                EXPECT_FALSE(piece.contains(inside));
+    }
+    const math::Vector2<float> westInside{1.0f, 0.5f};
+    bool found = false;
+    for (const math::Polygon<>& piece : split[0].volumes[0].multiPolygon)
+        found = found || piece.contains(westInside);
+    EXPECT_TRUE(found);
+
+    // A roof over no room: the one entry of the rest, each pan whole.
+    Gable alone = gable;
+    alone.x0 = 20.0f;
+    alone.x1 = 24.0f;
+    writeGable("test_alone", alone);
+    ObjectEntity* lone = placeRoof("test_alone", ObjectEntity::kTypeRoof, boxOf(alone));
+    ASSERT_NE(lone, nullptr);
+    const std::vector<ObjectEntity::RoofBooleansByRoom> outside = lone->roofBooleansByRoomBinding.get();
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(outside[0].room, nullptr);
+    ASSERT_EQ(outside[0].volumes.size(), 2u);
+    EXPECT_NEAR(areaOf(outside[0].volumes[0].multiPolygon),
+                lone->roofBooleansBinding.get()[0].ring2.signedArea(), 1e-3);
+}
+
+// A room counts when its box, up to its top slab, meets the roof's box, touching included;
+// the split follows when the roof is raised off it.
+TEST_F(ObjectEntityRoofBooleans, ARoomWhoseBoxOnlyTouchesTheRoofsCounts) {
+    arch::Room* room = roomOver(0, 0, 4, 2);
+    ASSERT_NE(room, nullptr);
+    arch::NodeList* contour = nullptr;
+    for (arch::NodeList* list : building->currentStorey()->nodeLists())
+        if (list->room() == room) contour = list;
+    ASSERT_NE(contour, nullptr);
+    Gable gable;
+    gable.eaves = contour->altitude() + room->height() + room->topSlabThickness();
+    writeGable("test_touch", gable);
+    ObjectEntity* entity = placeRoof("test_touch", ObjectEntity::kTypeRoof, boxOf(gable));
+    ASSERT_NE(entity, nullptr);
+    ASSERT_EQ(entity->object()->bottomAltitude(), gable.eaves);
+    std::vector<ObjectEntity::RoofBooleansByRoom> split = entity->roofBooleansByRoomBinding.get();
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(split[0].room, room);
+
+    entity->object()->forceTransform({{0.0f, 0.0f, 0.01f}, math::Quaternion<float>::identity()});
+    split = entity->roofBooleansByRoomBinding.get();
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_EQ(split[0].room, nullptr);
 }
 
 } // namespace
