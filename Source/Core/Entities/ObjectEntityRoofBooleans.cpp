@@ -16,6 +16,7 @@
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/Boolean3D.h"
 #include "Engine3D/Geometry/VolumeCutting.h"
+#include "Math/AABB2.h"
 #include "Math/AABB3.h"
 #include "Math/PolygonBooleans.h"
 #include "Math/RingOffset3.h"
@@ -38,6 +39,8 @@ constexpr float kTriangleGrowth = 0.1f;
 constexpr float kSmallerShrink = 0.1f;
 constexpr float kDegeneratedTolerance = 0.001f;
 constexpr float kOverhangTolerance = 0.001f;
+// How far beyond the object's box the rooms are looked for (see roomCandidates).
+constexpr float kCandidateMargin = 1.0f;
 // The plan area a roof may cover outside its rooms.
 constexpr float kPlanHalfSide = 50.0f;
 
@@ -114,6 +117,22 @@ math::MultiPolygon<> areaOf(const math::Ring2<float>& ring) {
     math::MultiPolygon<> area(1);
     area[0].outer = ring;
     return area;
+}
+
+// The node lists that may hold a room under the object's box, sorted by address: those
+// the storey's index finds near the box. A room's box lies within its contour's indexed
+// box, give or take its walls' thickness, so the margin only adds candidates; reading the
+// other rooms' boxes would make the split depend on every room of the building, and a
+// roof that moves would check them all. The index's revision is read so that the split
+// follows the node lists when they move.
+void roomCandidates(arch::Storey& storey, const math::AABB3<float>& box, std::vector<arch::NodeList*>& out) {
+    out.clear();
+    storey.nodeListIndexRevision();
+    if (box.isEmpty()) return;
+    const math::AABB2<float> near({box.min.x - kCandidateMargin, box.min.y - kCandidateMargin},
+                                  {box.max.x + kCandidateMargin, box.max.y + kCandidateMargin});
+    storey.queryNodeLists(near, out);
+    std::sort(out.begin(), out.end());
 }
 
 } // namespace
@@ -234,6 +253,7 @@ std::vector<math::Segment3<float>> ObjectEntity::roofOverhangsWorldBindingFuncti
 std::vector<ObjectEntity::RoofBooleansByRoom> ObjectEntity::roofBooleansByRoomBindingFunction() {
     thread_local std::vector<RoofBooleansByRoom> entries;
     thread_local math::MultiPolygon<> cut;
+    thread_local std::vector<arch::NodeList*> candidates;
     entries.clear();
     arch::Object* bound = object();
     if (bound == nullptr || bound->constraintType() != kTypeRoof) return {};
@@ -248,7 +268,9 @@ std::vector<ObjectEntity::RoofBooleansByRoom> ObjectEntity::roofBooleansByRoomBi
     const std::vector<RoofBoolean>& records = roofBooleansBinding.get();
     arch::Storey* storey = storeyNode() != nullptr ? storeyNode()->storey() : nullptr;
     if (storey != nullptr) {
+        roomCandidates(*storey, objectBox, candidates);
         for (arch::NodeList* list : storey->nodeLists()) {
+            if (!std::binary_search(candidates.begin(), candidates.end(), list)) continue;
             arch::Room* room = list->room();
             if (room == nullptr) continue;
             math::AABB3<float> roomBox = room->aabb();
