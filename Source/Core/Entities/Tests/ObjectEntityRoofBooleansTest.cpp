@@ -10,6 +10,7 @@
 
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Tests/WallTestSupport.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/Tests/ObjectEntityTestSupport.h"
 #include "Core/Entities/Tests/RoofTestSupport.h"
@@ -445,6 +446,32 @@ TEST_F(ObjectEntityRoofBooleans, ARoomWhoseBoxOnlyTouchesTheRoofsCounts) {
     EXPECT_EQ(split[0].room, room);
 
     entity->object()->forceTransform({{0.0f, 0.0f, 0.01f}, math::Quaternion<float>::identity()});
+    split = entity->roofBooleansByRoomBinding.get();
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_EQ(split[0].room, nullptr);
+}
+
+// The split follows the plan: a room made under the roof, then one moved away from it.
+TEST_F(ObjectEntityRoofBooleans, TheSplitFollowsRoomsMadeAndMoved) {
+    const Gable gable;
+    writeGable("test_follow", gable);
+    ObjectEntity* entity = placeRoof("test_follow", ObjectEntity::kTypeRoof, boxOf(gable));
+    ASSERT_NE(entity, nullptr);
+    ASSERT_EQ(entity->roofBooleansByRoomBinding.get().size(), 1u);
+
+    arch::Room* room = roomOver(1, 0, 3, 2);
+    ASSERT_NE(room, nullptr);
+    std::vector<ObjectEntity::RoofBooleansByRoom> split = entity->roofBooleansByRoomBinding.get();
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(split[0].room, room);
+
+    // Every node of the room's contour moved 20 m east, out from under the roof.
+    for (arch::NodeList* list : building->currentStorey()->nodeLists()) {
+        if (list->room() != room) continue;
+        arch::Node* node = list->firstNode();
+        for (std::uint64_t i = 0; i < list->nodeCount() && node != nullptr; ++i, node = node->nextNode())
+            node->setPositionWithoutCommand(node->position() + math::Vector2<float>{20.0f, 0.0f});
+    }
     split = entity->roofBooleansByRoomBinding.get();
     ASSERT_EQ(split.size(), 1u);
     EXPECT_EQ(split[0].room, nullptr);
