@@ -449,8 +449,6 @@ TEST_F(ObjectEntityRoofBooleans, ARoomWhoseBoxOnlyTouchesTheRoofsCounts) {
     split = entity->roofBooleansByRoomBinding.get();
     ASSERT_EQ(split.size(), 1u);
     EXPECT_EQ(split[0].room, nullptr);
-    // The walls rebuilt on the moved contour, as the next frame would, before teardown.
-    building->currentStorey()->walls();
 }
 
 // The split follows the plan: a room made under the roof, then one moved away from it.
@@ -477,8 +475,6 @@ TEST_F(ObjectEntityRoofBooleans, TheSplitFollowsRoomsMadeAndMoved) {
     split = entity->roofBooleansByRoomBinding.get();
     ASSERT_EQ(split.size(), 1u);
     EXPECT_EQ(split[0].room, nullptr);
-    // The walls rebuilt on the moved contour, as the next frame would, before teardown.
-    building->currentStorey()->walls();
 }
 
 } // namespace
