@@ -46,6 +46,7 @@
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
+#include "HouseSizes.h"
 #include "Math/PolygonBooleans.h"
 
 namespace {
@@ -251,21 +252,9 @@ void BM_UpperLevelOutlineOneByOne(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PlanZoomStep)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UpperLevelOutline)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UpperLevelOutlineSelection)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UpperLevelOutlineOneByOne)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanZoomStep)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_UpperLevelOutline)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_UpperLevelOutlineSelection)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_UpperLevelOutlineOneByOne)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();

@@ -38,6 +38,7 @@
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
+#include "HouseSizes.h"
 
 namespace {
 
@@ -159,13 +160,7 @@ void BM_ControlPointSelectRoom(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ControlPointSteadyFrame)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ControlPointSelectRoom)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ControlPointSteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_ControlPointSelectRoom)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();

@@ -26,6 +26,7 @@
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tests/Support/QuadRenderable.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "HouseSizes.h"
 
 namespace {
 
@@ -117,13 +118,7 @@ void BM_SteadyFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ConstructEntities)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SteadyFrame)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstructEntities)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();

@@ -27,26 +27,16 @@
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
-#include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "EngineEnvironment.h"
+#include "HouseSizes.h"
+#include "ShippedModelsEngine.h"
 
 namespace {
 
 using velmora_test::GeneratedHouse;
 
-// The engine with the shipped models, made once per process.
-struct Engine {
-    Engine() : environment(64, 64) {
-        if (environment.context) environment.locator->setResourceLoader(&loader);
-    }
-    bench::EngineEnvironment environment;
-    engine3D::EngineResourceLoader loader;
-};
-
-Engine& engine() {
-    static Engine made;
-    return made;
+bench::ShippedModelsEngine& engine() {
+    return bench::ShippedModelsEngine::get();
 }
 
 // The furnished house of side k, its objects without entities, and the architecture scene
@@ -169,9 +159,6 @@ BENCHMARK(BM_ConstructObjectEntities)
     ->Args({GeneratedHouse::kAbout100Walls, 0})
     ->Args({GeneratedHouse::kAbout1000Walls, 0})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MaterialChangeOnEverySofa)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaterialChangeOnEverySofa)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();

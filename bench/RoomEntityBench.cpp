@@ -26,6 +26,7 @@
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "EngineEnvironment.h"
+#include "HouseSizes.h"
 
 namespace {
 
@@ -125,17 +126,8 @@ void BM_LevelChange(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ConstructRoomEntities)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SteadyFrame)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelChange)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstructRoomEntities)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_LevelChange)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();

@@ -43,26 +43,16 @@
 #include "Core/Tests/Support/GridPlan.h"
 #include "Core/Tests/Support/SiteFrameDriver.h"
 #include "Core/core.pb.h"
-#include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
-#include "EngineEnvironment.h"
+#include "HouseSizes.h"
+#include "ShippedModelsEngine.h"
 
 namespace {
 
 using velmora_test::GeneratedHouse;
 
-// The engine with the shipped models, made once per process.
-struct Engine {
-    Engine() : environment(64, 64) {
-        if (environment.context) environment.locator->setResourceLoader(&loader);
-    }
-    bench::EngineEnvironment environment;
-    engine3D::EngineResourceLoader loader;
-};
-
-Engine& engine() {
-    static Engine made;
-    return made;
+bench::ShippedModelsEngine& engine() {
+    return bench::ShippedModelsEngine::get();
 }
 
 // The furnished house of side k, saved as a site.
@@ -222,9 +212,6 @@ BENCHMARK(BM_LoadToFirstFrame)
     ->Arg(GeneratedHouse::kAbout100Walls)
     ->Arg(GeneratedHouse::kAbout1000Walls)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WallGesture)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallGesture)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();

@@ -36,6 +36,7 @@
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
+#include "HouseSizes.h"
 
 namespace {
 
@@ -195,17 +196,8 @@ void BM_ZoomStep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Construction)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SteadyFrame)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ZoomStep)
-    ->Arg(GeneratedHouse::kAbout100Walls)
-    ->Arg(GeneratedHouse::kAbout1000Walls)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Construction)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();

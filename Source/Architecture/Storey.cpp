@@ -20,22 +20,6 @@
 
 namespace arch {
 
-namespace {
-
-template <typename E> E* findById(const std::vector<E*>& list, Id id) {
-    for (E* element : list)
-        if (element->id() == id) return element;
-    return nullptr;
-}
-
-template <typename E, typename Property> void eraseFirst(Property& list, E* element) {
-    const std::vector<E*>& value = list.mutableValue();
-    auto it = std::find(value.begin(), value.end(), element);
-    if (it != value.end()) list.erase(it);
-}
-
-} // namespace
-
 Storey::Storey(Architecture* architecture)
     : architecture_(architecture), index_(std::make_unique<StoreySpatialIndex>()) {}
 
@@ -45,6 +29,7 @@ const std::vector<Wall*>& Storey::walls() {
     while (!controlPointsWithDirtyWalls_.empty()) {
         ControlPoint* controlPoint = controlPointsWithDirtyWalls_.back();
         controlPointsWithDirtyWalls_.pop_back();
+        queuedForWalls_.erase(controlPoint);
         // Reading a control point's walls rebuilds the pieces that start or end there.
         controlPoint->walls();
     }
@@ -64,23 +49,31 @@ void Storey::removeListener(StoreyListener* listener) {
 
 // ---- Lookup ----
 
+// The list is read first: its dependency is recorded whatever the index answers.
+
 NodeList* Storey::findNodeList(Id id) {
-    return findById(nodeLists_.get(), id);
+    nodeLists_.get();
+    return nodeLists_.find(id);
 }
 Room* Storey::findRoom(Id id) {
-    return findById(rooms_.get(), id);
+    rooms_.get();
+    return rooms_.find(id);
 }
 Object* Storey::findObject(Id id) {
-    return findById(objects_.get(), id);
+    objects_.get();
+    return objects_.find(id);
 }
 Wire* Storey::findWire(Id id) {
-    return findById(wires_.get(), id);
+    wires_.get();
+    return wires_.find(id);
 }
 Comment* Storey::findComment(Id id) {
-    return findById(comments_.get(), id);
+    comments_.get();
+    return comments_.find(id);
 }
 Element* Storey::findElement(Id id) {
-    return findById(elements_.get(), id);
+    elements_.get();
+    return elements_.find(id);
 }
 
 ControlPoint* Storey::findControlPoint(Id id) {
@@ -90,7 +83,7 @@ ControlPoint* Storey::findControlPoint(Id id) {
 }
 
 Node* Storey::findNode(Id id) {
-    Node* node = findById(nodes_.mutableValue(), id);
+    Node* node = nodes_.find(id);
     if (node != nullptr) node->destroyed();
     return node;
 }
@@ -103,42 +96,42 @@ void Storey::registerElement(Element* element) {
         VMR_LOG_ERROR("Element* element is nullptr : %d", 0);
         return;
     }
-    elements_.push_back(element);
+    elements_.append(element);
     architecture_->registerElement(element);
 }
 
 void Storey::unregisterElement(Element* element) {
     if (element == nullptr) return;
     architecture_->unregisterElement(element);
-    eraseFirst(elements_, element);
+    elements_.erase(element);
     notifyListeners([element](StoreyListener* listener) { listener->elementRemoved(element); });
 }
 
 void Storey::registerObject(Object* object) {
     registerElement(object);
-    objects_.push_back(object);
+    objects_.append(object);
     // A new object enters its index at the next query.
-    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    objectIndexRevision_.raise();
     index_->pendingObjects.insert(object);
     notifyListeners([object](StoreyListener* listener) { listener->objectCreated(object); });
 }
 
 void Storey::registerWire(Wire* wire) {
     registerElement(wire);
-    wires_.push_back(wire);
+    wires_.append(wire);
     notifyListeners([wire](StoreyListener* listener) { listener->wireCreated(wire); });
 }
 
 void Storey::registerComment(Comment* comment) {
     registerElement(comment);
-    comments_.push_back(comment);
+    comments_.append(comment);
     notifyListeners([comment](StoreyListener* listener) { listener->commentCreated(comment); });
 }
 
 void Storey::registerPlan(Plan* plan) {
     // The earlier plan would otherwise stay in memory and on screen, known to no one.
     std::vector<Plan*> earlier;
-    for (Element* element : elements_.mutableValue())
+    for (Element* element : elements_.value())
         if (element != nullptr && element != plan && element->hasTypeInMask(eElementTypePlan))
             earlier.push_back(element->asPlan());
     for (Plan* old : earlier)
@@ -151,9 +144,7 @@ void Storey::registerPlan(Plan* plan) {
 // ---- Walls ----
 
 void Storey::addControlPointWithDirtyWalls(ControlPoint* controlPoint) {
-    if (std::find(controlPointsWithDirtyWalls_.begin(), controlPointsWithDirtyWalls_.end(), controlPoint) ==
-        controlPointsWithDirtyWalls_.end())
-        controlPointsWithDirtyWalls_.push_back(controlPoint);
+    if (queuedForWalls_.insert(controlPoint).second) controlPointsWithDirtyWalls_.push_back(controlPoint);
 }
 
 void Storey::rememberDetachedObject(Object* object, const ConstraintSurface& surface) {
@@ -202,16 +193,17 @@ void Storey::destroyAllElements() {
     // The kind lists are emptied first, so that no listener told of a removal finds a
     // dying element in them; then every element, last registered first, leaves the
     // registry (announced) and is deleted, which releases its id.
-    objects_.set({});
+    objects_.clear();
     plan_ = nullptr;
-    rooms_.set({});
+    rooms_.clear();
     walls_.set({});
     controlPoints_.set({});
-    nodes_.set({});
-    nodeLists_.set({});
-    wires_.set({});
-    comments_.set({});
+    nodes_.clear();
+    nodeLists_.clear();
+    wires_.clear();
+    comments_.clear();
     controlPointsWithDirtyWalls_.clear();
+    queuedForWalls_.clear();
     detachedObjects_.clear();
     forgetKeptObjects();
     index_ = std::make_unique<StoreySpatialIndex>();
@@ -220,17 +212,17 @@ void Storey::destroyAllElements() {
     // destroy their walls through this storey.
     for (EElementType kind : {eElementTypeRoom, eElementTypeNodeList, eElementTypeControlPoint}) {
         std::vector<Element*> doomed;
-        for (Element* element : elements_.mutableValue())
+        for (Element* element : elements_.value())
             if (element != nullptr && element->type() == kind) doomed.push_back(element);
         for (Element* element : doomed) {
             unregisterElement(element);
             delete element;
         }
     }
-    while (!elements_.mutableValue().empty()) {
-        Element* element = elements_.mutableValue().back();
+    while (!elements_.value().empty()) {
+        Element* element = elements_.value().back();
         if (element == nullptr) {
-            elements_.erase(elements_.mutableValue().end() - 1);
+            elements_.erase(nullptr);
             continue;
         }
         unregisterElement(element);
@@ -240,13 +232,14 @@ void Storey::destroyAllElements() {
     // for new walls meanwhile; none is left.
     index_ = std::make_unique<StoreySpatialIndex>();
     controlPointsWithDirtyWalls_.clear();
+    queuedForWalls_.clear();
 }
 
 void Storey::save(proto::arch::Storey* message) {
     message->set_deprecated_altitude(0.0f);
     // Each repeated field follows registration order; walls are derived and never saved.
     std::size_t objectsSaved = 0;
-    for (Element* element : elements_.mutableValue()) {
+    for (Element* element : elements_.value()) {
         if (element == nullptr) {
             // Kept as written: tests and logs rely on it.
             VMR_LOG_ERROR("element at null in room when saving");

@@ -17,29 +17,36 @@
 // a revision, a stored property raised at every mark, so a computed value whose binding
 // ran a query recomputes when the tree's content may have changed.
 //
+// Beside each list of elements but the walls it keeps an index by id, so that lookups
+// by id cost the same in a large house as in a small one. The lists and the revisions
+// mark their readers only when one read them since the last change (StoreyElementList.h).
+//
 // Created and deleted by its building, which destroys its elements first. Main thread
 // only; no locks.
 //
-// Implemented over ten files: Storey.cpp (containers, lookup, registration, listeners,
-// detached objects, teardown and saving), StoreyLoad.cpp (loading and its repair
-// passes), StoreyImport.cpp (the import of older projects and scans),
-// StoreyElements.cpp (making and deleting control points, nodes, node lists, objects and
-// wall pieces), StoreyEditing.cpp (the undoable removal of nodes, control points, node
-// lists and rooms, and the creation of rooms), StoreyAnnotations.cpp (wires, comments
-// and the plan image), StoreyIndex.cpp (the spatial indices and their queries),
-// StoreyValidity.cpp (the validity check around a gesture), StoreyTotals.cpp (the box
-// and the area and wire totals) and StoreyConstraintSurfaces.cpp (gathering the surfaces
-// objects rest on, and snapping onto them).
+// Implemented over eleven files: Storey.cpp (containers, lookup, registration, listeners,
+// detached objects, teardown and saving), StoreyElementList.cpp (the lists' indices),
+// StoreyLoad.cpp (loading and its repair passes), StoreyImport.cpp (the import of older
+// projects and scans), StoreyElements.cpp (making and deleting control points, nodes,
+// node lists, objects and wall pieces), StoreyEditing.cpp (the undoable removal of nodes,
+// control points, node lists and rooms, and the creation of rooms),
+// StoreyAnnotations.cpp (wires, comments and the plan image), StoreyIndex.cpp (the
+// spatial indices and their queries), StoreyValidity.cpp (the validity check around a
+// gesture), StoreyTotals.cpp (the box and the area and wire totals) and
+// StoreyConstraintSurfaces.cpp (gathering the surfaces objects rest on, and snapping
+// onto them).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Architecture/Id.h"
 #include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/StoreyElementList.h"
 #include "Architecture/Validity.h"
 #include "Architecture/Walls/WallType.h"
 #include "Math/AABB2.h"
@@ -124,8 +131,9 @@ public:
     void removeListener(StoreyListener* listener);
 
     // ---- Lookup by id; null when nothing matches ----
-    // Linear searches of the kind's list, first match wins; each records a dependency
-    // on the list it reads.
+    // Each answers as a search of the kind's list in order would: the first element
+    // listed with the id wins, and the no-id value finds the first element without id
+    // (a wall piece, for findElement). Each records a dependency on the list it reads.
     NodeList* findNodeList(Id id);
     Room* findRoom(Id id);
     Object* findObject(Id id);
@@ -141,6 +149,7 @@ public:
     // ---- Registration ----
     // Appends the element to `elements` and enters it in the building's registry (unless
     // it has no id). Null is refused with "Element* element is nullptr : %d" at ERROR.
+    // An element is registered once, and its id does not change while it is.
     void registerElement(Element* element);
     // Takes the element out of the registry and of `elements`, then tells the listeners
     // (elementRemoved). The element is not deleted.
@@ -501,25 +510,27 @@ private:
     void forgetKeptObjects();
 
     Architecture* const architecture_;
-    utilities::BasicVectorProperty<Element*, Storey> elements_{this};
+    StoreyElementList<Element> elements_{this};
     std::vector<ControlPoint*> controlPointsWithDirtyWalls_;
+    // The same points, to tell at once whether one is queued.
+    std::unordered_set<ControlPoint*> queuedForWalls_;
     utilities::BasicVectorProperty<Wall*, Storey> walls_{this};
-    utilities::BasicVectorProperty<Room*, Storey> rooms_{this};
-    utilities::BasicVectorProperty<Object*, Storey> objects_{this};
-    utilities::BasicVectorProperty<Wire*, Storey> wires_{this};
-    utilities::BasicVectorProperty<Comment*, Storey> comments_{this};
+    StoreyElementList<Room> rooms_{this};
+    StoreyElementList<Object> objects_{this};
+    StoreyElementList<Wire> wires_{this};
+    StoreyElementList<Comment> comments_{this};
     Plan* plan_ = nullptr;
     utilities::BasicMapProperty<Id, ControlPoint*, Storey> controlPoints_{this};
-    utilities::BasicVectorProperty<Node*, Storey> nodes_{this};
-    utilities::BasicVectorProperty<NodeList*, Storey> nodeLists_{this};
+    StoreyElementList<Node> nodes_{this};
+    StoreyElementList<NodeList> nodeLists_{this};
     std::vector<StoreyListener*> listeners_;
     std::vector<DetachedObject> detachedObjects_;
     // In file order.
     std::vector<KeptObject> keptObjects_;
     std::unique_ptr<StoreySpatialIndex> index_;
-    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeIndexRevision_{this, 0u};
-    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> nodeListIndexRevision_{this, 0u};
-    utilities::BasicProperty<std::uint32_t, Storey, &Storey::emptySlot> objectIndexRevision_{this, 0u};
+    StoreyRevision nodeIndexRevision_{this};
+    StoreyRevision nodeListIndexRevision_{this};
+    StoreyRevision objectIndexRevision_{this};
     // The elements invalid when the open validity check began, sorted by address.
     std::vector<Element*> invalidAtCheckStart_;
     utilities::Property<float, Storey, &Storey::indoorAreaSizeBinding, &Storey::emptySlot> indoorAreaSize_{

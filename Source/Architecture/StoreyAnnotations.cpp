@@ -22,14 +22,6 @@
 
 namespace arch {
 
-namespace {
-
-template <typename T> void eraseElement(std::vector<T*>& list, T* element) {
-    list.erase(std::remove(list.begin(), list.end(), element), list.end());
-}
-
-} // namespace
-
 // ---- Wires ----
 
 Wire* Storey::createWire(WireSnapshot snapshot) {
@@ -54,9 +46,7 @@ void Storey::destroyWire(Wire* wire) {
 
 void Storey::destroyWireWithoutCommand(Wire* wire) {
     notifyListeners([wire](StoreyListener* listener) { listener->wireDestroyed(wire); });
-    std::vector<Wire*> list = wires_.mutableValue();
-    eraseElement(list, wire);
-    wires_.set(std::move(list));
+    wires_.erase(wire);
     unregisterElement(wire);
     delete wire;
 }
@@ -89,9 +79,7 @@ void Storey::destroyComment(Comment* comment) {
 
 void Storey::destroyCommentWithoutCommand(Comment* comment) {
     notifyListeners([comment](StoreyListener* listener) { listener->commentDestroyed(comment); });
-    std::vector<Comment*> list = comments_.mutableValue();
-    eraseElement(list, comment);
-    comments_.set(std::move(list));
+    comments_.erase(comment);
     unregisterElement(comment);
     delete comment;
 }

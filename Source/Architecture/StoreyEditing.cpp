@@ -158,7 +158,7 @@ Room* Storey::createRoomWithoutCommand(const RoomSnapshot& snapshot) {
         if (NodeList* list = findNodeList(listId)) room->attachNodeList(list);
     room->setNameWithoutCommand(snapshot.name);
     registerElement(room);
-    rooms_.push_back(room);
+    rooms_.append(room);
     notifyListeners([room](StoreyListener* listener) { listener->roomCreated(room); });
     return room;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -37,10 +38,12 @@ int traceId(const Element* element) {
     return static_cast<int>(element->id().value());
 }
 
-template <typename E, typename Property> void eraseFrom(Property& list, E* element) {
-    const std::vector<E*>& value = list.mutableValue();
-    auto it = std::find(value.begin(), value.end(), element);
-    if (it != value.end()) list.erase(it);
+// Wall pieces have no id, so their list has no index; like the others it is searched
+// from the end, where the pieces a rebuild replaces usually are.
+void eraseWall(utilities::BasicVectorProperty<Wall*, Storey>& list, Wall* wall) {
+    const std::vector<Wall*>& value = list.mutableValue();
+    auto found = std::find(value.rbegin(), value.rend(), wall);
+    if (found != value.rend()) list.erase(std::next(found).base());
 }
 
 } // namespace
@@ -81,9 +84,9 @@ void Storey::destroyControlPointWithoutCommand(ControlPoint* point) {
     const int id = traceId(point);
     unregisterElement(point);
     delete point;
-    controlPointsWithDirtyWalls_.erase(
-        std::remove(controlPointsWithDirtyWalls_.begin(), controlPointsWithDirtyWalls_.end(), point),
-        controlPointsWithDirtyWalls_.end());
+    if (queuedForWalls_.erase(point) != 0)
+        controlPointsWithDirtyWalls_.erase(
+            std::find(controlPointsWithDirtyWalls_.begin(), controlPointsWithDirtyWalls_.end(), point));
     index_->pendingControlPoints.erase(point);
     architecture_->debugTrace("destroyControlPointWithoutCommand controlPoint = %d", id);
 }
@@ -113,7 +116,7 @@ Node* Storey::createNodeWithoutCommand(const NodeSnapshot& snapshot) {
     rememberIdIfNew(snapshot.element.id);
     auto* node = new Node(this, snapshot.element.id, snapshot.position);
     registerElement(node);
-    nodes_.push_back(node);
+    nodes_.append(node);
     node->setFlagsWithoutCommand(snapshot.flags);
     for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
         node->anchorSide(eNodeAnchorPrevious, side)->restore(snapshot.previousSides[side]);
@@ -129,7 +132,7 @@ void Storey::destroyNodeWithoutCommand(Node* node) {
     if (!last.empty()) index_->removeNode(StoreySpatialIndex::boundsOf(last), node);
     if (NodeList* list = node->nodeList()) list->removeNodeWithoutCommand(node);
     if (ControlPoint* point = node->controlPoint()) point->removeNode(node);
-    eraseFrom(nodes_, node);
+    nodes_.erase(node);
     const int id = traceId(node);
     unregisterElement(node);
     delete node;
@@ -153,10 +156,10 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
     rememberIdIfNew(snapshot.element.id);
     auto* list = new NodeList(this, snapshot.element.id);
     registerElement(list);
-    nodeLists_.push_back(list);
+    nodeLists_.append(list);
     architecture_->debugTrace("createNodeListWithoutCommand nodeList = %d", traceId(list));
     if (snapshot.closed) list->closeWithoutCommand();
-    nodeListIndexRevision_.set(nodeListIndexRevision_.mutableValue() + 1);
+    nodeListIndexRevision_.raise();
     index_->pendingNodeLists.insert(list);
     return list;
 }
@@ -164,7 +167,7 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
 void Storey::destroyNodeListWithoutCommand(NodeList* list) {
     const math::AABB3<float>& box = list->lastAABB();
     if (!box.isEmpty()) index_->removeNodeList(StoreySpatialIndex::planExtent(box), list);
-    eraseFrom(nodeLists_, list);
+    nodeLists_.erase(list);
     const int id = traceId(list);
     unregisterElement(list);
     delete list;
@@ -176,7 +179,7 @@ void Storey::destroyNodeListWithoutCommand(NodeList* list) {
 
 void Storey::destroyRoomWithoutCommand(Room* room) {
     notifyListeners([room](StoreyListener* listener) { listener->roomDestroyed(room); });
-    eraseFrom(rooms_, room);
+    rooms_.erase(room);
     unregisterElement(room);
     delete room;
 }
@@ -221,7 +224,7 @@ Object* Storey::createObjectWithoutCommand(const ObjectSnapshot& snapshot) {
     // list the object again, as they did when the snapshot was taken.
     object->setConstraintValue(snapshot.constraint);
     object->setConstraints2FromShallow(snapshot.constraints2);
-    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    objectIndexRevision_.raise();
     index_->pendingObjects.insert(object);
     return object;
 }
@@ -278,7 +281,7 @@ void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) 
         std::remove_if(detachedObjects_.begin(), detachedObjects_.end(),
                        [object](const DetachedObject& record) { return record.object == object; }),
         detachedObjects_.end());
-    eraseFrom(objects_, object);
+    objects_.erase(object);
     const int id = traceId(object);
     unregisterElement(object);
     delete object;
@@ -299,7 +302,7 @@ Wall* Storey::createWall(ControlPoint* start, int startSlice, ControlPoint* end,
 
 void Storey::destroyWallWithoutCommand(Wall* wall) {
     notifyListeners([wall](StoreyListener* listener) { listener->wallDestroyed(wall); });
-    eraseFrom(walls_, wall);
+    eraseWall(walls_, wall);
     const int id = traceId(wall);
     unregisterElement(wall);
     delete wall;

@@ -51,17 +51,17 @@ void flushPending(std::set<E*>& pending, Busy busy, Read read) {
 // ---- Marking ----
 
 void Storey::markNodeDirty(Node* node) {
-    nodeIndexRevision_.set(nodeIndexRevision_.mutableValue() + 1);
+    nodeIndexRevision_.raise();
     index_->pendingNodes.insert(node);
 }
 
 void Storey::markNodeListDirty(NodeList* nodeList) {
-    nodeListIndexRevision_.set(nodeListIndexRevision_.mutableValue() + 1);
+    nodeListIndexRevision_.raise();
     index_->pendingNodeLists.insert(nodeList);
 }
 
 void Storey::markObjectDirty(Object* object) {
-    objectIndexRevision_.set(objectIndexRevision_.mutableValue() + 1);
+    objectIndexRevision_.raise();
     index_->pendingObjects.insert(object);
 }
 

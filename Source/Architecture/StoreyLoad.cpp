@@ -179,18 +179,18 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
         node->load(stored);
         index_->pendingNodes.insert(node);
         registerElement(node);
-        nodes_.push_back(node);
+        nodes_.append(node);
     }
-    nodeIndexRevision_.set(nodeIndexRevision_.mutableValue() + 1);
+    nodeIndexRevision_.raise();
 
     for (const proto::arch::NodeList& stored : message.node_lists()) {
         auto* list = new NodeList(this, Id());
         list->load(stored);
         index_->pendingNodeLists.insert(list);
         registerElement(list);
-        nodeLists_.push_back(list);
+        nodeLists_.append(list);
     }
-    nodeListIndexRevision_.set(nodeListIndexRevision_.mutableValue() + 1);
+    nodeListIndexRevision_.raise();
 
     for (const proto::arch::ControlPoint& stored : message.control_points()) {
         auto* point = new ControlPoint(this, Id());
@@ -242,7 +242,7 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
             continue;
         }
         registerElement(room);
-        rooms_.push_back(room);
+        rooms_.append(room);
         notifyListeners([room](StoreyListener* listener) { listener->roomCreated(room); });
     }
 

@@ -219,13 +219,14 @@ private:
     std::uint32_t bayViewSubEntityDirtyBindingFunction() { return bayViewSubEntityDirtyBinding.nextCount(); }
     std::uint32_t renderingStateDirtyBindingFunction() { return renderingStateDirtyBinding.nextCount(); }
     std::uint32_t meshesDirtyBindingFunction() { return meshesDirtyBinding.nextCount(); }
-    std::vector<RoofBoolean> roofBooleansBindingFunction() { return {}; }
-    math::Ring2<float> roofBooleans2DUnifiedBindingFunction() { return {}; }
-    TriangleLists roofBooleans3DTrianglesWorldBindingFunction() { return {}; }
-    TriangleLists roofBooleans3DTrianglesWorldSmallerBindingFunction() { return {}; }
-    std::vector<math::Segment3<float>> roofOverhangsLocalBindingFunction() { return {}; }
-    std::vector<math::Segment3<float>> roofOverhangsWorldBindingFunction() { return {}; }
-    std::vector<RoofBooleansByRoom> roofBooleansByRoomBindingFunction() { return {}; }
+    // The roof pans (ObjectEntityRoofBooleans.cpp).
+    std::vector<RoofBoolean> roofBooleansBindingFunction();
+    math::Ring2<float> roofBooleans2DUnifiedBindingFunction();
+    TriangleLists roofBooleans3DTrianglesWorldBindingFunction();
+    TriangleLists roofBooleans3DTrianglesWorldSmallerBindingFunction();
+    std::vector<math::Segment3<float>> roofOverhangsLocalBindingFunction();
+    std::vector<math::Segment3<float>> roofOverhangsWorldBindingFunction();
+    std::vector<RoofBooleansByRoom> roofBooleansByRoomBindingFunction();
     std::vector<RoofClipVolume> roofClipVolumesBindingFunction() { return {}; }
 
     // Material assignment (ObjectEntityMaterials.cpp).
@@ -292,7 +293,25 @@ public:
                         &ObjectEntity::onMaterialNamesChanged>
         materialNamesBinding{this};
 
-    // The roof properties.
+    // The roof properties, read by the roof's clip volumes. They turn the model's roof
+    // pans (boolean volumes of type eBooleanTypeRoof) into plan and world geometry.
+    // Nothing of them is saved. A pan in several pieces is left out of roofBooleans (one
+    // ERROR line); a degenerated, aligned or clockwise one stays, with its lines.
+    //
+    // roofBooleansBinding: one record per single-piece pan, in model order.
+    // roofBooleans2DUnifiedBinding: the union of the records' ring2, holes dropped; empty
+    //   (with one ERROR line) as soon as the union is not one piece.
+    // roofBooleans3DTrianglesWorldBinding: per pan of the model (also those left out),
+    //   its triangles in world space, every corner moved 0.1 away from its triangle's
+    //   centroid.
+    // roofBooleans3DTrianglesWorldSmallerBinding: per record, its ring3 shrunk by 0.1 and
+    //   triangulated (empty when nothing is left).
+    // roofOverhangsLocalBinding: the edges of the pans' outer rings in model space met by
+    //   an odd number of pans (a shared ridge cancels, in either direction): the roof's
+    //   outline. roofOverhangsWorldBinding: the same under the object's transform.
+    // roofBooleansByRoomBinding: for a roof only, the records cut by the area of each room
+    //   of the storey whose box meets the object's, then by what the rooms leave of the
+    //   100 m square of the plan (a null room, last).
     utilities::Property<std::vector<RoofBoolean>, ObjectEntity, &ObjectEntity::roofBooleansBindingFunction,
                         &ObjectEntity::emptySlot>
         roofBooleansBinding{this};

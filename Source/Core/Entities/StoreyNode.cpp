@@ -55,6 +55,9 @@ StoreyNode::StoreyNode(arch::Storey* storey, ArchitectureSite* site) : mSite(sit
 }
 
 StoreyNode::~StoreyNode() {
+    // Let the storey finish rebuilding its walls while this node still hears of it: a wall
+    // that a pending rebuild deletes must leave the pending list before entities are made.
+    mStorey->walls();
     mStorey->removeListener(this);
     // Settle what the storey announced last, so that every entity is either registered or
     // pooled, then delete both kinds.

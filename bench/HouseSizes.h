@@ -1,0 +1,18 @@
+#pragma once
+// The two generated houses every entity benchmark runs on (about 100 and 1,000 wall
+// pieces), in microseconds: `BENCHMARK(BM_X)->Apply(bench::atHouseSizes);`. The growth of
+// an entity's cost is read as the per-wall time of the larger house over the smaller's.
+
+#include <benchmark/benchmark.h>
+
+#include "Core/Tests/Support/GeneratedHouse.h"
+
+namespace bench {
+
+inline void atHouseSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(velmora_test::GeneratedHouse::kAbout100Walls)
+        ->Arg(velmora_test::GeneratedHouse::kAbout1000Walls)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace bench
