@@ -6,8 +6,8 @@
 //
 // None of them throws: when boost.geometry fails on degenerate input, the operation logs
 // one WARNING, leaves the output exactly as it was passed and returns false.
-// Stateless and thread-safe, except the line difference, which keeps per-thread scratch
-// buffers (not reentrant on one thread).
+// Stateless and thread-safe, except the line difference and intersection, which keep
+// per-thread scratch buffers (not reentrant on one thread).
 
 #include "Math/MultiLineString2.h"
 #include "Math/MultiPolygon.h"
@@ -35,5 +35,11 @@ bool intersection(const MultiPolygon<>& a, const Ring2<float>& b, MultiPolygon<>
 // wall's outline is rebuilt, so it reuses per-thread scratch buffers.
 bool difference(const MultiLineString2<float>& lines, const MultiPolygon<>& areas,
                 MultiLineString2<float>& out);
+
+// The parts of the polyline that lie inside the areas (boundaries included), one polyline
+// per piece. A closed outline is passed with its first point repeated at the end. Nothing
+// is appended when the polyline has fewer than two points or the areas are empty. Reuses
+// per-thread scratch buffers like the line difference.
+bool intersection(const LineString2<float>& line, const MultiPolygon<>& areas, MultiLineString2<float>& out);
 
 } // namespace math

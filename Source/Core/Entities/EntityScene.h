@@ -16,6 +16,14 @@
 #include "Math/AABB3.h"
 #include "Math/VolumeClipping.h"
 
+namespace arch {
+class Object;
+}
+
+namespace engine3D {
+class Light;
+}
+
 namespace core {
 
 class ArchitectureSite;
@@ -58,6 +66,17 @@ public:
     virtual void computeObjectBooleans(const math::AABB3<float>& box, bool gable, bool freeWall,
                                        bool commandGroupOpen, std::vector<math::ConvexVolume>& cutting,
                                        std::vector<math::ConvexVolume>& keeping) = 0;
+    // The grip that moves a selected room as a whole; null when there is none. Read with
+    // dependency recording.
+    virtual Entity* roomMoveGrip() = 0;
+    // computeObjectBooleans over the given objects only (a room's colliding objects, say)
+    // rather than those of the storey node found in the box.
+    virtual void computeObjectBooleans(const std::vector<arch::Object*>& objects,
+                                       const math::AABB3<float>& box, bool gable, bool freeWall,
+                                       bool commandGroupOpen, std::vector<math::ConvexVolume>& cutting,
+                                       std::vector<math::ConvexVolume>& keeping) = 0;
+    // The sun; null when the scene has none. Read with dependency recording.
+    virtual engine3D::Light* sunLight() = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

@@ -21,6 +21,7 @@ class NodeList;
 namespace core {
 
 class ElementEntity;
+class Entity;
 
 class EntityTools {
 public:
@@ -45,6 +46,9 @@ public:
     // The node lists of the current selection: each selected element's own, or the one
     // list a selected pair of nodes shares. Read with dependency recording.
     virtual std::vector<arch::NodeList*> getSelectedNodeLists() = 0;
+    // The entity the selection tool holds pressed (a grip being dragged, say); null when
+    // none. Read with dependency recording.
+    virtual Entity* pressedEntity() = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

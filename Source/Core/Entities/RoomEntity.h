@@ -42,6 +42,7 @@ class Room;
 }
 
 namespace engine3D {
+class DynamicStorage;
 class Light;
 class SceneNode;
 } // namespace engine3D
@@ -164,21 +165,42 @@ private:
     std::string bottomSlabBottomMaterialBinding();
     std::string topSlabOpeningsMaterialBinding();
     std::string bottomSlabOpeningsMaterialBinding();
-    void onFloorMaterialChanged() {}
-    void onCeilingMaterialChanged() {}
-    void onTopSlabTopMaterialChanged() {}
-    void onBottomSlabBottomMaterialChanged() {}
-    void onTopSlabOpeningsMaterialChanged() {}
-    void onBottomSlabOpeningsMaterialChanged() {}
+    // Each loads the named material file into its part's material (RoomEntitySurfaces.cpp).
+    void onFloorMaterialChanged();
+    void onCeilingMaterialChanged();
+    void onTopSlabTopMaterialChanged();
+    void onBottomSlabBottomMaterialChanged();
+    void onTopSlabOpeningsMaterialChanged();
+    void onBottomSlabOpeningsMaterialChanged();
+    void loadSurfaceMaterial(const char* part, const std::string& name);
     bool isCeilingVisibleBinding();
     bool isTopSlabTopVisibleBinding();
     bool isFloor3DVisibleBinding();
     bool isTerrainBinding();
     void onIsCeilingVisibleChanged() {}
     void onIsTopSlabTopVisibleChanged() {}
-    void onIsFloor3DVisibleChanged() {}
+    void onIsFloor3DVisibleChanged();
     void onIsTerrainChanged() {}
     engine3D::Light* assignedLightBinding();
+
+    // The cut-outs (RoomEntityCutOuts.cpp): the union of the plan outlines of the floor and
+    // ceiling volumes of the objects through the slab between `lower` and `upper`.
+    MultiPolygon2D objectsBooleansBetween(float lower, float upper);
+    // Whether the selection tool holds the room grip pressed (the room is being moved).
+    bool isDraggedByItsGrip();
+
+    // The meshes (RoomEntityMeshes.cpp): one surface cut by the objects' volumes and
+    // uploaded into the part's first renderable (with one normal for all vertices, or flat
+    // normals when `normal` is null); the sides of each cut-out, inset a little, where its
+    // outline lies inside `inside`, from `top` down to `bottom`.
+    void uploadSurface(SubEntity* sub, const std::vector<math::Vector3<float>>& positions,
+                       const math::Vector3<float>* normal);
+    static void appendOpeningSides(const MultiPolygon2D& cutOuts, const MultiPolygon2D& inside, float top,
+                                   float bottom, std::vector<math::Vector3<float>>& out);
+    // Makes the part's renderable (empty, from `emptyStorage`) while the part is shown and
+    // none exists; destroys its renderables while it is hidden (RoomEntitySurfaces.cpp).
+    void ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
+                            const engine3D::DynamicStorage& emptyStorage);
 
     engine3D::Light* mLight = nullptr;
     engine3D::SceneNode* mLightNode = nullptr;

@@ -4,6 +4,7 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/EntityScene.h"
+#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/WallEntity.h"
 
 namespace core {
@@ -29,12 +30,19 @@ bool SiteEntityVisibility::isWallShown(arch::Wall* wall) {
     return entity != nullptr && entity->isVisible();
 }
 
-bool SiteEntityVisibility::isRoomCeilingVisible(arch::Room* /*room*/) {
-    return false;
+RoomEntity* SiteEntityVisibility::roomEntityOf(arch::Room* room) {
+    ArchitectureSite* site = currentSite();
+    return site != nullptr ? site->roomEntityOf(room) : nullptr;
 }
 
-bool SiteEntityVisibility::isRoomTopSlabTopVisible(arch::Room* /*room*/) {
-    return false;
+bool SiteEntityVisibility::isRoomCeilingVisible(arch::Room* room) {
+    RoomEntity* entity = roomEntityOf(room);
+    return entity != nullptr && entity->isCeilingVisible.get();
+}
+
+bool SiteEntityVisibility::isRoomTopSlabTopVisible(arch::Room* room) {
+    RoomEntity* entity = roomEntityOf(room);
+    return entity != nullptr && entity->isTopSlabTopVisible.get();
 }
 
 } // namespace core

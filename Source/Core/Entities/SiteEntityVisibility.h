@@ -1,9 +1,8 @@
 #pragma once
 // The scene's answer to the building model's questions about what is shown
 // (arch::EntityVisibility), over the entities of the scene manager's current site: an
-// element counts as shown when its entity is visible. The entities draw nothing yet, so for
-// now nothing counts as shown, no wall is in its shown state and no room shows its ceiling
-// or the top of its top slab; each answer follows the entities as they learn to draw.
+// element counts as shown when its entity is visible, and a room's ceiling and slab top as
+// its entity's 3D rules decide.
 //
 // Made by the application and registered with arch::ModelServices::setEntityVisibility at
 // start-up; the destructor clears that registration when it is this object. Main thread
@@ -14,6 +13,7 @@
 namespace core {
 
 class ArchitectureSite;
+class RoomEntity;
 
 class SiteEntityVisibility : public arch::EntityVisibility {
 public:
@@ -27,12 +27,14 @@ public:
     bool isEntityVisible(arch::Element* element) override;
     // Whether the wall's entity is shown; false without an entity.
     bool isWallShown(arch::Wall* wall) override;
-    // The room entities do not draw their ceiling and slabs yet: false.
+    // Whether the room's entity shows its ceiling, or the top of its top slab; false
+    // without an entity.
     bool isRoomCeilingVisible(arch::Room* room) override;
     bool isRoomTopSlabTopVisible(arch::Room* room) override;
 
 private:
     static ArchitectureSite* currentSite();
+    static RoomEntity* roomEntityOf(arch::Room* room);
 };
 
 } // namespace core

@@ -35,6 +35,7 @@ namespace {
 using core::EBooleanType;
 using core::ObjectBooleanManager;
 using Vec3 = math::Vector3<float>;
+using engine3D::testing::storedTriangles;
 
 const std::string kData = VELMORA_DATA_DIR;
 
@@ -83,34 +84,6 @@ TEST(ObjectBooleanManager, IsTheInstanceWhileItLivesAndLeavesNoRegistrarBehind) 
     engine3D::testing::RecordingMeshRegistrar other;
     { ObjectBooleanManager manager; }
     EXPECT_EQ(engine3D::MeshRegistrar::getInstance(), &other);
-}
-
-// A stored sub-mesh of the given triangle positions (three per triangle), drawn in order.
-proto::engine3D::SubMesh storedTriangles(const std::string& name, const std::vector<Vec3>& positions) {
-    const uint32_t mask = engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D);
-    const engine3D::VertexLayout layout(mask);
-    std::vector<uint8_t> vertices(positions.size() * layout.getStride());
-    std::string indices;
-    math::AABB3<float> box;
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        const float p[3] = {positions[i].x, positions[i].y, positions[i].z};
-        layout.setAttribute(vertices.data(), i, engine3D::eVertexAttributePosition3D, p);
-        indices.push_back(static_cast<char>(i & 0xff));
-        indices.push_back(static_cast<char>(i >> 8));
-        box.extend(positions[i]);
-    }
-    proto::engine3D::SubMesh subMesh;
-    subMesh.set_name(name);
-    subMesh.set_default_material("volume");
-    proto::engine3D::VertexData* data = subMesh.mutable_vertexdata();
-    math::toProto(box, data->mutable_aabb());
-    data->set_layout_attributes_mask(static_cast<int32_t>(mask));
-    data->set_vertex_buffer(std::string(vertices.begin(), vertices.end()));
-    data->set_indice_buffer(indices);
-    data->set_gl_vertex_mode(GL_TRIANGLES);
-    data->set_auto_uniform_flags(0);
-    data->set_vertex_buffer_shared(false);
-    return subMesh;
 }
 
 // A render engine over the shipped data, whose mesh manager hands every mesh it loads to

@@ -18,6 +18,7 @@
 #include "Engine3D/engine3D.pb.h"
 #include "Math/AABB3.h"
 #include "Math/MathProto.h"
+#include "Math/Vector3.h"
 #include "Platform/CompressedFrame.h"
 #include "Platform/Tests/PlatformTestSupport.h"
 
@@ -69,6 +70,35 @@ inline proto::engine3D::SubMesh storedBox(const std::string& name, const std::st
     proto::engine3D::VertexData* data = subMesh.mutable_vertexdata();
     math::toProto(math::AABB3<float>(min, max), data->mutable_aabb());
     data->set_layout_attributes_mask(static_cast<int32_t>(boxLayoutMask()));
+    data->set_vertex_buffer(std::string(vertices.begin(), vertices.end()));
+    data->set_indice_buffer(indices);
+    data->set_gl_vertex_mode(GL_TRIANGLES);
+    data->set_auto_uniform_flags(0);
+    data->set_vertex_buffer_shared(false);
+    return subMesh;
+}
+
+// A stored sub-mesh of the given triangle positions (three per triangle), drawn in order.
+inline proto::engine3D::SubMesh storedTriangles(const std::string& name,
+                                                const std::vector<math::Vector3<float>>& positions) {
+    const uint32_t mask = vertexAttributeBit(eVertexAttributePosition3D);
+    const VertexLayout layout(mask);
+    std::vector<uint8_t> vertices(positions.size() * layout.getStride());
+    std::string indices;
+    math::AABB3<float> box;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const float p[3] = {positions[i].x, positions[i].y, positions[i].z};
+        layout.setAttribute(vertices.data(), i, eVertexAttributePosition3D, p);
+        indices.push_back(static_cast<char>(i & 0xff));
+        indices.push_back(static_cast<char>(i >> 8));
+        box.extend(positions[i]);
+    }
+    proto::engine3D::SubMesh subMesh;
+    subMesh.set_name(name);
+    subMesh.set_default_material("volume");
+    proto::engine3D::VertexData* data = subMesh.mutable_vertexdata();
+    math::toProto(box, data->mutable_aabb());
+    data->set_layout_attributes_mask(static_cast<int32_t>(mask));
     data->set_vertex_buffer(std::string(vertices.begin(), vertices.end()));
     data->set_indice_buffer(indices);
     data->set_gl_vertex_mode(GL_TRIANGLES);

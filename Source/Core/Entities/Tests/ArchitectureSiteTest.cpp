@@ -294,8 +294,6 @@ TEST_F(ArchitectureSite, VisibilityFollowsTheEntitiesOfTheCurrentSite) {
     EXPECT_TRUE(visibility.isEntityVisible(room));
     site.wallEntityOf(wall)->createSubEntity("face");
     EXPECT_TRUE(visibility.isWallShown(wall));
-    EXPECT_FALSE(visibility.isRoomCeilingVisible(room));
-    EXPECT_FALSE(visibility.isRoomTopSlabTopVisible(room));
 
     world.scene.site.set(nullptr);
     EXPECT_FALSE(visibility.isEntityVisible(room)) << "no current site";

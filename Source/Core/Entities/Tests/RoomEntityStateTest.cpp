@@ -110,7 +110,9 @@ TEST_F(RoomEntityState, IsShownByModeCameraLevelAndExport) {
 
 // From a state opposite to the one the mode sets (the light on before a mode that turns
 // it off, and off before one that turns it on), with the thickness part shown, each mode
-// in turn; the modes follow each other, so each one is a change.
+// in turn; the modes follow each other, so each one is a change. The second 3D modes leave
+// the thickness alone, but entering them from a mode that shows the floor hides the floor
+// and the thickness with it (modes 2 and 5 here; mode 6 follows 5, the floor stays hidden).
 TEST_F(RoomEntityState, EditionModeSwitchesTheLightAndHidesTheThickness) {
     struct Case {
         core::EEditionModeState mode;
@@ -118,12 +120,9 @@ TEST_F(RoomEntityState, EditionModeSwitchesTheLightAndHidesTheThickness) {
         bool thicknessHidden;
     };
     const Case cases[] = {
-        {arch::eEditionModePlan, false, true},
-        {arch::eEditionMode3D, true, true},
-        {arch::eEditionModeSecond3D, false, false},
-        {arch::eEditionModeSwitchingTo3D, true, true},
-        {arch::eEditionModeSwitchingToPlan, true, true},
-        {arch::eEditionModeSwitchingToSecond3D, false, false},
+        {arch::eEditionModePlan, false, true},           {arch::eEditionMode3D, true, true},
+        {arch::eEditionModeSecond3D, false, true},       {arch::eEditionModeSwitchingTo3D, true, true},
+        {arch::eEditionModeSwitchingToPlan, true, true}, {arch::eEditionModeSwitchingToSecond3D, false, true},
         {arch::eEditionModeOther, false, false},
     };
     core::RoomEntity* entity = entityOf(room(0, 0, 4, 4));

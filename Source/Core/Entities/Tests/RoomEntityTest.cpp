@@ -238,9 +238,9 @@ TEST_F(RoomEntityFrame, AnswersForItsRoom) {
     EXPECT_EQ(found, expected) << "appended after what the list held";
 }
 
-// The room draws nothing of its own yet: plan and 3D frames with the room show exactly
-// what they show without it, the scene's clear colour.
-TEST_F(RoomEntityFrame, DrawsNothingOfItsOwn) {
+// The room's plan drawing is not made yet: a plan frame with the room shows exactly what it
+// shows without it, the clear colour; a 3D frame shows its surfaces.
+TEST_F(RoomEntityFrame, DrawsItsSurfacesIn3DOnly) {
     const auto drawBoth = [this]() {
         usePlanCamera(40.0f);
         frame(arch::eEditionModePlan);
@@ -269,7 +269,7 @@ TEST_F(RoomEntityFrame, DrawsNothingOfItsOwn) {
         if (core::WallEntity* wallEntity = site->wallEntityOf(wall)) wallEntity->setVisible(false);
     const auto withRoom = drawBoth();
     EXPECT_TRUE(uniform(withRoom.first)) << "plan";
-    EXPECT_EQ(withRoom.second.rows, empty.second.rows) << "3D";
+    EXPECT_NE(withRoom.second.rows, empty.second.rows) << "3D: the floor and the slabs";
 }
 
 } // namespace

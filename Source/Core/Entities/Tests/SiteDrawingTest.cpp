@@ -52,7 +52,7 @@ void hideObjects(const std::vector<core::ObjectEntity*>& objects) {
         for (const auto& part : entity->subEntities()) part.second->setVisible(false);
 }
 
-TEST_F(SiteFrame, ALoadedHouseDrawsOnlyItsObjectsYet) {
+TEST_F(SiteFrame, ALoadedHouseDrawsItsObjectsAndIn3DItsRooms) {
     velmora_test::FakeEntityScene entityScene;
     velmora_test::FakeEntityTools tools;
     velmora_test::GeneratedHouse house(velmora_test::GeneratedHouse::kAbout1000Walls);
@@ -94,7 +94,7 @@ TEST_F(SiteFrame, ALoadedHouseDrawsOnlyItsObjectsYet) {
     frames.frame(arch::eEditionMode3D);
     usePerspectiveCamera({-10.0f, -10.0f, 20.0f}, {18.0f, 18.0f, 0.0f});
     hideObjects(objects);
-    EXPECT_EQ(notClear(draw()), 0);
+    EXPECT_GT(notClear(draw()), 0) << "the rooms' surfaces";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     host->setArchitecture(nullptr);

@@ -68,6 +68,26 @@ public:
     utilities::BasicProperty<std::uint32_t, FakeEntityScene, &FakeEntityScene::emptySlot> booleansRevision{
         this, 0u};
     std::vector<BooleansQuestion> booleansQuestions;
+
+    // The room grip a test sets.
+    core::Entity* roomMoveGrip() override { return roomGrip.get(); }
+    utilities::BasicProperty<core::Entity*, FakeEntityScene, &FakeEntityScene::emptySlot> roomGrip{this,
+                                                                                                   nullptr};
+
+    // Answered as the box question; the objects asked about are recorded.
+    void computeObjectBooleans(const std::vector<arch::Object*>& objects, const math::AABB3<float>& box,
+                               bool gable, bool freeWall, bool commandGroupOpen,
+                               std::vector<math::ConvexVolume>& cutting,
+                               std::vector<math::ConvexVolume>& keeping) override {
+        booleansObjects.push_back(objects);
+        computeObjectBooleans(box, gable, freeWall, commandGroupOpen, cutting, keeping);
+    }
+    std::vector<std::vector<arch::Object*>> booleansObjects;
+
+    // The sun a test sets.
+    engine3D::Light* sunLight() override { return sun.get(); }
+    utilities::BasicProperty<engine3D::Light*, FakeEntityScene, &FakeEntityScene::emptySlot> sun{this,
+                                                                                                 nullptr};
 };
 
 } // namespace velmora_test

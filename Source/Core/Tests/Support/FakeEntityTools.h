@@ -88,6 +88,11 @@ public:
     }
     utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> wallTopAltitude{this, 0.0f};
     int wallTopAltitudeReads = 0;
+
+    // The pressed entity a test sets.
+    core::Entity* pressedEntity() override { return pressed.get(); }
+    utilities::BasicProperty<core::Entity*, FakeEntityTools, &FakeEntityTools::emptySlot> pressed{this,
+                                                                                                  nullptr};
 };
 
 } // namespace velmora_test

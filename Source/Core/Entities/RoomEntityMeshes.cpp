@@ -1,0 +1,346 @@
+// The room entity's 3D meshes: the floor, the underside of the floor slab, the ceiling,
+// the top of the top slab, and the sides of the openings objects cut through both slabs.
+// Every mesh is cut by the objects' boolean volumes around the room before upload.
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EntityScene.h"
+#include "Core/Entities/RoomEntity.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Scene/EditorHost.h"
+#include "Engine3D/Geometry/DynamicStorage.h"
+#include "Engine3D/Geometry/VolumeCutting.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Math/PolygonBooleans.h"
+#include "Math/PolygonMeasures.h"
+#include "Math/PolygonPredicates.h"
+#include "Math/RingOperations.h"
+#include "Math/Transform3.h"
+#include "Math/TriangleSets.h"
+#include "Math/Triangulation.h"
+
+namespace core {
+
+namespace {
+
+using Vec2 = math::Vector2<float>;
+using Vec3 = math::Vector3<float>;
+using Triangles = std::vector<math::Triangle2<float>>;
+
+// Levels closer than this count as one.
+constexpr float kLevelTolerance = 0.001f;
+// The floor of a room being dragged floats this much above its neighbours' floors.
+constexpr float kDraggedFloorLift = 0.01f;
+// Consecutive outline points closer than this are one.
+constexpr float kDuplicatePointTolerance = 0.001f;
+// Opening sides are drawn this far inside the cut-out's outline, so that they never
+// coincide with a wall face.
+constexpr float kOpeningInset = 0.001f;
+// Slab-top pieces of this area or less are slivers left by the booleans.
+constexpr double kSliverArea = 1e-6;
+// The float epsilon, and how nearly parallel a point must be to a segment to lie on it.
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kOnSegmentCosine = 0.9999999f;
+
+const Vec3 kUp{0.0f, 0.0f, 1.0f};
+const Vec3 kDown{0.0f, 0.0f, -1.0f};
+
+// Buffers reused between builds on one thread.
+struct Scratch {
+    std::vector<math::ConvexVolume> cutting;
+    std::vector<math::ConvexVolume> keeping;
+    engine3D::DynamicStorage raw;
+    engine3D::DynamicStorage clipped;
+    Triangles triangles;
+    std::vector<Vec3> positions;
+    math::MultiPolygon<> first;
+    math::MultiPolygon<> second;
+    math::MultiLineString2<float> pieces;
+};
+
+Scratch& scratch() {
+    thread_local Scratch buffers;
+    return buffers;
+}
+
+bool differs(const Vec2& a, const Vec2& b) {
+    return std::fabs(a.x - b.x) > kEpsilon || std::fabs(a.y - b.y) > kEpsilon;
+}
+
+// Whether `p` lies inside the segment from `s` to `e` (not at either end).
+bool insideSegment(const Vec2& p, const Vec2& s, const Vec2& e) {
+    if (!differs(p, s) || !differs(p, e)) return false;
+    const Vec2 d = e - s;
+    const float length = d.length();
+    if (length <= 0.0f) return false;
+    const Vec2 v = p - s;
+    const float projection = v.dot(d) / length;
+    if (!(projection > kEpsilon && projection < length)) return false;
+    const float vLength = v.length();
+    return vLength > 0.0f && projection / vLength > kOnSegmentCosine;
+}
+
+// A triangle with a corner inside the opposite side is a sliver: it covers nothing.
+bool isSliver(const math::Triangle2<float>& t) {
+    return insideSegment(t.c, t.a, t.b) || insideSegment(t.a, t.b, t.c) || insideSegment(t.b, t.c, t.a);
+}
+
+void dropSlivers(Triangles& triangles) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        if (!isSliver(triangles[i])) triangles[kept++] = triangles[i];
+    triangles.resize(kept);
+}
+
+void removeConsecutiveDuplicates(math::Ring2<float>& ring) {
+    if (ring.size() < 2) return;
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < ring.size(); ++i)
+        if ((ring[i] - ring[kept - 1]).length() > kDuplicatePointTolerance) ring[kept++] = ring[i];
+    ring.resize(kept);
+}
+
+// The polygons' triangles at height z, in order, or from the last to the first with their
+// corners reversed (seen from below).
+void emitTriangles(const Triangles& triangles, float z, bool reversed, std::vector<Vec3>& out) {
+    out.clear();
+    out.reserve(triangles.size() * 3);
+    if (!reversed) {
+        for (const math::Triangle2<float>& t : triangles)
+            for (const Vec2& p : {t.a, t.b, t.c}) out.push_back({p.x, p.y, z});
+        return;
+    }
+    for (auto t = triangles.rbegin(); t != triangles.rend(); ++t)
+        for (const Vec2& p : {t->c, t->b, t->a}) out.push_back({p.x, p.y, z});
+}
+
+// a minus b; a copy of a when b is empty.
+void subtract(const math::MultiPolygon<>& a, const math::MultiPolygon<>& b, math::MultiPolygon<>& out) {
+    out.clear();
+    if (b.empty()) {
+        out = a;
+        return;
+    }
+    if (a.empty()) return;
+    math::difference(a, b, out);
+}
+
+bool isSecond3DMode(EEditionModeState mode) {
+    return mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
+           mode == arch::eEditionModeOther;
+}
+
+} // namespace
+
+void RoomEntity::uploadSurface(SubEntity* sub, const std::vector<Vec3>& positions, const Vec3* normal) {
+    if (sub == nullptr || sub->renderables().empty() || sub->renderables()[0] == nullptr) return;
+    engine3D::Renderable* renderable = sub->renderables()[0];
+    Scratch& s = scratch();
+    if (!s.raw.isInitialized()) s.raw.reset(GL_TRIANGLES, positions.size(), true, true, false);
+    s.raw.setVertexCount(0);
+    if (!positions.empty()) s.raw.addTriangles(positions);
+    if (s.clipped.isInitialized()) s.clipped.setVertexCount(0);
+    engine3D::subtractVolumes(s.raw, s.cutting, s.keeping, s.clipped);
+    if (!s.clipped.isInitialized()) s.clipped.reset(GL_TRIANGLES, 0, true, true, false);
+    if (normal != nullptr)
+        s.clipped.setAllNormals(*normal);
+    else
+        s.clipped.computeFaceNormals();
+    s.clipped.generateTexCoords(math::Transform3<float>{});
+    s.clipped.computeTangents();
+    if (renderable->getVertexData() != nullptr) s.clipped.uploadTo(*renderable->getVertexData());
+    renderable->updateBoundingBox();
+    sub->renderableChanged(0);
+}
+
+void RoomEntity::appendOpeningSides(const MultiPolygon2D& cutOuts, const MultiPolygon2D& inside, float top,
+                                    float bottom, std::vector<Vec3>& out) {
+    Scratch& s = scratch();
+    math::LineString2<float> outline;
+    for (const math::Polygon<>& polygon : cutOuts) {
+        const auto addRing = [&](const math::Ring2<float>& source) {
+            math::Ring2<float> ring = source;
+            math::offsetRing(ring, -kOpeningInset);
+            if (ring.size() < 2) return;
+            outline.assign(ring.begin(), ring.end());
+            outline.push_back(ring.front());
+            s.pieces.clear();
+            if (!math::intersection(outline, inside, s.pieces)) return;
+            for (const math::LineString2<float>& piece : s.pieces)
+                for (std::size_t i = 1; i < piece.size(); ++i) {
+                    const Vec2& p = piece[i - 1];
+                    const Vec2& q = piece[i];
+                    // The quad (q top, q bottom, p bottom, p top) as two triangles.
+                    const Vec3 c0{q.x, q.y, top}, c1{q.x, q.y, bottom}, c2{p.x, p.y, bottom},
+                        c3{p.x, p.y, top};
+                    out.insert(out.end(), {c0, c1, c2, c2, c3, c0});
+                }
+        };
+        addRing(polygon.outer);
+        for (const math::Ring2<float>& inner : polygon.inners) addRing(inner);
+    }
+}
+
+std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
+    const std::uint32_t count = threeDSubEntitiesDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    const EEditionModeState mode = editionModeState.get();
+    if (mode == arch::eEditionModePlan || contour == nullptr) return count;
+    subEntititesVisibleDirty.get();
+
+    // The context.
+    const bool dragged = isDraggedByItsGrip();
+    EditorHost* host = EditorHost::getInstance();
+    const bool commandGroupOpen = host != nullptr && host->hasCommandGroup();
+    const float a = contour->altitude();
+    const float h = bound->height();
+    const float tt = bound->topSlabThickness();
+    const float tb = bound->bottomSlabThickness();
+    const MultiPolygon2D& geometry = bound->geometry();
+    const MultiPolygon2D& floorCuts = floorObjectsBooleans.get();
+    const MultiPolygon2D& ceilingCuts = ceilingObjectsBooleans.get();
+    ArchitectureSite* site = architectureSite();
+
+    // The objects' cut volumes around the room.
+    Scratch& s = scratch();
+    s.cutting.clear();
+    s.keeping.clear();
+    if (EntityScene* scene = EntityScene::getInstance())
+        scene->computeObjectBooleans(collidingObjectsQuery.collidingElements.get(), elementBox(), false,
+                                     false, commandGroupOpen, s.cutting, s.keeping);
+
+    // The floor. A floor covered entirely by cut-outs shows nothing.
+    subtract(geometry, floorCuts, s.first);
+    s.triangles.clear();
+    if (!s.first.empty()) {
+        removeConsecutiveDuplicates(s.first[0].outer);
+        math::triangulateMultiPolygon(s.first, s.triangles);
+        dropSlivers(s.triangles);
+        if (isSecond3DMode(mode)) {
+            for (const math::Polygon<>& polygon : s.first) math::splitTJunctions(s.triangles, polygon);
+            dropSlivers(s.triangles);
+        }
+    }
+    emitTriangles(s.triangles, dragged ? a + kDraggedFloorLift : a, false, s.positions);
+    uploadSurface(subEntity(kFloor), s.positions, &kUp);
+
+    // The underside of the floor slab, less where a room below closes it.
+    SubEntity* bottomSlabBottom = subEntity(kBottomSlabBottom);
+    SubEntity* bottomSlabOpenings = subEntity(kBottomSlabOpenings);
+    if (bottomSlabBottom->isVisible() || bottomSlabOpenings->isVisible()) {
+        MultiPolygon2D slab{bound->bottomSlabGeometry()};
+        const float underside = a - tb;
+        if (!dragged && site != nullptr) {
+            for (arch::NodeList* list : collidingNodeListsQuery.collidingElements.get()) {
+                arch::Room* other = list->contourRoom();
+                if (other == nullptr || other == bound || other->contour() == nullptr) continue;
+                const float otherAltitude = other->contour()->altitude();
+                RoomEntity* otherEntity = site->roomEntityOf(other);
+                const bool ceilingShown =
+                    otherEntity != nullptr ? otherEntity->isCeilingVisible.get() : other->isCeilingVisible();
+                const bool closedByCeiling =
+                    ceilingShown && std::fabs(otherAltitude + other->height() - underside) <= kLevelTolerance;
+                const bool sameUnderside =
+                    std::fabs(otherAltitude - other->bottomSlabThickness() - underside) <= kLevelTolerance;
+                if (!closedByCeiling && !sameUnderside) continue;
+                s.second.clear();
+                if (math::difference(slab, math::Polygon<>{list->polygon(), {}}, s.second))
+                    slab.swap(s.second);
+            }
+        }
+        if (bottomSlabBottom->isVisible()) {
+            subtract(slab, floorCuts, s.first);
+            s.triangles.clear();
+            math::triangulateMultiPolygon(s.first, s.triangles);
+            emitTriangles(s.triangles, underside, true, s.positions);
+            uploadSurface(bottomSlabBottom, s.positions, &kDown);
+        }
+        if (bottomSlabOpenings->isVisible()) {
+            s.positions.clear();
+            appendOpeningSides(floorCuts, geometry, a, underside, s.positions);
+            uploadSurface(bottomSlabOpenings, s.positions, nullptr);
+        }
+    }
+
+    // The ceiling.
+    SubEntity* ceiling = subEntity(kCeiling);
+    if (ceiling->isVisible()) {
+        subtract(bound->ceilingGeometry(), ceilingCuts, s.first);
+        s.triangles.clear();
+        math::triangulateMultiPolygon(s.first, s.triangles);
+        emitTriangles(s.triangles, a + h, true, s.positions);
+        uploadSurface(ceiling, s.positions, &kDown);
+    }
+
+    // The top of the top slab, less where neighbours cover it.
+    SubEntity* topSlabTop = subEntity(kTopSlabTop);
+    SubEntity* topSlabOpenings = subEntity(kTopSlabOpenings);
+    if (topSlabTop->isVisible() || topSlabOpenings->isVisible()) {
+        const float slabTop = a + h + tt;
+        MultiPolygon2D covered;
+        if (!dragged && site != nullptr) {
+            const std::vector<arch::NodeList*>& lists = collidingNodeListsQuery.collidingElements.get();
+            const auto unite = [&](const MultiPolygon2D& area) {
+                if (area.empty()) return;
+                if (covered.empty()) {
+                    covered = area;
+                    return;
+                }
+                s.second.clear();
+                if (math::union_(covered, area, s.second)) covered.swap(s.second);
+            };
+            for (arch::NodeList* list : lists) {
+                arch::Room* other = list->contourRoom();
+                if (other == nullptr || other == bound || other->contour() == nullptr) continue;
+                RoomEntity* otherEntity = site->roomEntityOf(other);
+                if (otherEntity == nullptr || !otherEntity->isCeilingVisible.get()) continue;
+                const float otherCeiling = other->contour()->altitude() + other->height();
+                const float otherTop = otherCeiling + other->topSlabThickness();
+                if (otherTop == slabTop)
+                    unite(other->geometry());
+                else if (otherCeiling < slabTop && slabTop < otherTop)
+                    unite(other->outdoorGeometry());
+            }
+            for (arch::NodeList* list : lists) {
+                arch::Room* other = list->contourRoom();
+                if (other == nullptr || other == bound || other->contour() == nullptr) continue;
+                if (std::fabs(other->contour()->altitude() - slabTop) > kLevelTolerance) continue;
+                const MultiPolygon2D& floor = other->geometry();
+                bool sound = true;
+                for (const math::Polygon<>& polygon : floor)
+                    sound = sound && !math::isSelfIntersecting(polygon.outer, kLevelTolerance) &&
+                            polygon.outer.signedArea() > kSliverArea;
+                if (sound) unite(floor);
+            }
+        }
+        MultiPolygon2D slab;
+        subtract(MultiPolygon2D{bound->topSlabGeometry()}, covered, slab);
+
+        if (topSlabTop->isVisible()) {
+            subtract(slab, ceilingCuts, s.first);
+            MultiPolygon2D kept;
+            for (const math::Polygon<>& polygon : s.first)
+                if (math::areaOf(MultiPolygon2D{polygon}) > kSliverArea) kept.push_back(polygon);
+            s.triangles.clear();
+            math::triangulateMultiPolygon(kept, s.triangles);
+            emitTriangles(s.triangles, slabTop, false, s.positions);
+            uploadSurface(topSlabTop, s.positions, &kUp);
+        }
+        if (topSlabOpenings->isVisible()) {
+            s.positions.clear();
+            appendOpeningSides(ceilingCuts, slab, slabTop, a + h, s.positions);
+            uploadSurface(topSlabOpenings, s.positions, nullptr);
+        }
+    }
+    return count;
+}
+
+} // namespace core

@@ -1,0 +1,250 @@
+// The room entity's 3D surface rules: the material each surface wears and when the floor,
+// the ceiling and the top of the top slab are shown.
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "Architecture/Rooms/Room.h"
+#include "Core/Entities/RoomEntity.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorHost.h"
+#include "Engine3D/Geometry/DynamicStorage.h"
+#include "Engine3D/Materials/Material.h"
+#include "Engine3D/Materials/MaterialFiles.h"
+#include "Engine3D/Materials/MaterialManager.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Platform/Logger.h"
+
+namespace core {
+
+namespace {
+
+// The perspective camera's states that change what a room shows: the visit and the whole
+// house show every level; two states leave the slab tops out (and light the floors of open
+// rooms as indoors); one leaves the floors out.
+constexpr std::int32_t kCameraVisit = 2;
+constexpr std::int32_t kCameraWithoutSlabTops = 3;
+constexpr std::int32_t kCameraWholeHouse = 9;
+constexpr std::int32_t kCameraWithoutFloors = 10;
+constexpr std::int32_t kCameraWithoutSlabTopsToo = 11;
+
+// The render layers of the 3D surfaces.
+constexpr std::uint16_t kSurfaceLayerMask = 32;
+
+// What a surface wears when the room names nothing for it.
+constexpr const char* kDefaultFloor = "parquet_022";
+constexpr const char* kDefaultTerrainFloor = "ground_herbe_2";
+constexpr const char* kDefaultSlabFace = "enduit_004";
+constexpr const char* kDefaultCeilingAndOpenings = "blanc_001";
+
+std::int32_t cameraState() {
+    EditorCamera* camera = EditorCamera::getInstance();
+    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
+}
+
+bool isExporting() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr && host->isExporting();
+}
+
+std::string orDefault(const std::string& stored, const char* fallback) {
+    return stored.empty() ? std::string(fallback) : stored;
+}
+
+// The modes in which the second 3D view is shown or entered.
+bool isSecond3DMode(EEditionModeState mode) {
+    return mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
+           mode == arch::eEditionModeOther;
+}
+
+} // namespace
+
+// ---- Materials ----
+
+std::string RoomEntity::floorMaterialBinding() {
+    arch::Room* bound = room();
+    if (bound == nullptr) return kDefaultFloor;
+    return orDefault(bound->floorMaterial(), bound->isTerrain() ? kDefaultTerrainFloor : kDefaultFloor);
+}
+
+std::string RoomEntity::ceilingMaterialBinding() {
+    arch::Room* bound = room();
+    return orDefault(bound != nullptr ? bound->ceilingMaterial() : std::string(), kDefaultCeilingAndOpenings);
+}
+
+std::string RoomEntity::topSlabTopMaterialBinding() {
+    arch::Room* bound = room();
+    return orDefault(bound != nullptr ? bound->topSlabTopMaterial() : std::string(), kDefaultSlabFace);
+}
+
+std::string RoomEntity::bottomSlabBottomMaterialBinding() {
+    arch::Room* bound = room();
+    return orDefault(bound != nullptr ? bound->bottomSlabBottomMaterial() : std::string(), kDefaultSlabFace);
+}
+
+std::string RoomEntity::topSlabOpeningsMaterialBinding() {
+    arch::Room* bound = room();
+    return orDefault(bound != nullptr ? bound->topSlabOpeningsMaterial() : std::string(),
+                     kDefaultCeilingAndOpenings);
+}
+
+std::string RoomEntity::bottomSlabOpeningsMaterialBinding() {
+    arch::Room* bound = room();
+    return orDefault(bound != nullptr ? bound->bottomSlabOpeningsMaterial() : std::string(),
+                     kDefaultCeilingAndOpenings);
+}
+
+void RoomEntity::loadSurfaceMaterial(const char* part, const std::string& name) {
+    SubEntity* sub = subEntity(part);
+    if (sub == nullptr) return;
+    // The name comes from a stored project: one that is not a plain file name would reach
+    // outside the material folders, so the surface keeps what it wears.
+    if (!engine3D::MaterialFiles::isPlainFileName(name)) {
+        VMR_LOG_WARNING("Room material \"%s\" of \"%s\" is not a plain file name", name.c_str(), part);
+        return;
+    }
+    // The part keeps its material object: the renderables hold it, only its content changes.
+    engine3D::MaterialManager::instance().getMaterial(name + ".mat", sub->material());
+}
+
+void RoomEntity::onFloorMaterialChanged() {
+    loadSurfaceMaterial(kFloor, floorMaterial.get());
+}
+
+void RoomEntity::onCeilingMaterialChanged() {
+    loadSurfaceMaterial(kCeiling, ceilingMaterial.get());
+}
+
+void RoomEntity::onTopSlabTopMaterialChanged() {
+    loadSurfaceMaterial(kTopSlabTop, topSlabTopMaterial.get());
+}
+
+void RoomEntity::onBottomSlabBottomMaterialChanged() {
+    loadSurfaceMaterial(kBottomSlabBottom, bottomSlabBottomMaterial.get());
+}
+
+void RoomEntity::onTopSlabOpeningsMaterialChanged() {
+    loadSurfaceMaterial(kTopSlabOpenings, topSlabOpeningsMaterial.get());
+}
+
+void RoomEntity::onBottomSlabOpeningsMaterialChanged() {
+    loadSurfaceMaterial(kBottomSlabOpenings, bottomSlabOpeningsMaterial.get());
+}
+
+// ---- What is shown in 3D ----
+
+bool RoomEntity::isCeilingVisibleBinding() {
+    arch::Room* bound = room();
+    if (bound == nullptr || !bound->isCeilingVisible() || isTerrain.get()) return false;
+    const std::int32_t camera = cameraState();
+    return visibilityByCurrentStoreyAltitude.get() != eAltitudeBelow || camera == kCameraVisit ||
+           camera == kCameraWholeHouse;
+}
+
+bool RoomEntity::isTopSlabTopVisibleBinding() {
+    arch::Room* bound = room();
+    if (bound == nullptr || !bound->isCeilingVisible() || isTerrain.get()) return false;
+    const std::int32_t camera = cameraState();
+    if (camera == kCameraWithoutSlabTops || camera == kCameraWithoutSlabTopsToo) return false;
+    const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
+    if (level == eAltitudeAtTop || level == eAltitudeAbove) return true;
+    return editionModeState.get() != arch::eEditionModePlan &&
+           (camera == kCameraVisit || camera == kCameraWholeHouse);
+}
+
+bool RoomEntity::isFloor3DVisibleBinding() {
+    const std::int32_t camera = cameraState();
+    const EEditionModeState mode = editionModeState.get();
+    if (camera == kCameraWithoutFloors || mode == arch::eEditionModePlan || isSecond3DMode(mode))
+        return false;
+    if (isExporting()) {
+        arch::Room* bound = room();
+        if (bound == nullptr || !bound->isCeilingVisible()) return false;
+    }
+    return visibilityByCurrentStoreyAltitude.get() != eAltitudeBelow || camera == kCameraVisit;
+}
+
+void RoomEntity::onIsFloor3DVisibleChanged() {
+    const bool visible = isFloor3DVisible.get();
+    setSubEntityVisible(subEntity(kFloor), visible);
+    // The thickness part would show only in the second 3D view, where the floor never is.
+    setSubEntityVisible(mFloorThickness, visible && isSecond3DMode(editionModeState.get()));
+}
+
+// ---- Which parts are shown ----
+
+void RoomEntity::ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
+                                    const engine3D::DynamicStorage& emptyStorage) {
+    if (sub == nullptr) return;
+    if (!sub->isVisible()) {
+        for (engine3D::Renderable* renderable : sub->renderables())
+            if (renderable != nullptr) renderable->setScene(nullptr);
+        sub->destroyRenderables();
+        return;
+    }
+    if (!sub->renderables().empty()) return;
+    EditorHost* host = EditorHost::getInstance();
+    auto* renderable = new engine3D::Renderable(renderableName);
+    renderable->setVertexData(emptyStorage.createVertexData(true, true, false).release(), true);
+    renderable->setRenderLayers(layers);
+    renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
+    // Both faces of the ceiling cast shadows: seen from above the room is closed by it.
+    if (std::string(sub->name()) == kCeiling) renderable->shadowCullFaceEnabled = false;
+    sub->addRenderable(renderable);
+}
+
+std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
+    const std::uint32_t count = subEntititesVisibleDirty.nextCount();
+    arch::Room* bound = room();
+    const EEditionModeState mode = editionModeState.get();
+    const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
+    const bool shown = visibility.get();
+    const bool exportShown = !isExporting() || (bound != nullptr && bound->isCeilingVisible());
+    EditorHost* host = EditorHost::getInstance();
+    const ECapturingMode capturing = host != nullptr ? host->capturingMode() : eCapturingNone;
+
+    // The plan fill and its opening strokes.
+    SubEntity* fill = subEntity(kFill);
+    SubEntity* strokes = subEntity(kFillOpeningsStrokes);
+    fill->setVisible(shown && mode == arch::eEditionModePlan && exportShown && capturing != eCapturing3D &&
+                     capturing != eCapturingPlan);
+    strokes->setVisible(!floorObjectsBooleans.get().empty() && fill->isVisible());
+    const char* fillProgram = mode == arch::eEditionModeSecond3D ? "auto 3D" : "DiffuseColor";
+    fill->material()->setShaderProgram(fillProgram);
+    strokes->material()->setShaderProgram(fillProgram);
+
+    // The ceiling and the top slab.
+    if (mode == arch::eEditionModePlan) {
+        for (const char* part : {kTopSlabTop, kTopSlabOpenings, kCeiling})
+            setSubEntityVisible(subEntity(part), false);
+    } else {
+        const bool ceiling = isCeilingVisible.get();
+        const bool slabTop = isTopSlabTopVisible.get();
+        const bool levelShows =
+            level == eAltitudeAtTop || level == eAltitudeAbove || cameraState() == kCameraVisit;
+        setSubEntityVisible(subEntity(kTopSlabTop), exportShown && slabTop);
+        setSubEntityVisible(subEntity(kTopSlabOpenings), exportShown && levelShows && (slabTop || ceiling));
+        setSubEntityVisible(subEntity(kCeiling), exportShown && ceiling);
+    }
+    // The floor slab's underside and openings.
+    const bool underside =
+        exportShown && shown && mode != arch::eEditionModePlan && mode != arch::eEditionModeSecond3D;
+    setSubEntityVisible(subEntity(kBottomSlabOpenings), underside);
+    setSubEntityVisible(subEntity(kBottomSlabBottom), underside);
+
+    // The parts made on demand: made empty when shown, the next mesh build fills them.
+    thread_local engine3D::DynamicStorage empty;
+    if (!empty.isInitialized()) empty.reset(GL_TRIANGLES, 0, true, true, false);
+    ensure3DRenderable(subEntity(kTopSlabTop), "RoomTopSlabTop", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kTopSlabOpenings), "RoomTopSlabOpenings", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kCeiling), "RoomCeiling", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kBottomSlabOpenings), "RoomBottomSlabOpenings", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kBottomSlabBottom), "RoomBottomSlabBottom", kSurfaceLayerMask, empty);
+    return count;
+}
+
+} // namespace core

@@ -1,0 +1,147 @@
+// The 3D meshes of the rooms of the generated houses of 120 and 936 wall pieces (16 and 144
+// rooms, one per grid cell) in a loaded site, with the engine on a headless context.
+//
+// - BM_Enter3D: every room entity's frame on entering 3D from the plan: the parts shown,
+//   their renderables made, the floor, slab, ceiling and opening meshes built, cut by the
+//   objects' volumes and uploaded. The frame back to the plan is outside the timing.
+// - BM_ControlPointMove: in 3D, one control point in the house's middle moves a little
+//   (back and forth), then every room entity's frame runs. `rooms_rebuilt` counts the
+//   rooms whose meshes were built again per move: the rooms at the point and their index
+//   neighbours, whatever the house's size.
+//
+// Both report `per_wall`, the time per wall piece of the house: the growth from the small
+// house to the large one is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/RoomEntity.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/FakeEntityScene.h"
+#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/core.pb.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "EngineEnvironment.h"
+
+namespace {
+
+using velmora_test::GeneratedHouse;
+
+bench::EngineEnvironment& engine() {
+    static bench::EngineEnvironment made(64, 64);
+    return made;
+}
+
+// The house of side k loaded into a site, with the application, scene manager and tools
+// around it, and the entities of its rooms.
+class HouseSite {
+public:
+    explicit HouseSite(int k) : house(k) {
+        proto::core::ArchitectureSite message;
+        house.architecture.save(message.mutable_architecture());
+        site = std::make_unique<core::ArchitectureSite>(&root);
+        host.setArchitecture(site->architecture());
+        scene.site.set(site.get());
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        for (arch::Room* room : site->architecture()->currentStorey()->rooms())
+            if (core::RoomEntity* entity = site->roomEntityOf(room)) rooms.push_back(entity);
+    }
+    ~HouseSite() {
+        host.setArchitecture(nullptr);
+        scene.site.set(nullptr);
+        site.reset();
+    }
+    HouseSite(const HouseSite&) = delete;
+    HouseSite& operator=(const HouseSite&) = delete;
+
+    void frame(core::EEditionModeState mode) {
+        host.mode.set(mode);
+        for (core::RoomEntity* entity : rooms) entity->updateApplicationEditionModeState(mode, 0.016f, 0.0f);
+    }
+
+    GeneratedHouse house;
+    engine3D::SceneNode root{"Root"};
+    velmora_test::FakeEditorHost host;
+    velmora_test::FakeEntityScene scene;
+    velmora_test::FakeEntityTools tools;
+    std::unique_ptr<core::ArchitectureSite> site;
+    std::vector<core::RoomEntity*> rooms;
+};
+
+void reportPerWall(benchmark::State& state, const HouseSite& house) {
+    state.counters["walls"] = static_cast<double>(house.house.walls);
+    state.counters["rooms"] = static_cast<double>(house.rooms.size());
+    state.counters["per_wall"] =
+        benchmark::Counter(static_cast<double>(house.house.walls),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+bool haveContext(benchmark::State& state) {
+    if (engine().context) return true;
+    state.SkipWithError("no headless GL context");
+    return false;
+}
+
+void BM_Enter3D(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    HouseSite house(static_cast<int>(state.range(0)));
+    house.frame(arch::eEditionModePlan);
+    for (auto _ : state) {
+        house.frame(arch::eEditionMode3D);
+        state.PauseTiming();
+        house.frame(arch::eEditionModePlan);
+        state.ResumeTiming();
+    }
+    reportPerWall(state, house);
+}
+
+void BM_ControlPointMove(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    HouseSite house(static_cast<int>(state.range(0)));
+    house.frame(arch::eEditionMode3D);
+    house.frame(arch::eEditionMode3D);
+    // A corner of the middle room's contour.
+    arch::Room* middle = house.rooms[house.rooms.size() / 2]->room();
+    arch::Node* point = middle->contour()->firstNode();
+    const math::Vector2<float> start = point->position();
+    std::vector<std::uint32_t> counts(house.rooms.size());
+    std::int64_t rebuilt = 0;
+    bool moved = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < house.rooms.size(); ++i)
+            counts[i] = house.rooms[i]->threeDSubEntitiesDirty.get();
+        state.ResumeTiming();
+        moved = !moved;
+        point->setPositionWithoutCommand(moved ? start + math::Vector2<float>{0.05f, 0.05f} : start);
+        house.frame(arch::eEditionMode3D);
+        state.PauseTiming();
+        for (std::size_t i = 0; i < house.rooms.size(); ++i)
+            rebuilt += house.rooms[i]->threeDSubEntitiesDirty.get() != counts[i] ? 1 : 0;
+        state.ResumeTiming();
+    }
+    point->setPositionWithoutCommand(start);
+    state.counters["rooms_rebuilt"] = static_cast<double>(rebuilt) / static_cast<double>(state.iterations());
+    reportPerWall(state, house);
+}
+
+} // namespace
+
+BENCHMARK(BM_Enter3D)
+    ->Arg(GeneratedHouse::kAbout100Walls)
+    ->Arg(GeneratedHouse::kAbout1000Walls)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ControlPointMove)
+    ->Arg(GeneratedHouse::kAbout100Walls)
+    ->Arg(GeneratedHouse::kAbout1000Walls)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
