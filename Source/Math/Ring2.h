@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Math/RingCleaning.h"
 #include "Math/Transform2.h"
 #include "Math/Vector2.h"
 
@@ -126,33 +127,10 @@ public:
     //    it stood after pass 1.
     // After either pass, a ring left with fewer than 3 points is emptied.
     void removeConsecutiveDuplicates(T tolerance) {
-        Base& pts = *this;
-        std::size_t n = pts.size();
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!Vector2<T>::isEqual(pts[i], pts[(i + 1) % n], tolerance)) pts[kept++] = pts[i];
-        }
-        pts.resize(kept);
-        if (kept < 3) {
-            pts.clear();
-            return;
-        }
-        n = kept;
-        std::vector<bool> keep(n, true);
-        for (std::size_t i = 0; i < n;) {
-            if (Vector2<T>::isEqual(pts[(i + n - 1) % n], pts[(i + 1) % n], tolerance)) {
-                keep[i] = false;
-                keep[(i + 1) % n] = false;
-                i += 2;
-            } else {
-                ++i;
-            }
-        }
-        kept = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            if (keep[i]) pts[kept++] = pts[i];
-        pts.resize(kept);
-        if (kept < 3) pts.clear();
+        removeConsecutiveDuplicatePoints(static_cast<Base&>(*this),
+                                         [tolerance](const Vector2<T>& a, const Vector2<T>& b) {
+                                             return Vector2<T>::isEqual(a, b, tolerance);
+                                         });
     }
 
     // Every point p becomes t.position + R(p.x × t.scale.x, p.y × t.scale.y).

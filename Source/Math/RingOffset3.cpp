@@ -4,40 +4,20 @@
 #include <cstddef>
 #include <vector>
 
+#include "Math/RingCleaning.h"
+
 namespace math {
 namespace {
 
 constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
 constexpr float kTinyCrossSquared = 1.0000001e-6f;
 
-// The two cleaning passes of Ring2::removeConsecutiveDuplicates, with points compared in
-// all three coordinates.
+// The cleaning of Ring2::removeConsecutiveDuplicates, with points compared in all three
+// coordinates.
 void removeConsecutiveDuplicates3(Ring3<float>& pts, float tolerance) {
-    std::size_t n = pts.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!Vector3<float>::isEqual(pts[i], pts[(i + 1) % n], tolerance)) pts[kept++] = pts[i];
-    pts.resize(kept);
-    if (kept < 3) {
-        pts.clear();
-        return;
-    }
-    n = kept;
-    std::vector<bool> keep(n, true);
-    for (std::size_t i = 0; i < n;) {
-        if (Vector3<float>::isEqual(pts[(i + n - 1) % n], pts[(i + 1) % n], tolerance)) {
-            keep[i] = false;
-            keep[(i + 1) % n] = false;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    kept = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (keep[i]) pts[kept++] = pts[i];
-    pts.resize(kept);
-    if (kept < 3) pts.clear();
+    removeConsecutiveDuplicatePoints(pts, [tolerance](const Vector3<float>& a, const Vector3<float>& b) {
+        return Vector3<float>::isEqual(a, b, tolerance);
+    });
 }
 
 Vector3<float> fanNormal(const Ring3<float>& ring) {
