@@ -21,7 +21,7 @@
 #include "AllocationCounter.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
 #include "Architecture/Architecture.h"
-#include "Architecture/ArchitectureValidation.h"
+#include "Architecture/Loading/ArchitectureValidation.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"

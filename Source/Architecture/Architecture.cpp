@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Architecture/ArchitectureListener.h"
-#include "Architecture/ArchitectureValidation.h"
 #include "Architecture/Environment.h"
 #include "Architecture/Identifier.h"
+#include "Architecture/Loading/ArchitectureValidation.h"
 #include "Architecture/Storey.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/Logger.h"

@@ -11,8 +11,8 @@
 
 #include "Architecture/Annotations/Wire.h"
 #include "Architecture/Architecture.h"
-#include "Architecture/ArchitectureValidation.h"
 #include "Architecture/Environment.h"
+#include "Architecture/Loading/ArchitectureValidation.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"

@@ -9,7 +9,7 @@
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/Wire.h"
 #include "Architecture/Architecture.h"
-#include "Architecture/ArchitectureValidation.h"
+#include "Architecture/Loading/ArchitectureValidation.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"

@@ -20,7 +20,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Architecture/ArchitectureValidation.h"
+#include "Architecture/Loading/ArchitectureValidation.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/architecture.pb.h"
 

@@ -7,7 +7,7 @@
 // every one. Every walk goes once over a repeated field of the message or over the
 // holders found in it, so none runs longer than the entries the file holds.
 
-#include "Architecture/ArchitectureValidation.h"
+#include "Architecture/Loading/ArchitectureValidation.h"
 
 #include <algorithm>
 #include <cinttypes>
