@@ -49,6 +49,8 @@ public:
     // The entity the selection tool holds pressed (a grip being dragged, say); null when
     // none. Read with dependency recording.
     virtual Entity* pressedEntity() = 0;
+    // Takes the element entity out of the selection (an entity that stopped showing).
+    virtual void unselect(ElementEntity* entity) = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

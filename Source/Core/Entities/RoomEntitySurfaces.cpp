@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Architecture/Rooms/Room.h"
+#include "Core/Entities/EntityTools.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/EditorCamera.h"
@@ -244,6 +245,10 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     ensure3DRenderable(subEntity(kCeiling), "RoomCeiling", kSurfaceLayerMask, empty);
     ensure3DRenderable(subEntity(kBottomSlabOpenings), "RoomBottomSlabOpenings", kSurfaceLayerMask, empty);
     ensure3DRenderable(subEntity(kBottomSlabBottom), "RoomBottomSlabBottom", kSurfaceLayerMask, empty);
+
+    // A room that stopped showing leaves the selection.
+    EntityTools* tools = EntityTools::getInstance();
+    if (tools != nullptr && !isVisible() && tools->isSelected(this)) tools->unselect(this);
     return count;
 }
 

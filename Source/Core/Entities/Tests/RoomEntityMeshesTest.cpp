@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/RoomTestSupport.h"
@@ -59,6 +60,20 @@ TEST_F(RoomEntityMeshes, PartsGetARenderableWhileShownAndOnlyTheCeilingCastsBoth
     for (const char* part : lazy) EXPECT_TRUE(entity->subEntity(part)->renderables().empty()) << part;
     frame(arch::eEditionMode3D);
     EXPECT_NEAR(upwardArea(entity, RoomEntity::kCeiling), -16.0, 1e-4) << "made again and filled";
+}
+
+TEST_F(RoomEntityMeshes, ARoomThatStopsShowingLeavesTheSelection) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    arch::Room* hall = room(5, 0, 8, 4);
+    tools->select(kitchen);
+    tools->select(hall);
+    frame(arch::eEditionModePlan);
+    ASSERT_EQ(tools->selection.get().size(), 2u);
+    // Raised above the level the plan shows, the kitchen is hidden.
+    kitchen->contour()->setAltitudeWithoutCommand(0.5f);
+    frame(arch::eEditionModePlan);
+    ASSERT_FALSE(entityOf(kitchen)->isVisible());
+    EXPECT_EQ(tools->selection.get(), std::vector<arch::Element*>{hall});
 }
 
 // Two rooms of the same plan, the upper one's floor on the lower one's top slab top.

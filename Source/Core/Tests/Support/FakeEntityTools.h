@@ -93,6 +93,11 @@ public:
     core::Entity* pressedEntity() override { return pressed.get(); }
     utilities::BasicProperty<core::Entity*, FakeEntityTools, &FakeEntityTools::emptySlot> pressed{this,
                                                                                                   nullptr};
+
+    // Takes the entity's element out of the selection.
+    void unselect(core::ElementEntity* entity) override {
+        if (arch::Element* element = entity->element.get()) unselect(element);
+    }
 };
 
 } // namespace velmora_test
