@@ -174,6 +174,9 @@ TEST_F(ControlPointEntity, TheGripStandsOnTheSelectedBaseOrTopAsThePathShowsWall
     hideWalls(*room->contour());
     arch::Wall* wall = wallAt(point, 1.0f);
     core::ControlPointEntity& entity = entityOf(point);
+    // The whole-house view shows the room above the level (a hidden room would leave the
+    // selection).
+    editorCamera.perspectiveCameraState.set(9);
 
     // The selection's node lists are those of the selected structures.
     struct Case {
@@ -192,7 +195,7 @@ TEST_F(ControlPointEntity, TheGripStandsOnTheSelectedBaseOrTopAsThePathShowsWall
         SCOPED_TRACE(c.name);
         world.tools.clearSelection();
         for (arch::Element* element : c.selected) world.tools.select(element);
-        frame();
+        frame(arch::eEditionMode3D);
         EXPECT_FLOAT_EQ(entity.gripAltitudeBinding.get(), c.altitude);
         EXPECT_FLOAT_EQ(entity.node()->transform.get().position.z, c.altitude + 0.02f);
         EXPECT_EQ(entity.node()->transform.get().position.x, point->position().x);
