@@ -132,6 +132,20 @@ TEST_F(ObjectEntityRoofClipVolumeFeatures, AHoleFacingAwayFromEveryPanGivesNothi
     }
 }
 
+// A window whose face is too small to keep an outline once grown (its corners within
+// 2 mm of one another merge) opens nothing, rather than a slab through the whole roof.
+TEST_F(ObjectEntityRoofClipVolumeFeatures, AHoleTooSmallForAnOutlineOpensNothing) {
+    ObjectEntity* roof = placeFlatRoof();
+    ObjectEntity* hole = placeHole(turnedAboutX({2.0f, 2.0f, 3.0f}, 0.0f), "test_tiny",
+                                   flatRing(0.0f, 0.0f, 0.0015f, 0.0015f, 0.0f));
+    ASSERT_NE(roof, nullptr);
+    ASSERT_NE(hole, nullptr);
+    ASSERT_EQ(hole->modelBooleans().size(), 1u);
+    const Volumes volumes = roof->roofClipVolumesBinding.get();
+    EXPECT_TRUE(volumes.empty());
+    EXPECT_FALSE(roof_clip_test::insideAny(volumes, {0.5f, 0.5f, 3.0f}));
+}
+
 // A mirrored window turns its face round; it opens the same volume as its twin drawn the
 // other way in its model.
 TEST_F(ObjectEntityRoofClipVolumeFeatures, AMirroredHoleOpensItsTwinsVolume) {
