@@ -137,4 +137,34 @@ std::uint32_t GroundEntity::renderingStateDirtyBindingFunction() {
     return renderingStateDirtyBinding.nextCount();
 }
 
+// ---- Material drag and drop ----
+
+bool GroundEntity::dragEntered(SubEntity*, const math::Vector3<float>&, const MaterialPtr& material,
+                               bool quiet) {
+    if (quiet) return true;
+    EditorHost* host = EditorHost::getInstance();
+    mOpenCommandGroup = host != nullptr ? host->beginCommandGroup(kDragGroupLabel, false) : nullptr;
+    arch::Architecture* building = mSite != nullptr ? mSite->architecture() : nullptr;
+    arch::Environment* environment = building != nullptr ? building->environment() : nullptr;
+    if (environment != nullptr && material) environment->setMaterial(material->getName(), true);
+    return true;
+}
+
+void GroundEntity::dragExited(SubEntity*, const math::Vector3<float>&, const MaterialPtr&, bool quiet) {
+    if (quiet) return;
+    EditorHost* host = EditorHost::getInstance();
+    if (mOpenCommandGroup != nullptr && host != nullptr && host->hasCommandGroup())
+        host->cancelCommandGroup();
+    mOpenCommandGroup = nullptr;
+}
+
+void GroundEntity::dropped(SubEntity* subEntity, const math::Vector3<float>& point,
+                           const MaterialPtr& material, bool quiet) {
+    if (quiet) return;
+    EditorHost* host = EditorHost::getInstance();
+    if (mOpenCommandGroup != nullptr && host != nullptr && host->hasCommandGroup()) host->endCommandGroup();
+    mOpenCommandGroup = nullptr;
+    Entity::dropped(subEntity, point, material, quiet);
+}
+
 } // namespace core

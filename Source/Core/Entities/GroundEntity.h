@@ -25,6 +25,10 @@
 #include "Math/MultiPolygon.h"
 #include "Utilities/Property.h"
 
+namespace utilities {
+class UndoCommandGroup;
+}
+
 namespace core {
 
 class ArchitectureSite;
@@ -33,6 +37,8 @@ class GroundEntity : public Entity {
 public:
     static constexpr const char* kMeshName = "groundMesh";
     static constexpr const char* kLimitName = "groundLimit";
+    // The label of the command group a material drag opens.
+    static constexpr const char* kDragGroupLabel = "GroundEntity::dragEntered eDraggedDataTypeMaterial";
 
     // Kind eTypeGround, bound to `site`; the two parts with their programs, and the frame
     // built and registered in the architecture scene.
@@ -43,11 +49,29 @@ public:
     ArchitectureSite* site() const { return mSite; }
     SubEntity* mesh() const { return mMesh; }
     SubEntity* limit() const { return mLimit; }
+    // The group a material drag in progress opened; null otherwise.
+    utilities::UndoCommandGroup* openCommandGroup() const { return mOpenCommandGroup; }
 
     // ---- Entity ----
     // Once per frame: the material name, the mesh, the parts' visibility and the frame's
     // layer, in this order, then the entity's own update.
     void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
+    // A dragged material enters the ground: a command group opens (ending one still open)
+    // and the environment takes the material's name inside it, so the ground previews it.
+    // With `quiet` nothing happens. Always true.
+    bool dragEntered(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                     bool quiet) override;
+    // The drag leaves: the group is cancelled, which restores the material and leaves
+    // nothing to undo. Nothing with `quiet`.
+    void dragExited(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                    bool quiet) override;
+    // The drop: the group is ended (one undo step), then the material is recorded as
+    // recently used. Nothing with `quiet`.
+    void dropped(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                 bool quiet) override;
+    void dragMoved(SubEntity* /*subEntity*/, const math::Vector3<float>& /*point*/,
+                   const MaterialPtr& /*material*/, bool /*quiet*/) override {}
+
     // The number of vertices of the last mesh built (three per triangle).
     std::size_t meshVertexCount() const { return mMeshVertexCount; }
 
@@ -70,6 +94,7 @@ private:
     void lightMesh();
 
     ArchitectureSite* const mSite;
+    utilities::UndoCommandGroup* mOpenCommandGroup = nullptr;
     SubEntity* mMesh = nullptr;
     SubEntity* mLimit = nullptr;
     std::size_t mMeshVertexCount = 0;

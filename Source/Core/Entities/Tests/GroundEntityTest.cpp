@@ -1,5 +1,6 @@
 // The ground entity: its two parts and the frame it builds at once, the material it takes
-// from the environment or the skin, which part shows in which state, and the frame's layer.
+// from the environment or the skin, which part shows in which state, the frame's layer, and
+// the material drag with its command group.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "Engine3D/Tests/ArchitectureSceneFrameTestSupport.h"
 #include "PlanViewTestSupport.h"
 #include "Platform/LogCapture.h"
+#include "Utilities/UndoCommandGroup.h"
 
 namespace {
 
@@ -238,6 +240,108 @@ TEST_F(GroundEntityFrame, TheFrameChangesLayerBetweenThePlanAndTheOtherStates) {
         EXPECT_EQ(frameRenderable.getRenderLayers(), plan ? 8u : 32u);
         EXPECT_EQ(frameRenderable.sortOrder, plan ? 3u : 0u);
     }
+}
+
+// ---- Dragging a material onto the ground ----
+
+class GroundEntityDrag : public GroundEntityFrame {
+protected:
+    void SetUp() override {
+        GroundEntityFrame::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        frame(arch::eEditionMode3D);
+    }
+    bool enter(bool quiet = false) { return ground().dragEntered(ground().mesh(), kPoint, dragged, quiet); }
+    void exit(bool quiet = false) { ground().dragExited(ground().mesh(), kPoint, dragged, quiet); }
+    void drop(bool quiet = false) { ground().dropped(ground().mesh(), kPoint, dragged, quiet); }
+    std::string shownTexture() {
+        frame(arch::eEditionMode3D);
+        return texturePath(*ground().mesh());
+    }
+
+    // A catalogue material, named as the material manager names what it loads.
+    static std::shared_ptr<engine3D::Material> catalogueMaterial(const std::string& name) {
+        auto material = std::make_shared<engine3D::Material>();
+        material->setName(name);
+        return material;
+    }
+
+    const Vec3 kPoint{3.0f, 4.0f, 0.0f};
+    std::shared_ptr<engine3D::Material> dragged = catalogueMaterial("parquet_022");
+};
+
+TEST_F(GroundEntityDrag, LeavingTheGroundRestoresItsMaterialAndLeavesNothingToUndo) {
+    const std::string before = shownTexture();
+    EXPECT_TRUE(enter());
+    EXPECT_EQ(host->openGroups().size(), 1u);
+    EXPECT_EQ(ground().openCommandGroup(), host->openGroups().front());
+    EXPECT_EQ(environment().material(), "parquet_022");
+    EXPECT_TRUE(contains(shownTexture(), "parquet_022")) << "the preview";
+    exit();
+    EXPECT_TRUE(host->openGroups().empty());
+    EXPECT_EQ(ground().openCommandGroup(), nullptr);
+    EXPECT_EQ(environment().material(), "");
+    EXPECT_EQ(shownTexture(), before);
+    EXPECT_FALSE(host->history.canUndo());
+    EXPECT_TRUE(entityScene->recentMaterials.empty());
+}
+
+TEST_F(GroundEntityDrag, ADropIsOneUndoStepAndTheMaterialIsRecent) {
+    enter();
+    drop();
+    EXPECT_TRUE(host->openGroups().empty());
+    EXPECT_EQ(ground().openCommandGroup(), nullptr);
+    EXPECT_EQ(host->history.index(), 0);
+    EXPECT_EQ(entityScene->recentMaterials, std::vector<std::string>{"parquet_022"});
+    EXPECT_TRUE(contains(shownTexture(), "parquet_022"));
+    host->history.undo();
+    EXPECT_EQ(environment().material(), "");
+    EXPECT_TRUE(contains(shownTexture(), "ground_herbe_2"));
+    host->history.redo();
+    EXPECT_EQ(environment().material(), "parquet_022");
+}
+
+// Dropping the material the ground has already pushes no command: the group still
+// closes, as a step that changes nothing.
+TEST_F(GroundEntityDrag, DroppingTheCurrentMaterialPushesNoCommand) {
+    environment().setMaterialWithoutCommand("parquet_022");
+    enter();
+    drop();
+    ASSERT_EQ(host->history.children().size(), 1u);
+    const auto* group = dynamic_cast<const utilities::UndoCommandGroup*>(host->history.children()[0].get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->children().empty());
+}
+
+TEST_F(GroundEntityDrag, AQuietDragDoesNothing) {
+    EXPECT_TRUE(enter(true));
+    EXPECT_TRUE(host->openGroups().empty());
+    EXPECT_EQ(environment().material(), "");
+    drop(true);
+    exit(true);
+    EXPECT_TRUE(host->history.children().empty());
+    EXPECT_TRUE(entityScene->recentMaterials.empty());
+
+    // A quiet exit or drop leaves a real drag's group alone.
+    enter();
+    exit(true);
+    drop(true);
+    EXPECT_EQ(host->openGroups().size(), 1u);
+    exit();
+    EXPECT_TRUE(host->openGroups().empty());
+}
+
+// The drag's group is not nested: a group left open is ended first, and stays an undo
+// step of its own.
+TEST_F(GroundEntityDrag, AGroupLeftOpenIsEndedBeforeTheDragsGroup) {
+    host->beginCommandGroup("left open", false);
+    platform::ScopedLogCapture capture;
+    enter();
+    EXPECT_EQ(capture.at(platform::kLogWarning).size(), 1u);
+    EXPECT_EQ(host->openGroups().size(), 1u);
+    drop();
+    EXPECT_EQ(host->history.children().size(), 2u);
+    EXPECT_EQ(environment().material(), "parquet_022");
 }
 
 } // namespace
