@@ -201,7 +201,8 @@ std::uint32_t GroundEntity::groundSubEntityDirtyBindingFunction() {
     if (mode == arch::eEditionModePlan || mSite == nullptr) return count;
 
     Scratch& s = scratch();
-    s.storage.reset(GL_TRIANGLES, 0, true, true, true);
+    // One layout for every build; the storage keeps its capacity from one to the next.
+    if (!s.storage.isInitialized()) s.storage.reset(GL_TRIANGLES, 0, true, true, true);
     s.storage.setVertexCount(0);
     const math::Polygon<>& square = groundSquare();
     const bool cut = mSite->architecture()->currentStorey() != nullptr && !roomGripPressed();
