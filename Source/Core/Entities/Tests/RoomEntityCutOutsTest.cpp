@@ -12,6 +12,7 @@
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Walls/Wall.h"
+#include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -276,6 +277,8 @@ TEST_F(RoomEntityCutOuts, RendersTheFloorAroundTheOpeningAndTheCeilingFromInside
     // 8 m above the opening's centre: about 28 pixels per metre at the floor.
     usePerspectiveCamera({2.0f, 1.99f, 8.0f}, {2.0f, 2.0f, 0.0f});
     frame(arch::eEditionMode3D);
+    // The ground around the room would fill the corner: it is left out of the picture.
+    site->groundEntity()->mesh()->setVisible(false);
     const engine3D::testing::Picture above = draw();
     // The picture's corner looks past the room, onto the clear colour.
     const engine3D::testing::Rgba clear = above.at(2, 2);
