@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "Math/AABB3.h"
+#include "Math/Plane.h"
+#include "Math/Vector2.h"
+#include "Math/Vector3.h"
 #include "Math/VolumeClipping.h"
 
 namespace arch {
@@ -77,6 +80,13 @@ public:
                                        std::vector<math::ConvexVolume>& keeping) = 0;
     // The sun; null when the scene has none. Read with dependency recording.
     virtual engine3D::Light* sunLight() = 0;
+    // Where the camera ray through `screenPoint` (screen units, as the touches carry them)
+    // meets `plane` (the points p with normal · p + distance = 0). `outDistance`, when not
+    // null, receives the ray parameter: negative when the plane lies behind the camera, the
+    // largest float when the ray runs parallel to it. In those two cases the answer is the
+    // point at the default depth along the ray.
+    virtual math::Vector3<float> screenPointOnPlane(const math::Vector2<float>& screenPoint,
+                                                    const math::Plane<float>& plane, float* outDistance) = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.
