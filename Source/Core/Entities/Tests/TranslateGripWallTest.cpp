@@ -29,7 +29,8 @@ namespace {
 using grip_test::Vec3;
 
 // A free wall from (0, 1) to (4, 1) at altitude 0.5 on the current site, selected, with
-// both tabs hung on a node at its midpoint as the wall grips hang them.
+// both tabs hung on the wall entity's grip nodes as the wall grips hang them: side 1 on
+// the first, side 0 on the second.
 class TranslateGripWallFrame : public grip_test::GripFrame {
 protected:
     void SetUp() override {
@@ -45,20 +46,18 @@ protected:
         frames->frame();
         tools.select(wall);
         frames->frame();
-        wallNode = std::make_unique<engine3D::SceneNode>();
-        wallNode->setParent(parent.get());
-        wallNode->transform.set({{2, 1, 0}, {}});
+        core::WallEntity* entity = site->wallEntityOf(wall);
+        ASSERT_NE(entity, nullptr);
         for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
             tabs.push_back(std::make_unique<core::TranslateGripWall>(side));
             tabs.back()->onAttached();
-            wallNode->attachMovableObject(tabs.back().get());
+            (side == 0 ? entity->gripNodeB() : entity->gripNodeA())->attachMovableObject(tabs.back().get());
         }
     }
     void TearDown() override {
         for (const auto& tab : tabs)
             if (engine3D::SceneNode* node = tab->sceneNode.get()) node->detachMovableObject(tab.get());
         tabs.clear();
-        wallNode.reset();
         frames.reset();
         if (site) {
             host->setArchitecture(nullptr);
@@ -85,12 +84,15 @@ protected:
     float gripAltitude() {
         return site->controlPointEntityOf(wall->controlPoint(0))->gripAltitudeBinding.get();
     }
-    float tabScale() { return gripScale({2, 1, wall->height()}); }
+    // The screen-constant scale at the wall's top above the tabs' node.
+    float tabScale() {
+        const Vec3 at = tabs[0]->sceneNode.get()->worldTransform.get().position;
+        return gripScale({at.x, at.y, at.z + wall->height()});
+    }
 
     velmora_test::FakeEntityTools tools;
     std::unique_ptr<core::ArchitectureSite> site;
     std::unique_ptr<velmora_test::SiteFrameDriver> frames;
-    std::unique_ptr<engine3D::SceneNode> wallNode;
     std::vector<std::unique_ptr<core::TranslateGripWall>> tabs;
     arch::Wall* wall = nullptr;
 };
