@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/Entities/SubEntity.h"
@@ -68,21 +69,33 @@ protected:
         return part->renderable(0)->getVertexData()->getPositions();
     }
 
-    // Anything but the dark background of a frame with nothing else in it.
-    static bool lit(const Rgba& c) { return c[0] + c[1] + c[2] > 60; }
-    // The skin images' blue, away from their white marks and soft edges.
-    static bool blue(const Rgba& c) { return c[2] > 150 && c[0] < 110 && c[1] < 170 && c[1] > 70; }
-    // The lit pixels' bounding rectangle in the picture: (left, bottom, right, top), all -1
-    // when none is lit.
-    static std::array<int, 4> litBox(const Picture& picture) {
-        std::array<int, 4> box{-1, -1, -1, -1};
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                if (!lit(picture.at(x, y))) continue;
-                if (box[0] < 0) box = {x, y, x, y};
-                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
-            }
-        return box;
+    // At least half the skin images' blue, over whatever the frame is cleared to: their
+    // edge pixels, which filtering blends with the background, count by how much of them
+    // the image covers.
+    static bool blue(const Rgba& c) { return c[2] - c[0] > 90; }
+    // The first and the last blue pixel of row y (column x when `column`), -1 when none.
+    static std::pair<int, int> blueRun(const Picture& picture, int line, bool column) {
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < kSize; ++i) {
+            if (!blue(column ? picture.at(line, i) : picture.at(i, line))) continue;
+            if (first < 0) first = i;
+            last = i;
+        }
+        return {first, last};
+    }
+    // The picture's pixel of a point of the plan, seen by usePlanCamera(ppm) from above the
+    // origin, as a float for comparisons within a pixel.
+    static float pixelOf(float metres, float pixelsPerMetre) {
+        return static_cast<float>(kSize) / 2.0f + metres * pixelsPerMetre;
+    }
+    // Checks that the blue run along row (or column) `line` spans from `from` to `to`
+    // metres of the plan, each end within a pixel.
+    static void expectBlueRun(const Picture& picture, int line, bool column, float from, float to,
+                              float pixelsPerMetre) {
+        const auto [first, last] = blueRun(picture, line, column);
+        EXPECT_NEAR(static_cast<float>(first), pixelOf(from, pixelsPerMetre), 1.0f) << "first";
+        EXPECT_NEAR(static_cast<float>(last + 1), pixelOf(to, pixelsPerMetre), 1.0f) << "last";
     }
 
     velmora_test::FakeEntityScene entityScene;

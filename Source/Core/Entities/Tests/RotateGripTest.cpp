@@ -18,6 +18,7 @@
 
 namespace {
 
+using grip_test::Picture;
 using grip_test::Vec3;
 
 class RotateGripFrame : public grip_test::GripFrame {
@@ -229,6 +230,32 @@ TEST_F(RotateGrip, WithoutAnOwnerAGestureChangesOnlyThePressPoint) {
     EXPECT_TRUE(grip->entity()->released(part, nullptr, event));
     EXPECT_FALSE(grip->isPressed());
     EXPECT_TRUE(owner.calls.empty());
+}
+
+// In the plan, at two zooms: the arrow circle's ring where its quad lies around the node,
+// as large as its grip units times the grip scale, the hole in its middle.
+TEST_F(RotateGrip, IsDrawnAtItsPlaceAndSizeOnScreen) {
+    grip->setVisible(true);
+    for (const float orthoSize : {5.0f, 20.0f}) {
+        SCOPED_TRACE(orthoSize);
+        const float ppm = static_cast<float>(kSize) / orthoSize;
+        usePlanCamera(ppm);
+        update();
+        const float s = gripScale({0, 0, 0});
+        const Picture picture = draw();
+        // The quad's middle, in metres: the ring's centre.
+        const float middle = 0.5f * (60.000004f - 43.928574f) * s;
+        const int row = static_cast<int>(pixelOf(-middle, ppm));
+        const int column = static_cast<int>(pixelOf(middle, ppm));
+        expectBlueRun(picture, row, false, -43.928574f * s, 60.000004f * s, ppm);
+        expectBlueRun(picture, column, true, -60.000004f * s, 43.92857f * s, ppm);
+        EXPECT_FALSE(blue(picture.at(column, row))) << "the hole";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    // Not drawn while hidden.
+    grip->setVisible(false);
+    update();
+    EXPECT_EQ(blueRun(draw(), kSize / 2, false).first, -1);
 }
 
 } // namespace

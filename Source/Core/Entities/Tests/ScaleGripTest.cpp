@@ -236,4 +236,23 @@ TEST_F(ScaleGrip, AMoveWithoutAPressPointReportsNothing) {
     EXPECT_EQ(owner.calls.size(), 2u);
 }
 
+// In the plan, at two zooms: a side tab laid flat, pointing along +x out of its node, as
+// long and as wide as its grip units times the grip scale.
+TEST_F(ScaleGrip, IsDrawnAtItsPlaceAndSizeOnScreen) {
+    place({0, 0, 0}, facing({0, 1, 0}, {1, 0, 0}));
+    grip->setVisible(true);
+    for (const float orthoSize : {5.0f, 20.0f}) {
+        SCOPED_TRACE(orthoSize);
+        const float ppm = static_cast<float>(kSize) / orthoSize;
+        usePlanCamera(ppm);
+        update();
+        const float s = gripScale({0, 0, 0});
+        const grip_test::Picture picture = draw();
+        expectBlueRun(picture, kSize / 2, false, 0.0f, 60.0f * s, ppm);
+        const int middle = static_cast<int>(pixelOf(30.0f * s, ppm));
+        expectBlueRun(picture, middle, true, -29.618643f * s, 29.618643f * s, ppm);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 } // namespace

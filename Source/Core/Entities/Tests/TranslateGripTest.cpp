@@ -163,4 +163,27 @@ TEST_F(TranslateGrip, AGestureOnItRecordsNothing) {
     EXPECT_TRUE(owner.calls.empty());
 }
 
+// In the plan, at two zooms: the disc of the move handle on its node, as large as its
+// 75 grip units times the grip scale.
+TEST_F(TranslateGrip, IsDrawnAtItsPlaceAndSizeOnScreen) {
+    make(2, 37.5f);
+    attach();
+    grip->setVisible(true);
+    for (const float orthoSize : {5.0f, 20.0f}) {
+        SCOPED_TRACE(orthoSize);
+        const float ppm = static_cast<float>(kSize) / orthoSize;
+        usePlanCamera(ppm);
+        update();
+        const float s = gripScale({0, 0, 0});
+        const float h = 37.5f * s;
+        const grip_test::Picture picture = draw();
+        expectBlueRun(picture, kSize / 2, false, -h, h, ppm);
+        expectBlueRun(picture, kSize / 2, true, -h, h, ppm);
+        // Between the arrows: the disc's blue.
+        const int quarter = static_cast<int>(pixelOf(0.5f * h, ppm));
+        EXPECT_TRUE(blue(picture.at(quarter, quarter)));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 } // namespace

@@ -218,4 +218,39 @@ TEST_F(TranslateGripWall, ItsVisibleLengthIsItsWorldLengthWhileShown) {
     EXPECT_GT(tabs[0]->visibleLength(), 0.0f);
 }
 
+// In the plan, at two zooms, hung on a node of their own away from the wall: each tab on
+// its face, as long and as wide as its grip units times the grip scale.
+TEST_F(TranslateGripWall, IsDrawnOnItsFaceAtItsSizeOnScreen) {
+    engine3D::SceneNode node;
+    node.setParent(parent.get());
+    node.transform.set({{20, 20, 0}, {}});
+    for (const auto& tab : tabs) {
+        tab->sceneNode.get()->detachMovableObject(tab.get());
+        node.attachMovableObject(tab.get());
+        tab->wallEntity.set(site->wallEntityOf(wall));
+    }
+    const float half = 0.5f * wall->thickness();
+    for (const float orthoSize : {5.0f, 20.0f}) {
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(testing::Message() << orthoSize << ", side " << side);
+            const float ppm = static_cast<float>(kSize) / orthoSize;
+            usePlanCamera(ppm, 20.0f, 20.0f);
+            tabs[side]->setVisible(true);
+            tabs[1 - side]->setVisible(false);
+            update();
+            const float s = tabScale();
+            const float l = 71.18644f * s;
+            const grip_test::Picture picture = draw();
+            if (side == 0)
+                expectBlueRun(picture, kSize / 2, true, half, half + l, ppm);
+            else
+                expectBlueRun(picture, kSize / 2, true, -half - l, -half, ppm);
+            const int row = static_cast<int>(pixelOf(side == 0 ? half + 0.5f * l : -half - 0.5f * l, ppm));
+            expectBlueRun(picture, row, false, -60.0f * s, 60.0f * s, ppm);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+    }
+    for (const auto& tab : tabs) node.detachMovableObject(tab.get());
+}
+
 } // namespace
