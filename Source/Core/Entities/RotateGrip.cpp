@@ -5,16 +5,11 @@
 #include <numbers>
 #include <vector>
 
+#include "Core/Entities/GripParts.h"
 #include "Core/Entities/ObjectGripOwner.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
-#include "Core/SkinManager.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
-#include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
-#include "Engine3D/Render/VertexData.h"
-#include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Transform3.h"
 #include "Math/Vector2.h"
@@ -29,9 +24,6 @@ using Vec3 = math::Vector3<float>;
 const char* const kImage = "controlPoint_arrowCircle.webp";
 const char* const kGripName = "rotateGrip";
 const char* const kOverlayName = "rotateGripOverlay";
-constexpr std::uint16_t kOverlayMask = 64;
-// How much the grip shrinks on screen as the view zooms out.
-constexpr float kAttenuation = 0.98f;
 // Directions this close to equal or opposite count as such: acos would lose the angle in
 // rounding there anyway.
 constexpr float kParallel = 0.9999999f;
@@ -41,21 +33,6 @@ constexpr float kParallel = 0.9999999f;
 constexpr float kNear = 60.000004f;
 constexpr float kFar = 43.92857f;
 constexpr float kFarX = 43.928574f;
-
-void giveSkinTexture(SubEntity& part) {
-    part.material()->setShaderProgram("DiffuseTexture");
-    if (SkinManager* skin = SkinManager::getInstance())
-        part.material()->setDiffuseTexture(skin->getImagePath(kImage, true), true, 0);
-}
-
-engine3D::Renderable* addQuadRenderable(SubEntity& part, const char* name,
-                                        const engine3D::DynamicStorage& quad) {
-    auto* renderable = new engine3D::Renderable(name);
-    renderable->setVertexData(quad.createVertexData(false, true, false).release(), true);
-    part.addRenderable(renderable);
-    part.setPickable(true);
-    return renderable;
-}
 
 // The direction's x and y over its length in space (zero for a length not above the
 // float epsilon), as the turn is measured in the plan.
@@ -98,16 +75,16 @@ RotateGrip::RotateGrip()
     mNode->attachMovableObject(mEntity.get());
 
     mGrip = mEntity->createSubEntity(kGripName);
-    giveSkinTexture(*mGrip);
+    grip_parts::giveSkinImage(*mGrip, kImage);
     mOverlay = mEntity->createSubEntity(kOverlayName);
-    giveSkinTexture(*mOverlay);
+    grip_parts::giveSkinImage(*mOverlay, kImage);
 
     engine3D::DynamicStorage quad;
     quad.addQuad(std::array<Vec3, 4>{Vec3{-kFarX, -kNear, 5.0f}, Vec3{kNear, -kNear, 5.0f},
                                      Vec3{kNear, kFar, 5.0f}, Vec3{-kFarX, kFar, 5.0f}},
                  std::vector<Vec2>{{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
-    addQuadRenderable(*mGrip, kGripName, quad);
-    engine3D::Renderable* overlay = addQuadRenderable(*mOverlay, kOverlayName, quad);
+    grip_parts::addQuad(*mGrip, kGripName, quad);
+    engine3D::Renderable* overlay = grip_parts::addQuad(*mOverlay, kOverlayName, quad);
     // The pick target is touched from either side, whichever view looks at it.
     for (engine3D::Renderable* r : mGrip->renderables())
         if (r != nullptr) r->cullFaceEnabled = false;
@@ -117,11 +94,7 @@ RotateGrip::RotateGrip()
     mGrip->setVisible(false);
     mOverlay->setVisible(false);
 
-    // The layers first, so that joining the scene puts it straight into them.
-    overlay->setRenderLayers(kOverlayMask);
-    EditorHost* host = EditorHost::getInstance();
-    overlay->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
-    overlay->sortOrder = kDrawOrder;
+    grip_parts::putInOverlay(*overlay, kDrawOrder);
     mEntity->setDraggable(true);
 }
 
@@ -194,22 +167,14 @@ void RotateGrip::releasedGrip() {
 }
 
 std::uint32_t RotateGrip::visibleDirtyBindingFunction() {
-    EditorHost* host = EditorHost::getInstance();
-    const ECapturingMode capturing = host != nullptr ? host->capturingMode() : eCapturingNone;
-    const bool shown = visible.get() && capturing == eCapturingNone;
+    const bool shown = grip_parts::shows(visible.get());
     for (SubEntity* part : {mGrip, mOverlay})
         if (part != nullptr) part->setVisible(shown);
     return visibleDirtyBinding.nextCount();
 }
 
 std::uint32_t RotateGrip::scaleDirtyBindingFunction() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    const float s = camera != nullptr
-                        ? camera->computeGripScale(mNode->worldTransform.get().position, kAttenuation)
-                        : 1.0f;
-    math::Transform3<float> t = mNode->transform.mutableValue();
-    t.scale = Vec3{s, s, s};
-    mNode->transform.set(t);
+    grip_parts::keepSizeOnScreen(*mNode);
     return scaleDirtyBinding.nextCount();
 }
 

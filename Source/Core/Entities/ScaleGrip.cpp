@@ -4,17 +4,12 @@
 #include <vector>
 
 #include "Core/Entities/EntityScene.h"
+#include "Core/Entities/GripParts.h"
 #include "Core/Entities/ObjectGripOwner.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
-#include "Core/SkinManager.h"
 #include "Engine3D/GUI/GUILocatedEvent.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
-#include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
-#include "Engine3D/Render/VertexData.h"
-#include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Transform3.h"
 #include "Math/Vector2.h"
@@ -27,8 +22,6 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 
 const char* const kImage = "gripWall.webp";
-constexpr std::uint16_t kOverlayMask = 64;
-constexpr float kAttenuation = 0.98f;
 // The tab: 59.24 grip units wide, reaching 60 out along +z, standing 5 in front of the
 // node's x-z plane.
 constexpr float kHalfWidth = 29.618643f;
@@ -70,28 +63,20 @@ ScaleGrip::ScaleGrip(std::uint32_t gripKind)
 
     const std::string name = kindName(mKind);
     mTab = mEntity->createSubEntity(name);
-    mTab->material()->setShaderProgram("DiffuseTexture");
-    if (SkinManager* skin = SkinManager::getInstance())
-        mTab->material()->setDiffuseTexture(skin->getImagePath(kImage, true), true, 0);
+    grip_parts::giveSkinImage(*mTab, kImage);
     mTab->setVisible(false);
-    mTab->setPickable(true);
 
     // u runs outwards along z, v across along x.
     engine3D::DynamicStorage quad;
     quad.addQuad(std::array<Vec3, 4>{Vec3{-kHalfWidth, kOffset, 0.0f}, Vec3{kHalfWidth, kOffset, 0.0f},
                                      Vec3{kHalfWidth, kOffset, kReach}, Vec3{-kHalfWidth, kOffset, kReach}},
                  std::vector<Vec2>{{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
-    auto* renderable = new engine3D::Renderable("scaleGrip2D_" + name);
-    renderable->setVertexData(quad.createVertexData(false, true, false).release(), true);
-    mTab->addRenderable(renderable);
+    engine3D::Renderable* renderable = grip_parts::addQuad(*mTab, "scaleGrip2D_" + name, quad);
     // The tab stands upright: either of its faces may look at the camera.
     for (engine3D::Renderable* r : mTab->renderables())
         if (r != nullptr) r->cullFaceEnabled = false;
 
-    renderable->setRenderLayers(kOverlayMask);
-    EditorHost* host = EditorHost::getInstance();
-    renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
-    renderable->sortOrder = kDrawOrder;
+    grip_parts::putInOverlay(*renderable, kDrawOrder);
     mEntity->setDraggable(true);
 }
 
@@ -155,20 +140,12 @@ void ScaleGrip::releasedGrip() {
 }
 
 std::uint32_t ScaleGrip::visibleDirtyBindingFunction() {
-    EditorHost* host = EditorHost::getInstance();
-    const ECapturingMode capturing = host != nullptr ? host->capturingMode() : eCapturingNone;
-    if (mTab != nullptr) mTab->setVisible(visible.get() && capturing == eCapturingNone);
+    if (mTab != nullptr) mTab->setVisible(grip_parts::shows(visible.get()));
     return visibleDirtyBinding.nextCount();
 }
 
 math::Vector3<float> ScaleGrip::scaleBindingFunction() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    const float s = camera != nullptr
-                        ? camera->computeGripScale(mNode->worldTransform.get().position, kAttenuation)
-                        : 1.0f;
-    math::Transform3<float> t = mNode->transform.mutableValue();
-    t.scale = Vec3{s, s, s};
-    mNode->transform.set(t);
+    const float s = grip_parts::keepSizeOnScreen(*mNode);
     return {s, s, s};
 }
 

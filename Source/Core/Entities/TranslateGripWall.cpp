@@ -9,16 +9,11 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ControlPointEntity.h"
 #include "Core/Entities/EntityScene.h"
+#include "Core/Entities/GripParts.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
-#include "Core/SkinManager.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
-#include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
-#include "Engine3D/Render/VertexData.h"
-#include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Transform3.h"
 #include "Math/Vector2.h"
@@ -31,8 +26,6 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 
 const char* const kImage = "gripWall.webp";
-constexpr std::uint16_t kOverlayMask = 64;
-constexpr float kAttenuation = 0.98f;
 
 // The control-point entity of the wall's start, where the wall grips stand; null when the
 // current site has none for it.
@@ -48,9 +41,7 @@ ControlPointEntity* startPointEntity(arch::Wall& wall) {
 TranslateGripWall::TranslateGripWall(std::uint8_t gripSide)
     : Entity(eTypeTranslateGripWall), mSide(gripSide) {
     mGrip = createSubEntity("TranslateGripWall_" + std::to_string(static_cast<int>(mSide)));
-    mGrip->material()->setShaderProgram("DiffuseTexture");
-    if (SkinManager* skin = SkinManager::getInstance())
-        mGrip->material()->setDiffuseTexture(skin->getImagePath(kImage, true), true, 0);
+    grip_parts::giveSkinImage(*mGrip, kImage);
 
     // Flat, from the face outwards; u runs outwards and v along the wall, the side-1 tab
     // being the mirror image of the side-0 one.
@@ -65,18 +56,12 @@ TranslateGripWall::TranslateGripWall(std::uint8_t gripSide)
             std::array<Vec3, 4>{Vec3{-w, -kLength, 0}, Vec3{w, -kLength, 0}, Vec3{w, 0, 0}, Vec3{-w, 0, 0}},
             std::vector<Vec2>{{1, 0}, {1, 1}, {0, 1}, {0, 0}});
     }
-    auto* renderable = new engine3D::Renderable("TranslateGripWall");
-    renderable->setVertexData(quad.createVertexData(false, true, false).release(), true);
-    mGrip->addRenderable(renderable);
-    mGrip->setPickable(true);
+    engine3D::Renderable* renderable = grip_parts::addQuad(*mGrip, "TranslateGripWall", quad);
     // Hidden until the first update decides, so that the wall's dimension does not make
     // room for a tab that is not there.
     mGrip->setVisible(false);
 
-    renderable->setRenderLayers(kOverlayMask);
-    EditorHost* host = EditorHost::getInstance();
-    renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
-    renderable->sortOrder = kDrawOrder;
+    grip_parts::putInOverlay(*renderable, kDrawOrder);
     setDraggable(false);
 }
 
@@ -99,9 +84,7 @@ void TranslateGripWall::updateApplicationEditionModeState(EEditionModeState mode
 }
 
 std::uint32_t TranslateGripWall::visibleDirtyBindingFunction() {
-    EditorHost* host = EditorHost::getInstance();
-    const ECapturingMode capturing = host != nullptr ? host->capturingMode() : eCapturingNone;
-    mGrip->setVisible(visible.get() && capturing == eCapturingNone);
+    mGrip->setVisible(grip_parts::shows(visible.get()));
     return visibleDirtyBinding.nextCount();
 }
 
@@ -113,10 +96,8 @@ std::uint32_t TranslateGripWall::transformDirtyBindingFunction() {
     math::Transform3<float> t = mGrip->transform.get();
     engine3D::SceneNode* node = sceneNode.get();
     const Vec3 p = node != nullptr ? node->worldTransform.get().position : Vec3{};
-    EditorCamera* camera = EditorCamera::getInstance();
     // Scaled for the wall's top, where the plan camera sees the tab.
-    const float s =
-        camera != nullptr ? camera->computeGripScale({p.x, p.y, p.z + wall->height()}, kAttenuation) : 1.0f;
+    const float s = grip_parts::screenScale({p.x, p.y, p.z + wall->height()});
     const float halfThickness = 0.5f * wall->thickness();
     if (mSide == 0) t.position.y = halfThickness;
     if (mSide == 1) t.position.y = -halfThickness;

@@ -55,6 +55,31 @@ protected:
         EntityFrame::TearDown();
     }
 
+    // Runs the owner's request and the capturing mode through their cases (`ask` being
+    // the grip's setVisible, `update` its per-frame update) and checks that every part
+    // shows, and its renderables draw, exactly when asked outside a capture.
+    template <typename Ask, typename Update>
+    void expectShownWhenAskedOutsideACapture(Ask ask, Update update,
+                                             const std::vector<core::SubEntity*>& parts) {
+        struct Case {
+            bool asked;
+            core::ECapturingMode capturing;
+            bool shown;
+        };
+        for (const Case& c : {Case{true, core::eCapturingNone, true}, Case{true, core::eCapturingPlan, false},
+                              Case{true, core::eCapturing3D, false}, Case{false, core::eCapturingNone, false},
+                              Case{true, core::eCapturingNone, true}}) {
+            SCOPED_TRACE(testing::Message() << "asked " << c.asked << ", capturing " << c.capturing);
+            ask(c.asked);
+            host->capturing.set(c.capturing);
+            update();
+            for (core::SubEntity* part : parts) {
+                EXPECT_EQ(part->isVisible(), c.shown) << part->name();
+                for (engine3D::Renderable* r : part->renderables()) EXPECT_EQ(r->isEnabled(), c.shown);
+            }
+        }
+    }
+
     float gripScale(const Vec3& at) { return editorCamera->computeGripScale(at, kAttenuation); }
 
     // The path of the part's texture, empty without one.

@@ -130,22 +130,8 @@ TEST_F(RotateGrip, KeepsItsPlacementAndItsSizeOnScreen) {
 }
 
 TEST_F(RotateGrip, IsShownWhenAskedOutsideACapture) {
-    struct Case {
-        bool asked;
-        core::ECapturingMode capturing;
-        bool shown;
-    };
-    for (const Case& c : {Case{true, core::eCapturingNone, true}, Case{true, core::eCapturingPlan, false},
-                          Case{true, core::eCapturing3D, false}, Case{false, core::eCapturingNone, false},
-                          Case{true, core::eCapturingNone, true}}) {
-        SCOPED_TRACE(testing::Message() << "asked " << c.asked << ", capturing " << c.capturing);
-        grip->setVisible(c.asked);
-        host->capturing.set(c.capturing);
-        update();
-        EXPECT_EQ(grip->gripSubEntity()->isVisible(), c.shown);
-        EXPECT_EQ(grip->overlaySubEntity()->isVisible(), c.shown);
-        EXPECT_EQ(grip->overlaySubEntity()->renderable(0)->isEnabled(), c.shown);
-    }
+    expectShownWhenAskedOutsideACapture([this](bool asked) { grip->setVisible(asked); }, [this] { update(); },
+                                        {grip->gripSubEntity(), grip->overlaySubEntity()});
 }
 
 // Centre at the origin, pressed at (1, 0): every move reports the whole turn from there,

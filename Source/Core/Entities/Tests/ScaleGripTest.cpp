@@ -100,20 +100,8 @@ TEST_F(ScaleGrip, IsAnUprightTabNamedByItsKindHiddenUntilAsked) {
 TEST_F(ScaleGrip, IsShownWhenAskedOutsideACaptureAndKeepsItsSizeOnScreen) {
     update();
     EXPECT_FALSE(grip->subEntity()->isVisible()) << "not until asked";
-    struct Case {
-        bool asked;
-        core::ECapturingMode capturing;
-        bool shown;
-    };
-    for (const Case& c : {Case{true, core::eCapturingNone, true}, Case{true, core::eCapturingPlan, false},
-                          Case{true, core::eCapturing3D, false}, Case{false, core::eCapturingNone, false}}) {
-        SCOPED_TRACE(testing::Message() << "asked " << c.asked << ", capturing " << c.capturing);
-        grip->setVisible(c.asked);
-        host->capturing.set(c.capturing);
-        update();
-        EXPECT_EQ(grip->subEntity()->isVisible(), c.shown);
-        EXPECT_EQ(grip->subEntity()->renderable(0)->isEnabled(), c.shown);
-    }
+    expectShownWhenAskedOutsideACapture([this](bool asked) { grip->setVisible(asked); }, [this] { update(); },
+                                        {grip->subEntity()});
 
     const Quat turned = facing({0, 1, 0}, {1, 0, 0});
     place({2, 3, 0}, turned);
