@@ -3,8 +3,8 @@
 // attached to or detached from its storey node (the scene manager does nothing with it
 // yet), to record a material name as recently used (a dropped material), the site its
 // site manager holds as current, its three lists of recently used names (read and
-// replaced whole when a site is saved and loaded), and the boolean cut volumes of the
-// objects around a box.
+// replaced whole when a site is saved and loaded), the boolean cut volumes of the
+// objects around a box, and where the camera ray through a screen point meets a plane.
 //
 // The scene manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is

@@ -56,7 +56,8 @@ public:
     RotateGrip(const RotateGrip&) = delete;
     RotateGrip& operator=(const RotateGrip&) = delete;
 
-    // Hangs the grip's node under `parent` (null takes it off).
+    // Hangs the grip's node under `parent` (null takes it off). A node deletes its children:
+    // the parent must outlive the grip, or the grip be taken off it first.
     void setParentNode(engine3D::SceneNode* parent);
     // Stores the request in `visible`; the parts follow at the next update.
     void setVisible(bool shown) { visible.set(shown); }

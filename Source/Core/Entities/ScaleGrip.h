@@ -62,7 +62,8 @@ public:
     // The name of a kind; kinds past the table are corners.
     static const char* kindName(std::uint32_t kind);
 
-    // Hangs the grip's node under `parent` (null takes it off).
+    // Hangs the grip's node under `parent` (null takes it off). A node deletes its children:
+    // the parent must outlive the grip, or the grip be taken off it first.
     void setParentNode(engine3D::SceneNode* parent);
     // Stores the request in `visible`; the tab follows at the next update.
     void setVisible(bool shown) { visible.set(shown); }

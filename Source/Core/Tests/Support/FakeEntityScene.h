@@ -4,8 +4,8 @@
 // lists a test sets; and answers the object boolean volumes of any box with the two lists
 // a test sets, recording each question. The site and the volumes are stored values read
 // with dependency recording, and so is `booleansRevision`, which a test raises to make
-// every reader of the volumes ask again without anything changing. Registered while it
-// lives. Main thread only.
+// every reader of the volumes ask again without anything changing. Screen points fall on
+// planes along parallel rays a test may turn. Registered while it lives. Main thread only.
 
 #include <array>
 #include <cstdint>
