@@ -16,6 +16,8 @@ public:
     virtual void celShadingChanged(int /*level*/) {}
     virtual void lightScatteringChanged(bool /*on*/) {}
     virtual void ssaoChanged(bool /*on*/) {}
+    // The flag that shows the dimension lines of every wall run changed.
+    virtual void wallCotationsDisplayedChanged() {}
 };
 
 } // namespace core

@@ -49,6 +49,9 @@ public:
     // that is not there does nothing.
     virtual void addListener(SettingsListener* listener) = 0;
     virtual void removeListener(SettingsListener* listener) = 0;
+    // True when the dimension lines of every wall run show in the plan, not only those
+    // of the selection. A source that offers no such setting reads it as off.
+    virtual bool getWallCotationsDisplayed() { return false; }
 };
 
 } // namespace core

@@ -27,7 +27,7 @@ bool SiteEntityVisibility::isEntityVisible(arch::Element* element) {
 bool SiteEntityVisibility::isWallShown(arch::Wall* wall) {
     ArchitectureSite* site = currentSite();
     WallEntity* entity = site != nullptr ? site->wallEntityOf(wall) : nullptr;
-    return entity != nullptr && entity->isVisible();
+    return entity != nullptr && entity->visibility.get() == WallEntity::eShown;
 }
 
 RoomEntity* SiteEntityVisibility::roomEntityOf(arch::Room* room) {

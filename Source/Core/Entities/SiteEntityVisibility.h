@@ -25,7 +25,8 @@ public:
     // Whether the element's entity in the current site has a visible part; false without
     // a site or an entity.
     bool isEntityVisible(arch::Element* element) override;
-    // Whether the wall's entity is shown; false without an entity.
+    // Whether the wall's entity is shown in the current view (not hidden, not drawn as the
+    // dash of an invisible piece); false without an entity.
     bool isWallShown(arch::Wall* wall) override;
     // Whether the room's entity shows its ceiling, or the top of its top slab; false
     // without an entity.

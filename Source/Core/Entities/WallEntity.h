@@ -1,30 +1,277 @@
 #pragma once
 // The entity of one wall piece (a chunk, a slab or a gable between two control points).
-// For now it is the bare structure entity: bound to its wall, hanging under the site's
-// node, selectable when made on the active storey node; it shows nothing yet. The storey
-// node pools it when its wall goes and rebinds it to a new wall with setWall.
+// In the plan it draws a filled outline with its stroke, a dashed axis for a piece whose
+// sides are marked invisible, and a thick black outline while a thumbnail is captured; in
+// 3D it shows eight faces (the six sides of the footprint, the top and the bottom) and two
+// lines along the base and the top of a selected piece. It also carries the two scene
+// nodes on which the scene manager hangs the wall grips.
 //
-// Made, pooled and deleted by the storey node. Main thread only.
+// Almost all of its behaviour lives in reactive properties: each binding reads model and
+// application state, which records the dependency, and rebuilds one group of parts. The
+// per-frame update reads them in a fixed order.
+//
+// Implemented in WallEntity.cpp (construction, rebinding, listeners), WallEntityState.cpp
+// (where the piece lies against the level, visibility, colours, grip nodes, the frame
+// order), WallEntityPlan.cpp (the plan drawings), WallEntityDimensions.cpp (the dimension
+// lines of the wall runs) and WallEntityFaces.cpp (the 3D faces, their materials and
+// lights, the selection lines).
+//
+// Made, pooled and deleted by the storey node, which rebinds a pooled entity to a new wall
+// with setWall. Nothing of it is saved. Main thread only.
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "Architecture/Walls/WallListener.h"
 #include "Core/Entities/StructureEntity.h"
+#include "Core/SettingsListener.h"
+#include "Math/Segment2.h"
+#include "Math/Vector3.h"
+#include "Utilities/Property.h"
 
 namespace arch {
+class ControlPoint;
 class Wall;
+} // namespace arch
+
+namespace engine3D {
+class Light;
+class SceneNode;
+} // namespace engine3D
+
+namespace utilities {
+class UndoCommandGroup;
 }
 
 namespace core {
 
-class WallEntity : public StructureEntity {
+class WallCotationEntity;
+
+class WallEntity : public StructureEntity, public arch::WallListener, public SettingsListener {
 public:
+    // Whether the piece shows in the current view.
+    enum Visibility : std::int32_t {
+        eShown = 0,
+        // Not drawn in this view.
+        eHidden = 1,
+        // A piece whose sides are marked invisible: drawn only as the dashed axis.
+        eInvisible = 2,
+    };
+
+    // The lights of the rooms on the left and on the right face; null when not used.
+    struct AssignedLight {
+        engine3D::Light* left = nullptr;
+        engine3D::Light* right = nullptr;
+
+        bool operator==(const AssignedLight&) const = default;
+    };
+
+    // The faces, indexed by arch::EWallSide (0 front-right ... 5 front-left), then the top
+    // and the bottom.
+    static constexpr int kFaceCount = 8;
+
+    // The names of the parts, in the order they are made.
+    static constexpr const char* kLeft = "wall_left";
+    static constexpr const char* kRight = "wall_right";
+    static constexpr const char* kFrontLeft = "wall_frontLeft";
+    static constexpr const char* kFrontRight = "wall_frontRight";
+    static constexpr const char* kBackLeft = "wall_backLeft";
+    static constexpr const char* kBackRight = "wall_backRight";
+    static constexpr const char* kTop = "wall_top";
+    static constexpr const char* kBottom = "wall_bottom";
+    static constexpr const char* kStroke = "wall_stroke";
+    static constexpr const char* kThumbnailStroke = "wall_thumbnailStroke";
+    static constexpr const char* kInvisibleStroke = "wall_invisibleStroke";
+    static constexpr const char* kSelectionBottomLine = "wall_3DSelectionBottomLine";
+    static constexpr const char* kSelectionTopLine = "wall_3DSelectionTopLine";
+    static constexpr const char* kFill = "wall_fill";
+    static constexpr const char* kStartPaintLine = "wall_startPaintLine";
+    static constexpr const char* kEndPaintLine = "wall_endPaintLine";
+
+    // Bound to `wall` (which may be null) on the storey node's site, then constructed.
     WallEntity(arch::Wall* wall, StoreyNode* storeyNode);
+    // Deletes the grip nodes; the parts go with the entity.
+    ~WallEntity() override;
+
+    // ---- Entity ----
+    // The structure entity's, then listens to the settings.
+    void onAttached() override;
+    // Stops listening to the settings, then the structure entity's.
+    void onDetached() override;
+    // Only a visible piece takes a dragged material.
+    bool acceptsDrop(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                     bool quiet) override;
+    // Evaluates the entity's state in a fixed order, then the structure entity's.
+    void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
 
     WallEntity* asWallEntity() override { return this; }
     const WallEntity* asWallEntity() const override { return this; }
 
-    // Binds another wall, or none (pooled).
+    // ---- What the editor asks ----
+    // Binds another wall, or none (pooled): the element changes, the entity moves its
+    // listener registration and, for a wall, takes its control points as new ends.
     void setWall(arch::Wall* wall);
     // The bound wall, null when none (read with dependency recording).
     arch::Wall* wall();
+    // The dimension lines must decide again whether they show.
+    void invalidateDimensionsVisibility();
+
+    // The wall's ends changed: the side materials are looked up again.
+    void controlPointsChanged(arch::ControlPoint* start, arch::ControlPoint* end) override;
+    // The settings' wall-dimensions flag changed.
+    void wallCotationsDisplayedChanged() override;
+
+    // ---- The 3D faces (WallEntityFaces.cpp) ----
+    // The name of the face's current material and its overlay colour.
+    void faceMaterial(int face, std::string& name, math::Vector3<float>& overlayColor);
+    // The surface area of the face's mesh (openings removed); 0 for a hidden face.
+    float faceArea(int face);
+    // The left (points 4-5) and the right (points 1-2) edges of the footprint.
+    void sideSegments(math::Segment2<float>& left, math::Segment2<float>& right);
+
+    // The parts, each null when absent.
+    SubEntity* face(int index) const { return mFaces[static_cast<std::size_t>(index)]; }
+    SubEntity* fillSubEntity() const { return mFill; }
+    SubEntity* strokeSubEntity() const { return mStroke; }
+    SubEntity* thumbnailStrokeSubEntity() const { return mThumbnailStroke; }
+    SubEntity* invisibleStrokeSubEntity() const { return mInvisibleStroke; }
+    SubEntity* selectionBottomLineSubEntity() const { return mSelectionBottomLine; }
+    SubEntity* selectionTopLineSubEntity() const { return mSelectionTopLine; }
+    SubEntity* startPaintLineSubEntity() const { return mStartPaintLine; }
+    SubEntity* endPaintLineSubEntity() const { return mEndPaintLine; }
+    // The nodes the scene manager hangs the two wall grips on.
+    engine3D::SceneNode* gripNodeA() const { return mGripNodeA; }
+    engine3D::SceneNode* gripNodeB() const { return mGripNodeB; }
+
+private:
+    // Construction in its steps (WallEntity.cpp).
+    void createParts();
+
+    // Level, visibility, colours and grip nodes (WallEntityState.cpp).
+    VisibilityByCurrentStoreyAltitude visibilityByCurrentStoreyAltitudeBinding();
+    Visibility visibilityBinding();
+    std::uint32_t subEntititesVisibleDirtyBinding();
+    std::uint32_t renderingStateDirtyBinding();
+    std::uint32_t gripSceneNodeDirtyBinding();
+
+    // The plan drawings (WallEntityPlan.cpp).
+    std::uint32_t fillEntityDirtyBinding();
+    std::uint32_t strokeEntityDirtyBinding();
+    std::uint32_t invisibleStrokeEntityDirtyBinding();
+    std::uint32_t thumbnailStrokeEntityDirtyBinding();
+
+    // The dimension lines of the wall runs (WallEntityDimensions.cpp).
+    std::uint32_t dimensionsVisibleDirtyBinding();
+    std::uint32_t dimensionEntitiesDirtyBinding();
+
+    // The 3D faces (WallEntityFaces.cpp).
+    std::uint32_t wallFacesDirtyBinding();
+    std::uint32_t threeDSelectionLinesDirtyBinding();
+    std::uint32_t selectionLineSubEntityDirtyBinding();
+    std::string faceLeftMaterialNameBinding();
+    std::string faceRightMaterialNameBinding();
+    std::string faceTopMaterialNameBinding();
+    void onFaceLeftMaterialNameChanged();
+    void onFaceRightMaterialNameChanged();
+    void onFaceTopMaterialNameChanged();
+    AssignedLight assignedLightBinding();
+
+    // The dimension lines of the runs of walls this piece ends; owned, null when none.
+    WallCotationEntity* mLeftDimension = nullptr;
+    WallCotationEntity* mRightDimension = nullptr;
+    // The parts, owned by the entity's part map.
+    SubEntity* mLeft = nullptr;
+    SubEntity* mRight = nullptr;
+    SubEntity* mFrontLeft = nullptr;
+    SubEntity* mFrontRight = nullptr;
+    SubEntity* mBackLeft = nullptr;
+    SubEntity* mBackRight = nullptr;
+    SubEntity* mTop = nullptr;
+    SubEntity* mBottom = nullptr;
+    SubEntity* mStroke = nullptr;
+    SubEntity* mThumbnailStroke = nullptr;
+    SubEntity* mInvisibleStroke = nullptr;
+    SubEntity* mSelectionBottomLine = nullptr;
+    SubEntity* mSelectionTopLine = nullptr;
+    SubEntity* mFill = nullptr;
+    SubEntity* mStartPaintLine = nullptr;
+    SubEntity* mEndPaintLine = nullptr;
+    // The eight faces by index (see kFaceCount).
+    std::array<SubEntity*, kFaceCount> mFaces{};
+    // The face under a dragged material; null when none.
+    SubEntity* mEnteredFace = nullptr;
+    // Owned; children of the site's scene node.
+    engine3D::SceneNode* mGripNodeA = nullptr;
+    engine3D::SceneNode* mGripNodeB = nullptr;
+    // Open while a material is dragged over a face; not owned.
+    utilities::UndoCommandGroup* mDragCommandGroup = nullptr;
+
+public:
+    // Dirty counter: shows or hides the two dimension lines.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::dimensionsVisibleDirtyBinding,
+                        &WallEntity::emptySlot>
+        dimensionsVisibleDirty{this};
+    // Where the piece lies against the level the user works on.
+    utilities::Property<VisibilityByCurrentStoreyAltitude, WallEntity,
+                        &WallEntity::visibilityByCurrentStoreyAltitudeBinding, &WallEntity::emptySlot>
+        visibilityByCurrentStoreyAltitude{this};
+    // Shown, hidden or drawn as the invisible piece's dash.
+    utilities::Property<Visibility, WallEntity, &WallEntity::visibilityBinding, &WallEntity::emptySlot>
+        visibility{this};
+    // Dirty counter: the visibility of every part.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::subEntititesVisibleDirtyBinding,
+                        &WallEntity::emptySlot>
+        subEntititesVisibleDirty{this};
+    // Dirty counter: makes and deletes the dimension lines.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::dimensionEntitiesDirtyBinding,
+                        &WallEntity::emptySlot>
+        dimensionEntitiesDirty{this};
+    // Dirty counters of the four plan drawings.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::fillEntityDirtyBinding,
+                        &WallEntity::emptySlot>
+        fillEntityDirty{this};
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::strokeEntityDirtyBinding,
+                        &WallEntity::emptySlot>
+        strokeEntityDirty{this};
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::invisibleStrokeEntityDirtyBinding,
+                        &WallEntity::emptySlot>
+        invisibleStrokeEntityDirty{this};
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::thumbnailStrokeEntityDirtyBinding,
+                        &WallEntity::emptySlot>
+        thumbnailStrokeEntityDirty{this};
+    // Dirty counter: the faces' renderables and meshes.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::wallFacesDirtyBinding, &WallEntity::emptySlot>
+        wallFacesDirty{this};
+    // Dirty counter: the renderables of the two selection lines.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::threeDSelectionLinesDirtyBinding,
+                        &WallEntity::emptySlot>
+        threeDSelectionLinesDirty{this};
+    // Dirty counter: the placement of the two grip nodes.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::gripSceneNodeDirtyBinding,
+                        &WallEntity::emptySlot>
+        gripSceneNodeDirty{this};
+    // Dirty counter: the vertices of the two selection lines.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::selectionLineSubEntityDirtyBinding,
+                        &WallEntity::emptySlot>
+        selectionLineSubEntityDirty{this};
+    // Dirty counter: colours, programs, textures and line widths.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::renderingStateDirtyBinding,
+                        &WallEntity::emptySlot>
+        renderingStateDirty{this};
+    // The material names of the left faces, the right faces and the top face.
+    utilities::Property<std::string, WallEntity, &WallEntity::faceLeftMaterialNameBinding,
+                        &WallEntity::onFaceLeftMaterialNameChanged>
+        faceLeftMaterialName{this};
+    utilities::Property<std::string, WallEntity, &WallEntity::faceRightMaterialNameBinding,
+                        &WallEntity::onFaceRightMaterialNameChanged>
+        faceRightMaterialName{this};
+    utilities::Property<std::string, WallEntity, &WallEntity::faceTopMaterialNameBinding,
+                        &WallEntity::onFaceTopMaterialNameChanged>
+        faceTopMaterialName{this};
+    // The lights of the faces.
+    utilities::Property<AssignedLight, WallEntity, &WallEntity::assignedLightBinding, &WallEntity::emptySlot>
+        assignedLight{this};
 };
 
 } // namespace core

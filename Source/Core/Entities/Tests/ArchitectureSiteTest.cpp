@@ -286,14 +286,10 @@ TEST_F(ArchitectureSite, VisibilityFollowsTheEntitiesOfTheCurrentSite) {
     core::SiteEntityVisibility visibility;
     arch::ModelServices::setEntityVisibility(&visibility);
     arch::Room* room = model_test::roomOn(world.storey(), plan, 0.0f, 2.5f, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
-    arch::Wall* wall = world.storey().walls()[0];
     site.roomEntityOf(room)->setVisible(false);
     EXPECT_FALSE(visibility.isEntityVisible(room)) << "an entity without visible parts";
-    EXPECT_FALSE(visibility.isWallShown(wall));
     site.roomEntityOf(room)->createSubEntity("floor");
     EXPECT_TRUE(visibility.isEntityVisible(room));
-    site.wallEntityOf(wall)->createSubEntity("face");
-    EXPECT_TRUE(visibility.isWallShown(wall));
 
     world.scene.site.set(nullptr);
     EXPECT_FALSE(visibility.isEntityVisible(room)) << "no current site";
