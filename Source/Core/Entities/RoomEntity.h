@@ -127,6 +127,11 @@ public:
     // The part of that name; null when the entity has none.
     SubEntity* subEntity(const std::string& name) const;
 
+    // Whether a floor may close the top of the slab it stands on: no outline of it crosses
+    // itself, and each encloses more than a sliver. A floor that fails hides none of the
+    // slab, since its area cannot be trusted.
+    static bool isSoundFloor(const MultiPolygon2D& floor);
+
     // The name for a new room (or terrain) of the current site's storey: the localised word
     // and the first counter from 01 that no room of the same kind bears ("Room 01").
     static std::string defaultName(bool terrain);

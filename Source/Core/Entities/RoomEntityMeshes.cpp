@@ -139,6 +139,14 @@ bool isSecond3DMode(EEditionModeState mode) {
 
 } // namespace
 
+bool RoomEntity::isSoundFloor(const MultiPolygon2D& floor) {
+    for (const math::Polygon<>& polygon : floor)
+        if (math::isSelfIntersecting(polygon.outer, kLevelTolerance) ||
+            !(polygon.outer.signedArea() > kSliverArea))
+            return false;
+    return true;
+}
+
 void RoomEntity::uploadSurface(SubEntity* sub, const std::vector<Vec3>& positions, const Vec3* normal) {
     if (sub == nullptr || sub->renderables().empty() || sub->renderables()[0] == nullptr) return;
     engine3D::Renderable* renderable = sub->renderables()[0];
@@ -314,11 +322,7 @@ std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
                 if (other == nullptr || other == bound || other->contour() == nullptr) continue;
                 if (std::fabs(other->contour()->altitude() - slabTop) > kLevelTolerance) continue;
                 const MultiPolygon2D& floor = other->geometry();
-                bool sound = true;
-                for (const math::Polygon<>& polygon : floor)
-                    sound = sound && !math::isSelfIntersecting(polygon.outer, kLevelTolerance) &&
-                            polygon.outer.signedArea() > kSliverArea;
-                if (sound) unite(floor);
+                if (isSoundFloor(floor)) unite(floor);
             }
         }
         MultiPolygon2D slab;
