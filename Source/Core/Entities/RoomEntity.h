@@ -202,6 +202,10 @@ private:
                        const math::Vector3<float>* normal);
     static void appendOpeningSides(const MultiPolygon2D& cutOuts, const MultiPolygon2D& inside, float top,
                                    float bottom, std::vector<math::Vector3<float>>& out);
+    // The outlines of the two slab faces, less what the rooms around cover
+    // (RoomEntitySlabFaces.cpp).
+    MultiPolygon2D bottomSlabFaceBinding();
+    MultiPolygon2D topSlabFaceBinding();
     // Makes the part's renderable (empty, from `emptyStorage`) while the part is shown and
     // none exists; destroys its renderables while it is hidden (RoomEntitySurfaces.cpp).
     void ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
@@ -254,6 +258,14 @@ public:
     utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::ceilingObjectsBooleansBinding,
                         &RoomEntity::emptySlot>
         ceilingObjectsBooleans{this};
+    // The underside of the floor slab less where rooms below close it, and the top of the
+    // top slab less where rooms above or beside cover it; what the 3D meshes of both
+    // faces start from.
+    utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::bottomSlabFaceBinding,
+                        &RoomEntity::emptySlot>
+        bottomSlabFace{this};
+    utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::topSlabFaceBinding, &RoomEntity::emptySlot>
+        topSlabFace{this};
     // The material names of the six 3D surfaces.
     utilities::Property<std::string, RoomEntity, &RoomEntity::floorMaterialBinding,
                         &RoomEntity::onFloorMaterialChanged>
