@@ -49,6 +49,10 @@ public:
     // that is not there does nothing.
     virtual void addListener(SettingsListener* listener) = 0;
     virtual void removeListener(SettingsListener* listener) = 0;
+
+    // True when the plan shows every room's name, false when only the selected rooms'
+    // (a stored property, like getInMeters). A source that offers no choice shows them.
+    virtual bool getRoomNameDisplayed() { return true; }
 };
 
 } // namespace core

@@ -162,6 +162,7 @@ private:
     std::uint32_t fillSubEntityDirtyBinding();
     std::uint32_t threeDSubEntitiesDirtyBinding();
     std::uint32_t renderingStateDirtyBinding();
+    bool isSecond3DViewBinding();
     MultiPolygon2D floorObjectsBooleansBinding();
     MultiPolygon2D ceilingObjectsBooleansBinding();
     std::string floorMaterialBinding();
@@ -247,6 +248,10 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDSubEntitiesDirtyBinding,
                         &RoomEntity::emptySlot>
         threeDSubEntitiesDirty{this};
+    // Whether the second 3D view is shown: all the colours ask of the edition mode, so that
+    // switching between the plan and 3D leaves them as they are.
+    utilities::Property<bool, RoomEntity, &RoomEntity::isSecond3DViewBinding, &RoomEntity::emptySlot>
+        isSecond3DView{this};
     // Dirty counter: highlight, colours and line width.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::renderingStateDirtyBinding,
                         &RoomEntity::emptySlot>
