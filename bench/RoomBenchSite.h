@@ -4,6 +4,8 @@
 // orthographic camera looking down on the house, the skin, and the entities of the rooms
 // in the storey's order. Made on the engine's context (see EngineEnvironment).
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <vector>
 
@@ -79,5 +81,14 @@ public:
     std::unique_ptr<core::ArchitectureSite> site;
     std::vector<core::RoomEntity*> rooms;
 };
+
+// The benchmark's counters: the house's walls and rooms, and the time per wall piece.
+inline void reportPerWall(benchmark::State& state, const RoomBenchSite& house) {
+    state.counters["walls"] = static_cast<double>(house.house.walls);
+    state.counters["rooms"] = static_cast<double>(house.rooms.size());
+    state.counters["per_wall"] =
+        benchmark::Counter(static_cast<double>(house.house.walls),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 } // namespace bench

@@ -33,14 +33,6 @@ bench::EngineEnvironment& engine() {
     return made;
 }
 
-void reportPerWall(benchmark::State& state, const HouseSite& house) {
-    state.counters["walls"] = static_cast<double>(house.house.walls);
-    state.counters["rooms"] = static_cast<double>(house.rooms.size());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 bool haveContext(benchmark::State& state) {
     if (engine().context) return true;
     state.SkipWithError("no headless GL context");
@@ -57,7 +49,7 @@ void BM_Enter3D(benchmark::State& state) {
         house.frame(arch::eEditionModePlan);
         state.ResumeTiming();
     }
-    reportPerWall(state, house);
+    bench::reportPerWall(state, house);
 }
 
 void BM_ControlPointMove(benchmark::State& state) {
@@ -87,7 +79,7 @@ void BM_ControlPointMove(benchmark::State& state) {
     }
     point->setPositionWithoutCommand(start);
     state.counters["rooms_rebuilt"] = static_cast<double>(rebuilt) / static_cast<double>(state.iterations());
-    reportPerWall(state, house);
+    bench::reportPerWall(state, house);
 }
 
 } // namespace

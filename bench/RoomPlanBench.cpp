@@ -32,14 +32,6 @@ bool haveContext(benchmark::State& state) {
     return false;
 }
 
-void reportPerWall(benchmark::State& state, const bench::RoomBenchSite& house) {
-    state.counters["walls"] = static_cast<double>(house.house.walls);
-    state.counters["rooms"] = static_cast<double>(house.rooms.size());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_EnterPlan(benchmark::State& state) {
     if (!haveContext(state)) return;
     bench::RoomBenchSite house(static_cast<int>(state.range(0)));
@@ -50,7 +42,7 @@ void BM_EnterPlan(benchmark::State& state) {
         state.ResumeTiming();
         house.frame(arch::eEditionModePlan);
     }
-    reportPerWall(state, house);
+    bench::reportPerWall(state, house);
 }
 
 void BM_ZoomStep(benchmark::State& state) {
@@ -85,7 +77,7 @@ void BM_ZoomStep(benchmark::State& state) {
     const double steps = static_cast<double>(state.iterations());
     state.counters["fills_rebuilt"] = static_cast<double>(fillsRebuilt) / steps;
     state.counters["labels_rescaled"] = static_cast<double>(labelsRescaled) / steps;
-    reportPerWall(state, house);
+    bench::reportPerWall(state, house);
 }
 
 } // namespace

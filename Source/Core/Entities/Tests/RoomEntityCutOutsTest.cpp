@@ -264,10 +264,7 @@ TEST_F(RoomEntityCutOuts, RendersTheFloorAroundTheOpeningAndTheCeilingFromInside
     arch::Room* kitchen = room(0, 0, 4, 4);
     kitchen->setBottomSlabThicknessWithoutCommand(0.2f);
     RoomEntity* entity = entityOf(kitchen);
-    std::vector<arch::Wall*> walls;
-    kitchen->walls(walls, true);
-    for (arch::Wall* wall : walls)
-        if (core::WallEntity* wallEntity = site->wallEntityOf(wall)) wallEntity->setVisible(false);
+    hideWallsOf(kitchen);
     place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 2.0f, 2.0f, -0.5f);
     for (arch::Object* object : storey().objects()) site->objectEntityOf(object)->setVisible(false);
     frame(arch::eEditionMode3D);
@@ -342,10 +339,7 @@ TEST_F(RoomEntityCutOuts, PlanFillLeavesTheCutOutAndOutlinesItAsAClosedLoop) {
 TEST_F(RoomEntityCutOuts, RendersTheCutOutsOutlineOverTheFill) {
     arch::Room* kitchen = room(0, 0, 4, 4);
     RoomEntity* entity = entityOf(kitchen);
-    std::vector<arch::Wall*> walls;
-    kitchen->walls(walls, true);
-    for (arch::Wall* wall : walls)
-        if (core::WallEntity* wallEntity = site->wallEntityOf(wall)) wallEntity->setVisible(false);
+    hideWallsOf(kitchen);
     place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 2.0f, 2.0f, -0.5f);
     for (arch::Object* object : storey().objects()) site->objectEntityOf(object)->setVisible(false);
     entity->label()->setVisible(false);

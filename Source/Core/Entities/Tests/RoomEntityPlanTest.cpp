@@ -75,10 +75,7 @@ protected:
     arch::Room* kitchen(float altitude = 0.0f) {
         arch::Room* made = room(0, 0, 4, 4, altitude);
         made->setNameWithoutCommand("Kitchen");
-        std::vector<arch::Wall*> walls;
-        made->walls(walls, true);
-        for (arch::Wall* wall : walls)
-            if (core::WallEntity* entity = site->wallEntityOf(wall)) entity->setVisible(false);
+        hideWallsOf(made);
         return made;
     }
     engine3D::Material& materialOf(RoomEntity* entity, const char* part) {

@@ -265,10 +265,7 @@ TEST_F(RoomEntityFrame, DrawsItsFillInThePlanAndItsSurfacesIn3D) {
     kitchen->setNameWithoutCommand("Kitchen");
     ASSERT_NE(entityOf(kitchen), nullptr);
     // Hide the walls: only the room's own drawing is looked at.
-    std::vector<arch::Wall*> walls;
-    kitchen->walls(walls, true);
-    for (arch::Wall* wall : walls)
-        if (core::WallEntity* wallEntity = site->wallEntityOf(wall)) wallEntity->setVisible(false);
+    hideWallsOf(kitchen);
     const auto withRoom = drawBoth();
     EXPECT_FALSE(uniform(withRoom.first)) << "plan: the fill";
     EXPECT_NE(withRoom.second.rows, empty.second.rows) << "3D: the floor and the slabs";
