@@ -5,8 +5,8 @@
 //   triangulated and uploaded, the cut-outs' outlines, the labels' text, place and scale,
 //   the colours. The frame into 3D is outside the timing.
 // - BM_ZoomStep: in the plan, the camera zooms in or out one step, then every room
-//   entity's frame runs: the labels re-scale (`labels_rescaled` per step), the fills stay
-//   as they are (`fills_rebuilt`, 0).
+//   entity's frame runs: the labels re-scale (`labels_rescaled` per step), their texts and
+//   the fills stay as they are (`texts_rewritten`, `fills_rebuilt`, 0).
 //
 // Both report `per_wall`, the time per wall piece of the house: the growth from the small
 // house to the large one is the ratio of the two.
@@ -54,14 +54,17 @@ void BM_ZoomStep(benchmark::State& state) {
     const float wide = static_cast<float>(k) * 4.0f;
     std::vector<std::uint32_t> fills(house.rooms.size());
     std::vector<std::uint32_t> labels(house.rooms.size());
+    std::vector<std::uint32_t> texts(house.rooms.size());
     std::int64_t fillsRebuilt = 0;
     std::int64_t labelsRescaled = 0;
+    std::int64_t textsRewritten = 0;
     bool zoomedIn = false;
     for (auto _ : state) {
         state.PauseTiming();
         for (std::size_t i = 0; i < house.rooms.size(); ++i) {
             fills[i] = house.rooms[i]->fillSubEntityDirty.cachedValue();
-            labels[i] = house.rooms[i]->textDirty.cachedValue();
+            labels[i] = house.rooms[i]->labelScaleDirty.cachedValue();
+            texts[i] = house.rooms[i]->textDirty.cachedValue();
         }
         state.ResumeTiming();
         zoomedIn = !zoomedIn;
@@ -70,13 +73,15 @@ void BM_ZoomStep(benchmark::State& state) {
         state.PauseTiming();
         for (std::size_t i = 0; i < house.rooms.size(); ++i) {
             fillsRebuilt += house.rooms[i]->fillSubEntityDirty.cachedValue() != fills[i] ? 1 : 0;
-            labelsRescaled += house.rooms[i]->textDirty.cachedValue() != labels[i] ? 1 : 0;
+            labelsRescaled += house.rooms[i]->labelScaleDirty.cachedValue() != labels[i] ? 1 : 0;
+            textsRewritten += house.rooms[i]->textDirty.cachedValue() != texts[i] ? 1 : 0;
         }
         state.ResumeTiming();
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["fills_rebuilt"] = static_cast<double>(fillsRebuilt) / steps;
     state.counters["labels_rescaled"] = static_cast<double>(labelsRescaled) / steps;
+    state.counters["texts_rewritten"] = static_cast<double>(textsRewritten) / steps;
     bench::reportPerWall(state, house);
 }
 

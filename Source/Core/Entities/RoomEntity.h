@@ -158,6 +158,7 @@ private:
 
     // The drawing's bindings and handlers (RoomEntityDrawing.cpp).
     std::uint32_t textDirtyBinding();
+    std::uint32_t labelScaleDirtyBinding();
     std::uint32_t subEntititesVisibleDirtyBinding();
     std::uint32_t fillSubEntityDirtyBinding();
     std::uint32_t threeDSubEntitiesDirtyBinding();
@@ -226,9 +227,13 @@ public:
     utilities::Property<EEditionModeState, RoomEntity, &RoomEntity::editionModeStateBinding,
                         &RoomEntity::onEditionModeStateChanged>
         editionModeState{this};
-    // Dirty counter: the label's text, place, scale and visibility.
+    // Dirty counter: the label's text, place and visibility.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::textDirtyBinding, &RoomEntity::emptySlot>
         textDirty{this};
+    // Dirty counter: the label's scale, which keeps its size on screen.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelScaleDirtyBinding,
+                        &RoomEntity::emptySlot>
+        labelScaleDirty{this};
     // Where the room lies against the level the user works on.
     utilities::Property<VisibilityByCurrentStoreyAltitude, RoomEntity,
                         &RoomEntity::visibilityByCurrentStoreyAltitudeBinding, &RoomEntity::emptySlot>

@@ -162,11 +162,24 @@ std::uint32_t RoomEntity::textDirtyBinding() {
     const math::Vector2<float> at = bound->geometryCentroid();
     math::Transform3<float> placed = mLabelNode->transform.mutableValue();
     placed.position = {at.x, at.y, contour->altitude()};
+    mLabelNode->transform.set(placed);
+    mLabel->setKeepsScreenSize(false);
+    mLabel->setVisible(true);
+    return count;
+}
 
-    // The grip scale at the node's place in the world (from its parent's transform: the
-    // node's own is written below). It includes the screen's scale, which the label's font
-    // size already has: it is taken out again. A facade that does not know its screen
-    // answers 0, which counts as 1 rather than blowing the label up beyond any float.
+// Apart from the rest of the label, so that a zoom step only scales it again.
+std::uint32_t RoomEntity::labelScaleDirtyBinding() {
+    const std::uint32_t count = labelScaleDirty.nextCount();
+    textDirty.get();
+    if (!mLabel->isVisible()) return count;
+
+    // The grip scale at the node's place in the world (read without recording: the text
+    // binding that places the node runs first). It includes the screen's scale, which the
+    // label's font size already has: it is taken out again. A facade that does not know
+    // its screen answers 0, which counts as 1 rather than blowing the label up beyond any
+    // float.
+    math::Transform3<float> placed = mLabelNode->transform.mutableValue();
     float s = 1.0f;
     if (EditorCamera* camera = EditorCamera::getInstance()) {
         engine3D::SceneNode* parent = mLabelNode->parent.get();
@@ -181,9 +194,6 @@ std::uint32_t RoomEntity::textDirtyBinding() {
     s = static_cast<float>(s / screen);
     placed.scale = {2.0f * s, 2.0f * s, 1.0f};
     mLabelNode->transform.set(placed);
-
-    mLabel->setKeepsScreenSize(false);
-    mLabel->setVisible(true);
     return count;
 }
 
