@@ -1,9 +1,12 @@
 // The plan drawing of the rooms of the generated houses of 120 and 936 wall pieces (16 and
 // 144 rooms) in a loaded site, with the engine on a headless context.
 //
-// - BM_EnterPlan: every room entity's frame on coming back to the plan from 3D: the fills
+// - BM_FirstPlanFrame: every room entity's first frame in a site just loaded: the fills
 //   triangulated and uploaded, the cut-outs' outlines, the labels' text, place and scale,
-//   the colours. The frame into 3D is outside the timing.
+//   the colours. Loading the site is outside the timing.
+// - BM_EnterPlan: every room entity's frame on coming back to the plan from 3D, where
+//   nothing of the plan changed: the 3D parts put away, the labels shown again, the fills
+//   left as they were. The frame into 3D is outside the timing.
 // - BM_ZoomStep: in the plan, the camera zooms in or out one step, then every room
 //   entity's frame runs: the labels re-scale (`labels_rescaled` per step), their texts and
 //   the fills stay as they are (`texts_rewritten`, `fills_rebuilt`, 0).
@@ -13,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "EngineEnvironment.h"
@@ -43,6 +47,20 @@ void BM_EnterPlan(benchmark::State& state) {
         house.frame(arch::eEditionModePlan);
     }
     bench::reportPerWall(state, house);
+}
+
+void BM_FirstPlanFrame(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    const int k = static_cast<int>(state.range(0));
+    std::unique_ptr<bench::RoomBenchSite> house;
+    for (auto _ : state) {
+        state.PauseTiming();
+        house.reset();
+        house = std::make_unique<bench::RoomBenchSite>(k);
+        state.ResumeTiming();
+        house->frame(arch::eEditionModePlan);
+    }
+    bench::reportPerWall(state, *house);
 }
 
 void BM_ZoomStep(benchmark::State& state) {
@@ -87,6 +105,7 @@ void BM_ZoomStep(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_FirstPlanFrame)->Apply(bench::atHouseSizes)->Iterations(40);
 BENCHMARK(BM_EnterPlan)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
 

@@ -161,6 +161,9 @@ private:
     std::uint32_t labelScaleDirtyBinding();
     std::uint32_t subEntititesVisibleDirtyBinding();
     std::uint32_t fillSubEntityDirtyBinding();
+    // The fill's triangles and the cut-outs' outline segments, at the floor's height.
+    std::vector<math::Vector3<float>> planFillBinding();
+    std::vector<math::Vector3<float>> planOutlinesBinding();
     std::uint32_t threeDSubEntitiesDirtyBinding();
     std::uint32_t renderingStateDirtyBinding();
     bool isSecond3DViewBinding();
@@ -219,6 +222,10 @@ private:
     engine3D::SceneNode* mLabelTextNode = nullptr;
     TextEntity* mLabel = nullptr;
     SubEntity* mFloorThickness = nullptr;
+    // What the plan's fill and strokes last received, and whether they received anything.
+    std::vector<math::Vector3<float>> mDrawnFill;
+    std::vector<math::Vector3<float>> mDrawnOutlines;
+    bool mPlanDrawn = false;
     // Open while a material is dragged over the room; not owned.
     utilities::UndoCommandGroup* mDropCommandGroup = nullptr;
 
@@ -245,6 +252,13 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::subEntititesVisibleDirtyBinding,
                         &RoomEntity::emptySlot>
         subEntititesVisibleDirty{this};
+    // What the plan fill and its opening strokes show; computed when the plan is drawn.
+    utilities::Property<std::vector<math::Vector3<float>>, RoomEntity, &RoomEntity::planFillBinding,
+                        &RoomEntity::emptySlot>
+        planFill{this};
+    utilities::Property<std::vector<math::Vector3<float>>, RoomEntity, &RoomEntity::planOutlinesBinding,
+                        &RoomEntity::emptySlot>
+        planOutlines{this};
     // Dirty counter: the plan fill and its opening strokes.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::fillSubEntityDirtyBinding,
                         &RoomEntity::emptySlot>

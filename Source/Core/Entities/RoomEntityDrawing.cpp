@@ -84,15 +84,13 @@ Color withAlpha(const Color& c, float alpha) {
 
 // ---- The fill and the cut-outs' outlines ----
 
-std::uint32_t RoomEntity::fillSubEntityDirtyBinding() {
-    const std::uint32_t count = fillSubEntityDirty.nextCount();
+std::vector<math::Vector3<float>> RoomEntity::planFillBinding() {
+    std::vector<Vec3> positions;
     arch::Room* bound = room();
     arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
-    if (editionModeState.get() != arch::eEditionModePlan || contour == nullptr) return count;
+    if (contour == nullptr) return positions;
     const float a = contour->altitude();
     const MultiPolygon2D& cutOuts = floorObjectsBooleans.get();
-
-    // The fill.
     MultiPolygon2D area;
     if (cutOuts.empty())
         area = bound->fillGeometry();
@@ -100,29 +98,47 @@ std::uint32_t RoomEntity::fillSubEntityDirtyBinding() {
         math::difference(bound->fillGeometry(), cutOuts, area);
     std::vector<math::Triangle2<float>> triangles;
     math::triangulateMultiPolygon(area, triangles);
-    std::vector<Vec3> positions;
     positions.reserve(triangles.size() * 3);
     for (const math::Triangle2<float>& t : triangles)
         for (const math::Vector2<float>& p : {t.a, t.b, t.c}) positions.push_back({p.x, p.y, a});
+    return positions;
+}
+
+std::vector<math::Vector3<float>> RoomEntity::planOutlinesBinding() {
+    std::vector<Vec3> positions;
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour != nullptr) appendOutlines(floorObjectsBooleans.get(), contour->altitude(), positions);
+    return positions;
+}
+
+// Coming back to the plan uploads again only what changed while it was not shown.
+std::uint32_t RoomEntity::fillSubEntityDirtyBinding() {
+    const std::uint32_t count = fillSubEntityDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (editionModeState.get() != arch::eEditionModePlan || contour == nullptr) return count;
+
+    const std::vector<Vec3>& fillPositions = planFill.get();
     SubEntity* fill = subEntity(kFill);
-    if (!fill->renderables().empty() && fill->renderables()[0] != nullptr) {
+    if (!fill->renderables().empty() && fill->renderables()[0] != nullptr &&
+        (!mPlanDrawn || fillPositions != mDrawnFill)) {
         engine3D::Renderable* renderable = fill->renderables()[0];
         engine3D::DynamicStorage storage;
-        storage.reset(GL_TRIANGLES, positions.size(), false, false, false);
-        if (!positions.empty()) storage.addTriangles(positions);
+        storage.reset(GL_TRIANGLES, fillPositions.size(), false, false, false);
+        if (!fillPositions.empty()) storage.addTriangles(fillPositions);
         if (renderable->getVertexData() != nullptr) storage.uploadTo(*renderable->getVertexData());
         renderable->updateBoundingBox();
         fill->renderableChanged(0);
+        mDrawnFill = fillPositions;
     }
 
-    // The outlines.
-    positions.clear();
-    appendOutlines(cutOuts, a, positions);
+    const std::vector<Vec3>& outlines = planOutlines.get();
     SubEntity* strokes = subEntity(kFillOpeningsStrokes);
     if (strokes->renderables().empty()) {
         auto vertexData = std::make_unique<engine3D::VertexData>(
             kPositionsOnly, GL_LINES, GL_DYNAMIC_DRAW, engine3D::VertexDataOptions{.useGLBuffers = true});
-        vertexData->setVertices(positions.size(), positions.data());
+        vertexData->setVertices(outlines.size(), outlines.data());
         auto* renderable = new engine3D::Renderable("RoomFillOpeningsStrokes");
         renderable->setVertexData(vertexData.release(), true);
         renderable->setRenderLayers(kFillLayers);
@@ -131,12 +147,16 @@ std::uint32_t RoomEntity::fillSubEntityDirtyBinding() {
         EditorHost* host = EditorHost::getInstance();
         renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
         strokes->addRenderable(renderable);
-    } else if (engine3D::Renderable* renderable = strokes->renderables()[0]) {
+        mDrawnOutlines = outlines;
+    } else if (engine3D::Renderable* renderable = strokes->renderables()[0];
+               renderable != nullptr && (!mPlanDrawn || outlines != mDrawnOutlines)) {
         if (engine3D::VertexData* data = renderable->getVertexData())
-            data->setVertices(positions.size(), positions.data());
+            data->setVertices(outlines.size(), outlines.data());
         renderable->updateBoundingBox();
         strokes->renderableChanged(0);
+        mDrawnOutlines = outlines;
     }
+    mPlanDrawn = true;
     return count;
 }
 
