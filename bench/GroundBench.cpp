@@ -36,7 +36,10 @@ bench::EngineEnvironment& engine() {
 // The house of side k loaded into a site, seen in 3D.
 class GroundSite {
 public:
-    explicit GroundSite(int k) : loaded(k, &root) { loaded.host.mode.set(arch::eEditionMode3D); }
+    explicit GroundSite(int k) : loaded(k) {
+        loaded.load(&root);
+        loaded.host.mode.set(arch::eEditionMode3D);
+    }
 
     core::ArchitectureSite* site() { return loaded.site.get(); }
     static void frame(core::GroundEntity& ground) {

@@ -1,7 +1,8 @@
 #pragma once
 // A generated house saved and loaded into an architecture site under a given scene node,
 // with the application, scene manager and tool fakes the entities talk to. The entity
-// benchmarks build on it; the root node must outlive it.
+// benchmarks build on it; the root node must outlive it. Loading is a step of its own so
+// that a benchmark can place its camera first.
 
 #include <cstddef>
 #include <memory>
@@ -18,14 +19,7 @@ namespace bench {
 
 class HouseSite {
 public:
-    HouseSite(int k, engine3D::SceneNode* root) : house(k) {
-        proto::core::ArchitectureSite message;
-        house.architecture.save(message.mutable_architecture());
-        site = std::make_unique<core::ArchitectureSite>(root);
-        host.setArchitecture(site->architecture());
-        scene.site.set(site.get());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-    }
+    explicit HouseSite(int k) : house(k) {}
     ~HouseSite() {
         host.setArchitecture(nullptr);
         scene.site.set(nullptr);
@@ -33,6 +27,15 @@ public:
     }
     HouseSite(const HouseSite&) = delete;
     HouseSite& operator=(const HouseSite&) = delete;
+
+    void load(engine3D::SceneNode* root) {
+        proto::core::ArchitectureSite message;
+        house.architecture.save(message.mutable_architecture());
+        site = std::make_unique<core::ArchitectureSite>(root);
+        host.setArchitecture(site->architecture());
+        scene.site.set(site.get());
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+    }
 
     std::size_t walls() const { return house.walls; }
 

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
@@ -15,14 +14,11 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
-#include "Core/Tests/Support/FakeEntityScene.h"
-#include "Core/Tests/Support/FakeEntityTools.h"
-#include "Core/Tests/Support/GeneratedHouse.h"
-#include "Core/core.pb.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "HouseSite.h"
+#include "HouseSizes.h"
 
 namespace bench {
 
@@ -31,7 +27,7 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 800;
 
-    explicit RoomBenchSite(int k) : house(k) {
+    explicit RoomBenchSite(int k) : loaded(k) {
         cameraNode.attachMovableObject(&camera);
         // The whole house in view, from 50 m above its middle.
         zoom(static_cast<float>(k) * 4.0f);
@@ -39,19 +35,13 @@ public:
         placement.position = {static_cast<float>(k) * 2.0f, static_cast<float>(k) * 2.0f, 50.0f};
         cameraNode.transform.set(placement);
 
-        proto::core::ArchitectureSite message;
-        house.architecture.save(message.mutable_architecture());
-        site = std::make_unique<core::ArchitectureSite>(&root);
-        host.setArchitecture(site->architecture());
-        scene.site.set(site.get());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        for (arch::Room* room : site->architecture()->currentStorey()->rooms())
-            if (core::RoomEntity* entity = site->roomEntityOf(room)) rooms.push_back(entity);
+        loaded.load(&root);
+        for (arch::Room* room : loaded.site->architecture()->currentStorey()->rooms())
+            if (core::RoomEntity* entity = loaded.site->roomEntityOf(room)) rooms.push_back(entity);
     }
     ~RoomBenchSite() {
-        host.setArchitecture(nullptr);
-        scene.site.set(nullptr);
-        site.reset();
+        rooms.clear();
+        loaded.site.reset();
         cameraNode.detachMovableObject(&camera);
     }
     RoomBenchSite(const RoomBenchSite&) = delete;
@@ -65,30 +55,23 @@ public:
 
     // Every room entity's frame in `mode`.
     void frame(core::EEditionModeState mode) {
-        host.mode.set(mode);
+        loaded.host.mode.set(mode);
         for (core::RoomEntity* entity : rooms) entity->updateApplicationEditionModeState(mode, 0.016f, 0.0f);
     }
 
-    velmora_test::GeneratedHouse house;
     engine3D::SceneNode root{"Root"};
     engine3D::SceneNode cameraNode{"Camera"};
     engine3D::Camera camera;
-    velmora_test::FakeEditorHost host;
-    velmora_test::FakeEntityScene scene;
-    velmora_test::FakeEntityTools tools;
     velmora_test::FakeEditorCamera editorCamera{camera, kWidth, kHeight};
     core::SkinManager skin;
-    std::unique_ptr<core::ArchitectureSite> site;
+    HouseSite loaded;
     std::vector<core::RoomEntity*> rooms;
 };
 
 // The benchmark's counters: the house's walls and rooms, and the time per wall piece.
 inline void reportPerWall(benchmark::State& state, const RoomBenchSite& house) {
-    state.counters["walls"] = static_cast<double>(house.house.walls);
     state.counters["rooms"] = static_cast<double>(house.rooms.size());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportPerWall(state, house.loaded.walls());
 }
 
 } // namespace bench
