@@ -126,13 +126,14 @@ protected:
 
 private:
     // An opening of the given extent in the model's x-z plane, as two triangles, and a thin
-    // body around it.
+    // sill under it as its body.
     void writeOpening(const std::string& typeName, float x0, float x1, float z0, float z1) const {
         const std::vector<Vec3> outline{{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1},
                                         {x1, 0, z1}, {x0, 0, z1}, {x0, 0, z0}};
         std::vector<proto::engine3D::Mesh> meshes{
             engine3D::testing::storedMesh(
-                "body", {engine3D::testing::storedBox("body", "white", {x0, -0.05f, z0}, {x1, 0.05f, z1})}),
+                "body",
+                {engine3D::testing::storedBox("body", "white", {x0, -0.05f, z0 - 0.05f}, {x1, 0.05f, z0})}),
             engine3D::testing::storedMesh("b_o", {engine3D::testing::storedTriangles("b_o", outline)})};
         engine3D::testing::writeModel(resources->data + "/Database/Models/" + typeName + ".mod",
                                       engine3D::testing::storedModel(meshes));
