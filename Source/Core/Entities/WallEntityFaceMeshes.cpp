@@ -98,6 +98,25 @@ float signOf(float value) {
     return value < 0.0f ? -1.0f : 1.0f;
 }
 
+// Appends the triangles of a convex ring (every corner turning the same way about the
+// ring's normal) as a fan from its first corner, wound like the ring; false, appending
+// nothing, for any other ring. Most faces are quads: this spares them the tessellator.
+bool appendConvexFan(const arch::Wall::FacePolygon& ring, std::vector<Vec3>& out) {
+    std::size_t count = ring.size();
+    if (count > 3 && ring.front() == ring.back()) --count;
+    if (count < 3) return false;
+    Vec3 normal{};
+    for (std::size_t i = 0; i < count; ++i) normal += ring[i].cross(ring[(i + 1) % count]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec3& a = ring[i];
+        const Vec3& b = ring[(i + 1) % count];
+        const Vec3& c = ring[(i + 2) % count];
+        if (!((b - a).cross(c - b).dot(normal) > 0.0f)) return false;
+    }
+    for (std::size_t i = 1; i + 1 < count; ++i) out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
+    return true;
+}
+
 // The convex volume of one opening outline (already placed in the world): a prism along
 // `along` whose side planes pass through the outline's edges, outward. The edges are taken
 // through the mirror `signs` and back, so that a mirrored object cuts the hole its outline
@@ -207,7 +226,9 @@ void buildFaceMeshes(WallEntity& entity) {
         s.raw.setVertexCount(0);
         for (const arch::Wall::FacePolygon& polygon : polygons) {
             s.tessellation.clear();
-            if (engine3D::tessellatePolygon(polygon, s.tessellation) && !s.tessellation.empty())
+            if ((appendConvexFan(polygon, s.tessellation) ||
+                 engine3D::tessellatePolygon(polygon, s.tessellation)) &&
+                !s.tessellation.empty())
                 s.raw.appendVertices(s.tessellation);
         }
 
@@ -243,7 +264,9 @@ void buildFaceMeshes(WallEntity& entity) {
             topRenderable->getDynamicStorage()->appendVertices(s.triangle);
         }
 
-    // Upload.
+    // Upload. A changed renderable makes its entity's box be computed again from every part:
+    // once for all the faces is enough.
+    SubEntity* changed = nullptr;
     for (int k = 0; k < WallEntity::kFaceCount; ++k) {
         SubEntity* face = entity.face(k);
         engine3D::Renderable* renderable = face->renderable(0);
@@ -252,8 +275,9 @@ void buildFaceMeshes(WallEntity& entity) {
             continue;
         renderable->getDynamicStorage()->uploadTo(*renderable->getVertexData());
         renderable->updateBoundingBox();
-        face->renderableChanged(0);
+        changed = face;
     }
+    if (changed != nullptr) changed->renderableChanged(0);
 }
 
 } // namespace
