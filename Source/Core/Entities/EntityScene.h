@@ -17,8 +17,9 @@
 #include "Math/VolumeClipping.h"
 
 namespace arch {
+class Node;
 class Object;
-}
+} // namespace arch
 
 namespace engine3D {
 class Light;
@@ -77,6 +78,9 @@ public:
                                        std::vector<math::ConvexVolume>& keeping) = 0;
     // The sun; null when the scene has none. Read with dependency recording.
     virtual engine3D::Light* sunLight() = 0;
+    // Whether the scene manager shows a constraint surface for the node (a wall being
+    // snapped to). Read with dependency recording.
+    virtual bool hasConstraintSurfaceOf(arch::Node* node) = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

@@ -7,6 +7,7 @@
 // every reader of the volumes ask again without anything changing. Registered while it
 // lives. Main thread only.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -88,6 +89,14 @@ public:
     engine3D::Light* sunLight() override { return sun.get(); }
     utilities::BasicProperty<engine3D::Light*, FakeEntityScene, &FakeEntityScene::emptySlot> sun{this,
                                                                                                  nullptr};
+
+    // The nodes a test gives a constraint surface.
+    bool hasConstraintSurfaceOf(arch::Node* node) override {
+        const std::vector<arch::Node*>& nodes = constraintSurfaceNodes.get();
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    }
+    utilities::BasicProperty<std::vector<arch::Node*>, FakeEntityScene, &FakeEntityScene::emptySlot>
+        constraintSurfaceNodes{this};
 };
 
 } // namespace velmora_test
