@@ -30,11 +30,7 @@ protected:
         for (int face = 0; face < WallEntity::kFaceCount; ++face)
             paintFlat(*entity.face(face)->material(), face == arch::kWallFaceTop ? top : sides);
     }
-    // Only a selected wall shows its selection lines; these walls are not selected.
-    static void hideSelectionLines(WallEntity& entity) {
-        entity.selectionBottomLineSubEntity()->setVisible(false);
-        entity.selectionTopLineSubEntity()->setVisible(false);
-    }
+
     static bool near(const Rgba& seen, int r, int g, int b) {
         return std::abs(seen[0] - r) <= 3 && std::abs(seen[1] - g) <= 3 && std::abs(seen[2] - b) <= 3;
     }
@@ -46,7 +42,6 @@ TEST_F(WallEntityFacesDrawing, TheWindowShowsThroughTheWallAndTheTopFromAbove) {
     ASSERT_NE(setInto(wall, "velmora_test_window", placedAt({2.0f, 0.0f, 1.2f})), nullptr);
     WallEntity* entity = wallEntityOf(wall);
     frame(arch::eEditionMode3D);
-    hideSelectionLines(*entity);
     paintFaces(*entity, {0.8f, 0.6f, 0.4f, 1.0f}, {0.2f, 0.4f, 0.8f, 1.0f});
 
     usePerspectiveCamera({2.0f, -6.0f, 1.2f}, {2.0f, 0.0f, 1.2f});
@@ -86,8 +81,6 @@ TEST_F(WallEntityFacesDrawing, ACornerWithADoorAndAWindow) {
     ASSERT_NE(setInto(west, "velmora_test_door", door), nullptr);
     frame(arch::eEditionMode3D);
     frame(arch::eEditionMode3D);
-    hideSelectionLines(*wallEntityOf(south));
-    hideSelectionLines(*wallEntityOf(west));
 
     usePerspectiveCamera({-4.0f, -5.0f, 3.5f}, {1.2f, 1.0f, 1.0f});
     const Picture picture = draw();

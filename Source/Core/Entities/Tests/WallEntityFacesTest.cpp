@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Architecture/Walls/NodeAnchorSide.h"
+#include "Core/Entities/ControlPointEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/Tests/WallEntityFacesTestSupport.h"
 #include "Engine3D/Lights/Light.h"
@@ -200,6 +201,14 @@ TEST_F(WallEntityFaces, FaceRenderablesLiveWhileTheFacesShow) {
     entity->face(arch::eWallSideLeft)->setVisible(true);
     frame(arch::eEditionMode3D);
     EXPECT_NEAR(entity->faceArea(arch::eWallSideLeft), 10.0f, 1e-4f);
+
+    // Back to the plan: the faces hide and their renderables go.
+    frame(arch::eEditionModePlan);
+    for (int face = 0; face < 8; ++face) {
+        EXPECT_FALSE(entity->face(face)->isVisible()) << face;
+        EXPECT_TRUE(entity->face(face)->renderables().empty()) << face;
+        EXPECT_EQ(entity->faceArea(face), 0.0f) << face;
+    }
 }
 
 TEST_F(WallEntityFaces, SideSegmentsAreTheLongEdgesOfTheFootprint) {
@@ -216,16 +225,17 @@ TEST_F(WallEntityFaces, SideSegmentsAreTheLongEdgesOfTheFootprint) {
     EXPECT_FLOAT_EQ(right.start.y, -0.1f);
 }
 
-// A shown base line gets its renderable in the overlay, at the wall's altitude from end to end.
-TEST_F(WallEntityFaces, AShownSelectionLineLiesInTheOverlayAlongTheBase) {
-    arch::Wall* wall = freeWall({0, 0}, {4, 0}, 0.5f);
+// A selected wall shows its base line in the overlay, at the wall's altitude from end to
+// end; unselected, it has none.
+TEST_F(WallEntityFaces, ASelectedWallShowsItsBaseLineInTheOverlay) {
+    arch::Wall* wall = freeWall({1, 2}, {5, 2});
     WallEntity* entity = wallEntityOf(wall);
     SubEntity* line = entity->selectionBottomLineSubEntity();
-    line->setVisible(false);
     frame(arch::eEditionMode3D);
     EXPECT_TRUE(line->renderables().empty());
-    line->setVisible(true);
+    tools->select(wall);
     frame(arch::eEditionMode3D);
+    ASSERT_TRUE(line->isVisible());
     engine3D::Renderable* renderable = line->renderable(0);
     ASSERT_NE(renderable, nullptr);
     EXPECT_EQ(renderable->getName().value_or(""), "3DSelectionBottomLine");
@@ -233,8 +243,34 @@ TEST_F(WallEntityFaces, AShownSelectionLineLiesInTheOverlayAlongTheBase) {
     EXPECT_EQ(renderable->getScene(), host->getArchitectureScene());
     const std::vector<Vec3>& ends = renderable->getVertexData()->getPositions();
     ASSERT_EQ(ends.size(), 2u);
-    EXPECT_EQ(ends[0], (Vec3{0, 0, 0.5f}));
-    EXPECT_EQ(ends[1], (Vec3{4, 0, 0.5f}));
+    EXPECT_EQ(ends[0], (Vec3{1, 2, 0}));
+    EXPECT_EQ(ends[1], (Vec3{5, 2, 0}));
+}
+
+// A selected room draws both lines along its walls: the top one stands where the grips of
+// the wall's start point stand.
+TEST_F(WallEntityFaces, TheTopLineStandsAtTheStartPointsGripAltitude) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    storey().walls();
+    arch::Wall* wall = pieceAlong({0, 0}, {4, 0}, 0.0f);
+    ASSERT_NE(wall, nullptr);
+    WallEntity* entity = wallEntityOf(wall);
+    tools->select(kitchen);
+    frame(arch::eEditionMode3D);
+    SubEntity* top = entity->selectionTopLineSubEntity();
+    ASSERT_TRUE(top->isVisible());
+    ASSERT_NE(top->renderable(0), nullptr);
+    EXPECT_EQ(top->renderable(0)->getName().value_or(""), "3DSelectionTopLine");
+    core::ControlPointEntity* start = site->controlPointEntityOf(wall->controlPoint(0));
+    ASSERT_NE(start, nullptr);
+    const float grip = start->gripAltitudeBinding.get();
+    const std::vector<Vec3>& ends = top->renderable(0)->getVertexData()->getPositions();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].z, grip);
+    EXPECT_EQ(ends[1].z, grip);
+    const math::Segment2<float> axis = wall->segment();
+    EXPECT_EQ((math::Vector2<float>{ends[0].x, ends[0].y}), axis.start);
+    EXPECT_EQ((math::Vector2<float>{ends[1].x, ends[1].y}), axis.end);
 }
 
 // The faces towards a room whose ceiling shows are lit by the room's light, softer shadows
