@@ -120,4 +120,28 @@ TEST_F(WallEntityFaceMeshes, ARoofClipsTheWallAndCapsItsTop) {
     }
 }
 
+// Pressing the room grip (a room being moved) builds the faces again, from the plain
+// outline edges; another pressed entity builds them as before; the grip alone, unpressed,
+// asks for nothing.
+TEST_F(WallEntityFaceMeshes, TheRoomGripPressedRebuildsTheFaces) {
+    WallEntity* entity = wallEntityOf(freeWall({0, 0}, {4, 0}));
+    WallEntity* grip = wallEntityOf(freeWall({0, 3}, {4, 3}));
+    frame(arch::eEditionMode3D);
+    const std::uint32_t built = entity->wallFacesDirty.get();
+    entityScene->roomGrip.set(grip);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(entity->wallFacesDirty.get(), built);
+    tools->pressed.set(grip);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(entity->wallFacesDirty.get(), built + 1);
+    EXPECT_NEAR(entity->faceArea(kLeft), 10.0f, 1e-4f);
+    EXPECT_NEAR(entity->faceArea(kTop), 0.8f, 1e-4f);
+    tools->pressed.set(entity);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(entity->wallFacesDirty.get(), built + 2);
+    EXPECT_NEAR(entity->faceArea(kLeft), 10.0f, 1e-4f);
+    tools->pressed.set(nullptr);
+    entityScene->roomGrip.set(nullptr);
+}
+
 } // namespace
