@@ -61,7 +61,7 @@ struct Scratch {
     std::vector<arch::Object*> objects;
     math::MultiPolygon3 placed;
     std::vector<math::ConvexVolume> openings;
-    const std::vector<math::ConvexVolume> none;
+    const std::vector<math::ConvexVolume> none{};
     StructureEntity::ClipVolumes roofs;
     engine3D::DynamicStorage raw;
     engine3D::DynamicStorage cut;

@@ -58,13 +58,6 @@ constexpr float kIndoorAmbientRatio = 0.3f;
 constexpr float kIndoorShadowFactor = 1.0f;
 constexpr float kIndoorCastShadowFactor = 2.0f / 3.0f;
 
-// The perspective camera's states in which the room lights also cast shadows on the walls:
-// the visit, the whole house and the two views without slab tops.
-constexpr std::int32_t kCameraVisit = 2;
-constexpr std::int32_t kCameraWithoutSlabTops = 3;
-constexpr std::int32_t kCameraWholeHouse = 9;
-constexpr std::int32_t kCameraWithoutSlabTopsToo = 11;
-
 const std::uint32_t kPositionsOnly = engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D);
 
 // The material groups, the face whose material decides the group's layer first.
@@ -102,6 +95,20 @@ std::string sideMaterialName(WallEntity& entity, arch::EWallSide side, const std
     if (bound == nullptr || editionMode() == arch::eEditionModePlan) return previous;
     arch::NodeAnchorSide* anchorSide = bound->nodeAnchorSide(0, side);
     return anchorSide != nullptr ? anchorSide->material() : previous;
+}
+
+// Whether the room lights also cast shadows on the walls in the perspective camera's state:
+// the visit (2), the whole house (9) and the two views without slab tops (3, 11).
+bool roomLightsCastOnWalls(std::int32_t cameraState) {
+    switch (cameraState) {
+    case 2:
+    case 3:
+    case 9:
+    case 11:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isSeeThrough(const std::string& name) {
@@ -221,8 +228,7 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
 
     ArchitectureSite* site = architectureSite();
     const std::int32_t camera = cameraState();
-    const bool castsIndoors = camera == kCameraVisit || camera == kCameraWholeHouse ||
-                              camera == kCameraWithoutSlabTops || camera == kCameraWithoutSlabTopsToo;
+    const bool castsIndoors = roomLightsCastOnWalls(camera);
     bool closedRoomBeside = false;
     for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {
         SubEntity* face = mFaces[side];
