@@ -3,8 +3,8 @@
 // the two long faces, each reaching the wall's mid-plane so that the two halves meet), then
 // clipped by the roofs over the wall, whose cuts close the top with a cap.
 //
-// The buffers live per thread and keep their memory from one build to the next: moving a
-// window along a wall rebuilds its faces without allocating once they have grown.
+// The buffers live per thread and keep their memory from one build to the next, so that
+// moving a window along a wall does not grow them again on every move.
 
 #include <GLES3/gl3.h>
 
