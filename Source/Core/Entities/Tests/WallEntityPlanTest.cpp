@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Architecture/Walls/Node.h"
-#include "Math/Ring2.h"
 #include "Core/Entities/Tests/WallEntityTestSupport.h"
+#include "Math/Ring2.h"
 
 namespace {
 
