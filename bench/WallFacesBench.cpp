@@ -6,6 +6,11 @@
 // - BM_Enter3D: every wall entity's frame on entering 3D from the plan: the faces shown,
 //   their renderables made, their meshes built, cut by the doors and windows (with reveals)
 //   and uploaded. The frame back to the plan is outside the timing. Reports `per_wall`.
+// - BM_RebuildFirst120Walls: the faces of the first 120 walls of the house (as many as the
+//   small house has) rebuilt in 3D, one after the other. The work does not depend on the
+//   house; the time per wall compared between the two houses shows how much of
+//   BM_Enter3D's growth is only the larger house's memory (every wall's parts, storages and
+//   property links) no longer fitting the caches. Reports `per_wall`.
 // - BM_WindowDrag/<house>/1: a 10 m wall standing apart from the house, with the shipped
 //   window set into it, the window moved 5 cm along the wall and back; each move is
 //   followed by that wall entity's frame, which rebuilds its eight faces. /0: the same wall
@@ -14,6 +19,8 @@
 //   are kept from one move to the next). The time per move must not grow with the house.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -178,6 +185,25 @@ void BM_Enter3D(benchmark::State& state) {
     reportPerWall(state, house);
 }
 
+void BM_RebuildFirst120Walls(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    HouseSite house(static_cast<int>(state.range(0)));
+    house.frame(arch::eEditionMode3D);
+    constexpr std::size_t kWalls = 120;
+    const std::vector<core::WallEntity*> first(
+        house.walls.begin(),
+        house.walls.begin() + static_cast<std::ptrdiff_t>(std::min(kWalls, house.walls.size())));
+    for (auto _ : state)
+        for (core::WallEntity* entity : first) {
+            entity->wallFacesDirty.setDirty();
+            entity->wallFacesDirty.get();
+        }
+    state.counters["walls"] = static_cast<double>(house.house.walls);
+    state.counters["per_wall"] =
+        benchmark::Counter(static_cast<double>(first.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_WindowDrag(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
@@ -223,6 +249,7 @@ void BM_WindowDrag(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Enter3D)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_RebuildFirst120Walls)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_WindowDrag)
     ->ArgsProduct({{GeneratedHouse::kAbout100Walls, GeneratedHouse::kAbout1000Walls}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
