@@ -11,6 +11,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Walls/ControlPoint.h"
+#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SiteEntityVisibility.h"
 #include "Core/Entities/Tests/WallEntityTestSupport.h"
 #include "Engine3D/Materials/Material.h"
