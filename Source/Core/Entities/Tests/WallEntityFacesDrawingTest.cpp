@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/Tests/WallEntityFacesTestSupport.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Tests/ArchitectureSceneFrameTestSupport.h"
@@ -44,6 +45,8 @@ TEST_F(WallEntityFacesDrawing, TheWindowShowsThroughTheWallAndTheTopFromAbove) {
     frame(arch::eEditionMode3D);
     paintFaces(*entity, {0.8f, 0.6f, 0.4f, 1.0f}, {0.2f, 0.4f, 0.8f, 1.0f});
 
+    // The clear colour is read in a corner of the picture: the ground is left out.
+    site->groundEntity()->mesh()->setVisible(false);
     usePerspectiveCamera({2.0f, -6.0f, 1.2f}, {2.0f, 0.0f, 1.2f});
     const Picture front = draw();
     const Rgba clear = front.at(2, 2);
@@ -83,6 +86,9 @@ TEST_F(WallEntityFacesDrawing, ACornerWithADoorAndAWindow) {
     frame(arch::eEditionMode3D);
 
     usePerspectiveCamera({-4.0f, -5.0f, 3.5f}, {1.2f, 1.0f, 1.0f});
+    // The picture is of the walls alone: the ground and its far frame are left out.
+    site->groundEntity()->mesh()->setVisible(false);
+    site->groundEntity()->limit()->setVisible(false);
     const Picture picture = draw();
     expectMatchesGolden(picture, "WallFacesCornerWithDoorAndWindow", 24, 1.0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
