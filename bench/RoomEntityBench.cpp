@@ -66,11 +66,8 @@ public:
 };
 
 void reportPerWall(benchmark::State& state, const GeneratedHouse& house) {
-    state.counters["walls"] = static_cast<double>(house.walls);
     state.counters["rooms"] = static_cast<double>(house.rooms.size());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.walls);
 }
 
 bool haveContext(benchmark::State& state) {

@@ -73,7 +73,7 @@ function objectBayTopViewLineWidth() { return pt(2); }
 function snapLineColor() { return rgba(214, 51, 132, 1); }
 
 // ---- Ground, font and plan background ----
-function groundMaterial() { return "ground_grass"; }
+function groundMaterial() { return "ground_herbe_2.mat"; }
 function guiFont() { return "DejaVuSans"; }
 function view2DBackgroundImage() { return "plan_background.png"; }
 function view2DBackgroundRepeatImage() { return true; }

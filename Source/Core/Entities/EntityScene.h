@@ -3,8 +3,8 @@
 // attached to or detached from its storey node (the scene manager does nothing with it
 // yet), to record a material name as recently used (a dropped material), the site its
 // site manager holds as current, its three lists of recently used names (read and
-// replaced whole when a site is saved and loaded), and the boolean cut volumes of the
-// objects around a box.
+// replaced whole when a site is saved and loaded), the boolean cut volumes of the
+// objects around a box, and where the camera ray through a screen point meets a plane.
 //
 // The scene manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "Math/AABB3.h"
+#include "Math/Plane.h"
+#include "Math/Vector2.h"
+#include "Math/Vector3.h"
 #include "Math/VolumeClipping.h"
 
 namespace arch {
@@ -78,6 +81,13 @@ public:
                                        std::vector<math::ConvexVolume>& keeping) = 0;
     // The sun; null when the scene has none. Read with dependency recording.
     virtual engine3D::Light* sunLight() = 0;
+    // Where the camera ray through `screenPoint` (screen units, as the touches carry them)
+    // meets `plane` (the points p with normal · p + distance = 0). `outDistance`, when not
+    // null, receives the ray parameter: negative when the plane lies behind the camera, the
+    // largest float when the ray runs parallel to it. In those two cases the answer is the
+    // point at the default depth along the ray.
+    virtual math::Vector3<float> screenPointOnPlane(const math::Vector2<float>& screenPoint,
+                                                    const math::Plane<float>& plane, float* outDistance) = 0;
     // Whether the scene manager shows a constraint surface for the node (a wall being
     // snapped to). Read with dependency recording.
     virtual bool hasConstraintSurfaceOf(arch::Node* node) = 0;

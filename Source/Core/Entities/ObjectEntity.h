@@ -227,7 +227,25 @@ private:
     std::vector<math::Segment3<float>> roofOverhangsLocalBindingFunction();
     std::vector<math::Segment3<float>> roofOverhangsWorldBindingFunction();
     std::vector<RoofBooleansByRoom> roofBooleansByRoomBindingFunction();
-    std::vector<RoofClipVolume> roofClipVolumesBindingFunction() { return {}; }
+    // The roof clip volumes (ObjectEntityRoofClipVolumes.cpp): one step per kind of
+    // object that cuts this one, each appending to `out`.
+    std::vector<RoofClipVolume> roofClipVolumesBindingFunction();
+    // Under the pans of a roof over rooms or touching this object, or under the ceiling
+    // height of this roof's own rooms.
+    void appendRoomVolumes(ObjectEntity& other, arch::Object& otherObject, std::vector<RoofClipVolume>& out);
+    // Whether the clipped outline of another roof passes through this object's pans away
+    // from its own outline.
+    bool piercesThrough(const std::vector<math::Segment3<float>>& outline);
+    // Whether this object's pans, kept inside the prisms, touch the other roof's pans.
+    bool touchesWithin(ObjectEntity& other, const std::vector<std::vector<math::Plane<float>>>& prisms);
+    // The openings of a roof window in this roof.
+    void appendHoleVolumes(ObjectEntity& hole, arch::Object& holeObject, std::vector<RoofClipVolume>& out);
+    // What lies under the faces of a dormer standing in this roof.
+    void appendDormerVolumes(ObjectEntity& dormer, arch::Object& dormerObject,
+                             std::vector<RoofClipVolume>& out);
+    // The inside of a roof this chimney or dormer stands in.
+    void appendRoofOverVolumes(ObjectEntity& roof, arch::Object& roofObject,
+                               std::vector<RoofClipVolume>& out);
 
     // Material assignment (ObjectEntityMaterials.cpp).
     MaterialMap materialNamesBindingFunction();
@@ -334,6 +352,14 @@ public:
     utilities::Property<std::vector<RoofBooleansByRoom>, ObjectEntity,
                         &ObjectEntity::roofBooleansByRoomBindingFunction, &ObjectEntity::emptySlot>
         roofBooleansByRoomBinding{this};
+    // roofClipVolumesBinding: for a roof, a chimney or a dormer (empty for any other
+    //   type), the volumes its meshes are cut away in, from the objects of the storey in
+    //   their order (this one included): under the pans of another roof where the pans
+    //   overlap in plan over a room of that roof, or touch this object outside its rooms
+    //   (not when that roof's outline passes through this object's pans); under the
+    //   ceiling height of this roof's own rooms with a visible ceiling; for a roof, the
+    //   openings of its roof windows and what lies under its dormers' faces; for a
+    //   chimney or a dormer, the inside of the roofs it stands in. Nothing is saved.
     utilities::Property<std::vector<RoofClipVolume>, ObjectEntity,
                         &ObjectEntity::roofClipVolumesBindingFunction, &ObjectEntity::emptySlot>
         roofClipVolumesBinding{this};

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "Core/Entities/GroundEntity.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TranslateGripWire.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "WireTestSupport.h"
@@ -64,6 +66,8 @@ TEST_F(WireDrawing, AThreeMetreWireIsARedLineAndAccentedWhenSelected) {
 
     host->mode.set(arch::eEditionMode3D);
     frame();
+    // The ground the 3D view draws under the wire is left out of the picture.
+    site->groundEntity()->mesh()->setVisible(false);
     picture = draw();
     for (int x = 84; x <= 172; x += 8)
         EXPECT_TRUE((isClear(picture.at(x, kSize / 2 - 1)) && isClear(picture.at(x, kSize / 2))))

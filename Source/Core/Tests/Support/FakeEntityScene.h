@@ -4,12 +4,13 @@
 // lists a test sets; and answers the object boolean volumes of any box with the two lists
 // a test sets, recording each question. The site and the volumes are stored values read
 // with dependency recording, and so is `booleansRevision`, which a test raises to make
-// every reader of the volumes ask again without anything changing. Registered while it
-// lives. Main thread only.
+// every reader of the volumes ask again without anything changing. Screen points fall on
+// planes along parallel rays a test may turn. Registered while it lives. Main thread only.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +91,26 @@ public:
     utilities::BasicProperty<engine3D::Light*, FakeEntityScene, &FakeEntityScene::emptySlot> sun{this,
                                                                                                  nullptr};
 
+    // A camera of parallel rays: the screen point (x, y) casts the ray from
+    // screenOrigin + (x, y, 0) along screenDirection, so that by default one screen unit is
+    // one metre of a plan seen from 100 above. Every question is recorded.
+    math::Vector3<float> screenPointOnPlane(const math::Vector2<float>& screenPoint,
+                                            const math::Plane<float>& plane, float* outDistance) override {
+        screenQuestions.push_back({screenPoint, plane});
+        const math::Vector3<float> origin =
+            screenOrigin + math::Vector3<float>{screenPoint.x, screenPoint.y, 0.0f};
+        const float t = plane.distanceAlongRay(screenDirection, origin);
+        if (outDistance != nullptr) *outDistance = t;
+        const float depth = t == std::numeric_limits<float>::max() || t < 0.0f ? 100.0f : t;
+        return origin + screenDirection.normalized() * depth;
+    }
+    struct ScreenQuestion {
+        math::Vector2<float> screenPoint;
+        math::Plane<float> plane;
+    };
+    math::Vector3<float> screenOrigin{0.0f, 0.0f, 100.0f};
+    math::Vector3<float> screenDirection{0.0f, 0.0f, -1.0f};
+    std::vector<ScreenQuestion> screenQuestions;
     // The nodes a test gives a constraint surface.
     bool hasConstraintSurfaceOf(arch::Node* node) override {
         const std::vector<arch::Node*>& nodes = constraintSurfaceNodes.get();

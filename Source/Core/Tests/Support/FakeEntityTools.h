@@ -69,7 +69,7 @@ public:
         next.erase(std::remove(next.begin(), next.end(), element), next.end());
         selection.set(std::move(next));
     }
-    void clearSelection() { selection.set(std::vector<arch::Element*>{}); }
+    void clearSelection() override { selection.set(std::vector<arch::Element*>{}); }
 
     utilities::BasicProperty<std::vector<arch::Element*>, FakeEntityTools, &FakeEntityTools::emptySlot>
         selection{this};
