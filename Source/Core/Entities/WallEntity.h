@@ -14,8 +14,9 @@
 // (where the piece lies against the level, visibility, grip nodes, the frame order),
 // WallEntityColors.cpp (colours, programs, line widths), WallEntityPlan.cpp (the plan
 // drawings), WallEntityDimensions.cpp (the dimension
-// lines of the wall runs) and WallEntityFaces.cpp (the 3D faces, their materials and
-// lights, the selection lines).
+// lines of the wall runs), WallEntityFaces.cpp (the 3D faces' materials and lights, the
+// selection lines, the face queries) and WallEntityFaceMeshes.cpp (the faces' renderables
+// and meshes).
 //
 // Made, pooled and deleted by the storey node, which rebinds a pooled entity to a new wall
 // with setWall. Nothing of it is saved. Main thread only.
