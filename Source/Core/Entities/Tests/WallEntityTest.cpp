@@ -148,7 +148,8 @@ TEST_F(WallEntityTest, InThreeDARoomsPiecesFollowTheirRooms) {
     ASSERT_TRUE(ceiling->isSlab());
     host->mode.set(arch::eEditionMode3D);
     tools->wallTopAltitude.set(1.0f);
-    ASSERT_EQ(site->roomEntityOf(kitchen)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
+    ASSERT_EQ(site->roomEntityOf(kitchen)->visibilityByCurrentStoreyAltitude.get(),
+              StructureEntity::eAltitudeCuts);
     EXPECT_EQ(entityOf(chunk)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
     EXPECT_EQ(entityOf(ceiling)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeBelow);
 
