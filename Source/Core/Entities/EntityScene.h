@@ -20,8 +20,9 @@
 #include "Math/VolumeClipping.h"
 
 namespace arch {
+class Node;
 class Object;
-}
+} // namespace arch
 
 namespace engine3D {
 class Light;
@@ -87,6 +88,9 @@ public:
     // point at the default depth along the ray.
     virtual math::Vector3<float> screenPointOnPlane(const math::Vector2<float>& screenPoint,
                                                     const math::Plane<float>& plane, float* outDistance) = 0;
+    // Whether the scene manager shows a constraint surface for the node (a wall being
+    // snapped to). Read with dependency recording.
+    virtual bool hasConstraintSurfaceOf(arch::Node* node) = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

@@ -3,6 +3,8 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/SubEntity.h"
+#include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorHost.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Materials/MaterialManager.h"
@@ -55,8 +57,36 @@ WallEntity::WallEntity(arch::Wall* bound, StoreyNode* storeyNode) : StructureEnt
 
 WallEntity::~WallEntity() {
     if (SettingsSource* settings = SettingsSource::getInstance()) settings->removeListener(this);
-    delete mGripNodeA;
-    delete mGripNodeB;
+    // Each grip node leaves the site's node before it goes.
+    for (engine3D::SceneNode* grip : {mGripNodeA, mGripNodeB}) {
+        grip->setParent(nullptr);
+        delete grip;
+    }
+}
+
+EEditionModeState WallEntity::editionMode() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+}
+
+ECapturingMode WallEntity::capturingMode() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr ? host->capturingMode() : eCapturingNone;
+}
+
+std::int32_t WallEntity::perspectiveCameraState() {
+    EditorCamera* camera = EditorCamera::getInstance();
+    return camera != nullptr ? camera->getPerspectiveCameraState() : 1;
+}
+
+bool WallEntity::isInVisitorMode() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr && host->isInVisitorMode();
+}
+
+bool WallEntity::isExporting() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr && host->isExporting();
 }
 
 void WallEntity::createParts() {

@@ -11,10 +11,12 @@
 // per-frame update reads them in a fixed order.
 //
 // Implemented in WallEntity.cpp (construction, rebinding, listeners), WallEntityState.cpp
-// (where the piece lies against the level, visibility, colours, grip nodes, the frame
-// order), WallEntityPlan.cpp (the plan drawings), WallEntityDimensions.cpp (the dimension
-// lines of the wall runs) and WallEntityFaces.cpp (the 3D faces, their materials and
-// lights, the selection lines).
+// (where the piece lies against the level, visibility, grip nodes, the frame order),
+// WallEntityColors.cpp (colours, programs, line widths), WallEntityPlan.cpp (the plan
+// drawings), WallEntityDimensions.cpp (the dimension
+// lines of the wall runs), WallEntityFaces.cpp (the 3D faces' materials and lights, the
+// selection lines, the face queries) and WallEntityFaceMeshes.cpp (the faces' renderables
+// and meshes).
 //
 // Made, pooled and deleted by the storey node, which rebinds a pooled entity to a new wall
 // with setWall. Nothing of it is saved. Main thread only.
@@ -22,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Architecture/Walls/WallListener.h"
 #include "Core/Entities/StructureEntity.h"
@@ -36,6 +39,7 @@ class Wall;
 } // namespace arch
 
 namespace engine3D {
+class DynamicStorage;
 class Light;
 class SceneNode;
 } // namespace engine3D
@@ -46,6 +50,7 @@ class UndoCommandGroup;
 
 namespace core {
 
+class RoomEntity;
 class WallCotationEntity;
 
 class WallEntity : public StructureEntity, public arch::WallListener, public SettingsListener {
@@ -145,21 +150,54 @@ public:
     engine3D::SceneNode* gripNodeB() const { return mGripNodeB; }
 
 private:
+    // Levels closer than this count as one.
+    static constexpr float kLevelTolerance = 0.001f;
+    // The perspective camera's visit state, and the one showing the whole house.
+    static constexpr std::int32_t kCameraVisit = 2;
+    static constexpr std::int32_t kCameraWholeHouse = 9;
+
     // Construction in its steps (WallEntity.cpp).
     void createParts();
 
-    // Level, visibility, colours and grip nodes (WallEntityState.cpp).
+    // The application's state as the bindings read it, with dependency recording: the plan
+    // view, no capture, no export, no visitor and the aerial camera without a host or a
+    // camera (WallEntity.cpp).
+    static EEditionModeState editionMode();
+    static ECapturingMode capturingMode();
+    static std::int32_t perspectiveCameraState();
+    static bool isInVisitorMode();
+    static bool isExporting();
+    // The entity of another piece in the entity's site; null when none.
+    WallEntity* entityOf(arch::Wall* piece);
+    // The first entity of the piece's rooms that is selected; null when none.
+    RoomEntity* selectedAdjacentRoomEntity();
+
+    // Level, visibility and grip nodes (WallEntityState.cpp).
     VisibilityByCurrentStoreyAltitude visibilityByCurrentStoreyAltitudeBinding();
     Visibility visibilityBinding();
     std::uint32_t subEntititesVisibleDirtyBinding();
-    std::uint32_t renderingStateDirtyBinding();
     std::uint32_t gripSceneNodeDirtyBinding();
+    // Colours, programs and line widths (WallEntityColors.cpp).
+    std::uint32_t renderingStateDirtyBinding();
+    // Whether the piece is being edited: an object in it dragged, its top the one the
+    // contextual menu edits, or a node of it under a constraint surface.
+    bool isAccentuated();
 
     // The plan drawings (WallEntityPlan.cpp).
     std::uint32_t fillEntityDirtyBinding();
     std::uint32_t strokeEntityDirtyBinding();
     std::uint32_t invisibleStrokeEntityDirtyBinding();
     std::uint32_t thumbnailStrokeEntityDirtyBinding();
+    // Uploads the storage into the part's renderable, made the first time (named, in the
+    // plan layer at `order`, enabled as asked) and refilled in place afterwards.
+    void uploadPlanDrawing(SubEntity* sub, const char* name, std::uint32_t order, bool enabled,
+                           const engine3D::DynamicStorage& storage);
+    // The size unit of the dash at height z: fixed outside the plan view, constant on
+    // screen in it.
+    float dashScale(float z);
+    // Appends the dashes along the axis at height z as triangles.
+    static void appendDashes(const math::Segment2<float>& axis, float z, float scale,
+                             std::vector<math::Vector3<float>>& out);
 
     // The dimension lines of the wall runs (WallEntityDimensions.cpp).
     std::uint32_t dimensionsVisibleDirtyBinding();

@@ -1,60 +1,335 @@
-// The wall entity's 3D faces: their materials from the node-anchor sides, their renderables
-// and meshes, their lights, the two selection lines, and the queries on faces.
+// The wall entity's 3D faces, apart from their meshes (WallEntityFaceMeshes.cpp): the
+// material each face wears, how each face is lit, the two selection lines along the base
+// and the top of a selected piece, and the read-only questions the materials estimate
+// asks of the faces.
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
 
 #include "Architecture/Walls/Wall.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ControlPointEntity.h"
+#include "Core/Entities/EntityScene.h"
+#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorHost.h"
+#include "Engine3D/Geometry/DynamicStorage.h"
+#include "Engine3D/Lights/Light.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Materials/MaterialFiles.h"
+#include "Engine3D/Materials/MaterialManager.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Render/VertexLayout.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Platform/Logger.h"
 
 namespace core {
 
+namespace {
+
+using Vec3 = math::Vector3<float>;
+
+// What the faces wear when their side names no material.
+constexpr const char* kDefaultSideMaterial = "beige_006.mat";
+constexpr const char* kDefaultTopMaterial = "enduit_004.mat";
+// The catalogue category whose materials (fences, meshes) also cover the top of the wall.
+constexpr const char* kSeeThroughCategory = "Grillages";
+
+// Render layers: opaque faces are merged into batches, transparent ones drawn apart; the
+// selection lines go to the overlay.
+constexpr std::uint16_t kOpaqueFaceLayers = 16;
+constexpr std::uint16_t kTransparentFaceLayers = 32;
+constexpr std::uint16_t kOverlayLayers = 64;
+
+// A face lit from outside: full shadows, the sun's ambient share.
+constexpr float kOutdoorShadowFactor = 1.0f;
+constexpr float kOutdoorSunAmbientRatio = 0.7f;
+// A face lit by the room it bounds: the ambient share of the room light, full shadows, or
+// softer ones where the room light casts shadows on it too.
+constexpr float kIndoorAmbientRatio = 0.3f;
+constexpr float kIndoorShadowFactor = 1.0f;
+constexpr float kIndoorCastShadowFactor = 2.0f / 3.0f;
+
+const std::uint32_t kPositionsOnly = engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D);
+
+// The material groups, the face whose material decides the group's layer first.
+constexpr std::array<int, 3> kLeftGroup = {arch::eWallSideLeft, arch::eWallSideFrontLeft,
+                                           arch::eWallSideBackLeft};
+constexpr std::array<int, 3> kRightGroup = {arch::eWallSideRight, arch::eWallSideFrontRight,
+                                            arch::eWallSideBackRight};
+constexpr std::array<int, 1> kTopGroup = {arch::kWallFaceTop};
+// The faces the sun lights: all but the bottom.
+constexpr std::array<int, 7> kSunLitFaces = {
+    arch::eWallSideLeft,     arch::eWallSideRight,     arch::eWallSideFrontLeft, arch::eWallSideFrontRight,
+    arch::eWallSideBackLeft, arch::eWallSideBackRight, arch::kWallFaceTop};
+
+EEditionModeState editionMode() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+}
+
+std::int32_t cameraState() {
+    EditorCamera* camera = EditorCamera::getInstance();
+    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
+}
+
+engine3D::Scene* architectureScene() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr ? host->getArchitectureScene() : nullptr;
+}
+
+// The material of the wall's start node-anchor side on that face; `previous` in the plan,
+// without a wall or without such a side.
+std::string sideMaterialName(WallEntity& entity, arch::EWallSide side, const std::string& previous) {
+    arch::Wall* bound = entity.wall();
+    // Read so that the names are looked up again when the view changes.
+    cameraState();
+    if (bound == nullptr || editionMode() == arch::eEditionModePlan) return previous;
+    arch::NodeAnchorSide* anchorSide = bound->nodeAnchorSide(0, side);
+    return anchorSide != nullptr ? anchorSide->material() : previous;
+}
+
+// Whether the room lights also cast shadows on the walls in the perspective camera's state:
+// the visit (2), the whole house (9) and the two views without slab tops (3, 11).
+bool roomLightsCastOnWalls(std::int32_t cameraState) {
+    switch (cameraState) {
+    case 2:
+    case 3:
+    case 9:
+    case 11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSeeThrough(const std::string& name) {
+    if (name.empty()) return false;
+    const DatabaseManager* catalogue = DatabaseManager::getInstance();
+    if (catalogue == nullptr) return false;
+    const MaterialInformation information = catalogue->getMaterialInformation(name);
+    return !information.id.empty() && information.categoryId == kSeeThroughCategory;
+}
+
+// Loads the material `name` (with ".mat"; `fallback` for no name) into the faces of one
+// group, then puts the group's renderables in the layer its first face's material asks
+// for. A name that is not a plain file name, or a file the manager cannot read, leaves the
+// faces as they are.
+template <std::size_t N>
+void loadGroupMaterial(WallEntity& entity, const std::array<int, N>& group, const std::string& name,
+                       const char* fallback) {
+    // The name comes from a stored project: one that is not a plain file name would reach
+    // outside the material folders.
+    if (!name.empty() && !engine3D::MaterialFiles::isPlainFileName(name)) {
+        VMR_LOG_WARNING("Wall face material \"%s\" is not a plain file name", name.c_str());
+        return;
+    }
+    // Read aside first: a failed load must not reset what the faces wear.
+    thread_local std::shared_ptr<engine3D::Material> loaded;
+    if (!loaded) loaded = std::make_shared<engine3D::Material>();
+    if (!engine3D::MaterialManager::instance().getMaterial(
+            name.empty() ? std::string(fallback) : name + ".mat", loaded))
+        return;
+
+    std::array<bool, N> wasCaster{};
+    for (std::size_t i = 0; i < N; ++i) {
+        SubEntity* face = entity.face(group[i]);
+        engine3D::Renderable* first = face->renderable(0);
+        wasCaster[i] = first != nullptr && first->isShadowCaster();
+        // The faces keep their material objects: the renderables hold them.
+        face->material()->copyFrom(*loaded);
+    }
+    const bool transparent = entity.face(group[0])->material()->isTransparent();
+    for (std::size_t i = 0; i < N; ++i)
+        for (engine3D::Renderable* renderable : entity.face(group[i])->renderables()) {
+            if (renderable == nullptr) continue;
+            renderable->setRenderLayers(transparent ? kTransparentFaceLayers : kOpaqueFaceLayers);
+            renderable->updateShadowCasterLists(wasCaster[i]);
+        }
+}
+
+void litFromOutside(SubEntity* face) {
+    face->setSceneAmbient(true);
+    face->setOutdoorMark(true);
+    face->setShadowIntensityFactor(kOutdoorShadowFactor);
+    face->setSunLightAmbientRatio(kOutdoorSunAmbientRatio);
+}
+
+// The room entity of the room on that face, when its ceiling shows; else null.
+RoomEntity* closedRoomOnSide(ArchitectureSite* site, arch::Wall& bound, arch::EWallSide side) {
+    arch::Room* room = bound.roomOnSide(side);
+    RoomEntity* entity = room != nullptr && site != nullptr ? site->roomEntityOf(room) : nullptr;
+    return entity != nullptr && entity->isCeilingVisible.get() ? entity : nullptr;
+}
+
+} // namespace
+
+// ---- Materials ----
+
 std::string WallEntity::faceLeftMaterialNameBinding() {
-    return std::string();
+    return sideMaterialName(*this, arch::eWallSideLeft, faceLeftMaterialName.cachedValue());
 }
 
 std::string WallEntity::faceRightMaterialNameBinding() {
-    return std::string();
+    return sideMaterialName(*this, arch::eWallSideRight, faceRightMaterialName.cachedValue());
 }
 
 std::string WallEntity::faceTopMaterialNameBinding() {
+    const std::string& left = faceLeftMaterialName.get();
+    if (isSeeThrough(left)) return left;
+    const std::string& right = faceRightMaterialName.get();
+    if (isSeeThrough(right)) return right;
     return std::string();
 }
 
-void WallEntity::onFaceLeftMaterialNameChanged() {}
-
-void WallEntity::onFaceRightMaterialNameChanged() {}
-
-void WallEntity::onFaceTopMaterialNameChanged() {}
-
-std::uint32_t WallEntity::wallFacesDirtyBinding() {
-    return wallFacesDirty.nextCount();
+void WallEntity::onFaceLeftMaterialNameChanged() {
+    loadGroupMaterial(*this, kLeftGroup, faceLeftMaterialName.cachedValue(), kDefaultSideMaterial);
 }
+
+void WallEntity::onFaceRightMaterialNameChanged() {
+    loadGroupMaterial(*this, kRightGroup, faceRightMaterialName.cachedValue(), kDefaultSideMaterial);
+}
+
+void WallEntity::onFaceTopMaterialNameChanged() {
+    loadGroupMaterial(*this, kTopGroup, faceTopMaterialName.cachedValue(), kDefaultTopMaterial);
+}
+
+// ---- Lights ----
 
 WallEntity::AssignedLight WallEntity::assignedLightBinding() {
-    return AssignedLight{};
+    for (SubEntity* face : mFaces) {
+        face->setSceneAmbient(false);
+        face->setOutdoorMark(false);
+        face->clearLights();
+    }
+    AssignedLight lights;
+    arch::Wall* bound = wall();
+    if (bound == nullptr || bound->controlPoint(0) == nullptr || bound->controlPoint(1) == nullptr ||
+        editionMode() == arch::eEditionModePlan)
+        return lights;
+
+    // The sides let the light through where their material is see-through.
+    SubEntity* left = mFaces[arch::eWallSideLeft];
+    SubEntity* right = mFaces[arch::eWallSideRight];
+    left->material()->setAllowTransparency(1);
+    right->material()->setAllowTransparency(1);
+
+    EntityScene* scene = EntityScene::getInstance();
+    if (engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr)
+        for (int index : kSunLitFaces) mFaces[static_cast<std::size_t>(index)]->addLight(sun);
+
+    ArchitectureSite* site = architectureSite();
+    const std::int32_t camera = cameraState();
+    const bool castsIndoors = roomLightsCastOnWalls(camera);
+    bool closedRoomBeside = false;
+    for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {
+        SubEntity* face = mFaces[side];
+        RoomEntity* room = closedRoomOnSide(site, *bound, side);
+        closedRoomBeside = closedRoomBeside || room != nullptr;
+        // A gable, or a slab against the room's floor or ceiling, is outside the room.
+        if (room == nullptr || bound->isGable() || bound->isSlabSideAgainstRoom(side)) {
+            litFromOutside(face);
+            continue;
+        }
+        engine3D::Light* light = room->light();
+        face->addLightLink(light);
+        face->setAmbientRatio(kIndoorAmbientRatio);
+        if (castsIndoors) {
+            face->addLight(light);
+            face->setShadowIntensityFactor(kIndoorCastShadowFactor);
+        } else {
+            face->setShadowIntensityFactor(kIndoorShadowFactor);
+        }
+        (side == arch::eWallSideLeft ? lights.left : lights.right) = light;
+    }
+
+    SubEntity* top = mFaces[arch::kWallFaceTop];
+    top->setSceneAmbient(true);
+    if (!isSelected() && !closedRoomBeside) top->setOutdoorMark(true);
+    return lights;
 }
 
+// ---- Selection lines ----
+
 std::uint32_t WallEntity::threeDSelectionLinesDirtyBinding() {
-    return threeDSelectionLinesDirty.nextCount();
+    const std::uint32_t count = threeDSelectionLinesDirty.nextCount();
+    if (wall() == nullptr) return count;
+    for (SubEntity* line : {mSelectionBottomLine, mSelectionTopLine}) {
+        if (!line->isVisible() || !line->renderables().empty()) continue;
+        auto* renderable = new engine3D::Renderable(line == mSelectionBottomLine ? "3DSelectionBottomLine"
+                                                                                 : "3DSelectionTopLine");
+        auto vertexData = std::make_unique<engine3D::VertexData>(
+            kPositionsOnly, GL_LINES, GL_DYNAMIC_DRAW, engine3D::VertexDataOptions{.useGLBuffers = true});
+        const Vec3 ends[2] = {};
+        vertexData->setVertices(2, ends);
+        renderable->setVertexData(vertexData.release(), true);
+        // Until the line is placed it must not widen the entity's box.
+        renderable->setAABB(math::AABB3<float>{});
+        line->addRenderable(renderable);
+        renderable->setRenderLayers(kOverlayLayers);
+        renderable->setScene(architectureScene());
+    }
+    return count;
 }
 
 std::uint32_t WallEntity::selectionLineSubEntityDirtyBinding() {
-    return selectionLineSubEntityDirty.nextCount();
+    const std::uint32_t count = selectionLineSubEntityDirty.nextCount();
+    arch::Wall* bound = wall();
+    if (bound == nullptr || bound->controlPoint(0) == nullptr || bound->controlPoint(1) == nullptr)
+        return count;
+    const math::Segment2<float> axis = bound->segment();
+    const auto place = [&axis](SubEntity* line, float z) {
+        engine3D::Renderable* renderable = line->renderable(0);
+        if (renderable == nullptr || renderable->getVertexData() == nullptr) return;
+        const Vec3 ends[2] = {{axis.start.x, axis.start.y, z}, {axis.end.x, axis.end.y, z}};
+        renderable->getVertexData()->setVertices(2, ends);
+        renderable->updateBoundingBox();
+    };
+    if (mSelectionBottomLine->isVisible()) place(mSelectionBottomLine, bound->altitude());
+    if (mSelectionTopLine->isVisible()) {
+        ArchitectureSite* site = architectureSite();
+        ControlPointEntity* start =
+            site != nullptr ? site->controlPointEntityOf(bound->controlPoint(0)) : nullptr;
+        place(mSelectionTopLine, start != nullptr ? start->gripAltitudeBinding.get() : bound->altitude());
+    }
+    return count;
 }
 
+// ---- Queries ----
+
 void WallEntity::faceMaterial(int index, std::string& name, math::Vector3<float>& overlayColor) {
-    const MaterialPtr material = face(index)->material();
+    const MaterialPtr material = mFaces[static_cast<std::size_t>(index)]->material();
     name = material->getName();
     overlayColor = material->getOverlayColor();
 }
 
-float WallEntity::faceArea(int) {
-    return 0.0f;
+float WallEntity::faceArea(int index) {
+    SubEntity* face = mFaces[static_cast<std::size_t>(index)];
+    if (!face->isVisible()) return 0.0f;
+    engine3D::Renderable* renderable = face->renderable(0);
+    const engine3D::DynamicStorage* mesh = renderable != nullptr ? renderable->getDynamicStorage() : nullptr;
+    if (mesh == nullptr) return 0.0f;
+    double doubled = 0.0;
+    for (std::size_t i = 0; i + 2 < mesh->vertexCount(); i += 3) {
+        const Vec3 a = mesh->getPosition(i);
+        doubled += (mesh->getPosition(i + 1) - a).cross(mesh->getPosition(i + 2) - a).length();
+    }
+    return static_cast<float>(doubled / 2.0);
 }
 
 void WallEntity::sideSegments(math::Segment2<float>& left, math::Segment2<float>& right) {
-    left = math::Segment2<float>{};
-    right = math::Segment2<float>{};
+    arch::Wall* bound = wall();
+    if (bound == nullptr) return;
+    left = bound->geometrySegment(arch::eWallSideLeft);
+    right = bound->geometrySegment(arch::eWallSideRight);
 }
 
 } // namespace core

@@ -1,31 +1,285 @@
 // The wall entity's reactive state: where the piece lies against the level the user works
-// on, whether it shows, which parts show, their colours, the grip nodes, and the per-frame
-// order in which all of it is brought up to date.
+// on, whether it shows, which parts show, the grip nodes, and the per-frame order in which
+// all of it is brought up to date. The colours are in WallEntityColors.cpp.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EntityTools.h"
+#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "Math/Quaternion.h"
+#include "Math/Transform3.h"
 #include "Utilities/Profiler.h"
 
 namespace core {
 
+namespace {
+
+// Below this a direction has no length.
+constexpr float kDirectionEpsilon = 1.1920929e-7f;
+
+bool isSecondView(EEditionModeState mode) {
+    return mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
+           mode == arch::eEditionModeOther;
+}
+
+float roomAltitude(arch::Room* room) {
+    arch::NodeList* contour = room->contour();
+    return contour != nullptr ? contour->altitude() : 0.0f;
+}
+
+// The top of the room's walls: its floor plus its height.
+float roomTop(arch::Room* room) {
+    return roomAltitude(room) + room->height();
+}
+
+// Where the piece stands against the level e, from its top t, once the piece is known to
+// reach above e's floor.
+StructureEntity::VisibilityByCurrentStoreyAltitude againstTop(float e, float t, float tolerance) {
+    if (e < t - tolerance) return StructureEntity::eAltitudeCuts;
+    if (e < t + tolerance) return StructureEntity::eAltitudeAtTop;
+    return StructureEntity::eAltitudeAbove;
+}
+
+} // namespace
+
+WallEntity* WallEntity::entityOf(arch::Wall* piece) {
+    ArchitectureSite* site = architectureSite();
+    return site != nullptr && piece != nullptr ? site->wallEntityOf(piece) : nullptr;
+}
+
+RoomEntity* WallEntity::selectedAdjacentRoomEntity() {
+    arch::Wall* piece = wall();
+    ArchitectureSite* site = architectureSite();
+    if (piece == nullptr || site == nullptr) return nullptr;
+    const std::vector<arch::Room*> rooms = piece->rooms();
+    for (arch::Room* room : rooms)
+        if (RoomEntity* entity = site->roomEntityOf(room); entity != nullptr && entity->isSelected())
+            return entity;
+    return nullptr;
+}
+
 StructureEntity::VisibilityByCurrentStoreyAltitude WallEntity::visibilityByCurrentStoreyAltitudeBinding() {
-    return eAltitudeBelow;
+    arch::Wall* piece = wall();
+    if (piece == nullptr) return eAltitudeBelow;
+    const bool plan = editionMode() == arch::eEditionModePlan;
+
+    // In 3D the floor slab of a stack follows the piece standing on it.
+    if (!plan && piece->isBottomWallSlab())
+        if (WallEntity* above = entityOf(piece->firstAbove(true)))
+            return above->visibilityByCurrentStoreyAltitude.get();
+
+    const float a = piece->altitude();
+    float t = a + piece->height();
+    ArchitectureSite* site = architectureSite();
+    float e = site != nullptr ? site->currentStoreyAltitude() : 0.0f;
+    const std::vector<arch::Room*> rooms = piece->rooms();
+
+    // The level the user works on rises to the walls the contextual menu snapped to, unless
+    // the menu acts on this very piece.
+    if (EntityTools* tools = EntityTools::getInstance()) {
+        std::vector<arch::NodeList*> lists;
+        piece->appendNodeLists(lists);
+        const std::vector<arch::NodeList*> selected = tools->getSelectedNodeLists();
+        const bool acted = std::any_of(lists.begin(), lists.end(), [&](arch::NodeList* list) {
+            return std::find(selected.begin(), selected.end(), list) != selected.end();
+        });
+        if (!acted) e = std::max(e, tools->wallTopSnappedAltitude());
+    }
+
+    if (!plan) {
+        if (!rooms.empty()) {
+            // The piece shows as the rooms it bounds do, cutting ones first.
+            VisibilityByCurrentStoreyAltitude r = eAltitudeAbove;
+            for (arch::Room* room : rooms) {
+                RoomEntity* entity = site != nullptr ? site->roomEntityOf(room) : nullptr;
+                if (entity == nullptr) continue;
+                VisibilityByCurrentStoreyAltitude m = entity->visibilityByCurrentStoreyAltitude.get();
+                if (piece->isSlab() && m == eAltitudeCuts)
+                    m = std::fabs(roomTop(room) - a) < kLevelTolerance ? eAltitudeBelow : eAltitudeCuts;
+                if (piece->isGable() && m == eAltitudeCuts) m = eAltitudeBelow;
+                if (m == eAltitudeCuts || r == eAltitudeCuts)
+                    r = eAltitudeCuts;
+                else if (m == eAltitudeBelow || r == eAltitudeBelow)
+                    r = eAltitudeBelow;
+                else if (m == eAltitudeAtTop || r == eAltitudeAtTop)
+                    r = eAltitudeAtTop;
+            }
+            return r;
+        }
+        if (piece->isSlab()) {
+            WallEntity* above = entityOf(piece->firstAbove(true));
+            if (above != nullptr && above->isVisible()) return above->visibilityByCurrentStoreyAltitude.get();
+            if (e < a + kLevelTolerance) return eAltitudeBelow;
+        } else if (piece->isGable()) {
+            if (e < a - kLevelTolerance) return eAltitudeBelow;
+        } else {
+            // A free chunk starts where the lowest of its node lists does.
+            std::vector<arch::Node*> nodes;
+            piece->alignedNodes(nodes);
+            float lowest = std::numeric_limits<float>::infinity();
+            for (arch::Node* node : nodes)
+                if (arch::NodeList* list = node->nodeList()) lowest = std::min(lowest, list->altitude());
+            if (e < lowest - kLevelTolerance) return eAltitudeBelow;
+        }
+        return againstTop(e, t, kLevelTolerance);
+    }
+
+    // In the plan a wall under a room's ceiling belongs to the level up to the top of the
+    // room's slab.
+    for (arch::Room* room : rooms) {
+        const float top = roomTop(room);
+        if (std::fabs(top - t) < kLevelTolerance) t = top + room->topSlabThickness();
+    }
+    if (e < a - kLevelTolerance) return eAltitudeBelow;
+    return againstTop(e, t, kLevelTolerance);
 }
 
 WallEntity::Visibility WallEntity::visibilityBinding() {
+    arch::Wall* piece = wall();
+    if (piece == nullptr) return eHidden;
+    const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
+
+    if (editionMode() != arch::eEditionModePlan) {
+        // Pieces above the level stay out of the aerial view, not of the visit or of the
+        // whole-house view, nor of a 3D capture.
+        const std::int32_t camera = perspectiveCameraState();
+        if (camera != kCameraVisit && level == eAltitudeBelow && camera != kCameraWholeHouse &&
+            capturingMode() != eCapturing3D)
+            return eHidden;
+    } else {
+        // The plan shows the level and, except in a plan capture, the one below it; never
+        // a slab.
+        if (piece->isSlab()) return eHidden;
+        const bool shown =
+            level == eAltitudeCuts || (level == eAltitudeAtTop && capturingMode() != eCapturingPlan);
+        if (!shown) return eHidden;
+    }
+    if (!piece->isVisible()) return eInvisible;
+
+    // A slab over a room whose ceiling shows but whose slab top does not, with nothing shown
+    // standing on it, would cover the room: it is left out like an invisible piece.
+    if (piece->isSlab()) {
+        if (arch::Wall* below = piece->firstBelow(false)) {
+            const float a = piece->altitude();
+            const float t = a + piece->height();
+            arch::Wall* above = piece->firstAbove(false);
+            const bool shownAbove = above != nullptr && above->isVisible();
+            ArchitectureSite* site = architectureSite();
+            const std::vector<arch::Room*> rooms = below->rooms();
+            for (arch::Room* room : rooms) {
+                const float ceiling = roomTop(room);
+                if (ceiling >= t || ceiling + room->topSlabThickness() <= a) continue;
+                RoomEntity* entity = site != nullptr ? site->roomEntityOf(room) : nullptr;
+                if (room->isCeilingVisible() && entity != nullptr && !entity->isTopSlabTopVisible.get() &&
+                    !shownAbove)
+                    return eInvisible;
+            }
+        }
+    }
     return eShown;
 }
 
 std::uint32_t WallEntity::subEntititesVisibleDirtyBinding() {
+    arch::Wall* piece = wall();
+    if (piece == nullptr) {
+        setVisible(false);
+        return subEntititesVisibleDirty.nextCount();
+    }
+    const Visibility v = visibility.get();
+    // A hidden piece reads nothing more: every part ends hidden.
+    EEditionModeState m = arch::eEditionModePlan;
+    ECapturingMode c = eCapturingNone;
+    bool visitor = false;
+    if (v != eHidden) {
+        m = editionMode();
+        c = capturingMode();
+        visitor = isInVisitorMode();
+    }
+    const bool capturing = c == eCapturing3D || c == eCapturingPlan;
+    const bool plan = m == arch::eEditionModePlan;
+
+    mFill->setVisible(v == eShown && plan && !capturing);
+    mStroke->setVisible(mFill->isVisible() && !capturing);
+    mInvisibleStroke->setVisible(
+        v == eInvisible && piece->isBottomWallChunk() && !visitor && !isSecondView(m) &&
+        !(m == arch::eEditionMode3D && perspectiveCameraState() == kCameraVisit) && c == eCapturingNone);
+
+    const bool selected = isSelected();
+    const bool lines = !plan && c == eCapturingNone;
+    RoomEntity* room = lines ? selectedAdjacentRoomEntity() : nullptr;
+    arch::Room* selectedRoom = room != nullptr ? room->room() : nullptr;
+    const float a = piece->altitude();
+    const float t = a + piece->height();
+    mSelectionBottomLine->setVisible(
+        lines && ((selected && piece->isBottomWallChunk()) ||
+                  (selectedRoom != nullptr && std::fabs(roomAltitude(selectedRoom) - a) < kLevelTolerance)));
+    mSelectionTopLine->setVisible(
+        lines && ((selected && piece->isTopWallChunk() && !piece->isVisible()) ||
+                  (selectedRoom != nullptr && std::fabs(roomTop(selectedRoom) - t) < kLevelTolerance)));
+    mThumbnailStroke->setVisible(plan && capturing);
+
+    bool faces = v == eShown && !plan && !isSecondView(m);
+    if (faces && isExporting()) {
+        // A 3D print leaves out the walls that only bound rooms whose ceiling is hidden.
+        arch::Wall* owner = piece->isSlab() ? piece->firstAbove(false) : piece;
+        const std::vector<arch::Room*> rooms = owner != nullptr ? owner->rooms() : std::vector<arch::Room*>{};
+        faces = rooms.empty() ||
+                std::any_of(rooms.begin(), rooms.end(), [](arch::Room* r) { return r->isCeilingVisible(); });
+    }
+    for (int side = 0; side < arch::kWallFaceTop; ++side)
+        mFaces[static_cast<std::size_t>(side)]->setVisible(faces);
+    mTop->setVisible(faces && !piece->isSlab());
+    mBottom->setVisible(faces && !piece->isSlab());
+
+    // A selected piece whose stack does not show any more leaves the selection.
+    if (selected) {
+        WallEntity* first = entityOf(piece->bottommostWallChunk(false));
+        const bool firstShown = first == this ? isVisibleNoBinding() : first == nullptr || first->isVisible();
+        if (!firstShown)
+            if (EntityTools* tools = EntityTools::getInstance()) tools->unselect(this);
+    }
     return subEntititesVisibleDirty.nextCount();
 }
 
-std::uint32_t WallEntity::renderingStateDirtyBinding() {
-    return renderingStateDirty.nextCount();
-}
-
 std::uint32_t WallEntity::gripSceneNodeDirtyBinding() {
+    arch::Wall* piece = wall();
+    arch::ControlPoint* start = piece != nullptr ? piece->controlPoint(0) : nullptr;
+    arch::ControlPoint* end = piece != nullptr ? piece->controlPoint(1) : nullptr;
+    if (start == nullptr || end == nullptr) return gripSceneNodeDirty.nextCount();
+
+    const math::Vector3<float> p0 = start->position();
+    const math::Vector3<float> p1 = end->position();
+    math::Vector2<float> d{p1.x - p0.x, p1.y - p0.y};
+    const float length = d.length();
+    d = length > kDirectionEpsilon ? math::Vector2<float>{d.x / length, d.y / length}
+                                   : math::Vector2<float>{};
+
+    // The turn from the plan's y axis, folded into [-pi/2, pi/2]: both directions of a wall
+    // give the grips one orientation.
+    constexpr float pi = std::numbers::pi_v<float>;
+    float g = std::acos(std::clamp(d.y, -1.0f, 1.0f));
+    if (d.x < 0.0f) g = -g;
+    if (g > pi / 2.0f) g -= pi;
+    if (g < -pi / 2.0f) g += pi;
+
+    const math::Transform3<float> placement{
+        math::Vector3<float>{(p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f, 0.0f},
+        math::Quaternion<float>::fromAxisAngle(math::Vector3<float>{0.0f, 0.0f, -1.0f}, g + pi / 2.0f)};
+    mGripNodeA->transform.set(placement);
+    mGripNodeB->transform.set(placement);
     return gripSceneNodeDirty.nextCount();
 }
 

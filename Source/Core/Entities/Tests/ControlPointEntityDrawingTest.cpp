@@ -41,6 +41,11 @@ protected:
         editorCamera = std::make_unique<velmora_test::FakeEditorCamera>(*camera, kSize, kSize);
         skin = std::make_unique<core::SkinManager>();
         skin->snapLineColor.set({1.0f, 0.0f, 0.0f, 1.0f});
+        // The wall through the point draws in the frame's white, selected or not: only the
+        // grip shows.
+        skin->wallFillColor.set({1.0f, 1.0f, 1.0f, 1.0f});
+        skin->accentuationColor.set({1.0f, 1.0f, 1.0f, 1.0f});
+        skin->wallStrokeColor.set({1.0f, 1.0f, 1.0f, 1.0f});
         site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
         host->setArchitecture(site->architecture());
         entityScene.site.set(site.get());

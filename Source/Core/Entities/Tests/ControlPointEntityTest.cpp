@@ -136,6 +136,9 @@ TEST_F(ControlPointEntity, MakesItsPartsInTheOverlayHiddenUntilItsFirstUpdate) {
 }
 
 TEST_F(ControlPointEntity, ShowsItsGripsOnlyWhileAWallOrRoomThroughThePointIsSelected) {
+    // The whole-house view shows the walls above the level (a hidden wall would leave the
+    // selection).
+    editorCamera.perspectiveCameraState.set(9);
     arch::ControlPoint* point = startOf(wallPath(1.0f));
     arch::Room* room =
         model_test::roomOn(world.storey(), plan, 0.0f, 2.5f, {{0, 0}, {0, -4}, {-4, -4}, {-4, 0}}, {point});
@@ -144,7 +147,7 @@ TEST_F(ControlPointEntity, ShowsItsGripsOnlyWhileAWallOrRoomThroughThePointIsSel
     arch::Wall* elsewhere = wallAt(far, 0.0f);
     core::ControlPointEntity& entity = entityOf(point);
 
-    frame();
+    frame(arch::eEditionMode3D);
     EXPECT_FALSE(entity.isVisible());
     EXPECT_FALSE(entity.grip2D()->isVisible());
     EXPECT_FALSE(entity.grip3D()->isVisible());
@@ -152,18 +155,18 @@ TEST_F(ControlPointEntity, ShowsItsGripsOnlyWhileAWallOrRoomThroughThePointIsSel
     EXPECT_EQ(entity.node()->transform.get().position, Vec3(0.0f, 0.0f, 0.02f));
 
     world.tools.select(elsewhere);
-    frame();
+    frame(arch::eEditionMode3D);
     EXPECT_FALSE(entity.isVisible()) << "a wall elsewhere";
 
     for (arch::Element* selected : std::vector<arch::Element*>{wall, room}) {
         world.tools.clearSelection();
         world.tools.select(selected);
-        frame();
+        frame(arch::eEditionMode3D);
         EXPECT_TRUE(entity.isVisible());
         EXPECT_TRUE(entity.grip2D()->isVisible());
     }
     world.tools.clearSelection();
-    frame();
+    frame(arch::eEditionMode3D);
     EXPECT_FALSE(entity.grip2D()->isVisible());
 }
 
@@ -228,6 +231,9 @@ TEST_F(ControlPointEntity, ThePlanShowsTheFlatGripTheOtherViewsBothACaptureNeith
 }
 
 TEST_F(ControlPointEntity, TheGripKeepsItsScreenSizeAndTheLineReachesTheLowestBaseNotBelowZero) {
+    // The whole-house view shows the walls above the level (a hidden wall would leave the
+    // selection).
+    editorCamera.perspectiveCameraState.set(9);
     arch::NodeList* path = wallPath(2.0f);
     arch::ControlPoint* point = startOf(path);
     core::ControlPointEntity& entity = entityOf(point);
@@ -260,17 +266,20 @@ TEST_F(ControlPointEntity, TheGripKeepsItsScreenSizeAndTheLineReachesTheLowestBa
 }
 
 TEST_F(ControlPointEntity, AnAlignmentLineFollowsItsFlagAndIsRebuiltAroundTheCamera) {
+    // The whole-house view shows the walls above the level (a hidden wall would leave the
+    // selection).
+    editorCamera.perspectiveCameraState.set(9);
     arch::ControlPoint* point = startOf(wallPath(1.0f));
     core::ControlPointEntity& entity = entityOf(point);
     world.tools.select(wallAt(point, 1.0f));
     placeCamera(3.0f, 7.0f, 5.0f);
-    frame();
+    frame(arch::eEditionMode3D);
     // The wall's path shows it: the grip at its top, the line back down at the point.
     ASSERT_FLOAT_EQ(entity.gripAltitudeBinding.get(), 3.5f);
     const float h = point->position().z - 3.5f;
 
     point->setSnapX(true);
-    frame();
+    frame(arch::eEditionMode3D);
     core::SubEntity& x = *entity.snapLineX();
     ASSERT_EQ(x.renderables().size(), 1u);
     EXPECT_TRUE(x.isVisible());
@@ -287,14 +296,14 @@ TEST_F(ControlPointEntity, AnAlignmentLineFollowsItsFlagAndIsRebuiltAroundTheCam
     // Dropped: hidden, its geometry left as it was even when the camera moves.
     point->setSnapX(false);
     placeCamera(3.0f, 900.0f, 5.0f);
-    frame();
+    frame(arch::eEditionMode3D);
     EXPECT_FALSE(x.isVisible());
     EXPECT_EQ(vertex(x, 0), Vec3(0.0f, 7.0f - 400.0f, h));
 
     // Set again: rebuilt around the camera's y of the moment, in the same renderable.
     engine3D::Renderable* made = x.renderable(0);
     point->setSnapX(true);
-    frame();
+    frame(arch::eEditionMode3D);
     EXPECT_TRUE(x.isVisible());
     EXPECT_EQ(x.renderable(0), made);
     EXPECT_EQ(vertex(x, 0), Vec3(0.0f, 500.0f, h));
@@ -303,12 +312,12 @@ TEST_F(ControlPointEntity, AnAlignmentLineFollowsItsFlagAndIsRebuiltAroundTheCam
 
     // While shown it follows the camera.
     placeCamera(3.0f, -50.0f, 5.0f);
-    frame();
+    frame(arch::eEditionMode3D);
     EXPECT_EQ(vertex(x, 0), Vec3(0.0f, -450.0f, h));
 
     // The y line runs along x around the camera's x.
     point->setSnapY(true);
-    frame();
+    frame(arch::eEditionMode3D);
     core::SubEntity& y = *entity.snapLineY();
     ASSERT_EQ(y.renderables().size(), 1u);
     EXPECT_TRUE(y.isVisible());
@@ -334,6 +343,9 @@ TEST_F(ControlPointEntity, ColoursComeFromTheSkin) {
 }
 
 TEST_F(ControlPointEntity, APooledEntityHidesEverythingAndARebindShowsTheNewPoint) {
+    // The whole-house view shows the walls above the level (a hidden wall would leave the
+    // selection).
+    editorCamera.perspectiveCameraState.set(9);
     arch::NodeList* path = wallPath(1.0f);
     arch::ControlPoint* point = startOf(path);
     arch::ControlPoint* other = path->lastNode()->controlPoint();

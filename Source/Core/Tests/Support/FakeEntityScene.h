@@ -7,6 +7,7 @@
 // every reader of the volumes ask again without anything changing. Screen points fall on
 // planes along parallel rays a test may turn. Registered while it lives. Main thread only.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -110,6 +111,13 @@ public:
     math::Vector3<float> screenOrigin{0.0f, 0.0f, 100.0f};
     math::Vector3<float> screenDirection{0.0f, 0.0f, -1.0f};
     std::vector<ScreenQuestion> screenQuestions;
+    // The nodes a test gives a constraint surface.
+    bool hasConstraintSurfaceOf(arch::Node* node) override {
+        const std::vector<arch::Node*>& nodes = constraintSurfaceNodes.get();
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    }
+    utilities::BasicProperty<std::vector<arch::Node*>, FakeEntityScene, &FakeEntityScene::emptySlot>
+        constraintSurfaceNodes{this};
 };
 
 } // namespace velmora_test

@@ -7,6 +7,7 @@
 // lives. Main thread only.
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "Architecture/Structure.h"
@@ -98,6 +99,11 @@ public:
     void unselect(core::ElementEntity* entity) override {
         if (arch::Element* element = entity->element.get()) unselect(element);
     }
+
+    // The contextual menu's wall-top altitude a test sets (NaN: no menu open).
+    float menuWallTopAltitude() override { return menuWallTop.get(); }
+    utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> menuWallTop{
+        this, std::numeric_limits<float>::quiet_NaN()};
 };
 
 } // namespace velmora_test
