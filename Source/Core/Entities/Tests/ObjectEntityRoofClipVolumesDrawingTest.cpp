@@ -45,6 +45,11 @@ TEST_F(ObjectEntityRoofClipVolumesFrame, TheRoofsModelShowsWholeInsideItsVolumes
     // The top of the roof's model lies inside the attic room's volume.
     ASSERT_TRUE(insideAny(volumes, {11.0f, 1.0f, 3.5f}));
 
+    // The roofs stand above the level the user is on, where the aerial view hides them:
+    // shown here all the same, for what their models draw.
+    roof->setSolidsVisible(true);
+    other->setSolidsVisible(true);
+
     // From high above the middle of the first roof, looking down.
     usePerspectiveCamera({11.0f, 0.5f, 14.0f}, {11.0f, 1.0f, 3.5f});
     const Picture picture = draw();
