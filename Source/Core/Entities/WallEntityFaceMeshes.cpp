@@ -120,12 +120,14 @@ bool appendConvexFan(const arch::Wall::FacePolygon& ring, std::vector<Vec3>& out
 // The convex volume of one opening outline (already placed in the world): a prism along
 // `along` whose side planes pass through the outline's edges, outward. The edges are taken
 // through the mirror `signs` and back, so that a mirrored object cuts the hole its outline
-// shows.
+// shows. The volume is written into `out[used]` (made when missing, so that the volumes of
+// the previous build keep their memory) and `used` counts it.
 void appendOpeningVolume(const math::Ring3<float>& ring, const Vec3& along, const Vec3& signs,
-                         std::vector<math::ConvexVolume>& out) {
+                         std::vector<math::ConvexVolume>& out, std::size_t& used) {
     if (ring.size() < 3) return;
-    math::ConvexVolume& planes = out.emplace_back();
-    planes.reserve(ring.size());
+    if (used == out.size()) out.emplace_back();
+    math::ConvexVolume& planes = out[used++];
+    planes.clear();
     const Vec3* p = &ring.back();
     for (const Vec3& q : ring) {
         const Vec3 e = normalizedOrZero(q - *p);
@@ -137,10 +139,10 @@ void appendOpeningVolume(const math::Ring3<float>& ring, const Vec3& along, cons
 
 // The cutting volumes of the doors and windows set into the wall.
 void collectOpenings(arch::Wall& bound, ArchitectureSite* site, Scratch& s) {
-    s.openings.clear();
+    std::size_t used = 0;
     s.objects.assign(bound.booleanObjects().begin(), bound.booleanObjects().end());
-    if (site == nullptr) return;
     for (arch::Object* object : s.objects) {
+        if (site == nullptr) break;
         ObjectEntity* entity = site->objectEntityOf(object);
         if (entity == nullptr || object->constraintType() != ObjectEntity::kTypeWall) continue;
         const math::Transform3<float> placement = entity->transformBinding.get();
@@ -150,10 +152,11 @@ void collectOpenings(arch::Wall& bound, ArchitectureSite* site, Scratch& s) {
             boolean.transformedPolygons3D(placement, s.placed);
             for (math::Polygon<math::Ring3<float>>& polygon : s.placed) {
                 math::offsetRing3(polygon.outer, -kOpeningGrowth);
-                appendOpeningVolume(polygon.outer, along, signs, s.openings);
+                appendOpeningVolume(polygon.outer, along, signs, s.openings, used);
             }
         }
     }
+    s.openings.resize(used);
 }
 
 // The reveal of one cut edge (a, b) on the plane of normal `planeNormal`: the quad from the

@@ -211,6 +211,27 @@ TEST_F(WallEntityFaces, FaceRenderablesLiveWhileTheFacesShow) {
     }
 }
 
+// The materials estimate reads each face's material name and the colour the user gave it.
+TEST_F(WallEntityFaces, FaceMaterialReportsTheNameAndTheOverlayColour) {
+    arch::Wall* wall = freeWall({0, 0}, {4, 0});
+    WallEntity* entity = wallEntityOf(wall);
+    const std::string coloured = "beige_006_ovcolff8000colpic03contpic07";
+    paint(*wall, arch::eWallSideLeft, coloured);
+    frame(arch::eEditionMode3D);
+    std::string name;
+    Vec3 overlay;
+    for (int face : {arch::eWallSideLeft, arch::eWallSideFrontLeft, arch::eWallSideBackLeft}) {
+        entity->faceMaterial(face, name, overlay);
+        EXPECT_EQ(name, coloured) << face;
+        EXPECT_NEAR(overlay.x, 1.0f, 1e-6f) << face;
+        EXPECT_NEAR(overlay.y, 128.0f / 255.0f, 1e-6f) << face;
+        EXPECT_NEAR(overlay.z, 0.0f, 1e-6f) << face;
+    }
+    entity->faceMaterial(arch::eWallSideRight, name, overlay);
+    EXPECT_EQ(name, "beige_006");
+    EXPECT_EQ(overlay.x, -1.0f) << "no colour given";
+}
+
 TEST_F(WallEntityFaces, SideSegmentsAreTheLongEdgesOfTheFootprint) {
     arch::Wall* wall = freeWall({0, 0}, {4, 0});
     math::Segment2<float> left, right;

@@ -7,8 +7,9 @@
 // bring their opening volumes.
 //
 // Models: "velmora_test_window", a 1 m wide, 1.2 m high opening ("b_o") drawn upright in
-// the model's x-z plane about its origin, with a small body; "velmora_test_door", the same
-// 0.9 m wide and 2.1 m high with its origin at the bottom middle.
+// the model's x-z plane about its origin, with a thin sill under it as its body (nothing of
+// the model fills the hole); "velmora_test_door", the same 0.9 m wide and 2.1 m high with
+// its origin at the bottom middle.
 
 #include <filesystem>
 #include <memory>
@@ -80,8 +81,8 @@ protected:
     }
     core::WallEntity* wallEntityOf(arch::Wall* wall) { return site->wallEntityOf(wall); }
 
-    // An object of one of the models above set into the wall of `path`'s first node, placed
-    // by `placement` as it is (no constraint moves it).
+    // An object of one of the models above set into the wall (fastened to its first aligned
+    // node), its constraint placing it at `placement` (the wall's face may move it across).
     arch::Object* setInto(arch::Wall* wall, const std::string& typeName,
                           const math::Transform3<float>& placement) {
         arch::ObjectSnapshot snapshot;

@@ -11,6 +11,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Walls/ControlPoint.h"
+#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SiteEntityVisibility.h"
 #include "Core/Entities/Tests/WallEntityTestSupport.h"
 #include "Engine3D/Materials/Material.h"
@@ -132,6 +133,29 @@ TEST_F(WallEntityTest, InThePlanARoomsWallBelongsToTheLevelUpToItsSlabTop) {
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
 }
 
+// In 3D a room's pieces lie where their rooms do; its ceiling slab, whose foot is the
+// room's top, counts as lying above a level that cuts the room.
+TEST_F(WallEntityTest, InThreeDARoomsPiecesFollowTheirRooms) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    storey().walls();
+    arch::Node* corner = kitchen->contour()->firstNode();
+    arch::ControlPoint* a = corner->controlPoint();
+    arch::ControlPoint* b = corner->nextNode()->controlPoint();
+    arch::Wall* chunk = model_test::pieceAt(a, b, 0.0f);
+    arch::Wall* ceiling = model_test::pieceAt(a, b, 2.5f);
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_NE(ceiling, nullptr);
+    ASSERT_TRUE(ceiling->isSlab());
+    host->mode.set(arch::eEditionMode3D);
+    tools->wallTopAltitude.set(1.0f);
+    ASSERT_EQ(site->roomEntityOf(kitchen)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
+    EXPECT_EQ(entityOf(chunk)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
+    EXPECT_EQ(entityOf(ceiling)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeBelow);
+
+    tools->wallTopAltitude.set(5.0f);
+    EXPECT_EQ(entityOf(chunk)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeAbove);
+}
+
 TEST_F(WallEntityTest, ShowsByViewCameraCaptureAndVisibleFlag) {
     struct Case {
         const char* name;
@@ -226,6 +250,30 @@ TEST_F(WallEntityTest, ThePartsShownFollowTheViewAndTheCapture) {
     host->visitorMode.set(true);
     frame(arch::eEditionMode3D);
     EXPECT_FALSE(invisible->invisibleStrokeSubEntity()->isVisible());
+}
+
+// A 3D print leaves out the faces of pieces whose rooms all hide their ceiling.
+TEST_F(WallEntityTest, AnExportShowsOnlyTheFacesOfRoomsWithACeiling) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    storey().walls();
+    arch::Node* corner = kitchen->contour()->firstNode();
+    arch::Wall* chunk = model_test::pieceAt(corner->controlPoint(), corner->nextNode()->controlPoint(), 0.0f);
+    WallEntity* entity = entityOf(chunk);
+    WallEntity* free = entityOf(wall({10, 0}, {14, 0}));
+    host->exporting.set(true);
+    frame(arch::eEditionMode3D);
+    EXPECT_TRUE(entity->face(arch::eWallSideLeft)->isVisible());
+    EXPECT_TRUE(free->face(arch::eWallSideLeft)->isVisible()) << "a piece without rooms";
+
+    kitchen->setCeilingVisibleWithoutCommand(false);
+    frame(arch::eEditionMode3D);
+    EXPECT_FALSE(entity->face(arch::eWallSideLeft)->isVisible());
+    EXPECT_FALSE(entity->face(arch::kWallFaceTop)->isVisible());
+    EXPECT_TRUE(free->face(arch::eWallSideLeft)->isVisible());
+
+    host->exporting.set(false);
+    frame(arch::eEditionMode3D);
+    EXPECT_TRUE(entity->face(arch::eWallSideLeft)->isVisible()) << "no export, no rule";
 }
 
 TEST_F(WallEntityTest, SelectionLinesShowInThreeDForTheSelectedPiece) {

@@ -1,0 +1,223 @@
+// The wall entities of the generated houses of 120 and 936 wall pieces, loaded into a site
+// and seen from above in the plan view, with the shipped skin. Headless GL on Mesa.
+//
+// - BM_FirstPlanFrame: the storey node makes the wall entities and their first frame runs:
+//   every piece placed against the level, its parts shown or hidden, its colours set, its
+//   fill, stroke and grip nodes built. Loading the site and deleting it are not timed.
+// - BM_SteadyFrame: the per-frame update of every wall entity with nothing changed.
+//   `allocations` counts operator new calls per frame.
+// - BM_ControlPointMove: one junction in the house's middle moves a little (back and
+//   forth), then the wall entities' frame runs. `walls_rebuilt` counts the entities whose
+//   fill was built again per move, `bindings_rerun` the dirty-counter bindings that ran
+//   again: the pieces at the junction and those joined to them, whatever the house's size.
+//
+// All report `per_wall`, the time per wall piece: the growth from the small house to the
+// large one is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/WallEntity.h"
+#include "Core/SkinManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/FakeEntityScene.h"
+#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/core.pb.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "EngineEnvironment.h"
+#include "HouseSizes.h"
+
+namespace {
+
+using velmora_test::GeneratedHouse;
+
+constexpr int kTargetSize = 256;
+
+bench::EngineEnvironment& environment() {
+    static bench::EngineEnvironment made(kTargetSize, kTargetSize);
+    return made;
+}
+
+// The dirty counters of one entity, summed: each advances once per run of its binding.
+std::uint64_t bindingRuns(core::WallEntity& entity) {
+    return std::uint64_t{entity.subEntititesVisibleDirty.cachedValue()} +
+           entity.fillEntityDirty.cachedValue() + entity.strokeEntityDirty.cachedValue() +
+           entity.invisibleStrokeEntityDirty.cachedValue() + entity.thumbnailStrokeEntityDirty.cachedValue() +
+           entity.gripSceneNodeDirty.cachedValue() + entity.renderingStateDirty.cachedValue() +
+           entity.wallFacesDirty.cachedValue() + entity.threeDSelectionLinesDirty.cachedValue() +
+           entity.selectionLineSubEntityDirty.cachedValue() + entity.dimensionEntitiesDirty.cachedValue() +
+           entity.dimensionsVisibleDirty.cachedValue();
+}
+
+// A generated house that a site loads, seen from above, with the fakes and the skin.
+class WalledHouse {
+public:
+    explicit WalledHouse(int k) : mHouse(k) {
+        proto::core::ArchitectureSite saved;
+        mHouse.architecture.save(saved.mutable_architecture());
+        mMessage = saved;
+        mCameraNode.attachMovableObject(&mCamera);
+        mScene.setCamera(&mCamera);
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
+        math::Transform3<float> placement;
+        placement.position = {18.0f, 18.0f, 50.0f};
+        mCameraNode.transform.set(placement);
+    }
+    ~WalledHouse() {
+        unload();
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    WalledHouse(const WalledHouse&) = delete;
+    WalledHouse& operator=(const WalledHouse&) = delete;
+
+    void load() {
+        mSite = std::make_unique<core::ArchitectureSite>(mScene.getRootNode());
+        mHost.setArchitecture(mSite->architecture());
+        mEntityScene.site.set(mSite.get());
+        mSite->load(mMessage, arch::Architecture::kCurrentProtoVersion);
+    }
+    void unload() {
+        if (!mSite) return;
+        mHost.setArchitecture(nullptr);
+        mEntityScene.site.set(nullptr);
+        mSite.reset();
+    }
+
+    // The storey node brings its wall entities up to date, then each runs its frame, as the
+    // scene manager does.
+    const std::vector<core::WallEntity*>& frame() {
+        const std::vector<core::WallEntity*>& walls = mSite->currentStoreyNode()->wallEntities.get();
+        for (std::size_t i = 0; i < walls.size(); ++i)
+            walls[i]->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+        return walls;
+    }
+
+    // A junction in the house's middle: the control point of a corner of the middle room.
+    arch::ControlPoint* middlePoint() {
+        const std::vector<arch::Room*> rooms = mSite->architecture()->currentStorey()->rooms();
+        return rooms[rooms.size() / 2]->contour()->firstNode()->controlPoint();
+    }
+
+    std::size_t walls() const { return mHouse.walls; }
+
+private:
+    GeneratedHouse mHouse;
+    proto::core::ArchitectureSite mMessage;
+    engine3D::ArchitectureScene mScene;
+    velmora_test::FakeEditorHost mHost{&mScene};
+    velmora_test::FakeEntityScene mEntityScene;
+    velmora_test::FakeEntityTools mTools;
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera, kTargetSize, kTargetSize};
+    core::SkinManager mSkin;
+    std::unique_ptr<core::ArchitectureSite> mSite;
+};
+
+void report(benchmark::State& state, const WalledHouse& house) {
+    state.counters["walls"] = static_cast<double>(house.walls());
+    state.counters["per_wall"] =
+        benchmark::Counter(static_cast<double>(house.walls()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+bool haveContext(benchmark::State& state) {
+    if (environment().context) return true;
+    state.SkipWithError("no headless OpenGL ES 3 context");
+    return false;
+}
+
+void BM_FirstPlanFrame(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    WalledHouse house(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        house.load();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(house.frame().size());
+        state.PauseTiming();
+        house.unload();
+        state.ResumeTiming();
+    }
+    report(state, house);
+}
+
+void BM_SteadyFrame(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    WalledHouse house(static_cast<int>(state.range(0)));
+    house.load();
+    house.frame();
+    house.frame();
+    const std::size_t before = bench::allocationCount();
+    for (auto _ : state) house.frame();
+    state.counters["allocations"] =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
+    report(state, house);
+}
+
+void BM_ControlPointMove(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    WalledHouse house(static_cast<int>(state.range(0)));
+    house.load();
+    house.frame();
+    house.frame();
+    arch::ControlPoint* point = house.middlePoint();
+    const std::vector<arch::Node*> nodes = point->nodes();
+    const math::Vector2<float> start = nodes.front()->position();
+    // Every node of the junction moves, so the junction does.
+    const auto moveTo = [&nodes](const math::Vector2<float>& at) {
+        for (arch::Node* node : nodes) node->setPositionWithoutCommand(at);
+    };
+    std::unordered_map<core::WallEntity*, std::pair<std::uint32_t, std::uint64_t>> before;
+    std::int64_t rebuilt = 0;
+    std::int64_t reruns = 0;
+    bool moved = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before.clear();
+        for (core::WallEntity* entity : house.frame())
+            before[entity] = {entity->fillEntityDirty.cachedValue(), bindingRuns(*entity)};
+        state.ResumeTiming();
+        moved = !moved;
+        moveTo(moved ? start + math::Vector2<float>{0.05f, 0.05f} : start);
+        const std::vector<core::WallEntity*>& walls = house.frame();
+        state.PauseTiming();
+        for (core::WallEntity* entity : walls) {
+            const auto it = before.find(entity);
+            if (it == before.end()) continue;
+            rebuilt += entity->fillEntityDirty.cachedValue() != it->second.first ? 1 : 0;
+            reruns += static_cast<std::int64_t>(bindingRuns(*entity) - it->second.second);
+        }
+        state.ResumeTiming();
+    }
+    moveTo(start);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["walls_rebuilt"] = static_cast<double>(rebuilt) / iterations;
+    state.counters["bindings_rerun"] = static_cast<double>(reruns) / iterations;
+    report(state, house);
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstPlanFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_ControlPointMove)->Apply(bench::atHouseSizes);
+
+BENCHMARK_MAIN();
