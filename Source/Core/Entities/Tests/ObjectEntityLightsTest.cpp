@@ -126,4 +126,22 @@ TEST_F(ObjectEntityLights, FurnitureTakesItsRoomsLightAndPassesItToWhatRestsOnIt
     EXPECT_EQ(objectEntityOf(vase)->assignedLightBinding.get(), nullptr);
 }
 
+// Two objects each resting on the other (a loop a broken file may hold): asking one's light
+// asks the other's, which finds the first one still asking and stops there.
+TEST_F(ObjectEntityLights, ObjectsRestingOnEachOtherDoNotAskForeverForTheirLight) {
+    arch::Object* a = place("test_sofa", 0, kSofaBox, placement({1.0f, 1.0f, 0.0f}));
+    arch::Object* b = place("test_sofa", 0, kSofaBox, placement({3.0f, 1.0f, 0.0f}));
+    ASSERT_NE(b, nullptr);
+    a->setConstraints2Value({{b, "Top_sideOut", {}}});
+    b->setConstraints2Value({{a, "Top_sideOut", {}}});
+    ASSERT_EQ(a->supportingObject(), b);
+    ASSERT_EQ(b->supportingObject(), a);
+    editorCamera->perspectiveCameraState.set(2);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(objectEntityOf(a)->assignedLightBinding.get(), nullptr);
+    EXPECT_EQ(objectEntityOf(b)->assignedLightBinding.get(), nullptr);
+    // Lit by the sun alone.
+    EXPECT_TRUE(holds(body(*objectEntityOf(a)).lights(), &sun));
+}
+
 } // namespace
