@@ -1,8 +1,11 @@
 // The meshes of roofs, chimneys and dormers cut by their clip volumes: a roof window opens
 // the roof and closes the opening with a part of its own, cutting again starts from the
 // model's vertices, a chimney keeps no triangle inside the roof it stands in, and other
-// objects keep the shared meshes untouched.
+// objects keep the shared meshes untouched; a roof's pans take their texture from where it
+// stands.
 #include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <string>
@@ -12,7 +15,9 @@
 #include "Engine3D/Meshes/Mesh.h"
 #include "Engine3D/Meshes/SubMesh.h"
 #include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexAttribute.h"
 #include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Render/VertexLayout.h"
 
 namespace {
 
@@ -30,6 +35,54 @@ std::vector<V3> trianglesOf(const ObjectEntity& entity) {
         if (const engine3D::VertexData* data = subMesh->getVertexData())
             data->getTrianglePositions(positions);
     return positions;
+}
+
+// A horizontal square from (x0, y0) to (x1, y1) at z as two triangles with upward normals
+// and texture coordinates all zero.
+proto::engine3D::SubMesh storedTexturedSquare(const std::string& name, float x0, float y0, float x1, float y1,
+                                              float z) {
+    using engine3D::vertexAttributeBit;
+    const uint32_t mask = vertexAttributeBit(engine3D::eVertexAttributePosition3D) |
+                          vertexAttributeBit(engine3D::eVertexAttributeNormal) |
+                          vertexAttributeBit(engine3D::eVertexAttributeTexCoord0);
+    const engine3D::VertexLayout layout(mask);
+    const V3 corners[6] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x1, y1, z}, {x0, y1, z}, {x0, y0, z}};
+    std::vector<uint8_t> vertices(6u * layout.getStride());
+    std::string indices;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const float position[3] = {corners[i].x, corners[i].y, corners[i].z};
+        const float normal[3] = {0.0f, 0.0f, 0.99f};
+        const float uv[2] = {0.0f, 0.0f};
+        layout.setAttribute(vertices.data(), i, engine3D::eVertexAttributePosition3D, position);
+        layout.setAttribute(vertices.data(), i, engine3D::eVertexAttributeNormal, normal);
+        layout.setAttribute(vertices.data(), i, engine3D::eVertexAttributeTexCoord0, uv);
+        indices.push_back(static_cast<char>(i));
+        indices.push_back('\0');
+    }
+    proto::engine3D::SubMesh subMesh;
+    subMesh.set_name(name);
+    subMesh.set_default_material("");
+    proto::engine3D::VertexData* data = subMesh.mutable_vertexdata();
+    math::toProto(math::AABB3<float>({x0, y0, z}, {x1, y1, z}), data->mutable_aabb());
+    data->set_layout_attributes_mask(static_cast<int32_t>(mask));
+    data->set_vertex_buffer(std::string(vertices.begin(), vertices.end()));
+    data->set_indice_buffer(indices);
+    data->set_gl_vertex_mode(GL_TRIANGLES);
+    data->set_auto_uniform_flags(0);
+    data->set_vertex_buffer_shared(false);
+    return subMesh;
+}
+
+// The texture coordinates of a sub-mesh of the entity's first mesh.
+std::vector<math::Vector2<float>> texCoordsOf(const ObjectEntity& entity, std::size_t subMesh) {
+    const engine3D::VertexData& data = *entity.meshes().front()->getSubMeshes()[subMesh]->getVertexData();
+    std::vector<math::Vector2<float>> uvs;
+    for (std::size_t v = 0; v < data.getVertexCount(); ++v) {
+        float uv[2] = {0.0f, 0.0f};
+        data.getLayout().getAttribute(data.getVertices(), v, engine3D::eVertexAttributeTexCoord0, uv);
+        uvs.push_back({uv[0], uv[1]});
+    }
+    return uvs;
 }
 
 class ObjectEntityRoofMeshes : public roof_clip_test::RoofClipWorld {
@@ -155,6 +208,38 @@ TEST_F(ObjectEntityRoofMeshes, OtherObjectsKeepTheSharedMeshes) {
     box->loadedMeshes().front()->getSubMeshes().front()->getVertexData()->getTrianglePositions(shared);
     EXPECT_EQ(shared.size(), 12u * 3u);
     EXPECT_NE(trianglesOf(*roof).size(), shared.size());
+}
+
+// The pans of a roof take their texture from where the roof stands, so that two roofs side
+// by side continue one another's tiles; its other parts keep the model's coordinates.
+TEST_F(ObjectEntityRoofMeshes, PansTakeTheirTextureFromWhereTheRoofStands) {
+    writeModel("test_textured_roof",
+               {object_test::storedMesh("roof", {storedTexturedSquare("pan_tiles", 0, 0, 4, 4, 3.0f),
+                                                 storedTexturedSquare("gutter", 0, 0, 4, 4, 2.9f)}),
+                object_test::storedMesh("b_roof", {roof_test::storedPan("pan", {flatRing(0, 0, 4, 4, 3)})})});
+    const math::AABB3<float> box{{0, 0, 2.9f}, {4, 4, 3.0f}};
+    ObjectEntity* here = placeModel("test_textured_roof", ObjectEntity::kTypeRoof, box);
+    ObjectEntity* there =
+        placeModel("test_textured_roof", ObjectEntity::kTypeRoof, box, {{10.5f, 0.0f, 0.0f}, {}});
+    ASSERT_NE(here, nullptr);
+    ASSERT_NE(there, nullptr);
+    host->mode.set(arch::eEditionMode3D);
+    frame();
+
+    const std::vector<math::Vector2<float>> pansHere = texCoordsOf(*here, 0);
+    const std::vector<math::Vector2<float>> pansThere = texCoordsOf(*there, 0);
+    ASSERT_EQ(pansHere.size(), 6u);
+    ASSERT_EQ(pansThere.size(), 6u);
+    bool moved = false;
+    for (std::size_t v = 0; v < 6; ++v) moved = moved || !(pansHere[v] == pansThere[v]);
+    EXPECT_TRUE(moved) << "the pans' texture follows the placement";
+    bool set = false;
+    for (const math::Vector2<float>& uv : pansHere) set = set || uv.x != 0.0f || uv.y != 0.0f;
+    EXPECT_TRUE(set);
+    for (const math::Vector2<float>& uv : texCoordsOf(*there, 1)) {
+        EXPECT_EQ(uv.x, 0.0f);
+        EXPECT_EQ(uv.y, 0.0f);
+    }
 }
 
 } // namespace
