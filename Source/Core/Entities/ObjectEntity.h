@@ -228,7 +228,8 @@ private:
     void completeMaterialMap(arch::Object& target);
     void listenTo(arch::Object* target);
 
-    // Bindings (their full behaviour comes with placement, display and the roof work).
+    // Bindings: placement (ObjectEntityPlacement.cpp), display (ObjectEntityDisplay.cpp),
+    // light (ObjectEntityLights.cpp) and the cut meshes (ObjectEntityRoofMeshes.cpp).
     arch::EWallSide attachedWallSideSeenBindingFunction();
     engine3D::Light* assignedLightBindingFunction();
     math::Transform3<float> transformBindingFunction();
@@ -320,9 +321,13 @@ public:
     utilities::Property<math::Transform3<float>, ObjectEntity, &ObjectEntity::transformBindingFunction,
                         &ObjectEntity::emptySlot>
         transformBinding{this};
+    // Dirty counter: what shows in the plan and in 3D by the level of the object's wall,
+    // room, support or own altitude (a dragged object always shows), its auxiliary flag, and
+    // the deselection of a selected object that stopped showing.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::visibleDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         visibleDirtyBinding{this};
+    // Dirty counter: the bay view's quad across the wall, in the plan only.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::bayViewSubEntityDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         bayViewSubEntityDirtyBinding{this};
@@ -330,6 +335,9 @@ public:
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::renderingStateDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         renderingStateDirtyBinding{this};
+    // Dirty counter: for a roof, a chimney or a dormer, its private meshes cut by its clip
+    // volumes from the model's vertices, and the "opening_<type name>_<id>" parts that close
+    // the openings of roof windows.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::meshesDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         meshesDirtyBinding{this};
