@@ -84,10 +84,7 @@ private:
 };
 
 void reportPerWall(benchmark::State& state, const GeneratedHouse& house) {
-    state.counters["walls"] = static_cast<double>(house.walls);
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.walls);
 }
 
 void BM_ConstructEntities(benchmark::State& state) {

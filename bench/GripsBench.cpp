@@ -158,10 +158,7 @@ private:
 };
 
 void report(benchmark::State& state, const GrippedHouse& house) {
-    state.counters["walls"] = static_cast<double>(house.walls());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.walls()),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.walls());
 }
 
 void BM_SteadyFrame(benchmark::State& state) {

@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
@@ -22,63 +21,38 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/GroundEntity.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
-#include "Core/Tests/Support/FakeEntityScene.h"
-#include "Core/Tests/Support/FakeEntityTools.h"
-#include "Core/Tests/Support/GeneratedHouse.h"
-#include "Core/core.pb.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
+#include "HouseSite.h"
 #include "HouseSizes.h"
 
 namespace {
-
-using velmora_test::GeneratedHouse;
 
 bench::EngineEnvironment& engine() {
     static bench::EngineEnvironment made(64, 64);
     return made;
 }
 
-// The house of side k loaded into a site, with the application, scene manager and tools
-// around it.
-class HouseSite {
+// The house of side k loaded into a site, seen in 3D.
+class GroundSite {
 public:
-    explicit HouseSite(int k) : house(k) {
-        proto::core::ArchitectureSite message;
-        house.architecture.save(message.mutable_architecture());
-        site = std::make_unique<core::ArchitectureSite>(&root);
-        host.setArchitecture(site->architecture());
-        scene.site.set(site.get());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        host.mode.set(arch::eEditionMode3D);
+    explicit GroundSite(int k) : loaded(k) {
+        loaded.load(&root);
+        loaded.host.mode.set(arch::eEditionMode3D);
     }
-    ~HouseSite() {
-        host.setArchitecture(nullptr);
-        scene.site.set(nullptr);
-        site.reset();
-    }
-    HouseSite(const HouseSite&) = delete;
-    HouseSite& operator=(const HouseSite&) = delete;
 
+    core::ArchitectureSite* site() { return loaded.site.get(); }
     static void frame(core::GroundEntity& ground) {
         ground.updateApplicationEditionModeState(arch::eEditionMode3D, 0.016f, 0.0f);
     }
 
-    GeneratedHouse house;
     engine3D::SceneNode root{"Root"};
-    velmora_test::FakeEditorHost host;
-    velmora_test::FakeEntityScene scene;
-    velmora_test::FakeEntityTools tools;
-    std::unique_ptr<core::ArchitectureSite> site;
+    bench::HouseSite loaded;
 };
 
-void report(benchmark::State& state, const HouseSite& house, std::size_t vertices) {
-    state.counters["walls"] = static_cast<double>(house.house.walls);
+void report(benchmark::State& state, const GroundSite& house, std::size_t vertices) {
     state.counters["vertices"] = static_cast<double>(vertices);
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.loaded.walls());
 }
 
 bool haveContext(benchmark::State& state) {
@@ -89,11 +63,11 @@ bool haveContext(benchmark::State& state) {
 
 void BM_GroundBuild(benchmark::State& state) {
     if (!haveContext(state)) return;
-    HouseSite house(static_cast<int>(state.range(0)));
+    GroundSite house(static_cast<int>(state.range(0)));
     std::size_t vertices = 0;
     for (auto _ : state) {
-        core::GroundEntity ground(house.site.get());
-        HouseSite::frame(ground);
+        core::GroundEntity ground(house.site());
+        GroundSite::frame(ground);
         state.PauseTiming();
         vertices = ground.meshVertexCount();
         state.ResumeTiming();
@@ -103,18 +77,18 @@ void BM_GroundBuild(benchmark::State& state) {
 
 void BM_GroundControlPointMove(benchmark::State& state) {
     if (!haveContext(state)) return;
-    HouseSite house(static_cast<int>(state.range(0)));
-    core::GroundEntity& ground = *house.site->groundEntity();
-    HouseSite::frame(ground);
+    GroundSite house(static_cast<int>(state.range(0)));
+    core::GroundEntity& ground = *house.site()->groundEntity();
+    GroundSite::frame(ground);
     // A corner of the middle room's contour.
-    const std::vector<arch::Room*>& rooms = house.site->architecture()->currentStorey()->rooms();
+    const std::vector<arch::Room*>& rooms = house.site()->architecture()->currentStorey()->rooms();
     arch::Node* point = rooms[rooms.size() / 2]->contour()->firstNode();
     const math::Vector2<float> start = point->position();
     bool moved = false;
     for (auto _ : state) {
         moved = !moved;
         point->setPositionWithoutCommand(moved ? start + math::Vector2<float>{0.05f, 0.05f} : start);
-        HouseSite::frame(ground);
+        GroundSite::frame(ground);
     }
     point->setPositionWithoutCommand(start);
     report(state, house, ground.meshVertexCount());

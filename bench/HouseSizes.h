@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+
 #include "Core/Tests/Support/GeneratedHouse.h"
 
 namespace bench {
@@ -13,6 +15,14 @@ inline void atHouseSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(velmora_test::GeneratedHouse::kAbout100Walls)
         ->Arg(velmora_test::GeneratedHouse::kAbout1000Walls)
         ->Unit(benchmark::kMicrosecond);
+}
+
+// Reports the house's wall pieces and `per_wall`, the time of one iteration per wall piece.
+inline void reportPerWall(benchmark::State& state, std::size_t walls) {
+    state.counters["walls"] = static_cast<double>(walls);
+    state.counters["per_wall"] =
+        benchmark::Counter(static_cast<double>(walls),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace bench

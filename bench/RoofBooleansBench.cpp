@@ -28,6 +28,7 @@
 #include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
 #include "EngineEnvironment.h"
+#include "HouseSizes.h"
 
 namespace {
 
@@ -113,12 +114,9 @@ void BM_RoofBooleansAfterAMove(benchmark::State& state) {
         moved->forceTransform(placed);
         benchmark::DoNotOptimize(house.read(split));
     }
-    state.counters["walls"] = static_cast<double>(house.house.walls);
     state.counters["rooms_under"] =
         static_cast<double>(house.roofs[0]->roofBooleansByRoomBinding.get().size() - 1);
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.house.walls);
 }
 
 } // namespace

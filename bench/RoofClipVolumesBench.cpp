@@ -180,14 +180,11 @@ void BM_RoofClipVolumesAfterAMove(benchmark::State& state) {
         moved->forceTransform(placed);
         benchmark::DoNotOptimize(house.read());
     }
-    state.counters["walls"] = static_cast<double>(house.house.walls);
     state.counters["objects"] = static_cast<double>(house.house.storey->objects().size());
     state.counters["volumes"] = static_cast<double>(volumes);
     state.counters["windows"] = windows;
     state.counters["dormers"] = dormers;
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.house.walls);
 }
 
 } // namespace

@@ -66,11 +66,8 @@ public:
 };
 
 void reportPerWall(benchmark::State& state, const GeneratedHouse& house) {
-    state.counters["walls"] = static_cast<double>(house.walls);
     state.counters["rooms"] = static_cast<double>(house.rooms.size());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.walls);
 }
 
 bool haveContext(benchmark::State& state) {
@@ -116,7 +113,7 @@ void BM_LevelChange(benchmark::State& state) {
     int visible = 0;
     for (auto _ : state) {
         raised = !raised;
-        rooms.tools.wallTopAltitude.set(raised ? top : 0.0f);
+        rooms.tools.wallTopSnapped.set(raised ? top : 0.0f);
         for (core::RoomEntity* entity : rooms.entities) visible += entity->visibility.get() ? 1 : 0;
         rooms.frame(arch::eEditionModePlan);
     }

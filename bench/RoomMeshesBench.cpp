@@ -18,70 +18,19 @@
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
-#include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/RoomEntity.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
-#include "Core/Tests/Support/FakeEntityScene.h"
-#include "Core/Tests/Support/FakeEntityTools.h"
-#include "Core/Tests/Support/GeneratedHouse.h"
-#include "Core/core.pb.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
+#include "RoomBenchSite.h"
 
 namespace {
 
 using velmora_test::GeneratedHouse;
+using HouseSite = bench::RoomBenchSite;
 
 bench::EngineEnvironment& engine() {
     static bench::EngineEnvironment made(64, 64);
     return made;
-}
-
-// The house of side k loaded into a site, with the application, scene manager and tools
-// around it, and the entities of its rooms.
-class HouseSite {
-public:
-    explicit HouseSite(int k) : house(k) {
-        proto::core::ArchitectureSite message;
-        house.architecture.save(message.mutable_architecture());
-        site = std::make_unique<core::ArchitectureSite>(&root);
-        host.setArchitecture(site->architecture());
-        scene.site.set(site.get());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        for (arch::Room* room : site->architecture()->currentStorey()->rooms())
-            if (core::RoomEntity* entity = site->roomEntityOf(room)) rooms.push_back(entity);
-    }
-    ~HouseSite() {
-        host.setArchitecture(nullptr);
-        scene.site.set(nullptr);
-        site.reset();
-    }
-    HouseSite(const HouseSite&) = delete;
-    HouseSite& operator=(const HouseSite&) = delete;
-
-    void frame(core::EEditionModeState mode) {
-        host.mode.set(mode);
-        for (core::RoomEntity* entity : rooms) entity->updateApplicationEditionModeState(mode, 0.016f, 0.0f);
-    }
-
-    GeneratedHouse house;
-    engine3D::SceneNode root{"Root"};
-    velmora_test::FakeEditorHost host;
-    velmora_test::FakeEntityScene scene;
-    velmora_test::FakeEntityTools tools;
-    std::unique_ptr<core::ArchitectureSite> site;
-    std::vector<core::RoomEntity*> rooms;
-};
-
-void reportPerWall(benchmark::State& state, const HouseSite& house) {
-    state.counters["walls"] = static_cast<double>(house.house.walls);
-    state.counters["rooms"] = static_cast<double>(house.rooms.size());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.house.walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 bool haveContext(benchmark::State& state) {
@@ -100,7 +49,7 @@ void BM_Enter3D(benchmark::State& state) {
         house.frame(arch::eEditionModePlan);
         state.ResumeTiming();
     }
-    reportPerWall(state, house);
+    bench::reportPerWall(state, house);
 }
 
 void BM_ControlPointMove(benchmark::State& state) {
@@ -130,7 +79,7 @@ void BM_ControlPointMove(benchmark::State& state) {
     }
     point->setPositionWithoutCommand(start);
     state.counters["rooms_rebuilt"] = static_cast<double>(rebuilt) / static_cast<double>(state.iterations());
-    reportPerWall(state, house);
+    bench::reportPerWall(state, house);
 }
 
 } // namespace

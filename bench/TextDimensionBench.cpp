@@ -164,10 +164,7 @@ private:
 };
 
 void reportPerWall(benchmark::State& state, std::size_t walls) {
-    state.counters["walls"] = static_cast<double>(walls);
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(walls),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, walls);
 }
 
 void BM_SteadyFrame(benchmark::State& state) {

@@ -133,11 +133,8 @@ private:
 };
 
 void report(benchmark::State& state, const WiredHouse& house, std::size_t wires) {
-    state.counters["walls"] = static_cast<double>(house.walls());
     state.counters["wires"] = static_cast<double>(wires);
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.walls()),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.walls());
 }
 
 void BM_Construction(benchmark::State& state) {

@@ -52,6 +52,10 @@ public:
     // True when the dimension lines of every wall run show in the plan, not only those
     // of the selection. A source that offers no such setting reads it as off.
     virtual bool getWallCotationsDisplayed() { return false; }
+
+    // True when the plan shows every room's name, false when only the selected rooms'
+    // (a stored property, like getInMeters). A source that offers no choice shows them.
+    virtual bool getRoomNameDisplayed() { return true; }
 };
 
 } // namespace core

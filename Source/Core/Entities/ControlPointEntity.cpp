@@ -226,6 +226,29 @@ float ControlPointEntity::gripAltitudeBindingFunction() {
     arch::ControlPoint* point = controlPoint();
     if (point == nullptr) return 0.0f;
 
+    // The selected structures through the point, first: without one the altitude is 0
+    // whatever the selection's paths, and the selection's node lists are not read, so that
+    // a selection change elsewhere runs this again only through the selected state of the
+    // structures here (which holds), not through the selection as a whole.
+    ArchitectureSite* site = architectureSite();
+    const std::vector<std::pair<arch::Room*, arch::NodeList*>> rooms = roomsThrough(*point);
+    bool any = false;
+    for (arch::Wall* wall : point->walls()) {
+        if (selectedEntity(entityOf(site, wall))) {
+            any = true;
+            break;
+        }
+    }
+    if (!any) {
+        for (const auto& entry : rooms) {
+            if (selectedEntity(entityOf(site, entry.first))) {
+                any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return 0.0f;
+
     // "Tops": a selected path through the point shows a wall, so the grip goes to the top
     // of the selected structures rather than their base.
     bool tops = false;
@@ -242,7 +265,6 @@ float ControlPointEntity::gripAltitudeBindingFunction() {
         }
     }
 
-    ArchitectureSite* site = architectureSite();
     float altitude = 0.0f;
     const auto raise = [&altitude, tops](float base, float height) {
         altitude = std::max(altitude, base);
@@ -250,7 +272,7 @@ float ControlPointEntity::gripAltitudeBindingFunction() {
     };
     for (arch::Wall* wall : point->walls())
         if (selectedEntity(entityOf(site, wall))) raise(wall->altitude(), wall->height());
-    for (const auto& [room, list] : roomsThrough(*point))
+    for (const auto& [room, list] : rooms)
         if (selectedEntity(entityOf(site, room))) raise(list->altitude(), room->height());
     return altitude;
 }

@@ -51,9 +51,11 @@ public:
     virtual Entity* pressedEntity() = 0;
     // Takes the element entity out of the selection (an entity that stopped showing).
     virtual void unselect(ElementEntity* entity) = 0;
+    // Empties the selection (a material dragged over a selected room).
+    virtual void clearSelection() = 0;
     // The contextual menu's wall-top altitude: the top of the walls the menu edits the
     // height of, whose walls draw in the accent colour. Read with dependency recording.
-    virtual float menuWallTopAltitude() = 0;
+    virtual float wallTopAltitude() = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

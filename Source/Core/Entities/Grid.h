@@ -22,6 +22,7 @@
 #include "Core/Entities/Entity.h"
 #include "Math/MultiPolygon.h"
 #include "Math/Polygon.h"
+#include "Math/UnionTree.h"
 #include "Utilities/Property.h"
 
 namespace arch {
@@ -92,13 +93,10 @@ private:
     // list of each floor polygon (the unselected ones).
     std::vector<arch::NodeList*> mLevelLists;
     std::vector<arch::NodeList*> mFloorLists;
-    // The pairwise merge of the floors, kept from one outline to the next so that a rebuild
-    // redoes only the unions above the floors that changed: a complete binary tree in an
-    // array, node i's children at 2i and 2i + 1, one leaf per node list of the level
-    // (padded with empty ones to a power of two) from index mMergeLeaves on; node 1 holds
-    // the whole union.
-    std::vector<math::MultiPolygon<>> mMergeTree;
-    std::size_t mMergeLeaves = 0;
+    // The pairwise merge of the floors, one area per node list of the level, kept from one
+    // outline to the next so that a rebuild redoes only the unions above the floors that
+    // changed.
+    math::UnionTree mFloorUnion;
 
 public:
     // Dirty counter: which parts show.

@@ -44,19 +44,6 @@ bool holds(const NodeLists& sortedLists, arch::NodeList* list) {
     return std::binary_search(sortedLists.begin(), sortedLists.end(), list);
 }
 
-// The union of two merged parts. A union that fails (it logged a WARNING) keeps both of
-// its operands as they were, so that no floor is lost.
-void unite(const math::MultiPolygon<>& a, const math::MultiPolygon<>& b, math::MultiPolygon<>& out) {
-    out.clear();
-    if (a.empty() || b.empty()) {
-        out = a.empty() ? b : a;
-        return;
-    }
-    if (math::union_(a, b, out)) return;
-    out = a;
-    out.insert(out.end(), b.begin(), b.end());
-}
-
 // The segments P(j) to P(j + 1) of every outer ring, closing each, at height z; holes are
 // not drawn.
 void appendOuterSegments(const math::MultiPolygon<>& areas, float z, std::vector<float>& out) {
@@ -105,42 +92,19 @@ Grid::FloorPolygons Grid::floorWithoutSelectionMultiPolygonsBindingFunction() {
     return floors;
 }
 
-// The floors are merged in pairs, then pairs of pairs, and so on: each floor takes part in
-// a logarithmic number of unions, where adding them one by one to a single growing union
-// makes every step pay again for all the pieces merged so far (with floors apart from one
-// another, a cost that grows with the square of their number). The tree of partial
-// unions is kept, and a rebuild redoes only the unions above leaves whose floor changed
-// (a selected room, an edited wall); a level with another number of node lists is merged
-// afresh. Empty floors contribute nothing.
+// One area per node list of the level, so that a rebuild merges again only above the
+// floors that changed (a selected room, an edited wall); a node list without a floor (a
+// selected one) gives an empty area.
 const math::MultiPolygon<>& Grid::mergeFloors(const FloorPolygons& floors) {
-    std::size_t leaves = 1;
-    while (leaves < mLevelLists.size()) leaves *= 2;
-    const bool fresh = leaves != mMergeLeaves || mMergeTree.size() != 2 * leaves;
-    if (fresh) {
-        mMergeTree.assign(2 * leaves, math::MultiPolygon<>{});
-        mMergeLeaves = leaves;
-    }
-    std::vector<bool> changed(2 * leaves, fresh);
+    mFloorUnion.begin(mLevelLists.size());
     std::size_t next = 0;
-    for (std::size_t i = 0; i < leaves; ++i) {
+    for (std::size_t i = 0; i < mLevelLists.size(); ++i) {
         const math::Polygon<>* floor = nullptr;
-        if (i < mLevelLists.size() && next < mFloorLists.size() && next < floors.size() &&
-            mFloorLists[next] == mLevelLists[i])
+        if (next < mFloorLists.size() && next < floors.size() && mFloorLists[next] == mLevelLists[i])
             floor = &floors[next++];
-        const bool empty = floor == nullptr || floor->outer.empty();
-        math::MultiPolygon<>& leaf = mMergeTree[leaves + i];
-        const bool same = empty ? leaf.empty() : leaf.size() == 1 && leaf.front() == *floor;
-        if (same) continue;
-        leaf.clear();
-        if (!empty) leaf.push_back(*floor);
-        changed[leaves + i] = true;
+        mFloorUnion.setArea(i, floor);
     }
-    for (std::size_t i = leaves - 1; i >= 1; --i) {
-        if (!changed[2 * i] && !changed[2 * i + 1]) continue;
-        unite(mMergeTree[2 * i], mMergeTree[2 * i + 1], mMergeTree[i]);
-        changed[i] = true;
-    }
-    return mMergeTree[1];
+    return mFloorUnion.merge();
 }
 
 std::uint32_t Grid::subEntity3DDirtyBindingFunction() {

@@ -23,6 +23,7 @@
 
 #include "Core/Entities/Entity.h"
 #include "Math/MultiPolygon.h"
+#include "Math/UnionTree.h"
 #include "Utilities/Property.h"
 
 namespace utilities {
@@ -102,11 +103,8 @@ private:
     // outline, in the storey's order.
     std::vector<math::MultiPolygon<>> mHoles;
     // The pairwise merge of the holes, kept from one build to the next so that a rebuild
-    // redoes only the unions above the holes that changed: a complete binary tree in an
-    // array, node i's children at 2i and 2i + 1, one leaf per hole (padded with empty ones
-    // to a power of two) from index mMergeLeaves on; node 1 holds the whole union.
-    std::vector<math::MultiPolygon<>> mMergeTree;
-    std::size_t mMergeLeaves = 0;
+    // redoes only the unions above the holes that changed (a room moved, a pool raised).
+    math::UnionTree mHoleUnion;
 
 public:
     // The environment's ground material name; a change sets the mesh's material.

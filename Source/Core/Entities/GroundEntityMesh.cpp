@@ -98,19 +98,6 @@ bool roomGripPressed() {
     return pressed != nullptr && pressed == scene->roomMoveGrip();
 }
 
-// The union of two merged parts. A union that fails (it logged a WARNING) keeps both of
-// its operands as they were, so that no hole is lost.
-void unite(const math::MultiPolygon<>& a, const math::MultiPolygon<>& b, math::MultiPolygon<>& out) {
-    out.clear();
-    if (a.empty() || b.empty()) {
-        out = a.empty() ? b : a;
-        return;
-    }
-    if (math::union_(a, b, out)) return;
-    out = a;
-    out.insert(out.end(), b.begin(), b.end());
-}
-
 } // namespace
 
 void GroundEntity::buildLimit() {
@@ -164,34 +151,10 @@ void GroundEntity::collectHoles() {
     }
 }
 
-// The holes are merged in pairs, then pairs of pairs, and so on: each hole takes part in a
-// logarithmic number of unions, where adding them one by one to a single growing union
-// makes every step pay again for all the pieces merged so far. The tree of partial unions
-// is kept, and a rebuild redoes only the unions above holes that changed (a room moved, a
-// pool raised); another number of holes is merged afresh.
 const math::MultiPolygon<>& GroundEntity::mergeHoles() {
-    std::size_t leaves = 1;
-    while (leaves < mHoles.size()) leaves *= 2;
-    const bool fresh = leaves != mMergeLeaves || mMergeTree.size() != 2 * leaves;
-    if (fresh) {
-        mMergeTree.assign(2 * leaves, math::MultiPolygon<>{});
-        mMergeLeaves = leaves;
-    }
-    std::vector<bool> changed(2 * leaves, fresh);
-    for (std::size_t i = 0; i < leaves; ++i) {
-        static const math::MultiPolygon<> kNone;
-        const math::MultiPolygon<>& hole = i < mHoles.size() ? mHoles[i] : kNone;
-        math::MultiPolygon<>& leaf = mMergeTree[leaves + i];
-        if (!fresh && leaf == hole) continue;
-        leaf = hole;
-        changed[leaves + i] = true;
-    }
-    for (std::size_t i = leaves - 1; i >= 1; --i) {
-        if (!changed[2 * i] && !changed[2 * i + 1]) continue;
-        unite(mMergeTree[2 * i], mMergeTree[2 * i + 1], mMergeTree[i]);
-        changed[i] = true;
-    }
-    return mMergeTree[1];
+    mHoleUnion.begin(mHoles.size());
+    for (std::size_t i = 0; i < mHoles.size(); ++i) mHoleUnion.setArea(i, mHoles[i]);
+    return mHoleUnion.merge();
 }
 
 std::uint32_t GroundEntity::groundSubEntityDirtyBindingFunction() {

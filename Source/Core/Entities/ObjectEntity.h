@@ -52,6 +52,7 @@ enum EWallSide : std::int32_t;
 
 namespace engine3D {
 class Light;
+class Material;
 class Mesh;
 class SceneNode;
 } // namespace engine3D
@@ -277,8 +278,6 @@ private:
 
     // Material assignment (ObjectEntityMaterials.cpp).
     MaterialMap materialNamesBindingFunction();
-    void assignMaterial(SubEntity& part, const MaterialMap& map, const std::string& typeName,
-                        bool printableNames);
 
     // The object the entity listens to (its bound object, kept for the last call).
     arch::Object* mListenedObject = nullptr;
@@ -301,6 +300,32 @@ private:
     // The wall side last seen, kept for when the object leaves its wall.
     arch::EWallSide mWallSideSeen{};
     bool mWallSideSeenComputed = false;
+
+    // What a material part was given at the last map change, so that the next change
+    // refills only the parts whose material it changes (ObjectEntityMaterials.cpp).
+    struct AssignedMaterial {
+        // Resolved for mResolvedKeys, mResolvedTypeName and mResolvedPrintable: whether the
+        // part takes a material at all (a solid), and the position in the map of the key it
+        // takes it from (-1: none).
+        bool solid = false;
+        std::ptrdiff_t key = -1;
+        // The material copied into its material at the last fill (the manager's prototype
+        // or the model's own, held so that no other material can take its address), and
+        // whether it was the model's own: the part is skipped while the map still leads to
+        // it. None: always filled again.
+        std::shared_ptr<engine3D::Material> source;
+        bool fromOwn = false;
+    };
+    // Gives material part `index` its material from the map value `value` (empty: none),
+    // unless the fill would copy the same material as last time.
+    void assignMaterial(std::size_t index, const std::string& value);
+    // One record per material part, in order; the map keys, model and naming they were
+    // resolved for.
+    std::vector<AssignedMaterial> mAssignedMaterials;
+    // The keys, each as its length in four bytes then its characters.
+    std::string mResolvedKeys;
+    std::string mResolvedTypeName;
+    bool mResolvedPrintable = false;
 
 public:
     // The object's position minus the pressed point while the user drags it; zero otherwise.

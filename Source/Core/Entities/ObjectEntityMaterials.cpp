@@ -1,10 +1,20 @@
 // The object entity's materials: the material map as a property, the key matcher, and
 // the assignment of a material to every material part when the map changes.
+//
+// A map change usually changes one part's material (the user dressed one cushion): every
+// part keeps a record of what it was given, and only the parts whose record no longer
+// holds are filled again, so that a house of many objects does not walk every part's
+// material at each change.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Architecture/Objects/Object.h"
 #include "Core/Catalogue/ModelMaterialAliasTable.h"
@@ -12,6 +22,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Materials/MaterialFiles.h"
 #include "Engine3D/Materials/MaterialManager.h"
 #include "Engine3D/Render/MeshKind.h"
 #include "Platform/Logger.h"
@@ -47,6 +58,52 @@ bool namesPrintableParts(std::int32_t state) {
 std::int32_t perspectiveCameraState() {
     EditorCamera* camera = EditorCamera::getInstance();
     return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
+}
+
+// The part's name as the map and the model's rules know it.
+std::string nameInMap(const SubEntity& part, bool printableNames) {
+    return printableNames ? utilities::StringHelper::trim(part.name(), "_printable") : part.name();
+}
+
+// The material a fill with `value` copies into the part as things stand: the manager's
+// cached prototype of the value, or for no value the model's own material, else the
+// fallback's prototype. Null when the manager holds no prototype it would copy for sure
+// (not read yet, read from a project's package, not a plain name, not loadable): such a
+// part is always filled again, as is one whose prototype was replaced, so that a material
+// read again (a project reopened, a material imported anew) never leaves a part with the
+// old one.
+std::shared_ptr<engine3D::Material> sourceOf(const SubEntity& part, const std::string& value) {
+    engine3D::MaterialManager& materials = engine3D::MaterialManager::instance();
+    if (!value.empty()) {
+        if (!engine3D::MaterialFiles::isPlainFileName(value)) return nullptr;
+        // The manager's key of the file name `value` + ".mat" is the value itself.
+        return materials.findMaterial(value);
+    }
+    if (const SubEntity::MaterialPtr& own = part.alternateMaterial()) return own;
+    static const std::string kFallbackKey = engine3D::MaterialFiles::cacheKey(kFallbackMaterial);
+    return materials.findMaterial(kFallbackKey);
+}
+
+// The map's keys in one text, each as its length in four bytes then its characters: one
+// block to keep and compare per entity.
+void appendKey(std::string& keys, const std::string& key) {
+    const auto length = static_cast<std::uint32_t>(key.size());
+    keys.append(reinterpret_cast<const char*>(&length), sizeof length);
+    keys.append(key);
+}
+
+bool sameKeys(const ObjectEntity::MaterialMap& map, const std::string& keys) {
+    std::size_t at = 0;
+    for (const auto& entry : map) {
+        const std::string& key = entry.first;
+        std::uint32_t length = 0;
+        if (keys.size() - at < sizeof length) return false;
+        std::memcpy(&length, keys.data() + at, sizeof length);
+        at += sizeof length;
+        if (length != key.size() || keys.compare(at, length, key) != 0) return false;
+        at += length;
+    }
+    return at == keys.size();
 }
 
 } // namespace
@@ -96,38 +153,77 @@ void ObjectEntity::onMaterialNamesChanged() {
         for (const SubEntity* part : mMaterialSubEntities)
             VMR_LOG_INFO("subEntityName %s", part->name().c_str());
     const bool printable = namesPrintableParts(perspectiveCameraState());
-    for (SubEntity* part : mMaterialSubEntities) assignMaterial(*part, map, typeName, printable);
+
+    // Which key each part takes depends on the map's keys, the model and the naming only:
+    // it is resolved again when one of them changed.
+    const bool fresh = mAssignedMaterials.size() != mMaterialSubEntities.size();
+    if (fresh) mAssignedMaterials.assign(mMaterialSubEntities.size(), AssignedMaterial{});
+    if (fresh || typeName != mResolvedTypeName || printable != mResolvedPrintable ||
+        !sameKeys(map, mResolvedKeys)) {
+        for (std::size_t i = 0; i < mMaterialSubEntities.size(); ++i) {
+            AssignedMaterial& record = mAssignedMaterials[i];
+            const std::string name = nameInMap(*mMaterialSubEntities[i], printable);
+            // Plan symbols and the "i_" parts keep what the model gave them.
+            record.solid = engine3D::meshKindFromName(name) == engine3D::kMeshKindSolid;
+            record.key = -1;
+            if (!record.solid) continue;
+            const std::optional<std::string> key = ModelMaterialAliasTable::instance().resolveSlot(
+                typeName, name, [&map](const std::string& slot) { return findMaterialKey(map, slot); });
+            const auto entry = key ? map.find(*key) : map.end();
+            if (entry != map.end()) record.key = std::distance(map.begin(), entry);
+        }
+        mResolvedKeys.clear();
+        for (const auto& entry : map) appendKey(mResolvedKeys, entry.first);
+        mResolvedTypeName = typeName;
+        mResolvedPrintable = printable;
+    }
+    // The values by the position of their key, so that a part finds its value without
+    // comparing names.
+    std::vector<const std::string*> values;
+    values.reserve(map.size());
+    for (const auto& entry : map) values.push_back(&entry.second);
+    static const std::string kNoValue;
+    for (std::size_t i = 0; i < mMaterialSubEntities.size(); ++i) {
+        const AssignedMaterial& record = mAssignedMaterials[i];
+        if (record.solid)
+            assignMaterial(i, record.key >= 0 ? *values[static_cast<std::size_t>(record.key)] : kNoValue);
+    }
     // The highlight is applied again to the new materials.
     renderingStateDirtyBinding.setDirty();
 }
 
-void ObjectEntity::assignMaterial(SubEntity& part, const MaterialMap& map, const std::string& typeName,
-                                  bool printableNames) {
-    const std::string name =
-        printableNames ? utilities::StringHelper::trim(part.name(), "_printable") : part.name();
-    // Plan symbols and the "i_" parts keep what the model gave them.
-    if (engine3D::meshKindFromName(name) != engine3D::kMeshKindSolid) return;
+void ObjectEntity::assignMaterial(std::size_t index, const std::string& value) {
+    AssignedMaterial& record = mAssignedMaterials[index];
+    // The fill would copy the same material as last time into the part's material, which
+    // is its own for its whole life and filled only here: nothing to do. (Two values that
+    // lead to one material fill alike.) The model's own material is made with the part and
+    // never replaced, so a part that took it needs no look at the part again.
+    if (record.source != nullptr) {
+        if (value.empty() && record.fromOwn) return;
+        if (sourceOf(*mMaterialSubEntities[index], value).get() == record.source.get()) return;
+    }
+    SubEntity& part = *mMaterialSubEntities[index];
 
-    const std::optional<std::string> key = ModelMaterialAliasTable::instance().resolveSlot(
-        typeName, name, [&map](const std::string& partName) { return findMaterialKey(map, partName); });
-    const auto entry = key ? map.find(*key) : map.end();
     engine3D::MaterialManager& materials = engine3D::MaterialManager::instance();
     const MaterialPtr material = part.material();
-    if (entry != map.end() && !entry->second.empty()) {
+    if (!value.empty()) {
         // The name comes from a stored project: the manager refuses one that is not a plain
         // file name, and the part then keeps the model's material below.
-        materials.getMaterial(entry->second + ".mat", material);
+        materials.getMaterial(value + ".mat", material);
         if (material->getName().empty())
-            VMR_LOG_INFO("Can't load material \"%s\" of sub entity \"%s\"", entry->second.c_str(),
+            VMR_LOG_INFO("Can't load material \"%s\" of sub entity \"%s\"", value.c_str(),
                          part.name().c_str());
     } else {
         material->reset();
     }
-    if (!material->getName().empty()) return;
-    if (const MaterialPtr& own = part.alternateMaterial())
-        material->copyFrom(*own);
-    else
-        materials.getMaterial(kFallbackMaterial, material);
+    if (material->getName().empty()) {
+        if (const MaterialPtr& own = part.alternateMaterial())
+            material->copyFrom(*own);
+        else
+            materials.getMaterial(kFallbackMaterial, material);
+    }
+    record.source = sourceOf(part, value);
+    record.fromOwn = value.empty() && part.alternateMaterial() != nullptr;
 }
 
 } // namespace core

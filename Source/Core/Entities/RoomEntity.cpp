@@ -4,12 +4,15 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EntityTools.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TextEntity.h"
@@ -213,21 +216,46 @@ void RoomEntity::onDetached() {
     StructureEntity::onDetached();
 }
 
-bool RoomEntity::dragEntered(SubEntity* sub, const math::Vector3<float>& point, const MaterialPtr& material,
+// A material dragged over a surface shows on it at once, inside a command group that the
+// drop keeps as one undo step and leaving the surface cancels. A quiet call (a drag the
+// catalogue only probes) changes nothing.
+bool RoomEntity::dragEntered(SubEntity* sub, const math::Vector3<float>&, const MaterialPtr& material,
                              bool quiet) {
-    return StructureEntity::dragEntered(sub, point, material, quiet);
+    if (quiet) return true;
+    if (isSelected())
+        if (EntityTools* tools = EntityTools::getInstance()) tools->clearSelection();
+    EditorHost* host = EditorHost::getInstance();
+    if (host != nullptr)
+        mDropCommandGroup =
+            host->beginCommandGroup("RoomEntity::dragEntered eDraggedDataTypeMaterial", false);
+    arch::Room* bound = room();
+    if (bound == nullptr || sub == nullptr || !material) return true;
+    using Setter = void (arch::Room::*)(const std::string&, bool);
+    static const std::pair<const char*, Setter> kSetters[] = {
+        {kFloor, &arch::Room::setFloorMaterial},
+        {kCeiling, &arch::Room::setCeilingMaterial},
+        {kTopSlabTop, &arch::Room::setTopSlabTopMaterial},
+        {kBottomSlabBottom, &arch::Room::setBottomSlabBottomMaterial},
+        {kTopSlabOpenings, &arch::Room::setTopSlabOpeningsMaterial},
+        {kBottomSlabOpenings, &arch::Room::setBottomSlabOpeningsMaterial},
+    };
+    for (const auto& [part, setter] : kSetters)
+        if (sub->name() == part) (bound->*setter)(material->getName(), true);
+    return true;
 }
 
-void RoomEntity::dragExited(SubEntity* sub, const math::Vector3<float>& point, const MaterialPtr& material,
-                            bool quiet) {
+void RoomEntity::dragExited(SubEntity*, const math::Vector3<float>&, const MaterialPtr&, bool quiet) {
+    if (quiet) return;
+    if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
     mDropCommandGroup = nullptr;
-    StructureEntity::dragExited(sub, point, material, quiet);
 }
 
 void RoomEntity::dropped(SubEntity* sub, const math::Vector3<float>& point, const MaterialPtr& material,
                          bool quiet) {
+    if (quiet) return;
+    if (EditorHost* host = EditorHost::getInstance()) host->endCommandGroup();
     mDropCommandGroup = nullptr;
-    StructureEntity::dropped(sub, point, material, quiet);
+    StructureEntity::dropped(sub, point, material, false);
 }
 
 void RoomEntity::dragMoved(SubEntity*, const math::Vector3<float>&, const MaterialPtr&, bool) {}

@@ -127,6 +127,11 @@ public:
     // The part of that name; null when the entity has none.
     SubEntity* subEntity(const std::string& name) const;
 
+    // Whether a floor may close the top of the slab it stands on: no outline of it crosses
+    // itself, and each encloses more than a sliver. A floor that fails hides none of the
+    // slab, since its area cannot be trusted.
+    static bool isSoundFloor(const MultiPolygon2D& floor);
+
     // The name for a new room (or terrain) of the current site's storey: the localised word
     // and the first counter from 01 that no room of the same kind bears ("Room 01").
     static std::string defaultName(bool terrain);
@@ -153,10 +158,15 @@ private:
 
     // The drawing's bindings and handlers (RoomEntityDrawing.cpp).
     std::uint32_t textDirtyBinding();
+    std::uint32_t labelScaleDirtyBinding();
     std::uint32_t subEntititesVisibleDirtyBinding();
     std::uint32_t fillSubEntityDirtyBinding();
+    // The fill's triangles and the cut-outs' outline segments, at the floor's height.
+    std::vector<math::Vector3<float>> planFillBinding();
+    std::vector<math::Vector3<float>> planOutlinesBinding();
     std::uint32_t threeDSubEntitiesDirtyBinding();
     std::uint32_t renderingStateDirtyBinding();
+    bool isSecond3DViewBinding();
     MultiPolygon2D floorObjectsBooleansBinding();
     MultiPolygon2D ceilingObjectsBooleansBinding();
     std::string floorMaterialBinding();
@@ -197,6 +207,10 @@ private:
                        const math::Vector3<float>* normal);
     static void appendOpeningSides(const MultiPolygon2D& cutOuts, const MultiPolygon2D& inside, float top,
                                    float bottom, std::vector<math::Vector3<float>>& out);
+    // The outlines of the two slab faces, less what the rooms around cover
+    // (RoomEntitySlabFaces.cpp).
+    MultiPolygon2D bottomSlabFaceBinding();
+    MultiPolygon2D topSlabFaceBinding();
     // Makes the part's renderable (empty, from `emptyStorage`) while the part is shown and
     // none exists; destroys its renderables while it is hidden (RoomEntitySurfaces.cpp).
     void ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
@@ -208,6 +222,10 @@ private:
     engine3D::SceneNode* mLabelTextNode = nullptr;
     TextEntity* mLabel = nullptr;
     SubEntity* mFloorThickness = nullptr;
+    // What the plan's fill and strokes last received, and whether they received anything.
+    std::vector<math::Vector3<float>> mDrawnFill;
+    std::vector<math::Vector3<float>> mDrawnOutlines;
+    bool mPlanDrawn = false;
     // Open while a material is dragged over the room; not owned.
     utilities::UndoCommandGroup* mDropCommandGroup = nullptr;
 
@@ -216,9 +234,13 @@ public:
     utilities::Property<EEditionModeState, RoomEntity, &RoomEntity::editionModeStateBinding,
                         &RoomEntity::onEditionModeStateChanged>
         editionModeState{this};
-    // Dirty counter: the label's text, place, scale and visibility.
+    // Dirty counter: the label's text, place and visibility.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::textDirtyBinding, &RoomEntity::emptySlot>
         textDirty{this};
+    // Dirty counter: the label's scale, which keeps its size on screen.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelScaleDirtyBinding,
+                        &RoomEntity::emptySlot>
+        labelScaleDirty{this};
     // Where the room lies against the level the user works on.
     utilities::Property<VisibilityByCurrentStoreyAltitude, RoomEntity,
                         &RoomEntity::visibilityByCurrentStoreyAltitudeBinding, &RoomEntity::emptySlot>
@@ -230,6 +252,13 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::subEntititesVisibleDirtyBinding,
                         &RoomEntity::emptySlot>
         subEntititesVisibleDirty{this};
+    // What the plan fill and its opening strokes show; computed when the plan is drawn.
+    utilities::Property<std::vector<math::Vector3<float>>, RoomEntity, &RoomEntity::planFillBinding,
+                        &RoomEntity::emptySlot>
+        planFill{this};
+    utilities::Property<std::vector<math::Vector3<float>>, RoomEntity, &RoomEntity::planOutlinesBinding,
+                        &RoomEntity::emptySlot>
+        planOutlines{this};
     // Dirty counter: the plan fill and its opening strokes.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::fillSubEntityDirtyBinding,
                         &RoomEntity::emptySlot>
@@ -238,6 +267,10 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDSubEntitiesDirtyBinding,
                         &RoomEntity::emptySlot>
         threeDSubEntitiesDirty{this};
+    // Whether the second 3D view is shown: all the colours ask of the edition mode, so that
+    // switching between the plan and 3D leaves them as they are.
+    utilities::Property<bool, RoomEntity, &RoomEntity::isSecond3DViewBinding, &RoomEntity::emptySlot>
+        isSecond3DView{this};
     // Dirty counter: highlight, colours and line width.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::renderingStateDirtyBinding,
                         &RoomEntity::emptySlot>
@@ -249,6 +282,14 @@ public:
     utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::ceilingObjectsBooleansBinding,
                         &RoomEntity::emptySlot>
         ceilingObjectsBooleans{this};
+    // The underside of the floor slab less where rooms below close it, and the top of the
+    // top slab less where rooms above or beside cover it; what the 3D meshes of both
+    // faces start from.
+    utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::bottomSlabFaceBinding,
+                        &RoomEntity::emptySlot>
+        bottomSlabFace{this};
+    utilities::Property<MultiPolygon2D, RoomEntity, &RoomEntity::topSlabFaceBinding, &RoomEntity::emptySlot>
+        topSlabFace{this};
     // The material names of the six 3D surfaces.
     utilities::Property<std::string, RoomEntity, &RoomEntity::floorMaterialBinding,
                         &RoomEntity::onFloorMaterialChanged>

@@ -1,6 +1,8 @@
 // The room entity's 3D meshes: the floor, the underside of the floor slab, the ceiling,
 // the top of the top slab, and the sides of the openings objects cut through both slabs.
-// Every mesh is cut by the objects' boolean volumes around the room before upload.
+// Every mesh is cut by the objects' boolean volumes around the room before upload. The
+// outlines of both slab faces, less what the rooms around cover, come from
+// RoomEntitySlabFaces.cpp.
 
 #include <GLES3/gl3.h>
 
@@ -9,7 +11,6 @@
 
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Walls/NodeList.h"
-#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -20,7 +21,6 @@
 #include "Engine3D/Render/VertexData.h"
 #include "Math/PolygonBooleans.h"
 #include "Math/PolygonMeasures.h"
-#include "Math/PolygonPredicates.h"
 #include "Math/RingOperations.h"
 #include "Math/Transform3.h"
 #include "Math/TriangleSets.h"
@@ -34,8 +34,6 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 using Triangles = std::vector<math::Triangle2<float>>;
 
-// Levels closer than this count as one.
-constexpr float kLevelTolerance = 0.001f;
 // The floor of a room being dragged floats this much above its neighbours' floors.
 constexpr float kDraggedFloorLift = 0.01f;
 // Consecutive outline points closer than this are one.
@@ -207,7 +205,6 @@ std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
     const MultiPolygon2D& geometry = bound->geometry();
     const MultiPolygon2D& floorCuts = floorObjectsBooleans.get();
     const MultiPolygon2D& ceilingCuts = ceilingObjectsBooleans.get();
-    ArchitectureSite* site = architectureSite();
 
     // The objects' cut volumes around the room.
     Scratch& s = scratch();
@@ -236,28 +233,9 @@ std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
     SubEntity* bottomSlabBottom = subEntity(kBottomSlabBottom);
     SubEntity* bottomSlabOpenings = subEntity(kBottomSlabOpenings);
     if (bottomSlabBottom->isVisible() || bottomSlabOpenings->isVisible()) {
-        MultiPolygon2D slab{bound->bottomSlabGeometry()};
         const float underside = a - tb;
-        if (!dragged && site != nullptr) {
-            for (arch::NodeList* list : collidingNodeListsQuery.collidingElements.get()) {
-                arch::Room* other = list->contourRoom();
-                if (other == nullptr || other == bound || other->contour() == nullptr) continue;
-                const float otherAltitude = other->contour()->altitude();
-                RoomEntity* otherEntity = site->roomEntityOf(other);
-                const bool ceilingShown =
-                    otherEntity != nullptr ? otherEntity->isCeilingVisible.get() : other->isCeilingVisible();
-                const bool closedByCeiling =
-                    ceilingShown && std::fabs(otherAltitude + other->height() - underside) <= kLevelTolerance;
-                const bool sameUnderside =
-                    std::fabs(otherAltitude - other->bottomSlabThickness() - underside) <= kLevelTolerance;
-                if (!closedByCeiling && !sameUnderside) continue;
-                s.second.clear();
-                if (math::difference(slab, math::Polygon<>{list->polygon(), {}}, s.second))
-                    slab.swap(s.second);
-            }
-        }
         if (bottomSlabBottom->isVisible()) {
-            subtract(slab, floorCuts, s.first);
+            subtract(bottomSlabFace.get(), floorCuts, s.first);
             s.triangles.clear();
             math::triangulateMultiPolygon(s.first, s.triangles);
             emitTriangles(s.triangles, underside, true, s.positions);
@@ -285,44 +263,7 @@ std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
     SubEntity* topSlabOpenings = subEntity(kTopSlabOpenings);
     if (topSlabTop->isVisible() || topSlabOpenings->isVisible()) {
         const float slabTop = a + h + tt;
-        MultiPolygon2D covered;
-        if (!dragged && site != nullptr) {
-            const std::vector<arch::NodeList*>& lists = collidingNodeListsQuery.collidingElements.get();
-            const auto unite = [&](const MultiPolygon2D& area) {
-                if (area.empty()) return;
-                if (covered.empty()) {
-                    covered = area;
-                    return;
-                }
-                s.second.clear();
-                if (math::union_(covered, area, s.second)) covered.swap(s.second);
-            };
-            for (arch::NodeList* list : lists) {
-                arch::Room* other = list->contourRoom();
-                if (other == nullptr || other == bound || other->contour() == nullptr) continue;
-                RoomEntity* otherEntity = site->roomEntityOf(other);
-                if (otherEntity == nullptr || !otherEntity->isCeilingVisible.get()) continue;
-                const float otherCeiling = other->contour()->altitude() + other->height();
-                const float otherTop = otherCeiling + other->topSlabThickness();
-                if (otherTop == slabTop)
-                    unite(other->geometry());
-                else if (otherCeiling < slabTop && slabTop < otherTop)
-                    unite(other->outdoorGeometry());
-            }
-            for (arch::NodeList* list : lists) {
-                arch::Room* other = list->contourRoom();
-                if (other == nullptr || other == bound || other->contour() == nullptr) continue;
-                if (std::fabs(other->contour()->altitude() - slabTop) > kLevelTolerance) continue;
-                const MultiPolygon2D& floor = other->geometry();
-                bool sound = true;
-                for (const math::Polygon<>& polygon : floor)
-                    sound = sound && !math::isSelfIntersecting(polygon.outer, kLevelTolerance) &&
-                            polygon.outer.signedArea() > kSliverArea;
-                if (sound) unite(floor);
-            }
-        }
-        MultiPolygon2D slab;
-        subtract(MultiPolygon2D{bound->topSlabGeometry()}, covered, slab);
+        const MultiPolygon2D& slab = topSlabFace.get();
 
         if (topSlabTop->isVisible()) {
             subtract(slab, ceilingCuts, s.first);

@@ -144,6 +144,7 @@ void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     editionModeState.get();
     isTerrain.get();
     textDirty.get();
+    labelScaleDirty.get();
     subEntititesVisibleDirty.get();
     fillSubEntityDirty.get();
     floorMaterial.get();

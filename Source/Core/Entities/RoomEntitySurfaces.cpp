@@ -214,9 +214,15 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     fill->setVisible(shown && mode == arch::eEditionModePlan && exportShown && capturing != eCapturing3D &&
                      capturing != eCapturingPlan);
     strokes->setVisible(!floorObjectsBooleans.get().empty() && fill->isVisible());
-    const char* fillProgram = mode == arch::eEditionModeSecond3D ? "auto 3D" : "DiffuseColor";
+    // The second 3D view draws the fill lit and opaque, like the floor; elsewhere the fill
+    // and the floor may blend, the strokes never do.
+    const bool second3D = mode == arch::eEditionModeSecond3D;
+    const char* fillProgram = second3D ? "auto 3D" : "DiffuseColor";
     fill->material()->setShaderProgram(fillProgram);
     strokes->material()->setShaderProgram(fillProgram);
+    fill->material()->setAllowTransparency(second3D ? 0 : 1);
+    strokes->material()->setAllowTransparency(0);
+    subEntity(kFloor)->material()->setAllowTransparency(second3D ? 0 : 1);
 
     // The ceiling and the top slab.
     if (mode == arch::eEditionModePlan) {

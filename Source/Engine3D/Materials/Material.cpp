@@ -428,6 +428,8 @@ void Material::setShadowMapCount(int32_t count) {
 }
 
 void Material::setAllowTransparency(int32_t allow) {
+    // Entities set it whenever their view changes: an unchanged value keeps the program.
+    if (allow == mState.allowTransparency) return;
     mState.allowTransparency = allow;
     markProgramDirty();
 }

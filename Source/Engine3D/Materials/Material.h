@@ -195,6 +195,8 @@ public:
     int32_t getPointLightCount() const { return mState.pointLightCount; }
     void setShadowMapCount(int32_t count);
     int32_t getShadowMapCount() const { return mState.shadowMapCount; }
+    // The automatic program's transparency switch: any value but 1 builds it opaque. A
+    // change marks the program for re-selection.
     void setAllowTransparency(int32_t allow);
     int32_t getAllowTransparency() const { return mState.allowTransparency; }
     // Changes the type without applying the transparency rule.

@@ -130,6 +130,32 @@ TEST_F(LightingProgramGL, AnExplicitProgramSurvivesTheVariantChoice) {
     EXPECT_EQ(material.getShaderProgram(), explicitProgram);
 }
 
+// The transparency switch: off builds the opaque variant, and only a change of it makes
+// the material choose again.
+TEST_F(LightingProgramGL, TheTransparencySwitchChoosesTheOpaqueVariantOnlyWhenItChanges) {
+    engine->setFeatureFlags(0);
+    std::shared_ptr<Material> material = autoMaterial();
+    const auto defines = [&material] {
+        return ShaderProgramManager::makeLightingDefines(
+            ShaderProgramManager::makeLightingKey(*material, Material::kAuto3DMask));
+    };
+    EXPECT_EQ(defines().find("#define NO_TRANSPARENCY\n"), std::string::npos);
+    ShaderProgram* blending = variantOf(*material);
+
+    material->setAllowTransparency(0);
+    EXPECT_TRUE(material->isShaderProgramDirty());
+    EXPECT_NE(defines().find("#define NO_TRANSPARENCY\n"), std::string::npos);
+    ShaderProgram* opaque = variantOf(*material);
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_TRUE(opaque->isLinked());
+    EXPECT_NE(opaque, blending);
+
+    material->setAllowTransparency(0);
+    EXPECT_FALSE(material->isShaderProgramDirty()) << "unchanged";
+    material->setAllowTransparency(1);
+    EXPECT_EQ(variantOf(*material), blending);
+}
+
 TEST_F(LightingProgramGL, AnUnknownFilterIsDrawnWithoutOneAndWarned) {
     std::shared_ptr<Material> material = autoMaterial();
     material->setFilter(9);

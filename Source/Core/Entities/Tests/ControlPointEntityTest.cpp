@@ -205,6 +205,49 @@ TEST_F(ControlPointEntity, TheGripStandsOnTheSelectedBaseOrTopAsThePathShowsWall
     }
 }
 
+TEST_F(ControlPointEntity, ASelectedPathRaisesTheGripOnlyOverAStructureSelectedThroughThePoint) {
+    // A path (0, 0) - (4, 0) - (8, 0) at altitude 1: its near piece runs through the point,
+    // its far piece does not, and selecting either selects the path.
+    arch::NodeList* path = plan.list(1.0f);
+    plan.node(path, {0.0f, 0.0f});
+    plan.node(path, {4.0f, 0.0f});
+    plan.node(path, {8.0f, 0.0f});
+    arch::ControlPoint* point = startOf(path);
+    arch::Room* room =
+        model_test::roomOn(world.storey(), plan, 0.5f, 4.0f, {{0, 0}, {0, -4}, {-4, -4}, {-4, 0}}, {point});
+    hideWalls(*room->contour());
+    arch::Wall* nearPiece = wallAt(point, 1.0f);
+    arch::Wall* farPiece = nullptr;
+    for (arch::Wall* wall : path->firstNode()->nextNode()->controlPoint()->walls())
+        if (wall != nearPiece) farPiece = wall;
+    ASSERT_NE(farPiece, nullptr);
+    core::ControlPointEntity& entity = entityOf(point);
+    editorCamera.perspectiveCameraState.set(9);
+
+    struct Case {
+        const char* name;
+        std::vector<arch::Element*> selected;
+        float altitude;
+    };
+    const std::vector<Case> cases{
+        {"the far piece: the path is selected, nothing through the point", {farPiece}, 0.0f},
+        {"the room, its walls hidden: its base", {room}, 0.5f},
+        // The room stays selected: only the selection's paths tell the grip to rise.
+        {"the room and the far piece: the path through the point shows walls", {room, farPiece}, 4.5f},
+        {"the far piece alone again", {farPiece}, 0.0f},
+        {"both pieces: the near one's top", {farPiece, nearPiece}, 1.0f + nearPiece->height()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.tools.clearSelection();
+        for (arch::Element* element : c.selected) world.tools.select(element);
+        frame(arch::eEditionMode3D);
+        EXPECT_FLOAT_EQ(entity.gripAltitudeBinding.get(), c.altitude);
+        EXPECT_FLOAT_EQ(entity.node()->transform.get().position.z, c.altitude + 0.02f);
+        EXPECT_EQ(entity.isVisible(), c.altitude != 0.0f);
+    }
+}
+
 TEST_F(ControlPointEntity, ThePlanShowsTheFlatGripTheOtherViewsBothACaptureNeither) {
     arch::ControlPoint* point = startOf(wallPath(0.0f));
     core::ControlPointEntity& entity = entityOf(point);

@@ -2,10 +2,12 @@
 // taking a key only when it is the one that matches), the material each part ends with
 // (the map's, the model's own, or the fallback), names of export states, materials that
 // do not load or that name files outside the materials, older part names through the
-// catalogue's alias table, and the log lines of the traced model.
+// catalogue's alias table, the log lines of the traced model, and which parts a map change
+// fills again.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "Core/Entities/Tests/ObjectEntityTestSupport.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Materials/MaterialManager.h"
 #include "Platform/LogCapture.h"
 
 namespace {
@@ -122,6 +125,38 @@ TEST_F(ObjectEntityMaterials, APartTakesTheMapsMaterialElseTheModelsElseTheFallb
     EXPECT_EQ(materialOf(entity, "sofa_seat"), "test_sofa___Fabric");
     EXPECT_EQ(materialOf(entity, "sofa_back"), "test_sofa___Fabric");
     EXPECT_TRUE(host->history.children().empty());
+}
+
+TEST_F(ObjectEntityMaterials, AMapChangeFillsThePartsItMovesAndThoseWhoseMaterialWasReadAgain) {
+    using Colour = math::Vector4<float>;
+    writeMaterial(flatMaterial("velmora_test_reread", 0.0f, 1.0f, 0.0f));
+    ObjectEntity& entity =
+        sofaWith({{"sofa_seat", "velmora_test_reread"}, {"sofa_bare", "velmora_test_reread"}});
+    ASSERT_EQ(part(entity, "sofa_seat")->material()->getDiffuseColor(), (Colour{0, 1, 0, 1}));
+
+    // The material is read again under the same name (a project reopened, a material
+    // imported anew): a change of another part's entry gives the new one to every part
+    // that names it, though their entries did not change.
+    engine3D::MaterialManager& materials = engine3D::MaterialManager::instance();
+    const std::shared_ptr<engine3D::Material> reread = std::make_shared<engine3D::Material>();
+    reread->copyFrom(*part(entity, "sofa_seat")->material());
+    reread->setDiffuseColor({0.0f, 0.0f, 1.0f, 1.0f});
+    materials.addMaterial(reread);
+    sofaWith({{"sofa_seat", "velmora_test_reread"},
+              {"sofa_bare", "velmora_test_reread"},
+              {"sofa_back", "velmora_test_red"}});
+    EXPECT_EQ(materialOf(entity, "sofa_back"), "velmora_test_red");
+    for (const char* name : {"sofa_seat", "sofa_bare"})
+        EXPECT_EQ(part(entity, name)->material()->getDiffuseColor(), (Colour{0, 0, 1, 1})) << name;
+    materials.forgetMaterial(reread.get());
+
+    // A new key changes which entry a part takes, though no value changed: "Sofa_Seat" is
+    // the seat's entry only while no key equals its name.
+    sofaWith({{"Sofa_Seat", "velmora_test_red"}});
+    EXPECT_EQ(materialOf(entity, "sofa_seat"), "velmora_test_red");
+    sofaWith({{"Sofa_Seat", "velmora_test_red"}, {"sofa_seat", ""}});
+    EXPECT_EQ(materialOf(entity, "sofa_seat"), "test_sofa___Fabric");
+    EXPECT_EQ(materialOf(entity, "sofa_bare"), "beige_006");
 }
 
 TEST_F(ObjectEntityMaterials, PrintablePartsTakeTheirBasePartsMaterialInTheExportStates) {

@@ -1,6 +1,8 @@
 // What objects cut out of a room's slabs: which objects count against the slab's levels,
-// which of their volumes, and where the candidates come from while the room is dragged.
+// which of their volumes, where the candidates come from while the room is dragged, and
+// how the cut-outs show in the 3D meshes and in the plan's fill and outlines.
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -263,10 +265,7 @@ TEST_F(RoomEntityCutOuts, RendersTheFloorAroundTheOpeningAndTheCeilingFromInside
     arch::Room* kitchen = room(0, 0, 4, 4);
     kitchen->setBottomSlabThicknessWithoutCommand(0.2f);
     RoomEntity* entity = entityOf(kitchen);
-    std::vector<arch::Wall*> walls;
-    kitchen->walls(walls, true);
-    for (arch::Wall* wall : walls)
-        if (core::WallEntity* wallEntity = site->wallEntityOf(wall)) wallEntity->setVisible(false);
+    hideWallsOf(kitchen);
     place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 2.0f, 2.0f, -0.5f);
     for (arch::Object* object : storey().objects()) site->objectEntityOf(object)->setVisible(false);
     frame(arch::eEditionMode3D);
@@ -295,6 +294,86 @@ TEST_F(RoomEntityCutOuts, RendersTheFloorAroundTheOpeningAndTheCeilingFromInside
     const engine3D::testing::Rgba ceilingSeen = draw().at(kSize / 2, kSize / 2);
     EXPECT_GT(ceilingSeen[1], 200);
     EXPECT_LT(ceilingSeen[0], 50);
+}
+
+// In the plan the fill is the floor less the cut-out, at the floor's height, and the
+// cut-out's outline is drawn over it as a closed loop. Outside the plan both stay as they
+// were.
+TEST_F(RoomEntityCutOuts, PlanFillLeavesTheCutOutAndOutlinesItAsAClosedLoop) {
+    arch::Room* kitchen = room(0, 0, 4, 4, 0.5f);
+    kitchen->contour()->setAltitudeWithoutCommand(0.0f);
+    RoomEntity* entity = entityOf(kitchen);
+    place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 2.0f, 2.0f, -0.5f);
+    frame(arch::eEditionModePlan);
+
+    const double fillArea = area(kitchen->fillGeometry());
+    const std::vector<Vec3> fill = trianglesOf(entity, RoomEntity::kFill);
+    EXPECT_NEAR(upwardArea(fill), fillArea - 1.0, 1e-4);
+    for (const Vec3& p : fill) EXPECT_FLOAT_EQ(p.z, 0.0f);
+
+    core::SubEntity* strokes = entity->subEntity(RoomEntity::kFillOpeningsStrokes);
+    ASSERT_EQ(strokes->renderables().size(), 1u);
+    engine3D::Renderable* lines = strokes->renderables()[0];
+    EXPECT_EQ(lines->getRenderLayers(), 8u);
+    EXPECT_EQ(lines->sortOrder, 5u);
+    EXPECT_TRUE(lines->isEnabled());
+    EXPECT_FALSE(lines->isPickable());
+    EXPECT_EQ(lines->getVertexData()->getPrimitiveMode(), static_cast<GLenum>(GL_LINES));
+    const std::vector<Vec3> ends = trianglesOf(entity, RoomEntity::kFillOpeningsStrokes);
+    const math::Ring2<float>& outline = entity->floorObjectsBooleans.get().at(0).outer;
+    ASSERT_EQ(ends.size(), 2 * outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const math::Vector2<float>& from = outline[i];
+        const math::Vector2<float>& to = outline[(i + 1) % outline.size()];
+        EXPECT_EQ(ends[2 * i], (Vec3{from.x, from.y, 0.0f})) << i;
+        EXPECT_EQ(ends[2 * i + 1], (Vec3{to.x, to.y, 0.0f}))
+            << i << (i + 1 == outline.size() ? ": closing" : "");
+    }
+
+    // A second cut-out made while in 3D reaches the plan drawing only back in the plan.
+    frame(arch::eEditionMode3D);
+    place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 0.8f, 0.8f, -0.5f);
+    frame(arch::eEditionMode3D);
+    EXPECT_NEAR(upwardArea(trianglesOf(entity, RoomEntity::kFill)), fillArea - 1.0, 1e-4);
+    EXPECT_EQ(trianglesOf(entity, RoomEntity::kFillOpeningsStrokes).size(), ends.size());
+    frame(arch::eEditionModePlan);
+    EXPECT_NEAR(upwardArea(trianglesOf(entity, RoomEntity::kFill)), fillArea - 2.0, 1e-4);
+    EXPECT_EQ(trianglesOf(entity, RoomEntity::kFillOpeningsStrokes).size(), 2 * ends.size());
+}
+
+// Seen in the plan, the cut-out's edge is stroked over the fill.
+TEST_F(RoomEntityCutOuts, RendersTheCutOutsOutlineOverTheFill) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    RoomEntity* entity = entityOf(kitchen);
+    hideWallsOf(kitchen);
+    place("velmora_test_hatch", arch::eObjectConstraintTypeFloor, 2.0f, 2.0f, -0.5f);
+    for (arch::Object* object : storey().objects()) site->objectEntityOf(object)->setVisible(false);
+    entity->label()->setVisible(false);
+    usePlanCamera(50.0f, 2.0f, 2.0f);
+    frame(arch::eEditionModePlan);
+    paintFlat(*entity->subEntity(RoomEntity::kFill)->material(), {0, 0, 1, 1});
+    paintFlat(*entity->subEntity(RoomEntity::kFillOpeningsStrokes)->material(), {1, 0, 0, 1});
+    const engine3D::testing::Picture plan = draw();
+    // The cut-out runs from 1.5 to 2.5 m: 25 pixels either side of the centre.
+    const int c = kSize / 2;
+    const auto red = [&plan](int x, int y) {
+        const engine3D::testing::Rgba p = plan.at(x, y);
+        return p[0] > 200 && p[2] < 50;
+    };
+    const auto nearRed = [&red](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (red(x + dx, y + dy)) return true;
+        return false;
+    };
+    for (int along : {-15, 0, 15}) {
+        EXPECT_TRUE(nearRed(c - 25, c + along)) << "left edge " << along;
+        EXPECT_TRUE(nearRed(c + 25, c + along)) << "right edge " << along;
+        EXPECT_TRUE(nearRed(c + along, c - 25)) << "bottom edge " << along;
+        EXPECT_TRUE(nearRed(c + along, c + 25)) << "top edge " << along;
+    }
+    EXPECT_FALSE(red(c, c)) << "the opening itself";
+    EXPECT_GT(plan.at(c + 50, c)[2], 200) << "the fill around it";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The room entity's 3D parts: renderables made when a part shows and destroyed when it
-// hides, and the slab faces of rooms stacked on one another.
+// hides, the blending the second 3D view switches off, and the slab faces of rooms stacked
+// on one another, with the floors trusted to close a slab.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/RoomTestSupport.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
+#include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"
 #include "Math/PolygonMeasures.h"
@@ -62,6 +64,32 @@ TEST_F(RoomEntityMeshes, PartsGetARenderableWhileShownAndOnlyTheCeilingCastsBoth
     EXPECT_NEAR(upwardArea(entity, RoomEntity::kCeiling), -16.0, 1e-4) << "made again and filled";
 }
 
+// The second 3D view draws the fill lit and, like the floor, opaque; the other views draw
+// it flat and let the fill and the floor blend, never the strokes.
+TEST_F(RoomEntityMeshes, TheSecond3DViewDrawsTheFillAndTheFloorOpaque) {
+    RoomEntity* entity = entityOf(room(0, 0, 4, 4));
+    engine3D::Material& fill = *entity->subEntity(RoomEntity::kFill)->material();
+    engine3D::Material& strokes = *entity->subEntity(RoomEntity::kFillOpeningsStrokes)->material();
+    engine3D::Material& floor = *entity->subEntity(RoomEntity::kFloor)->material();
+    struct Case {
+        core::EEditionModeState mode;
+        bool lit;
+        int32_t fillAndFloorBlend;
+    };
+    const Case cases[] = {{arch::eEditionModePlan, false, 1},
+                          {arch::eEditionModeSecond3D, true, 0},
+                          {arch::eEditionMode3D, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        frame(c.mode);
+        for (engine3D::Material* m : {&fill, &strokes})
+            EXPECT_EQ(m->getShaderProgramAutoSelectionMask(), c.lit ? engine3D::Material::kAuto3DMask : 0);
+        EXPECT_EQ(fill.getAllowTransparency(), c.fillAndFloorBlend);
+        EXPECT_EQ(floor.getAllowTransparency(), c.fillAndFloorBlend);
+        EXPECT_EQ(strokes.getAllowTransparency(), 0);
+    }
+}
+
 TEST_F(RoomEntityMeshes, ARoomThatStopsShowingLeavesTheSelection) {
     arch::Room* kitchen = room(0, 0, 4, 4);
     arch::Room* hall = room(5, 0, 8, 4);
@@ -99,6 +127,30 @@ TEST_F(RoomEntityMeshes, StackedRoomsHideTheSlabFacesBetweenThem) {
     frame(arch::eEditionMode3D);
     EXPECT_NEAR(upwardArea(entityOf(lower), RoomEntity::kTopSlabTop), slabTop, 1e-3);
     EXPECT_NEAR(upwardArea(entityOf(upper), RoomEntity::kBottomSlabBottom), -underside, 1e-3);
+}
+
+// A floor on a slab closes its top only when its outlines can be trusted.
+TEST(RoomEntity, OnlyASoundFloorClosesTheSlabItStandsOn) {
+    using Ring = math::Ring2<float>;
+    const Ring square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const Ring bowTie{{0, 0}, {4, 4}, {4, 0}, {0, 4}};
+    const Ring sliver{{0, 0}, {0.0005f, 0}, {0.0005f, 0.0005f}, {0, 0.0005f}};
+    const Ring clockwise{{0, 0}, {0, 4}, {4, 4}, {4, 0}};
+    struct Case {
+        const char* name;
+        RoomEntity::MultiPolygon2D floor;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"a square", {{square, {}}}, true},
+        {"no polygon", {}, true},
+        {"an outline crossing itself", {{bowTie, {}}}, false},
+        {"an empty outline (what a crossing contour leaves)", {{Ring{}, {}}}, false},
+        {"a sliver", {{sliver, {}}}, false},
+        {"a square beside a sliver", {{square, {}}, {sliver, {}}}, false},
+        {"an outline turning clockwise", {{clockwise, {}}}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RoomEntity::isSoundFloor(c.floor), c.sound) << c.name;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The room entity's construction (parts, label, light and their nodes), what it leaves
-// behind when detached and deleted, its queries and operations, and what it draws so far:
-// nothing.
+// behind when detached and deleted, its queries and operations, and that it draws in both
+// views.
 
 #include <gtest/gtest.h>
 
@@ -238,12 +238,14 @@ TEST_F(RoomEntityFrame, AnswersForItsRoom) {
     EXPECT_EQ(found, expected) << "appended after what the list held";
 }
 
-// The room's plan drawing is not made yet: a plan frame with the room shows exactly what it
-// shows without it, the clear colour; a 3D frame shows its surfaces.
-TEST_F(RoomEntityFrame, DrawsItsSurfacesIn3DOnly) {
+// Over what the frame shows without it, a plan frame with the room shows its fill (painted
+// apart from the plan's clear colour) and a 3D frame its surfaces.
+TEST_F(RoomEntityFrame, DrawsItsFillInThePlanAndItsSurfacesIn3D) {
     const auto drawBoth = [this]() {
         usePlanCamera(40.0f);
         frame(arch::eEditionModePlan);
+        for (arch::Room* shown : storey().rooms())
+            paintFlat(*entityOf(shown)->subEntity(RoomEntity::kFill)->material(), {1, 0, 0, 1});
         engine3D::testing::Picture plan = draw();
         usePerspectiveCamera({6, -6, 5}, {0, 0, 1});
         frame(arch::eEditionMode3D);
@@ -263,12 +265,9 @@ TEST_F(RoomEntityFrame, DrawsItsSurfacesIn3DOnly) {
     kitchen->setNameWithoutCommand("Kitchen");
     ASSERT_NE(entityOf(kitchen), nullptr);
     // Hide the walls: only the room's own drawing is looked at.
-    std::vector<arch::Wall*> walls;
-    kitchen->walls(walls, true);
-    for (arch::Wall* wall : walls)
-        if (core::WallEntity* wallEntity = site->wallEntityOf(wall)) wallEntity->setVisible(false);
+    hideWallsOf(kitchen);
     const auto withRoom = drawBoth();
-    EXPECT_TRUE(uniform(withRoom.first)) << "plan";
+    EXPECT_FALSE(uniform(withRoom.first)) << "plan: the fill";
     EXPECT_NE(withRoom.second.rows, empty.second.rows) << "3D: the floor and the slabs";
 }
 

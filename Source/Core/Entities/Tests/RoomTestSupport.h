@@ -11,9 +11,11 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/WallTestSupport.h"
+#include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
 #include "Core/Tests/Support/EntityFrame.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -62,6 +64,13 @@ protected:
         return made;
     }
     core::RoomEntity* entityOf(arch::Room* room) { return site->roomEntityOf(room); }
+    // Hides the entities of the room's walls, so that a picture shows the room's own drawing.
+    void hideWallsOf(arch::Room* room) {
+        std::vector<arch::Wall*> walls;
+        room->walls(walls, true);
+        for (arch::Wall* wall : walls)
+            if (core::WallEntity* entity = site->wallEntityOf(wall)) entity->setVisible(false);
+    }
     // One editor frame over the site.
     void frame(core::EEditionModeState mode) {
         host->mode.set(mode);

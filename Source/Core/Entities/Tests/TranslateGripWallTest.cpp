@@ -28,7 +28,8 @@ namespace {
 
 using grip_test::Vec3;
 
-// A free wall from (0, 1) to (4, 1) at altitude 0.5 on the current site, selected, with
+// A free wall from (0, 1) to (4, 1) on the current site's level (a wall above the level
+// would not show in the plan, and would leave the selection), selected, with
 // both tabs hung on the wall entity's grip nodes as the wall grips hang them: side 1 on
 // the first, side 0 on the second.
 class TranslateGripWallFrame : public grip_test::GripFrame {
@@ -41,7 +42,7 @@ protected:
         entityScene.site.set(site.get());
         model_test::PlanBuilder plan(*site->architecture()->currentStorey());
         wall =
-            site_test::freeWall(plan, 0.0f, 4.0f, 1.0f, 0.5f)->firstNode()->controlPoint()->walls().front();
+            site_test::freeWall(plan, 0.0f, 4.0f, 1.0f, 0.0f)->firstNode()->controlPoint()->walls().front();
         frames = std::make_unique<velmora_test::SiteFrameDriver>(*site);
         frames->frame();
         tools.select(wall);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/Tests/WallEntityFacesTestSupport.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Tests/ArchitectureSceneFrameTestSupport.h"
@@ -42,6 +43,8 @@ TEST_F(WallEntityFacesDrawing, TheWindowShowsThroughTheWallAndTheTopFromAbove) {
     ASSERT_NE(setInto(wall, "velmora_test_window", placedAt({2.0f, 0.0f, 1.2f})), nullptr);
     WallEntity* entity = wallEntityOf(wall);
     frame(arch::eEditionMode3D);
+    // The ground would fill the view behind the window.
+    site->groundEntity()->setVisible(false);
     paintFaces(*entity, {0.8f, 0.6f, 0.4f, 1.0f}, {0.2f, 0.4f, 0.8f, 1.0f});
 
     usePerspectiveCamera({2.0f, -6.0f, 1.2f}, {2.0f, 0.0f, 1.2f});
@@ -81,6 +84,8 @@ TEST_F(WallEntityFacesDrawing, ACornerWithADoorAndAWindow) {
     ASSERT_NE(setInto(west, "velmora_test_door", door), nullptr);
     frame(arch::eEditionMode3D);
     frame(arch::eEditionMode3D);
+    // The reference shows the walls alone, without the ground.
+    site->groundEntity()->setVisible(false);
 
     usePerspectiveCamera({-4.0f, -5.0f, 3.5f}, {1.2f, 1.0f, 1.0f});
     const Picture picture = draw();
