@@ -168,6 +168,9 @@ void ObjectEntity::destroyOpeningSubEntities() {
                 return;
             }
     };
+    // The material records follow the material parts by position: the parts made next in
+    // these places must be filled afresh.
+    if (!mOpeningSubEntities.empty()) mAssignedMaterials.clear();
     for (SubEntity* part : mOpeningSubEntities) {
         drop(mSolidMeshSubEntities, part);
         drop(mMaterialSubEntities, part);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Core/Entities/Tests/ObjectEntityRoofClipVolumesTestSupport.h"
+#include "Engine3D/Materials/Material.h"
 #include "Engine3D/Meshes/Mesh.h"
 #include "Engine3D/Meshes/SubMesh.h"
 #include "Engine3D/Render/Renderable.h"
@@ -138,13 +139,18 @@ TEST_F(ObjectEntityRoofMeshes, ARoofWindowOpensTheRoofAndClosesTheOpening) {
     EXPECT_TRUE(inList(roof->solidMeshSubEntities()));
     EXPECT_TRUE(inList(roof->materialSubEntities()));
 
-    // Cutting again starts from the model: the same vertices, one opening part.
+    const std::string material = opening->material()->getName();
+    EXPECT_FALSE(material.empty());
+
+    // Cutting again starts from the model: the same vertices, one opening part, which takes
+    // its material as the first one did.
     const std::size_t vertices = triangles.size();
     roof->meshesDirtyBinding.setDirty();
     frame();
     EXPECT_EQ(trianglesOf(*roof).size(), vertices);
     ASSERT_EQ(roof->openingSubEntities().size(), 1u);
     EXPECT_EQ(roof->openingSubEntities()[0]->name(), name);
+    EXPECT_EQ(roof->openingSubEntities()[0]->material()->getName(), material);
 
     // The window moved off the roof: the roof is whole again, without an opening.
     hole->object()->setTransformClamped(turnedAboutX({20.0f, 2.0f, 3.0f}, 0.0f), true);
