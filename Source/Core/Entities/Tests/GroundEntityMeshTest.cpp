@@ -20,6 +20,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/RoomTestSupport.h"
 #include "Core/Scene/ObjectBooleanManager.h"
+#include "Core/Tests/Support/ShippedDataOverlay.h"
 #include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
 #include "Engine3D/Render/Renderable.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using core::GroundEntity;
 using Vec3 = math::Vector3<float>;
 
@@ -51,15 +51,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         resources.reset();
         resources = std::make_unique<engine3D::testing::ResourceEnvironment>();
-        const fs::path shipped(VELMORA_DATA_DIR);
-        const fs::path data(resources->data);
-        fs::create_directories(data / "Database/Models");
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "Database")
-                fs::create_symlink(entry.path(), data / entry.path().filename());
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Database"))
-            if (entry.path().filename() != "Models")
-                fs::create_symlink(entry.path(), data / "Database" / entry.path().filename());
+        velmora_test::overlayShippedData(resources->data, false);
         resources->locator->setResourceLoader(&loader);
         engine3D::MeshRegistrar::setInstance(&booleans);
         // A pool, a trap door and a wall opening, each a 1 × 1 volume.

@@ -26,6 +26,7 @@
 #include "Core/Scene/ObjectBooleanManager.h"
 #include "Core/Tests/Support/EntityFrame.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/ShippedDataOverlay.h"
 #include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
@@ -60,7 +61,7 @@ protected:
         // A data folder of the test's own in place of the shipped one.
         resources.reset();
         resources = std::make_unique<engine3D::testing::ResourceEnvironment>();
-        overlayShippedData();
+        velmora_test::overlayShippedData(resources->data, true);
         resources->locator->setResourceLoader(&loader);
         engine3D::MeshRegistrar::setInstance(&booleans);
         cameraFake = std::make_unique<velmora_test::FakeEditorCamera>(*camera, kSize, kSize);
@@ -136,28 +137,6 @@ protected:
     std::unique_ptr<velmora_test::FakeEditorCamera> cameraFake;
     std::unique_ptr<arch::Architecture> building;
     std::unique_ptr<core::StoreyNode> node;
-
-private:
-    // Everything shipped is seen through links, except the models (none but the test's),
-    // the materials, which gain the test's own beside the shipped ones, and the textures,
-    // copied: a material's texture must lie inside the resource folder, not behind a link.
-    void overlayShippedData() const {
-        const fs::path shipped(VELMORA_DATA_DIR);
-        const fs::path data(resources->data);
-        fs::create_directories(data / "Database/Models");
-        fs::create_directories(data / "Materials");
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "Database" && name != "Materials") fs::create_symlink(entry.path(), data / name);
-        }
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Database"))
-            if (entry.path().filename() == "Textures")
-                fs::copy(entry.path(), data / "Database/Textures", fs::copy_options::recursive);
-            else if (entry.path().filename() != "Models")
-                fs::create_symlink(entry.path(), data / "Database" / entry.path().filename());
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Materials"))
-            fs::create_symlink(entry.path(), data / "Materials" / entry.path().filename());
-    }
 };
 
 } // namespace object_test

@@ -22,6 +22,7 @@
 #include "Core/Entities/TextEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Scene/ObjectBooleanManager.h"
+#include "Core/Tests/Support/ShippedDataOverlay.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using core::RoomEntity;
 using Vec3 = math::Vector3<float>;
 
@@ -51,15 +51,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         resources.reset();
         resources = std::make_unique<engine3D::testing::ResourceEnvironment>();
-        const fs::path shipped(VELMORA_DATA_DIR);
-        const fs::path data(resources->data);
-        fs::create_directories(data / "Database/Models");
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "Database")
-                fs::create_symlink(entry.path(), data / entry.path().filename());
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Database"))
-            if (entry.path().filename() != "Models")
-                fs::create_symlink(entry.path(), data / "Database" / entry.path().filename());
+        velmora_test::overlayShippedData(resources->data, false);
         resources->locator->setResourceLoader(&loader);
         engine3D::MeshRegistrar::setInstance(&booleans);
         // A trap door: a floor volume and a ceiling volume, both the unit square, and a

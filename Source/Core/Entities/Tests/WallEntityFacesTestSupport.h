@@ -30,6 +30,7 @@
 #include "Core/Entities/Tests/RoomTestSupport.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Scene/ObjectBooleanManager.h"
+#include "Core/Tests/Support/ShippedDataOverlay.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
@@ -39,7 +40,6 @@
 
 namespace wall_faces_test {
 
-namespace fs = std::filesystem;
 using Vec3 = math::Vector3<float>;
 
 class WallFacesFrame : public room_test::RoomFrame {
@@ -49,7 +49,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         resources.reset();
         resources = std::make_unique<engine3D::testing::ResourceEnvironment>();
-        overlayShippedData();
+        velmora_test::overlayShippedData(resources->data, true);
         resources->locator->setResourceLoader(&loader);
         engine3D::MeshRegistrar::setInstance(&booleans);
         catalogue = std::make_unique<core::DatabaseManager>();
@@ -138,27 +138,6 @@ private:
             engine3D::testing::storedMesh("b_o", {engine3D::testing::storedTriangles("b_o", outline)})};
         engine3D::testing::writeModel(resources->data + "/Database/Models/" + typeName + ".mod",
                                       engine3D::testing::storedModel(meshes));
-    }
-
-    // Everything shipped is seen through links, except the models (only the test's), the
-    // materials, linked one by one so that a test may add its own beside them, and the
-    // textures, copied: a material's texture must lie inside the resource folder.
-    void overlayShippedData() const {
-        const fs::path shipped(VELMORA_DATA_DIR);
-        const fs::path data(resources->data);
-        fs::create_directories(data / "Database/Models");
-        fs::create_directories(data / "Materials");
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
-            const std::string name = entry.path().filename().string();
-            if (name != "Database" && name != "Materials") fs::create_symlink(entry.path(), data / name);
-        }
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Database"))
-            if (entry.path().filename() == "Textures")
-                fs::copy(entry.path(), data / "Database/Textures", fs::copy_options::recursive);
-            else if (entry.path().filename() != "Models")
-                fs::create_symlink(entry.path(), data / "Database" / entry.path().filename());
-        for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Materials"))
-            fs::create_symlink(entry.path(), data / "Materials" / entry.path().filename());
     }
 };
 
