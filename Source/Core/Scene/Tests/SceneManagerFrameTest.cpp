@@ -47,7 +47,8 @@ class SceneManagerFrameTest : public SceneWorld {
 protected:
     core::ArchitectureSite& site() {
         core::ArchitectureSiteManager& sites = *scene().architectureSiteManager();
-        if (sites.site.get() == nullptr) sites.createSite();
+        // The building's command group follows the application's, as in the editor.
+        if (sites.site.get() == nullptr) host->setArchitecture(sites.createSite()->architecture());
         return *sites.site.get();
     }
     arch::Object* sofaAt(float x, float y) {
@@ -64,6 +65,8 @@ protected:
 
 TEST_F(SceneManagerFrameTest, UpdatesEveryStoreyNodesEntitiesInTheSitesOrder) {
     core::ArchitectureSite& building = site();
+    // The building keeps only its current storey: the first one is taken away at the end.
+    arch::Storey* first = building.architecture()->currentStorey();
     building.architecture()->createStorey();
     std::vector<std::string> log;
     std::vector<LoggingEntity*> made;
@@ -86,9 +89,12 @@ TEST_F(SceneManagerFrameTest, UpdatesEveryStoreyNodesEntitiesInTheSitesOrder) {
     for (auto it = building.storeyNodesBegin(); it != building.storeyNodesEnd(); ++it)
         for (core::ElementEntity* entity : std::vector<core::ElementEntity*>(it->second->entities()))
             if (dynamic_cast<LoggingEntity*>(entity) != nullptr) {
+                arch::Element* element = entity->element.get();
                 it->second->removeElementEntity(entity);
                 delete entity;
+                it->first->destroyControlPointWithoutCommand(element->asControlPoint());
             }
+    building.architecture()->destroyStorey(first);
 }
 
 TEST_F(SceneManagerFrameTest, AimsTheSunAtTheStoreysContentOnlyIn3D) {

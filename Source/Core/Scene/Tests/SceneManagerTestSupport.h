@@ -66,6 +66,8 @@ protected:
     }
 
     void TearDown() override {
+        // The application forgets the building before the site goes.
+        if (host) host->setArchitecture(nullptr);
         manager.reset();
         core::EditorCameraFactory::set({});
         if (cameraNode) cameraNode->detachMovableObject(camera.get());
