@@ -113,7 +113,7 @@ void BM_LevelChange(benchmark::State& state) {
     int visible = 0;
     for (auto _ : state) {
         raised = !raised;
-        rooms.tools.wallTopAltitude.set(raised ? top : 0.0f);
+        rooms.tools.wallTopSnapped.set(raised ? top : 0.0f);
         for (core::RoomEntity* entity : rooms.entities) visible += entity->visibility.get() ? 1 : 0;
         rooms.frame(arch::eEditionModePlan);
     }

@@ -32,21 +32,15 @@
 #include "Core/Entities/WallEntity.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
-#include "Core/Tests/Support/FakeEntityScene.h"
-#include "Core/Tests/Support/FakeEntityTools.h"
-#include "Core/Tests/Support/GeneratedHouse.h"
-#include "Core/core.pb.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
+#include "HouseSite.h"
 #include "HouseSizes.h"
 
 namespace {
-
-using velmora_test::GeneratedHouse;
 
 constexpr int kTargetSize = 256;
 
@@ -66,13 +60,12 @@ std::uint64_t bindingRuns(core::WallEntity& entity) {
            entity.dimensionsVisibleDirty.cachedValue();
 }
 
-// A generated house that a site loads, seen from above, with the fakes and the skin.
+// A generated house that a site loads (the shared house site), seen from above, with the
+// shipped skin.
 class WalledHouse {
 public:
     explicit WalledHouse(int k) : mHouse(k) {
-        proto::core::ArchitectureSite saved;
-        mHouse.architecture.save(saved.mutable_architecture());
-        mMessage = saved;
+        mHouse.host.scene = &mScene;
         mCameraNode.attachMovableObject(&mCamera);
         mScene.setCamera(&mCamera);
         mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
@@ -87,23 +80,18 @@ public:
     WalledHouse(const WalledHouse&) = delete;
     WalledHouse& operator=(const WalledHouse&) = delete;
 
-    void load() {
-        mSite = std::make_unique<core::ArchitectureSite>(mScene.getRootNode());
-        mHost.setArchitecture(mSite->architecture());
-        mEntityScene.site.set(mSite.get());
-        mSite->load(mMessage, arch::Architecture::kCurrentProtoVersion);
-    }
+    void load() { mHouse.load(mScene.getRootNode()); }
     void unload() {
-        if (!mSite) return;
-        mHost.setArchitecture(nullptr);
-        mEntityScene.site.set(nullptr);
-        mSite.reset();
+        if (!mHouse.site) return;
+        mHouse.host.setArchitecture(nullptr);
+        mHouse.scene.site.set(nullptr);
+        mHouse.site.reset();
     }
 
     // The storey node brings its wall entities up to date, then each runs its frame, as the
     // scene manager does.
     const std::vector<core::WallEntity*>& frame() {
-        const std::vector<core::WallEntity*>& walls = mSite->currentStoreyNode()->wallEntities.get();
+        const std::vector<core::WallEntity*>& walls = mHouse.site->currentStoreyNode()->wallEntities.get();
         for (std::size_t i = 0; i < walls.size(); ++i)
             walls[i]->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
         return walls;
@@ -111,31 +99,23 @@ public:
 
     // A junction in the house's middle: the control point of a corner of the middle room.
     arch::ControlPoint* middlePoint() {
-        const std::vector<arch::Room*> rooms = mSite->architecture()->currentStorey()->rooms();
+        const std::vector<arch::Room*> rooms = mHouse.site->architecture()->currentStorey()->rooms();
         return rooms[rooms.size() / 2]->contour()->firstNode()->controlPoint();
     }
 
-    std::size_t walls() const { return mHouse.walls; }
+    std::size_t walls() const { return mHouse.walls(); }
 
 private:
-    GeneratedHouse mHouse;
-    proto::core::ArchitectureSite mMessage;
     engine3D::ArchitectureScene mScene;
-    velmora_test::FakeEditorHost mHost{&mScene};
-    velmora_test::FakeEntityScene mEntityScene;
-    velmora_test::FakeEntityTools mTools;
+    bench::HouseSite mHouse;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
     velmora_test::FakeEditorCamera mEditorCamera{mCamera, kTargetSize, kTargetSize};
     core::SkinManager mSkin;
-    std::unique_ptr<core::ArchitectureSite> mSite;
 };
 
 void report(benchmark::State& state, const WalledHouse& house) {
-    state.counters["walls"] = static_cast<double>(house.walls());
-    state.counters["per_wall"] =
-        benchmark::Counter(static_cast<double>(house.walls()),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::reportPerWall(state, house.walls());
 }
 
 bool haveContext(benchmark::State& state) {

@@ -27,11 +27,6 @@ void IProperty::markListenersDirty() {
     }
 }
 
-void IProperty::addListener(PropertyDirty* reader) {
-    listeners_.push_back({reader, reader->dependencies_.size()});
-    reader->dependencies_.push_back({this, listeners_.size() - 1});
-}
-
 void IProperty::removeListenerAt(std::uint64_t position) {
     const PropertyLink moved = listeners_.back();
     listeners_[position] = moved;

@@ -88,11 +88,14 @@ protected:
     // sits here so that a reader checking its dependencies sees a stored or clean
     // one without a virtual call.
     std::uint8_t stateByte_;
+    // Computed properties only, while their binding runs: the number of dependency
+    // links confirmed by the reads so far (see PropertyDirty::recordRead); 0 otherwise.
+    // Kept here, in the padding after the state byte, so that it costs no space.
+    std::uint32_t readCursor_ = 0;
 
 private:
     friend class PropertyDirty;
 
-    void addListener(PropertyDirty* reader);
     // Removes listener link `position`; the link moved into its place has its
     // partner's index updated.
     void removeListenerAt(std::uint64_t position);

@@ -47,16 +47,55 @@ void PropertyDirty::markListenersMaybeDirty() {
 }
 
 void PropertyDirty::startBinding() {
-    clearDependencies();
+    readCursor_ = 0;
     evaluationStack.push_back({this, 0});
 }
 
+// Links [0, readCursor_) are the ones the running binding's reads confirmed, in read
+// order; those after it are the last evaluation's, not (yet) read again.
+void PropertyDirty::linkAtCursor(IProperty* dependency) {
+    // A reader that read this property earlier in this binding, with no other reader
+    // linked since, is not linked twice.
+    const std::vector<PropertyLink>& links = dependency->listeners_;
+    if (!links.empty() && links.back().other == this && links.back().index < readCursor_) return;
+    const std::size_t cursor = readCursor_;
+    if (cursor < dependencies_.size()) {
+        // An unconfirmed link stands where the new one goes: it moves to the end, where it
+        // may still be confirmed or else is unlinked with the rest.
+        const PropertyLink displaced = dependencies_[cursor];
+        displaced.other->listeners_[displaced.index].index = dependencies_.size();
+        dependencies_.push_back(displaced);
+        dependencies_[cursor] = {dependency, dependency->listeners_.size()};
+    } else {
+        dependencies_.push_back({dependency, dependency->listeners_.size()});
+    }
+    dependency->listeners_.push_back({this, cursor});
+    readCursor_ = static_cast<std::uint32_t>(cursor + 1);
+}
+
+void PropertyDirty::unlinkUnconfirmed() {
+    while (dependencies_.size() > readCursor_) {
+        const PropertyLink link = dependencies_.back();
+        link.other->removeListenerAt(link.index);
+        dependencies_.pop_back();
+    }
+    readCursor_ = 0;
+}
+
+void PropertyDirty::moveDependency(std::size_t from, std::size_t to) {
+    const PropertyLink moved = dependencies_[from];
+    dependencies_[to] = moved;
+    moved.other->listeners_[moved.index].index = to;
+}
+
 void PropertyDirty::finishUnchanged() {
+    unlinkUnconfirmed();
     setStateClean();
     evaluationStack.pop_back();
 }
 
 void PropertyDirty::beginAnnounce() {
+    unlinkUnconfirmed();
     ++evaluationStack.back().notificationDepth;
     setStateClean();
 }
@@ -135,9 +174,14 @@ void PropertyDirty::clearDependencies() {
 }
 
 void PropertyDirty::removeDependencyAt(std::uint64_t position) {
-    const PropertyLink moved = dependencies_.back();
-    dependencies_[position] = moved;
-    moved.other->listeners_[moved.index].index = position;
+    if (position < readCursor_) {
+        // A confirmed link goes while the binding runs (its property is destroyed): the
+        // last confirmed one fills the gap, so that the confirmed links stay in front.
+        const std::size_t lastConfirmed = --readCursor_;
+        moveDependency(lastConfirmed, position);
+        position = lastConfirmed;
+    }
+    moveDependency(dependencies_.size() - 1, position);
     dependencies_.pop_back();
 }
 

@@ -39,14 +39,16 @@ public:
 
     State state() const { return static_cast<State>(stateByte_ & kStateMask); }
     // The properties read during the last evaluation, in the order of first read
-    // (until links are removed, which moves the last one into the gap).
+    // (until links are removed, which moves the last one into the gap). While the
+    // binding runs, the links its reads have not confirmed yet follow those they have.
     const std::vector<PropertyLink>& dependencies() const { return dependencies_; }
 
 protected:
     // The first steps of an evaluation: checks the dependencies of a MaybeDirty
     // property and returns false when the cached value turned out current. When it
-    // returns true the binding must run: the old dependencies are gone and this
-    // property is on top of the evaluation stack.
+    // returns true the binding must run: this property is on top of the evaluation
+    // stack, and its old dependencies stay linked until the binding's reads confirm
+    // them (the end of the binding unlinks those it did not read again).
     inline bool beginRecompute();
     // The binding produced the cached value again: Clean, off the stack, nobody told.
     void finishUnchanged();
@@ -67,6 +69,18 @@ private:
     // Checks the dependencies from `first` on (those before it are known clean).
     void checkDependencies(std::size_t first);
     void startBinding();
+    // The running binding read `dependency`. A read that repeats the last evaluation's
+    // read at the same place keeps its link as it is: unlinking and linking again
+    // would write into the dependency's listener vector and into the reader whose link
+    // fills the gap, which for a property that many read is most of the cost of a
+    // recomputation. Otherwise the link is made at the read cursor (see linkAtCursor).
+    inline void recordRead(IProperty* dependency);
+    void linkAtCursor(IProperty* dependency);
+    // The end of the binding: the links of the last evaluation that no read confirmed
+    // are removed.
+    void unlinkUnconfirmed();
+    // Moves dependency link `from` to position `to`, updating its partner.
+    void moveDependency(std::size_t from, std::size_t to);
     void markListenersMaybeDirty();
     void finishCheck();
     void clearDependencies();
@@ -103,13 +117,23 @@ inline bool PropertyDirty::beginRecompute() {
 }
 
 // The read path, kept inline: an empty stack or an announcing top entry ends it at
-// once, and a reader that read this property last is not linked twice in a row.
+// once, and a read the last evaluation made at the same place changes no link.
 inline void IProperty::registerRead() {
     if (evaluationStack.empty()) return;
     const EvaluationEntry& top = evaluationStack.back();
     if (top.notificationDepth != 0) return;
-    if (!listeners_.empty() && listeners_.back().other == top.property) return;
-    addListener(top.property);
+    top.property->recordRead(this);
+}
+
+inline void PropertyDirty::recordRead(IProperty* dependency) {
+    const std::uint32_t cursor = readCursor_;
+    // The same property read twice in a row is linked once.
+    if (cursor > 0 && dependencies_[cursor - 1].other == dependency) return;
+    if (cursor < dependencies_.size() && dependencies_[cursor].other == dependency) {
+        readCursor_ = cursor + 1;
+        return;
+    }
+    linkAtCursor(dependency);
 }
 
 } // namespace utilities

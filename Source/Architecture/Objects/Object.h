@@ -162,6 +162,11 @@ public:
     const std::vector<math::MultiPolygon<>>& roofPanPlanesMultiPoly2DLocalBigger() {
         return roofPanPlanesMultiPoly2DLocalBigger_.get();
     }
+    // A point of the model lifted onto the roof pans once the object is placed by `placed`:
+    // under the pan nearest below it (more than 1 cm, among the pans whose enlarged
+    // footprint holds it), it keeps its height above that pan as the placement scales the
+    // roof; a point under no pan, or a placement flattened to zero height, is unchanged.
+    math::Vector3<float> adjustToRoofPans(math::Vector3<float> point, const math::Transform3<float>& placed);
     // The cut volumes of the object's model, as the scene's booleans service answers
     // them (read with dependency recording); empty without that service.
     const std::vector<CutVolume>& cutVolumes() const;

@@ -310,30 +310,9 @@ void Object::appendCutVolumeSurfaces(const math::Transform3<float>& placed,
                                      std::vector<ConstraintSurface>& out) {
     const std::vector<CutVolume>& volumes = cutVolumes();
     if (volumes.empty()) return;
-    const std::vector<math::Plane<float>>& pans = roofPanPlanesLocal();
-    const std::vector<math::MultiPolygon<>>& footprints = roofPanPlanesMultiPoly2DLocalBigger();
     const math::Matrix4<float> matrix =
         math::Matrix4<float>::makeTransform(placed.position, placed.scale, placed.orientation);
-
-    // A point of a volume lifted so that it keeps its height above the roof pan under it
-    // once the roof is scaled: the pan nearest below it (more than 1 cm) counts.
-    const auto lift = [&](math::Vector3<float> p) {
-        const math::Plane<float>* pan = nullptr;
-        float nearest = kMaxFloat;
-        for (std::size_t i = 0; i < pans.size() && i < footprints.size(); ++i) {
-            if (!multiPolygonHolds(footprints[i], p.xy())) continue;
-            const float distance = pans[i].signedDistance(p);
-            if (distance > 0.01f && distance < nearest) {
-                nearest = distance;
-                pan = &pans[i];
-            }
-        }
-        if (pan == nullptr || placed.scale.z == 0.0f) return p;
-        const float model = heightAbove(*pan, p);
-        const float world = heightAbove(pan->transformed(matrix), placed.transformPoint(p));
-        p.z += (world - model) / placed.scale.z;
-        return p;
-    };
+    const auto lift = [&](const math::Vector3<float>& p) { return adjustToRoofPans(p, placed); };
 
     for (const CutVolume& volume : volumes) {
         ConstraintSurface::Shape shape;
@@ -353,6 +332,30 @@ void Object::appendCutVolumeSurfaces(const math::Transform3<float>& placed,
         out.emplace_back(this, "Boolean_" + volume.name, world.normal, world.distance, std::move(shape),
                          bounds.center());
     }
+}
+
+// A point of the model lifted so that it keeps its height above the roof pan under it
+// once the roof is scaled: the pan nearest below it (more than 1 cm) counts.
+math::Vector3<float> Object::adjustToRoofPans(math::Vector3<float> p, const math::Transform3<float>& placed) {
+    const std::vector<math::Plane<float>>& pans = roofPanPlanesLocal();
+    const std::vector<math::MultiPolygon<>>& footprints = roofPanPlanesMultiPoly2DLocalBigger();
+    const math::Plane<float>* pan = nullptr;
+    float nearest = kMaxFloat;
+    for (std::size_t i = 0; i < pans.size() && i < footprints.size(); ++i) {
+        if (!multiPolygonHolds(footprints[i], p.xy())) continue;
+        const float distance = pans[i].signedDistance(p);
+        if (distance > 0.01f && distance < nearest) {
+            nearest = distance;
+            pan = &pans[i];
+        }
+    }
+    if (pan == nullptr || placed.scale.z == 0.0f) return p;
+    const math::Matrix4<float> matrix =
+        math::Matrix4<float>::makeTransform(placed.position, placed.scale, placed.orientation);
+    const float model = heightAbove(*pan, p);
+    const float world = heightAbove(pan->transformed(matrix), placed.transformPoint(p));
+    p.z += (world - model) / placed.scale.z;
+    return p;
 }
 
 // ---- Re-placing ----

@@ -91,6 +91,9 @@ public:
     // Whether the scene manager shows a constraint surface for the node (a wall being
     // snapped to). Read with dependency recording.
     virtual bool hasConstraintSurfaceOf(arch::Node* node) = 0;
+    // Whether the scene manager shows a constraint surface the object offers (another
+    // object being put on it). Read with dependency recording.
+    virtual bool objectHasConstraintSurface(arch::Object* object) = 0;
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

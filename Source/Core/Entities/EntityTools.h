@@ -55,7 +55,7 @@ public:
     virtual void clearSelection() = 0;
     // The contextual menu's wall-top altitude: the top of the walls the menu edits the
     // height of, whose walls draw in the accent colour. Read with dependency recording.
-    virtual float menuWallTopAltitude() = 0;
+    virtual float wallTopAltitude() = 0;
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

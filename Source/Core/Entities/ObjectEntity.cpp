@@ -95,17 +95,6 @@ void ObjectEntity::removeLightLink(engine3D::Light* light) {
     for (SubEntity* part : mMaterialSubEntities) part->removeLightLink(light);
 }
 
-void ObjectEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
-    assignedLightBinding.get();
-    materialNamesBinding.get();
-    meshesDirtyBinding.get();
-    visibleDirtyBinding.get();
-    transformBinding.get();
-    bayViewSubEntityDirtyBinding.get();
-    renderingStateDirtyBinding.get();
-    ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);
-}
-
 // ---- Element entity ----
 
 void ObjectEntity::setElement(arch::Element* bound) {
@@ -159,26 +148,6 @@ void ObjectEntity::setTopViewsVisible(bool visible) {
     for (SubEntity* part : mTopViewSubEntities) part->setVisible(visible);
     for (SubEntity* part : mBayTopViewSubEntities) part->setVisible(visible);
     if (mBayViewSubEntity != nullptr) mBayViewSubEntity->setVisible(visible);
-}
-
-// ---- Bindings ----
-// Until placement and display are built, the entity only follows the object's transform:
-// its node takes the object's effective transform, nothing is lit, hidden or highlighted.
-
-arch::EWallSide ObjectEntity::attachedWallSideSeenBindingFunction() {
-    return arch::eWallSideLeft;
-}
-
-engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
-    return nullptr;
-}
-
-math::Transform3<float> ObjectEntity::transformBindingFunction() {
-    arch::Object* bound = object();
-    const math::Transform3<float> placement =
-        bound != nullptr ? bound->transform() : math::Transform3<float>{};
-    mNode->transform.set(placement);
-    return placement;
 }
 
 } // namespace core

@@ -67,8 +67,11 @@ public:
 
     // The constraint types the entity treats apart.
     static constexpr int kTypeWall = 2;
+    static constexpr int kTypeRoomCeiling = 3;
     static constexpr int kTypeRoof = 5;
+    static constexpr int kTypeWallAttached = 6;
     static constexpr int kTypeHole = 7;
+    static constexpr int kTypeFlyingAllowed = 8;
     static constexpr int kTypeChimney = 9;
     static constexpr int kTypeDormer = 10;
 
@@ -179,6 +182,20 @@ public:
     // Plan symbols on or off: every top view, every door or window plan symbol and the bay
     // view.
     void setTopViewsVisible(bool visible);
+    // Every solid part shown or hidden; the boolean volumes follow for objects set into a
+    // wall or cut into a roof or slab only (the others never show theirs).
+    void setSolidsVisible(bool visible);
+
+    // ---- Placement (ObjectEntityPlacement.cpp) ----
+    // The entity's placement: the object's effective transform, with flat objects lifted
+    // just above their floor so that they do not fight with it (the value of
+    // transformBinding).
+    math::Transform3<float> transform() { return transformBinding.get(); }
+    // Which side of its wall the camera sees an object set into a wall from.
+    arch::EWallSide attachedWallSideSeen() { return attachedWallSideSeenBinding.get(); }
+    // After a project is loaded: an object lying less than 0.03 above zero is put down at
+    // zero, and the placement is forced into the object without an undo step.
+    void snapToFloorOnLoad();
 
     // ---- Meshes and parts ----
     // The model's meshes as the mesh manager gave them (shared, not owned).
@@ -212,14 +229,25 @@ private:
     void completeMaterialMap(arch::Object& target);
     void listenTo(arch::Object* target);
 
-    // Bindings (their full behaviour comes with placement, display and the roof work).
+    // Bindings: placement (ObjectEntityPlacement.cpp), display (ObjectEntityDisplay.cpp),
+    // light (ObjectEntityLights.cpp) and the cut meshes (ObjectEntityRoofMeshes.cpp).
     arch::EWallSide attachedWallSideSeenBindingFunction();
     engine3D::Light* assignedLightBindingFunction();
     math::Transform3<float> transformBindingFunction();
-    std::uint32_t visibleDirtyBindingFunction() { return visibleDirtyBinding.nextCount(); }
-    std::uint32_t bayViewSubEntityDirtyBindingFunction() { return bayViewSubEntityDirtyBinding.nextCount(); }
-    std::uint32_t renderingStateDirtyBindingFunction() { return renderingStateDirtyBinding.nextCount(); }
-    std::uint32_t meshesDirtyBindingFunction() { return meshesDirtyBinding.nextCount(); }
+    std::uint32_t visibleDirtyBindingFunction();
+    std::uint32_t bayViewSubEntityDirtyBindingFunction();
+    std::uint32_t renderingStateDirtyBindingFunction();
+    std::uint32_t meshesDirtyBindingFunction();
+    // The height the plan symbols are drawn at (ObjectEntityPlacement.cpp): in the plan
+    // just above the top of the object's wall, or of the object; in 3D the bottom of the
+    // object as placed by `placed`.
+    float planSymbolsHeight(arch::Object& target, const math::Transform3<float>& effective,
+                            const math::Transform3<float>& placed);
+    // Whether the object shows on the level the user works on (ObjectEntityDisplay.cpp).
+    bool isOnShownLevel(arch::Object& target, EEditionModeState mode);
+    // The roof meshes (ObjectEntityRoofMeshes.cpp): the openings' parts go, and the cut
+    // of one sub-mesh.
+    void destroyOpeningSubEntities();
     // The roof pans (ObjectEntityRoofBooleans.cpp).
     std::vector<RoofBoolean> roofBooleansBindingFunction();
     math::Ring2<float> roofBooleans2DUnifiedBindingFunction();
@@ -269,6 +297,9 @@ private:
     std::vector<SubEntity*> mTopViewSubEntities;
     std::vector<SubEntity*> mBooleanSubEntities;
     SubEntity* mBayViewSubEntity = nullptr;
+    // The wall side last seen, kept for when the object leaves its wall.
+    arch::EWallSide mWallSideSeen{};
+    bool mWallSideSeenComputed = false;
 
     // What a material part was given at the last map change, so that the next change
     // refills only the parts whose material it changes (ObjectEntityMaterials.cpp).
@@ -315,9 +346,13 @@ public:
     utilities::Property<math::Transform3<float>, ObjectEntity, &ObjectEntity::transformBindingFunction,
                         &ObjectEntity::emptySlot>
         transformBinding{this};
+    // Dirty counter: what shows in the plan and in 3D by the level of the object's wall,
+    // room, support or own altitude (a dragged object always shows), its auxiliary flag, and
+    // the deselection of a selected object that stopped showing.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::visibleDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         visibleDirtyBinding{this};
+    // Dirty counter: the bay view's quad across the wall, in the plan only.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::bayViewSubEntityDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         bayViewSubEntityDirtyBinding{this};
@@ -325,6 +360,9 @@ public:
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::renderingStateDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         renderingStateDirtyBinding{this};
+    // Dirty counter: for a roof, a chimney or a dormer, its private meshes cut by its clip
+    // volumes from the model's vertices, and the "opening_<type name>_<id>" parts that close
+    // the openings of roof windows.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::meshesDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         meshesDirtyBinding{this};

@@ -246,7 +246,7 @@ std::uint32_t RoomEntity::renderingStateDirtyBinding() {
         skinColor(valid ? &SkinManager::accentuationColor : &SkinManager::invalidColor), kHighlightAlpha);
     const bool hot = (selected && !capturing) || !valid;
     EntityTools* tools = EntityTools::getInstance();
-    const float wallTop = tools != nullptr ? tools->wallTopSnappedAltitude() : 0.0f;
+    const float wallTop = tools != nullptr ? tools->wallTopAltitude() : 0.0f;
     const float a = contour != nullptr ? contour->altitude() : 0.0f;
     const float slabTop = bound != nullptr ? a + bound->height() + bound->topSlabThickness() : a;
     const bool topHit = std::fabs(slabTop - wallTop) <= kLevelTolerance;

@@ -52,7 +52,7 @@ bool WallEntity::isAccentuated() {
         if (object->isDragging()) return true;
     if (EntityTools* tools = EntityTools::getInstance()) {
         // NaN (no menu) never matches.
-        if (std::fabs(piece->altitude() + piece->height() - tools->menuWallTopAltitude()) < kLevelTolerance)
+        if (std::fabs(piece->altitude() + piece->height() - tools->wallTopAltitude()) < kLevelTolerance)
             return true;
     }
     if (EntityScene* scene = EntityScene::getInstance()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Architecture/Objects/Object.h"
 #include "Architecture/Walls/Node.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/Background.h"
@@ -168,6 +169,10 @@ bool SceneManager::hasConstraintSurfaceOfElement(const arch::Element* element) {
 
 bool SceneManager::hasConstraintSurfaceOf(arch::Node* node) {
     return hasConstraintSurfaceOfElement(node);
+}
+
+bool SceneManager::objectHasConstraintSurface(arch::Object* object) {
+    return hasConstraintSurfaceOfElement(object);
 }
 
 // ---- Object booleans ----

@@ -142,6 +142,7 @@ public:
     math::Vector3<float> screenPointOnPlane(const math::Vector2<float>& screenPoint,
                                             const math::Plane<float>& plane, float* outDistance) override;
     bool hasConstraintSurfaceOf(arch::Node* node) override;
+    bool objectHasConstraintSurface(arch::Object* object) override;
 
     // ---- CatalogueRecentItems ----
     std::vector<std::string> getRecentObjects() override { return mRecent[eRecentObjects]; }

@@ -1,7 +1,5 @@
 #include "Engine3D/Render/RenderEngine.h"
 
-#include <algorithm>
-
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Meshes/MeshManager.h"
 #include "Engine3D/Render/RenderDriver.h"
@@ -43,12 +41,35 @@ ShaderProgram* RenderEngine::getTranslucentShadowProgram() {
 }
 
 void RenderEngine::registerRenderable(Renderable* renderable) {
+    renderable->mEngineSlot = mRenderables.size();
     mRenderables.push_back(renderable);
 }
 
 void RenderEngine::unregisterRenderable(Renderable* renderable) {
-    const auto it = std::find(mRenderables.begin(), mRenderables.end(), renderable);
-    if (it != mRenderables.end()) mRenderables.erase(it);
+    // A renderable made under another engine (or none) is not in this registry: its place
+    // here, if any, holds another renderable.
+    const std::size_t slot = renderable->mEngineSlot;
+    if (slot >= mRenderables.size() || mRenderables[slot] != renderable) return;
+    mRenderables[slot] = nullptr;
+    renderable->mEngineSlot = static_cast<std::size_t>(-1);
+    ++mVacantRenderables;
+    if (mVacantRenderables * 2 > mRenderables.size()) compactRenderables();
+}
+
+const std::vector<Renderable*>& RenderEngine::getRenderables() const {
+    if (mVacantRenderables > 0) compactRenderables();
+    return mRenderables;
+}
+
+void RenderEngine::compactRenderables() const {
+    std::size_t kept = 0;
+    for (Renderable* renderable : mRenderables) {
+        if (renderable == nullptr) continue;
+        renderable->mEngineSlot = kept;
+        mRenderables[kept++] = renderable;
+    }
+    mRenderables.resize(kept);
+    mVacantRenderables = 0;
 }
 
 void RenderEngine::initialize() {
@@ -77,7 +98,7 @@ void RenderEngine::initialize() {
 
 void RenderEngine::setFeatureFlags(int32_t flags) {
     mFeatureFlags = flags;
-    for (Renderable* renderable : mRenderables)
+    for (Renderable* renderable : getRenderables())
         if (const std::shared_ptr<Material>& material = renderable->getMaterial())
             material->markShaderProgramDirty();
 }

@@ -9,6 +9,7 @@
 // once the GL context is current; it lives to the end of the process and getInstance()
 // finds it. Main thread, with the GL context current.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,10 +48,11 @@ public:
     MeshManager& getMeshManager() { return *mMeshManager; }
 
     // Called by renderables as they are constructed and destroyed; the order of the
-    // others is kept.
+    // others is kept. Both take constant time (amortised): a renderable knows its place.
     void registerRenderable(Renderable* renderable);
     void unregisterRenderable(Renderable* renderable);
-    const std::vector<Renderable*>& getRenderables() const { return mRenderables; }
+    // The registered renderables in registration order.
+    const std::vector<Renderable*>& getRenderables() const;
 
     // Reads the driver; sets normal maps and lights, plus shadows and cel shading when the
     // driver has depth textures; loads "<temporary folder>/shader.cache"; makes the fixed
@@ -129,8 +131,16 @@ private:
     // Sends the renderable's lights (`u_lights`, and their number as `u_lightCount`).
     void uploadLights(const ShaderProgram& program, const Renderable& renderable);
 
+    // Closes the gaps left by unregistered renderables, keeping the order, and gives
+    // each renderable its new place.
+    void compactRenderables() const;
+
     bool mInitialized = false;
-    std::vector<Renderable*> mRenderables;
+    // The registered renderables in registration order, with null in the places of those
+    // unregistered since the last compaction (mVacantRenderables of them). Compacted when
+    // read, or when the gaps outnumber the renderables.
+    mutable std::vector<Renderable*> mRenderables;
+    mutable std::size_t mVacantRenderables = 0;
     int32_t mFeatureFlags = 0;
     // Position, colour × intensity and attenuation (three floats each) of every light of
     // the renderable being drawn; grows to the largest set seen and is reused.

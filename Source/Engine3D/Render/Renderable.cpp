@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "Engine3D/Geometry/DynamicStorage.h"
@@ -34,17 +35,38 @@ std::uint32_t takeObjectId() {
 // Interned keys: every distinct ordered list of lights gets its own number, never reused,
 // so equal keys mean equal lists. Sums of addresses or of per-light numbers would collide
 // ({1, 4} and {2, 3}; or an order swapped) and make the lit pass keep another renderable's
-// lights. The tables grow with the distinct light sets in use, which stay few.
+// lights. The tables grow with the distinct light sets in use (about one per room, as each
+// room lights its own parts), so they are hashed: a lookup costs the same in a large house
+// as in a small one.
+std::size_t mixHash(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+
+struct LightListHash {
+    std::size_t operator()(const std::vector<Light*>& lights) const {
+        std::size_t seed = lights.size();
+        for (const Light* light : lights) seed = mixHash(seed, std::hash<const Light*>{}(light));
+        return seed;
+    }
+};
+
+struct KeyPairHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& keys) const {
+        return mixHash(std::hash<std::uint64_t>{}(keys.first), std::hash<std::uint64_t>{}(keys.second));
+    }
+};
+
 std::uint64_t internLightList(const std::vector<Light*>& lights) {
     if (lights.empty()) return 0;
-    static auto* keys = new std::map<std::vector<Light*>, std::uint64_t>();
+    static auto* keys = new std::unordered_map<std::vector<Light*>, std::uint64_t, LightListHash>();
     const auto [it, added] = keys->try_emplace(lights, keys->size() + 1);
     return it->second;
 }
 
 std::uint32_t internKeyPair(std::uint64_t lightsKey, std::uint64_t shadowLightsKey) {
     if (lightsKey == 0 && shadowLightsKey == 0) return 0;
-    static auto* keys = new std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t>();
+    static auto* keys =
+        new std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t, KeyPairHash>();
     const auto [it, added] =
         keys->try_emplace({lightsKey, shadowLightsKey}, static_cast<std::uint32_t>(keys->size() + 1));
     return it->second;

@@ -15,6 +15,7 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -142,6 +143,8 @@ public:
     GLenum cullFace = GL_BACK;
 
 private:
+    friend class RenderEngine;
+
     std::uint32_t transformDirtyBinding();
     void setShadowMapCountOfMaterial();
     void setPointLightCountOfMaterial();
@@ -168,6 +171,8 @@ private:
     bool mPickable = false;
     TypedPointer mPickOwner;
     bool mMirrored = false;
+    // The place in the engine's registry, which finds it there without a search.
+    std::size_t mEngineSlot = static_cast<std::size_t>(-1);
 
 public:
     // Changes on every re-evaluation; reading it brings the matrices, the world box, the

@@ -48,6 +48,45 @@ TEST(RenderEngine, KeepsItsRenderablesInConstructionOrder) {
     EXPECT_EQ(engine.getRenderables(), (std::vector<engine3D::Renderable*>{&a, &c}));
 }
 
+// Removal finds each renderable by its stored place, and the places close up as the list
+// is read or the gaps grow: whatever the pattern of removals (more than half at once, the
+// first and the last, interleaved with additions), the rest stay in construction order.
+TEST(RenderEngine, KeepsConstructionOrderThroughAnyPatternOfRemovals) {
+    RenderEngine engine;
+    std::vector<std::unique_ptr<FakeRenderable>> made;
+    auto expectRegistered = [&engine, &made] {
+        std::vector<engine3D::Renderable*> alive;
+        for (const auto& renderable : made)
+            if (renderable) alive.push_back(renderable.get());
+        EXPECT_EQ(engine.getRenderables(), alive);
+    };
+    for (int i = 0; i < 40; ++i) made.push_back(std::make_unique<FakeRenderable>());
+    for (int i = 0; i < 40; i += 3) made[static_cast<std::size_t>(i)].reset();
+    expectRegistered(); // fewer than half gone: compacted by the read
+    for (int i = 1; i < 40; i += 3) made[static_cast<std::size_t>(i)].reset();
+    made.back().reset();
+    for (int i = 0; i < 5; ++i) made.push_back(std::make_unique<FakeRenderable>());
+    made[2].reset(); // more than half gone: compacted on removal
+    made[41].reset();
+    expectRegistered();
+    while (made.size() > 1) made.erase(made.begin());
+    expectRegistered();
+}
+
+// A renderable made under an engine that is gone leaves the next engine's registry as
+// it is, even when its old place there is taken.
+TEST(RenderEngine, RenderableOfAnEarlierEngineLeavesTheRegistryAlone) {
+    auto first = std::make_unique<RenderEngine>();
+    FakeRenderable a;
+    auto stale = std::make_unique<FakeRenderable>();
+    first.reset();
+    RenderEngine engine;
+    FakeRenderable c;
+    FakeRenderable d;
+    stale.reset(); // its place (1) is d's in this registry
+    EXPECT_EQ(engine.getRenderables(), (std::vector<engine3D::Renderable*>{&c, &d}));
+}
+
 // The engine over the shipped data folder and a test temporary folder.
 class RenderEngineGL : public engine3D::testing::GLTest {
 protected:

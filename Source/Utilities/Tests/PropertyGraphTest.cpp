@@ -1,16 +1,20 @@
 // The dependency graph as a whole: links stay paired through recomputations and
-// destructions (including a reader linked twice to the same property), and a
-// seeded random graph with changing dependencies always reads what a direct
-// computation gives.
+// destructions (including a reader linked twice to the same property), a
+// recomputation links exactly what it read and leaves the links it read again in
+// place, and a seeded random graph with changing dependencies always reads what a
+// direct computation gives.
 
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +173,112 @@ TEST(PropertyGraph, RandomEditsAlwaysReadTheDirectlyComputedValue) {
             }
         }
     }
+}
+
+// A reader whose binding follows a script: step i >= 0 reads input i, step -1 - i
+// destroys input i at that point of the binding.
+struct Scripted : PropertyOwner {
+    using Input = BasicProperty<int, Scripted, &Scripted::emptySlot>;
+    int binding() {
+        int sum = ++runs;
+        for (int step : script) {
+            if (step < 0)
+                inputs[static_cast<std::size_t>(-1 - step)].reset();
+            else
+                sum += inputs[static_cast<std::size_t>(step)]->get();
+        }
+        return sum;
+    }
+    int otherBinding() { return inputs[0]->get() + inputs[1]->get(); }
+
+    Scripted() {
+        for (auto& input : inputs) input = std::make_unique<Input>(this, 1);
+    }
+
+    std::vector<int> script;
+    int runs = 0;
+    std::array<std::unique_ptr<Input>, 4> inputs;
+    Property<int, Scripted, &Scripted::binding, &Scripted::emptySlot> reader{this};
+    Property<int, Scripted, &Scripted::otherBinding, &Scripted::emptySlot> other{this};
+};
+
+TEST(PropertyLink, RecomputationWithOtherReadsLinksExactlyWhatItRead) {
+    struct Case {
+        const char* name;
+        std::vector<int> before, after;
+        std::vector<int> expected; // the inputs linked afterwards
+        bool inReadOrder;          // destructions move links: then compared as a set
+    };
+    const Case cases[] = {
+        {"same reads", {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, true},
+        {"reordered", {0, 1, 2}, {2, 0, 1}, {2, 0, 1}, true},
+        {"one dropped", {0, 1, 2}, {0, 2}, {0, 2}, true},
+        {"one added in the middle", {0, 2}, {0, 1, 2}, {0, 1, 2}, true},
+        {"none left", {0, 1}, {}, {}, true},
+        {"repeats linked once", {0, 1, 2}, {1, 1, 0, 1}, {1, 0}, true},
+        {"a confirmed one destroyed", {0, 1, 2, 3}, {0, 1, 2, -1, 3}, {1, 2, 3}, false},
+        {"an unconfirmed one destroyed", {0, 1, 2, 3}, {0, -3, 1, 3}, {0, 1, 3}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Scripted graph;
+        graph.script = test.before;
+        graph.reader.get();
+        graph.script = test.after;
+        graph.reader.setDirty();
+        graph.reader.get();
+
+        std::vector<int> linked;
+        for (const auto& link : graph.reader.dependencies()) {
+            for (int i = 0; i < 4; ++i)
+                if (graph.inputs[i].get() == link.other) linked.push_back(i);
+        }
+        ASSERT_EQ(linked.size(), graph.reader.dependencies().size()) << "a link to a destroyed input";
+        std::vector<int> expected = test.expected;
+        if (!test.inReadOrder) {
+            std::sort(linked.begin(), linked.end());
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(linked, expected);
+        expectLinksPaired(graph.reader);
+        graph.script = expected; // no destruction in the runs below
+        for (int i = 0; i < 4; ++i) {
+            if (!graph.inputs[i]) continue;
+            SCOPED_TRACE(i);
+            expectLinksPaired(*graph.inputs[i]);
+            // Only what the last run read marks the reader.
+            ASSERT_EQ(graph.reader.state(), utilities::IProperty::State::Clean);
+            graph.inputs[i]->set(graph.inputs[i]->get() + 1);
+            const bool read = std::find(expected.begin(), expected.end(), i) != expected.end();
+            EXPECT_EQ(graph.reader.state(),
+                      read ? utilities::IProperty::State::Dirty : utilities::IProperty::State::Clean);
+            graph.reader.get();
+        }
+    }
+}
+
+// A recomputation that reads what the last one read leaves every listener vector as
+// it was: the other readers of a shared property keep their places (and their
+// notification order).
+TEST(PropertyLink, RecomputationWithTheSameReadsKeepsEveryLinkInPlace) {
+    Scripted graph;
+    graph.script = {0, 1};
+    graph.reader.get();
+    graph.other.get();
+    auto snapshot = [&graph](int input) {
+        std::vector<std::pair<const IProperty*, std::uint64_t>> links;
+        for (const auto& link : graph.inputs[input]->listeners()) links.emplace_back(link.other, link.index);
+        return links;
+    };
+    const auto before0 = snapshot(0), before1 = snapshot(1);
+    ASSERT_EQ(before0.size(), 2u);
+    ASSERT_EQ(before0[0].first, &graph.reader);
+
+    graph.inputs[0]->set(5);
+    ASSERT_EQ(graph.reader.get(), 2 + 5 + 1);
+    ASSERT_EQ(graph.other.get(), 5 + 1);
+    EXPECT_EQ(snapshot(0), before0);
+    EXPECT_EQ(snapshot(1), before1);
 }
 
 } // namespace

@@ -52,6 +52,10 @@ TEST_F(ObjectEntityRoofFrame, ARoofOverTwoRoomsShowsItsModelWhereItIsPlaced) {
     frame();
     ASSERT_EQ(entity->roofBooleansByRoomBinding.get().size(), 3u);
 
+    // The roof stands above the level the user is on, where the aerial view hides it: shown
+    // here all the same, for what its model draws.
+    entity->setSolidsVisible(true);
+
     // From high above the middle of the placed roof, looking down.
     usePerspectiveCamera({12.0f, 0.5f, 14.0f}, {12.0f, 1.0f, 3.5f});
     const Picture picture = draw();

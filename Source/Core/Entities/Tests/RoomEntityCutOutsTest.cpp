@@ -278,6 +278,9 @@ TEST_F(RoomEntityCutOuts, RendersTheFloorAroundTheOpeningAndTheCeilingFromInside
     frame(arch::eEditionMode3D);
     // The ground around the room would fill the corner: it is left out of the picture.
     site->groundEntity()->mesh()->setVisible(false);
+    // So would the object's body, lit by the sun: its entity shows what its bindings decide,
+    // so its solids are hidden here, after the last frame.
+    for (arch::Object* object : storey().objects()) site->objectEntityOf(object)->setSolidsVisible(false);
     const engine3D::testing::Picture above = draw();
     // The picture's corner looks past the room, onto the clear colour.
     const engine3D::testing::Rgba clear = above.at(2, 2);

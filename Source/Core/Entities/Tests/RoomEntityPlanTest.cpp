@@ -269,7 +269,7 @@ TEST_F(RoomEntityPlan, HighlightsShowSelectionValidityAndMatchingWallTops) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tools->wallTopAltitude.set(c.wallTop);
+        tools->wallTop.set(c.wallTop);
         tools->clearSelection();
         if (c.selected) tools->select(ground);
         frame(arch::eEditionMode3D);

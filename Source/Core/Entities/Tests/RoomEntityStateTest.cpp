@@ -42,7 +42,7 @@ TEST_F(RoomEntityState, ClassifiesTheRoomAgainstTheLevel) {
     ASSERT_NE(entity, nullptr);
     for (const Case& c : cases) {
         kitchen->contour()->setAltitudeWithoutCommand(c.floor);
-        tools->wallTopAltitude.set(c.wallTop);
+        tools->wallTopSnapped.set(c.wallTop);
         EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), c.expected) << c.name;
     }
 }
@@ -50,15 +50,15 @@ TEST_F(RoomEntityState, ClassifiesTheRoomAgainstTheLevel) {
 TEST_F(RoomEntityState, ItsOwnSelectedContourKeepsTheLevelFromTheWallTops) {
     arch::Room* kitchen = room(0, 0, 4, 4);
     core::RoomEntity* entity = entityOf(kitchen);
-    tools->wallTopAltitude.set(3.0f);
+    tools->wallTopSnapped.set(3.0f);
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeAbove)
         << "the wall tops raise the level over the room";
 
-    const int reads = tools->wallTopAltitudeReads;
+    const int reads = tools->wallTopSnappedReads;
     tools->select(kitchen);
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts)
         << "while its own contour is selected the room stays on the site's level";
-    EXPECT_EQ(tools->wallTopAltitudeReads, reads) << "the menu is not even asked";
+    EXPECT_EQ(tools->wallTopSnappedReads, reads) << "the menu is not even asked";
 
     // Another room's contour in the selection does not hold the level.
     arch::Room* hall = room(5, 0, 8, 4);
@@ -101,7 +101,7 @@ TEST_F(RoomEntityState, IsShownByModeCameraLevelAndExport) {
         host->mode.set(c.mode);
         editorCamera->perspectiveCameraState.set(c.cameraState);
         kitchen->contour()->setAltitudeWithoutCommand(c.floor);
-        tools->wallTopAltitude.set(c.wallTop);
+        tools->wallTopSnapped.set(c.wallTop);
         host->exporting.set(c.exporting);
         kitchen->setCeilingVisibleWithoutCommand(c.ceilingVisible);
         EXPECT_EQ(entity->visibility.get(), c.expected) << c.name;

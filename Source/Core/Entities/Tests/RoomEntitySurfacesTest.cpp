@@ -67,7 +67,7 @@ TEST_F(RoomEntitySurfaces, FloorCeilingAndSlabTopFollowModeCameraLevelAndFlags) 
         host->mode.set(c.mode);
         editorCamera->perspectiveCameraState.set(c.camera);
         kitchen->contour()->setAltitudeWithoutCommand(c.floor);
-        tools->wallTopAltitude.set(c.wallTop);
+        tools->wallTopSnapped.set(c.wallTop);
         host->exporting.set(c.exporting);
         kitchen->setCeilingVisibleWithoutCommand(c.ceilingFlag);
         kitchen->setTerrainWithoutCommand(c.terrain);
@@ -102,7 +102,7 @@ TEST_F(RoomEntitySurfaces, ModelIsToldWhatTheRoomEntityShows) {
     arch::ModelServices::setEntityVisibility(&visibility);
     arch::Room* kitchen = room(0, 0, 4, 4);
     host->mode.set(arch::eEditionMode3D);
-    tools->wallTopAltitude.set(5.0f);
+    tools->wallTopSnapped.set(5.0f);
     EXPECT_TRUE(visibility.isRoomCeilingVisible(kitchen));
     EXPECT_TRUE(visibility.isRoomTopSlabTopVisible(kitchen));
 

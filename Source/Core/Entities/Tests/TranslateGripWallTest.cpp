@@ -28,8 +28,8 @@ namespace {
 
 using grip_test::Vec3;
 
-// A free wall from (0, 1) to (4, 1) on the current level (a wall above it is hidden in the
-// plan and leaves the selection) of the current site, selected, with
+// A free wall from (0, 1) to (4, 1) on the current site's level (a wall above the level
+// would not show in the plan, and would leave the selection), selected, with
 // both tabs hung on the wall entity's grip nodes as the wall grips hang them: side 1 on
 // the first, side 0 on the second.
 class TranslateGripWallFrame : public grip_test::GripFrame {

@@ -76,7 +76,7 @@ TEST_F(WallEntityColors, TheLevelBelowDrawsInItsOwnColours) {
                           {"its top at the level", 2.5f, kBelowStroke, kBelowFill}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tools->wallTopAltitude.set(c.level);
+        tools->wallTopSnapped.set(c.level);
         frame();
         EXPECT_EQ(diffuse(entity->strokeSubEntity()), c.stroke);
         EXPECT_EQ(diffuse(entity->invisibleStrokeSubEntity()), c.stroke);
@@ -126,14 +126,14 @@ TEST_F(WallEntityColors, EditingTheWallAccentsIt) {
                           {"a constraint surface on its node", 9.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tools->menuWallTop.set(c.menuTop);
+        tools->wallTop.set(c.menuTop);
         std::vector<arch::Node*> nodes;
         piece->alignedNodes(nodes);
         entityScene->constraintSurfaceNodes.set(c.constraintSurface ? nodes : std::vector<arch::Node*>{});
         frame();
         EXPECT_EQ(diffuse(entity->fillSubEntity()), kAccent);
     }
-    tools->menuWallTop.set(std::numeric_limits<float>::quiet_NaN());
+    tools->wallTop.set(std::numeric_limits<float>::quiet_NaN());
     entityScene->constraintSurfaceNodes.set({});
     frame();
     EXPECT_EQ(diffuse(entity->fillSubEntity()), kFill) << "neither";

@@ -43,10 +43,10 @@ TEST_F(WallEntityFacesDrawing, TheWindowShowsThroughTheWallAndTheTopFromAbove) {
     ASSERT_NE(setInto(wall, "velmora_test_window", placedAt({2.0f, 0.0f, 1.2f})), nullptr);
     WallEntity* entity = wallEntityOf(wall);
     frame(arch::eEditionMode3D);
+    // The ground would fill the view behind the window.
+    site->groundEntity()->setVisible(false);
     paintFaces(*entity, {0.8f, 0.6f, 0.4f, 1.0f}, {0.2f, 0.4f, 0.8f, 1.0f});
 
-    // The clear colour is read in a corner of the picture: the ground is left out.
-    site->groundEntity()->mesh()->setVisible(false);
     usePerspectiveCamera({2.0f, -6.0f, 1.2f}, {2.0f, 0.0f, 1.2f});
     const Picture front = draw();
     const Rgba clear = front.at(2, 2);
@@ -84,11 +84,10 @@ TEST_F(WallEntityFacesDrawing, ACornerWithADoorAndAWindow) {
     ASSERT_NE(setInto(west, "velmora_test_door", door), nullptr);
     frame(arch::eEditionMode3D);
     frame(arch::eEditionMode3D);
+    // The reference shows the walls alone, without the ground.
+    site->groundEntity()->setVisible(false);
 
     usePerspectiveCamera({-4.0f, -5.0f, 3.5f}, {1.2f, 1.0f, 1.0f});
-    // The picture is of the walls alone: the ground and its far frame are left out.
-    site->groundEntity()->mesh()->setVisible(false);
-    site->groundEntity()->limit()->setVisible(false);
     const Picture picture = draw();
     expectMatchesGolden(picture, "WallFacesCornerWithDoorAndWindow", 24, 1.0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(WallEntityPlan, TheFillIsTheTopOutlineAtTheTopHeight) {
     arch::Wall* piece = wall({0, 0}, {4, 0}, 0.5f, 2.0f);
-    tools->wallTopAltitude.set(1.0f);
+    tools->wallTopSnapped.set(1.0f);
     frame();
     WallEntity* entity = entityOf(piece);
     engine3D::Renderable& fill = renderableOf(entity->fillSubEntity());
@@ -78,7 +78,7 @@ TEST_F(WallEntityPlan, AnInvisiblePieceIsDashedAlongItsAxisAtAFixedSizeOutsideTh
     arch::NodeList* list = path({0, 0}, {1, 0}, 0.5f);
     model_test::hide(list);
     arch::Wall* piece = pieceOf(list);
-    tools->wallTopAltitude.set(1.0f);
+    tools->wallTopSnapped.set(1.0f);
     frame(arch::eEditionMode3D);
     WallEntity* entity = entityOf(piece);
     ASSERT_TRUE(entity->invisibleStrokeSubEntity()->isVisible());

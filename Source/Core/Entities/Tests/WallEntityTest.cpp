@@ -109,7 +109,7 @@ TEST_F(WallEntityTest, ClassifiesThePieceAgainstTheLevel) {
         SCOPED_TRACE(c.name);
         arch::Wall* piece = wall({0, 10.0f * c.altitude}, {4, 10.0f * c.altitude}, c.altitude);
         host->mode.set(c.mode);
-        tools->wallTopAltitude.set(c.level);
+        tools->wallTopSnapped.set(c.level);
         EXPECT_EQ(entityOf(piece)->visibilityByCurrentStoreyAltitude.get(), c.expected);
     }
 }
@@ -122,14 +122,14 @@ TEST_F(WallEntityTest, InThePlanARoomsWallBelongsToTheLevelUpToItsSlabTop) {
     ASSERT_NE(piece, nullptr);
     ASSERT_FALSE(piece->isSlab());
     WallEntity* entity = entityOf(piece);
-    tools->wallTopAltitude.set(2.6f);
+    tools->wallTopSnapped.set(2.6f);
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
-    tools->wallTopAltitude.set(2.7f);
+    tools->wallTopSnapped.set(2.7f);
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeAtTop);
 
     // While its own list is selected the menu's wall tops do not move the level.
     tools->select(kitchen);
-    tools->wallTopAltitude.set(3.0f);
+    tools->wallTopSnapped.set(3.0f);
     EXPECT_EQ(entity->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
 }
 
@@ -147,12 +147,13 @@ TEST_F(WallEntityTest, InThreeDARoomsPiecesFollowTheirRooms) {
     ASSERT_NE(ceiling, nullptr);
     ASSERT_TRUE(ceiling->isSlab());
     host->mode.set(arch::eEditionMode3D);
-    tools->wallTopAltitude.set(1.0f);
-    ASSERT_EQ(site->roomEntityOf(kitchen)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
+    tools->wallTopSnapped.set(1.0f);
+    ASSERT_EQ(site->roomEntityOf(kitchen)->visibilityByCurrentStoreyAltitude.get(),
+              StructureEntity::eAltitudeCuts);
     EXPECT_EQ(entityOf(chunk)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeCuts);
     EXPECT_EQ(entityOf(ceiling)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeBelow);
 
-    tools->wallTopAltitude.set(5.0f);
+    tools->wallTopSnapped.set(5.0f);
     EXPECT_EQ(entityOf(chunk)->visibilityByCurrentStoreyAltitude.get(), StructureEntity::eAltitudeAbove);
 }
 
@@ -194,7 +195,7 @@ TEST_F(WallEntityTest, ShowsByViewCameraCaptureAndVisibleFlag) {
         host->mode.set(c.mode);
         host->capturing.set(c.capturing);
         editorCamera->perspectiveCameraState.set(c.camera);
-        tools->wallTopAltitude.set(std::max(c.level, 0.0f));
+        tools->wallTopSnapped.set(std::max(c.level, 0.0f));
         EXPECT_EQ(entityOf(piece)->visibility.get(), c.expected);
     }
 }
@@ -206,7 +207,7 @@ TEST_F(WallEntityTest, ASlabIsNeverDrawnInThePlan) {
     arch::Wall* slab = model_test::pieceAt(first->controlPoint(), first->nextNode()->controlPoint(), 2.5f);
     ASSERT_NE(slab, nullptr);
     ASSERT_TRUE(slab->isSlab());
-    tools->wallTopAltitude.set(2.6f);
+    tools->wallTopSnapped.set(2.6f);
     EXPECT_EQ(entityOf(slab)->visibility.get(), WallEntity::eHidden);
 }
 

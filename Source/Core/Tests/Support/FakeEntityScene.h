@@ -118,6 +118,13 @@ public:
     }
     utilities::BasicProperty<std::vector<arch::Node*>, FakeEntityScene, &FakeEntityScene::emptySlot>
         constraintSurfaceNodes{this};
+    // The objects a test gives a constraint surface.
+    bool objectHasConstraintSurface(arch::Object* object) override {
+        const std::vector<arch::Object*>& objects = constraintSurfaceObjects.get();
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    }
+    utilities::BasicProperty<std::vector<arch::Object*>, FakeEntityScene, &FakeEntityScene::emptySlot>
+        constraintSurfaceObjects{this};
 };
 
 } // namespace velmora_test

@@ -84,11 +84,11 @@ public:
 
     // The contextual menu's wall-top snapped altitude a test sets; every read is counted.
     float wallTopSnappedAltitude() override {
-        ++wallTopAltitudeReads;
-        return wallTopAltitude.get();
+        ++wallTopSnappedReads;
+        return wallTopSnapped.get();
     }
-    utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> wallTopAltitude{this, 0.0f};
-    int wallTopAltitudeReads = 0;
+    utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> wallTopSnapped{this, 0.0f};
+    int wallTopSnappedReads = 0;
 
     // The pressed entity a test sets.
     core::Entity* pressedEntity() override { return pressed.get(); }
@@ -101,8 +101,8 @@ public:
     }
 
     // The contextual menu's wall-top altitude a test sets (NaN: no menu open).
-    float menuWallTopAltitude() override { return menuWallTop.get(); }
-    utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> menuWallTop{
+    float wallTopAltitude() override { return wallTop.get(); }
+    utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> wallTop{
         this, std::numeric_limits<float>::quiet_NaN()};
 };
 
