@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Architecture/Objects/Object.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Localization.h"
@@ -15,34 +14,31 @@
 #include "Core/core.pb.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
+#include "Utilities/StringHelper.h"
 
 namespace core {
 
 namespace {
-
-constexpr float kLowAltitude = 0.03f;
 
 std::string runningVersionCode() {
     platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
     return facade != nullptr ? facade->getVersionCode() : std::string();
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 // Shows the localised pop-up that a project of a newer version can't be opened.
 void showNewerProjectPopup() {
     Localization* localization = Localization::getInstance();
-    std::string title = localization != nullptr ? localization->localize("PROJECT_NOT_READABLE_TITLE_WARNING")
-                                                : "PROJECT_NOT_READABLE_TITLE_WARNING";
-    std::string message = localization != nullptr ? localization->localize("PROJECT_NOT_READABLE_WARNING")
-                                                  : "PROJECT_NOT_READABLE_WARNING";
+    const std::string title = localization != nullptr
+                                  ? localization->localize("PROJECT_NOT_READABLE_TITLE_WARNING")
+                                  : "PROJECT_NOT_READABLE_TITLE_WARNING";
+    const std::string message = localization != nullptr
+                                    ? localization->localize("PROJECT_NOT_READABLE_WARNING")
+                                    : "PROJECT_NOT_READABLE_WARNING";
     EditorHost* host = EditorHost::getInstance();
-    replaceAll(message, "%PRODUCT%", host != nullptr ? host->getProductName() : std::string());
+    const std::string product = host != nullptr ? host->getProductName() : std::string();
     if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance())
-        facade->showErrorPopup(__FILE__, __LINE__, title, message);
+        facade->showErrorPopup(__FILE__, __LINE__, title,
+                               utilities::StringHelper::replaceAll(message, "%PRODUCT%", product));
 }
 
 // Projects converted from the previous generation put objects a few centimetres above
@@ -50,21 +46,7 @@ void showNewerProjectPopup() {
 void putLowObjectsDown(ArchitectureSite& site) {
     std::vector<ObjectEntity*> entities;
     site.currentStoreyObjectEntities(entities);
-    for (ObjectEntity* entity : entities) {
-        arch::Object* object = entity->object();
-        if (object == nullptr) continue;
-        // Stands for the object entity's own snapToFloorOnLoad until it has one.
-        math::Transform3<float> placement = object->transform();
-        if (placement.position.z >= kLowAltitude) continue;
-        placement.position.z = 0.0f;
-        // The placement follows the surfaces the object rests on: they are anchored again
-        // at the new placement, or the next read would lift the object back up.
-        std::vector<arch::ObjectConstraint2> constraints = object->constraints2();
-        for (arch::ObjectConstraint2& constraint : constraints)
-            object->localTransform(constraint, object->modelBox(), placement);
-        object->setConstraints2Value(constraints);
-        object->forceTransform(placement);
-    }
+    for (ObjectEntity* entity : entities) entity->snapToFloorOnLoad();
 }
 
 } // namespace
