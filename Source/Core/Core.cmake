@@ -24,10 +24,12 @@ endif()
 velmora_tests(Core core HEADERS ${CORE_TESTKIT_HEADERS} LIBS velmora_core velmora_core_testkit)
 velmora_tests(Core/Entities core TARGET velmora_core_entities_tests HEADERS ${CORE_TESTKIT_HEADERS}
   LIBS velmora_core velmora_core_testkit)
+velmora_tests(Core/Scene core TARGET velmora_core_scene_tests HEADERS ${CORE_TESTKIT_HEADERS}
+  LIBS velmora_core velmora_core_testkit)
 velmora_fuzzers(Core LIBS velmora_core)
 # The day-time tests read the sky pictures, colour strips and shaders the build generates,
 # and the entity frame the shaders.
-foreach(target velmora_core_tests velmora_core_entities_tests)
+foreach(target velmora_core_tests velmora_core_entities_tests velmora_core_scene_tests)
   if(TARGET ${target})
     add_dependencies(${target} velmora_shipped_data)
   endif()

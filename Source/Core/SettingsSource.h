@@ -56,6 +56,12 @@ public:
     // True when the plan shows every room's name, false when only the selected rooms'
     // (a stored property, like getInMeters). A source that offers no choice shows them.
     virtual bool getRoomNameDisplayed() { return true; }
+
+    // Stores the snap flag, tells the listeners and saves the settings. A source that
+    // offers no snapping ignores it.
+    virtual void setSnap(bool /*on*/) {}
+    // True when the window fills the screen.
+    virtual bool isWindowFullscreen() { return false; }
 };
 
 } // namespace core

@@ -51,8 +51,6 @@ constexpr ModelRange kMemory[] = {
     {"iPad", 8, 11, 12, 4096},  {"iPad", 13, 8, 11, 4096},  {"iPad", 14, 5, 6, 4096},
 };
 
-constexpr int32_t kUnlistedMemory = 100000;
-
 bool inRange(std::string_view id, const ModelRange& range) {
     const std::string head = std::string(range.family) + std::to_string(range.major) + ",";
     if (!StringHelper::startsWith(id, head)) return false;
@@ -76,7 +74,7 @@ double dpiForModel(std::string_view modelIdentifier) {
 int32_t physicalMemoryForModel(std::string_view modelIdentifier) {
     for (const ModelRange& range : kMemory)
         if (inRange(modelIdentifier, range)) return range.megabytes;
-    return kUnlistedMemory;
+    return kUnlistedPhysicalMemory;
 }
 
 int32_t deviceTypeForScreen(int32_t heightPixels, double dpi) {

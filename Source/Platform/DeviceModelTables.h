@@ -21,6 +21,8 @@ double dpiForModel(std::string_view modelIdentifier);
 
 // Physical memory in megabytes; below 1024 counts as a low-memory device.
 int32_t physicalMemoryForModel(std::string_view modelIdentifier);
+// What physicalMemoryForModel gives an identifier the tables do not list.
+constexpr int32_t kUnlistedPhysicalMemory = 100000;
 
 // Phone when the screen height in inches (pixels / dpi, as a float) is at most 3.375,
 // else Tablet. Desktop is never derived; it is only ever set.

@@ -1,7 +1,11 @@
 #include "Platform/PlatformSpecifications.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "Platform/CrashReporter.h"
 #include "Platform/HeadlessUiServices.h"
@@ -117,7 +121,14 @@ std::string PlatformSpecifications::getInputTypeName() {
 }
 
 int32_t PlatformSpecifications::getPhysicalMemory() {
-    return physicalMemoryForModel(getModelIdentifier());
+    const int32_t listed = physicalMemoryForModel(getModelIdentifier());
+    // A simulated device keeps its table's figure; this machine reports its own memory.
+    if (listed != kUnlistedPhysicalMemory) return listed;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return listed;
+    const long long megabytes = static_cast<long long>(pages) * pageSize / (1024 * 1024);
+    return static_cast<int32_t>(std::min<long long>(megabytes, std::numeric_limits<int32_t>::max()));
 }
 
 // ---- Compute operations ----

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraint.h"
@@ -144,6 +145,12 @@ void ObjectEntity::snapToFloorOnLoad() {
     if (bound == nullptr) return;
     math::Transform3<float> placement = bound->transform();
     if (placement.position.z < kLowAltitude) placement.position.z = 0.0f;
+    // The placement follows the surfaces the object rests on: anchored again at the new
+    // placement, or the next read would lift the object back to where it was.
+    std::vector<arch::ObjectConstraint2> constraints = bound->constraints2();
+    for (arch::ObjectConstraint2& constraint : constraints)
+        bound->localTransform(constraint, bound->modelBox(), placement);
+    bound->setConstraints2Value(constraints);
     bound->forceTransform(placement);
 }
 

@@ -19,6 +19,15 @@
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
+namespace engine3D {
+class Camera;
+class SceneNode;
+} // namespace engine3D
+
+namespace proto::core {
+class CameraManager;
+}
+
 namespace core {
 
 class EditorCamera {
@@ -60,6 +69,17 @@ public:
         const math::Vector2<float> size = getOrthoFrustumSize();
         return std::max(size.x, size.y);
     }
+
+    // What the scene manager drives of the camera manager it creates: the camera in use and
+    // the scene node carrying it (null when there is none), the plan zoom (clamped to
+    // [5, 100]), the per-frame update (transitions, auto-pan) and the camera part of the
+    // scene state. Defaults: no camera, nothing stored.
+    virtual engine3D::Camera* getCamera() { return nullptr; }
+    virtual engine3D::SceneNode* getCameraNode() { return nullptr; }
+    virtual void setOrthoZoom(float /*zoom*/) {}
+    virtual void update(float /*elapsed*/) {}
+    virtual void save(proto::core::CameraManager& /*message*/) {}
+    virtual void load(const proto::core::CameraManager& /*message*/) {}
 
     static EditorCamera* getInstance() { return sInstance; }
     // Null unregisters.

@@ -85,6 +85,19 @@ public:
     // exists.
     virtual engine3D::RenderTarget* getRenderTarget() = 0;
 
+    // The scene registration of the scene manager: the application keeps the architecture
+    // scene, and draws every scene of its list with the current graphics settings applied.
+    virtual void setArchitectureScene(engine3D::ArchitectureScene* /*scene*/) {}
+    virtual void addScene(engine3D::ArchitectureScene* /*scene*/) {}
+    virtual void removeScene(engine3D::ArchitectureScene* /*scene*/) {}
+    // The product's display name, shown in messages.
+    virtual std::string getProductName() { return std::string(); }
+    // The undo history.
+    virtual void undo() {}
+    virtual void redo() {}
+    virtual bool isUndoable() { return false; }
+    virtual bool isRedoable() { return false; }
+
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.
     static void setInstance(EditorHost* host) { sInstance = host; }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "JsonLines.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/DeviceModelTables.h"
@@ -254,7 +256,10 @@ TEST_F(PlatformSpecificationsLinuxTest, DesktopMachineIsAnUnknownModel) {
     RecordingFacade facade;
     platform::ScopedLogCapture capture;
     EXPECT_EQ(facade.getDpi(), 163);
-    EXPECT_EQ(facade.getPhysicalMemory(), 100000);
+    // The machine's own memory, in megabytes.
+    EXPECT_EQ(facade.getPhysicalMemory(),
+              static_cast<int32_t>(static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE) /
+                                   (1024 * 1024)));
     facade.setScreen(1125, 500, 2);
     EXPECT_EQ(facade.getDeviceTypeName(), "Phone");
     facade.setScreen(2000, 1200, 1);

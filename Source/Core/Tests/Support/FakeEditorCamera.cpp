@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/core.pb.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
@@ -40,9 +41,24 @@ float FakeEditorCamera::getOrthoSize() {
 }
 
 float FakeEditorCamera::computeGripScale(const math::Vector3<float>& position, float attenuation) {
+    if (fixedGripScale) return *fixedGripScale;
     const float distance = (position - getCameraTransform().position).length();
     const float c = getScreenScaleAtDistance(distance).x * density.get();
     return c * (1.0f - attenuation + std::pow(attenuation, c / 0.001353f));
+}
+
+} // namespace velmora_test
+
+namespace velmora_test {
+
+void FakeEditorCamera::save(proto::core::CameraManager& message) {
+    message.set_perspective_camera_state(perspectiveCameraState.mutableValue());
+    message.set_ortho_zoom(storedOrthoZoom);
+}
+
+void FakeEditorCamera::load(const proto::core::CameraManager& message) {
+    storedOrthoZoom = message.ortho_zoom();
+    ++loads;
 }
 
 } // namespace velmora_test

@@ -14,6 +14,7 @@
 // thread only.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Core/Scene/EditorCamera.h"
@@ -22,7 +23,8 @@
 
 namespace engine3D {
 class Camera;
-}
+class SceneNode;
+} // namespace engine3D
 
 namespace velmora_test {
 
@@ -52,6 +54,24 @@ public:
     utilities::BasicProperty<float, FakeEditorCamera, &FakeEditorCamera::emptySlot> density{this, 1.0f};
     // Every depth getScreenScaleAtDistance was asked for, in order.
     std::vector<float> depthsAsked;
+
+    // ---- What the scene manager drives ----
+    engine3D::Camera* getCamera() override { return &camera; }
+    engine3D::SceneNode* getCameraNode() override { return cameraNode; }
+    // Recorded, not applied: the camera's projection is the test's.
+    void setOrthoZoom(float zoom) override { orthoZooms.push_back(zoom); }
+    void update(float elapsed) override { updates.push_back(elapsed); }
+    void save(proto::core::CameraManager& message) override;
+    void load(const proto::core::CameraManager& message) override;
+    // The node a test hangs the camera on; not owned.
+    engine3D::SceneNode* cameraNode = nullptr;
+    std::vector<float> orthoZooms;
+    std::vector<float> updates;
+    // The ortho zoom written by save and the last one read by load.
+    float storedOrthoZoom = 20.0f;
+    int loads = 0;
+    // When set, the grip scale at any point and zoom.
+    std::optional<float> fixedGripScale;
 };
 
 } // namespace velmora_test

@@ -80,6 +80,30 @@ public:
     std::unique_ptr<engine3D::SceneNode> rigNode;
     std::vector<float> dayTimeNotifications;
 
+    // ---- Scene registration, product name, undo ----
+    // The scene set becomes the one the entities draw in.
+    void setArchitectureScene(engine3D::ArchitectureScene* architectureScene) override {
+        sceneCalls.push_back({"set", architectureScene});
+        scene = architectureScene;
+    }
+    void addScene(engine3D::ArchitectureScene* added) override { sceneCalls.push_back({"add", added}); }
+    void removeScene(engine3D::ArchitectureScene* removed) override {
+        sceneCalls.push_back({"remove", removed});
+    }
+    std::string getProductName() override { return productName; }
+    void undo() override { ++undos; }
+    void redo() override { ++redos; }
+    // The scene registrations heard, in order: "set", "add" or "remove" and the scene.
+    struct SceneCall {
+        std::string what;
+        engine3D::ArchitectureScene* scene;
+        bool operator==(const SceneCall& other) const = default;
+    };
+    std::vector<SceneCall> sceneCalls;
+    std::string productName = "Velmora";
+    int undos = 0;
+    int redos = 0;
+
 private:
     class ModelApplication : public arch::ApplicationHost {
     public:

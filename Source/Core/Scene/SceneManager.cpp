@@ -1,0 +1,239 @@
+#include "Core/Scene/SceneManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Walls/Node.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/Background.h"
+#include "Core/Entities/Grid.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/DayTimeManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/SettingsSource.h"
+#include "Core/SkinManager.h"
+#include "Engine3D/Render/PostEffectLightScattering.h"
+#include "Engine3D/Render/PostEffectSAO.h"
+#include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "Platform/PlatformSpecifications.h"
+
+namespace core {
+
+namespace {
+
+const engine3D::RenderTarget* renderTarget() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr ? host->getRenderTarget() : nullptr;
+}
+
+} // namespace
+
+SceneManager::SceneManager() : Entity(eTypeElement) {
+    // Everything built below may already ask for the scene manager.
+    sInstance = this;
+    EntityScene::setInstance(this);
+    CatalogueRecentItems::setInstance(this);
+    if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance())
+        creationVersionCode = facade->getVersionCode();
+    EditorHost* host = EditorHost::getInstance();
+
+    mArchitectureScene = std::make_unique<engine3D::ArchitectureScene>();
+    if (host != nullptr) {
+        host->setArchitectureScene(mArchitectureScene.get());
+        host->addScene(mArchitectureScene.get());
+    }
+    engine3D::SceneNode* root = rootNode();
+
+    mBackground = new Background();
+    mBackgroundNode = new engine3D::SceneNode("");
+    if (root != nullptr) mBackgroundNode->setParent(root);
+    mBackgroundNode->attachMovableObject(mBackground);
+
+    mArchitectureSiteManager = std::make_unique<ArchitectureSiteManager>(root);
+    mCameraManager = EditorCameraFactory::make();
+
+    mGridNode = new engine3D::SceneNode("");
+    mGrid = new Grid();
+    mGridNode->attachMovableObject(mGrid);
+    if (root != nullptr) mGridNode->setParent(root);
+
+    mDayTimeManager = std::make_unique<DayTimeManager>();
+    mDayTimeManager->setScene(mArchitectureScene.get());
+    mDayTimeManager->getLightScattering().setSunLight(
+        mArchitectureScene ? mArchitectureScene->getActiveSunLight() : nullptr);
+
+    engine3D::Camera* camera = mCameraManager ? mCameraManager->getCamera() : nullptr;
+    if (mArchitectureScene && camera != nullptr) {
+        mArchitectureScene->setCamera(camera);
+        if (engine3D::SceneNode* cameraNode = mCameraManager->getCameraNode()) cameraNode->setParent(root);
+    }
+    mDayTimeManager->getLightScattering().setCamera(camera);
+    mDayTimeManager->getSAO().setCamera(camera);
+    if (mCameraManager) mCameraManager->setOrthoZoom(20.0f);
+}
+
+SceneManager::~SceneManager() {
+    if (EditorHost* host = EditorHost::getInstance()) host->removeScene(mArchitectureScene.get());
+    mDayTimeManager->setScene(nullptr);
+    // The camera's node belongs to the camera manager: it only leaves the scene.
+    if (mCameraManager)
+        if (engine3D::SceneNode* cameraNode = mCameraManager->getCameraNode()) cameraNode->setParent(nullptr);
+    if (mArchitectureScene) mArchitectureScene->setCamera(nullptr);
+
+    delete mGrid;
+    mGrid = nullptr;
+    delete mBackground;
+    mBackground = nullptr;
+    // The nodes hang under the scene's root, which would delete them again.
+    mGridNode->setParent(nullptr);
+    delete mGridNode;
+    mGridNode = nullptr;
+    mBackgroundNode->setParent(nullptr);
+    delete mBackgroundNode;
+    mBackgroundNode = nullptr;
+    mCameraManager.reset();
+    mDayTimeManager.reset();
+    mArchitectureSiteManager.reset();
+    mArchitectureScene.reset();
+    if (EntityScene::getInstance() == this) EntityScene::setInstance(nullptr);
+    if (CatalogueRecentItems::getInstance() == this) CatalogueRecentItems::setInstance(nullptr);
+    sInstance = nullptr;
+}
+
+void SceneManager::clear() {
+    mArchitectureSiteManager->closeSite();
+}
+
+engine3D::SceneNode* SceneManager::rootNode() {
+    return mArchitectureScene ? mArchitectureScene->getRootNode() : nullptr;
+}
+
+engine3D::Light* SceneManager::sunLight() {
+    return mArchitectureScene ? mArchitectureScene->getSunLight() : nullptr;
+}
+
+ArchitectureSite* SceneManager::currentSite() {
+    return mArchitectureSiteManager ? mArchitectureSiteManager->site.get() : nullptr;
+}
+
+// ---- Recent lists ----
+
+void SceneManager::addRecent(ERecentList list, const std::string& name) {
+    std::vector<std::string>& names = mRecent[static_cast<std::size_t>(list)];
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) names.erase(found);
+    names.insert(names.begin(), name);
+    if (names.size() > kMaxRecentNames) names.resize(kMaxRecentNames);
+}
+
+void SceneManager::addRecentMaterial(const std::string& name) {
+    addRecent(eRecentMaterials, name);
+}
+
+void SceneManager::addRecentObject(const std::string& name) {
+    addRecent(eRecentObjects, name);
+}
+
+void SceneManager::addRecentJoinery(const std::string& name) {
+    addRecent(eRecentJoineries, name);
+}
+
+const std::vector<std::string>& SceneManager::recentNames(ERecentList list) {
+    return mRecent[static_cast<std::size_t>(list)];
+}
+
+void SceneManager::setRecentNames(ERecentList list, const std::vector<std::string>& names) {
+    // Through the add operation, oldest last, so that the list's rules hold for any input.
+    std::vector<std::string>& kept = mRecent[static_cast<std::size_t>(list)];
+    kept.clear();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) addRecent(list, *it);
+}
+
+// ---- Constraint surfaces ----
+
+void SceneManager::setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& surfaces) {
+    // The stored property compares element by element and tells its readers only of a change.
+    constraintSurfaces.set(surfaces);
+}
+
+bool SceneManager::hasConstraintSurfaceOfElement(const arch::Element* element) {
+    const std::vector<arch::ConstraintSurface>& surfaces = constraintSurfaces.get();
+    return std::any_of(surfaces.begin(), surfaces.end(), [element](const arch::ConstraintSurface& surface) {
+        return surface.element == element;
+    });
+}
+
+bool SceneManager::hasConstraintSurfaceOf(arch::Node* node) {
+    return hasConstraintSurfaceOfElement(node);
+}
+
+bool SceneManager::objectHasConstraintSurface(arch::Object* object) {
+    return hasConstraintSurfaceOfElement(object);
+}
+
+// ---- Object booleans ----
+
+void SceneManager::computeObjectBooleans(const math::AABB3<float>&, bool, bool, bool,
+                                         std::vector<math::ConvexVolume>&, std::vector<math::ConvexVolume>&) {
+}
+
+void SceneManager::computeObjectBooleans(const std::vector<arch::Object*>&, const math::AABB3<float>&, bool,
+                                         bool, bool, std::vector<math::ConvexVolume>&,
+                                         std::vector<math::ConvexVolume>&) {}
+
+// ---- Screen ----
+
+math::Vector3<float> SceneManager::screenPointOnPlane(const math::Vector2<float>& screenPoint,
+                                                      const math::Plane<float>& plane, float* outDistance) {
+    engine3D::Camera* camera = mCameraManager ? mCameraManager->getCamera() : nullptr;
+    const engine3D::RenderTarget* target = renderTarget();
+    const int width = target != nullptr ? target->getWidth() : 0;
+    const int height = target != nullptr ? target->getHeight() : 0;
+    if (camera == nullptr || width <= 0 || height <= 0) {
+        if (outDistance != nullptr) *outDistance = std::numeric_limits<float>::max();
+        return {0.0f, 0.0f, 0.0f};
+    }
+    // Screen y grows downwards, device y upwards.
+    const float x = 2.0f * screenPoint.x / static_cast<float>(width) - 1.0f;
+    const float y = 2.0f * (static_cast<float>(height) - screenPoint.y) / static_cast<float>(height) - 1.0f;
+    const auto ray = camera->getWorldRay(x, y);
+    const float t = plane.distanceAlongRay(ray.direction, ray.origin);
+    if (outDistance != nullptr) *outDistance = t;
+    if (t == std::numeric_limits<float>::max() || t < 0.0f) {
+        const math::Transform3<float> view = mCameraManager->getCameraTransform();
+        const math::Vector3<float> forward = view.orientation.rotate(math::Vector3<float>{0.0f, 0.0f, -1.0f});
+        return view.position + forward * defaultRayDepth;
+    }
+    return ray.origin + ray.direction * t;
+}
+
+// ---- Sizes and the device ----
+
+float SceneManager::pixelsPerUnit(int targetHeight, float orthoSize, bool metric, double pixelRatio,
+                                  double screenScale) {
+    const double height = metric ? targetHeight : targetHeight * 0.3048;
+    return static_cast<float>(height / orthoSize / pixelRatio / screenScale);
+}
+
+float SceneManager::pixelsPerUnit() {
+    const engine3D::RenderTarget* target = renderTarget();
+    SettingsSource* settings = SettingsSource::getInstance();
+    SkinManager* skin = SkinManager::getInstance();
+    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
+    const float orthoSize = mCameraManager ? mCameraManager->getOrthoSize() : 20.0f;
+    return pixelsPerUnit(target != nullptr ? target->getHeight() : 0, orthoSize,
+                         settings == nullptr || settings->getInMeters(),
+                         skin != nullptr ? skin->getPointScale() : 1.0,
+                         facade != nullptr ? facade->getScreenScale() : 1.0);
+}
+
+bool SceneManager::isLowMemoryDevice() {
+    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
+    return facade != nullptr && isLowMemory(facade->getPhysicalMemory());
+}
+
+} // namespace core

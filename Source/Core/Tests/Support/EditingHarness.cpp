@@ -1,0 +1,139 @@
+#include "Core/Tests/Support/EditingHarness.h"
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Rooms/RoomSnapshot.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Engine3D/Render/RenderEngine.h"
+#include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "Math/Transform3.h"
+
+namespace velmora_test {
+
+EditingHarness::EditingHarness() = default;
+EditingHarness::~EditingHarness() = default;
+
+void EditingHarness::SetUp() {
+    GLTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    resources = std::make_unique<engine3D::testing::ResourceEnvironment>(VELMORA_DATA_DIR);
+    engine = std::make_unique<engine3D::RenderEngine>();
+    engine->initialize();
+    engine->setFeatureFlags(0);
+    host = std::make_unique<FakeEditorHost>();
+    tools = std::make_unique<FakeEntityTools>();
+    target = std::make_unique<engine3D::RenderTarget>();
+    target->resize(kSize, kSize);
+    host->renderTarget = target.get();
+    camera = std::make_unique<engine3D::Camera>();
+    cameraNode = std::make_unique<engine3D::SceneNode>("Camera");
+    cameraNode->attachMovableObject(camera.get());
+    core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+        auto made = std::make_unique<FakeEditorCamera>(*camera, kSize, kSize);
+        made->cameraNode = cameraNode.get();
+        made->fixedGripScale = kGripScale;
+        cameraManager = made.get();
+        return made;
+    });
+    mScene = std::make_unique<core::SceneManager>();
+    core::ArchitectureSite* created = mScene->architectureSiteManager()->createSite();
+    host->setArchitecture(created->architecture());
+    setPlanScale(50.0f);
+}
+
+void EditingHarness::TearDown() {
+    if (mScene) {
+        host->setArchitecture(nullptr);
+        mScene.reset();
+    }
+    core::EditorCameraFactory::set({});
+    if (cameraNode) cameraNode->detachMovableObject(camera.get());
+    cameraNode.reset();
+    camera.reset();
+    target.reset();
+    tools.reset();
+    host.reset();
+    engine.reset();
+    resources.reset();
+    GLTest::TearDown();
+}
+
+void EditingHarness::setPlanScale(float pixelsPerMetre) {
+    mPixelsPerMetre = pixelsPerMetre;
+    camera->setFrustum(engine3D::Frustum::orthographic(1.0f, static_cast<float>(kSize) / pixelsPerMetre, 1.0f,
+                                                       0.1f, 150.0f));
+    centreOn(mCentre.x, mCentre.y);
+}
+
+void EditingHarness::centreOn(float x, float y) {
+    mCentre = {x, y};
+    // Unturned, the camera looks down its node's −z: straight down, +y up on screen.
+    math::Transform3<float> placement;
+    placement.position = {x, y, 50.0f};
+    cameraNode->transform.set(placement);
+}
+
+void EditingHarness::lookAt(const math::Vector3<float>& eye, const math::Vector3<float>& at) {
+    camera->setFrustum(engine3D::Frustum(1.0471976f, 1.0f, 0.1f, 150.0f));
+    math::Transform3<float> placement;
+    placement.lookAt(eye, at, {0.0f, 0.0f, 1.0f});
+    cameraNode->transform.set(placement);
+}
+
+void EditingHarness::setMode(arch::EditionMode mode) {
+    host->mode.set(mode);
+    frame();
+}
+
+void EditingHarness::frame(float elapsed) {
+    mScene->updateApplicationEditionModeState(host->mode.mutableValue(), elapsed, 0.0f);
+}
+
+math::Vector2<float> EditingHarness::toScreen(const math::Vector3<float>& world) {
+    const math::Vector3<float> ndc = camera->worldToScreen(world).ndc;
+    return {(ndc.x + 1.0f) * 0.5f * kSize, (1.0f - ndc.y) * 0.5f * kSize};
+}
+
+math::Vector3<float> EditingHarness::toPlan(const math::Vector2<float>& screen, float altitude) {
+    return mScene->screenPointOnPlane(screen, math::Plane<float>{{0.0f, 0.0f, 1.0f}, -altitude}, nullptr);
+}
+
+core::ArchitectureSite& EditingHarness::site() {
+    return *mScene->architectureSiteManager()->site.get();
+}
+
+arch::Storey& EditingHarness::storey() {
+    return *site().architecture()->currentStorey();
+}
+
+arch::NodeList* EditingHarness::buildWall(const std::vector<math::Vector2<float>>& points) {
+    host->beginCommandGroup("EditingHarness::buildWall", false);
+    arch::NodeList* list = storey().createNodeList();
+    for (const math::Vector2<float>& point : points) list->addNode(storey().createNode(point, 0));
+    host->endCommandGroup();
+    return list;
+}
+
+arch::Room* EditingHarness::buildRoom(const std::vector<math::Vector2<float>>& contour) {
+    host->beginCommandGroup("EditingHarness::buildRoom", false);
+    arch::NodeList* list = storey().createNodeList();
+    for (const math::Vector2<float>& point : contour) list->addNode(storey().createNode(point, 0));
+    list->close();
+    arch::RoomSnapshot snapshot;
+    snapshot.contourId = list->id();
+    arch::Room* room = storey().createRoom(snapshot);
+    host->endCommandGroup();
+    return room;
+}
+
+} // namespace velmora_test
