@@ -20,6 +20,7 @@
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/Tests/SceneManagerTestSupport.h"
 #include "Core/core.pb.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
@@ -119,8 +120,10 @@ TEST_F(SceneManagerTest, AbsentVersionsLoadAsZeroAndTheDayTimeStaysWithoutItsMes
     proto::core::SceneManager message;
     *message.mutable_camera_manager() = saved.camera_manager();
     *message.mutable_architecture_site_manager() = saved.architecture_site_manager();
+    manager.dayTimeManager()->setTimeSimulationSpeed(3);
     platform::ScopedLogCapture capture;
     EXPECT_TRUE(manager.load(message));
+    EXPECT_EQ(manager.dayTimeManager()->getTimeSimulationSpeed(), 3);
     EXPECT_EQ(manager.protoVersion, 0u);
     EXPECT_EQ(manager.versionCode, "0");
     EXPECT_EQ(manager.creationProtoVersion, 0u);
