@@ -17,44 +17,25 @@
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
-#include "Core/Tests/Support/EntityFrame.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEntityScene.h"
-#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/SiteFrame.h"
 #include "Core/Tests/Support/SiteFrameDriver.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
 
 namespace room_test {
 
-class RoomFrame : public velmora_test::EntityFrame {
+class RoomFrame : public velmora_test::SiteFrame {
 protected:
+    // The rooms' default names come from the localization, which outlives the site.
     void SetUp() override {
-        EntityFrame::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        tools = std::make_unique<velmora_test::FakeEntityTools>();
-        entityScene = std::make_unique<velmora_test::FakeEntityScene>();
-        editorCamera = std::make_unique<velmora_test::FakeEditorCamera>(*camera, kSize, kSize);
         localization = std::make_unique<core::Localization>();
         localization->load(VELMORA_DATA_DIR, "en");
-        site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
-        host->setArchitecture(site->architecture());
-        entityScene->site.set(site.get());
-        plan = std::make_unique<model_test::PlanBuilder>(storey());
+        SiteFrame::SetUp();
     }
     void TearDown() override {
-        if (site) {
-            host->setArchitecture(nullptr);
-            entityScene->site.set(nullptr);
-            site.reset();
-        }
+        SiteFrame::TearDown();
         localization.reset();
-        editorCamera.reset();
-        entityScene.reset();
-        tools.reset();
-        EntityFrame::TearDown();
     }
 
-    arch::Storey& storey() { return *site->architecture()->currentStorey(); }
     // A rectangular room from (x0, y0) to (x1, y1) with its floor at `altitude`, 2.5 m
     // high under a top slab of 0.2 m.
     arch::Room* room(float x0, float y0, float x1, float y1, float altitude = 0.0f) {
@@ -77,12 +58,7 @@ protected:
         velmora_test::SiteFrameDriver(*site).frame(mode);
     }
 
-    std::unique_ptr<velmora_test::FakeEntityTools> tools;
-    std::unique_ptr<velmora_test::FakeEntityScene> entityScene;
-    std::unique_ptr<velmora_test::FakeEditorCamera> editorCamera;
     std::unique_ptr<core::Localization> localization;
-    std::unique_ptr<core::ArchitectureSite> site;
-    std::unique_ptr<model_test::PlanBuilder> plan;
 };
 
 } // namespace room_test

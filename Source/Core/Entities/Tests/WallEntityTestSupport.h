@@ -17,10 +17,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/SkinManager.h"
-#include "Core/Tests/Support/EntityFrame.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEntityScene.h"
-#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/SiteFrame.h"
 #include "Core/Tests/Support/SiteFrameDriver.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"
@@ -28,34 +25,17 @@
 
 namespace wall_test {
 
-class WallFrame : public velmora_test::EntityFrame {
+class WallFrame : public velmora_test::SiteFrame {
 protected:
+    // The walls' colours come from the skin, which outlives the site.
     void SetUp() override {
-        EntityFrame::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        tools = std::make_unique<velmora_test::FakeEntityTools>();
-        entityScene = std::make_unique<velmora_test::FakeEntityScene>();
-        editorCamera = std::make_unique<velmora_test::FakeEditorCamera>(*camera, kSize, kSize);
         skin = std::make_unique<core::SkinManager>();
-        site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
-        host->setArchitecture(site->architecture());
-        entityScene->site.set(site.get());
-        plan = std::make_unique<model_test::PlanBuilder>(storey());
+        SiteFrame::SetUp();
     }
     void TearDown() override {
-        if (site) {
-            host->setArchitecture(nullptr);
-            entityScene->site.set(nullptr);
-            site.reset();
-        }
+        SiteFrame::TearDown();
         skin.reset();
-        editorCamera.reset();
-        entityScene.reset();
-        tools.reset();
-        EntityFrame::TearDown();
     }
-
-    arch::Storey& storey() { return *site->architecture()->currentStorey(); }
 
     // A free wall path from a to b at `altitude`, `height` high: one piece once built.
     arch::NodeList* path(math::Vector2<float> a, math::Vector2<float> b, float altitude = 0.0f,
@@ -102,12 +82,7 @@ protected:
         return renderable->getVertexData()->getPositions();
     }
 
-    std::unique_ptr<velmora_test::FakeEntityTools> tools;
-    std::unique_ptr<velmora_test::FakeEntityScene> entityScene;
-    std::unique_ptr<velmora_test::FakeEditorCamera> editorCamera;
     std::unique_ptr<core::SkinManager> skin;
-    std::unique_ptr<core::ArchitectureSite> site;
-    std::unique_ptr<model_test::PlanBuilder> plan;
 };
 
 } // namespace wall_test
