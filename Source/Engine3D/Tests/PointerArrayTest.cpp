@@ -159,7 +159,9 @@ TEST(PointerArray, IndexedRemovalLeavesWhatTheScanLeaves) {
         switch (next(10)) {
         case 0:
         case 1:
-        case 2: // add, twice at times
+        case 2: // add; now and then one already held
+            if (std::find(reference.begin(), reference.end(), item) != reference.end() && next(50) != 0)
+                break;
             array.append(item, 32);
             reference.push_back(item);
             break;
