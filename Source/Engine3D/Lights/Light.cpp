@@ -26,6 +26,10 @@ Frustum perspectiveCamera() {
 } // namespace
 
 Light::Light() {
+    // Every renderable a light reaches leaves its list one by one (hidden, destroyed, its
+    // material changed): indexed removal keeps that linear in the list's size.
+    linkedRenderables.setIndexed(true);
+    shadowCasters.setIndexed(true);
     setType(eTypeDirectional);
     LightRegistry::getInstance().addLight(this);
 }

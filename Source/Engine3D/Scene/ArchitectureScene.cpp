@@ -26,6 +26,9 @@ constexpr Vector3f kUp{0.0f, 0.0f, 1.0f};
 
 ArchitectureScene::ArchitectureScene() {
     mRootNode = std::make_unique<SceneNode>();
+    // Showing, hiding or moving a house's entities between layers takes each out of its
+    // queues: an indexed removal keeps that linear in the house's size.
+    for (PointerArray<Renderable>& queue : mRenderQueues) queue.setIndexed(true);
     for (PointerArray<DynamicStorage>& storages : mBatchStorages) storages.setKeepSpare(true);
     for (PointerArray<Renderable>& renderables : mBatchRenderables) renderables.setKeepSpare(true);
     mLensFlare = std::make_unique<LensFlare>();

@@ -9,11 +9,21 @@
 // Slots that never held a pointer are null. An index or count beyond the block is a
 // programming error: it logs an ASSERT line (in every build) and reads as null or changes
 // nothing. Main thread only; not copyable.
+//
+// A long-lived list that loses items one by one (a scene's render queues, a light's
+// renderable lists) turns on setIndexed: remove() then finds the item through a map from
+// pointer to slot instead of scanning, so that emptying a list of N items costs O(N), not
+// O(N²). The map is built lazily, on the first removal after anything that may have moved
+// items behind its back (data(), slot(), setCount(): a sort, a pool), and then kept up to
+// date by append and remove. Removal still swaps the last item into the gap, so the items
+// and their order are exactly those of the scan. A list holding one pointer twice falls
+// back to the scan, which removes the first occurrence.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "Platform/Assert.h"
@@ -30,7 +40,11 @@ public:
     PointerArray& operator=(const PointerArray&) = delete;
     PointerArray(PointerArray&& o) noexcept
         : mItems(std::exchange(o.mItems, nullptr)), mCapacity(std::exchange(o.mCapacity, 0)),
-          mCount(std::exchange(o.mCount, 0)), mKeepSpare(o.mKeepSpare) {}
+          mCount(std::exchange(o.mCount, 0)), mKeepSpare(o.mKeepSpare), mIndexed(o.mIndexed),
+          mSlots(std::move(o.mSlots)), mSlotsValid(std::exchange(o.mSlotsValid, false)),
+          mHasDuplicates(std::exchange(o.mHasDuplicates, false)) {
+        o.mSlots.clear();
+    }
     PointerArray& operator=(PointerArray&& o) noexcept {
         if (this != &o) {
             std::free(mItems);
@@ -38,6 +52,11 @@ public:
             mCapacity = std::exchange(o.mCapacity, 0);
             mCount = std::exchange(o.mCount, 0);
             mKeepSpare = o.mKeepSpare;
+            mIndexed = o.mIndexed;
+            mSlots = std::move(o.mSlots);
+            o.mSlots.clear();
+            mSlotsValid = std::exchange(o.mSlotsValid, false);
+            mHasDuplicates = std::exchange(o.mHasDuplicates, false);
         }
         return *this;
     }
@@ -62,17 +81,31 @@ public:
     // growth failed (the pointer is then not stored).
     bool append(T* item, std::uint64_t step) {
         if (mCapacity < mCount + 1 && !reserve(mCount + std::max<std::uint64_t>(step, 1))) return false;
-        mItems[mCount++] = item;
+        mItems[mCount] = item;
+        if (mSlotsValid && !mSlots.try_emplace(item, mCount).second) mHasDuplicates = true;
+        ++mCount;
         return true;
     }
 
     // Removes the first occurrence by moving the last item into its slot; nothing when the
     // pointer is absent. The vacated last slot keeps its pointer (a spare when keepSpare).
     void remove(const T* item) {
+        if (mIndexed && mCount > kScanLimit) {
+            if (!mSlotsValid) buildSlots();
+            if (!mHasDuplicates) {
+                const auto found = mSlots.find(item);
+                if (found == mSlots.end()) return;
+                const std::uint64_t i = found->second;
+                mSlots.erase(found);
+                removeAt(i);
+                if (i < mCount) mSlots[mItems[i]] = i;
+                return;
+            }
+        }
         for (std::uint64_t i = 0; i < mCount; ++i) {
             if (mItems[i] == item) {
-                mItems[i] = mItems[mCount - 1];
-                --mCount;
+                removeAt(i);
+                dropSlots();
                 return;
             }
         }
@@ -100,6 +133,11 @@ public:
     bool empty() const { return mCount == 0; }
     bool keepSpare() const { return mKeepSpare; }
     void setKeepSpare(bool keep) { mKeepSpare = keep; }
+    bool indexed() const { return mIndexed; }
+    void setIndexed(bool on) {
+        mIndexed = on;
+        dropSlots();
+    }
 
     // The item at i; null past the count.
     T* operator[](std::uint64_t i) const {
@@ -111,6 +149,7 @@ public:
     // capacity: a detached null slot, so that a stray write lands nowhere.
     T*& slot(std::uint64_t i) {
         mOutOfRange = nullptr;
+        dropSlots();
         VMR_ASSERT(i < mCapacity, mOutOfRange, "PointerArray: slot %llu past the capacity %llu",
                    static_cast<unsigned long long>(i), static_cast<unsigned long long>(mCapacity));
         return mItems[i];
@@ -121,18 +160,49 @@ public:
         VMR_ASSERT_VOID(n <= mCapacity, "PointerArray: count %llu past the capacity %llu",
                         static_cast<unsigned long long>(n), static_cast<unsigned long long>(mCapacity));
         mCount = n;
+        dropSlots();
     }
 
     T* const* begin() const { return mItems; }
     T* const* end() const { return mItems + mCount; }
-    T** data() { return mItems; }
+    // Writable items (a sort in place): the removal index is rebuilt on the next removal.
+    T** data() {
+        dropSlots();
+        return mItems;
+    }
 
 private:
+    // Below this count a scan is as quick as a map look-up and needs no index.
+    static constexpr std::uint64_t kScanLimit = 16;
+
+    void removeAt(std::uint64_t i) {
+        mItems[i] = mItems[mCount - 1];
+        --mCount;
+    }
+    void buildSlots() {
+        mSlots.clear();
+        mSlots.reserve(mCount);
+        mHasDuplicates = false;
+        for (std::uint64_t i = 0; i < mCount; ++i)
+            if (!mSlots.try_emplace(mItems[i], i).second) mHasDuplicates = true;
+        mSlotsValid = true;
+    }
+    void dropSlots() {
+        if (!mSlotsValid) return;
+        mSlots.clear();
+        mSlotsValid = false;
+        mHasDuplicates = false;
+    }
+
     T** mItems = nullptr;
     std::uint64_t mCapacity = 0;
     std::uint64_t mCount = 0;
     bool mKeepSpare = false;
     T* mOutOfRange = nullptr; // what slot() hands out for an index past the capacity
+    bool mIndexed = false;
+    std::unordered_map<const T*, std::uint64_t> mSlots; // item -> slot, while mSlotsValid
+    bool mSlotsValid = false;
+    bool mHasDuplicates = false; // some item is in two slots: removal scans
 };
 
 } // namespace engine3D

@@ -131,6 +131,57 @@ TEST_F(ArchitectureSceneGL, ARenderableLeavesExactlyTheLayersOfTheMaskRemoved) {
     for (int layer = 0; layer < 10; ++layer) EXPECT_TRUE(scene->getRenderQueue(layer).empty()) << layer;
 }
 
+// Hiding and showing many renderables between frames (a switch between the plan and 3D):
+// the queue holds what the layer's scan would hold, in the same slots, whether a renderable
+// was hidden and shown again before the frame, hidden twice or destroyed, and the frame
+// still orders it by draw order.
+TEST_F(ArchitectureSceneGL, ManyRenderablesHiddenAndShownBetweenFramesKeepTheQueueOfAScan) {
+    constexpr int kCount = 48;
+    const std::uint16_t overlay = maskOf(6);
+    std::vector<std::unique_ptr<Renderable>> boxes;
+    PointerArray<Renderable> model; // the same steps on a list without index
+    for (int i = 0; i < kCount; ++i) {
+        boxes.push_back(makeBox(*scene, overlay, opaqueMaterial()));
+        boxes.back()->sortOrder = static_cast<std::uint32_t>((i * 7) % kCount);
+        model.append(boxes.back().get(), 32);
+    }
+    const auto sortModel = [&model] {
+        std::sort(model.data(), model.data() + model.count(),
+                  [](const Renderable* a, const Renderable* b) { return a->sortOrder < b->sortOrder; });
+    };
+    scene->prepareFrame();
+    sortModel();
+    const auto queueIs = [&](const char* step) {
+        const PointerArray<Renderable>& queue = scene->getRenderQueue(6);
+        ASSERT_EQ(queue.count(), model.count()) << step;
+        for (std::uint64_t i = 0; i < queue.count(); ++i)
+            EXPECT_EQ(queue[i], model[i]) << step << " slot " << i;
+    };
+    for (int i = 0; i < kCount; i += 2) {
+        boxes[i]->setEnabled(false);
+        model.remove(boxes[i].get());
+    }
+    queueIs("half hidden");
+    for (int i = 0; i < kCount; i += 8) { // shown again before the frame
+        boxes[i]->setEnabled(true);
+        model.append(boxes[i].get(), 32);
+    }
+    scene->removeRenderable(boxes[1].get(), overlay); // twice: the second finds nothing
+    scene->removeRenderable(boxes[1].get(), overlay);
+    model.remove(boxes[1].get());
+    model.remove(boxes[3].get());
+    boxes[3].reset(); // destroyed while others wait for the frame
+    queueIs("shown again, removed twice, destroyed");
+    scene->prepareFrame();
+    sortModel();
+    queueIs("next frame");
+    for (std::uint64_t i = 1; i < model.count(); ++i) EXPECT_LE(model[i - 1]->sortOrder, model[i]->sortOrder);
+    // Emptied after a sort, as the scene's destructor and a house switch do.
+    for (auto& box : boxes)
+        if (box) box->setEnabled(false);
+    EXPECT_TRUE(scene->getRenderQueue(6).empty());
+}
+
 // Layer 5: opaque before transparent; far before near; no program before a program; lower
 // GL program name; lower draw order; lower textures key; lower shadow angle. Opaque items
 // keep the distance they were given; transparent ones are measured from the eye.

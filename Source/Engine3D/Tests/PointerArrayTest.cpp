@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Engine3D/SceneGraph/PointerArray.h"
@@ -131,4 +133,106 @@ TEST(PointerArray, IndicesPastTheBlockAreRefusedInEveryBuild) {
     EXPECT_EQ(asserts[3].text,
               "PointerArray: count 3 past the capacity 2 (assertion failed: n <= mCapacity)");
     EXPECT_EQ(asserts[0].file, "PointerArray.h");
+}
+
+// The removal index of a long-lived list must leave exactly what the scan leaves, whatever
+// came between: sorts in place, pools moving the count, items added back before they could
+// be found again, items removed twice or never added, the same item held twice.
+TEST(PointerArray, IndexedRemovalLeavesWhatTheScanLeaves) {
+    std::vector<int> pool(64);
+    std::vector<int*> reference; // the scan's rule: the last item moves into the gap
+    const auto scanRemove = [&reference](int* item) {
+        const auto it = std::find(reference.begin(), reference.end(), item);
+        if (it == reference.end()) return;
+        *it = reference.back();
+        reference.pop_back();
+    };
+    PointerArray<int> array;
+    array.setIndexed(true);
+    std::uint32_t seed = 12345u;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        int* item = &pool[next(static_cast<std::uint32_t>(pool.size()))];
+        switch (next(10)) {
+        case 0:
+        case 1:
+        case 2: // add; now and then one already held
+            if (std::find(reference.begin(), reference.end(), item) != reference.end() && next(50) != 0)
+                break;
+            array.append(item, 32);
+            reference.push_back(item);
+            break;
+        case 3: // a frame's sort in place
+            std::sort(array.data(), array.data() + array.count(), std::greater<>());
+            std::sort(reference.begin(), reference.end(), std::greater<>());
+            break;
+        case 4: // a pool taking back its count as it was
+            array.setCount(array.count());
+            break;
+        default: // remove, often what is absent or was just removed
+            array.remove(item);
+            scanRemove(item);
+            break;
+        }
+        ASSERT_EQ(contents(array), reference) << "step " << step;
+    }
+}
+
+TEST(PointerArray, IndexedRemovalTable) {
+    std::vector<int> items(40);
+    struct Case {
+        const char* name;
+        void (*run)(PointerArray<int>&, std::vector<int>&);
+    };
+    // 40 items in order, then the case's steps, on an indexed list and on a scanned one.
+    const Case cases[] = {
+        {"remove then add back before the next sort",
+         [](PointerArray<int>& a, std::vector<int>& v) {
+             a.remove(&v[3]);
+             a.append(&v[3], 32);
+             a.remove(&v[5]);
+             a.remove(&v[3]);
+         }},
+        {"remove twice",
+         [](PointerArray<int>& a, std::vector<int>& v) {
+             a.remove(&v[0]);
+             a.remove(&v[0]);
+         }},
+        {"remove the last item", [](PointerArray<int>& a, std::vector<int>& v) { a.remove(&v[39]); }},
+        {"sorted, then emptied from the front as a destructor does",
+         [](PointerArray<int>& a, std::vector<int>&) {
+             std::reverse(a.data(), a.data() + a.count());
+             for (int i = 0; i < 30; ++i) a.remove(a[0]);
+         }},
+        {"an item held twice goes from its first slot",
+         [](PointerArray<int>& a, std::vector<int>& v) {
+             a.remove(&v[7]); // the index is built
+             a.append(&v[2], 32);
+             a.remove(&v[2]);
+             a.remove(&v[9]);
+         }},
+        {"moved with its index",
+         [](PointerArray<int>& a, std::vector<int>& v) {
+             a.remove(&v[1]);
+             PointerArray<int> moved(std::move(a));
+             moved.remove(&v[4]);
+             a = std::move(moved);
+             a.remove(&v[6]);
+         }},
+    };
+    for (const Case& c : cases) {
+        PointerArray<int> indexed;
+        indexed.setIndexed(true);
+        PointerArray<int> scanned;
+        for (int& item : items) {
+            indexed.append(&item, 32);
+            scanned.append(&item, 32);
+        }
+        c.run(indexed, items);
+        c.run(scanned, items);
+        EXPECT_EQ(contents(indexed), contents(scanned)) << c.name;
+    }
 }

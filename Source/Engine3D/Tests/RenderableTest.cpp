@@ -351,6 +351,50 @@ TEST_F(RenderableLights, ADestroyedLightLeavesEveryRenderableThatHeldIt) {
     }
 }
 
+// A light reaching many renderables: they change list, leave and come back between the
+// sorts of the shadow pass, and the light's destructor empties both lists one by one.
+TEST_F(RenderableLights, ManyRenderablesChangeListsAndLeaveALightOneByOne) {
+    constexpr int kCount = 40;
+    auto opaque = std::make_shared<Material>();
+    auto seeThrough = std::make_shared<Material>();
+    seeThrough->setOpacity(0.5f);
+    std::vector<std::unique_ptr<FakeRenderable>> renderables;
+    const auto inOne = [](const engine3D::PointerArray<Renderable>& list, const Renderable* r) {
+        return std::count(list.begin(), list.end(), r);
+    };
+    {
+        Light light;
+        for (int i = 0; i < kCount; ++i) {
+            renderables.push_back(std::make_unique<FakeRenderable>());
+            renderables.back()->setMaterial(i % 2 == 0 ? opaque : seeThrough);
+            renderables.back()->createDynamicStorage();
+            renderables.back()->addShadowLight(&light);
+        }
+        std::reverse(light.shadowCasters.data(), light.shadowCasters.data() + light.shadowCasters.count());
+        for (int i = 0; i < kCount; i += 4) { // caster to linked and back to caster
+            renderables[i]->setMaterial(seeThrough);
+            renderables[i]->updateShadowCasterLists(true);
+            renderables[i]->setMaterial(opaque);
+            renderables[i]->updateShadowCasterLists(false);
+        }
+        for (int i = 1; i < kCount; i += 3) renderables[i]->removeShadowLight(&light);
+        renderables[1]->removeShadowLight(&light); // twice
+        renderables[2]->addShadowLight(&light);    // already held
+        renderables[4].reset();                    // destroyed while the light lives
+        for (int i = 0; i < kCount; ++i) {
+            const Renderable* r = renderables[i].get();
+            const bool held = r != nullptr && i % 3 != 1;
+            EXPECT_EQ(inOne(light.shadowCasters, r), held && i % 2 == 0 ? 1 : 0) << i;
+            EXPECT_EQ(inOne(light.linkedRenderables, r), held && i % 2 == 1 ? 1 : 0) << i;
+        }
+    }
+    for (const auto& r : renderables) {
+        if (r) {
+            EXPECT_TRUE(r->getShadowLights().empty());
+        }
+    }
+}
+
 // A batch renderable takes the state of the renderables it merges, but they already are the
 // light's casters or linked renderables: the copy joins neither list (the shadow pass would
 // draw it again) and holds no light that could die under it.
