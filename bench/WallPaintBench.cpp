@@ -10,8 +10,9 @@
 //   junction): the walk stays in the room, so the time per move must not grow with the
 //   house. Compare the two sizes' times (not `per_wall`, which only shows the house).
 //
-// Each reports `sides`, the sides painted per move (50 and 4: checked before timing), and
-// the house's `walls`.
+// Each reports `sides`, the sides painted per move (50 and 4: checked before timing),
+// `commands`, the undoable commands the last move left in the drag's group, and the
+// house's `walls`.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,6 +36,7 @@
 #include "EngineEnvironment.h"
 #include "HouseSite.h"
 #include "HouseSizes.h"
+#include "Utilities/UndoCommandGroup.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ void dragOver(benchmark::State& state, const Corner& corner, std::size_t expecte
     core::SubEntity* face = corner.entity->face(corner.side);
     corner.entity->dragEntered(face, corner.finger, material, false);
     for (auto _ : state) corner.entity->dragMoved(face, corner.finger, material, false);
+    const utilities::UndoCommandGroup* group = corner.entity->dragCommandGroup();
+    state.counters["commands"] = group != nullptr ? static_cast<double>(group->children().size()) : 0.0;
     corner.entity->dragExited(face, corner.finger, material, false);
     state.counters["sides"] = static_cast<double>(targets.size());
 }
@@ -154,3 +158,5 @@ void BM_DragNearCornerOfHouseRoom(benchmark::State& state) {
 
 BENCHMARK(BM_DragNearCornerOfContour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragNearCornerOfHouseRoom)->Apply(bench::atHouseSizes);
+
+BENCHMARK_MAIN();
