@@ -94,6 +94,11 @@ public:
     // Whether the scene manager shows a constraint surface the object offers (another
     // object being put on it). Read with dependency recording.
     virtual bool objectHasConstraintSurface(arch::Object* object) = 0;
+    // How far apart two world points show on screen, in screen points; 0 when the scene
+    // cannot tell (no camera or no render target).
+    virtual float screenDistance(const math::Vector3<float>& /*a*/, const math::Vector3<float>& /*b*/) {
+        return 0.0f;
+    }
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

@@ -107,6 +107,47 @@ public:
     // Only a visible piece takes a dragged material.
     bool acceptsDrop(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
                      bool quiet) override;
+
+    // ---- Painting by dragging a material (WallEntityPaint.cpp, WallEntityPaintTargets.cpp) ----
+    // Paint lives in the model: a side of a wall is painted by giving the node-anchor sides
+    // at both its ends the material's name. Entering a face opens a command group (ending
+    // one left open); every move rolls it back and paints again what the finger points at,
+    // showing two guide lines near the face's ends; the drop ends the group, one undo step,
+    // and leaving the wall cancels it. A quiet call skips the group and the paint: entering
+    // only answers true, moving does nothing, leaving and dropping hide the guide lines.
+    bool dragEntered(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                     bool quiet) override;
+    void dragMoved(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                   bool quiet) override;
+    void dragExited(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                    bool quiet) override;
+    void dropped(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                 bool quiet) override;
+    // One long side of one wall entity reached by the paint, `side` an arch::EWallSide (4
+    // left, 1 right), and the end of its wall (0 start, 1 end) the walk goes on from.
+    struct PaintTarget {
+        WallEntity* entity = nullptr;
+        int side = 0;
+        int end = 0;
+
+        bool operator==(const PaintTarget&) const = default;
+    };
+    // Gives the material `name` to the wall's node-anchor side on `side` at each end where
+    // there is one, and their nodes the flags 1 (keep the control point); undoable, into
+    // the open command group. Nothing without a wall.
+    void paintSide(int side, const std::string& name);
+    // Puts the guide line `line` from `start` to `end`: the first time it makes the line's
+    // renderable, drawn in the overlay of the architecture scene; then it moves its points.
+    void rebuildLineEntity(const math::Vector3<float>& start, const math::Vector3<float>& end,
+                           SubEntity* line);
+    // The sides the paint of `side` of this entity spreads to when the finger is near an end
+    // of the face: the surface followed around the corners it turns, through the pieces
+    // stacked on it with the same room on that side, and around the free end of a free wall;
+    // each (entity, side) once, in the order reached. Replaces `out`'s content.
+    void collectPaintTargets(int side, std::vector<PaintTarget>& out);
+    // The face a material is dragged over and the group the drag opened; null otherwise.
+    SubEntity* enteredFace() const { return mEnteredFace; }
+    utilities::UndoCommandGroup* dragCommandGroup() const { return mDragCommandGroup; }
     // Evaluates the entity's state in a fixed order, then the structure entity's.
     void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -125,6 +126,14 @@ public:
     }
     utilities::BasicProperty<std::vector<arch::Object*>, FakeEntityScene, &FakeEntityScene::emptySlot>
         constraintSurfaceObjects{this};
+    // Screen distances of a plan seen square on: the plan distance of the two points (their
+    // heights ignored) times `screenPointsPerMetre`.
+    float screenDistance(const math::Vector3<float>& a, const math::Vector3<float>& b) override {
+        const float dx = a.x - b.x;
+        const float dy = a.y - b.y;
+        return std::sqrt(dx * dx + dy * dy) * screenPointsPerMetre;
+    }
+    float screenPointsPerMetre = 100.0f;
 };
 
 } // namespace velmora_test
