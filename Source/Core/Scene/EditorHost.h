@@ -97,6 +97,8 @@ public:
     virtual void redo() {}
     virtual bool isUndoable() { return false; }
     virtual bool isRedoable() { return false; }
+    // Ends a pending edit of a wall or room dimension (the selection changed under it).
+    virtual void finishWallCotationEdition() {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -11,6 +11,8 @@
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/SelectionModelTools.h"
+#include "Core/Tools/SelectionModel.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/SceneGraph/Camera.h"
@@ -49,9 +51,15 @@ void EditingHarness::SetUp() {
     core::ArchitectureSite* created = mScene->architectureSiteManager()->createSite();
     host->setArchitecture(created->architecture());
     setPlanScale(50.0f);
+    selection = std::make_unique<core::SelectionModel>();
+    selectionTools = std::make_unique<SelectionModelTools>(*selection);
 }
 
 void EditingHarness::TearDown() {
+    // The selection goes before the scene, whose closing removes every element.
+    selectionTools.reset();
+    selection.reset();
+    if (tools) core::EntityTools::setInstance(tools.get());
     if (mScene) {
         host->setArchitecture(nullptr);
         mScene.reset();

@@ -32,6 +32,7 @@ class Storey;
 namespace core {
 class ArchitectureSite;
 class SceneManager;
+class SelectionModel;
 } // namespace core
 
 namespace engine3D {
@@ -46,6 +47,7 @@ namespace velmora_test {
 class FakeEditorCamera;
 class FakeEditorHost;
 class FakeEntityTools;
+class SelectionModelTools;
 
 class EditingHarness : public engine3D::testing::GLTest {
 protected:
@@ -96,6 +98,12 @@ private:
     std::unique_ptr<core::SceneManager> mScene;
     float mPixelsPerMetre = 50.0f;
     math::Vector2<float> mCentre{0.0f, 0.0f};
+
+protected:
+    // The one selection model, made after the scene; until a tool manager owns it, the
+    // harness registers it as the entities' tools (the fake's other answers stay).
+    std::unique_ptr<core::SelectionModel> selection;
+    std::unique_ptr<SelectionModelTools> selectionTools;
 };
 
 } // namespace velmora_test

@@ -142,6 +142,11 @@ private:
     arch::Architecture* mArchitecture = nullptr;
     ModelApplication mModelApplication{*this};
     EngineApplication mEngineApplication{*this};
+
+public:
+    // Counts the requests to end a pending wall-dimension edit.
+    void finishWallCotationEdition() override { ++wallCotationEditionsFinished; }
+    int wallCotationEditionsFinished = 0;
 };
 
 } // namespace velmora_test
