@@ -33,6 +33,7 @@ namespace core {
 class ArchitectureSite;
 class SceneManager;
 class SelectionModel;
+class ToolManager;
 } // namespace core
 
 namespace engine3D {
@@ -47,7 +48,6 @@ namespace velmora_test {
 class FakeEditorCamera;
 class FakeEditorHost;
 class FakeEntityTools;
-class SelectionModelTools;
 
 class EditingHarness : public engine3D::testing::GLTest {
 protected:
@@ -100,10 +100,11 @@ private:
     math::Vector2<float> mCentre{0.0f, 0.0f};
 
 protected:
-    // The one selection model, made after the scene; until a tool manager owns it, the
-    // harness registers it as the entities' tools (the fake's other answers stay).
-    std::unique_ptr<core::SelectionModel> selection;
-    std::unique_ptr<SelectionModelTools> selectionTools;
+    // The tool manager, made after the scene and following its site's current storey node;
+    // it answers the entities' questions to the tools in place of the fake while it lives.
+    // `selection` is its selection tool's model.
+    std::unique_ptr<core::ToolManager> toolManager;
+    core::SelectionModel* selection = nullptr;
 };
 
 } // namespace velmora_test
