@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,6 +149,9 @@ TEST_F(SelectionModel, TheVisitViewShowsOnlyTheSelectedObjects) {
     model().setSelections(held);
     const Entities all{entityOf(room), entityOf(chunkFrom(free[0])), entityOf(sofa)};
     EXPECT_EQ(model().getElementEntitySelections(), all);
+    frame();
+    for (core::ElementEntity* entity : all)
+        EXPECT_TRUE(entity->isSelected()) << "the entities follow the model";
 
     struct Case {
         const char* name;
@@ -168,6 +172,9 @@ TEST_F(SelectionModel, TheVisitViewShowsOnlyTheSelectedObjects) {
         cameraManager->perspectiveCameraState.set(c.perspective);
         EXPECT_EQ(model().getElementEntitySelections(), c.expected);
         EXPECT_EQ(model().getSelections(), held);
+        for (core::ElementEntity* entity : all)
+            EXPECT_EQ(entity->isSelected(),
+                      std::find(c.expected.begin(), c.expected.end(), entity) != c.expected.end());
     }
 }
 
