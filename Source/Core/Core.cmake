@@ -26,10 +26,13 @@ velmora_tests(Core/Entities core TARGET velmora_core_entities_tests HEADERS ${CO
   LIBS velmora_core velmora_core_testkit)
 velmora_tests(Core/Scene core TARGET velmora_core_scene_tests HEADERS ${CORE_TESTKIT_HEADERS}
   LIBS velmora_core velmora_core_testkit)
+velmora_tests(Core/Tools core TARGET velmora_core_tools_tests HEADERS ${CORE_TESTKIT_HEADERS}
+  LIBS velmora_core velmora_core_testkit)
 velmora_fuzzers(Core LIBS velmora_core)
 # The day-time tests read the sky pictures, colour strips and shaders the build generates,
 # and the entity frame the shaders.
-foreach(target velmora_core_tests velmora_core_entities_tests velmora_core_scene_tests)
+foreach(target velmora_core_tests velmora_core_entities_tests velmora_core_scene_tests
+    velmora_core_tools_tests)
   if(TARGET ${target})
     add_dependencies(${target} velmora_shipped_data)
   endif()

@@ -56,6 +56,9 @@ public:
     // The contextual menu's wall-top altitude: the top of the walls the menu edits the
     // height of, whose walls draw in the accent colour. Read with dependency recording.
     virtual float wallTopAltitude() = 0;
+    // The entities of the selected elements, in selection order. Read with dependency
+    // recording.
+    virtual std::vector<ElementEntity*> getElementEntitySelections() { return {}; }
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

@@ -97,6 +97,20 @@ public:
     virtual void redo() {}
     virtual bool isUndoable() { return false; }
     virtual bool isRedoable() { return false; }
+    // Ends a pending edit of a wall or room dimension (the selection changed under it).
+    virtual void finishWallCotationEdition() {}
+    // Tell every application listener, in list order, of the new current tool or browser.
+    virtual void notifyCurrentToolChanged(int /*tool*/) {}
+    virtual void notifyCurrentBrowserChanged(int /*browser*/) {}
+    // The tool and browser switches of the user interface and of the tools, which the
+    // application routes to the tool manager: a tool request; closing the browser, then
+    // requesting `browser`; the same two only when the id differs from the current one;
+    // and the default tool (0 in visitor mode, else 1) when it is not current.
+    virtual void switchCurrentTool(int /*tool*/) {}
+    virtual void switchCurrentBrowser(int /*browser*/) {}
+    virtual void switchToolIfDifferent(int /*tool*/) {}
+    virtual void switchBrowserIfDifferent(int /*browser*/) {}
+    virtual void switchToDefaultTool() {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -11,6 +11,8 @@
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/ToolManager.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/SceneGraph/Camera.h"
@@ -49,9 +51,22 @@ void EditingHarness::SetUp() {
     core::ArchitectureSite* created = mScene->architectureSiteManager()->createSite();
     host->setArchitecture(created->architecture());
     setPlanScale(50.0f);
+    toolManager = std::make_unique<core::ToolManager>();
+    selection = toolManager->selectionTool()->selectionModel();
+    created->addListener(toolManager.get());
+    toolManager->setCurrentStoreyNode(created->currentStoreyNode());
 }
 
 void EditingHarness::TearDown() {
+    // The tools go before the scene, whose closing removes every element.
+    if (toolManager) {
+        if (mScene)
+            if (core::ArchitectureSite* current = mScene->architectureSiteManager()->site.get())
+                current->removeListener(toolManager.get());
+        selection = nullptr;
+        toolManager.reset();
+    }
+    if (tools) core::EntityTools::setInstance(tools.get());
     if (mScene) {
         host->setArchitecture(nullptr);
         mScene.reset();

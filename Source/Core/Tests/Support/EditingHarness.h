@@ -32,6 +32,8 @@ class Storey;
 namespace core {
 class ArchitectureSite;
 class SceneManager;
+class SelectionModel;
+class ToolManager;
 } // namespace core
 
 namespace engine3D {
@@ -96,6 +98,13 @@ private:
     std::unique_ptr<core::SceneManager> mScene;
     float mPixelsPerMetre = 50.0f;
     math::Vector2<float> mCentre{0.0f, 0.0f};
+
+protected:
+    // The tool manager, made after the scene and following its site's current storey node;
+    // it answers the entities' questions to the tools in place of the fake while it lives.
+    // `selection` is its selection tool's model.
+    std::unique_ptr<core::ToolManager> toolManager;
+    core::SelectionModel* selection = nullptr;
 };
 
 } // namespace velmora_test

@@ -2,6 +2,7 @@
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Services/ModelServices.h"
+#include "Core/Tools/ToolManager.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Platform/Logger.h"
 
@@ -73,6 +74,34 @@ utilities::UndoCommandGroup& FakeEditorHost::enclosing() {
 
 void FakeEditorHost::followOpenGroup() {
     if (mArchitecture != nullptr) mArchitecture->setCommandGroup(mOpen.empty() ? nullptr : mOpen.back());
+}
+
+void FakeEditorHost::switchCurrentTool(int tool) {
+    if (core::ToolManager* tools = core::ToolManager::instance()) tools->requestTool(tool);
+}
+
+void FakeEditorHost::switchCurrentBrowser(int browser) {
+    if (core::ToolManager* tools = core::ToolManager::instance()) {
+        tools->requestBrowser(0);
+        tools->requestBrowser(browser);
+    }
+}
+
+void FakeEditorHost::switchToolIfDifferent(int tool) {
+    core::ToolManager* tools = core::ToolManager::instance();
+    if (tools != nullptr && tool != tools->currentToolIndex()) tools->requestTool(tool);
+}
+
+void FakeEditorHost::switchBrowserIfDifferent(int browser) {
+    core::ToolManager* tools = core::ToolManager::instance();
+    if (tools != nullptr && browser != tools->currentBrowserIndex()) {
+        tools->requestBrowser(0);
+        tools->requestBrowser(browser);
+    }
+}
+
+void FakeEditorHost::switchToDefaultTool() {
+    switchToolIfDifferent(visitorMode.mutableValue() ? 0 : 1);
 }
 
 } // namespace velmora_test

@@ -142,6 +142,27 @@ private:
     arch::Architecture* mArchitecture = nullptr;
     ModelApplication mModelApplication{*this};
     EngineApplication mEngineApplication{*this};
+
+public:
+    // Counts the requests to end a pending wall-dimension edit.
+    void finishWallCotationEdition() override { ++wallCotationEditionsFinished; }
+    int wallCotationEditionsFinished = 0;
+
+    // The tool and browser changes told, in order ("tool" or "browser", the new id).
+    struct Change {
+        std::string what;
+        int id;
+        bool operator==(const Change& other) const = default;
+    };
+    std::vector<Change> changes;
+    void notifyCurrentToolChanged(int tool) override { changes.push_back({"tool", tool}); }
+    void notifyCurrentBrowserChanged(int browser) override { changes.push_back({"browser", browser}); }
+    // Routed to the tool manager as the application routes them (nothing without one).
+    void switchCurrentTool(int tool) override;
+    void switchCurrentBrowser(int browser) override;
+    void switchToolIfDifferent(int tool) override;
+    void switchBrowserIfDifferent(int browser) override;
+    void switchToDefaultTool() override;
 };
 
 } // namespace velmora_test

@@ -1,0 +1,91 @@
+#pragma once
+// Tool 1, the default tool: it keeps the selection model and publishes the entity under the
+// finger during a pan (`pressedEntity`), which the grips and the wall, room and ground
+// entities read to show or hide their grips.
+//
+// This class holds the tool's state and its selection operations; its gestures (tap
+// selection, drags, rotation) and the deletion of the selection are not part of it yet, so
+// it handles no input.
+//
+// Owned by the tool manager; it owns its selection model. Main thread only.
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "Core/Tools/Tool.h"
+#include "Math/Plane.h"
+#include "Math/Vector2.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/IProperty.h"
+#include "Utilities/Property.h"
+
+namespace utilities {
+class UndoCommandGroup;
+}
+
+namespace core {
+
+class ElementEntity;
+class Entity;
+class SelectionModel;
+class SubEntity;
+
+class SelectionTool : public Tool, public utilities::PropertyOwner {
+public:
+    SelectionTool();
+    ~SelectionTool() override;
+
+    // Clears the selection (unless a deletion of the selection is running) and lets go of
+    // the pressed sub-entity.
+    void reset() override;
+
+    SelectionModel* selectionModel() { return mSelectionModel.get(); }
+    // Empties the selection and forgets the taps made at the current place.
+    void clearSelection();
+    // Stores the multi-selection setting; the selection is cleared on every call.
+    void setMultiSelection(bool multiSelection);
+    bool isMultiSelection() const { return multiSelection; }
+    // The entity owning the pressed sub-entity, or null; read with dependency recording.
+    Entity* pressedEntity() { return pressedEntityProperty.get(); }
+
+    // True from the start of a pan on a draggable entity or a grip until that pan ends.
+    bool dragging = false;
+
+private:
+    SubEntity* pressedSubEntityPropertyBinding() { return pressedSubEntity.get(); }
+    Entity* pressedEntityBinding();
+
+    std::unique_ptr<SelectionModel> mSelectionModel;
+
+public:
+    // The horizontal plane the drags run in: normal (0, 0, -1), offset 0 until a pan sets it.
+    math::Plane<float> dragPlane{{0.0f, 0.0f, -1.0f}, 0.0f};
+    // The sub-entity under the finger during a pan, null otherwise.
+    utilities::BasicProperty<SubEntity*, SelectionTool, &SelectionTool::emptySlot> pressedSubEntity{this,
+                                                                                                    nullptr};
+    utilities::Property<SubEntity*, SelectionTool, &SelectionTool::pressedSubEntityPropertyBinding,
+                        &SelectionTool::emptySlot>
+        pressedSubEntityProperty{this};
+    utilities::Property<Entity*, SelectionTool, &SelectionTool::pressedEntityBinding,
+                        &SelectionTool::emptySlot>
+        pressedEntityProperty{this};
+    // The sub-entity whose entity receives the moves of the current drag.
+    SubEntity* draggedSubEntity = nullptr;
+    // The first selected entity while a drag of the selected objects runs.
+    ElementEntity* draggedSelectionEntity = nullptr;
+    // The entities picked by the previous taps at the current tap place.
+    std::vector<Entity*> tapHistory;
+    // The last tap place in screen pixels; INT_MAX in both for none.
+    math::Vector2<int> lastTapPosition{INT_MAX, INT_MAX};
+    // The group opened for the current drag or rotation, null otherwise.
+    utilities::UndoCommandGroup* commandGroup = nullptr;
+    // Radians accumulated by the current two-finger rotation.
+    float rotationAngle = 0.0f;
+    // True while the selection is being deleted.
+    bool destroying = false;
+    // The multi-selection setting.
+    bool multiSelection = false;
+};
+
+} // namespace core
