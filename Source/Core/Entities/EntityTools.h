@@ -56,6 +56,12 @@ public:
     // The contextual menu's wall-top altitude: the top of the walls the menu edits the
     // height of, whose walls draw in the accent colour. Read with dependency recording.
     virtual float wallTopAltitude() = 0;
+    // The entities of the selected elements, in selection order. Read with dependency
+    // recording.
+    virtual std::vector<ElementEntity*> getElementEntitySelections() { return {}; }
+    // True while something is selected and the contextual menu's wall-dimension editing
+    // mode is on. Read with dependency recording.
+    virtual bool isWallDimensionChanging() { return false; }
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

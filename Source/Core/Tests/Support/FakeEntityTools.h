@@ -104,6 +104,18 @@ public:
     float wallTopAltitude() override { return wallTop.get(); }
     utilities::BasicProperty<float, FakeEntityTools, &FakeEntityTools::emptySlot> wallTop{
         this, std::numeric_limits<float>::quiet_NaN()};
+
+    // The entities of the selected elements that have one, in selection order.
+    std::vector<core::ElementEntity*> getElementEntitySelections() override {
+        std::vector<core::ElementEntity*> entities;
+        for (arch::Element* element : selection.get())
+            if (core::ElementEntity* entity = core::ElementEntity::of(element)) entities.push_back(entity);
+        return entities;
+    }
+    // The contextual menu's wall-dimension editing mode a test sets.
+    bool isWallDimensionChanging() override { return wallDimensionChanging.get(); }
+    utilities::BasicProperty<bool, FakeEntityTools, &FakeEntityTools::emptySlot> wallDimensionChanging{this,
+                                                                                                       false};
 };
 
 } // namespace velmora_test
