@@ -366,6 +366,18 @@ TEST_F(WallCotationEntity, ShowsInThePlanNearASelectionOrEverywhereWhenTheSettin
             EXPECT_EQ(dimension->lineSubEntity()->isVisible(), c.shown);
         }
     }
+
+    // A wall standing above the level worked on is not cut by it: its lines stay hidden.
+    arch::Wall* above = wall({10, 0}, {14, 0}, 3.0f);
+    tools->clearSelection();
+    host->capturing.set(core::eCapturingNone);
+    settings->setDisplayed(true);
+    usePlanCamera(32);
+    frame();
+    frame();
+    ASSERT_NE(dimensionOf(above, eWallSideLeft), nullptr);
+    EXPECT_FALSE(dimensionOf(above, eWallSideLeft)->visibleFlag.get());
+    EXPECT_TRUE(dimensionOf(w, eWallSideLeft)->visibleFlag.get());
 }
 
 TEST_F(WallCotationEntity, ColoursFollowTheCaptureTheSelectionAndTheEditingMode) {
@@ -509,11 +521,16 @@ TEST_F(WallCotationEntity, ASecondLineOnASideDestroysTheFirst) {
     auto* second = new CountedDimension(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft);
     EXPECT_EQ(CountedDimension::deletions, 1);
     EXPECT_EQ(entity->leftDimensionEntity(), second);
-    // Registering the held line again changes nothing.
+    // Registering the held line again changes nothing, nor does releasing another line
+    // from the slot: the held one stays registered there.
     entity->setDimensionEntity(eWallSideLeft, second);
+    auto* stray = new CountedDimension(nullptr, 0, eWallSideLeft, nullptr, 1, eWallSideLeft);
+    entity->releaseDimensionEntity(eWallSideLeft, stray);
     EXPECT_EQ(CountedDimension::deletions, 1);
+    EXPECT_EQ(entity->leftDimensionEntity(), second);
+    stray->destroy();
     second->destroy();
-    EXPECT_EQ(CountedDimension::deletions, 2);
+    EXPECT_EQ(CountedDimension::deletions, 3);
     EXPECT_EQ(entity->leftDimensionEntity(), nullptr);
 }
 
