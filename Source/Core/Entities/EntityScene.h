@@ -26,7 +26,8 @@ class Object;
 
 namespace engine3D {
 class Light;
-}
+class SceneNode;
+} // namespace engine3D
 
 namespace core {
 
@@ -99,6 +100,12 @@ public:
     virtual float screenDistance(const math::Vector3<float>& /*a*/, const math::Vector3<float>& /*b*/) {
         return 0.0f;
     }
+    // The root node of the architecture scene, which the wall dimensions hang under; null
+    // when there is no scene.
+    virtual engine3D::SceneNode* rootSceneNode() { return nullptr; }
+    // How far the wall translation grip's tab reaches out from the wall, in world units: 0
+    // while the grip is hidden. Read with dependency recording.
+    virtual float wallGripExtent() { return 0.0f; }
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

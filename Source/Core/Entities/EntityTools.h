@@ -59,6 +59,9 @@ public:
     // The entities of the selected elements, in selection order. Read with dependency
     // recording.
     virtual std::vector<ElementEntity*> getElementEntitySelections() { return {}; }
+    // True while something is selected and the contextual menu's wall-dimension editing
+    // mode is on. Read with dependency recording.
+    virtual bool isWallDimensionChanging() { return false; }
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

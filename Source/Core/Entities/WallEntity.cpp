@@ -56,6 +56,7 @@ WallEntity::WallEntity(arch::Wall* bound, StoreyNode* storeyNode) : StructureEnt
 }
 
 WallEntity::~WallEntity() {
+    destroyDimensionEntities();
     if (SettingsSource* settings = SettingsSource::getInstance()) settings->removeListener(this);
     // Each grip node leaves the site's node before it goes.
     for (engine3D::SceneNode* grip : {mGripNodeA, mGripNodeB}) {

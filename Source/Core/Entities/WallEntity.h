@@ -36,6 +36,7 @@
 namespace arch {
 class ControlPoint;
 class Wall;
+enum EWallSide : std::int32_t;
 } // namespace arch
 
 namespace engine3D {
@@ -167,6 +168,23 @@ public:
     void controlPointsChanged(arch::ControlPoint* start, arch::ControlPoint* end) override;
     // The settings' wall-dimensions flag changed.
     void wallCotationsDisplayedChanged() override;
+
+    // ---- The dimension lines of the wall runs (WallEntityDimensions.cpp) ----
+    // Registration by a dimension line from its constructor: it goes into the slot of
+    // `side` (the left one for side 4, the right one otherwise); a different line held
+    // there before is taken out and destroyed first.
+    void setDimensionEntity(arch::EWallSide side, WallCotationEntity* dimension);
+    // Unregistration by a dimension line leaving the scene: when the slot of `side` holds
+    // it, the slot is emptied and the line destroyed (which it survives while already
+    // being destroyed).
+    void releaseDimensionEntity(arch::EWallSide side, WallCotationEntity* dimension);
+    // The lines held in the two slots; null when none.
+    WallCotationEntity* leftDimensionEntity() const { return mLeftDimension; }
+    WallCotationEntity* rightDimensionEntity() const { return mRightDimension; }
+    // Destroys both held lines.
+    void destroyDimensionEntities();
+    // The per-frame update of both held lines.
+    void updateDimensionEntities(EEditionModeState mode, float elapsed, float spare);
 
     // ---- The 3D faces (WallEntityFaces.cpp) ----
     // The name of the face's current material and its overlay colour.

@@ -289,6 +289,7 @@ void WallEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     gripSceneNodeDirty.get();
     dimensionEntitiesDirty.get();
     dimensionsVisibleDirty.get();
+    updateDimensionEntities(mode, elapsed, spare);
     subEntititesVisibleDirty.get();
     fillEntityDirty.get();
     strokeEntityDirty.get();

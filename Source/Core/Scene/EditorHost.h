@@ -23,6 +23,7 @@
 #include <string>
 
 #include "Architecture/Services/ApplicationHost.h"
+#include "Math/Vector3.h"
 
 namespace engine3D {
 class ArchitectureScene;
@@ -34,6 +35,8 @@ class UndoCommandGroup;
 }
 
 namespace core {
+
+class WallCotationEntity;
 
 // The application's edition mode: which view is settled or being switched to (0 the plan
 // view, 1 the 3D view, ...); the same states the model knows.
@@ -111,6 +114,11 @@ public:
     virtual void switchToolIfDifferent(int /*tool*/) {}
     virtual void switchBrowserIfDifferent(int /*browser*/) {}
     virtual void switchToDefaultTool() {}
+    // Opens the wall-dimension editor on `entity` (its run ends, length and screen offset),
+    // with the value shown, a second value, the label's world position and whether the
+    // edit starts now; a null entity ends the edit in progress.
+    virtual void editWallCotation(WallCotationEntity* /*entity*/, float /*length*/, float /*second*/,
+                                  const math::Vector3<float>& /*position*/, bool /*start*/) {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -143,6 +143,8 @@ public:
                                             const math::Plane<float>& plane, float* outDistance) override;
     bool hasConstraintSurfaceOf(arch::Node* node) override;
     bool objectHasConstraintSurface(arch::Object* object) override;
+    // The architecture scene's root node.
+    engine3D::SceneNode* rootSceneNode() override { return rootNode(); }
 
     // ---- CatalogueRecentItems ----
     std::vector<std::string> getRecentObjects() override { return mRecent[eRecentObjects]; }

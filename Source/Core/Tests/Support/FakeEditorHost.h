@@ -104,6 +104,20 @@ public:
     int undos = 0;
     int redos = 0;
 
+    // Every wall-dimension edit asked for, in order.
+    struct WallCotationEdit {
+        core::WallCotationEntity* entity;
+        float length;
+        float second;
+        math::Vector3<float> position;
+        bool start;
+    };
+    void editWallCotation(core::WallCotationEntity* entity, float length, float second,
+                          const math::Vector3<float>& position, bool start) override {
+        wallCotationEdits.push_back({entity, length, second, position, start});
+    }
+    std::vector<WallCotationEdit> wallCotationEdits;
+
 private:
     class ModelApplication : public arch::ApplicationHost {
     public:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Core/Entities/EntityScene.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
 
@@ -134,6 +135,12 @@ public:
         return std::sqrt(dx * dx + dy * dy) * screenPointsPerMetre;
     }
     float screenPointsPerMetre = 100.0f;
+    // The root node a test hands over (null: no scene, so no wall dimensions), and the wall
+    // grip's extent a test sets.
+    engine3D::SceneNode* rootSceneNode() override { return root; }
+    engine3D::SceneNode* root = nullptr;
+    float wallGripExtent() override { return gripExtent.get(); }
+    utilities::BasicProperty<float, FakeEntityScene, &FakeEntityScene::emptySlot> gripExtent{this, 0.0f};
 };
 
 } // namespace velmora_test

@@ -112,6 +112,10 @@ public:
             if (core::ElementEntity* entity = core::ElementEntity::of(element)) entities.push_back(entity);
         return entities;
     }
+    // The contextual menu's wall-dimension editing mode a test sets.
+    bool isWallDimensionChanging() override { return wallDimensionChanging.get(); }
+    utilities::BasicProperty<bool, FakeEntityTools, &FakeEntityTools::emptySlot> wallDimensionChanging{this,
+                                                                                                       false};
 };
 
 } // namespace velmora_test

@@ -1,0 +1,584 @@
+// The wall dimension line: which runs get one and with which wall entities it registers,
+// where it measures and draws, when it shows, when it counts as selected, its looks, the
+// turn of its label, the editor it opens, and the ownership protocol between the line and
+// the slots of its wall entities.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Entities/Tests/WallCotationEntityTestSupport.h"
+#include "Core/Entities/TextEntity.h"
+#include "Core/Entities/WallCotationEntity.h"
+#include "Engine3D/GUI/GUIPointerEvent.h"
+#include "Engine3D/Materials/Material.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "Math/Quaternion.h"
+#include "Math/Ring2.h"
+
+namespace {
+
+using arch::eWallSideLeft;
+using arch::eWallSideRight;
+using core::WallEntity;
+using Dimension = core::WallCotationEntity;
+using Vec2 = math::Vector2<float>;
+using Vec3 = math::Vector3<float>;
+using Color = math::Vector4<float>;
+
+constexpr float kTolerance = 1e-4f;
+
+// A dimension that counts its deletions.
+class CountedDimension : public Dimension {
+public:
+    using Dimension::Dimension;
+    ~CountedDimension() override { ++deletions; }
+    static inline int deletions = 0;
+};
+
+class WallCotationEntity : public cotation_test::CotationFrame {
+protected:
+    void SetUp() override {
+        CotationFrame::SetUp();
+        CountedDimension::deletions = 0;
+    }
+
+    // The first vertex of the arrows: the measured point A, offset from the wall side.
+    static Vec3 pointA(const Dimension& dimension) {
+        return dimension.arrowSubEntity()->renderable(0)->getVertexData()->getPositions().at(0);
+    }
+    static Vec3 pointB(const Dimension& dimension) {
+        return dimension.arrowSubEntity()->renderable(0)->getVertexData()->getPositions().at(6);
+    }
+    // A dimension made by hand as the wall entity makes one, attached under the root.
+    Dimension* attach(Dimension* dimension) {
+        dimension->construct();
+        scene->getRootNode()->attachMovableObject(dimension);
+        dimension->onAttached();
+        return dimension;
+    }
+    float screenScale() { return editorCamera->getScreenScaleAtDistance(0.0f).x; }
+};
+
+TEST_F(WallCotationEntity, ALoneWallMeasuresItsOwnCornersOnEachSide) {
+    settings->setDisplayed(true);
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+    // The first frame gives the label its font, the second measures with it.
+    frame();
+    frame();
+    WallEntity* entity = entityOf(piece);
+    const math::Ring2<float>& outline = piece->geometry().outer;
+    struct Case {
+        arch::EWallSide side;
+        std::size_t startCorner;
+        std::size_t endCorner;
+    };
+    for (const Case& c : {Case{eWallSideLeft, 5, 4}, Case{eWallSideRight, 1, 2}}) {
+        SCOPED_TRACE(c.side == eWallSideLeft ? "left" : "right");
+        Dimension* dimension = dimensionOf(piece, c.side);
+        ASSERT_NE(dimension, nullptr);
+        EXPECT_EQ(dimension->kind, core::Entity::eTypeCotation);
+        EXPECT_FALSE(dimension->isSelectable());
+        EXPECT_FALSE(dimension->isDraggable());
+        EXPECT_EQ(dimension->startWallEntity(), entity);
+        EXPECT_EQ(dimension->endWallEntity(), entity);
+        EXPECT_EQ(dimension->startControlPoint(), 0u);
+        EXPECT_EQ(dimension->endControlPoint(), 1u);
+        EXPECT_EQ(dimension->startSide(), c.side);
+        EXPECT_NEAR(dimension->length(), 4.0f, kTolerance);
+        EXPECT_EQ(dimension->label()->text(), "4.00 m");
+
+        // Both ends moved by the same offset, away from the wall, on the figure's plane.
+        const Vec3 a = pointA(*dimension);
+        const Vec3 b = pointB(*dimension);
+        const Vec2 startCorner = outline[c.startCorner];
+        const Vec2 endCorner = outline[c.endCorner];
+        // The side of the axis (y = 0) the side's corners lie on.
+        const float outward = startCorner.y > 0.0f ? 1.0f : -1.0f;
+        EXPECT_NEAR(a.x, startCorner.x, kTolerance);
+        EXPECT_NEAR(b.x, endCorner.x, kTolerance);
+        EXPECT_NEAR(a.y - startCorner.y, b.y - endCorner.y, kTolerance);
+        EXPECT_GT((a.y - startCorner.y) * outward, 0.0f) << "outside the side";
+        EXPECT_FLOAT_EQ(a.z, 11.0f);
+        // The offset, half a frame, read back by the editor in screen units.
+        const float h = dimension->label()->height();
+        EXPECT_NEAR(std::fabs(a.y - startCorner.y), screenScale() * (h + 5.0f) / 2.0f, kTolerance);
+        EXPECT_NEAR(dimension->screenOffset().y, outward * (h + 5.0f) / 2.0f, 1e-2f);
+
+        // The label at the middle of the line, above the figure.
+        const Vec3 labelAt = dimension->labelNode()->transform.get().position;
+        EXPECT_NEAR(labelAt.x, 2.0f, kTolerance);
+        EXPECT_NEAR(labelAt.y, a.y, kTolerance);
+        EXPECT_FLOAT_EQ(labelAt.z, 12.0f);
+        EXPECT_EQ(dimension->labelNode()->parent.get(), scene->getRootNode());
+    }
+    EXPECT_NE(dimensionOf(piece, eWallSideLeft), dimensionOf(piece, eWallSideRight));
+}
+
+TEST_F(WallCotationEntity, BothRunEndsOnOneWallEntityRegisterOnceWithTheStartSide) {
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+    frame();
+    WallEntity* entity = entityOf(piece);
+    Dimension* right = entity->rightDimensionEntity();
+    ASSERT_NE(right, nullptr);
+    // Start on the left side, end on the right side of the same entity: only the left slot
+    // takes it, the right one keeps its line.
+    auto* made = new CountedDimension(entity, 0, eWallSideLeft, entity, 1, eWallSideRight);
+    EXPECT_EQ(entity->leftDimensionEntity(), made);
+    EXPECT_EQ(entity->rightDimensionEntity(), right);
+    made->destroy();
+    EXPECT_EQ(CountedDimension::deletions, 1);
+    EXPECT_EQ(entity->leftDimensionEntity(), nullptr);
+    EXPECT_EQ(entity->rightDimensionEntity(), right);
+}
+
+TEST_F(WallCotationEntity, ALabelWithoutTextIsMeasuredOnAPlaceholder) {
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+    frame();
+    WallEntity* entity = entityOf(piece);
+    auto* dimension = new Dimension(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft);
+    dimension->construct();
+    dimension->label()->setFont(skin->guiFont.get(), 30.0f);
+    ASSERT_TRUE(dimension->label()->text().empty());
+    scene->getRootNode()->attachMovableObject(dimension);
+    dimension->onAttached();
+
+    // The offset of the first drawing already holds a label's height: the placeholder's.
+    EXPECT_EQ(dimension->label()->text(), "4.00 m");
+    const float offset = dimension->screenOffset().length();
+    dimension->label()->setText(Dimension::kPlaceholderText);
+    const float h = dimension->label()->height();
+    ASSERT_GT(h, 5.0f);
+    EXPECT_NEAR(offset, (h + 5.0f) / 2.0f, 1e-2f);
+}
+
+TEST_F(WallCotationEntity, CoincidingCornersHideTheLabelButPlaceTheEditIcon) {
+    settings->setDisplayed(true);
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+    frame();
+    WallEntity* entity = entityOf(piece);
+    // Both ends at the start-left corner.
+    Dimension* dimension = attach(new Dimension(entity, 0, eWallSideLeft, entity, 0, eWallSideLeft));
+    frame();
+    frame();
+    EXPECT_EQ(dimension->length(), 0.0f);
+    EXPECT_FALSE(dimension->label()->isVisible());
+
+    const float s = screenScale();
+    const float h = dimension->label()->height();
+    const float w = dimension->label()->width();
+    const Vec2 corner = piece->geometry().outer[5];
+    const math::Transform3<float>& icon = dimension->editIconSubEntity()->transform.get();
+    const math::Quaternion<float> turn = dimension->labelNode()->transform.get().orientation;
+    const Vec3 expected = Vec3{corner.x, corner.y, 11.0f} +
+                          turn.rotate(Vec3{s * (h + 5) / 2 + s * (w + 5) / 2 + 2.5f * s, 0, 0});
+    EXPECT_NEAR(icon.position.x, expected.x, kTolerance);
+    EXPECT_NEAR(icon.position.y, expected.y, kTolerance);
+    EXPECT_FLOAT_EQ(icon.position.z, 11.0f);
+    EXPECT_EQ(icon.scale, editorCamera->getScreenScaleAtDistance(0.0f));
+
+    // The icon's square, (h + 5) / 2 from its centre, in the overlay.
+    engine3D::Renderable* square = dimension->editIconSubEntity()->renderable(0);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->getName().value_or(""), "CotationEditIcon");
+    EXPECT_EQ(square->getRenderLayers(), 64);
+    EXPECT_EQ(square->sortOrder, 2u);
+    EXPECT_FALSE(square->cullFaceEnabled);
+    const std::vector<Vec3> corners = square->getVertexData()->getPositions();
+    ASSERT_EQ(corners.size(), 6u);
+    const float k = (h + 5.0f) / 2.0f;
+    EXPECT_EQ(corners[0], (Vec3{-k, -k, 3.0f}));
+    EXPECT_EQ(corners[2], (Vec3{k, k, 3.0f}));
+}
+
+TEST_F(WallCotationEntity, AStraightRunHasOneLinePerSideHeldByItsTwoEndWalls) {
+    arch::NodeList* run = plan->list();
+    arch::Node* n0 = plan->node(run, {0, 0});
+    arch::Node* n1 = plan->node(run, {4, 0});
+    arch::Node* n2 = plan->node(run, {8, 0});
+    arch::Node* n3 = plan->node(run, {12, 0});
+    arch::Wall* a = pieceBetween(n0, n1);
+    arch::Wall* b = pieceBetween(n1, n2);
+    arch::Wall* c = pieceBetween(n2, n3);
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+
+    // None outside the plan view.
+    frame(arch::eEditionMode3D);
+    EXPECT_TRUE(dimensions().empty());
+
+    frame();
+    EXPECT_EQ(dimensions().size(), 2u);
+    for (arch::EWallSide side : {eWallSideLeft, eWallSideRight}) {
+        SCOPED_TRACE(side == eWallSideLeft ? "left" : "right");
+        Dimension* dimension = dimensionOf(a, side);
+        ASSERT_NE(dimension, nullptr);
+        EXPECT_EQ(dimensionOf(c, side), dimension);
+        EXPECT_EQ(dimensionOf(b, side), nullptr) << "the middle wall holds none";
+        EXPECT_TRUE(joins(*dimension, entityOf(a), entityOf(c)));
+        EXPECT_NEAR(dimension->length(), 12.0f, kTolerance);
+    }
+}
+
+TEST_F(WallCotationEntity, ASlabHasNoLines) {
+    room(0, 0, 4, 3);
+    frame();
+    int slabs = 0;
+    for (arch::Wall* piece : storey().walls()) {
+        if (!piece->isSlab()) {
+            EXPECT_NE(dimensionOf(piece, eWallSideLeft), nullptr);
+            continue;
+        }
+        ++slabs;
+        EXPECT_EQ(dimensionOf(piece, eWallSideLeft), nullptr);
+        EXPECT_EQ(dimensionOf(piece, eWallSideRight), nullptr);
+    }
+    EXPECT_GT(slabs, 0);
+}
+
+// A: (0, 0)-(4, 0) and B: (4, 0)-(8, 0) in line, C: (4, 0)-(4, 3) on their north face,
+// which stops the north runs at the joint: A and B each end their own north run and share
+// the south one.
+TEST_F(WallCotationEntity, ASelectedWallSelectsTheLinesItsRunEndsName) {
+    arch::NodeList* run = plan->list();
+    arch::Node* n0 = plan->node(run, {0, 0});
+    arch::Node* joint = plan->node(run, {4, 0});
+    arch::Node* n2 = plan->node(run, {8, 0});
+    arch::NodeList* branch = plan->list();
+    plan->node(branch, {4, 0}, joint->controlPoint());
+    arch::Node* top = plan->node(branch, {4, 3});
+    arch::Wall* a = pieceBetween(n0, joint);
+    arch::Wall* b = pieceBetween(joint, n2);
+    arch::Wall* c = pieceBetween(joint, top);
+    frame();
+    Dimension* aNorth = dimensionOf(a, sideFacing(a, true));
+    Dimension* bNorth = dimensionOf(b, sideFacing(b, true));
+    Dimension* shared = dimensionOf(a, sideFacing(a, false));
+    Dimension* cLeft = dimensionOf(c, eWallSideLeft);
+    Dimension* cRight = dimensionOf(c, eWallSideRight);
+    ASSERT_TRUE(aNorth && bNorth && shared && cLeft && cRight);
+    ASSERT_NE(aNorth, bNorth);
+    ASSERT_EQ(dimensionOf(b, sideFacing(b, false)), shared);
+
+    struct Case {
+        const char* name;
+        arch::Wall* selected;
+        std::vector<Dimension*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"A: its north line and the shared one, not B's north line", a, {aNorth, shared}},
+        {"B", b, {bNorth, shared}},
+        {"C", c, {cLeft, cRight}},
+        {"nothing", nullptr, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        tools->clearSelection();
+        if (k.selected != nullptr) tools->select(k.selected);
+        frame();
+        for (Dimension* dimension : {aNorth, bNorth, shared, cLeft, cRight}) {
+            const bool expected =
+                std::find(k.expected.begin(), k.expected.end(), dimension) != k.expected.end();
+            EXPECT_EQ(dimension->selected.get(), expected) << dimension;
+        }
+    }
+}
+
+TEST_F(WallCotationEntity, ASelectedRoomSelectsTheLinesFacingIt) {
+    arch::Room* selected = room(0, 0, 4, 3);
+    frame();
+    tools->select(selected);
+    frame();
+    std::vector<arch::Wall*> walls;
+    selected->walls(walls, false);
+    ASSERT_EQ(walls.size(), 4u);
+    for (arch::Wall* piece : walls) {
+        const arch::EWallSide inside =
+            piece->roomOnSide(eWallSideLeft) == selected ? eWallSideLeft : eWallSideRight;
+        const arch::EWallSide outside = inside == eWallSideLeft ? eWallSideRight : eWallSideLeft;
+        ASSERT_NE(dimensionOf(piece, inside), nullptr);
+        ASSERT_NE(dimensionOf(piece, outside), nullptr);
+        EXPECT_TRUE(dimensionOf(piece, inside)->selected.get());
+        EXPECT_FALSE(dimensionOf(piece, outside)->selected.get());
+    }
+}
+
+TEST_F(WallCotationEntity, ShowsInThePlanNearASelectionOrEverywhereWhenTheSettingAsks) {
+    // The room's south wall W, a free wall joined at W's east end (running south, outside
+    // the room, so that no run continues through the joint).
+    arch::Room* bounded = room(0, 0, 4, 3);
+    frame();
+    arch::Node* corner = bounded->contour()->findNodeAt({4, 0}, 1e-4f);
+    arch::Node* southWest = bounded->contour()->findNodeAt({0, 0}, 1e-4f);
+    ASSERT_TRUE(corner != nullptr && southWest != nullptr);
+    arch::NodeList* spur = plan->list();
+    plan->node(spur, {4, 0}, corner->controlPoint());
+    arch::Node* freeEnd = plan->node(spur, {4, -3});
+    arch::Wall* w = pieceBetween(southWest, corner);
+    arch::Wall* joined = pieceBetween(corner, freeEnd);
+    ASSERT_TRUE(w != nullptr && joined != nullptr);
+
+    struct Case {
+        const char* name;
+        arch::Element* selected;
+        core::ECapturingMode capturing;
+        bool setting;
+        // Pixels per metre of the plan camera (256 pixels: 32 gives an ortho size of 8).
+        float pixelsPerMetre;
+        core::EEditionModeState mode;
+        bool shown;
+    };
+    const auto plan2D = arch::eEditionModePlan;
+    const std::vector<Case> cases = {
+        {"nothing selected", nullptr, core::eCapturingNone, false, 32, plan2D, false},
+        {"the wall selected", w, core::eCapturingNone, false, 32, plan2D, true},
+        {"a joined wall selected", joined, core::eCapturingNone, false, 32, plan2D, true},
+        {"the room selected", bounded, core::eCapturingNone, false, 32, plan2D, true},
+        {"selected while the plan is captured", w, core::eCapturingPlan, false, 32, plan2D, false},
+        {"selected in the 3D view", w, core::eCapturingNone, false, 32, arch::eEditionMode3D, false},
+        {"the setting, zoomed in", nullptr, core::eCapturingNone, true, 32, plan2D, true},
+        {"the setting, zoomed out to 32 m", nullptr, core::eCapturingNone, true, 8, plan2D, false},
+        {"the setting while the plan is captured", nullptr, core::eCapturingPlan, true, 8, plan2D, true},
+        {"the setting while the 3D view is captured", w, core::eCapturing3D, true, 32, plan2D, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tools->clearSelection();
+        if (c.selected != nullptr) tools->select(c.selected);
+        host->capturing.set(c.capturing);
+        settings->setDisplayed(c.setting);
+        usePlanCamera(c.pixelsPerMetre);
+        // The second frame sees the selection state the first gave the entities.
+        frame(c.mode);
+        frame(c.mode);
+        for (arch::EWallSide side : {eWallSideLeft, eWallSideRight}) {
+            Dimension* dimension = dimensionOf(w, side);
+            ASSERT_NE(dimension, nullptr);
+            EXPECT_EQ(dimension->visibleFlag.get(), c.shown);
+            EXPECT_EQ(dimension->lineSubEntity()->isVisible(), c.shown);
+        }
+    }
+
+    // A wall standing above the level worked on is not cut by it: its lines stay hidden.
+    arch::Wall* above = wall({10, 0}, {14, 0}, 3.0f);
+    tools->clearSelection();
+    host->capturing.set(core::eCapturingNone);
+    settings->setDisplayed(true);
+    usePlanCamera(32);
+    frame();
+    frame();
+    ASSERT_NE(dimensionOf(above, eWallSideLeft), nullptr);
+    EXPECT_FALSE(dimensionOf(above, eWallSideLeft)->visibleFlag.get());
+    EXPECT_TRUE(dimensionOf(w, eWallSideLeft)->visibleFlag.get());
+}
+
+TEST_F(WallCotationEntity, ColoursFollowTheCaptureTheSelectionAndTheEditingMode) {
+    const Color line{0.9f, 0.1f, 0.1f, 1.0f};
+    const Color lineSelected{0.1f, 0.9f, 0.1f, 1.0f};
+    const Color frameFill{0.8f, 0.8f, 0.8f, 1.0f};
+    const Color frameSelected{0.2f, 0.2f, 0.8f, 1.0f};
+    const Color border{0.3f, 0.3f, 0.3f, 1.0f};
+    const Color borderSelected{0.4f, 0.1f, 0.6f, 1.0f};
+    const Color text{0.05f, 0.05f, 0.05f, 1.0f};
+    const Color textSelected{1.0f, 1.0f, 0.9f, 1.0f};
+    skin->dimensionLineColor.set(line);
+    skin->dimensionLineSelectedColor.set(lineSelected);
+    skin->dimensionFrameColor.set(frameFill);
+    skin->dimensionFrameSelectedColor.set(frameSelected);
+    skin->dimensionFrameBorderColor.set(border);
+    skin->dimensionFrameBorderSelectedColor.set(borderSelected);
+    skin->dimensionTextColor.set(text);
+    skin->dimensionTextSelectedColor.set(textSelected);
+    settings->setDisplayed(true);
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+
+    const Color dark{0.1f, 0.1f, 0.1f, 0.7f};
+    const Color clear{1.0f, 1.0f, 1.0f, 0.0f};
+    struct Case {
+        const char* name;
+        core::ECapturingMode capturing;
+        bool selected;
+        bool editing;
+        Color line;
+        Color fill;
+        Color border;
+        Color text;
+        float size;
+        bool icon;
+    };
+    const std::vector<Case> cases = {
+        {"plan capture, whatever the selection", core::eCapturingPlan, true, true, dark, clear, clear, dark,
+         20, false},
+        {"selected while editing", core::eCapturingNone, true, true, lineSelected, frameSelected,
+         borderSelected, textSelected, 35, true},
+        {"selected", core::eCapturingNone, true, false, line, frameFill, border, text, 30, false},
+        {"editing, not selected", core::eCapturingNone, false, true, line, frameFill, border, text, 30,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tools->clearSelection();
+        if (c.selected) tools->select(piece);
+        tools->wallDimensionChanging.set(c.editing);
+        host->capturing.set(c.capturing);
+        frame();
+        frame();
+        Dimension* dimension = dimensionOf(piece, eWallSideLeft);
+        ASSERT_NE(dimension, nullptr);
+        ASSERT_TRUE(dimension->visibleFlag.get());
+        EXPECT_EQ(dimension->lineSubEntity()->material()->getDiffuseColor(), c.line);
+        EXPECT_EQ(dimension->arrowSubEntity()->material()->getDiffuseColor(), c.line);
+        EXPECT_EQ(dimension->frameFillSubEntity()->material()->getDiffuseColor(), c.fill);
+        EXPECT_EQ(dimension->frameBorderSubEntity()->material()->getDiffuseColor(), c.border);
+        EXPECT_EQ(dimension->label()->textSubEntity()->material()->getDiffuseColor(), c.text);
+        EXPECT_EQ(dimension->label()->fontSize(), c.size);
+        EXPECT_EQ(dimension->label()->fontName(), skin->guiFont.get());
+        EXPECT_TRUE(dimension->label()->isVisible());
+        core::SubEntity* icon = dimension->editIconSubEntity();
+        EXPECT_EQ(icon->material()->getDiffuseTexture() != nullptr, c.icon);
+        EXPECT_EQ(icon->isVisible(), c.icon);
+        EXPECT_EQ((icon->flags.get() & core::SubEntity::ePropertyPickable) != 0, c.icon);
+        EXPECT_EQ((dimension->frameFillSubEntity()->flags.get() & core::SubEntity::ePropertyPickable) != 0,
+                  c.icon);
+    }
+}
+
+TEST_F(WallCotationEntity, TheLabelTurnsWithTheLineAndStaysReadable) {
+    // By the direction of the line (from its start to its end): the label's turn about z.
+    struct Case {
+        const char* name;
+        Vec2 direction;
+        float turn;
+    };
+    const float d = std::numbers::sqrt2_v<float> / 2.0f;
+    const std::vector<Case> cases = {
+        {"towards +x", {1, 0}, 0.0f},        {"towards -x", {-1, 0}, 0.0f},
+        {"towards +y", {0, 1}, -90.0f},      {"towards -y", {0, -1}, 90.0f},
+        {"up and right", {d, d}, 45.0f},     {"down and left", {-d, -d}, 45.0f},
+        {"down and right", {d, -d}, -45.0f}, {"up and left", {-d, d}, -45.0f},
+    };
+    // Both lines of a wall run its way: the four axes and the four diagonals, each drawn
+    // both ways.
+    const std::vector<arch::Wall*> pieces = {
+        wall({0, 0}, {4, 0}),   wall({4, 10}, {0, 10}), wall({20, 0}, {20, 4}), wall({30, 4}, {30, 0}),
+        wall({40, 0}, {43, 3}), wall({53, 3}, {50, 0}), wall({60, 3}, {63, 0}), wall({73, 0}, {70, 3})};
+    frame();
+    std::vector<bool> seen(cases.size(), false);
+    for (arch::Wall* piece : pieces)
+        for (arch::EWallSide side : {eWallSideLeft, eWallSideRight}) {
+            Dimension* dimension = dimensionOf(piece, side);
+            ASSERT_NE(dimension, nullptr);
+            const Vec3 a = pointA(*dimension);
+            const Vec3 b = pointB(*dimension);
+            const Vec2 direction = Vec2{b.x - a.x, b.y - a.y}.normalized();
+            const auto it = std::find_if(cases.begin(), cases.end(), [&direction](const Case& c) {
+                return (c.direction - direction).length() < 1e-4f;
+            });
+            ASSERT_NE(it, cases.end()) << direction.x << ", " << direction.y;
+            SCOPED_TRACE(it->name);
+            seen[static_cast<std::size_t>(it - cases.begin())] = true;
+            const float half = it->turn * std::numbers::pi_v<float> / 360.0f;
+            const math::Quaternion<float> q = dimension->labelNode()->transform.get().orientation;
+            EXPECT_NEAR(q.w, std::cos(half), 1e-5f);
+            EXPECT_NEAR(q.x, 0.0f, 1e-6f);
+            EXPECT_NEAR(q.y, 0.0f, 1e-6f);
+            EXPECT_NEAR(q.z, std::sin(half), 1e-5f);
+        }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(cases.size()));
+}
+
+TEST_F(WallCotationEntity, ReleasedOpensTheWallDimensionEditor) {
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+    frame();
+    Dimension* dimension = dimensionOf(piece, eWallSideRight);
+    ASSERT_NE(dimension, nullptr);
+    const engine3D::GUIPointerEvent event{0, 0, {10, 10}, 1};
+    EXPECT_TRUE(dimension->released(dimension->frameFillSubEntity(), nullptr, event));
+    ASSERT_EQ(host->wallCotationEdits.size(), 1u);
+    const velmora_test::FakeEditorHost::WallCotationEdit& edit = host->wallCotationEdits[0];
+    EXPECT_EQ(edit.entity, dimension);
+    EXPECT_NEAR(edit.length, 4.0f, kTolerance);
+    EXPECT_EQ(edit.second, 10.0f);
+    EXPECT_EQ(edit.position, dimension->labelNode()->worldTransform.get().position);
+    EXPECT_NEAR(edit.position.x, 2.0f, kTolerance);
+    EXPECT_TRUE(edit.start);
+}
+
+TEST_F(WallCotationEntity, ASecondLineOnASideDestroysTheFirst) {
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+    frame();
+    WallEntity* entity = entityOf(piece);
+    auto* first = new CountedDimension(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft);
+    EXPECT_EQ(entity->leftDimensionEntity(), first);
+    auto* second = new CountedDimension(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft);
+    EXPECT_EQ(CountedDimension::deletions, 1);
+    EXPECT_EQ(entity->leftDimensionEntity(), second);
+    // Registering the held line again changes nothing, nor does releasing another line
+    // from the slot: the held one stays registered there.
+    entity->setDimensionEntity(eWallSideLeft, second);
+    auto* stray = new CountedDimension(nullptr, 0, eWallSideLeft, nullptr, 1, eWallSideLeft);
+    entity->releaseDimensionEntity(eWallSideLeft, stray);
+    EXPECT_EQ(CountedDimension::deletions, 1);
+    EXPECT_EQ(entity->leftDimensionEntity(), second);
+    stray->destroy();
+    second->destroy();
+    EXPECT_EQ(CountedDimension::deletions, 3);
+    EXPECT_EQ(entity->leftDimensionEntity(), nullptr);
+}
+
+TEST_F(WallCotationEntity, ALineHeldByTwoWallsIsDeletedOnceWhicheverLetsItGo) {
+    enum class Drop { eDestroyed, eReleasedByStart, eReleasedByEnd, eStartWallDeleted };
+    struct Case {
+        const char* name;
+        Drop drop;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed", Drop::eDestroyed},
+        {"released by the start wall", Drop::eReleasedByStart},
+        {"released by the end wall", Drop::eReleasedByEnd},
+        {"the start wall deleted", Drop::eStartWallDeleted},
+    };
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedDimension::deletions = 0;
+        arch::NodeList* startList = path({0, y}, {4, y});
+        arch::Wall* startWall = pieceOf(startList);
+        arch::Wall* endWall = wall({0, y + 5}, {4, y + 5});
+        y += 10.0f;
+        frame();
+        WallEntity* start = entityOf(startWall);
+        WallEntity* end = entityOf(endWall);
+        auto* line = new CountedDimension(start, 0, eWallSideLeft, end, 1, eWallSideRight);
+        line->construct();
+        ASSERT_EQ(start->leftDimensionEntity(), line);
+        ASSERT_EQ(end->rightDimensionEntity(), line);
+        switch (c.drop) {
+        case Drop::eDestroyed:
+            line->destroy();
+            break;
+        case Drop::eReleasedByStart:
+            start->releaseDimensionEntity(eWallSideLeft, line);
+            break;
+        case Drop::eReleasedByEnd:
+            end->releaseDimensionEntity(eWallSideRight, line);
+            break;
+        case Drop::eStartWallDeleted:
+            storey().destroyNodeList(startList);
+            break;
+        }
+        frame();
+        EXPECT_EQ(CountedDimension::deletions, 1);
+        EXPECT_EQ(end->rightDimensionEntity(), nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#pragma once
+// The dimension line of one run of walls along one side, in the plan (kind eTypeCotation,
+// neither selectable nor draggable). It measures from the outline corner of the run's
+// first wall to the outline corner of its last wall on that side, and is drawn a little
+// outside the side: the figure of drawDimensionLine with the length in a framed label.
+// Each end of the run is a wall entity, the end of its wall where the run stops (0 start,
+// 1 end) and the wall's side (4 left, 1 right).
+//
+// When the contextual menu's wall-dimension mode is on and a selected wall or room touches
+// the run, it is drawn in the selected colours with an edit icon after the label; a tap on
+// the frame or the icon opens the application's wall-dimension editor.
+//
+// Ownership: the wall entity makes it, calls construct, attaches it to the scene's root
+// node and runs onAttached. Its constructor registers it in the dimension slots of the wall
+// entities of both run ends (once when they are the same entity); a slot that held another
+// dimension destroys that one first. Whoever holds it in a slot drops it with destroy,
+// which runs onDetached (unregistering from both wall entities, whose release would call
+// destroy again: the destroying flag keeps deletion to one) and deletes it. Never delete
+// it otherwise. Main thread, with the GL context current.
+
+#include <cstdint>
+
+#include "Core/Entities/Entity.h"
+#include "Math/Vector2.h"
+#include "Math/Vector3.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/Property.h"
+
+namespace arch {
+enum EWallSide : std::int32_t;
+class Wall;
+} // namespace arch
+
+namespace engine3D {
+class SceneNode;
+}
+
+namespace core {
+
+class TextEntity;
+class WallEntity;
+
+class WallCotationEntity : public Entity {
+public:
+    // The names of the parts.
+    static constexpr const char* kArrow = "arrow";
+    static constexpr const char* kLine = "line";
+    static constexpr const char* kFrameFill = "frameFill";
+    static constexpr const char* kFrameBorder = "frameBorder";
+    static constexpr const char* kEditIcon = "editIcon";
+    // The label text measured while no length was written yet.
+    static constexpr const char* kPlaceholderText = "1,0 m";
+
+    // Stores the two run ends, then registers with their wall entities (see above).
+    WallCotationEntity(WallEntity* startEntity, std::uint32_t startControlPoint, arch::EWallSide startSide,
+                       WallEntity* endEntity, std::uint32_t endControlPoint, arch::EWallSide endSide);
+    // Detaches the label, deletes it and its node.
+    ~WallCotationEntity() override;
+
+    // Clears the selectable and draggable flags, makes the parts, the label and its node.
+    void construct();
+    // Once: runs onDetached, then deletes the entity. Later calls do nothing.
+    void destroy();
+    // Places and draws the figure (the body of `dirty`); draws nothing unless it shows and
+    // both run ends have a wall.
+    void rebuild();
+
+    // ---- Entity ----
+    // Hangs the label node under the entity's node, attaches the label, then rebuilds.
+    void onAttached() override;
+    // Unregisters from both wall entities, detaches the label and takes its node off.
+    void onDetached() override;
+    // A change only: every part follows, the label and the icon hide until the rendering
+    // state shows them again.
+    void setVisible(bool visible) override;
+    // Opens the wall-dimension editor on this run; consumes the gesture.
+    bool released(SubEntity* subEntity, const math::Vector3<float>* position,
+                  const engine3D::GUILocatedEvent& event) override;
+    // The figure, the rendering state, the label, then the entity's own update.
+    void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
+
+    // ---- What the wall-dimension editor reads ----
+    WallEntity* startWallEntity() const { return mStartWallEntity; }
+    std::uint32_t startControlPoint() const { return mStartControlPoint; }
+    arch::EWallSide startSide() const { return mStartSide; }
+    WallEntity* endWallEntity() const { return mEndWallEntity; }
+    std::uint32_t endControlPoint() const { return mEndControlPoint; }
+    arch::EWallSide endSide() const { return mEndSide; }
+    // The length last drawn, in metres (1.5 before the first drawing).
+    float length() const { return mLength; }
+    // The line's offset from the wall side, divided by the screen scale per axis.
+    const math::Vector2<float>& screenOffset() const { return mScreenOffset; }
+
+    TextEntity* label() const { return mLabel; }
+    engine3D::SceneNode* labelNode() const { return mLabelNode; }
+    SubEntity* arrowSubEntity() const { return mArrow; }
+    SubEntity* lineSubEntity() const { return mLine; }
+    SubEntity* frameFillSubEntity() const { return mFrameFill; }
+    SubEntity* frameBorderSubEntity() const { return mFrameBorder; }
+    SubEntity* editIconSubEntity() const { return mEditIcon; }
+    bool isDestroying() const { return mDestroying; }
+
+    // The outline corner where a run ends: at the wall's start (0) or end (1), on its left
+    // side (4) or its right side (any other value).
+    static math::Vector2<float> runCorner(arch::Wall& wall, std::uint32_t controlPoint, arch::EWallSide side);
+    // The label's turn about z for a line running along `direction`: the line's angle,
+    // folded so that the text never reads upside down (see the .cpp).
+    static float labelAngle(const math::Vector2<float>& direction);
+
+private:
+    math::Vector3<float> scaleDirtyBinding();
+    bool selectedBinding();
+    std::uint32_t dirtyBinding();
+    std::uint32_t renderingStateDirtyBinding();
+    // Whether a run end of some wall names this run: its wall and side are those of one of
+    // the two ends.
+    bool touches(const arch::Wall* startWall, const arch::Wall* endWall, const arch::Wall* wall,
+                 arch::EWallSide side) const;
+    // Empties the slots this dimension holds in its wall entities.
+    void unregister();
+    // The icon square and its placement after the label.
+    void placeEditIcon(const math::Vector3<float>& scale, const math::Vector2<float>& middle, float h,
+                       float w);
+
+    WallEntity* mStartWallEntity;
+    std::uint32_t mStartControlPoint;
+    arch::EWallSide mStartSide;
+    WallEntity* mEndWallEntity;
+    std::uint32_t mEndControlPoint;
+    arch::EWallSide mEndSide;
+
+public:
+    // The dimension's own visibility (set by setVisible); an input of the rendering state.
+    utilities::BasicProperty<bool, WallCotationEntity, &WallCotationEntity::emptySlot> visibleFlag{this,
+                                                                                                   true};
+    // The screen scale at depth 0: its x is the figure's screen scale.
+    utilities::Property<math::Vector3<float>, WallCotationEntity, &WallCotationEntity::scaleDirtyBinding,
+                        &WallCotationEntity::emptySlot>
+        scaleDirty{this};
+    // A selected wall or room touches this run.
+    utilities::Property<bool, WallCotationEntity, &WallCotationEntity::selectedBinding,
+                        &WallCotationEntity::emptySlot>
+        selected{this};
+    // Dirty counter: rebuilds the figure.
+    utilities::Property<std::uint32_t, WallCotationEntity, &WallCotationEntity::dirtyBinding,
+                        &WallCotationEntity::emptySlot>
+        dirty{this};
+    // Dirty counter: colours, label font, edit icon and pickability.
+    utilities::Property<std::uint32_t, WallCotationEntity, &WallCotationEntity::renderingStateDirtyBinding,
+                        &WallCotationEntity::emptySlot>
+        renderingStateDirty{this};
+
+private:
+    float mLength = 1.5f;
+    math::Vector2<float> mScreenOffset{0.0f, 0.0f};
+    // Owned: carries and turns the label.
+    engine3D::SceneNode* mLabelNode = nullptr;
+    // Owned.
+    TextEntity* mLabel = nullptr;
+    // Owned by the part map.
+    SubEntity* mArrow = nullptr;
+    SubEntity* mFrameFill = nullptr;
+    SubEntity* mFrameBorder = nullptr;
+    SubEntity* mLine = nullptr;
+    SubEntity* mEditIcon = nullptr;
+    bool mDestroying = false;
+};
+
+} // namespace core

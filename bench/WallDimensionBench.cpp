@@ -1,0 +1,175 @@
+// The dimension lines of the wall runs on the generated houses of 120 and 936 wall pieces,
+// loaded into a site and seen from above in the plan view with the shipped skin, the
+// settings' wall-dimensions flag on, so that every run shows its line. Headless GL on Mesa.
+//
+// - BM_FirstPlanFrame: at ortho size 20, the storey node makes the wall entities and their
+//   first frame runs: each wall entity makes the lines of the runs it ends (each line once
+//   more for its second end wall), draws them, and shows them. Loading the site and
+//   deleting it are not timed. `lines` counts the lines held afterwards.
+// - BM_ZoomStep: the plan zooms from ortho size 20 to 10, then the wall entities' frame
+//   runs: every line is drawn again at the new screen scale and its label rescaled. The
+//   step back to 20 is not timed.
+//
+// Both report `per_wall`, the time per wall piece: the growth from the small house to the
+// large one is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Architecture/Storey.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/WallCotationEntity.h"
+#include "Core/Entities/WallEntity.h"
+#include "Core/Localization.h"
+#include "Core/SettingsListener.h"
+#include "Core/SettingsSource.h"
+#include "Core/SkinManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "EngineEnvironment.h"
+#include "HouseSite.h"
+#include "HouseSizes.h"
+
+namespace {
+
+constexpr int kTargetSize = 256;
+// The two zoom levels: the plan's height in metres.
+constexpr float kNear = 10.0f;
+constexpr float kFar = 20.0f;
+
+bench::EngineEnvironment& environment() {
+    static bench::EngineEnvironment made(kTargetSize, kTargetSize);
+    return made;
+}
+
+// Metric units, the default skin and every wall dimension shown.
+class DimensionSettings : public core::SettingsSource {
+public:
+    DimensionSettings() { core::SettingsSource::setInstance(this); }
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    void addListener(core::SettingsListener*) override {}
+    void removeListener(core::SettingsListener*) override {}
+    bool getWallCotationsDisplayed() override { return true; }
+};
+
+// A generated house that a site loads, seen from above, its wall dimensions shown.
+class DimensionedHouse {
+public:
+    explicit DimensionedHouse(int k) : mHouse(k) {
+        mHouse.host.scene = &mScene;
+        mHouse.scene.root = mScene.getRootNode();
+        mCameraNode.attachMovableObject(&mCamera);
+        mScene.setCamera(&mCamera);
+        zoom(kFar);
+    }
+    ~DimensionedHouse() {
+        unload();
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    DimensionedHouse(const DimensionedHouse&) = delete;
+    DimensionedHouse& operator=(const DimensionedHouse&) = delete;
+
+    void load() { mHouse.load(mScene.getRootNode()); }
+    void unload() {
+        if (!mHouse.site) return;
+        mHouse.host.setArchitecture(nullptr);
+        mHouse.scene.site.set(nullptr);
+        mHouse.site.reset();
+    }
+    // The plan camera over the house's middle, `size` metres of view high.
+    void zoom(float size) {
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, size, 1.0f, 0.1f, 100.0f));
+        math::Transform3<float> placement;
+        placement.position = {18.0f, 18.0f, 50.0f};
+        mCameraNode.transform.set(placement);
+    }
+
+    // The storey node brings its wall entities up to date, then each runs its frame (with
+    // its lines'), as the scene manager does.
+    const std::vector<core::WallEntity*>& frame() {
+        const std::vector<core::WallEntity*>& walls = mHouse.site->currentStoreyNode()->wallEntities.get();
+        for (std::size_t i = 0; i < walls.size(); ++i)
+            walls[i]->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+        return walls;
+    }
+    // The lines the wall entities hold, each once.
+    std::size_t lines() {
+        std::vector<core::WallCotationEntity*> held;
+        for (core::WallEntity* entity : mHouse.site->currentStoreyNode()->wallEntities.get())
+            for (core::WallCotationEntity* line :
+                 {entity->leftDimensionEntity(), entity->rightDimensionEntity()})
+                if (line != nullptr && std::find(held.begin(), held.end(), line) == held.end())
+                    held.push_back(line);
+        return held.size();
+    }
+
+    std::size_t walls() const { return mHouse.walls(); }
+
+private:
+    DimensionSettings mSettings;
+    core::Localization mLocalization;
+    engine3D::ArchitectureScene mScene;
+    bench::HouseSite mHouse;
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera, kTargetSize, kTargetSize};
+    core::SkinManager mSkin;
+};
+
+bool haveContext(benchmark::State& state) {
+    if (environment().context) return true;
+    state.SkipWithError("no headless OpenGL ES 3 context");
+    return false;
+}
+
+void BM_FirstPlanFrame(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    DimensionedHouse house(static_cast<int>(state.range(0)));
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        house.load();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(house.frame().size());
+        state.PauseTiming();
+        lines = house.lines();
+        house.unload();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    bench::reportPerWall(state, house.walls());
+}
+
+void BM_ZoomStep(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    DimensionedHouse house(static_cast<int>(state.range(0)));
+    house.load();
+    house.frame();
+    house.frame();
+    for (auto _ : state) {
+        house.zoom(kNear);
+        benchmark::DoNotOptimize(house.frame().size());
+        state.PauseTiming();
+        house.zoom(kFar);
+        house.frame();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(house.lines());
+    bench::reportPerWall(state, house.walls());
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstPlanFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
+
+BENCHMARK_MAIN();
