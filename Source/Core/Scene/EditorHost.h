@@ -20,13 +20,17 @@
 // Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Architecture/Services/ApplicationHost.h"
+#include "Math/Rect.h"
 
 namespace engine3D {
 class ArchitectureScene;
 class RenderTarget;
+struct WeightedPickResult;
 } // namespace engine3D
 
 namespace utilities {
@@ -97,6 +101,12 @@ public:
     virtual void redo() {}
     virtual bool isUndoable() { return false; }
     virtual bool isRedoable() { return false; }
+    // What lies under the screen point (x, y: pixels from the top-left corner of `area`, y
+    // down) in the architecture scene: one weighted result per sub-entity hit (renderables
+    // without one grouped together), each with the renderables it hit and the world point
+    // under the finger, appended best first. Nothing by default.
+    virtual void pickSubEntity(int /*x*/, int /*y*/, const math::Rect<int>& /*area*/,
+                               std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& /*results*/) {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -5,6 +5,7 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
@@ -13,9 +14,13 @@
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/Scene/WeightedPickResult.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Engine3D/SceneGraph/ScreenMetrics.h"
 #include "Math/Transform3.h"
 
 namespace velmora_test {
@@ -49,6 +54,9 @@ void EditingHarness::SetUp() {
     core::ArchitectureSite* created = mScene->architectureSiteManager()->createSite();
     host->setArchitecture(created->architecture());
     setPlanScale(50.0f);
+    host->picker = [this](int x, int y, const math::Rect<int>& area, FakeEditorHost::PickResults& results) {
+        pickInScene(x, y, area, results);
+    };
 }
 
 void EditingHarness::TearDown() {
@@ -134,6 +142,32 @@ arch::Room* EditingHarness::buildRoom(const std::vector<math::Vector2<float>>& c
     arch::Room* room = storey().createRoom(snapshot);
     host->endCommandGroup();
     return room;
+}
+
+namespace {
+
+class DesktopScreen : public engine3D::ScreenMetrics {
+public:
+    double getDpi() const override { return 96.0; }
+    double getScreenScale() const override { return 1.0; }
+    std::int32_t getDeviceType() const override { return kDeviceDesktop; }
+    float centimetersToPixels(float centimeters) const override { return centimeters * 96.0f / 2.54f; }
+};
+
+} // namespace
+
+void EditingHarness::pickInScene(int x, int y, const math::Rect<int>& area,
+                                 std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) {
+    engine3D::ArchitectureScene* architecture = mScene->architectureScene();
+    if (architecture == nullptr) return;
+    static const DesktopScreen screen;
+    architecture->setScreenMetrics(&screen);
+    architecture->pickRenderables(
+        x, y, area, {}, {},
+        [](engine3D::Renderable* renderable) -> void* {
+            return renderable->getOwner().as<core::SubEntity>();
+        },
+        results);
 }
 
 } // namespace velmora_test

@@ -20,6 +20,7 @@
 
 #include "Architecture/Services/ApplicationHost.h"
 #include "Engine3D/Tests/GLTestSupport.h"
+#include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
@@ -39,6 +40,7 @@ class Camera;
 class RenderEngine;
 class RenderTarget;
 class SceneNode;
+struct WeightedPickResult;
 } // namespace engine3D
 
 namespace velmora_test {
@@ -96,6 +98,13 @@ private:
     std::unique_ptr<core::SceneManager> mScene;
     float mPixelsPerMetre = 50.0f;
     math::Vector2<float> mCentre{0.0f, 0.0f};
+
+protected:
+    // How the host answers the scene manager's picking: the architecture scene's picking
+    // over every renderable, grouped by the sub-entity a renderable carries (null for
+    // none), at the density of a desktop screen (96 dpi, scale 1).
+    void pickInScene(int x, int y, const math::Rect<int>& area,
+                     std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results);
 };
 
 } // namespace velmora_test
