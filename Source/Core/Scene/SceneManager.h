@@ -274,6 +274,10 @@ private:
     EEditionModeState editionModeStateBinding();
     void onEditionModeStateChanged();
     void addRecent(ERecentList list, const std::string& name);
+    // projectionPlanes into `out` from index `used` on, reusing the records already there;
+    // returns the new count (records past it are left as they were).
+    std::size_t fillProjectionPlanes(std::vector<ProjectionPlane>& out, std::size_t used, bool includeWalls,
+                                     bool allWallSides, bool withShapes);
     // Step of computeObjectBooleans for one element.
     void appendObjectBooleans(arch::Element* element, const math::AABB3<float>& volume, bool flatBase,
                               bool includeLowObjects, bool mirrorToSecondary,

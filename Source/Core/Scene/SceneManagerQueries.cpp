@@ -224,9 +224,46 @@ SubEntity* SceneManager::pickSubEntity(int x, int y, math::Vector3<float>* outPo
 
 // ---- Projection planes ----
 
+namespace {
+
+// The record at `used` of `out`, reset, its shape's storage kept: the touch that asks for
+// the planes of thousands of wall sides on every finger movement then allocates nothing
+// once its list has grown.
+SceneManager::ProjectionPlane& nextRecord(std::vector<SceneManager::ProjectionPlane>& out,
+                                          std::size_t& used) {
+    if (used == out.size()) out.emplace_back();
+    SceneManager::ProjectionPlane& record = out[used++];
+    record.plane = {{0.0f, 0.0f, 0.0f}, 0.0f};
+    record.wall = nullptr;
+    record.room = nullptr;
+    record.object = nullptr;
+    record.side = 6;
+    record.unbounded = false;
+    record.segmentStart = {0.0f, 0.0f};
+    record.segmentEnd = {0.0f, 0.0f};
+    record.isTop = false;
+    record.shape.clear();
+    record.altitude = 0.0f;
+    record.height = 0.0f;
+    return record;
+}
+
+// The polygon's copy into `shape` as its one polygon, reusing its storage.
+void setShape(math::MultiPolygon<>& shape, const math::Polygon<>& polygon) {
+    shape.resize(1);
+    shape[0] = polygon;
+}
+
+} // namespace
+
 void SceneManager::projectionPlanes(std::vector<ProjectionPlane>& out, bool includeWalls, bool allWallSides,
                                     bool withShapes) {
     out.reserve(1000);
+    out.resize(fillProjectionPlanes(out, out.size(), includeWalls, allWallSides, withShapes));
+}
+
+std::size_t SceneManager::fillProjectionPlanes(std::vector<ProjectionPlane>& out, std::size_t used,
+                                               bool includeWalls, bool allWallSides, bool withShapes) {
     const Screen screen = screenOf(mCameraManager.get());
     const math::Vector3<float> eye =
         screen.camera != nullptr ? cameraPosition(*screen.camera) : math::Vector3<float>{0.0f, 0.0f, 0.0f};
@@ -235,31 +272,29 @@ void SceneManager::projectionPlanes(std::vector<ProjectionPlane>& out, bool incl
     const bool plan = isPlanView(editionMode());
 
     // The ground.
-    ProjectionPlane ground;
+    ProjectionPlane& ground = nextRecord(out, used);
     const float groundAltitude = plan ? current : 0.0f;
     ground.plane = {{0.0f, 0.0f, 1.0f}, -groundAltitude};
     ground.unbounded = true;
     ground.altitude = groundAltitude;
     if (withShapes) {
-        math::Polygon<> square;
-        square.outer = {{-kPlanHalfSide, -kPlanHalfSide},
-                        {kPlanHalfSide, -kPlanHalfSide},
-                        {kPlanHalfSide, kPlanHalfSide},
-                        {-kPlanHalfSide, kPlanHalfSide}};
-        ground.shape.push_back(square);
+        static const math::Polygon<> square{{{-kPlanHalfSide, -kPlanHalfSide},
+                                             {kPlanHalfSide, -kPlanHalfSide},
+                                             {kPlanHalfSide, kPlanHalfSide},
+                                             {-kPlanHalfSide, kPlanHalfSide}},
+                                            {}};
+        setShape(ground.shape, square);
     }
-    out.push_back(std::move(ground));
-    if (site == nullptr) return;
+    if (site == nullptr) return used;
 
     // The room floors and slab tops of the levels up to the current one, the highest first.
     const auto levelPlane = [&](arch::Room* room, float altitude, bool isTop) {
-        ProjectionPlane record;
+        ProjectionPlane& record = nextRecord(out, used);
         record.plane = {{0.0f, 0.0f, 1.0f}, -altitude};
         record.room = room;
         record.isTop = isTop;
         record.altitude = altitude;
         if (withShapes) record.shape = room->geometry();
-        out.push_back(std::move(record));
     };
     const std::vector<arch::StoreyDesc*>& levels = site->architecture()->storeyDescs();
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
@@ -281,10 +316,11 @@ void SceneManager::projectionPlanes(std::vector<ProjectionPlane>& out, bool incl
             if (!covered) levelPlane(room, altitude, false);
         }
     }
-    if (!includeWalls) return;
+    if (!includeWalls) return used;
 
     // The sides of the shown walls.
-    std::vector<WallEntity*> walls;
+    thread_local std::vector<WallEntity*> walls;
+    walls.clear();
     site->currentStoreyWallEntities(walls);
     for (WallEntity* entity : walls) {
         if (entity->visibility.get() != WallEntity::eShown) continue;
@@ -314,31 +350,38 @@ void SceneManager::projectionPlanes(std::vector<ProjectionPlane>& out, bool incl
                 towards = length > kEpsilon ? towards / length : math::Vector3<float>{0.0f, 0.0f, 0.0f};
                 if (!(towards.dot(plane.normal) < 0.0f)) continue;
             }
-            ProjectionPlane record;
+            ProjectionPlane& record = nextRecord(out, used);
             record.wall = wall;
             record.plane = plane;
-            if (withShapes) record.shape.push_back(wall->geometry());
+            if (withShapes) setShape(record.shape, wall->geometry());
             record.altitude = wall->altitude();
             record.height = wall->height();
             record.segmentStart = a;
             record.segmentEnd = b;
-            out.push_back(std::move(record));
         }
     }
+    return used;
 }
 
 math::Vector3<float> SceneManager::screenPointOnFloor(const math::Vector2<float>& screenPoint) {
     const bool threeD = !isPlanView(editionMode());
+    // Kept per thread and filled again on every touch. The shapes are read from the walls
+    // and rooms themselves rather than copied into the records.
     thread_local std::vector<ProjectionPlane> planes;
-    planes.clear();
-    projectionPlanes(planes, threeD, threeD, true);
+    const std::size_t count = fillProjectionPlanes(planes, 0, threeD, threeD, false);
     const Screen screen = screenOf(mCameraManager.get());
     const math::Vector3<float> eye =
         screen.camera != nullptr ? cameraPosition(*screen.camera) : math::Vector3<float>{0.0f, 0.0f, 0.0f};
     float best = kLargest;
     math::Vector3<float> result{0.0f, 0.0f, 0.0f};
-    for (const ProjectionPlane& record : planes) {
-        const math::Vector3<float> q = screenPointOnPlane(screenPoint, record.plane, nullptr);
+    if (!screen) return result;
+    // screenPointOnPlane for each record, the ray and the point of a miss computed once.
+    const math::Ray<float> ray = screenRay(screenPoint);
+    const math::Vector3<float> missed = eye + screen.camera->getDirection() * defaultRayDepth;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ProjectionPlane& record = planes[i];
+        const float t = record.plane.rayDistance(ray);
+        const math::Vector3<float> q = t == kLargest || t < 0.0f ? missed : ray.at(t);
         const math::Vector3<float> d = q - eye;
         const float squared = d.dot(d);
         if (!(squared < best)) continue;
@@ -351,13 +394,19 @@ math::Vector3<float> SceneManager::screenPointOnFloor(const math::Vector2<float>
             q.z > record.altitude + record.height + kLevelTolerance)
             continue;
         // Just inside the surface, so that a point on a wall's face falls in its outline.
-        const math::Vector3<float> inside = q - record.plane.normal * kLevelTolerance;
-        const math::Vector2<float> flat{inside.x, inside.y};
-        for (const math::Polygon<>& polygon : record.shape) {
-            if (!polygon.contains(flat)) continue;
+        const math::Vector3<float> under = q - record.plane.normal * kLevelTolerance;
+        const math::Vector2<float> flat{under.x, under.y};
+        bool inside = false;
+        if (record.wall != nullptr) {
+            inside = record.wall->geometry().contains(flat);
+        } else if (record.room != nullptr) {
+            const math::MultiPolygon<>& shape = record.room->geometry();
+            inside = std::any_of(shape.begin(), shape.end(),
+                                 [&flat](const math::Polygon<>& polygon) { return polygon.contains(flat); });
+        }
+        if (inside) {
             result = {q.x, q.y, record.altitude};
             best = squared;
-            break;
         }
     }
     return result;
