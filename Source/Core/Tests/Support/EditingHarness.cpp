@@ -2,12 +2,14 @@
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
+#include "Architecture/Services/ModelServices.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/PlanEditorService.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
@@ -57,9 +59,12 @@ void EditingHarness::SetUp() {
     host->picker = [this](int x, int y, const math::Rect<int>& area, FakeEditorHost::PickResults& results) {
         pickInScene(x, y, area, results);
     };
+    planEditor = std::make_unique<core::PlanEditorService>();
+    arch::ModelServices::setPlanEditor(planEditor.get());
 }
 
 void EditingHarness::TearDown() {
+    planEditor.reset();
     if (mScene) {
         host->setArchitecture(nullptr);
         mScene.reset();

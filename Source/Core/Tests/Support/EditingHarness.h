@@ -32,6 +32,7 @@ class Storey;
 
 namespace core {
 class ArchitectureSite;
+class PlanEditorService;
 class SceneManager;
 } // namespace core
 
@@ -105,6 +106,10 @@ protected:
     // none), at the density of a desktop screen (96 dpi, scale 1).
     void pickInScene(int x, int y, const math::Rect<int>& area,
                      std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results);
+
+public:
+    // The plan editor the model's imports merge through, registered while the harness runs.
+    std::unique_ptr<core::PlanEditorService> planEditor;
 };
 
 } // namespace velmora_test

@@ -1,0 +1,368 @@
+// The merge solver over the editing harness's plan view (snapping distance 0.2): the
+// common snap offset (the smallest in magnitude per axis, or each point's own), merge
+// pulls onto a nearby point, fusing, frames that undo a whole pass, the validity marks and
+// the complete merge after a move. Plans are built through the storey's commands inside a
+// test group, as a tool builds them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Rooms/RoomSnapshot.h"
+#include "Architecture/Services/ModelServices.h"
+#include "Architecture/Services/PlanEditor.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/MergeCandidate.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/NodeSnapshot.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Scene/MergeSolver.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/SettingsSource.h"
+#include "Core/Tests/Support/EditingHarness.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+
+namespace {
+
+using Vec2 = math::Vector2<float>;
+using Vec3 = math::Vector3<float>;
+using core::MergeSolver;
+
+TEST(MergeSolver, TheCommonOffsetIsTheSmallestInMagnitudeAndPerPointEachKeepsItsOwn) {
+    struct Found {
+        float offset;
+        bool partner;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Found> found;
+        bool perPoint;
+        float common;
+        std::vector<float> own;
+    };
+    const Case cases[] = {
+        {"a negative and a smaller positive offset",
+         {{-0.15f, true}, {0.05f, true}},
+         false,
+         0.05f,
+         {-0.15f, 0.05f}},
+        {"two negative offsets: the nearer",
+         {{-0.05f, true}, {-0.15f, true}},
+         false,
+         -0.05f,
+         {-0.05f, -0.15f}},
+        {"mirrored: the nearer too", {{0.05f, true}, {0.15f, true}}, false, 0.05f, {0.05f, 0.15f}},
+        {"equal magnitudes: the first", {{0.1f, true}, {-0.1f, true}}, false, 0.1f, {0.1f, -0.1f}},
+        {"a point without a partner does not count",
+         {{0.01f, false}, {-0.1f, true}},
+         false,
+         -0.1f,
+         {0.0f, -0.1f}},
+        {"no partner at all", {{0.01f, false}}, false, 0.0f, {0.0f}},
+        {"per point: the last partner's",
+         {{-0.15f, true}, {0.05f, true}, {0.02f, false}},
+         true,
+         0.05f,
+         {-0.15f, 0.05f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MergeSolver::SnapResult> found;
+        std::vector<Vec2> positions;
+        for (std::size_t i = 0; i < c.found.size(); ++i) {
+            // The same offsets on both axes, from points at (i, 2i).
+            const Vec2 p{static_cast<float>(i), 2.0f * static_cast<float>(i)};
+            MergeSolver::SnapResult r;
+            r.x = p.x + c.found[i].offset;
+            r.y = p.y + c.found[i].offset;
+            r.hasX = r.hasY = c.found[i].partner;
+            if (!c.found[i].partner) r.x = p.x, r.y = p.y;
+            found.push_back(r);
+            positions.push_back(p);
+        }
+        std::vector<MergeSolver::SnapResult> results;
+        const Vec2 offset = MergeSolver::computeSnap(found, positions, c.perPoint, results);
+        EXPECT_NEAR(offset.x, c.common, 1e-6f);
+        EXPECT_NEAR(offset.y, c.common, 1e-6f);
+        ASSERT_EQ(results.size(), c.own.size());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            EXPECT_NEAR(results[i].offsetX, c.own[i], 1e-6f) << i;
+            EXPECT_NEAR(results[i].offsetY, c.own[i], 1e-6f) << i;
+        }
+    }
+}
+
+TEST(MergeSolver, PullsTakeTheShortestOffsetAndThenOneAcrossIt) {
+    const auto candidates = [](const std::vector<Vec2>& offsets) {
+        std::vector<arch::MergeCandidate> out;
+        for (const Vec2& offset : offsets) {
+            arch::MergeCandidate candidate;
+            candidate.offset = offset;
+            out.push_back(candidate);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vec2> offsets;
+        int best;
+    };
+    const Case bests[] = {
+        {"the shortest", {{0.1f, 0.0f}, {0.0f, 0.05f}, {0.15f, 0.0f}}, 1},
+        {"within a millimetre of zero: none", {{0.0005f, 0.0f}}, -1},
+        {"past a near-zero one", {{0.0005f, 0.0f}, {0.0f, 0.1f}}, 1},
+        {"equal lengths: the first", {{0.1f, 0.0f}, {0.0f, -0.1f}}, 0},
+        {"nothing", {}, -1},
+    };
+    for (const Case& c : bests)
+        EXPECT_EQ(MergeSolver::bestCandidate(candidates(c.offsets)), c.best) << c.name;
+
+    const Vec2 alongX{0.1f, 0.0f};
+    const Case seconds[] = {
+        {"across the first move", {{0.05f, 0.0f}, {0.0f, 0.12f}}, 1},
+        {"at 45 degrees: none", {{0.1f, 0.1f}}, -1},
+        {"equal lengths across: the first", {{0.0f, 0.1f}, {0.0f, -0.1f}}, 0},
+        {"the shorter across", {{0.0f, 0.15f}, {0.0f, -0.1f}}, 1},
+    };
+    for (const Case& c : seconds)
+        EXPECT_EQ(MergeSolver::secondBestCandidate(candidates(c.offsets), alongX), c.best) << c.name;
+}
+
+// Snapping switched on, while it lives.
+class SnapOn : public core::SettingsSource {
+public:
+    SnapOn() { core::SettingsSource::setInstance(this); }
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    bool getSnap() override { return true; }
+    void addListener(core::SettingsListener*) override {}
+    void removeListener(core::SettingsListener*) override {}
+};
+
+class MergeSolverPlan : public velmora_test::EditingHarness {
+protected:
+    void SetUp() override {
+        EditingHarness::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        setMode(arch::eEditionModePlan);
+        host->beginCommandGroup("MergeSolverPlan", false);
+    }
+    void TearDown() override {
+        if (host)
+            while (host->hasCommandGroup()) host->endCommandGroup();
+        EditingHarness::TearDown();
+    }
+
+    // A wall path through the points, 2.5 m high and 0.1 m thick, built with commands.
+    arch::NodeList* path(const std::vector<Vec2>& points, bool closed = false) {
+        arch::NodeList* list = storey().createNodeList();
+        for (const Vec2& p : points) {
+            arch::NodeSnapshot snapshot;
+            snapshot.position = p;
+            for (int side = 0; side < 2; ++side) {
+                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
+            }
+            list->addNode(storey().createNode(snapshot));
+        }
+        if (closed) list->close();
+        storey().walls();
+        return list;
+    }
+    arch::Room* room(const std::vector<Vec2>& contour) {
+        arch::NodeList* list = path(contour, true);
+        arch::RoomSnapshot snapshot;
+        snapshot.contourId = list->id();
+        arch::Room* made = storey().createRoom(snapshot);
+        storey().walls();
+        return made;
+    }
+    static arch::ControlPoint* pointOf(arch::NodeList* list, std::size_t index) {
+        std::vector<arch::Node*> nodes;
+        list->appendNodes(nodes);
+        return nodes.at(index)->controlPoint();
+    }
+    // Positions of every control point, by id.
+    std::map<arch::Id, Vec3> positions() {
+        std::map<arch::Id, Vec3> out;
+        for (const auto& entry : storey().controlPoints()) out[entry.first] = entry.second->position();
+        return out;
+    }
+    // One frame moving the points by `by` (the caller's own change), then the solver.
+    void moveFrame(MergeSolver& solver, const std::vector<arch::ControlPoint*>& points, const Vec2& by,
+                   const std::vector<arch::NodeList*>& lists = {}, bool apply = true) {
+        std::vector<arch::Id> ids;
+        for (arch::ControlPoint* point : points) ids.push_back(point->id());
+        std::vector<arch::Id> listIds;
+        for (arch::NodeList* list : lists) listIds.push_back(list->id());
+        solver.undoFrame();
+        solver.beginFrame();
+        solver.beginMove(ids, listIds);
+        for (arch::ControlPoint* point : points) {
+            const Vec3 p = point->position();
+            point->setPosition({p.x + by.x, p.y + by.y, p.z});
+        }
+        solver.endMove(apply);
+        solver.updateValidity();
+    }
+};
+
+TEST_F(MergeSolverPlan, AMovedPointIsPulledOntoANearbyPointAndFusedWithIt) {
+    for (bool apply : {true, false}) {
+        SCOPED_TRACE(apply ? "pulled" : "not pulled");
+        arch::NodeList* fixed = path({{0.0f, 10.0f * apply}, {3.0f, 10.0f * apply}});
+        arch::NodeList* moving = path({{3.5f, 10.0f * apply}, {3.5f, 10.0f * apply + 3.0f}});
+        arch::ControlPoint* moved = pointOf(moving, 0);
+        const std::size_t before = storey().controlPoints().size();
+        MergeSolver solver;
+        solver.beginMerge();
+        moveFrame(solver, {moved}, {-0.35f, 0.0f}, {}, apply);
+        solver.endMerge();
+        EXPECT_EQ(storey().controlPoints().size(), before - 1) << "fused";
+        arch::ControlPoint* end = pointOf(fixed, 1);
+        EXPECT_EQ(end, pointOf(moving, 0)) << "one control point holds both lists' nodes";
+        EXPECT_NEAR(end->position().x, 3.0f, 1e-5f);
+        EXPECT_EQ(end->nodeCount(), 2u);
+    }
+}
+
+TEST_F(MergeSolverPlan, AFrameUndoesAWholePassAndTheLastOneStaysInTheCallersGroup) {
+    arch::NodeList* fixed = path({{0.0f, 0.0f}, {3.0f, 0.0f}});
+    arch::NodeList* moving = path({{6.0f, 0.0f}, {6.0f, 3.0f}});
+    const arch::Id moved = pointOf(moving, 0)->id();
+    const std::map<arch::Id, Vec3> start = positions();
+    MergeSolver solver;
+    ASSERT_TRUE(solver.beginMerge());
+    // Finger positions: away, onto the fixed wall's end (fused), away again.
+    for (const Vec2& by : {Vec2{-1.0f, 1.0f}, Vec2{-2.9f, 0.0f}, Vec2{-1.5f, 2.0f}}) {
+        SCOPED_TRACE(by.x);
+        moveFrame(solver, {storey().findControlPoint(moved)}, by);
+        EXPECT_NE(positions(), start);
+        solver.undoFrame();
+        EXPECT_EQ(positions(), start) << "the frame is taken back whole";
+        // An empty frame for the next update to take back.
+        solver.beginFrame();
+        solver.updateValidity();
+    }
+    moveFrame(solver, {storey().findControlPoint(moved)}, {-2.9f, 0.0f});
+    EXPECT_TRUE(solver.endMerge());
+    EXPECT_EQ(pointOf(fixed, 1), pointOf(moving, 0)) << "the last frame stays";
+    host->cancelCommandGroup();
+    host->beginCommandGroup("MergeSolverPlan", false);
+    EXPECT_TRUE(storey().controlPoints().empty()) << "cancelling the caller's group takes everything back";
+}
+
+TEST_F(MergeSolverPlan, MarksCrossingWallsPointsOffThePlanAndIdenticalRooms) {
+    arch::NodeList* across = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::NodeList* through = path({{2.0f, -2.0f}, {2.0f, 2.0f}});
+    arch::Room* first = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
+    arch::Room* second = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
+    arch::NodeList* single = path({{20.0f, 20.0f}});
+    MergeSolver solver;
+    std::vector<arch::Wall*> walls;
+    across->appendWalls(walls, false);
+    through->appendWalls(walls, false);
+    ASSERT_EQ(walls.size(), 2u);
+    solver.computeValidity(walls, {first, second}, {across, through});
+    EXPECT_EQ(walls[0]->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(walls[1]->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(first->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(second->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(pointOf(single, 0)->validity(), arch::eInvalidUnknown) << "a list of one node";
+    EXPECT_EQ(pointOf(across, 0)->validity(), arch::eValid);
+
+    struct Case {
+        const char* name;
+        Vec3 position;
+        arch::EValidity validity;
+    };
+    // Heights through the list's altitude, which its points follow.
+    const Case cases[] = {
+        {"just below the floor", {30.0f, 30.0f, -0.0005f}, arch::eValid},
+        {"2 mm below", {30.0f, 30.0f, -0.002f}, arch::eInvalidUnknown},
+        {"off the plan", {60.01f, 30.0f, 0.0f}, arch::eInvalidUnknown},
+    };
+    arch::NodeList* lone = path({{30.0f, 30.0f}, {33.0f, 30.0f}});
+    std::vector<arch::Wall*> loneWalls;
+    lone->appendWalls(loneWalls, false);
+    ASSERT_EQ(loneWalls.size(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lone->setAltitude(c.position.z);
+        pointOf(lone, 0)->setPosition(c.position);
+        storey().walls();
+        loneWalls.clear();
+        lone->appendWalls(loneWalls, false);
+        solver.computeValidity(loneWalls, {}, {lone});
+        EXPECT_EQ(pointOf(lone, 0)->validity(), c.validity);
+    }
+    solver.endMerge();
+    for (arch::Wall* wall : storey().walls()) EXPECT_EQ(wall->validity(), arch::eValid);
+    for (arch::Room* room : storey().rooms()) EXPECT_EQ(room->validity(), arch::eValid);
+}
+
+TEST_F(MergeSolverPlan, AMergeAfterAMoveLeavesEverythingValidUnlessAskedToKeepTheMarks) {
+    path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::NodeList* moved = path({{2.0f, -2.0f}, {2.0f, 2.0f}});
+    MergeSolver::mergeAfterMove(false, {}, {moved->id()}, false);
+    for (arch::Wall* wall : storey().walls()) EXPECT_EQ(wall->validity(), arch::eValid);
+    for (const auto& entry : storey().controlPoints()) EXPECT_EQ(entry.second->validity(), arch::eValid);
+
+    // A wall reaching off the plan: its end is marked, and with keep-validity it stays so.
+    arch::NodeList* off = path({{58.0f, 0.0f}, {60.5f, 0.0f}});
+    MergeSolver::mergeAfterMove(false, {}, {off->id()}, false);
+    EXPECT_EQ(pointOf(off, 1)->validity(), arch::eValid);
+    MergeSolver::mergeAfterMove(false, {}, {off->id()}, false, true);
+    EXPECT_EQ(pointOf(off, 1)->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(pointOf(off, 0)->validity(), arch::eValid);
+}
+
+TEST_F(MergeSolverPlan, SnapAlignsOnANearbyPointAndTheFlagsLastUntilTheNextFrame) {
+    SnapOn settings;
+    path({{0.0f, 5.0f}, {0.0f, 8.0f}});
+    arch::NodeList* moving = path({{3.0f, 0.0f}, {6.0f, 3.0f}});
+    arch::ControlPoint* moved = pointOf(moving, 0);
+    MergeSolver solver;
+    solver.beginMerge();
+    solver.undoFrame();
+    solver.beginFrame();
+    solver.beginMove({moved->id()}, {});
+    moved->setPosition({0.1f, 0.0f, 0.0f});
+    const Vec2 offset = solver.snap({}, false);
+    EXPECT_NEAR(offset.x, -0.1f, 1e-5f);
+    EXPECT_EQ(offset.y, 0.0f);
+    EXPECT_NEAR(moved->position().x, 0.0f, 1e-5f);
+    EXPECT_TRUE(moved->snapX());
+    EXPECT_FALSE(moved->snapY());
+    EXPECT_EQ(solver.snappedControlPointIds(), std::vector<arch::Id>{moved->id()});
+    solver.endMove(false);
+    solver.updateValidity();
+    solver.undoFrame();
+    solver.beginFrame();
+    moved = storey().findControlPoint(moved->id());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_FALSE(moved->snapX()) << "cleared by the next frame";
+    solver.updateValidity();
+    solver.endMerge();
+}
+
+TEST_F(MergeSolverPlan, TheModelsImportMergesThroughTheSolver) {
+    arch::NodeList* first = path({{0.0f, 0.0f}, {3.0f, 0.0f}});
+    arch::NodeList* second = path({{3.0f, 0.0f}, {3.0f, 3.0f}});
+    ASSERT_NE(pointOf(first, 1), pointOf(second, 0)) << "two control points on one spot";
+    const std::size_t before = storey().controlPoints().size();
+    arch::PlanEditor* editor = arch::ModelServices::planEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->mergeAfterMove(false, {pointOf(second, 0)->id()}, {second->id()}, false);
+    EXPECT_EQ(storey().controlPoints().size(), before - 1);
+    EXPECT_EQ(pointOf(first, 1), pointOf(second, 0));
+    EXPECT_FALSE(host->openGroups().empty()) << "into the caller's group";
+}
+
+} // namespace
