@@ -27,6 +27,7 @@
 #include "Core/SettingsSource.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/FakeEditorProjects.h"
 
 namespace {
 
@@ -363,6 +364,55 @@ TEST_F(MergeSolverPlan, TheModelsImportMergesThroughTheSolver) {
     EXPECT_EQ(storey().controlPoints().size(), before - 1);
     EXPECT_EQ(pointOf(first, 1), pointOf(second, 0));
     EXPECT_FALSE(host->openGroups().empty()) << "into the caller's group";
+}
+
+TEST_F(MergeSolverPlan, ATutorialProjectMarksWallsAndRoomsOutOfItsSizes) {
+    velmora_test::FakeEditorProjects projects;
+    projects.tutorial = true;
+    struct Case {
+        const char* name;
+        float length;
+        arch::EValidity validity;
+    };
+    const Case walls[] = {
+        {"a wall of 3.99 m", 3.99f, arch::eWallTooShort},
+        {"a wall of 4 m", 4.0f, arch::eValid},
+        {"a wall of 15.01 m", 15.01f, arch::eWallTooLong},
+    };
+    MergeSolver solver;
+    float y = 0.0f;
+    for (const Case& c : walls) {
+        SCOPED_TRACE(c.name);
+        arch::NodeList* list = path({{-20.0f, y}, {-20.0f + c.length, y}});
+        y += 3.0f;
+        std::vector<arch::Wall*> along;
+        list->appendWalls(along, false);
+        ASSERT_EQ(along.size(), 1u);
+        solver.computeValidity(along, {}, {list});
+        EXPECT_EQ(along[0]->validity(), c.validity);
+    }
+    const Case rooms[] = {
+        {"a room of 19.9 m²", 19.9f, arch::eRoomTooSmall},
+        {"a room of 50 m²", 50.0f, arch::eValid},
+        {"a room of 100.1 m²", 100.1f, arch::eRoomTooBig},
+    };
+    float x = -30.0f;
+    for (const Case& c : rooms) {
+        SCOPED_TRACE(c.name);
+        // A square whose floor inside its walls (0.1 m each side of the axis) has the area.
+        const float side = std::sqrt(c.length) + 0.2f;
+        arch::Room* made = room({{x, 20.0f}, {x + side, 20.0f}, {x + side, 20.0f + side}, {x, 20.0f + side}});
+        x += side + 5.0f;
+        ASSERT_NEAR(made->indoorAreaSize(), c.length, 0.02f);
+        solver.computeValidity({}, {made}, {});
+        EXPECT_EQ(made->validity(), c.validity);
+    }
+    projects.tutorial = false;
+    arch::NodeList* shortWall = path({{-20.0f, -10.0f}, {-18.0f, -10.0f}});
+    std::vector<arch::Wall*> along;
+    shortWall->appendWalls(along, false);
+    solver.computeValidity(along, {}, {shortWall});
+    EXPECT_EQ(along.at(0)->validity(), arch::eValid) << "only a tutorial project measures";
 }
 
 } // namespace
