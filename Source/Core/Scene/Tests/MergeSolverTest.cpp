@@ -415,4 +415,47 @@ TEST_F(MergeSolverPlan, ATutorialProjectMarksWallsAndRoomsOutOfItsSizes) {
     EXPECT_EQ(along.at(0)->validity(), arch::eValid) << "only a tutorial project measures";
 }
 
+TEST_F(MergeSolverPlan, APointGroupMovesByTheNearestAlignmentAndOnlyItsPointIsFlagged) {
+    SnapOn settings;
+    // x partners 0.15 left of the wall's start and 0.05 right of its end.
+    path({{0.0f, 5.0f}, {0.0f, 9.0f}});
+    path({{10.05f, 5.0f}, {10.05f, 9.0f}});
+    arch::NodeList* moving = path({{0.15f, 0.0f}, {10.0f, 0.0f}});
+    arch::ControlPoint* start = pointOf(moving, 0);
+    arch::ControlPoint* end = pointOf(moving, 1);
+    struct Case {
+        const char* name;
+        bool perPoint;
+        float startX;
+        float endX;
+    };
+    const Case cases[] = {
+        {"together: the nearer alignment", false, 0.2f, 10.05f},
+        {"per point: each its own", true, 0.0f, 10.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeSolver solver;
+        solver.beginMerge();
+        solver.undoFrame();
+        solver.beginFrame();
+        solver.beginMove({start->id(), end->id()}, {});
+        const Vec2 offset = solver.snap({}, c.perPoint);
+        EXPECT_NEAR(offset.x, 0.05f, 1e-5f);
+        EXPECT_NEAR(start->position().x, c.startX, 1e-5f);
+        EXPECT_NEAR(end->position().x, c.endX, 1e-5f);
+        EXPECT_TRUE(end->snapX());
+        // Only the points whose offsets are the common one show a snap line, per point too
+        // (the common offset being then the last point's).
+        EXPECT_FALSE(start->snapX());
+        solver.updateValidity();
+        solver.endMerge();
+        EXPECT_FALSE(end->snapX()) << "cleared by the end of the merge";
+        EXPECT_TRUE(solver.snappedControlPointIds().empty());
+        // Back to the start for the next case.
+        start->setPosition({0.15f, 0.0f, 0.0f});
+        end->setPosition({10.0f, 0.0f, 0.0f});
+    }
+}
+
 } // namespace
