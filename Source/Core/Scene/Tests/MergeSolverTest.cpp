@@ -458,4 +458,49 @@ TEST_F(MergeSolverPlan, APointGroupMovesByTheNearestAlignmentAndOnlyItsPointIsFl
     }
 }
 
+TEST_F(MergeSolverPlan, RoomsThatOverlapOrNestWithoutAConstraintMarkEachOther) {
+    const auto square = [](float x, float y, float side) {
+        return std::vector<Vec2>{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vec2> first;
+        std::vector<Vec2> second;
+        float secondAltitude;
+        bool constrained;
+        arch::EValidity validity;
+    };
+    const Case cases[] = {
+        {"apart", square(0, 0, 4), square(10, 0, 4), 0.0f, false, arch::eValid},
+        {"overlapping", square(0, 0, 4), square(2, 2, 4), 0.0f, false, arch::eInvalidUnknown},
+        {"side by side on one wall line", square(0, 0, 4), square(4, 0, 4), 0.0f, false, arch::eValid},
+        {"one inside the other, its contour held by the outer one", square(0, 0, 10), square(2, 2, 3), 0.0f,
+         true, arch::eValid},
+        {"one inside the other, raised and free", square(0, 0, 10), square(2, 2, 3), 0.5f, false,
+         arch::eInvalidUnknown},
+        {"one on top of the other, above its height", square(0, 0, 4), square(0, 0, 4), 3.0f, false,
+         arch::eValid},
+    };
+    MergeSolver solver;
+    float offset = -40.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shifted = [offset](std::vector<Vec2> points) {
+            for (Vec2& p : points) p.x += offset;
+            return points;
+        };
+        arch::Room* first = room(shifted(c.first));
+        arch::Room* second = room(shifted(c.second));
+        if (c.secondAltitude != 0.0f) {
+            second->contour()->setAltitude(c.secondAltitude);
+            storey().walls();
+        }
+        offset += 20.0f;
+        EXPECT_EQ(second->contour()->constraint().nodeList != nullptr, c.constrained);
+        solver.computeValidity({}, {first, second}, {});
+        EXPECT_EQ(first->validity(), c.validity);
+        EXPECT_EQ(second->validity(), c.validity);
+    }
+}
+
 } // namespace
