@@ -5,8 +5,10 @@
 // test group, as a tool builds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
+#include "Architecture/architecture.pb.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SettingsSource.h"
@@ -501,6 +504,63 @@ TEST_F(MergeSolverPlan, RoomsThatOverlapOrNestWithoutAConstraintMarkEachOther) {
         EXPECT_EQ(first->validity(), c.validity);
         EXPECT_EQ(second->validity(), c.validity);
     }
+}
+
+// The saved storey with each repeated field sorted, so that undo's new order compares equal.
+std::vector<std::string> canonical(arch::Storey& storey) {
+    proto::arch::Storey message;
+    storey.save(&message);
+    std::vector<std::string> out;
+    const auto add = [&out](const char* field, const auto& entries) {
+        std::vector<std::string> texts;
+        for (const auto& entry : entries)
+            texts.push_back(std::string(field) + " " + entry.ShortDebugString());
+        std::sort(texts.begin(), texts.end());
+        out.insert(out.end(), texts.begin(), texts.end());
+    };
+    add("node", message.nodes());
+    add("node_list", message.node_lists());
+    add("control_point", message.control_points());
+    add("room", message.rooms());
+    return out;
+}
+
+TEST_F(MergeSolverPlan, RandomFramesAreEachTakenBackWhole) {
+    SnapOn settings;
+    room({{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}, {0.0f, 4.0f}});
+    path({{6.0f, 0.0f}, {6.0f, 4.0f}});
+    arch::NodeList* dragged = path({{2.0f, 6.0f}, {5.0f, 6.0f}});
+    const arch::Id corner = pointOf(dragged, 1)->id();
+    const arch::Id draggedId = dragged->id();
+    const std::vector<std::string> start = canonical(storey());
+    std::mt19937 random(20261214);
+    std::uniform_real_distribution<float> across(-1.0f, 7.0f);
+    const std::size_t points = storey().controlPoints().size();
+    int fused = 0;
+    MergeSolver solver;
+    solver.beginMerge();
+    for (int frame = 0; frame < 25; ++frame) {
+        SCOPED_TRACE(frame);
+        // Every other finger position lies on a junction of the plan, to make merges happen.
+        const bool onJunction = frame % 2 == 1;
+        const Vec2 to = onJunction ? Vec2{frame % 4 == 1 ? 4.05f : 6.0f, frame % 4 == 1 ? 4.0f : 0.1f}
+                                   : Vec2{across(random), across(random)};
+        solver.undoFrame();
+        EXPECT_EQ(canonical(storey()), start) << "the previous frame is taken back whole";
+        solver.beginFrame();
+        arch::ControlPoint* point = storey().findControlPoint(corner);
+        ASSERT_NE(point, nullptr);
+        solver.beginMove({corner}, {draggedId});
+        point->setPosition({to.x, to.y, 0.0f});
+        solver.snap({}, false);
+        solver.endMove(true);
+        solver.updateValidity();
+        fused += storey().controlPoints().size() < points;
+    }
+    EXPECT_GT(fused, 5) << "frames that fused the dragged corner with a junction";
+    solver.undoFrame();
+    EXPECT_EQ(canonical(storey()), start);
+    solver.endMerge();
 }
 
 } // namespace
