@@ -563,4 +563,32 @@ TEST_F(MergeSolverPlan, RandomFramesAreEachTakenBackWhole) {
     solver.endMerge();
 }
 
+TEST_F(MergeSolverPlan, AWallFoldedBackOnAnotherIsInvalidButTwoOnTheSamePointsAreNot) {
+    const auto wallsOf = [](arch::NodeList* list) {
+        std::vector<arch::Wall*> walls;
+        list->appendWalls(walls, false);
+        return walls;
+    };
+    MergeSolver solver;
+    // Out to (4, 0) and back to (1, 0): the two walls meet at an angle of 0.
+    arch::NodeList* folded = path({{0.0f, 0.0f}, {4.0f, 0.0f}, {1.0f, 0.0f}});
+    std::vector<arch::Wall*> walls = wallsOf(folded);
+    ASSERT_EQ(walls.size(), 2u);
+    solver.computeValidity(walls, {}, {});
+    EXPECT_EQ(walls[0]->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(walls[1]->validity(), arch::eInvalidUnknown);
+
+    // Two lists between the same two junctions, once their points are fused.
+    arch::NodeList* first = path({{10.0f, 0.0f}, {14.0f, 0.0f}});
+    arch::NodeList* second = path({{10.0f, 0.0f}, {14.0f, 0.0f}});
+    MergeSolver::mergeAfterMove(false, {pointOf(second, 0)->id(), pointOf(second, 1)->id()}, {}, false);
+    ASSERT_EQ(pointOf(first, 0), pointOf(second, 0));
+    ASSERT_EQ(pointOf(first, 1), pointOf(second, 1));
+    walls = wallsOf(first);
+    const std::vector<arch::Wall*> others = wallsOf(second);
+    walls.insert(walls.end(), others.begin(), others.end());
+    solver.computeValidity(walls, {}, {});
+    for (arch::Wall* wall : walls) EXPECT_EQ(wall->validity(), arch::eValid);
+}
+
 } // namespace
