@@ -18,6 +18,7 @@
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Services/PlanEditor.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/MergeCandidate.h"
 #include "Architecture/Walls/Node.h"
@@ -25,12 +26,14 @@
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
+#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SettingsSource.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEditorProjects.h"
+#include "Core/core.pb.h"
 
 namespace {
 
@@ -589,6 +592,29 @@ TEST_F(MergeSolverPlan, AWallFoldedBackOnAnotherIsInvalidButTwoOnTheSamePointsAr
     walls.insert(walls.end(), others.begin(), others.end());
     solver.computeValidity(walls, {}, {});
     for (arch::Wall* wall : walls) EXPECT_EQ(wall->validity(), arch::eValid);
+}
+
+TEST_F(MergeSolverPlan, APreviousGenerationProjectsCoincidentPointsMergeOnImport) {
+    host->endCommandGroup();
+    // Two free walls meeting at (4, 0) on two control points of their own.
+    model_test::Building source;
+    model_test::PlanBuilder plan(source.storey());
+    arch::NodeList* first = plan.list();
+    plan.node(first, {0.0f, 0.0f});
+    plan.node(first, {4.0f, 0.0f});
+    arch::NodeList* second = plan.list();
+    plan.node(second, {4.0f, 0.0f});
+    plan.node(second, {4.0f, 3.0f});
+    source.storey().walls();
+    ASSERT_EQ(source.storey().controlPoints().size(), 4u);
+    proto::core::ArchitectureSite message;
+    source.architecture.save(message.mutable_architecture());
+    message.mutable_architecture()->set_v2project(true);
+
+    site().load(message, arch::Architecture::kCurrentProtoVersion);
+    frame();
+    EXPECT_EQ(storey().controlPoints().size(), 3u) << "the two points at (4, 0) are one";
+    host->beginCommandGroup("MergeSolverPlan", false);
 }
 
 } // namespace
