@@ -263,19 +263,16 @@ math::Vector2<float> MergeSolver::computeSnap(const std::vector<SnapResult>& fou
         r.offsetY = 0.0f;
         const float dx = r.x - positions[i].x;
         const float dy = r.y - positions[i].y;
+        // A point keeps an offset only when it chose the common one (or per point).
         if (r.hasX && (perPoint || std::fabs(dx) < bestX)) {
             r.offsetX = dx;
             offset.x = dx;
             bestX = std::fabs(dx);
-        } else if (r.hasX) {
-            r.offsetX = dx;
         }
         if (r.hasY && (perPoint || std::fabs(dy) < bestY)) {
             r.offsetY = dy;
             offset.y = dy;
             bestY = std::fabs(dy);
-        } else if (r.hasY) {
-            r.offsetY = dy;
         }
         results.push_back(r);
     }

@@ -41,6 +41,7 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 using core::MergeSolver;
 
+// Without perPoint a point keeps an offset only when it chose the common one at its turn.
 TEST(MergeSolver, TheCommonOffsetIsTheSmallestInMagnitudeAndPerPointEachKeepsItsOwn) {
     struct Found {
         float offset;
@@ -59,13 +60,9 @@ TEST(MergeSolver, TheCommonOffsetIsTheSmallestInMagnitudeAndPerPointEachKeepsIts
          false,
          0.05f,
          {-0.15f, 0.05f}},
-        {"two negative offsets: the nearer",
-         {{-0.05f, true}, {-0.15f, true}},
-         false,
-         -0.05f,
-         {-0.05f, -0.15f}},
-        {"mirrored: the nearer too", {{0.05f, true}, {0.15f, true}}, false, 0.05f, {0.05f, 0.15f}},
-        {"equal magnitudes: the first", {{0.1f, true}, {-0.1f, true}}, false, 0.1f, {0.1f, -0.1f}},
+        {"two negative offsets: the nearer", {{-0.05f, true}, {-0.15f, true}}, false, -0.05f, {-0.05f, 0.0f}},
+        {"mirrored: the nearer too", {{0.05f, true}, {0.15f, true}}, false, 0.05f, {0.05f, 0.0f}},
+        {"equal magnitudes: the first", {{0.1f, true}, {-0.1f, true}}, false, 0.1f, {0.1f, 0.0f}},
         {"a point without a partner does not count",
          {{0.01f, false}, {-0.1f, true}},
          false,
