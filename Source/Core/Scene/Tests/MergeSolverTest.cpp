@@ -19,6 +19,7 @@
 #include "Architecture/Services/PlanEditor.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/WallTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/MergeCandidate.h"
 #include "Architecture/Walls/Node.h"
@@ -612,6 +613,57 @@ TEST_F(MergeSolverPlan, APreviousGenerationProjectsCoincidentPointsMergeOnImport
     frame();
     EXPECT_EQ(storey().controlPoints().size(), 3u) << "the two points at (4, 0) are one";
     host->beginCommandGroup("MergeSolverPlan", false);
+}
+
+TEST_F(MergeSolverPlan, AMovedWallsNeighboursAtBothEndsAndTheRoomsBesideAFreeWallAreChecked) {
+    model_test::PlanBuilder plan(storey());
+    // The moved wall A-B; at A a wall up to (0, 4) crossed by a short wall, at B the same.
+    arch::NodeList* moved = plan.list();
+    arch::ControlPoint* a = plan.node(moved, {0.0f, 0.0f})->controlPoint();
+    arch::ControlPoint* b = plan.node(moved, {4.0f, 0.0f})->controlPoint();
+    arch::NodeList* atStart = plan.list();
+    plan.node(atStart, {0.0f, 0.0f}, a);
+    plan.node(atStart, {0.0f, 4.0f});
+    arch::NodeList* atEnd = plan.list();
+    plan.node(atEnd, {4.0f, 0.0f}, b);
+    plan.node(atEnd, {4.0f, 4.0f});
+    arch::NodeList* crossStart = plan.list();
+    plan.node(crossStart, {-1.0f, 2.0f});
+    plan.node(crossStart, {1.0f, 2.0f});
+    arch::NodeList* crossEnd = plan.list();
+    plan.node(crossEnd, {3.0f, 2.0f});
+    plan.node(crossEnd, {5.0f, 2.0f});
+    // A room, a free wall across its box, and a second room overlapping it.
+    arch::Room* checked =
+        model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{20, 0}, {24, 0}, {24, 4}, {20, 4}});
+    arch::NodeList* free = plan.list();
+    plan.node(free, {19.0f, 2.0f});
+    plan.node(free, {19.5f, 2.0f});
+    arch::Room* overlapping =
+        model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{22, 2}, {26, 2}, {26, 6}, {22, 6}});
+    storey().walls();
+
+    MergeSolver solver;
+    solver.beginMerge();
+    solver.undoFrame();
+    solver.beginFrame();
+    solver.beginMove({}, {moved->id(), checked->contour()->id()});
+    solver.endMove(false);
+    solver.updateValidity();
+    const auto validityOf = [](arch::NodeList* list) {
+        std::vector<arch::Wall*> walls;
+        list->appendWalls(walls, false);
+        return walls.empty() ? arch::eValid : walls.front()->validity();
+    };
+    EXPECT_EQ(validityOf(moved), arch::eValid);
+    EXPECT_EQ(validityOf(atStart), arch::eInvalidUnknown) << "the wall at the start is examined";
+    EXPECT_EQ(validityOf(atEnd), arch::eInvalidUnknown) << "and the one at the end";
+    EXPECT_EQ(validityOf(crossStart), arch::eInvalidUnknown);
+    EXPECT_EQ(validityOf(crossEnd), arch::eInvalidUnknown);
+    EXPECT_EQ(validityOf(free), arch::eValid);
+    EXPECT_EQ(checked->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(overlapping->validity(), arch::eInvalidUnknown);
+    solver.endMerge();
 }
 
 } // namespace
