@@ -666,4 +666,19 @@ TEST_F(MergeSolverPlan, AMovedWallsNeighboursAtBothEndsAndTheRoomsBesideAFreeWal
     solver.endMerge();
 }
 
+TEST_F(MergeSolverPlan, AContourWithASpikeMarksItsRoom) {
+    // Up to (2, 6) and straight back down along the same line.
+    arch::Room* spiked = room(
+        {{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}, {2.0f, 4.0f}, {2.0f, 6.0f}, {2.0f, 4.0f}, {0.0f, 4.0f}});
+    arch::Room* plain = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
+    MergeSolver solver;
+    solver.computeValidity({}, {spiked, plain}, {spiked->contour(), plain->contour()});
+    EXPECT_EQ(spiked->validity(), arch::eInvalidUnknown);
+    EXPECT_EQ(plain->validity(), arch::eValid);
+    std::vector<arch::Wall*> walls;
+    spiked->contour()->appendWalls(walls, false);
+    ASSERT_FALSE(walls.empty());
+    EXPECT_EQ(walls.front()->validity(), arch::eInvalidUnknown) << "the list itself is not acceptable";
+}
+
 } // namespace
