@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Math/Matrix4.h"
+#include "Math/Ray.h"
 #include "Math/Vector3.h"
 
 namespace math {
@@ -27,6 +28,11 @@ template <typename T> struct Plane {
         if (std::fabs(w) <= std::numeric_limits<float>::epsilon()) return std::numeric_limits<float>::max();
         return (-distance - n.dot(origin)) / w;
     }
+
+    // The signed distance along `ray` from its origin to the plane (both the ray's direction
+    // and the normal normalised first): negative when the plane lies behind the origin, the
+    // largest float when the ray runs parallel to the plane.
+    T rayDistance(const Ray<T>& ray) const { return distanceAlongRay(ray.direction, ray.origin); }
 
     // Where the line through `point` along `direction` meets the plane, into `hit`; false
     // (and `hit` untouched) when the line runs parallel to it.

@@ -4,7 +4,8 @@
 // yet), to record a material name as recently used (a dropped material), the site its
 // site manager holds as current, its three lists of recently used names (read and
 // replaced whole when a site is saved and loaded), the boolean cut volumes of the
-// objects around a box, and where the camera ray through a screen point meets a plane.
+// objects around a box, where the camera ray through a screen point meets a plane, the
+// snapping distance at a point and how far apart two points show on screen.
 //
 // The scene manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
@@ -95,6 +96,10 @@ public:
     // Whether the scene manager shows a constraint surface the object offers (another
     // object being put on it). Read with dependency recording.
     virtual bool objectHasConstraintSurface(arch::Object* object) = 0;
+    // The snapping and merging distance at a world point, in metres: a fixed length on
+    // screen, so it grows as the view zooms out (larger in 3D than in the plan view). 0
+    // when the scene cannot tell (no camera).
+    virtual float snapDistance(const math::Vector3<float>& /*point*/) { return 0.0f; }
     // How far apart two world points show on screen, in screen points; 0 when the scene
     // cannot tell (no camera or no render target).
     virtual float screenDistance(const math::Vector3<float>& /*a*/, const math::Vector3<float>& /*b*/) {

@@ -20,14 +20,18 @@
 // Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Architecture/Services/ApplicationHost.h"
+#include "Math/Rect.h"
 #include "Math/Vector3.h"
 
 namespace engine3D {
 class ArchitectureScene;
 class RenderTarget;
+struct WeightedPickResult;
 } // namespace engine3D
 
 namespace utilities {
@@ -119,6 +123,12 @@ public:
     // edit starts now; a null entity ends the edit in progress.
     virtual void editWallCotation(WallCotationEntity* /*entity*/, float /*length*/, float /*second*/,
                                   const math::Vector3<float>& /*position*/, bool /*start*/) {}
+    // What lies under the screen point (x, y: pixels from the top-left corner of `area`, y
+    // down) in the architecture scene: one weighted result per sub-entity hit (renderables
+    // without one grouped together), each with the renderables it hit and the world point
+    // under the finger, appended best first. Nothing by default.
+    virtual void pickSubEntity(int /*x*/, int /*y*/, const math::Rect<int>& /*area*/,
+                               std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& /*results*/) {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -1,8 +1,14 @@
 #include "Core/Scene/ObjectBooleansService.h"
 
+#include <utility>
+
 #include "Architecture/Services/ModelServices.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ObjectEntity.h"
 #include "Core/Scene/Boolean3D.h"
 #include "Core/Scene/ObjectBooleanManager.h"
+#include "Core/Scene/SceneManager.h"
+#include "Math/Quaternion.h"
 #include "Platform/ResourceLocator.h"
 
 namespace core {
@@ -30,14 +36,30 @@ arch::CutVolume ObjectBooleansService::cutVolume(const Boolean3D& volume) {
     return out;
 }
 
-void ObjectBooleansService::roofCutVolumes(const std::vector<arch::Object*>& /*objects*/,
-                                           const math::AABB3<float>& /*box*/,
-                                           std::vector<math::ConvexVolume>& /*cutting*/,
-                                           std::vector<math::ConvexVolume>& /*protecting*/) {}
+void ObjectBooleansService::roofCutVolumes(const std::vector<arch::Object*>& objects,
+                                           const math::AABB3<float>& box,
+                                           std::vector<math::ConvexVolume>& cutting,
+                                           std::vector<math::ConvexVolume>& protecting) {
+    if (SceneManager* scene = SceneManager::instance())
+        scene->computeObjectBooleans(objects, box, false, false, false, cutting, protecting);
+}
 
-void ObjectBooleansService::cutOuts(arch::Object* /*object*/, arch::EObjectBooleanKind /*kind*/,
-                                    const math::Transform3<float>& /*transform*/,
-                                    std::vector<math::MultiPolygon<>>& /*volumes*/) {}
+void ObjectBooleansService::cutOuts(arch::Object* object, arch::EObjectBooleanKind kind,
+                                    const math::Transform3<float>& transform,
+                                    std::vector<math::MultiPolygon<>>& volumes) {
+    SceneManager* scene = SceneManager::instance();
+    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    ObjectEntity* entity = site != nullptr && object != nullptr ? site->objectEntityOf(object) : nullptr;
+    if (entity == nullptr) return;
+    // The model's volumes arrive with its meshes: a reader follows their revision.
+    manager_.volumesRevision();
+    for (const Boolean3D& volume : entity->modelBooleans()) {
+        if (volume.type() != static_cast<int>(kind)) continue;
+        math::MultiPolygon<> placed;
+        volume.appendPolygons2D(transform, math::Quaternion<float>::identity(), placed);
+        volumes.push_back(std::move(placed));
+    }
+}
 
 const std::vector<arch::CutVolume>& ObjectBooleansService::cutVolumesOfModel(const std::string& typeName) {
     manager_.volumesRevision();

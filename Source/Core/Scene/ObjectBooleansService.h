@@ -11,9 +11,11 @@
 // answer reads the manager's volumes revision, so a computed value built on it is
 // computed again when volumes arrive.
 //
-// The roof cut volumes of objects and the floor and ceiling cut-outs need the scene's
-// object entities and are not answered yet: both append nothing, as the model behaves
-// without a scene (no object cuts a room or a slab).
+// The roof cut volumes of objects are the scene manager's object clip volumes with every
+// flag off; the floor and ceiling cut-outs are the volumes of that kind of the object
+// entity's model, placed by the transform the model passes, with no extra turn. Both need
+// the scene manager's current site and the object's entity, and append nothing without
+// them, as the model behaves without a scene (no object cuts a room or a slab).
 //
 // Made by the application after the manager, which it must not outlive, and registered
 // with arch::ModelServices::setObjectBooleans at start-up; tests do the same. The
@@ -45,11 +47,9 @@ public:
     // A volume as the model sees it.
     static arch::CutVolume cutVolume(const Boolean3D& volume);
 
-    // Nothing yet (see above).
     void roofCutVolumes(const std::vector<arch::Object*>& objects, const math::AABB3<float>& box,
                         std::vector<math::ConvexVolume>& cutting,
                         std::vector<math::ConvexVolume>& protecting) override;
-    // Nothing yet (see above).
     void cutOuts(arch::Object* object, arch::EObjectBooleanKind kind,
                  const math::Transform3<float>& transform,
                  std::vector<math::MultiPolygon<>>& volumes) override;

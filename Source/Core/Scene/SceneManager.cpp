@@ -175,42 +175,6 @@ bool SceneManager::objectHasConstraintSurface(arch::Object* object) {
     return hasConstraintSurfaceOfElement(object);
 }
 
-// ---- Object booleans ----
-
-void SceneManager::computeObjectBooleans(const math::AABB3<float>&, bool, bool, bool,
-                                         std::vector<math::ConvexVolume>&, std::vector<math::ConvexVolume>&) {
-}
-
-void SceneManager::computeObjectBooleans(const std::vector<arch::Object*>&, const math::AABB3<float>&, bool,
-                                         bool, bool, std::vector<math::ConvexVolume>&,
-                                         std::vector<math::ConvexVolume>&) {}
-
-// ---- Screen ----
-
-math::Vector3<float> SceneManager::screenPointOnPlane(const math::Vector2<float>& screenPoint,
-                                                      const math::Plane<float>& plane, float* outDistance) {
-    engine3D::Camera* camera = mCameraManager ? mCameraManager->getCamera() : nullptr;
-    const engine3D::RenderTarget* target = renderTarget();
-    const int width = target != nullptr ? target->getWidth() : 0;
-    const int height = target != nullptr ? target->getHeight() : 0;
-    if (camera == nullptr || width <= 0 || height <= 0) {
-        if (outDistance != nullptr) *outDistance = std::numeric_limits<float>::max();
-        return {0.0f, 0.0f, 0.0f};
-    }
-    // Screen y grows downwards, device y upwards.
-    const float x = 2.0f * screenPoint.x / static_cast<float>(width) - 1.0f;
-    const float y = 2.0f * (static_cast<float>(height) - screenPoint.y) / static_cast<float>(height) - 1.0f;
-    const auto ray = camera->getWorldRay(x, y);
-    const float t = plane.distanceAlongRay(ray.direction, ray.origin);
-    if (outDistance != nullptr) *outDistance = t;
-    if (t == std::numeric_limits<float>::max() || t < 0.0f) {
-        const math::Transform3<float> view = mCameraManager->getCameraTransform();
-        const math::Vector3<float> forward = view.orientation.rotate(math::Vector3<float>{0.0f, 0.0f, -1.0f});
-        return view.position + forward * defaultRayDepth;
-    }
-    return ray.origin + ray.direction * t;
-}
-
 // ---- Sizes and the device ----
 
 float SceneManager::pixelsPerUnit(int targetHeight, float orthoSize, bool metric, double pixelRatio,

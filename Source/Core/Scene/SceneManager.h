@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/EntityScene.h"
 #include "Core/Scene/ApplicationListener.h"
+#include "Math/MultiPolygon.h"
+#include "Math/Ray.h"
 #include "Utilities/BasicVectorProperty.h"
 #include "Utilities/Property.h"
 
@@ -35,6 +38,15 @@ namespace proto::core {
 class SceneManager;
 }
 
+namespace arch {
+class ControlPoint;
+class Element;
+class Room;
+class Storey;
+class Wall;
+class Wire;
+} // namespace arch
+
 namespace core {
 
 class ArchitectureSiteManager;
@@ -42,6 +54,7 @@ class Background;
 class DayTimeManager;
 class EditorCamera;
 class Grid;
+class SubEntity;
 
 class SceneManager : public Entity,
                      public ApplicationListener,
@@ -118,6 +131,99 @@ public:
     bool isLowMemoryDevice();
     static bool isLowMemory(std::int32_t physicalMegabytes) { return physicalMegabytes < 1024; }
 
+    // ---- Screen, picking, projection and snapping (SceneManagerQueries.cpp) ----
+    // Screen points are pixels of the render target from its top-left corner, y down.
+
+    // One surface a screen point can be projected on (projectionPlanes).
+    struct ProjectionPlane {
+        // A point p lies on it when normal · p + distance = 0.
+        math::Plane<float> plane{{0.0f, 0.0f, 0.0f}, 0.0f};
+        // The wall whose side this is; the room whose floor or slab top this is.
+        arch::Wall* wall = nullptr;
+        arch::Room* room = nullptr;
+        // Reserved for the faces of objects, which give no plane yet; `side` 6 is none.
+        arch::Object* object = nullptr;
+        std::uint8_t side = 6;
+        // Accepts any point: no shape test (the ground).
+        bool unbounded = false;
+        // The plan segment of a wall side.
+        math::Vector2<float> segmentStart{0.0f, 0.0f};
+        math::Vector2<float> segmentEnd{0.0f, 0.0f};
+        // The top of a room's slab (a ceiling seen from above), not its floor.
+        bool isTop = false;
+        // The surface's extent in the plan (filled only when asked for).
+        math::MultiPolygon<> shape;
+        // The surface's base altitude and its height above it (0 for level surfaces).
+        float altitude = 0.0f;
+        float height = 0.0f;
+    };
+    // The result of snapToControlPointAxes: the point, and which coordinates were taken
+    // from a control point.
+    struct AxisSnap {
+        float x = 0.0f;
+        float y = 0.0f;
+        bool alignedX = false;
+        bool alignedY = false;
+    };
+
+    // The camera ray through a screen point: (2x/W − 1, 2(H − y)/H − 1) in device
+    // coordinates. Without a camera or a render target, the default ray from the origin.
+    math::Ray<float> screenRay(const math::Vector2<float>& screenPoint);
+    // The first sub-entity under (x, y) that `skip` does not refuse, walking the
+    // application's weighted pick results best first and each one's renderables in order; a
+    // renderable without a sub-entity offers null, so `skip` must take null. Its result's
+    // world point goes to outPoint (when given). Null, outPoint untouched, when every
+    // candidate is refused or nothing is under the point.
+    SubEntity* pick(int x, int y, const std::function<bool(SubEntity*)>& skip,
+                    math::Vector3<float>* outPoint);
+    // pick refusing nothing: the first candidate, null when it has no sub-entity.
+    SubEntity* pickSubEntity(int x, int y, math::Vector3<float>* outPoint);
+    // Appends the surfaces of the building a screen point can be projected on: the ground
+    // first (at the current storey altitude in the plan view, at 0 otherwise), then the room
+    // floors and slab tops of the levels at or below the current one, last level first, then
+    // (includeWalls) the sides of the current storey's shown walls: the two long faces only
+    // unless allWallSides, in 3D only those facing the camera. Shapes only withShapes.
+    void projectionPlanes(std::vector<ProjectionPlane>& out, bool includeWalls, bool allWallSides,
+                          bool withShapes);
+    // The nearest surface point under a screen point among projectionPlanes (walls in 3D
+    // only), lowered to that surface's base altitude: a touch on a wall face in 3D gives the
+    // footprint point below it. Never fails; (0, 0, 0) when no distance is finite.
+    math::Vector3<float> screenPointOnFloor(const math::Vector2<float>& screenPoint);
+    // The snapping and merging distance at a world point: 40 grip sizes there in the plan
+    // view, 60 in 3D. 0 without a camera manager.
+    float snapTolerance(const math::Vector3<float>& point);
+    // Aligns p on the x and on the y of nearby control points: the candidates, and with
+    // snapping on the storey's points in the two bands of half-width tol through p. Each
+    // coordinate takes the nearest point strictly within tol (the first on a tie) whose
+    // vertical extent (up to the top of the rooms it carries) holds p.z; excluded points
+    // never count.
+    AxisSnap snapToControlPointAxes(arch::Storey* storey, const std::vector<arch::ControlPoint*>& candidates,
+                                    const std::vector<arch::ControlPoint*>& excluded,
+                                    const math::Vector3<float>& point, float tolerance);
+    // With snapping on, moves p onto the nearest end of a wire of the current storey other
+    // than `wire` when it lies within tol.
+    void snapToWireEnds(arch::Wire* wire, math::Vector3<float>& point, float tolerance);
+
+    // ---- Object clip volumes (SceneManagerQueries.cpp) ----
+    // Appends the convex clip volumes of the roof booleans of those objects that meet
+    // `volume` (touching counts), and unless flatBase or includeLowObjects stand more than
+    // 0.001 above its bottom: each boolean gives, in clipVolumes, the prism above its plane
+    // over its plan outline shrunk by 1 mm, and (mirrorToSecondary) the same in
+    // secondaryClipVolumes. flatBase instead gives the half-space above the floor, and the
+    // prism in secondaryClipVolumes only for an object reaching below the volume. With
+    // neither flatBase nor mirrorToSecondary, the roof clip volumes of the objects' entities
+    // that are not separated from the volume go to secondaryClipVolumes.
+    void computeObjectBooleans(const std::vector<arch::Element*>& objects, const math::AABB3<float>& volume,
+                               bool flatBase, bool includeLowObjects, bool mirrorToSecondary,
+                               std::vector<math::ConvexVolume>& clipVolumes,
+                               std::vector<math::ConvexVolume>& secondaryClipVolumes);
+    // computeObjectBooleans over the objects of the first storey node's storey found in the
+    // volume (its plan box, from its bottom over its height).
+    void computeObjectBooleansInVolume(const math::AABB3<float>& volume, bool flatBase,
+                                       bool includeLowObjects, bool mirrorToSecondary,
+                                       std::vector<math::ConvexVolume>& clipVolumes,
+                                       std::vector<math::ConvexVolume>& secondaryClipVolumes);
+
     // ---- EntityScene ----
     void entityAttached(Entity*) override {}
     void entityDetached(Entity*) override {}
@@ -125,7 +231,8 @@ public:
     ArchitectureSite* currentSite() override;
     const std::vector<std::string>& recentNames(ERecentList list) override;
     void setRecentNames(ERecentList list, const std::vector<std::string>& names) override;
-    // No object cuts anything yet: both append nothing.
+    // computeObjectBooleansInVolume and computeObjectBooleans below, the structure's three
+    // flags being flatBase, includeLowObjects and mirrorToSecondary in this order.
     void computeObjectBooleans(const math::AABB3<float>& box, bool gable, bool freeWall,
                                bool commandGroupOpen, std::vector<math::ConvexVolume>& cutting,
                                std::vector<math::ConvexVolume>& keeping) override;
@@ -137,14 +244,19 @@ public:
     Entity* roomMoveGrip() override { return nullptr; }
     // The scene's "SunLight"; null without a scene.
     engine3D::Light* sunLight() override;
-    // The camera ray through the screen point (pixels, y down) meets the plane; behind the
-    // camera or parallel to the plane, the point at the default depth along the view.
+    // Where the camera ray through the screen point (pixels, y down) meets the plane;
+    // behind the camera or parallel to the plane, the camera position plus defaultRayDepth
+    // along the viewing direction. outDistance gets the distance along the ray (negative
+    // behind, the largest float when parallel). Without a camera or a render target: the
+    // origin, at the largest float.
     math::Vector3<float> screenPointOnPlane(const math::Vector2<float>& screenPoint,
                                             const math::Plane<float>& plane, float* outDistance) override;
     bool hasConstraintSurfaceOf(arch::Node* node) override;
     bool objectHasConstraintSurface(arch::Object* object) override;
     // The architecture scene's root node.
     engine3D::SceneNode* rootSceneNode() override { return rootNode(); }
+    float snapDistance(const math::Vector3<float>& point) override { return snapTolerance(point); }
+    float screenDistance(const math::Vector3<float>& a, const math::Vector3<float>& b) override;
 
     // ---- CatalogueRecentItems ----
     std::vector<std::string> getRecentObjects() override { return mRecent[eRecentObjects]; }
@@ -164,6 +276,15 @@ private:
     EEditionModeState editionModeStateBinding();
     void onEditionModeStateChanged();
     void addRecent(ERecentList list, const std::string& name);
+    // projectionPlanes into `out` from index `used` on, reusing the records already there;
+    // returns the new count (records past it are left as they were).
+    std::size_t fillProjectionPlanes(std::vector<ProjectionPlane>& out, std::size_t used, bool includeWalls,
+                                     bool allWallSides, bool withShapes);
+    // Step of computeObjectBooleans for one element.
+    void appendObjectBooleans(arch::Element* element, const math::AABB3<float>& volume, bool flatBase,
+                              bool includeLowObjects, bool mirrorToSecondary,
+                              std::vector<math::ConvexVolume>& clipVolumes,
+                              std::vector<math::ConvexVolume>& secondaryClipVolumes);
 
     std::unique_ptr<DayTimeManager> mDayTimeManager;
     std::unique_ptr<ArchitectureSiteManager> mArchitectureSiteManager;

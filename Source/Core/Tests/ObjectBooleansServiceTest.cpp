@@ -1,7 +1,8 @@
 // The scene's answers to the building model's questions about boolean volumes: the cut
 // volumes of a catalogue type name are the manager's volumes of that type's model file,
 // converted for the model, kept in one vector that grows in place when the model loads
-// and that computed values follow; the questions not answered yet answer nothing.
+// and that computed values follow; without a scene manager the roof cut volumes and the
+// cut-outs answer nothing.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -118,7 +119,7 @@ TEST_F(ObjectBooleansService, CutVolumeKeepsKindNameOutlineAndPlane) {
     EXPECT_NEAR(ours.distance, theirs.distance, 1e-5f);
 }
 
-TEST_F(ObjectBooleansService, OtherQuestionsAnswerNothingAndRegistrationEndsWithIt) {
+TEST_F(ObjectBooleansService, WithoutASceneOtherQuestionsAnswerNothingAndRegistrationEndsWithIt) {
     {
         core::ObjectBooleansService registered(manager);
         arch::ModelServices::setObjectBooleans(&registered);

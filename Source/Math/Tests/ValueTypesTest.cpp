@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -335,6 +336,38 @@ TEST(Plane, NormalizeAndTransformKeepTheSamePoints) {
         for (const Vector3<float>& p : {p0, p1, p2})
             EXPECT_NEAR(moved.signedDistance(c.matrix.transformPoint(p)), 0.0f, 1e-4f);
     }
+}
+
+TEST(Plane, RayDistanceIsSignedAlongTheRayAndHugeWhenParallel) {
+    // The floor z = 2.
+    const Plane<float> floor{{0, 0, 1}, -2};
+    const float flt = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        Ray<float> ray;
+        float distance;
+    };
+    const Case cases[] = {
+        {"straight down from 10", {{0, 0, -1}, {0, 0, 10}}, 8.0f},
+        {"an unnormalised direction", {{0, 0, -5}, {0, 0, 10}}, 8.0f},
+        {"slanted at 45 degrees", {{1, 0, -1}, {0, 0, 10}}, 8.0f * std::sqrt(2.0f)},
+        {"the plane behind the origin", {{0, 0, 1}, {0, 0, 10}}, -8.0f},
+        {"parallel", {{1, 0, 0}, {0, 0, 10}}, flt},
+        {"parallel within the float epsilon", {{1, 0, 1e-8f}, {0, 0, 10}}, flt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.distance == flt) {
+            EXPECT_EQ(floor.rayDistance(c.ray), flt);
+        } else {
+            EXPECT_NEAR(floor.rayDistance(c.ray), c.distance, 1e-4f);
+        }
+    }
+    // The normal is normalised but the distance is used as stored.
+    const Plane<float> unscaled{{0, 0, 2}, -4};
+    EXPECT_NEAR(unscaled.rayDistance({{0, 0, -1}, {0, 0, 10}}), 6.0f, 1e-5f);
+    const Ray<float> down{{0, 0, -1}, {1, 2, 10}};
+    EXPECT_EQ(down.at(8.0f), (Vector3<float>{1, 2, 2}));
 }
 
 } // namespace

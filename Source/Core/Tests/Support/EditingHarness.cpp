@@ -2,11 +2,14 @@
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
+#include "Architecture/Services/ModelServices.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/PlanEditorService.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
@@ -15,9 +18,13 @@
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/Scene/WeightedPickResult.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Engine3D/SceneGraph/ScreenMetrics.h"
 #include "Math/Transform3.h"
 
 namespace velmora_test {
@@ -55,9 +62,15 @@ void EditingHarness::SetUp() {
     selection = toolManager->selectionTool()->selectionModel();
     created->addListener(toolManager.get());
     toolManager->setCurrentStoreyNode(created->currentStoreyNode());
+    host->picker = [this](int x, int y, const math::Rect<int>& area, FakeEditorHost::PickResults& results) {
+        pickInScene(x, y, area, results);
+    };
+    planEditor = std::make_unique<core::PlanEditorService>();
+    arch::ModelServices::setPlanEditor(planEditor.get());
 }
 
 void EditingHarness::TearDown() {
+    planEditor.reset();
     // The tools go before the scene, whose closing removes every element.
     if (toolManager) {
         if (mScene)
@@ -149,6 +162,32 @@ arch::Room* EditingHarness::buildRoom(const std::vector<math::Vector2<float>>& c
     arch::Room* room = storey().createRoom(snapshot);
     host->endCommandGroup();
     return room;
+}
+
+namespace {
+
+class DesktopScreen : public engine3D::ScreenMetrics {
+public:
+    double getDpi() const override { return 96.0; }
+    double getScreenScale() const override { return 1.0; }
+    std::int32_t getDeviceType() const override { return kDeviceDesktop; }
+    float centimetersToPixels(float centimeters) const override { return centimeters * 96.0f / 2.54f; }
+};
+
+} // namespace
+
+void EditingHarness::pickInScene(int x, int y, const math::Rect<int>& area,
+                                 std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) {
+    engine3D::ArchitectureScene* architecture = mScene->architectureScene();
+    if (architecture == nullptr) return;
+    static const DesktopScreen screen;
+    architecture->setScreenMetrics(&screen);
+    architecture->pickRenderables(
+        x, y, area, {}, {},
+        [](engine3D::Renderable* renderable) -> void* {
+            return renderable->getOwner().as<core::SubEntity>();
+        },
+        results);
 }
 
 } // namespace velmora_test

@@ -20,6 +20,7 @@
 
 #include "Architecture/Services/ApplicationHost.h"
 #include "Engine3D/Tests/GLTestSupport.h"
+#include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
@@ -31,6 +32,7 @@ class Storey;
 
 namespace core {
 class ArchitectureSite;
+class PlanEditorService;
 class SceneManager;
 class SelectionModel;
 class ToolManager;
@@ -41,6 +43,7 @@ class Camera;
 class RenderEngine;
 class RenderTarget;
 class SceneNode;
+struct WeightedPickResult;
 } // namespace engine3D
 
 namespace velmora_test {
@@ -105,6 +108,15 @@ protected:
     // `selection` is its selection tool's model.
     std::unique_ptr<core::ToolManager> toolManager;
     core::SelectionModel* selection = nullptr;
+    // How the host answers the scene manager's picking: the architecture scene's picking
+    // over every renderable, grouped by the sub-entity a renderable carries (null for
+    // none), at the density of a desktop screen (96 dpi, scale 1).
+    void pickInScene(int x, int y, const math::Rect<int>& area,
+                     std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results);
+
+public:
+    // The plan editor the model's imports merge through, registered while the harness runs.
+    std::unique_ptr<core::PlanEditorService> planEditor;
 };
 
 } // namespace velmora_test

@@ -12,6 +12,7 @@
 // engine and entity seams' setInstance). Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,22 @@ public:
     void switchToolIfDifferent(int tool) override;
     void switchBrowserIfDifferent(int browser) override;
     void switchToDefaultTool() override;
+    // ---- Picking ----
+    // Every question is recorded; `picker`, when a test sets it, answers (unit tests script
+    // results, the editing harness picks in its scene).
+    using PickResults = std::vector<std::unique_ptr<engine3D::WeightedPickResult>>;
+    struct PickQuestion {
+        int x;
+        int y;
+        math::Rect<int> area;
+        bool operator==(const PickQuestion&) const = default;
+    };
+    void pickSubEntity(int x, int y, const math::Rect<int>& area, PickResults& results) override {
+        pickQuestions.push_back({x, y, area});
+        if (picker) picker(x, y, area, results);
+    }
+    std::function<void(int, int, const math::Rect<int>&, PickResults&)> picker;
+    std::vector<PickQuestion> pickQuestions;
 };
 
 } // namespace velmora_test

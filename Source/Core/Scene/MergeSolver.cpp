@@ -1,0 +1,718 @@
+#include "Core/Scene/MergeSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/MergeCandidate.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/EditorProjects.h"
+#include "Core/Scene/SceneManager.h"
+#include "Math/AABB2.h"
+#include "Math/PolygonPredicates.h"
+#include "Math/Segment2.h"
+#include "Math/SegmentRelations.h"
+#include "Utilities/Profiler.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace core {
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kZero = 0.001f;
+constexpr float kRightAngle = 1.5707964f;
+constexpr float kCornerTolerance = 0.08726646f;
+// The plan the tools work in.
+constexpr float kPlanLimit = 60.0f;
+
+template <typename T> bool contains(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <typename T> void appendOnce(std::vector<T>& list, const T& value) {
+    if (!contains(list, value)) list.push_back(value);
+}
+
+bool nearZero(const math::Vector2<float>& v) {
+    return std::fabs(v.x) <= kZero && std::fabs(v.y) <= kZero;
+}
+
+math::Vector2<float> normalisedOrZero(const math::Vector2<float>& v) {
+    const float length = v.length();
+    return length > kZero ? v / length : math::Vector2<float>{0.0f, 0.0f};
+}
+
+void invalidate(arch::Element* element) {
+    if (element != nullptr) element->setValidity(arch::eInvalidUnknown);
+}
+
+// The plan edges of two wall footprints cross; an empty footprint counts as crossing.
+bool footprintsCross(arch::Wall& a, arch::Wall& b) {
+    const math::Ring2<float>& ra = a.geometry().outer;
+    const math::Ring2<float>& rb = b.geometry().outer;
+    if (ra.empty() || rb.empty()) return true;
+    for (std::size_t i = 0; i < ra.size(); ++i) {
+        const math::Segment2<float> ea{ra[i], ra[(i + 1) % ra.size()]};
+        for (std::size_t j = 0; j < rb.size(); ++j) {
+            const math::Segment2<float> eb{rb[j], rb[(j + 1) % rb.size()]};
+            if (math::segmentsCross(ea, eb, kEpsilon)) return true;
+        }
+    }
+    return false;
+}
+
+bool heightsOverlap(float bottomA, float topA, float bottomB, float topB) {
+    return std::min(topA, topB) - std::max(bottomA, bottomB) > 0.0f;
+}
+
+// Every vertex moved by d along the sum of the left unit normals of its two edges.
+math::Ring2<float> offsetContour(const math::Ring2<float>& ring, float d) {
+    const std::size_t n = ring.size();
+    math::Ring2<float> out = ring;
+    const auto leftNormal = [](const math::Vector2<float>& a, const math::Vector2<float>& b) {
+        const math::Vector2<float> e = b - a;
+        const float length = e.length();
+        return length > kEpsilon ? math::Vector2<float>{-e.y / length, e.x / length}
+                                 : math::Vector2<float>{0, 0};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const math::Vector2<float>& previous = ring[(i + n - 1) % n];
+        const math::Vector2<float>& next = ring[(i + 1) % n];
+        out[i] = ring[i] + (leftNormal(previous, ring[i]) + leftNormal(ring[i], next)) * d;
+    }
+    return out;
+}
+
+// An open list's line: finite, at least two distinct points, and no point where it turns
+// straight back.
+bool isAcceptableLine(const math::LineString2<float>& line) {
+    for (const math::Vector2<float>& p : line)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    std::vector<math::Vector2<float>> distinct;
+    for (const math::Vector2<float>& p : line)
+        if (distinct.empty() || distinct.back() != p) distinct.push_back(p);
+    if (distinct.size() < 2) return false;
+    for (std::size_t i = 1; i + 1 < distinct.size(); ++i) {
+        const math::Vector2<float> a = (distinct[i] - distinct[i - 1]).normalized();
+        const math::Vector2<float> b = (distinct[i + 1] - distinct[i]).normalized();
+        if (a.dot(b) <= -1.0f + 1e-6f) return false;
+    }
+    return true;
+}
+
+bool isAcceptableRing(const math::Ring2<float>& ring) {
+    return std::fabs(ring.signedArea()) > 1e-6f && !math::isSelfIntersecting(ring, kZero) &&
+           math::hasNoDuplicatePoints(ring) && math::isValid(ring);
+}
+
+bool isTutorialProject() {
+    EditorProjects* projects = EditorProjects::getInstance();
+    return projects != nullptr && projects->isTutorialProject();
+}
+
+} // namespace
+
+// ---- The storey ----
+
+arch::Storey* MergeSolver::currentStorey() {
+    SceneManager* scene = SceneManager::instance();
+    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
+    return node != nullptr ? node->storey() : nullptr;
+}
+
+arch::Architecture* MergeSolver::currentArchitecture() {
+    SceneManager* scene = SceneManager::instance();
+    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    return site != nullptr ? site->architecture() : nullptr;
+}
+
+void MergeSolver::resetValidity() {
+    arch::Storey* storey = currentStorey();
+    if (storey == nullptr) return;
+    for (arch::Wall* wall : storey->walls()) wall->setValidity(arch::eValid);
+    for (arch::Room* room : storey->rooms()) room->setValidity(arch::eValid);
+    for (const auto& entry : storey->controlPoints()) entry.second->setValidity(arch::eValid);
+}
+
+// ---- Frames ----
+
+bool MergeSolver::beginMerge() {
+    arch::Architecture* building = currentArchitecture();
+    utilities::UndoCommandGroup* parent = building != nullptr ? building->commandGroup() : nullptr;
+    if (parent == nullptr) return true;
+    auto frame = std::make_unique<utilities::UndoCommandGroup>();
+    mFrameGroup = frame.get();
+    parent->push(std::move(frame));
+    return true;
+}
+
+void MergeSolver::undoFrame() {
+    if (arch::Architecture* building = currentArchitecture())
+        building->debugTrace("========= undoFrame ==========");
+    if (mFrameGroup == nullptr) return;
+    utilities::UndoCommandGroup* parent = mFrameGroup->parent();
+    if (parent != nullptr) parent->pop(mFrameGroup);
+    mFrameGroup = nullptr;
+}
+
+void MergeSolver::clearSnapFlags() {
+    arch::Storey* storey = currentStorey();
+    if (storey != nullptr) {
+        for (const arch::Id& id : mSnappedControlPointIds) {
+            if (arch::ControlPoint* point = storey->findControlPoint(id)) {
+                point->setSnapX(false);
+                point->setSnapY(false);
+            }
+        }
+    }
+    mSnappedControlPointIds.clear();
+}
+
+void MergeSolver::beginFrame() {
+    arch::Architecture* building = currentArchitecture();
+    if (building != nullptr) building->debugTrace("========= beginFrame ==========");
+    clearSnapFlags();
+    utilities::UndoCommandGroup* parent = building != nullptr ? building->commandGroup() : nullptr;
+    if (parent == nullptr) return;
+    auto frame = std::make_unique<utilities::UndoCommandGroup>();
+    mFrameGroup = frame.get();
+    parent->push(std::move(frame));
+    building->setCommandGroup(mFrameGroup);
+}
+
+bool MergeSolver::endMerge() {
+    clearSnapFlags();
+    mFrameGroup = nullptr;
+    resetValidity();
+    return true;
+}
+
+// ---- Moves ----
+
+void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
+                            const std::vector<arch::Id>& nodeLists) {
+    arch::Storey* storey = currentStorey();
+    if (arch::Architecture* building = currentArchitecture())
+        building->debugTrace("========= beginMove ==========");
+    mMovedControlPointIds = controlPoints;
+    mMovedNodeListIds = nodeLists;
+    mMovedNodeLists.clear();
+    mMovedControlPoints.clear();
+    mMovedNodesPerControlPoint.clear();
+    if (storey == nullptr) return;
+    for (const arch::Id& id : nodeLists)
+        if (arch::NodeList* list = storey->findNodeList(id)) mMovedNodeLists.push_back(list);
+    for (const arch::Id& id : controlPoints) mMovedControlPoints.push_back(storey->findControlPoint(id));
+
+    std::vector<arch::NodeList*> lists;
+    std::vector<arch::Node*> nodes;
+    for (arch::ControlPoint* point : mMovedControlPoints) {
+        mMovedNodesPerControlPoint.emplace_back();
+        if (point == nullptr) continue;
+        lists.clear();
+        point->appendNodeLists(lists);
+        for (arch::NodeList* list : lists) appendOnce(mAttachedNodeListIds, list->id());
+        nodes.clear();
+        point->appendNodes(nodes);
+        for (arch::Node* node : nodes)
+            if (contains(mMovedNodeLists, node->nodeList()))
+                mMovedNodesPerControlPoint.back().push_back(node);
+    }
+
+    // The points of the moved lists, each once; the scratch list is kept per thread.
+    thread_local std::vector<arch::ControlPoint*> gathered;
+    gathered.clear();
+    for (arch::NodeList* list : mMovedNodeLists) {
+        nodes.clear();
+        list->appendNodes(nodes);
+        for (arch::Node* node : nodes)
+            if (arch::ControlPoint* point = node->controlPoint()) appendOnce(gathered, point);
+    }
+    mDetachedControlPoints.clear();
+    for (arch::ControlPoint* point : gathered) {
+        arch::ControlPoint* detached = point->splitOff(mMovedNodeLists);
+        if (detached != nullptr && !detached->removeIfStraight()) mDetachedControlPoints.push_back(detached);
+        if (!contains(mMovedControlPoints, point)) point->removeIfStraight();
+    }
+    gathered.clear();
+}
+
+math::Vector2<float> MergeSolver::computeSnap(const std::vector<SnapResult>& found,
+                                              const std::vector<math::Vector2<float>>& positions,
+                                              bool perPoint, std::vector<SnapResult>& results) {
+    math::Vector2<float> offset{0.0f, 0.0f};
+    // The common offset of an axis is the one of smallest magnitude; a later one replaces
+    // it only when strictly smaller.
+    float bestX = std::numeric_limits<float>::max();
+    float bestY = std::numeric_limits<float>::max();
+    results.clear();
+    for (std::size_t i = 0; i < positions.size() && i < found.size(); ++i) {
+        SnapResult r = found[i];
+        r.offsetX = 0.0f;
+        r.offsetY = 0.0f;
+        const float dx = r.x - positions[i].x;
+        const float dy = r.y - positions[i].y;
+        // A point keeps an offset only when it chose the common one (or per point).
+        if (r.hasX && (perPoint || std::fabs(dx) < bestX)) {
+            r.offsetX = dx;
+            offset.x = dx;
+            bestX = std::fabs(dx);
+        }
+        if (r.hasY && (perPoint || std::fabs(dy) < bestY)) {
+            r.offsetY = dy;
+            offset.y = dy;
+            bestY = std::fabs(dy);
+        }
+        results.push_back(r);
+    }
+    return offset;
+}
+
+math::Vector2<float> MergeSolver::snap(const std::vector<arch::ControlPoint*>& extra, bool perPoint) {
+    arch::Storey* storey = currentStorey();
+    SceneManager* scene = SceneManager::instance();
+    if (storey == nullptr || scene == nullptr) return {0.0f, 0.0f};
+
+    std::vector<arch::ControlPoint*> excluded = mMovedControlPoints;
+    excluded.insert(excluded.end(), extra.begin(), extra.end());
+
+    // Right-angle corners of the moved lists, at points that do not move.
+    std::vector<arch::ControlPoint*> corners;
+    if (mMovedControlPoints.size() >= 2) {
+        std::vector<arch::Node*> nodes;
+        for (arch::NodeList* list : mMovedNodeLists) {
+            nodes.clear();
+            list->appendNodes(nodes);
+            for (arch::Node* node : nodes) {
+                arch::ControlPoint* point = node->controlPoint();
+                arch::Node* previous = node->previousNode();
+                arch::Node* next = node->nextNode();
+                if (point == nullptr || contains(mMovedControlPoints, point) || previous == nullptr ||
+                    next == nullptr)
+                    continue;
+                const float angle = std::fabs(math::angleBetween(node->position() - previous->position(),
+                                                                 next->position() - node->position()));
+                if (std::fabs(angle - kRightAngle) <= kCornerTolerance) corners.push_back(point);
+            }
+        }
+    }
+
+    std::vector<math::Vector2<float>> positions;
+    std::vector<math::Vector3<float>> places;
+    std::vector<float> tolerances;
+    std::vector<SnapResult> found;
+    for (arch::ControlPoint* point : mMovedControlPoints) {
+        if (point == nullptr) continue;
+        const math::Vector3<float> p = point->position();
+        const float tolerance = scene->snapTolerance(p);
+        const SceneManager::AxisSnap s =
+            scene->snapToControlPointAxes(storey, corners, excluded, p, tolerance);
+        SnapResult r;
+        r.x = s.x;
+        r.y = s.y;
+        r.hasX = s.alignedX;
+        r.hasY = s.alignedY;
+        found.push_back(r);
+        positions.push_back({p.x, p.y});
+        places.push_back(p);
+        tolerances.push_back(tolerance);
+    }
+    std::vector<SnapResult> results;
+    const math::Vector2<float> offset = computeSnap(found, positions, perPoint, results);
+
+    // The snap lines: on the points that share the common offset.
+    std::size_t k = 0;
+    for (arch::ControlPoint* point : mMovedControlPoints) {
+        if (point == nullptr) continue;
+        const SnapResult& r = results[k];
+        const math::Vector2<float>& position = positions[k];
+        bool flagX = false;
+        bool flagY = false;
+        if (std::fabs(r.offsetX - offset.x) <= kZero && std::fabs(r.offsetY - offset.y) <= kZero) {
+            flagX = r.hasX && std::fabs((r.x - position.x) - r.offsetX) < tolerances[k];
+            flagY = r.hasY && std::fabs((r.y - position.y) - r.offsetY) < tolerances[k];
+        }
+        point->setSnapX(flagX);
+        point->setSnapY(flagY);
+        if (flagX || flagY) mSnappedControlPointIds.push_back(point->id());
+        ++k;
+    }
+
+    // The moves.
+    arch::Architecture* building = currentArchitecture();
+    k = 0;
+    for (arch::ControlPoint* point : mMovedControlPoints) {
+        if (point == nullptr) continue;
+        const SnapResult& r = results[k];
+        const math::Vector2<float> move = perPoint ? math::Vector2<float>{r.offsetX, r.offsetY} : offset;
+        const math::Vector3<float>& p = places[k];
+        if (building != nullptr)
+            building->debugTrace("real snap control point %d", static_cast<int>(point->id().value()));
+        point->setPosition({p.x + move.x, p.y + move.y, p.z});
+        ++k;
+    }
+    return offset;
+}
+
+int MergeSolver::bestCandidate(const std::vector<arch::MergeCandidate>& candidates) {
+    int best = -1;
+    float bestLength = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const math::Vector2<float>& offset = candidates[i].offset;
+        if (nearZero(offset)) continue;
+        const float length = offset.dot(offset);
+        if (length < bestLength) {
+            best = static_cast<int>(i);
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+int MergeSolver::secondBestCandidate(const std::vector<arch::MergeCandidate>& candidates,
+                                     const math::Vector2<float>& first) {
+    const math::Vector2<float> dir = normalisedOrZero(first);
+    int best = -1;
+    float bestLength = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const math::Vector2<float>& offset = candidates[i].offset;
+        const math::Vector2<float> u = normalisedOrZero(offset);
+        // Only a move across the first one.
+        if (nearZero(u) || std::fabs(u.dot(dir)) > kZero) continue;
+        const float length = offset.dot(offset);
+        if (length < bestLength) {
+            best = static_cast<int>(i);
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+void MergeSolver::collectCandidates(std::vector<arch::MergeCandidate>& out) {
+    out.clear();
+    arch::Storey* storey = currentStorey();
+    if (storey == nullptr) return;
+    for (const arch::Id& id : mMovedControlPointIds)
+        if (arch::ControlPoint* point = storey->findControlPoint(id)) point->appendSnapCandidates(out);
+    for (arch::NodeList* list : mMovedNodeLists) list->appendSnapCandidates(mMovedNodeLists, out);
+}
+
+void MergeSolver::moveMovedPoints(const math::Vector2<float>& offset) {
+    arch::Storey* storey = currentStorey();
+    if (storey == nullptr) return;
+    for (const arch::Id& id : mMovedControlPointIds) {
+        arch::ControlPoint* point = storey->findControlPoint(id);
+        if (point == nullptr) continue;
+        const math::Vector3<float> p = point->position();
+        point->setPosition({p.x + offset.x, p.y + offset.y, p.z});
+    }
+}
+
+void MergeSolver::endMove(bool apply) {
+    arch::Storey* storey = currentStorey();
+    arch::Architecture* building = currentArchitecture();
+    if (building != nullptr) building->debugTrace("========= endMove ==========");
+    if (storey == nullptr) return;
+
+    // Merge pulls.
+    std::vector<arch::MergeCandidate> candidates;
+    collectCandidates(candidates);
+    const int best = bestCandidate(candidates);
+    if (best >= 0 && apply) {
+        const math::Vector2<float> first = candidates[static_cast<std::size_t>(best)].offset;
+        if (building != nullptr)
+            for (const arch::Id& id : mMovedControlPointIds)
+                building->debugTrace("best merge snap control point %d", static_cast<int>(id.value()));
+        moveMovedPoints(first);
+        collectCandidates(candidates);
+        const int second = secondBestCandidate(candidates, first);
+        if (second >= 0) {
+            if (building != nullptr)
+                for (const arch::Id& id : mMovedControlPointIds)
+                    building->debugTrace("second best merge snap control point %d",
+                                         static_cast<int>(id.value()));
+            moveMovedPoints(candidates[static_cast<std::size_t>(second)].offset);
+        }
+    }
+
+    // Merging.
+    std::vector<arch::ControlPoint*> merged;
+    for (const arch::Id& id : mMovedControlPointIds)
+        if (arch::ControlPoint* point = storey->findControlPoint(id)) point->mergeCloseControlPoints(merged);
+    const std::vector<arch::ControlPoint*> detached = mDetachedControlPoints;
+    for (arch::ControlPoint* point : detached)
+        if (!contains(merged, point)) point->mergeCloseControlPoints(merged);
+
+    // Attaching.
+    std::vector<arch::Node*> created;
+    for (arch::NodeList* list : mMovedNodeLists) list->attachCrossings(mMovedNodeLists, created);
+    for (arch::Node* node : created)
+        if (arch::ControlPoint* point = node->controlPoint()) point->mergeCloseControlPoints(merged);
+
+    // Simplifying the lists.
+    std::vector<arch::Id> dissolved;
+    for (const arch::Id& id : mAttachedNodeListIds) {
+        arch::NodeList* list = storey->findNodeList(id);
+        if (list != nullptr && list->simplify(merged)) dissolved.push_back(id);
+    }
+    for (const arch::Id& id : dissolved)
+        mAttachedNodeListIds.erase(std::remove(mAttachedNodeListIds.begin(), mAttachedNodeListIds.end(), id),
+                                   mAttachedNodeListIds.end());
+    for (arch::ControlPoint* point : merged)
+        mDetachedControlPoints.erase(
+            std::remove(mDetachedControlPoints.begin(), mDetachedControlPoints.end(), point),
+            mDetachedControlPoints.end());
+
+    // Removing straight junctions.
+    std::vector<arch::Node*> removed;
+    std::vector<arch::Node*> nodes;
+    for (const arch::Id& id : mAttachedNodeListIds) {
+        arch::NodeList* list = storey->findNodeList(id);
+        if (list == nullptr) continue;
+        nodes.clear();
+        list->appendNodes(nodes);
+        for (arch::Node* node : nodes) {
+            if (contains(removed, node)) continue;
+            arch::ControlPoint* point = node->controlPoint();
+            if (point != nullptr && point->removeIfStraight(&removed))
+                mDetachedControlPoints.erase(
+                    std::remove(mDetachedControlPoints.begin(), mDetachedControlPoints.end(), point),
+                    mDetachedControlPoints.end());
+        }
+    }
+    mAttachedNodeListIds.clear();
+    mMovedNodesPerControlPoint.clear();
+    mMovedNodeLists.clear();
+}
+
+// ---- Validity ----
+
+void MergeSolver::updateValidity() {
+    arch::Storey* storey = currentStorey();
+    if (storey != nullptr) {
+        storey->walls();
+        std::vector<arch::NodeList*> moved;
+        for (const arch::Id& id : mMovedNodeListIds) {
+            arch::NodeList* list = storey->findNodeList(id);
+            if (list == nullptr) continue;
+            moved.push_back(list);
+            list->appendWalls(mWallsToCheck, false);
+            if (arch::Room* room = list->room()) mRoomsToCheck.push_back(room);
+        }
+        const std::vector<arch::Wall*> walls = mWallsToCheck;
+        std::vector<arch::Wall*> connected;
+        for (arch::Wall* wall : walls) {
+            wall->appendRooms(mRoomsToCheck);
+            for (int end = 0; end < 2; ++end) {
+                wall->connectedWalls(end, connected);
+                for (arch::Wall* other : connected) appendOnce(mWallsToCheck, other);
+            }
+        }
+        utilities::Profiler::begin("MergeSolver::updateValidity");
+        computeValidity(mWallsToCheck, mRoomsToCheck, moved);
+        utilities::Profiler::end("MergeSolver::updateValidity");
+    }
+    arch::Architecture* building = currentArchitecture();
+    if (building != nullptr && mFrameGroup != nullptr) building->setCommandGroup(mFrameGroup->parent());
+    mWallsToCheck.clear();
+    mRoomsToCheck.clear();
+}
+
+void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
+                                  const std::vector<arch::Room*>& rooms,
+                                  const std::vector<arch::NodeList*>& movedLists) {
+    arch::Storey* storey = currentStorey();
+    if (storey == nullptr) return;
+    resetValidity();
+    for (const auto& entry : storey->controlPoints()) {
+        for (arch::Node* node : entry.second->nodes()) {
+            arch::NodeList* list = node->nodeList();
+            if (list != nullptr && list->nodeCount() <= 1) {
+                entry.second->setValidity(arch::eInvalidUnknown);
+                break;
+            }
+        }
+    }
+    const bool tutorial = isTutorialProject();
+
+    std::vector<arch::Room*> wallRooms;
+    std::vector<arch::Node*> aligned;
+    std::vector<arch::Node*> near;
+    std::vector<arch::Wall*> between;
+    std::vector<arch::Wall*> atStart;
+    std::vector<arch::Wall*> atEnd;
+    for (arch::Wall* wall : walls) {
+        if (wall == nullptr) continue;
+        arch::ControlPoint* start = wall->controlPoint(0);
+        arch::ControlPoint* end = wall->controlPoint(1);
+        if (tutorial && start != nullptr && end != nullptr) {
+            const math::Vector3<float> d = end->position() - start->position();
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length < 4.0f) wall->setValidity(arch::eWallTooShort);
+            if (length > 15.0f) wall->setValidity(arch::eWallTooLong);
+        }
+        for (arch::ControlPoint* point : {start, end}) {
+            if (point == nullptr) continue;
+            const math::Vector3<float>& p = point->position();
+            if (p.x < -kPlanLimit || p.x > kPlanLimit || p.y < -kPlanLimit || p.y > kPlanLimit ||
+                p.z > kPlanLimit || p.z < -kZero)
+                point->setValidity(arch::eInvalidUnknown);
+        }
+        wallRooms.clear();
+        wall->appendRooms(wallRooms);
+
+        aligned.clear();
+        wall->alignedNodes(aligned);
+        if (aligned.empty()) continue;
+        const math::Ring2<float>& ring = aligned.front()->virtualGeometryToNextNode();
+        math::AABB2<float> box = math::AABB2<float>::empty();
+        for (const math::Vector2<float>& p : ring) box.extend(p);
+        near.clear();
+        storey->queryNodes(box, near);
+        atStart.clear();
+        atEnd.clear();
+        if (start != nullptr) atStart = start->walls();
+        if (end != nullptr) atEnd = end->walls();
+        const float bottom = wall->altitude();
+        const float top = bottom + wall->height();
+        for (arch::Node* node : near) {
+            between.clear();
+            node->wallsToNextNode(between, true);
+            for (arch::Wall* other : between) {
+                if (other == wall) continue;
+                if (wall->validity() != arch::eValid && other->validity() != arch::eValid) continue;
+                const float otherBottom = other->altitude();
+                if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
+                const bool crossing =
+                    !contains(atStart, other) && !contains(atEnd, other) && footprintsCross(*wall, *other);
+                arch::ControlPoint* o0 = other->controlPoint(0);
+                arch::ControlPoint* o1 = other->controlPoint(1);
+                const bool shares = o0 == start || o0 == end || o1 == start || o1 == end;
+                const bool folded = shares && std::fabs(wall->signedAngleTo(other)) <= kZero;
+                const bool duplicate = (o0 == start && o1 == end) || (o0 == end && o1 == start);
+                if (crossing || (folded && !duplicate)) {
+                    invalidate(wall);
+                    invalidate(other);
+                    for (arch::Room* room : wallRooms) invalidate(room);
+                    for (arch::Room* room : other->rooms()) invalidate(room);
+                }
+            }
+        }
+    }
+
+    std::vector<arch::NodeList*> lists;
+    for (arch::Room* room : rooms) {
+        if (room == nullptr || room->contour() == nullptr) continue;
+        arch::NodeList* contour = room->contour();
+        const math::Ring2<float>& unordered = contour->unorderedPolygon();
+        if (math::isSelfIntersecting(unordered, kEpsilon) || math::hasOverlappingEdges(unordered, kEpsilon))
+            invalidate(room);
+        if (tutorial) {
+            const float area = room->indoorAreaSize();
+            if (area < 20.0f) room->setValidity(arch::eRoomTooSmall);
+            if (area > 100.0f) room->setValidity(arch::eRoomTooBig);
+        }
+        const math::Ring2<float>& polygon = contour->polygon();
+        const math::Ring2<float> offset = offsetContour(polygon, 0.0005f);
+        math::AABB2<float> box = math::AABB2<float>::empty();
+        for (const math::Vector2<float>& p : polygon) box.extend(p);
+        lists.clear();
+        storey->queryNodeLists(box, lists);
+        const float bottom = contour->altitude();
+        const float top = bottom + room->height();
+        for (arch::NodeList* list : lists) {
+            arch::Room* other = list->room();
+            if (other == nullptr || other == room || other->contour() == nullptr) continue;
+            if (room->validity() != arch::eValid && other->validity() != arch::eValid) continue;
+            const float otherBottom = other->contour()->altitude();
+            if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
+            const math::Ring2<float>& otherPolygon = other->contour()->polygon();
+            bool related = false;
+            if (math::contains(polygon, otherPolygon)) {
+                related = true;
+                if (other->contour()->constraint().nodeList == nullptr) {
+                    invalidate(room);
+                    invalidate(other);
+                }
+            } else if (math::contains(otherPolygon, polygon)) {
+                related = true;
+                if (contour->constraint().nodeList == nullptr) {
+                    invalidate(room);
+                    invalidate(other);
+                }
+            } else if (math::interiorsIntersect(otherPolygon, offset)) {
+                related = true;
+                invalidate(room);
+                invalidate(other);
+            }
+            if (related && math::equals(otherPolygon, polygon)) {
+                invalidate(room);
+                invalidate(other);
+            }
+        }
+    }
+
+    std::vector<arch::Wall*> along;
+    for (arch::NodeList* list : movedLists) {
+        if (list == nullptr) continue;
+        const bool acceptable =
+            list->isClosed() ? isAcceptableRing(list->polygon()) : isAcceptableLine(list->lineString());
+        if (acceptable) continue;
+        invalidate(list->room());
+        along.clear();
+        list->appendWalls(along, false);
+        for (arch::Wall* wall : along) invalidate(wall);
+    }
+}
+
+// ---- One complete merge ----
+
+void MergeSolver::mergeAfterMove(bool snap, const std::vector<arch::Id>& controlPoints,
+                                 const std::vector<arch::Id>& nodeLists, bool perPoint, bool keepValidity) {
+    MergeSolver solver;
+    solver.beginMerge();
+    solver.undoFrame();
+    solver.beginFrame();
+    solver.beginMove(controlPoints, nodeLists);
+    if (snap) solver.snap({}, perPoint);
+    solver.endMove(true);
+    solver.updateValidity();
+    solver.endMerge();
+    if (!keepValidity) return;
+    // The marks of the moved lists after the merge, for the caller's validity check.
+    arch::Storey* storey = currentStorey();
+    if (storey == nullptr) return;
+    std::vector<arch::NodeList*> moved;
+    std::vector<arch::Wall*> walls;
+    std::vector<arch::Room*> rooms;
+    for (const arch::Id& id : nodeLists) {
+        arch::NodeList* list = storey->findNodeList(id);
+        if (list == nullptr) continue;
+        moved.push_back(list);
+        list->appendWalls(walls, false);
+        if (arch::Room* room = list->room()) rooms.push_back(room);
+    }
+    const std::vector<arch::Wall*> direct = walls;
+    std::vector<arch::Wall*> connected;
+    for (arch::Wall* wall : direct) {
+        wall->appendRooms(rooms);
+        for (int end = 0; end < 2; ++end) {
+            wall->connectedWalls(end, connected);
+            for (arch::Wall* other : connected) appendOnce(walls, other);
+        }
+    }
+    solver.computeValidity(walls, rooms, moved);
+}
+
+} // namespace core

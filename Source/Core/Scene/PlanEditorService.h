@@ -1,0 +1,34 @@
+#pragma once
+// The plan editor's answers to what the building model asks when it imports raw geometry
+// (arch::PlanEditor): one complete merge of the given control points and node lists, on a
+// temporary merge solver, into the building's open command group. Closing loops of free
+// walls into rooms is not answered yet: it makes nothing, as the model behaves without a
+// plan editor.
+//
+// Made by the application at start-up (the editing harness in tests) and registered with
+// arch::ModelServices::setPlanEditor; the destructor clears that registration when it is
+// this object. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "Architecture/Services/PlanEditor.h"
+
+namespace core {
+
+class PlanEditorService : public arch::PlanEditor {
+public:
+    PlanEditorService() = default;
+    ~PlanEditorService() override;
+    PlanEditorService(const PlanEditorService&) = delete;
+    PlanEditorService& operator=(const PlanEditorService&) = delete;
+
+    void mergeAfterMove(bool snap, const std::vector<arch::Id>& controlPoints,
+                        const std::vector<arch::Id>& nodeLists, bool perPoint) override;
+    // Nothing yet (see above).
+    void autoCreateRooms(const std::vector<arch::Id>& controlPoints, bool requireOnPath,
+                         const std::string& floorMaterial, const std::string& ceilingMaterial, bool isTerrain,
+                         bool isCeilingVisible) override;
+};
+
+} // namespace core
