@@ -4,7 +4,9 @@
 // yet), to record a material name as recently used (a dropped material), the site its
 // site manager holds as current, its three lists of recently used names (read and
 // replaced whole when a site is saved and loaded), the boolean cut volumes of the
-// objects around a box, and where the camera ray through a screen point meets a plane.
+// objects around a box, where the camera ray through a screen point meets a plane, the
+// snapping distance of a drag, the surfaces a dragged object rests on (to draw them) and
+// the distance dimensions of the selected object.
 //
 // The scene manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
@@ -20,6 +22,7 @@
 #include "Math/VolumeClipping.h"
 
 namespace arch {
+class ConstraintSurface;
 class Node;
 class Object;
 } // namespace arch
@@ -94,6 +97,16 @@ public:
     // Whether the scene manager shows a constraint surface the object offers (another
     // object being put on it). Read with dependency recording.
     virtual bool objectHasConstraintSurface(arch::Object* object) = 0;
+    // The distance within which a dragged object snaps at `point`: 4000 times the camera's
+    // grip scale there (attenuation 1), times 0.01 in the plan view and 0.015 in 3D. 0 from
+    // a scene that does not measure it.
+    virtual float snapDistance(const math::Vector3<float>& /*point*/) { return 0.0f; }
+    // The surfaces a dragged object rests on, drawn until the next call (an empty list
+    // shows none).
+    virtual void setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& /*surfaces*/) {}
+    // The scene's distance dimension entity for axis 3, 4, 5 or 6 (its four distance
+    // dimensions in that order); null for any other axis and while it has none.
+    virtual Entity* distanceDimensionForAxis(int /*axis*/) { return nullptr; }
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

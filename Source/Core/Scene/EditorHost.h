@@ -47,6 +47,17 @@ enum ECapturingMode : std::int32_t {
     eCapturingPlan = 2,
 };
 
+// The guided tutorial's steps and the results a step ends with, by the application's
+// numbers; only those the entities use are named.
+enum ETutorialStep : std::int32_t {
+    eNoTutorialStep = 0,
+    eSelectCouch = 6,
+};
+enum ETutorialStepResult : std::int32_t {
+    eSuccess = 0,
+    eOtherAction = 1,
+};
+
 class EditorHost {
 public:
     EditorHost() = default;
@@ -97,6 +108,13 @@ public:
     virtual void redo() {}
     virtual bool isUndoable() { return false; }
     virtual bool isRedoable() { return false; }
+    // The guided tutorial's current step (eNoTutorialStep outside the tutorial).
+    virtual ETutorialStep getTutorialStep() { return eNoTutorialStep; }
+    // Ends the current tutorial step with `result`: in the tutorial project every
+    // application listener hears of it; elsewhere nothing happens.
+    virtual void tutorialStepFinished(ETutorialStepResult /*result*/) {}
+    // Tells every application listener that the user moved an object (a drag kept).
+    virtual void objectMoved() {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

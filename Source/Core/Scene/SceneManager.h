@@ -104,7 +104,7 @@ public:
     void addRecentObject(const std::string& name);
     void addRecentJoinery(const std::string& name);
     // Listeners hear of it only when the list differs element by element.
-    void setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& surfaces);
+    void setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& surfaces) override;
     // Whether a current constraint surface belongs to the element (read with dependency
     // recording).
     bool hasConstraintSurfaceOfElement(const arch::Element* element);
