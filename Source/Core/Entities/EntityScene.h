@@ -107,6 +107,9 @@ public:
     // The scene's distance dimension entity for axis 3, 4, 5 or 6 (its four distance
     // dimensions in that order); null for any other axis and while it has none.
     virtual Entity* distanceDimensionForAxis(int /*axis*/) { return nullptr; }
+    // True on a device of less than 1024 MB of memory, where the entities free the CPU
+    // copies of their uploaded vertex data.
+    virtual bool isLowMemoryDevice() { return false; }
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

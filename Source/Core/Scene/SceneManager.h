@@ -115,7 +115,7 @@ public:
     static float pixelsPerUnit(int targetHeight, float orthoSize, bool metric, double pixelRatio,
                                double screenScale);
     // The device has less than 1024 MB of physical memory.
-    bool isLowMemoryDevice();
+    bool isLowMemoryDevice() override;
     static bool isLowMemory(std::int32_t physicalMegabytes) { return physicalMegabytes < 1024; }
 
     // ---- EntityScene ----

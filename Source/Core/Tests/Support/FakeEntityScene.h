@@ -148,6 +148,9 @@ public:
         return axis >= 3 && axis <= 6 ? distanceDimensions[static_cast<std::size_t>(axis - 3)] : nullptr;
     }
     std::array<core::Entity*, 4> distanceDimensions{};
+    // The memory class a test sets.
+    bool isLowMemoryDevice() override { return lowMemory; }
+    bool lowMemory = false;
 };
 
 } // namespace velmora_test

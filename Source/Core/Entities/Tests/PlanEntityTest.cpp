@@ -1,0 +1,207 @@
+// The plan image entity: the image read from the open project's package onto a quad of
+// the plan's size, the pass it is drawn in by the view, its opacity, and the drag of a
+// selected image as one undo step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/PlanSnapshot.h"
+#include "Core/Entities/PlanEntity.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/SkinManager.h"
+#include "Core/Tests/Support/FakeEditorProjects.h"
+#include "Core/Tests/Support/SiteFrame.h"
+#include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Engine3D/Materials/Material.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Tests/MaterialTestSupport.h"
+#include "Platform/FileHelper.h"
+#include "Platform/LogCapture.h"
+
+namespace {
+
+using core::PlanEntity;
+using V3 = math::Vector3<float>;
+
+class PlanEntityTest : public velmora_test::SiteFrame {
+protected:
+    void SetUp() override {
+        SiteFrame::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        skin = std::make_unique<core::SkinManager>();
+        projects = std::make_unique<velmora_test::FakeEditorProjects>();
+        // An open project: only its package path is read, the project itself stays opaque.
+        projects->project = reinterpret_cast<core::Project*>(&openProject);
+        projects->projectPath = ::testing::TempDir() + "velmora_plan_entity_project.vmr";
+        std::filesystem::remove(projects->projectPath);
+    }
+    void TearDown() override {
+        SiteFrame::TearDown();
+        if (projects) std::filesystem::remove(projects->projectPath);
+        projects.reset();
+        skin.reset();
+    }
+
+    // A package whose plan entry is a two-pixel picture.
+    void writePackageWithImage() const {
+        ASSERT_TRUE(platform::FileHelper::writeFileInArchive(
+            projects->projectPath, PlanEntity::kImageEntry,
+            engine3D::testing::webpFile(2, 2, 200, 40, 40, {}), false, false));
+    }
+    arch::Plan* lay(const math::Vector2<float>& echelle = {800.0f, 600.0f}, float opacity = 1.0f) {
+        arch::PlanSnapshot snapshot;
+        snapshot.element.id = site->architecture()->newId();
+        snapshot.echelle = echelle;
+        snapshot.opacity = opacity;
+        return storey().createPlanWithoutCommand(snapshot);
+    }
+    static PlanEntity& entityOf(arch::Plan* plan) {
+        core::ElementEntity* entity = core::ElementEntity::of(plan);
+        EXPECT_NE(entity, nullptr);
+        return *entity->asPlanEntity();
+    }
+    void frame(PlanEntity& entity, core::EEditionModeState mode) {
+        host->mode.set(mode);
+        entity.updateApplicationEditionModeState(mode, 0.0f, 0.0f);
+    }
+    void select(arch::Plan* plan) {
+        tools->select(plan);
+        entityOf(plan).isSelected();
+    }
+    static void press(PlanEntity& entity, const V3& at) {
+        const engine3D::GUIGestureEvent event;
+        entity.pressed(nullptr, &at, event);
+    }
+    static bool release(PlanEntity& entity) {
+        const engine3D::GUIGestureEvent event;
+        return entity.released(nullptr, nullptr, event);
+    }
+
+    std::unique_ptr<core::SkinManager> skin;
+    std::unique_ptr<velmora_test::FakeEditorProjects> projects;
+    int openProject = 0;
+};
+
+TEST_F(PlanEntityTest, APackageWithoutThePlanEntryGivesOneErrorAndAnUntexturedQuad) {
+    platform::ScopedLogCapture log;
+    PlanEntity& entity = entityOf(lay());
+    const std::string expected =
+        "Error loading 'plan.webp' or 'plan.png' from '" + projects->projectPath + "'";
+    const auto errors = log.at(platform::kLogError);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [&](const auto& e) { return e.text == expected; }),
+              1);
+    EXPECT_FALSE(entity.planSubEntity()->material()->hasTexture(0));
+
+    writePackageWithImage();
+    PlanEntity& textured = entityOf(lay());
+    EXPECT_TRUE(textured.planSubEntity()->material()->hasTexture(0));
+}
+
+TEST_F(PlanEntityTest, TheQuadSpansTheEchelleAboutTheOrigin) {
+    writePackageWithImage();
+    PlanEntity& entity = entityOf(lay({800.0f, 600.0f}));
+    const math::AABB3<float> box = entity.planSubEntity()->renderable(0)->getVertexData()->getAABB();
+    const float half = skin->useRetinaImages() ? 4.0f : 2.0f;
+    EXPECT_EQ(box.min, V3(-800.0f / half, -600.0f / half, 0.01f));
+    EXPECT_EQ(box.max, V3(800.0f / half, 600.0f / half, 0.01f));
+}
+
+TEST_F(PlanEntityTest, TheViewDecidesThePassAndTheOpacityFollowsThePlan) {
+    arch::Plan* plan = lay();
+    PlanEntity& entity = entityOf(plan);
+    struct Case {
+        core::EEditionModeState mode;
+        unsigned int mask;
+        unsigned int order;
+    };
+    const Case cases[] = {
+        {arch::eEditionModePlan, 8, 1}, {arch::eEditionMode3D, 32, 0}, {arch::eEditionModePlan, 8, 1}};
+    for (const Case& c : cases) {
+        frame(entity, c.mode);
+        engine3D::Renderable* quad = entity.planSubEntity()->renderable(0);
+        EXPECT_EQ(quad->getRenderLayers(), c.mask);
+        EXPECT_EQ(quad->sortOrder, c.order);
+    }
+
+    host->beginCommandGroup("opacity", false);
+    entity.setOpacity(1.7f);
+    EXPECT_FLOAT_EQ(plan->opacity(), 1.0f);
+    entity.setOpacity(-0.2f);
+    EXPECT_FLOAT_EQ(plan->opacity(), 0.0f);
+    entity.setOpacity(0.4f);
+    host->endCommandGroup();
+    frame(entity, arch::eEditionModePlan);
+    EXPECT_FLOAT_EQ(entity.planSubEntity()->material()->getOpacity(), 0.4f);
+    host->history.undo();
+    frame(entity, arch::eEditionModePlan);
+    EXPECT_FLOAT_EQ(entity.planSubEntity()->material()->getOpacity(), 1.0f);
+}
+
+TEST_F(PlanEntityTest, ADragOfASelectedImageIsOneStepAndResetRotationKeepsItsPlace) {
+    arch::Plan* plan = lay();
+    PlanEntity& entity = entityOf(plan);
+    frame(entity, arch::eEditionModePlan);
+    press(entity, {1.0f, 1.0f, 0.0f});
+    EXPECT_FALSE(host->hasCommandGroup());
+    EXPECT_FALSE(release(entity));
+
+    // Turned a quarter and doubled, then dragged: only the position follows.
+    math::Transform3<float> turned{{0.0f, 0.0f, 0.0f},
+                                   math::Quaternion<float>::fromAxisAngle({0.0f, 0.0f, 1.0f}, 1.5707964f),
+                                   {2.0f, 2.0f, 1.0f}};
+    plan->setTransformWithoutCommand(turned);
+    select(plan);
+    const int steps = host->history.index();
+    press(entity, {1.0f, 1.0f, 0.0f});
+    ASSERT_TRUE(host->hasCommandGroup());
+    EXPECT_TRUE(entity.moved(nullptr, {2.0f, 1.0f, 0.0f}, {}));
+    EXPECT_TRUE(entity.moved(nullptr, {4.0f, 3.0f, 0.0f}, {}));
+    EXPECT_EQ(host->openGroups().back()->children().size(), 1u) << "each move replaces the last";
+    EXPECT_TRUE(release(entity));
+    EXPECT_EQ(host->history.index(), steps + 1);
+    EXPECT_EQ(plan->transform().position, V3(3.0f, 2.0f, 0.0f));
+    EXPECT_EQ(plan->transform().orientation, turned.orientation);
+    EXPECT_EQ(plan->transform().scale, turned.scale);
+    frame(entity, arch::eEditionModePlan);
+    EXPECT_EQ(entity.sceneNode.get()->transform.get(), plan->transform()) << "the node follows";
+
+    host->beginCommandGroup("reset", false);
+    entity.resetRotation();
+    host->endCommandGroup();
+    EXPECT_EQ(plan->transform().position, V3(3.0f, 2.0f, 0.0f));
+    EXPECT_EQ(plan->transform().orientation, math::Quaternion<float>::identity());
+    EXPECT_EQ(plan->transform().scale, turned.scale);
+
+    // Invalid at the release: nothing stays.
+    const math::Transform3<float> before = plan->transform();
+    const int afterReset = host->history.index();
+    press(entity, {3.0f, 2.0f, 0.0f});
+    entity.moved(nullptr, {9.0f, 9.0f, 0.0f}, {});
+    plan->setValidity(arch::eInvalidUnknown);
+    EXPECT_FALSE(release(entity));
+    EXPECT_EQ(plan->transform(), before);
+    EXPECT_EQ(host->history.index(), afterReset);
+}
+
+TEST_F(PlanEntityTest, ADroppedMaterialChangesNothing) {
+    writePackageWithImage();
+    arch::Plan* plan = lay();
+    PlanEntity& entity = entityOf(plan);
+    const auto texture = entity.planSubEntity()->material()->getTexture(0);
+    auto tile = std::make_shared<engine3D::Material>();
+    tile->setName("carrelage_007");
+    const int steps = host->history.index();
+    EXPECT_TRUE(entity.dragEntered(entity.planSubEntity(), {}, tile, false));
+    entity.dropped(entity.planSubEntity(), {}, tile, false);
+    EXPECT_EQ(entity.planSubEntity()->material()->getTexture(0), texture);
+    EXPECT_EQ(host->history.index(), steps);
+    EXPECT_FALSE(host->hasCommandGroup());
+    EXPECT_TRUE(entityScene->recentMaterials.empty());
+}
+
+} // namespace
