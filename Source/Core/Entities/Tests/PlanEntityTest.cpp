@@ -3,13 +3,18 @@
 // selected image as one undo step.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
+#include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/PlanEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/SkinManager.h"
@@ -19,8 +24,11 @@
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Tests/ArchitectureSceneFrameTestSupport.h"
 #include "Engine3D/Tests/MaterialTestSupport.h"
 #include "Platform/FileHelper.h"
+#include "Platform/Image.h"
+#include "Platform/ImageEncoder.h"
 #include "Platform/LogCapture.h"
 
 namespace {
@@ -202,6 +210,35 @@ TEST_F(PlanEntityTest, ADroppedMaterialChangesNothing) {
     EXPECT_EQ(host->history.index(), steps);
     EXPECT_FALSE(host->hasCommandGroup());
     EXPECT_TRUE(entityScene->recentMaterials.empty());
+}
+
+TEST_F(PlanEntityTest, ATwoColourImageShowsEachColourOnItsHalf) {
+    // Red on the left, blue on the right, 4 x 2 pixels.
+    platform::Image image(4, 2, platform::ImageLayout::kRGB, platform::Image::kUninitialised);
+    for (int i = 0; i < 8; ++i) {
+        const bool left = i % 4 < 2;
+        image.data()[i * 3 + 0] = left ? 220 : 20;
+        image.data()[i * 3 + 1] = 20;
+        image.data()[i * 3 + 2] = left ? 20 : 220;
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ImageEncoder::encodeWebp(image, 100, bytes));
+    ASSERT_TRUE(platform::FileHelper::writeFileInArchive(projects->projectPath, PlanEntity::kImageEntry,
+                                                         bytes, false, false));
+    PlanEntity& entity = entityOf(lay({8.0f, 4.0f}));
+    frame(entity, arch::eEditionModePlan);
+    site->groundEntity()->mesh()->setVisible(false);
+
+    // 50 pixels per metre: the quad spans at least 2 m either side of the middle.
+    usePlanCamera(50.0f);
+    const engine3D::testing::Picture picture = draw();
+    const engine3D::testing::Rgba left = picture.at(kSize / 2 - 50, kSize / 2);
+    const engine3D::testing::Rgba right = picture.at(kSize / 2 + 50, kSize / 2);
+    EXPECT_GT(left[0], 150);
+    EXPECT_LT(left[2], 80);
+    EXPECT_GT(right[2], 150);
+    EXPECT_LT(right[0], 80);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
