@@ -26,10 +26,12 @@ namespace {
 
 constexpr const char* kIconName = "comment";
 // The raster the skin's icon is rendered to (from "tool_comment_white.svg" beside it).
-constexpr const char* kIconImage = "tool_comment_white.png";
+constexpr const char* kIconImage = "tool_comment_white.webp";
 constexpr const char* kDragGroupLabel = "CommentEntity::pressed drag begin";
 // The overlay layer: drawn last, without depth test.
 constexpr unsigned int kOverlayMask = 64;
+constexpr unsigned int kIconOrder = 0;
+constexpr unsigned int kNumberOrder = 1;
 constexpr float kPlanHeight = 12.0f;
 constexpr float kScaleAttenuation = 0.98f;
 constexpr float kPhoneFontSize = 28.0f;
@@ -86,6 +88,7 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     renderable->setRenderLayers(kOverlayMask);
     renderable->setScene(architectureScene());
     renderable->cullFaceEnabled = false;
+    renderable->sortOrder = kIconOrder;
     if (editable) {
         mIcon->setPickable(true);
         mIcon->setPickMark(true);
@@ -103,6 +106,8 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     mNumberText->setKeepsScreenSize(false);
     mNumberText->setScene(architectureScene());
     mNumberText->setRenderLayers(kOverlayMask);
+    // Both draw without depth test: the number after the icon, so that it shows on it.
+    mNumberText->setDrawOrder(kNumberOrder);
     mNumberNode->attachMovableObject(mNumberText);
     mNumberNode->transform.set(
         {{0.0f, onPhone() ? kPhoneNumberHeight : kNumberHeight, 0.0f}, {}, {1.0f, 1.0f, 1.0f}});

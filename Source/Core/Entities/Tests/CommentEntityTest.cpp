@@ -2,6 +2,8 @@
 // its colour matches, numbered, sized by the device, and dragged as one undo step.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
 #include "Core/Entities/CommentEntity.h"
+#include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TextEntity.h"
@@ -18,6 +21,7 @@
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Engine3D/Tests/ArchitectureSceneFrameTestSupport.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace {
@@ -191,6 +195,32 @@ TEST_F(CommentEntityTest, AMoveWithoutItsOwnGroupLeavesAnOpenGroupAlone) {
 TEST_F(CommentEntityTest, RefusesDroppedMaterials) {
     CommentEntity& entity = entityOf(pin({0.0f, 0.0f, 0.0f}));
     EXPECT_FALSE(entity.acceptsDrop(entity.icon(), {}, std::make_shared<engine3D::Material>(), false));
+}
+
+TEST_F(CommentEntityTest, TheIconIsDrawnInItsTintWithTheDarkNumberOnIt) {
+    CommentEntity& entity = entityOf(pin({1.0f, 0.0f, 0.0f}, {0.78f, 0.0f, 0.0f, 1.0f}, 8));
+    frame(entity, arch::eEditionModePlan);
+    site->groundEntity()->mesh()->setVisible(false);
+    // 50 pixels per metre: the comment 50 pixels right of the middle; its icon keeps its
+    // size on screen, about 55 pixels wide.
+    usePlanCamera(50.0f);
+    frame(entity, arch::eEditionModePlan);
+    const engine3D::testing::Picture picture = draw();
+    const int x = kSize / 2 + 50;
+    const int y = kSize / 2;
+    const engine3D::testing::Rgba body = picture.at(x + 15, y + 15);
+    EXPECT_GT(body[0], 150) << "the red tint: " << engine3D::testing::describe(body);
+    EXPECT_LT(body[1], 60) << engine3D::testing::describe(body);
+    const engine3D::testing::Rgba beside = picture.at(x + 40, y);
+    EXPECT_GT(beside[1], 200) << "outside the icon: " << engine3D::testing::describe(beside);
+    int dark = 0;
+    for (int dy = -10; dy <= 25; ++dy)
+        for (int dx = -12; dx <= 12; ++dx) {
+            const engine3D::testing::Rgba seen = picture.at(x + dx, y + dy);
+            if (seen[0] < 80 && seen[1] < 80 && seen[2] < 80) ++dark;
+        }
+    EXPECT_GT(dark, 10) << "the number's pixels inside the icon";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
