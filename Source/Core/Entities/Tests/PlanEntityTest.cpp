@@ -119,6 +119,16 @@ TEST_F(PlanEntityTest, TheQuadSpansTheEchelleAboutTheOrigin) {
     EXPECT_EQ(box.max, V3(800.0f / half, 600.0f / half, 0.01f));
 }
 
+TEST_F(PlanEntityTest, ALowMemoryDeviceKeepsNoCPUCopyOfTheQuad) {
+    for (const bool low : {false, true}) {
+        SCOPED_TRACE(low ? "low memory" : "enough memory");
+        entityScene->lowMemory = low;
+        const PlanEntity& entity = entityOf(lay());
+        const engine3D::VertexData* quad = entity.planSubEntity()->renderable(0)->getVertexData();
+        EXPECT_EQ(quad->getVertices() == nullptr, low);
+    }
+}
+
 TEST_F(PlanEntityTest, TheViewDecidesThePassAndTheOpacityFollowsThePlan) {
     arch::Plan* plan = lay();
     PlanEntity& entity = entityOf(plan);
@@ -225,6 +235,8 @@ TEST_F(PlanEntityTest, ATwoColourImageShowsEachColourOnItsHalf) {
     ASSERT_TRUE(platform::ImageEncoder::encodeWebp(image, 100, bytes));
     ASSERT_TRUE(platform::FileHelper::writeFileInArchive(projects->projectPath, PlanEntity::kImageEntry,
                                                          bytes, false, false));
+    // On a low-memory device: drawn from what was uploaded, the CPU copy freed.
+    entityScene->lowMemory = true;
     PlanEntity& entity = entityOf(lay({8.0f, 4.0f}));
     frame(entity, arch::eEditionModePlan);
     site->groundEntity()->mesh()->setVisible(false);
