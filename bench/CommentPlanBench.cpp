@@ -3,7 +3,7 @@
 // scene manager and the camera faked around them. Headless GL on Mesa.
 //
 // - BM_CommentConstruction: every comment's entity made (icon quad, number text on its
-//   node) and deleted again.
+//   node) and deleted again, the shared icon texture held by one more entity.
 // - BM_CommentSteadyFrame: the per-frame update of every comment entity with nothing
 //   changed: five bindings read, none re-run.
 // - BM_CommentZoomStep: the plan zooms (the orthographic size alternates between two
@@ -115,6 +115,10 @@ void report(benchmark::State& state, const CommentedHouse& house) {
 void BM_CommentConstruction(benchmark::State& state) {
     if (!haveContext(state)) return;
     CommentedHouse house(static_cast<int>(state.range(0)));
+    // One entity kept alive holds the icon's texture, which every entity shares: the loop
+    // measures the entities' own work, not the reading of the picture.
+    const std::unique_ptr<core::CommentEntity> keeper =
+        std::make_unique<core::CommentEntity>(house.comments.front(), nullptr);
     for (auto _ : state) {
         house.makeEntities();
         house.destroyEntities();
