@@ -264,8 +264,9 @@ public:
     // object itself left out.
     std::vector<arch::ConstraintSurface> dragCandidates(arch::Object& target, EEditionModeState mode,
                                                         const math::Vector3<float>& camera);
-    // The snapping reach of a move: `multiplier` times the scene's snap distance where the
-    // object lands when snapping is on or the object is set into a wall, else 0.001.
+    // The snapping reach of a move, given the scene's snap distance where the object lands:
+    // when snapping is on or the object is set into a wall, that distance (three times it
+    // in the plan for an object set into or hung on a wall), else 0.001.
     static float dragSnapTolerance(int constraintType, EEditionModeState mode, bool snapOn,
                                    float snapDistance);
 
