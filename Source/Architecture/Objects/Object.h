@@ -211,6 +211,10 @@ public:
     // list is replaced (readers told only when it differs), and the object joins the lists
     // of the elements named by the new list.
     void setConstraints2Value(const std::vector<ObjectConstraint2>& constraints);
+    // The validity a list of surface constraints gives a dragged object: valid while it
+    // rests on at least one surface (the plan's "Virtual2D" counts as one), otherwise
+    // eInvalidUnknown: an object that rests on nothing may not stay where it was put.
+    static EValidity validityForConstraints(const std::vector<ObjectConstraint2>& constraints);
 
     // The surface a constraint names: among the element's surfaces (the environment's for
     // none) of that name, the first whose altitude window holds the object's centre, else

@@ -70,6 +70,10 @@ std::vector<ShallowObjectConstraint2> Object::shallowConstraints2() {
     return {list.begin(), list.end()};
 }
 
+EValidity Object::validityForConstraints(const std::vector<ObjectConstraint2>& constraints) {
+    return constraints.empty() ? eInvalidUnknown : eValid;
+}
+
 void Object::setConstraints2(const std::vector<ObjectConstraint2>& constraints) {
     Architecture* building = architecture();
     if (building == nullptr) return;

@@ -1,19 +1,257 @@
 #include "Core/Entities/CommentEntity.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+
 #include "Architecture/Annotations/Comment.h"
+#include "Architecture/Validity.h"
+#include "Core/Entities/EntityTools.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Entities/TextEntity.h"
+#include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorHost.h"
+#include "Core/SkinManager.h"
+#include "Engine3D/Geometry/DynamicStorage.h"
+#include "Engine3D/Materials/Material.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Platform/PlatformSpecifications.h"
 
 namespace core {
+
+namespace {
+
+constexpr const char* kIconName = "comment";
+// The raster the skin's icon is rendered to (from "tool_comment_white.svg" beside it).
+constexpr const char* kIconImage = "tool_comment_white.webp";
+constexpr const char* kDragGroupLabel = "CommentEntity::pressed drag begin";
+// The overlay layer: drawn last, without depth test.
+constexpr unsigned int kOverlayMask = 64;
+constexpr unsigned int kIconOrder = 0;
+constexpr unsigned int kNumberOrder = 1;
+constexpr float kPlanHeight = 12.0f;
+constexpr float kScaleAttenuation = 0.98f;
+constexpr float kPhoneFontSize = 28.0f;
+constexpr float kFontSize = 40.0f;
+constexpr float kPaletteTolerance = 0.01f;
+constexpr std::int32_t kPhone = 1;
+
+// The four tints of the icon: blue, green, red, yellow.
+constexpr std::array<math::Vector4<float>, 4> kPalette = {{
+    {0.0f, 0.34f, 0.78f, 1.0f},
+    {0.0f, 0.77f, 0.31f, 1.0f},
+    {0.78f, 0.0f, 0.0f, 1.0f},
+    {0.94f, 0.7f, 0.0f, 1.0f},
+}};
+
+bool onPhone() {
+    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
+    return facade != nullptr && facade->getDeviceType() == kPhone;
+}
+
+engine3D::Scene* architectureScene() {
+    EditorHost* host = EditorHost::getInstance();
+    return host != nullptr ? host->getArchitectureScene() : nullptr;
+}
+
+bool within(const math::Vector4<float>& a, const math::Vector4<float>& b, float tolerance) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance && std::fabs(a.w - b.w) <= tolerance;
+}
+
+} // namespace
 
 CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     : ElementEntity(comment, storeyNode), mNode(std::make_unique<engine3D::SceneNode>()) {
     setSceneNode(mNode.get());
-    setSelectable(isEditable());
+    const bool editable = isEditable();
+    setSelectable(editable);
     setDraggable(false);
+
+    // The icon: a textured square about the entity's origin.
+    mIcon = createSubEntity(kIconName);
+    mIcon->material()->setShaderProgram("DiffuseColorTexture");
+    if (SkinManager* skin = SkinManager::getInstance())
+        mIcon->material()->setDiffuseTexture(skin->getImagePath(kIconImage, true), true, 0);
+    const float h = onPhone() ? kPhoneIconHalfSize : kIconHalfSize;
+    engine3D::DynamicStorage quad;
+    quad.addQuad({math::Vector3<float>{-h, h, 0.0f}, math::Vector3<float>{h, h, 0.0f},
+                  math::Vector3<float>{h, -h, 0.0f}, math::Vector3<float>{-h, -h, 0.0f}},
+                 {math::Vector2<float>{0.0f, 1.0f}, math::Vector2<float>{1.0f, 1.0f},
+                  math::Vector2<float>{1.0f, 0.0f}, math::Vector2<float>{0.0f, 0.0f}});
+    auto* renderable = new engine3D::Renderable(kIconName);
+    renderable->setVertexData(quad.createVertexData(false, true, false).release(), true);
+    mIcon->addRenderable(renderable);
+    renderable->setRenderLayers(kOverlayMask);
+    renderable->setScene(architectureScene());
+    renderable->cullFaceEnabled = false;
+    renderable->sortOrder = kIconOrder;
+    if (editable) {
+        mIcon->setPickable(true);
+        mIcon->setPickMark(true);
+    }
+
+    // The number, on a child node so that it scales with the icon.
+    mNumberNode = new engine3D::SceneNode();
+    mNumberNode->setParent(mNode.get());
+    mNumberText = new TextEntity();
+    mNumberText->setColor({0.0f, 0.0f, 0.0f, 1.0f});
+    mNumberText->onAttached();
+    mNumberText->setHorizontalAlignment(2);
+    mNumberText->setVerticalAlignment(2);
+    mNumberText->setVisible(true);
+    mNumberText->setKeepsScreenSize(false);
+    mNumberText->setScene(architectureScene());
+    mNumberText->setRenderLayers(kOverlayMask);
+    // Both draw without depth test: the number after the icon, so that it shows on it.
+    mNumberText->setDrawOrder(kNumberOrder);
+    mNumberNode->attachMovableObject(mNumberText);
+    mNumberNode->transform.set(
+        {{0.0f, onPhone() ? kPhoneNumberHeight : kNumberHeight, 0.0f}, {}, {1.0f, 1.0f, 1.0f}});
 }
 
 CommentEntity::~CommentEntity() {
+    mNumberNode->detachMovableObject(mNumberText);
+    mNumberText->onDetached();
+    delete mNumberText;
+    mNumberNode->setParent(nullptr);
+    delete mNumberNode;
     setSceneNode(nullptr);
+}
+
+arch::Comment* CommentEntity::comment() {
+    arch::Element* bound = elementBinding.get();
+    return bound != nullptr ? bound->asComment() : nullptr;
+}
+
+void CommentEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    transformBinding.get();
+    colorBinding.get();
+    numberBinding.get();
+    visibleBinding.get();
+    renderingStateDirtyBinding.get();
+    mNumberText->updateApplicationEditionModeState(mode, elapsed, spare);
+    ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);
+}
+
+// ---- Bindings ----
+
+math::Transform3<float> CommentEntity::transformBindingFunction() {
+    arch::Comment* bound = comment();
+    math::Transform3<float> placed;
+    if (bound != nullptr) {
+        const math::Vector3<float>& at = bound->position();
+        placed.position = {at.x, at.y, kPlanHeight};
+    }
+    if (EditorCamera* camera = EditorCamera::getInstance()) {
+        const float s = camera->computeGripScale(placed.position, kScaleAttenuation);
+        placed.scale = {s, s, s};
+    }
+    return placed;
+}
+
+void CommentEntity::onTransformChanged() {
+    mNode->transform.set(transformBinding.cachedValue());
+}
+
+math::Vector4<float> CommentEntity::colorBindingFunction() {
+    arch::Comment* bound = comment();
+    return bound != nullptr ? bound->color() : math::Vector4<float>{};
+}
+
+void CommentEntity::onColorChanged() {
+    const math::Vector4<float>& color = colorBinding.cachedValue();
+    for (const math::Vector4<float>& entry : kPalette) {
+        if (!within(color, entry, kPaletteTolerance)) continue;
+        mIcon->material()->setDiffuseColor(entry);
+        return;
+    }
+}
+
+std::int32_t CommentEntity::numberBindingFunction() {
+    arch::Comment* bound = comment();
+    return bound != nullptr ? bound->number() : 0;
+}
+
+void CommentEntity::onNumberChanged() {
+    mNumberText->setText(std::to_string(numberBinding.cachedValue()));
+    mNumberText->setVisible(true);
+}
+
+bool CommentEntity::visibleBindingFunction() {
+    EditorHost* host = EditorHost::getInstance();
+    return (host != nullptr ? host->editionMode() : arch::eEditionModePlan) == arch::eEditionModePlan;
+}
+
+void CommentEntity::onVisibleChanged() {
+    const bool visible = visibleBinding.cachedValue();
+    setVisible(visible);
+    mNumberText->setVisible(visible);
+    if (!visible && isSelected())
+        if (EntityTools* tools = EntityTools::getInstance()) tools->clearSelection();
+}
+
+std::uint32_t CommentEntity::renderingStateDirtyBindingFunction() {
+    SkinManager* skin = SkinManager::getInstance();
+    mNumberText->setFont(skin != nullptr ? skin->guiFont.get() : std::string(),
+                         onPhone() ? kPhoneFontSize : kFontSize);
+    return renderingStateDirtyBinding.nextCount();
+}
+
+// ---- Selection and the drag ----
+
+void CommentEntity::onSelected() {
+    ElementEntity::onSelected();
+    setDraggable(true);
+}
+
+void CommentEntity::onUnselected() {
+    ElementEntity::onUnselected();
+    setDraggable(false);
+}
+
+void CommentEntity::pressed(SubEntity*, const math::Vector3<float>* position,
+                            const engine3D::GUILocatedEvent&) {
+    arch::Comment* bound = comment();
+    if (bound == nullptr) return;
+    mPressPosition = bound->position();
+    mPressOffset = position != nullptr ? mPressPosition - *position : math::Vector3<float>{};
+    if (isSelected())
+        if (EditorHost* host = EditorHost::getInstance())
+            mDragGroup = host->beginCommandGroup(kDragGroupLabel, true);
+}
+
+bool CommentEntity::moved(SubEntity*, const math::Vector3<float>& point, const math::Vector2<float>&) {
+    // Each move replaces the last one: the group holds one position change at most. Only
+    // the drag's own group is rolled back: without one, the open group is someone else's
+    // and what it holds must stay.
+    if (mDragGroup != nullptr)
+        if (EditorHost* host = EditorHost::getInstance()) host->rollbackCommandGroup();
+    if (arch::Comment* bound = comment())
+        bound->setPosition({mPressOffset.x + point.x, mPressOffset.y + point.y, mPressPosition.z});
+    return true;
+}
+
+bool CommentEntity::released(SubEntity*, const math::Vector3<float>*, const engine3D::GUILocatedEvent&) {
+    bool kept = false;
+    if (mDragGroup != nullptr) {
+        arch::Comment* bound = comment();
+        kept = bound == nullptr || bound->validity() == arch::eValid;
+        if (EditorHost* host = EditorHost::getInstance()) {
+            // An invalid comment goes back to where it was, and nothing stays to undo.
+            if (kept)
+                host->endCommandGroup();
+            else
+                host->cancelCommandGroup();
+        }
+    }
+    mDragGroup = nullptr;
+    mPressOffset = {};
+    mPressPosition = {};
+    return kept;
 }
 
 } // namespace core

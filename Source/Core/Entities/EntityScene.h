@@ -5,7 +5,8 @@
 // site manager holds as current, its three lists of recently used names (read and
 // replaced whole when a site is saved and loaded), the boolean cut volumes of the
 // objects around a box, where the camera ray through a screen point meets a plane, the
-// snapping distance at a point and how far apart two points show on screen.
+// snapping distance at a point, how far apart two points show on screen, the surfaces a
+// dragged object rests on (to draw them) and the distance dimensions of the selected object.
 //
 // The scene manager implements it and registers it with setInstance when it is made,
 // clearing it when it goes; tests register a fake. Not owned here. While none is
@@ -21,6 +22,7 @@
 #include "Math/VolumeClipping.h"
 
 namespace arch {
+class ConstraintSurface;
 class Node;
 class Object;
 } // namespace arch
@@ -111,6 +113,15 @@ public:
     // How far the wall translation grip's tab reaches out from the wall, in world units: 0
     // while the grip is hidden. Read with dependency recording.
     virtual float wallGripExtent() { return 0.0f; }
+    // The surfaces a dragged object rests on, drawn until the next call (an empty list
+    // shows none).
+    virtual void setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& /*surfaces*/) {}
+    // The scene's distance dimension entity for axis 3, 4, 5 or 6 (its four distance
+    // dimensions in that order); null for any other axis and while it has none.
+    virtual Entity* distanceDimensionForAxis(int /*axis*/) { return nullptr; }
+    // True on a device of less than 1024 MB of memory, where the entities free the CPU
+    // copies of their uploaded vertex data.
+    virtual bool isLowMemoryDevice() { return false; }
 
     static EntityScene* getInstance() { return sInstance; }
     // Null unregisters.

@@ -25,12 +25,15 @@
 // node. Main thread only.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Architecture/Objects/ConstraintSurface.h"
+#include "Architecture/Objects/ObjectConstraint2.h"
 #include "Architecture/Objects/ObjectListener.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/StoreyNodeListener.h"
@@ -51,11 +54,16 @@ enum EWallSide : std::int32_t;
 } // namespace arch
 
 namespace engine3D {
+class GUILocatedEvent;
 class Light;
 class Material;
 class Mesh;
 class SceneNode;
 } // namespace engine3D
+
+namespace utilities {
+class UndoCommandGroup;
+}
 
 namespace core {
 
@@ -216,6 +224,67 @@ public:
     const std::vector<SubEntity*>& booleanSubEntities() const { return mBooleanSubEntities; }
     // The "bayView" part of an object set into a wall; null for other types.
     SubEntity* bayViewSubEntity() const { return mBayViewSubEntity; }
+
+    // ---- Interaction (ObjectEntityInteraction.cpp) ----
+    // The selection tool's drag. A press records where the object was and the offset from
+    // the pressed point to it, and, on a selected object, opens the gesture's command group
+    // (nested in an open one). Each move finds the surface under the finger the object can
+    // stand on, snaps it there and records the result as undoable surface constraints in
+    // that group. The release keeps the group as one undo step, or cancels it when the
+    // object ended where it may not stand; without a group it answers false.
+    void pressed(SubEntity* subEntity, const math::Vector3<float>* position,
+                 const engine3D::GUILocatedEvent& event) override;
+    bool moved(SubEntity* subEntity, const math::Vector3<float>& point,
+               const math::Vector2<float>& screenLocation) override;
+    bool released(SubEntity* subEntity, const math::Vector3<float>* position,
+                  const engine3D::GUILocatedEvent& event) override;
+    // Selected: draggable, and the tutorial's step of selecting the couch is finished.
+    void onSelected() override;
+    // Unselected: no longer draggable, and out of scaling mode.
+    void onUnselected() override;
+    // A catalogue material dragged over a material part shows on it inside a command group
+    // that leaving the part cancels and the drop keeps as one undo step. A quiet call, or an
+    // entity without material parts, changes nothing.
+    bool dragEntered(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                     bool quiet) override;
+    void dragExited(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                    bool quiet) override;
+    void dropped(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                 bool quiet) override;
+    void dragMoved(SubEntity* subEntity, const math::Vector3<float>& point, const MaterialPtr& material,
+                   bool quiet) override;
+    // Stores the scaling mode; its readers hear only of a change.
+    void setScaling(bool on) { scaling.set(on); }
+    // Whether the part is one of the entity's boolean volumes.
+    bool isBooleanSubEntity(const SubEntity* subEntity) const;
+    // The scene's distance dimension for axis 3, 4, 5 or 6; null for other axes.
+    static Entity* distanceDimensionForAxis(int axis);
+    // The surfaces a move offers the object to stand on, as the storey gathers them for its
+    // constraint type in edition mode `mode` seen from `camera`: shown elements only, the
+    // object itself left out.
+    std::vector<arch::ConstraintSurface> dragCandidates(arch::Object& target, EEditionModeState mode,
+                                                        const math::Vector3<float>& camera);
+    // The snapping reach of a move, given the scene's snap distance where the object lands:
+    // when snapping is on or the object is set into a wall, that distance (three times it
+    // in the plan for an object set into or hung on a wall), else 0.001.
+    static float dragSnapTolerance(int constraintType, EEditionModeState mode, bool snapOn,
+                                   float snapDistance);
+
+    // The press state, written by pressed and moved. The object's effective transform at
+    // the press and after the last move, and its surface constraints at the press (the
+    // selection tool's drag of several objects gives these back before each move).
+    math::Transform3<float> pressTransform;
+    math::Transform3<float> dragTransform;
+    std::vector<arch::ObjectConstraint2> pressConstraints2;
+    // The camera distance of the position the last move chose (the largest float after a
+    // press), and the surface it chose (empty after a press and when none qualified).
+    float bestSurfaceDistance = std::numeric_limits<float>::max();
+    arch::ConstraintSurface bestSurface;
+    // The drag's command group, null outside a drag; the object dimension entity records
+    // its own group here while it edits the object.
+    utilities::UndoCommandGroup* dragCommandGroup = nullptr;
+    // The command group of a material dragged over the entity, null otherwise.
+    utilities::UndoCommandGroup* materialDropCommandGroup = nullptr;
 
 private:
     // modelPath without the log line; nothing for a name that is not a plain file name.

@@ -54,6 +54,17 @@ enum ECapturingMode : std::int32_t {
     eCapturingPlan = 2,
 };
 
+// The guided tutorial's steps and the results a step ends with, by the application's
+// numbers; only those the entities use are named.
+enum ETutorialStep : std::int32_t {
+    eNoTutorialStep = 0,
+    eSelectCouch = 6,
+};
+enum ETutorialStepResult : std::int32_t {
+    eSuccess = 0,
+    eOtherAction = 1,
+};
+
 class EditorHost {
 public:
     EditorHost() = default;
@@ -129,6 +140,13 @@ public:
     // under the finger, appended best first. Nothing by default.
     virtual void pickSubEntity(int /*x*/, int /*y*/, const math::Rect<int>& /*area*/,
                                std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& /*results*/) {}
+    // The guided tutorial's current step (eNoTutorialStep outside the tutorial).
+    virtual ETutorialStep getTutorialStep() { return eNoTutorialStep; }
+    // Ends the current tutorial step with `result`: in the tutorial project every
+    // application listener hears of it; elsewhere nothing happens.
+    virtual void tutorialStepFinished(ETutorialStepResult /*result*/) {}
+    // Tells every application listener that the user moved an object (a drag kept).
+    virtual void objectMoved() {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -117,7 +117,7 @@ public:
     void addRecentObject(const std::string& name);
     void addRecentJoinery(const std::string& name);
     // Listeners hear of it only when the list differs element by element.
-    void setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& surfaces);
+    void setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& surfaces) override;
     // Whether a current constraint surface belongs to the element (read with dependency
     // recording).
     bool hasConstraintSurfaceOfElement(const arch::Element* element);
@@ -128,7 +128,7 @@ public:
     static float pixelsPerUnit(int targetHeight, float orthoSize, bool metric, double pixelRatio,
                                double screenScale);
     // The device has less than 1024 MB of physical memory.
-    bool isLowMemoryDevice();
+    bool isLowMemoryDevice() override;
     static bool isLowMemory(std::int32_t physicalMegabytes) { return physicalMegabytes < 1024; }
 
     // ---- Screen, picking, projection and snapping (SceneManagerQueries.cpp) ----

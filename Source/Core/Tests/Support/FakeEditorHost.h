@@ -3,7 +3,8 @@
 // scene they hand it, an edition mode and a capturing mode that a test sets (stored
 // values, read with dependency recording), and command groups kept exactly as the
 // application keeps them, over an undo history of its own, the open group being the
-// building's command group when a building is given. It counts the repaints asked for.
+// building's command group when a building is given. It counts the repaints asked for,
+// and records the tutorial steps finished and the objects moved it is told of.
 // The visitor flag is a stored value a test sets, the render target one it hands over.
 //
 // It serves the model (arch::ApplicationHost) and the engine (engine3D::ApplicationHost)
@@ -118,6 +119,14 @@ public:
         wallCotationEdits.push_back({entity, length, second, position, start});
     }
     std::vector<WallCotationEdit> wallCotationEdits;
+    // ---- Tutorial ----
+    // The step a test sets; every result a step was finished with, and every object moved.
+    core::ETutorialStep getTutorialStep() override { return tutorialStep; }
+    void tutorialStepFinished(core::ETutorialStepResult result) override { finishedSteps.push_back(result); }
+    void objectMoved() override { ++objectsMoved; }
+    core::ETutorialStep tutorialStep = core::eNoTutorialStep;
+    std::vector<core::ETutorialStepResult> finishedSteps;
+    int objectsMoved = 0;
 
 private:
     class ModelApplication : public arch::ApplicationHost {

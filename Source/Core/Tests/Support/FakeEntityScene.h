@@ -5,7 +5,9 @@
 // a test sets, recording each question. The site and the volumes are stored values read
 // with dependency recording, and so is `booleansRevision`, which a test raises to make
 // every reader of the volumes ask again without anything changing. Screen points fall on
-// planes along parallel rays a test may turn. Registered while it lives. Main thread only.
+// planes along parallel rays a test may turn. The snap distance is one value a test sets;
+// the last surfaces shown are kept, and the distance dimensions are the test's.
+// Registered while it lives. Main thread only.
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Core/Entities/EntityScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Utilities/BasicProperty.h"
@@ -141,6 +144,29 @@ public:
     engine3D::SceneNode* root = nullptr;
     float wallGripExtent() override { return gripExtent.get(); }
     utilities::BasicProperty<float, FakeEntityScene, &FakeEntityScene::emptySlot> gripExtent{this, 0.0f};
+
+    // The snap distance a test sets, the same at every point; every point asked is recorded.
+    float snapDistance(const math::Vector3<float>& point) override {
+        snapDistancePoints.push_back(point);
+        return snapDistanceValue;
+    }
+    float snapDistanceValue = 0.2f;
+    std::vector<math::Vector3<float>> snapDistancePoints;
+    // The surfaces shown last, and how many times a list was handed over.
+    void setConstraintSurfaces(const std::vector<arch::ConstraintSurface>& surfaces) override {
+        shownSurfaces = surfaces;
+        ++shownSurfaceLists;
+    }
+    std::vector<arch::ConstraintSurface> shownSurfaces;
+    int shownSurfaceLists = 0;
+    // The distance dimensions a test sets for axes 3 to 6; null for other axes.
+    core::Entity* distanceDimensionForAxis(int axis) override {
+        return axis >= 3 && axis <= 6 ? distanceDimensions[static_cast<std::size_t>(axis - 3)] : nullptr;
+    }
+    std::array<core::Entity*, 4> distanceDimensions{};
+    // The memory class a test sets.
+    bool isLowMemoryDevice() override { return lowMemory; }
+    bool lowMemory = false;
 };
 
 } // namespace velmora_test

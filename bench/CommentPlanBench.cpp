@@ -1,0 +1,159 @@
+// The comment entities of the generated houses of 120 and 936 wall pieces: one comment in
+// the middle of every room (16 and 144), in the plan view, with the skin, the tools, the
+// scene manager and the camera faked around them. Headless GL on Mesa.
+//
+// - BM_CommentConstruction: every comment's entity made (icon quad, number text on its
+//   node) and deleted again, the shared icon texture held by one more entity.
+// - BM_CommentSteadyFrame: the per-frame update of every comment entity with nothing
+//   changed: five bindings read, none re-run.
+// - BM_CommentZoomStep: the plan zooms (the orthographic size alternates between two
+//   values), then the frame: every icon takes its new screen-constant scale.
+//
+// Each reports `per_wall`, the time per wall piece of the house: the growth from the small
+// house to the large one is the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Core/Entities/CommentEntity.h"
+#include "Core/SkinManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/FakeEntityScene.h"
+#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "HouseSizes.h"
+#include "ShippedModelsEngine.h"
+
+namespace {
+
+using velmora_test::GeneratedHouse;
+
+// The plan's height in metres at the two zoom levels a zoom step alternates between.
+constexpr float kOrthoSizes[2] = {40.0f, 44.0f};
+
+bench::ShippedModelsEngine& engine() {
+    return bench::ShippedModelsEngine::get();
+}
+
+// The house of side k with a comment in the middle of every room, seen from above.
+class CommentedHouse {
+public:
+    explicit CommentedHouse(int k) : house(k) {
+        mCameraNode.attachMovableObject(&mCamera);
+        zoom(0);
+        std::int32_t number = 1;
+        for (arch::Room* room : house.rooms) {
+            arch::CommentSnapshot snapshot;
+            snapshot.element.id = house.architecture.newId();
+            const math::Vector2<float> middle = room->contourCentroid();
+            snapshot.position = {middle.x, middle.y, 0.0f};
+            snapshot.number = number++;
+            comments.push_back(house.storey->createCommentWithoutCommand(snapshot));
+        }
+    }
+    ~CommentedHouse() {
+        destroyEntities();
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    CommentedHouse(const CommentedHouse&) = delete;
+    CommentedHouse& operator=(const CommentedHouse&) = delete;
+
+    void makeEntities() {
+        entities.reserve(comments.size());
+        for (arch::Comment* comment : comments) entities.push_back(new core::CommentEntity(comment, nullptr));
+    }
+    void destroyEntities() {
+        for (core::CommentEntity* entity : entities) delete entity;
+        entities.clear();
+    }
+    void zoom(int level) {
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, kOrthoSizes[level], 1.0f, 0.1f, 100.0f));
+        mCameraNode.transform.set({{18.0f, 18.0f, 50.0f}, {}, {1.0f, 1.0f, 1.0f}});
+    }
+    void frame() {
+        for (core::CommentEntity* entity : entities)
+            entity->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+    }
+
+    GeneratedHouse house;
+    std::vector<arch::Comment*> comments;
+    std::vector<core::CommentEntity*> entities;
+
+private:
+    engine3D::ArchitectureScene mScene;
+    velmora_test::FakeEditorHost mHost{&mScene};
+    velmora_test::FakeEntityScene mEntityScene;
+    velmora_test::FakeEntityTools mTools;
+    core::SkinManager mSkin;
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera, 256, 256};
+};
+
+bool haveContext(benchmark::State& state) {
+    if (engine().environment.context) return true;
+    state.SkipWithError("no headless GL context");
+    return false;
+}
+
+void report(benchmark::State& state, const CommentedHouse& house) {
+    state.counters["comments"] = static_cast<double>(house.comments.size());
+    bench::reportPerWall(state, house.house.walls);
+}
+
+void BM_CommentConstruction(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    CommentedHouse house(static_cast<int>(state.range(0)));
+    // One entity kept alive holds the icon's texture, which every entity shares: the loop
+    // measures the entities' own work, not the reading of the picture.
+    const std::unique_ptr<core::CommentEntity> keeper =
+        std::make_unique<core::CommentEntity>(house.comments.front(), nullptr);
+    for (auto _ : state) {
+        house.makeEntities();
+        house.destroyEntities();
+    }
+    report(state, house);
+}
+
+void BM_CommentSteadyFrame(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    CommentedHouse house(static_cast<int>(state.range(0)));
+    house.makeEntities();
+    house.frame();
+    house.frame();
+    for (auto _ : state) house.frame();
+    report(state, house);
+}
+
+void BM_CommentZoomStep(benchmark::State& state) {
+    if (!haveContext(state)) return;
+    CommentedHouse house(static_cast<int>(state.range(0)));
+    house.makeEntities();
+    house.frame();
+    int level = 0;
+    for (auto _ : state) {
+        level = 1 - level;
+        house.zoom(level);
+        house.frame();
+    }
+    report(state, house);
+}
+
+} // namespace
+
+BENCHMARK(BM_CommentConstruction)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_CommentSteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_CommentZoomStep)->Apply(bench::atHouseSizes);
+
+BENCHMARK_MAIN();
