@@ -32,6 +32,7 @@
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
+#include "Utilities/ReadGate.h"
 
 namespace engine3D {
 class GUILocatedEvent;
@@ -170,8 +171,24 @@ public:
     void setSunLightAmbientRatio(float ratio);
     void setAuxiliaryRenderFlag(bool on);
 
+    // Whether the update would return at once, having read nothing that changed since it
+    // last ran (see updateGate): a loop over many entities may skip the call. Always false
+    // for an entity whose update does not open the gate.
+    bool updateSettled() const { return updateGate.settled(); }
+    // Asks the processor for what updateSettled reads, a few entities ahead of a loop.
+    void prefetchUpdateState() const { updateGate.prefetch(); }
+
     // The kind bits (EType), as given to the constructor; owners may rewrite them.
     std::uint32_t kind;
+
+protected:
+    // For updates made only of property reads (the model elements'): the outermost override
+    // (the most derived class's) opens it first and returns when it says the update need
+    // not run, so that an idle frame reads one flag per entity instead of every property
+    // the update reads.
+    //     const utilities::ReadGate::Scope gate(updateGate);
+    //     if (!gate.runs()) return;
+    utilities::ReadGate updateGate;
 
 private:
     friend class SubEntity;
