@@ -10,8 +10,9 @@
 // - lights and material parameters forwarded to every sub-entity;
 // - the box of its sub-entities, and the per-frame update that places their renderables.
 //
-// Sub-entities are kept in a map by name; every operation that visits them all does so in
-// ascending byte order of the names. Names are unique within an entity.
+// Sub-entities are kept in an array sorted by name (SubEntityMap); every operation that
+// visits them all does so in ascending byte order of the names. Names are unique within an
+// entity.
 //
 // Lifecycle: the most derived class calls this constructor with its kind, creates its
 // sub-entities, then attaches itself to a scene node. Its owner (storey node, site, scene
@@ -20,11 +21,11 @@
 // leaves its node if still attached. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Core/Entities/SubEntityMap.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/SceneGraph/MovableObject.h"
 #include "Math/AABB3.h"
@@ -73,7 +74,7 @@ public:
         eStateDropTarget = 0x4,
     };
 
-    using SubEntityMap = std::map<std::string, SubEntity*>;
+    using SubEntityMap = core::SubEntityMap;
     using MaterialPtr = std::shared_ptr<engine3D::Material>;
 
     explicit Entity(std::uint32_t kind);
