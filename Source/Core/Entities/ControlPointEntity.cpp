@@ -197,6 +197,8 @@ bool ControlPointEntity::isVisible() {
 
 void ControlPointEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed,
                                                            float spare) {
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     visibleBinding.get();
     positionBinding.get();
     snapLineXSubEntitiesDirtyBinding.get();

@@ -58,6 +58,8 @@ bool ElementEntity::isSelected() {
 }
 
 void ElementEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     selectedDirty.get();
     Entity::updateApplicationEditionModeState(mode, elapsed, spare);
 }

@@ -149,7 +149,7 @@ SubEntity* Entity::createSubEntity(const std::string& name) {
     VMR_ASSERT(it == mSubEntities.end(), it->second, "Entity::createSubEntity: a second part named \"%s\"",
                name.c_str());
     auto* subEntity = new SubEntity(name, this);
-    mSubEntities.emplace(name, subEntity);
+    mSubEntities.insert(name, subEntity);
     partsChanged();
     return subEntity;
 }

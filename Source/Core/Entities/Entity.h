@@ -10,8 +10,9 @@
 // - lights and material parameters forwarded to every sub-entity;
 // - the box of its sub-entities, and the per-frame update that places their renderables.
 //
-// Sub-entities are kept in a map by name; every operation that visits them all does so in
-// ascending byte order of the names. Names are unique within an entity.
+// Sub-entities are kept in an array sorted by name (SubEntityMap); every operation that
+// visits them all does so in ascending byte order of the names. Names are unique within an
+// entity.
 //
 // Lifecycle: the most derived class calls this constructor with its kind, creates its
 // sub-entities, then attaches itself to a scene node. Its owner (storey node, site, scene
@@ -20,11 +21,11 @@
 // leaves its node if still attached. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Core/Entities/SubEntityMap.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/SceneGraph/MovableObject.h"
 #include "Math/AABB3.h"
@@ -32,6 +33,7 @@
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
+#include "Utilities/ReadGate.h"
 
 namespace engine3D {
 class GUILocatedEvent;
@@ -72,7 +74,7 @@ public:
         eStateDropTarget = 0x4,
     };
 
-    using SubEntityMap = std::map<std::string, SubEntity*>;
+    using SubEntityMap = core::SubEntityMap;
     using MaterialPtr = std::shared_ptr<engine3D::Material>;
 
     explicit Entity(std::uint32_t kind);
@@ -170,8 +172,24 @@ public:
     void setSunLightAmbientRatio(float ratio);
     void setAuxiliaryRenderFlag(bool on);
 
+    // Whether the update would return at once, having read nothing that changed since it
+    // last ran (see updateGate): a loop over many entities may skip the call. Always false
+    // for an entity whose update does not open the gate.
+    bool updateSettled() const { return updateGate.settled(); }
+    // Asks the processor for what updateSettled reads, a few entities ahead of a loop.
+    void prefetchUpdateState() const { updateGate.prefetch(); }
+
     // The kind bits (EType), as given to the constructor; owners may rewrite them.
     std::uint32_t kind;
+
+protected:
+    // For updates made only of property reads (the model elements'): the outermost override
+    // (the most derived class's) opens it first and returns when it says the update need
+    // not run, so that an idle frame reads one flag per entity instead of every property
+    // the update reads.
+    //     const utilities::ReadGate::Scope gate(updateGate);
+    //     if (!gate.runs()) return;
+    utilities::ReadGate updateGate;
 
 private:
     friend class SubEntity;

@@ -96,6 +96,8 @@ void setHighlighted(engine3D::Material& material, bool on) {
 } // namespace
 
 void ObjectEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     const utilities::Profiler::Scope scope("ObjectEntity::updateApplicationEditionModeState");
     assignedLightBinding.get();
     materialNamesBinding.get();

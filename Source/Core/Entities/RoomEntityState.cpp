@@ -139,6 +139,8 @@ std::string RoomEntity::defaultName(bool terrain) {
 }
 
 void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     const utilities::Profiler::Scope scope("RoomEntity::updateApplicationEditionModeState");
     assignedLight.get();
     editionModeState.get();

@@ -284,6 +284,8 @@ std::uint32_t WallEntity::gripSceneNodeDirtyBinding() {
 }
 
 void WallEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     const utilities::Profiler::Scope scope("WallEntity::updateApplicationEditionModeState");
     assignedLight.get();
     gripSceneNodeDirty.get();

@@ -104,6 +104,8 @@ bool WireEntity::dragEntered(SubEntity*, const math::Vector3<float>&, const Mate
 }
 
 void WireEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     lineEntityDirtyBinding.get();
     renderingStateDirtyBinding.get();
     ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);

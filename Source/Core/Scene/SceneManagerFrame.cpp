@@ -28,11 +28,17 @@ namespace core {
 
 namespace {
 
-// By index: an update may register entities behind the one it runs on.
+// By index: an update may register entities behind the one it runs on. An entity whose
+// update read nothing that changed is not called, and its state is fetched a few entities
+// ahead, so that an idle frame over a large house waits on memory as little as a small one.
 template <typename E>
 void updateAll(const std::vector<E*>& entities, EEditionModeState mode, float elapsed, float extra) {
-    for (std::size_t i = 0; i < entities.size(); ++i)
-        entities[i]->updateApplicationEditionModeState(mode, elapsed, extra);
+    constexpr std::size_t kAhead = 24;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (i + kAhead < entities.size()) entities[i + kAhead]->prefetchUpdateState();
+        if (!entities[i]->updateSettled())
+            entities[i]->updateApplicationEditionModeState(mode, elapsed, extra);
+    }
 }
 
 bool isThreeDimensional(EEditionModeState mode) {
