@@ -73,6 +73,41 @@ public:
     // Tells the listener forceUpdateProjectList, twice.
     void notifyCloudDataChanged();
 
+    // ---- Names (ProjectManagerNames.cpp) ----
+    // The ten characters no project or folder name may hold, the NUL last.
+    static const std::string& forbiddenCharacters();
+    // The package path of the name in the folder (relative to the projects root, "" for
+    // the root itself).
+    std::string packagePath(const std::string& folder, const std::string& name) const;
+    // Repairs a name that comes from elsewhere: every forbidden character becomes "_", a
+    // name over 200 bytes keeps its first 150 (without splitting a UTF-8 character), and
+    // then the first free name and its package path (makeUniqueProjectPath). Never fails.
+    void makeValidProjectName(const std::string& folder, std::string& name, std::string& path) const;
+    // The first of name, "name ( 1 )", "name ( 2 )", ... whose package path in the folder
+    // is free, and that path.
+    void makeUniqueProjectPath(const std::string& folder, std::string& name, std::string& path) const;
+
+    // ---- Cloud bookkeeping (ProjectManagerCloud.cpp) ----
+    // What the cloud layer found that needs the user's answer, in the order reported;
+    // memory only. The four conflict lists are parallel.
+    const std::vector<std::string>& cloudDeletedProjects() const { return mCloudDeleted; }
+    const std::vector<std::string>& cloudConflictProjects() const { return mConflictProjects; }
+    const std::vector<std::string>& cloudConflictDeviceNames() const { return mConflictDevices; }
+    const std::vector<std::string>& cloudConflictLocalDates() const { return mConflictLocalDates; }
+    const std::vector<std::string>& cloudConflictCloudDates() const { return mConflictCloudDates; }
+    // Appends the UUID unless present, then tells cloudDeleteProjectsUpdated either way.
+    void addCloudDeletedProject(const std::string& uuid);
+    // Replaces the cloud-deleted list, then tells cloudDeleteProjectsUpdated.
+    void shiftDeletedProjectCloudArrays(const std::vector<std::string>& uuids);
+    // A conflict already listed (by UUID) changes nothing and tells nobody; otherwise the
+    // four values are appended and the four conflict operations told in order.
+    void addCloudConflict(const std::string& uuid, const std::string& deviceName,
+                          const std::string& cloudDate, const std::string& localDate);
+    // Drops the first conflict (empty lists stay empty), then tells the four operations.
+    void shiftCloudArrays();
+    // Uploads the open project with the conflict test, when it may be saved.
+    void saveCurrentProjectToCloud();
+
 private:
     static inline ProjectManager* sInstance = nullptr;
 
@@ -81,6 +116,11 @@ private:
     // Records displaced by a later registration under their path: kept alive, since
     // callers (and the open project) may still hold them.
     std::vector<std::unique_ptr<Project>> mDisplaced;
+    std::vector<std::string> mCloudDeleted;
+    std::vector<std::string> mConflictProjects;
+    std::vector<std::string> mConflictDevices;
+    std::vector<std::string> mConflictLocalDates;
+    std::vector<std::string> mConflictCloudDates;
     ProjectManagerListener* mListener = nullptr;
     ProjectHost* mHost = nullptr;
 

@@ -22,10 +22,16 @@
 
 namespace project_test {
 
-// A facade whose application-support folder is the test's folder.
+// A facade whose application-support folder is the test's folder, and which records the
+// uploads asked of the cloud.
 class ProjectsFacade : public velmora_test::RecordingFacade {
 public:
     explicit ProjectsFacade(const std::string& folder) { backupPath_ = folder; }
+    void iCloudUploadProject(const std::string& uuid, bool testConflict) override {
+        uploads.push_back({uuid, testConflict});
+    }
+
+    std::vector<std::pair<std::string, bool>> uploads;
 
 protected:
     void computeBackupPath() override {}
@@ -60,6 +66,21 @@ public:
         calls.push_back("directoryAdded " + folder);
     }
     void forceUpdateProjectList(core::ProjectManager*) override { calls.push_back("forceUpdateProjectList"); }
+    void cloudDeleteProjectsUpdated(core::ProjectManager*) override {
+        calls.push_back("cloudDeleteProjectsUpdated");
+    }
+    void cloudConflictProjectsUpdated(core::ProjectManager*) override {
+        calls.push_back("cloudConflictProjectsUpdated");
+    }
+    void cloudConflictDeviceNamesUpdated(core::ProjectManager*) override {
+        calls.push_back("cloudConflictDeviceNamesUpdated");
+    }
+    void cloudConflictLocalDatesUpdated(core::ProjectManager*) override {
+        calls.push_back("cloudConflictLocalDatesUpdated");
+    }
+    void cloudConflictCloudDatesUpdated(core::ProjectManager*) override {
+        calls.push_back("cloudConflictCloudDatesUpdated");
+    }
 
     std::vector<std::string> calls;
 };
