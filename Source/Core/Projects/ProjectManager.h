@@ -62,6 +62,20 @@ public:
     bool hasCurrentProject();
     int getCurrentProjectIndex();
 
+    // ---- The current project (ProjectManagerCurrent.cpp) ----
+    // Opens the project: true when it is (or already was) the current project. Refused
+    // while a command group is open; a failed load leaves no project current.
+    bool setCurrentProject(Project* project);
+    bool setCurrentProjectByIndex(int index);
+    // Saves (where permitted) and unloads the open project, if any; the listener is not told.
+    void closeCurrentProject();
+    // The open project's meta data (where permitted); false when none is open.
+    bool saveCurrentProject();
+    // The open project's whole package, without asking permission; false when none is open.
+    bool saveCurrentProjectAsVMRA();
+    // Lets the application write the new-project template, then sets isReady.
+    bool createEmptyProjectTemplate();
+
     // ---- Registration ----
     // Takes the record, places it under `path` (addProjectEntry), adds its folder to the
     // folders (telling directoryAdded) and tells projectAdded.
@@ -110,6 +124,10 @@ public:
 
 private:
     static inline ProjectManager* sInstance = nullptr;
+
+    // Steps 5 to 10 of an opening, once the record is known; `told` is what the listener
+    // hears on success.
+    bool open(Project* project, int told);
 
     std::map<std::string, std::unique_ptr<Project>> mProjects;
     std::set<std::string> mFolders;

@@ -37,8 +37,8 @@ protected:
     void computeBackupPath() override {}
 };
 
-// The application's side: the save rule (no project, a tutorial project: no) and the
-// trophy values reported.
+// The application's side: the save rule (no project, a tutorial project: no), the trophy
+// values reported, and every other call as one line.
 class RecordingHost : public core::ProjectHost {
 public:
     bool canSaveProject(const core::Project* project) override {
@@ -47,6 +47,25 @@ public:
     void setTrophyValue(const std::string& id, std::int32_t value) override {
         trophies.push_back({id, value});
     }
+    bool hasCommandGroup() override { return commandGroupOpen; }
+    void resetBrowser() override { calls.push_back("resetBrowser"); }
+    bool loadProject(core::Project& project) override {
+        calls.push_back("loadProject " + project.name.get());
+        return loadSucceeds;
+    }
+    void closeProject() override { calls.push_back("closeProject"); }
+    bool createEmptyProjectTemplate() override {
+        calls.push_back("createEmptyProjectTemplate");
+        return true;
+    }
+    void setProjectIndexToLoadAtStart(int index) override {
+        calls.push_back("setProjectIndexToLoadAtStart " + std::to_string(index));
+    }
+    void saveSettings() override { calls.push_back("saveSettings"); }
+
+    bool commandGroupOpen = false;
+    bool loadSucceeds = true;
+    std::vector<std::string> calls;
 
     struct Trophy {
         std::string id;
@@ -66,6 +85,10 @@ public:
         calls.push_back("directoryAdded " + folder);
     }
     void forceUpdateProjectList(core::ProjectManager*) override { calls.push_back("forceUpdateProjectList"); }
+    void currentProjectHasChanged(core::ProjectManager*, int result) override {
+        calls.push_back("currentProjectHasChanged " + std::to_string(result));
+    }
+    void dataChangedIndex(const std::string& path) override { calls.push_back("dataChangedIndex " + path); }
     void cloudDeleteProjectsUpdated(core::ProjectManager*) override {
         calls.push_back("cloudDeleteProjectsUpdated");
     }
