@@ -36,6 +36,12 @@ public:
     // one more save of the settings.
     virtual void setProjectIndexToLoadAtStart(int index) = 0;
     virtual void saveSettings() = 0;
+
+    // ---- Start-up ----
+    // True on the first launch: no settings file was read at start.
+    virtual bool isFirstLaunch() = 0;
+    // The product's name ("Velmora 3D"), which names the earlier projects folder.
+    virtual std::string productName() = 0;
 };
 
 } // namespace core

@@ -45,6 +45,14 @@ public:
     std::string getImportedTexturesPath() const;
     std::string getImportedMaterialsPath() const;
 
+    // ---- Start-up (ProjectManagerStartup.cpp) ----
+    // Prepares and scans the projects folder: moves it from its earlier location, copies
+    // and marks the default projects on the first launch, converts older layouts, repairs
+    // over-long package names, restores the backups of interrupted saves, registers every
+    // package whose meta data reads (a UUID met twice is renewed), and leaves no project
+    // current. Failures are logged and do not stop it.
+    void init();
+
     // ---- Look-ups, all in path order ----
     std::vector<Project*> getProjects() const;
     const std::set<std::string>& getFolders() const { return mFolders; }
@@ -124,6 +132,13 @@ public:
 
 private:
     static inline ProjectManager* sInstance = nullptr;
+
+    // The steps of init.
+    void moveEarlierProjects(const std::string& root);
+    void copyDefaultProjects(const std::string& root);
+    void convertOlderLayouts(const std::string& root);
+    void repairLongNames(const std::string& root);
+    void scan(const std::string& root);
 
     // Steps 5 to 10 of an opening, once the record is known; `told` is what the listener
     // hears on success.

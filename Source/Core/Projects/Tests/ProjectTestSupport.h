@@ -27,6 +27,7 @@ namespace project_test {
 class ProjectsFacade : public velmora_test::RecordingFacade {
 public:
     explicit ProjectsFacade(const std::string& folder) { backupPath_ = folder; }
+    void setResourceFolder(const std::string& folder) { resourcePath_ = folder; }
     void iCloudUploadProject(const std::string& uuid, bool testConflict) override {
         uploads.push_back({uuid, testConflict});
     }
@@ -62,6 +63,10 @@ public:
         calls.push_back("setProjectIndexToLoadAtStart " + std::to_string(index));
     }
     void saveSettings() override { calls.push_back("saveSettings"); }
+    bool isFirstLaunch() override { return firstLaunch; }
+    std::string productName() override { return "Velmora 3D"; }
+
+    bool firstLaunch = false;
 
     bool commandGroupOpen = false;
     bool loadSucceeds = true;
