@@ -1,6 +1,9 @@
 // The project manager's registry: paths, look-ups and registration of records.
 #include "Core/Projects/ProjectManager.h"
 
+#include "Core/Catalogue/CatalogueImportedTextures.h"
+#include "Core/Scene/EditorProjects.h"
+
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManagerListener.h"
 #include "Platform/PlatformSpecifications.h"
@@ -9,10 +12,14 @@ namespace core {
 
 ProjectManager::ProjectManager() {
     sInstance = this;
+    registerServices();
 }
 
 ProjectManager::~ProjectManager() {
     currentProject.set(nullptr);
+    // The services unregister themselves as they go.
+    mEditorProjects.reset();
+    mImportedTextures.reset();
     if (sInstance == this) sInstance = nullptr;
 }
 

@@ -6,7 +6,9 @@
 //
 // Created once by the application; the constructor makes it the process-wide instance
 // (getInstance) and the destructor clears it. The application sets itself as the host
-// (ProjectHost: the save permission, trophies). Main thread only.
+// (ProjectHost: the save permission, trophies). While it lives it answers the scene's and
+// the catalogue's questions about the open project and the imported folders
+// (EditorProjects, CatalogueImportedTextures). Main thread only.
 
 #include <map>
 #include <memory>
@@ -19,6 +21,8 @@
 
 namespace core {
 
+class CatalogueImportedTextures;
+class EditorProjects;
 class Project;
 class ProjectHost;
 class ProjectManagerListener;
@@ -133,6 +137,8 @@ public:
 private:
     static inline ProjectManager* sInstance = nullptr;
 
+    // Makes and registers the services (ProjectManagerServices.cpp).
+    void registerServices();
     // The steps of init.
     void moveEarlierProjects(const std::string& root);
     void copyDefaultProjects(const std::string& root);
@@ -149,6 +155,10 @@ private:
     // Records displaced by a later registration under their path: kept alive, since
     // callers (and the open project) may still hold them.
     std::vector<std::unique_ptr<Project>> mDisplaced;
+    // What the scene, the tools and the catalogue ask of the projects, registered while the
+    // manager lives (ProjectManagerServices.cpp).
+    std::unique_ptr<EditorProjects> mEditorProjects;
+    std::unique_ptr<CatalogueImportedTextures> mImportedTextures;
     std::vector<std::string> mCloudDeleted;
     std::vector<std::string> mConflictProjects;
     std::vector<std::string> mConflictDevices;

@@ -1,6 +1,8 @@
 // The project manager's registry: placing records under their paths, the name that follows
 // the file name, the folders and what the listener hears, and the look-ups in path order.
+#include "Core/Catalogue/CatalogueImportedTextures.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
+#include "Core/Scene/EditorProjects.h"
 
 namespace {
 
@@ -171,6 +173,31 @@ TEST(ProjectManager, ADefaultProjectLosesItsCommunityIdentity) {
     EXPECT_EQ(stored.gallery_id() + stored.gallery_original_project_id() + stored.gallery_owner_id() +
                   stored.gallery_creator_id(),
               "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProjectManager, AnswersTheSceneAndTheCatalogueWhileItLives) {
+    {
+        ProjectsWorld world;
+        core::EditorProjects* projects = core::EditorProjects::getInstance();
+        ASSERT_NE(projects, nullptr);
+        EXPECT_EQ(projects->currentProject(), nullptr);
+        EXPECT_EQ(projects->currentProjectPath(), "");
+        Project* project = world.registerPackage("Kitchen/Tuto.vmra", minimalMeta("Tuto"));
+        project->setIsTutoProject(true);
+        world.manager.currentProject.set(project);
+        EXPECT_EQ(projects->currentProject(), project);
+        EXPECT_EQ(projects->currentProjectPath(), world.at("Kitchen/Tuto.vmra"));
+        EXPECT_TRUE(projects->isTutorialProject());
+        EXPECT_EQ(projects->importedMaterialsPath(), world.manager.getImportedMaterialsPath());
+        EXPECT_EQ(core::CatalogueImportedTextures::getInstance()->getImportedTexturesPath(),
+                  world.folder.path() + "/projects/../ImportedTextures");
+    }
+    EXPECT_EQ(core::EditorProjects::getInstance(), nullptr);
+    EXPECT_EQ(core::CatalogueImportedTextures::getInstance(), nullptr);
 }
 
 } // namespace
