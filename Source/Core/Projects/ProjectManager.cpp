@@ -3,6 +3,7 @@
 
 #include "Core/Catalogue/CatalogueImportedTextures.h"
 #include "Core/Scene/EditorProjects.h"
+#include "Engine3D/Materials/ProjectFolders.h"
 
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManagerListener.h"
@@ -20,6 +21,7 @@ ProjectManager::~ProjectManager() {
     // The services unregister themselves as they go.
     mEditorProjects.reset();
     mImportedTextures.reset();
+    mProjectFolders.reset();
     if (sInstance == this) sInstance = nullptr;
 }
 

@@ -8,7 +8,7 @@
 // (getInstance) and the destructor clears it. The application sets itself as the host
 // (ProjectHost: the save permission, trophies). While it lives it answers the scene's and
 // the catalogue's questions about the open project and the imported folders
-// (EditorProjects, CatalogueImportedTextures). Main thread only.
+// (EditorProjects, CatalogueImportedTextures) and the engine's materials (ProjectFolders). Main thread only.
 
 #include <map>
 #include <memory>
@@ -18,6 +18,10 @@
 
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
+
+namespace engine3D {
+class ProjectFolders;
+}
 
 namespace core {
 
@@ -159,6 +163,7 @@ private:
     // manager lives (ProjectManagerServices.cpp).
     std::unique_ptr<EditorProjects> mEditorProjects;
     std::unique_ptr<CatalogueImportedTextures> mImportedTextures;
+    std::unique_ptr<engine3D::ProjectFolders> mProjectFolders;
     std::vector<std::string> mCloudDeleted;
     std::vector<std::string> mConflictProjects;
     std::vector<std::string> mConflictDevices;

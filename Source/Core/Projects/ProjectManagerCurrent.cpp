@@ -3,6 +3,7 @@
 #include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerListener.h"
+#include "Engine3D/Materials/MaterialManager.h"
 #include "Platform/Logger.h"
 
 namespace core {
@@ -50,8 +51,11 @@ bool ProjectManager::open(Project* project, int told) {
 }
 
 void ProjectManager::closeCurrentProject() {
-    if (currentProject.get() == nullptr) return;
+    Project* project = currentProject.get();
+    if (project == nullptr) return;
     if (mHost != nullptr) mHost->closeProject();
+    // The materials read from the closed package must not stand in for another's.
+    engine3D::MaterialManager::instance().forgetPackage(getProjectPath(project));
     currentProject.set(nullptr);
 }
 

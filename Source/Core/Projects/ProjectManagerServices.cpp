@@ -1,10 +1,12 @@
 // What the project manager answers for the layers beside it: the scene and the tools ask
 // for the open project and the imported folders (EditorProjects), the catalogue for the
-// imported textures' folder (CatalogueImportedTextures).
+// imported textures' folder (CatalogueImportedTextures), the engine's materials for the
+// imported folders and the open package (ProjectFolders).
 #include "Core/Catalogue/CatalogueImportedTextures.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/EditorProjects.h"
+#include "Engine3D/Materials/ProjectFolders.h"
 
 namespace core {
 
@@ -42,6 +44,25 @@ private:
     ProjectManager& mManager;
 };
 
+class ManagerProjectFolders : public engine3D::ProjectFolders {
+public:
+    explicit ManagerProjectFolders(ProjectManager& manager) : mManager(manager) {}
+    ~ManagerProjectFolders() override {
+        if (ProjectFolders::getInstance() == this) ProjectFolders::setInstance(nullptr);
+    }
+
+    std::string getImportedTexturesPath() const override { return mManager.getImportedTexturesPath(); }
+    std::string getImportedMaterialsPath() const override { return mManager.getImportedMaterialsPath(); }
+    std::optional<std::string> getCurrentPackagePath() const override {
+        Project* project = mManager.getCurrentProject();
+        if (project == nullptr) return std::nullopt;
+        return mManager.getProjectPath(project);
+    }
+
+private:
+    ProjectManager& mManager;
+};
+
 } // namespace
 
 void ProjectManager::registerServices() {
@@ -49,6 +70,8 @@ void ProjectManager::registerServices() {
     EditorProjects::setInstance(mEditorProjects.get());
     mImportedTextures = std::make_unique<ManagerImportedTextures>(*this);
     CatalogueImportedTextures::setInstance(mImportedTextures.get());
+    mProjectFolders = std::make_unique<ManagerProjectFolders>(*this);
+    engine3D::ProjectFolders::setInstance(mProjectFolders.get());
 }
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include "Core/Catalogue/CatalogueImportedTextures.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
 #include "Core/Scene/EditorProjects.h"
+#include "Engine3D/Materials/ProjectFolders.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST(ProjectManager, ADefaultProjectLosesItsCommunityIdentity) {
 
 namespace {
 
-TEST(ProjectManager, AnswersTheSceneAndTheCatalogueWhileItLives) {
+TEST(ProjectManager, AnswersTheSceneTheCatalogueAndTheMaterialsWhileItLives) {
     {
         ProjectsWorld world;
         core::EditorProjects* projects = core::EditorProjects::getInstance();
@@ -195,7 +196,15 @@ TEST(ProjectManager, AnswersTheSceneAndTheCatalogueWhileItLives) {
         EXPECT_EQ(projects->importedMaterialsPath(), world.manager.getImportedMaterialsPath());
         EXPECT_EQ(core::CatalogueImportedTextures::getInstance()->getImportedTexturesPath(),
                   world.folder.path() + "/projects/../ImportedTextures");
+        engine3D::ProjectFolders* folders = engine3D::ProjectFolders::getInstance();
+        ASSERT_NE(folders, nullptr);
+        EXPECT_EQ(folders->getCurrentPackagePath(),
+                  std::optional<std::string>(world.at("Kitchen/Tuto.vmra")));
+        EXPECT_EQ(folders->getImportedMaterialsPath(), world.manager.getImportedMaterialsPath());
+        world.manager.currentProject.set(nullptr);
+        EXPECT_EQ(folders->getCurrentPackagePath(), std::nullopt);
     }
+    EXPECT_EQ(engine3D::ProjectFolders::getInstance(), nullptr);
     EXPECT_EQ(core::EditorProjects::getInstance(), nullptr);
     EXPECT_EQ(core::CatalogueImportedTextures::getInstance(), nullptr);
 }
