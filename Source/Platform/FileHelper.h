@@ -173,6 +173,45 @@ public:
     static bool addFolderToArchive(const std::string& archive, const std::string& folder,
                                    const std::vector<std::string>& skip);
 
+    // --- Limits of archives from elsewhere ---
+    // Packages that come from outside (imports, downloads, cloud copies) may be built to
+    // exhaust memory or disk once inflated. checkArchiveLimits reads only the central
+    // directory (nothing is inflated) and names the first of these limits exceeded.
+    static constexpr uint64_t kMaxArchiveEntries = 10000;
+    static constexpr uint64_t kMaxArchiveTotalSize = 1024ull * 1024 * 1024; // stated, all entries
+    // An entry stating more than kRatioCheckedAbove bytes may state at most
+    // kMaxCompressionRatio times its compressed size (small entries of zeros or blanks
+    // legitimately deflate further).
+    static constexpr uint64_t kRatioCheckedAbove = 1024ull * 1024;
+    static constexpr uint64_t kMaxCompressionRatio = 200;
+
+    enum class ArchiveLimit {
+        kNone,        // within every limit
+        kUnreadable,  // missing, or not an archive: the readers report it
+        kEntryCount,  // more than kMaxArchiveEntries entries
+        kEntrySize,   // an entry states more than kMaxArchiveEntrySize
+        kTotalSize,   // the entries state more than kMaxArchiveTotalSize in all
+        kCompression, // an entry states more than kMaxCompressionRatio times its compressed size
+    };
+    struct ArchiveLimitCheck {
+        ArchiveLimit exceeded = ArchiveLimit::kNone;
+        // The limit and what passed it, for a log line ("" within the limits).
+        std::string description;
+        bool withinLimits() const { return exceeded == ArchiveLimit::kNone; }
+    };
+    // Checks the entries in index order, stopping at the first limit exceeded. Logs nothing.
+    static ArchiveLimitCheck checkArchiveLimits(const std::string& archive);
+
+    // --- Durability ---
+    // Flushes a file's bytes to the disk (fsync). False, with an ERROR line, when the
+    // file cannot be opened or flushed.
+    static bool syncFile(const std::string& path);
+    // Flushes a folder's entries (creations, renames, removals) to the disk.
+    static bool syncFolder(const std::string& folder);
+    // Gives the source file a second name (a hard link), or copies it where the file
+    // system refuses links. An existing target makes it fail. Logs its failure at ERROR.
+    static bool linkOrCopyFile(const std::string& source, const std::string& target);
+
     // Removes the temporary files that a process of this program killed while writing
     // the archive left beside it (".<archive's name>.velmora-tmp-XXXXXX"), and no other
     // file; returns how many were removed. Archive writes call it before they start.

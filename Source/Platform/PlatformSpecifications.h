@@ -152,6 +152,16 @@ public:
     // The queue through which other threads hand work to the main thread.
     MainThreadQueue& getMainThreadQueue();
 
+    // ---- Cloud storage of projects ----
+    // Stand-ins that do nothing (false) until the cloud mirror serves them: the upload of
+    // a project's package (by its UUID; with the conflict test, a newer cloud copy is
+    // reported as a conflict and not overwritten), the deletion of its cloud copy, the
+    // refresh of the projects from the cloud, and whether an upload is running.
+    virtual void iCloudUploadProject(const std::string& /*uuid*/, bool /*testConflict*/) {}
+    virtual void iCloudDeleteProject(const std::string& /*uuid*/) {}
+    virtual void iCloudUpdateProjects() {}
+    virtual bool isSavingToCloud() { return false; }
+
     // Change member of simulatedDeviceType (nothing to do).
     void emptySlot() {}
     utilities::BasicProperty<SimulatedDeviceType, PlatformSpecifications, &PlatformSpecifications::emptySlot>

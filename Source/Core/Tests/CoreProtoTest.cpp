@@ -88,6 +88,7 @@ TEST(CoreProto, SchemaMatchesStoredContract) {
                  {14, "gallery_creator_id", kOptional, kString},
                  {15, "working_time", kOptional, kUInt64},
                  {16, "contributors", kOptional, kString},
+                 {17, "is_free_project", kOptional, kBool},
                  {18, "is_default_project", kOptional, kBool},
                  {19, "camera_mode", kOptional, kString},
                  {20, "rooms_number", kOptional, kInt32},

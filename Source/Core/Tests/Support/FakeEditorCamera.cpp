@@ -54,6 +54,11 @@ namespace velmora_test {
 void FakeEditorCamera::save(proto::core::CameraManager& message) {
     message.set_perspective_camera_state(perspectiveCameraState.mutableValue());
     message.set_ortho_zoom(storedOrthoZoom);
+    // The remaining required fields, so that the scene state is a whole message.
+    message.set_perspective_yaw(0.0f);
+    message.set_orbit_pitch(0.0f);
+    message.set_orbit_distance(0.0f);
+    message.set_fps_pitch(0.0f);
 }
 
 void FakeEditorCamera::load(const proto::core::CameraManager& message) {

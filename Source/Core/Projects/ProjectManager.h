@@ -1,0 +1,183 @@
+#pragma once
+// The single owner of the project records: the map from package path to record (its
+// byte order of paths is the order of every index, list and search of the projects), the
+// known sub-folders of the projects root, the open project, and the one listener (the
+// bridge) told of every change.
+//
+// Created once by the application; the constructor makes it the process-wide instance
+// (getInstance) and the destructor clears it. The application sets itself as the host
+// (ProjectHost: the save permission, trophies). While it lives it answers the scene's and
+// the catalogue's questions about the open project and the imported folders
+// (EditorProjects, CatalogueImportedTextures) and the engine's materials (ProjectFolders). Main thread only.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Utilities/BasicProperty.h"
+#include "Utilities/IProperty.h"
+
+namespace engine3D {
+class ProjectFolders;
+}
+
+namespace core {
+
+class CatalogueImportedTextures;
+class EditorProjects;
+class Project;
+class ProjectHost;
+class ProjectManagerListener;
+
+class ProjectManager : public utilities::PropertyOwner {
+public:
+    ProjectManager();
+    ~ProjectManager();
+    ProjectManager(const ProjectManager&) = delete;
+    ProjectManager& operator=(const ProjectManager&) = delete;
+
+    // The instance; null before construction and after destruction.
+    static ProjectManager* getInstance() { return sInstance; }
+
+    // Null clears. Neither is owned.
+    void setListener(ProjectManagerListener* listener) { mListener = listener; }
+    ProjectManagerListener* getListener() const { return mListener; }
+    void setHost(ProjectHost* host) { mHost = host; }
+    ProjectHost* getHost() const { return mHost; }
+
+    // The application-support folder + "/projects", and beside it the imported textures
+    // and their materials.
+    std::string getProjectsPath() const;
+    std::string getImportedTexturesPath() const;
+    std::string getImportedMaterialsPath() const;
+
+    // ---- Start-up (ProjectManagerStartup.cpp) ----
+    // Prepares and scans the projects folder: moves it from its earlier location, copies
+    // and marks the default projects on the first launch, converts older layouts, repairs
+    // over-long package names, restores the backups of interrupted saves, registers every
+    // package whose meta data reads (a UUID met twice is renewed), and leaves no project
+    // current. Failures are logged and do not stop it.
+    void init();
+
+    // ---- Look-ups, all in path order ----
+    std::vector<Project*> getProjects() const;
+    const std::set<std::string>& getFolders() const { return mFolders; }
+    // Null past the end (or below 0).
+    Project* getProjectByIndex(int index) const;
+    // The first record whose UUID is `uuid` ("" finds the first without one), or null.
+    Project* getProjectByUUID(const std::string& uuid) const;
+    Project* getProjectByPath(const std::string& path) const;
+    // The path under which the record is held, or "".
+    std::string getProjectPath(const Project* project) const;
+    // The record's index, compared by identity; -1 when it is not held.
+    int getProjectIndex(const Project* project) const;
+    // Read through the property: bindings depend on the open project.
+    Project* getCurrentProject();
+    bool hasCurrentProject();
+    int getCurrentProjectIndex();
+
+    // ---- The current project (ProjectManagerCurrent.cpp) ----
+    // Opens the project: true when it is (or already was) the current project. Refused
+    // while a command group is open; a failed load leaves no project current.
+    bool setCurrentProject(Project* project);
+    bool setCurrentProjectByIndex(int index);
+    // Saves (where permitted) and unloads the open project, if any; the listener is not told.
+    void closeCurrentProject();
+    // The open project's meta data (where permitted); false when none is open.
+    bool saveCurrentProject();
+    // The open project's whole package, without asking permission; false when none is open.
+    bool saveCurrentProjectAsVMRA();
+    // Lets the application write the new-project template, then sets isReady.
+    bool createEmptyProjectTemplate();
+
+    // ---- Registration ----
+    // Takes the record, places it under `path` (addProjectEntry), adds its folder to the
+    // folders (telling directoryAdded) and tells projectAdded.
+    void registerProject(const std::string& path, std::unique_ptr<Project> project);
+    // Places the record under `path`, replacing whatever was held there, and makes its
+    // name follow the file name (a changed name is saved with force). Tells no listener.
+    void addProjectEntry(const std::string& path, std::unique_ptr<Project> project);
+
+    // Tells the listener forceUpdateProjectList, twice.
+    void notifyCloudDataChanged();
+
+    // ---- Names (ProjectManagerNames.cpp) ----
+    // The ten characters no project or folder name may hold, the NUL last.
+    static const std::string& forbiddenCharacters();
+    // The package path of the name in the folder (relative to the projects root, "" for
+    // the root itself).
+    std::string packagePath(const std::string& folder, const std::string& name) const;
+    // Repairs a name that comes from elsewhere: every forbidden character becomes "_", a
+    // name over 200 bytes keeps its first 150 (without splitting a UTF-8 character), and
+    // then the first free name and its package path (makeUniqueProjectPath). Never fails.
+    void makeValidProjectName(const std::string& folder, std::string& name, std::string& path) const;
+    // The first of name, "name ( 1 )", "name ( 2 )", ... whose package path in the folder
+    // is free, and that path.
+    void makeUniqueProjectPath(const std::string& folder, std::string& name, std::string& path) const;
+
+    // ---- Cloud bookkeeping (ProjectManagerCloud.cpp) ----
+    // What the cloud layer found that needs the user's answer, in the order reported;
+    // memory only. The four conflict lists are parallel.
+    const std::vector<std::string>& cloudDeletedProjects() const { return mCloudDeleted; }
+    const std::vector<std::string>& cloudConflictProjects() const { return mConflictProjects; }
+    const std::vector<std::string>& cloudConflictDeviceNames() const { return mConflictDevices; }
+    const std::vector<std::string>& cloudConflictLocalDates() const { return mConflictLocalDates; }
+    const std::vector<std::string>& cloudConflictCloudDates() const { return mConflictCloudDates; }
+    // Appends the UUID unless present, then tells cloudDeleteProjectsUpdated either way.
+    void addCloudDeletedProject(const std::string& uuid);
+    // Replaces the cloud-deleted list, then tells cloudDeleteProjectsUpdated.
+    void shiftDeletedProjectCloudArrays(const std::vector<std::string>& uuids);
+    // A conflict already listed (by UUID) changes nothing and tells nobody; otherwise the
+    // four values are appended and the four conflict operations told in order.
+    void addCloudConflict(const std::string& uuid, const std::string& deviceName,
+                          const std::string& cloudDate, const std::string& localDate);
+    // Drops the first conflict (empty lists stay empty), then tells the four operations.
+    void shiftCloudArrays();
+    // Uploads the open project with the conflict test, when it may be saved.
+    void saveCurrentProjectToCloud();
+
+private:
+    static inline ProjectManager* sInstance = nullptr;
+
+    // Makes and registers the services (ProjectManagerServices.cpp).
+    void registerServices();
+    // The steps of init.
+    void moveEarlierProjects(const std::string& root);
+    void copyDefaultProjects(const std::string& root);
+    void convertOlderLayouts(const std::string& root);
+    void repairLongNames(const std::string& root);
+    void scan(const std::string& root);
+
+    // Steps 5 to 10 of an opening, once the record is known; `told` is what the listener
+    // hears on success.
+    bool open(Project* project, int told);
+
+    std::map<std::string, std::unique_ptr<Project>> mProjects;
+    std::set<std::string> mFolders;
+    // Records displaced by a later registration under their path: kept alive, since
+    // callers (and the open project) may still hold them.
+    std::vector<std::unique_ptr<Project>> mDisplaced;
+    // What the scene, the tools and the catalogue ask of the projects, registered while the
+    // manager lives (ProjectManagerServices.cpp).
+    std::unique_ptr<EditorProjects> mEditorProjects;
+    std::unique_ptr<CatalogueImportedTextures> mImportedTextures;
+    std::unique_ptr<engine3D::ProjectFolders> mProjectFolders;
+    std::vector<std::string> mCloudDeleted;
+    std::vector<std::string> mConflictProjects;
+    std::vector<std::string> mConflictDevices;
+    std::vector<std::string> mConflictLocalDates;
+    std::vector<std::string> mConflictCloudDates;
+    ProjectManagerListener* mListener = nullptr;
+    ProjectHost* mHost = nullptr;
+
+public:
+    // The open project, or null.
+    utilities::BasicProperty<Project*, ProjectManager, &ProjectManager::emptySlot> currentProject{this,
+                                                                                                  nullptr};
+    // Set once the new-project template has been written at start-up.
+    bool isReady = false;
+};
+
+} // namespace core

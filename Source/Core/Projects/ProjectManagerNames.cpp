@@ -1,0 +1,55 @@
+// Project names of the project manager: the forbidden characters, the repair of names that
+// come from elsewhere and the first free name in a folder.
+#include <string>
+
+#include "Core/Projects/ProjectManager.h"
+#include "Platform/FileHelper.h"
+
+namespace core {
+
+namespace {
+
+constexpr size_t kLongName = 200; // bytes; longer names are cut
+constexpr size_t kCutName = 150;
+
+// The length of the longest prefix of at most `limit` bytes that ends on a UTF-8
+// character boundary (a byte that does not continue a character follows it).
+size_t characterBoundary(const std::string& text, size_t limit) {
+    size_t end = limit;
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
+} // namespace
+
+const std::string& ProjectManager::forbiddenCharacters() {
+    // Ten characters, the NUL among them: built with its length, not from a C string.
+    static const std::string characters("\\/:*?<>|\"\0", 10);
+    return characters;
+}
+
+std::string ProjectManager::packagePath(const std::string& folder, const std::string& name) const {
+    return getProjectsPath() + "/" + (folder.empty() ? std::string() : folder + "/") + name + ".vmra";
+}
+
+void ProjectManager::makeValidProjectName(const std::string& folder, std::string& name,
+                                          std::string& path) const {
+    // A NUL is repaired too: left in place it would cut the path the file system sees,
+    // and the package would be written without its extension and never found again.
+    for (char& c : name)
+        if (forbiddenCharacters().find(c) != std::string::npos) c = '_';
+    if (name.size() > kLongName) name.resize(characterBoundary(name, kCutName));
+    makeUniqueProjectPath(folder, name, path);
+}
+
+void ProjectManager::makeUniqueProjectPath(const std::string& folder, std::string& name,
+                                           std::string& path) const {
+    const std::string requested = name;
+    path = packagePath(folder, name);
+    for (unsigned counter = 1; platform::FileHelper::exists(path); ++counter) {
+        name = requested + " ( " + std::to_string(counter) + " )";
+        path = packagePath(folder, name);
+    }
+}
+
+} // namespace core

@@ -1,0 +1,77 @@
+// The cloud bookkeeping: the deleted projects and the conflicts kept for the user's
+// answer, what the listener hears of them, and the upload of the open project.
+#include "Core/Projects/Tests/ProjectTestSupport.h"
+
+namespace {
+
+using core::Project;
+using project_test::ProjectsWorld;
+
+const std::vector<std::string> kConflictCalls = {
+    "cloudConflictProjectsUpdated", "cloudConflictDeviceNamesUpdated", "cloudConflictLocalDatesUpdated",
+    "cloudConflictCloudDatesUpdated"};
+
+std::vector<std::string> repeated(const std::vector<std::string>& calls, int times) {
+    std::vector<std::string> all;
+    for (int i = 0; i < times; ++i) all.insert(all.end(), calls.begin(), calls.end());
+    return all;
+}
+
+TEST(ProjectManager, AConflictIsListedOnceAndToldOnce) {
+    ProjectsWorld world;
+    world.manager.addCloudConflict("u1", "iPad", "cloud date", "local date");
+    world.manager.addCloudConflict("u1", "Mac", "later", "later");
+    EXPECT_EQ(world.manager.cloudConflictProjects(), std::vector<std::string>{"u1"});
+    EXPECT_EQ(world.manager.cloudConflictDeviceNames(), std::vector<std::string>{"iPad"});
+    EXPECT_EQ(world.manager.cloudConflictCloudDates(), std::vector<std::string>{"cloud date"});
+    EXPECT_EQ(world.manager.cloudConflictLocalDates(), std::vector<std::string>{"local date"});
+    EXPECT_EQ(world.listener.calls, kConflictCalls);
+}
+
+TEST(ProjectManager, ShiftingConflictsDropsTheFirstAndAlwaysTellsTheFourLists) {
+    ProjectsWorld world;
+    world.manager.shiftCloudArrays(); // empty lists stay empty
+    for (const char* id : {"1", "2", "3"})
+        world.manager.addCloudConflict(std::string("u") + id, std::string("d") + id, std::string("c") + id,
+                                       std::string("l") + id);
+    world.manager.shiftCloudArrays();
+    world.manager.shiftCloudArrays();
+    EXPECT_EQ(world.manager.cloudConflictProjects(), std::vector<std::string>{"u3"});
+    EXPECT_EQ(world.manager.cloudConflictDeviceNames(), std::vector<std::string>{"d3"});
+    EXPECT_EQ(world.manager.cloudConflictCloudDates(), std::vector<std::string>{"c3"});
+    EXPECT_EQ(world.manager.cloudConflictLocalDates(), std::vector<std::string>{"l3"});
+    EXPECT_EQ(world.listener.calls, repeated(kConflictCalls, 6));
+}
+
+TEST(ProjectManager, ADeletedProjectIsListedOnceButToldEachTime) {
+    ProjectsWorld world;
+    world.manager.addCloudDeletedProject("u1");
+    world.manager.addCloudDeletedProject("u1");
+    world.manager.addCloudDeletedProject("u2");
+    EXPECT_EQ(world.manager.cloudDeletedProjects(), (std::vector<std::string>{"u1", "u2"}));
+
+    // The bridge passes the list without its first entry.
+    world.manager.shiftDeletedProjectCloudArrays({"u2"});
+    EXPECT_EQ(world.manager.cloudDeletedProjects(), std::vector<std::string>{"u2"});
+    world.manager.shiftDeletedProjectCloudArrays(world.manager.cloudDeletedProjects());
+    EXPECT_EQ(world.manager.cloudDeletedProjects(), std::vector<std::string>{"u2"});
+    EXPECT_EQ(world.listener.calls, repeated({"cloudDeleteProjectsUpdated"}, 5));
+}
+
+TEST(ProjectManager, TheOpenProjectIsUploadedWithTheConflictTestWhenItMayBeSaved) {
+    ProjectsWorld world;
+    world.manager.saveCurrentProjectToCloud(); // no project
+    Project* project = world.registerPackage("Maison.vmra", project_test::minimalMeta("Maison"));
+    ASSERT_NE(project, nullptr);
+    project->setUuid("u-open");
+    world.manager.currentProject.set(project);
+    project->setIsTutoProject(true);
+    world.manager.saveCurrentProjectToCloud();
+    EXPECT_TRUE(world.facade.uploads.empty());
+
+    project->setIsTutoProject(false);
+    world.manager.saveCurrentProjectToCloud();
+    EXPECT_EQ(world.facade.uploads, (std::vector<std::pair<std::string, bool>>{{"u-open", true}}));
+}
+
+} // namespace
