@@ -28,6 +28,7 @@
 #include "Engine3D/Tests/MaterialTestSupport.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Image.h"
+#include "Platform/ImageDecoder.h"
 #include "Platform/ImageEncoder.h"
 #include "Platform/LogCapture.h"
 
@@ -108,6 +109,22 @@ TEST_F(PlanEntityTest, APackageWithoutThePlanEntryGivesOneErrorAndAnUntexturedQu
     writePackageWithImage();
     PlanEntity& textured = entityOf(lay());
     EXPECT_TRUE(textured.planSubEntity()->material()->hasTexture(0));
+}
+
+TEST_F(PlanEntityTest, AnImageStatingAHugeSizeIsRefusedBeforeItIsDecoded) {
+    // A lossless WebP header claiming 16383 x 16383 pixels (over 268 Mpx) and no pixel data:
+    // a downloaded package must not make the loader allocate for it.
+    const std::vector<uint8_t> header = {'R', 'I', 'F', 'F', 18, 0, 0, 0,    'W',  'E',  'B',  'P',  'V',
+                                         'P', '8', 'L', 5,   0,  0, 0, 0x2f, 0xfe, 0xbf, 0xff, 0x0f, 0};
+    ASSERT_TRUE(platform::FileHelper::writeFileInArchive(projects->projectPath, PlanEntity::kImageEntry,
+                                                         header, false, false));
+    platform::ImageDecoder::WebpFailure failure;
+    EXPECT_TRUE(platform::ImageDecoder::decodeWebp(header.data(), header.size(), false, &failure).isNull());
+    EXPECT_EQ(failure.step, platform::ImageDecoder::WebpFailure::kTooLarge);
+
+    const PlanEntity& entity = entityOf(lay());
+    EXPECT_FALSE(entity.planSubEntity()->material()->hasTexture(0));
+    EXPECT_NE(entity.planSubEntity()->renderable(0), nullptr);
 }
 
 TEST_F(PlanEntityTest, TheQuadSpansTheEchelleAboutTheOrigin) {
