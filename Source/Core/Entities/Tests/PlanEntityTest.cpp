@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -46,7 +47,10 @@ protected:
         projects = std::make_unique<velmora_test::FakeEditorProjects>();
         // An open project: only its package path is read, the project itself stays opaque.
         projects->project = reinterpret_cast<core::Project*>(&openProject);
-        projects->projectPath = ::testing::TempDir() + "velmora_plan_entity_project.vmr";
+        // One package per test and process: ctest runs the tests side by side.
+        projects->projectPath = ::testing::TempDir() + "velmora_plan_entity_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                                std::to_string(::getpid()) + ".vmr";
         std::filesystem::remove(projects->projectPath);
     }
     void TearDown() override {
