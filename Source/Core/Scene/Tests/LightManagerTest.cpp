@@ -309,6 +309,26 @@ TEST_F(LightManager, TheRoomLightsFollowThe3DLookWhenDepthTexturesAllowIt) {
     EXPECT_EQ(colourWithout, (math::Vector3<float>{1, 1, 1}));
 }
 
+TEST_F(LightManager, KeepsTheObjectEntitiesOfTheStoreyNodeItFollows) {
+    arch::Room* home = roomAt(0);
+    furnish(home);
+    core::StoreyNode* node = site->currentStoreyNode();
+    manager->setCurrentStoreyNode(node);
+    std::vector<core::ObjectEntity*> objects;
+    site->currentStoreyObjectEntities(objects);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(manager->objectEntities(), objects);
+
+    arch::Object* added = furnish(home);
+    EXPECT_EQ(manager->objectEntities().size(), 2u);
+    EXPECT_EQ(manager->objectEntities().back(), site->objectEntityOf(added));
+    // Rooms are no object entities; leaving the node empties the list.
+    roomAt(4);
+    EXPECT_EQ(manager->objectEntities().size(), 2u);
+    manager->setCurrentStoreyNode(nullptr);
+    EXPECT_TRUE(manager->objectEntities().empty());
+}
+
 class LightManagerOwnership : public scene_test::SceneWorld {};
 
 TEST_F(LightManagerOwnership, TheSceneManagerMakesTheOneLightManagerAndTakesItAway) {
