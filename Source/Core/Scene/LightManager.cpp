@@ -215,15 +215,17 @@ void LightManager::assignLightSlots() {
     // The nearest remaining rooms. Rooms whose lights lie equally far keep their list order
     // and each keeps its chance of a slot: symmetric plans are common.
     mNearest.clear();
-    for (RoomEntity* entity : mRooms) {
+    for (std::size_t index = 0; index < mRooms.size(); ++index) {
+        RoomEntity* entity = mRooms[index];
         if (!isLightable(entity->room(), entity, altitude) || slots.isUsed(entity->light())) continue;
         const math::Vector3<float> d = entity->light()->worldTransform.get().position - view.position;
-        mNearest.emplace_back(d.x * d.x + d.y * d.y + d.z * d.z, entity);
+        mNearest.emplace_back(d.x * d.x + d.y * d.y + d.z * d.z, index);
     }
-    std::stable_sort(mNearest.begin(), mNearest.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, entity] : mNearest) {
+    // By distance, then by list order: a sort in place, no buffer to allocate every frame.
+    std::sort(mNearest.begin(), mNearest.end());
+    for (const std::pair<float, std::size_t>& nearest : mNearest) {
         if (!slots.hasFree()) break;
+        RoomEntity* entity = mRooms[nearest.second];
         // A room listed twice (a room on several lists of the level) takes one slot.
         if (!slots.isUsed(entity->light()) && view.sees(entity)) slots.give(entity->light());
     }

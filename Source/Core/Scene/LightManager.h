@@ -20,6 +20,7 @@
 // (nothing else reads that list). It keeps no state between frames: the slots are rebuilt
 // from scratch by every assignLightSlots. Main thread only.
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -76,7 +77,8 @@ private:
     // Per-frame scratch, kept to spare the allocations of every frame.
     std::vector<RoomEntity*> mRooms;
     std::vector<engine3D::Light*> mUsed;
-    std::vector<std::pair<float, RoomEntity*>> mNearest;
+    // (squared distance, index in mRooms).
+    std::vector<std::pair<float, std::size_t>> mNearest;
 };
 
 } // namespace core
