@@ -187,6 +187,14 @@ TEST_F(LightManager, AerialViewLightsTheNearestSeenRoomsOfTheLevelThatShowACeili
     EXPECT_NE(lightOf(farEast)->shadowMap == nullptr, lightOf(west)->shadowMap == nullptr);
     makeSlots(8);
     frameSlots();
+    // A frame with fewer rooms to light: no slot keeps a light of the frame before.
+    east->setCeilingVisibleWithoutCommand(false);
+    const Lights withoutEast = frameSlots();
+    EXPECT_EQ(withoutEast.size(), 4u);
+    EXPECT_EQ(lightOf(east)->shadowMap, nullptr);
+    for (const engine3D::ShadowMapSlot& slot : LightRegistry::getInstance().getShadowMapSlots())
+        EXPECT_NE(slot.light, lightOf(east));
+    east->setCeilingVisibleWithoutCommand(true);
     LightRegistry::getInstance().setShadowMapCount(2);
     EXPECT_EQ(frameSlots(), (Lights{&sun, lightOf(below)}));
     for (arch::Room* room : {east, farEast, west}) EXPECT_EQ(lightOf(room)->shadowMap, nullptr);
