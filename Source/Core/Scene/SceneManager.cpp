@@ -11,6 +11,7 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/LightManager.h"
 #include "Core/SettingsSource.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Render/PostEffectLightScattering.h"
@@ -61,6 +62,8 @@ SceneManager::SceneManager() : Entity(eTypeElement) {
     mGridNode->attachMovableObject(mGrid);
     if (root != nullptr) mGridNode->setParent(root);
 
+    mLightManager = std::make_unique<LightManager>();
+
     mDayTimeManager = std::make_unique<DayTimeManager>();
     mDayTimeManager->setScene(mArchitectureScene.get());
     mDayTimeManager->getLightScattering().setSunLight(
@@ -95,6 +98,7 @@ SceneManager::~SceneManager() {
     mBackgroundNode->setParent(nullptr);
     delete mBackgroundNode;
     mBackgroundNode = nullptr;
+    mLightManager.reset();
     mCameraManager.reset();
     mDayTimeManager.reset();
     mArchitectureSiteManager.reset();

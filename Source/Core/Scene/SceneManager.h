@@ -54,6 +54,7 @@ class Background;
 class DayTimeManager;
 class EditorCamera;
 class Grid;
+class LightManager;
 class SubEntity;
 
 class SceneManager : public Entity,
@@ -110,6 +111,7 @@ public:
     EditorCamera* cameraManager() const { return mCameraManager.get(); }
     Background* background() const { return mBackground; }
     Grid* grid() const { return mGrid; }
+    LightManager* lightManager() const { return mLightManager.get(); }
 
     // ---- Recent lists and constraint surfaces ----
     // Each puts the name first in its list (an equal name moves there; the list keeps the
@@ -295,6 +297,7 @@ private:
     Grid* mGrid = nullptr;
     engine3D::SceneNode* mGridNode = nullptr;
     std::array<std::vector<std::string>, 3> mRecent;
+    std::unique_ptr<LightManager> mLightManager;
 
 public:
     // The surfaces an object being dragged can snap to.

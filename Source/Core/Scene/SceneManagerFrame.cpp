@@ -18,6 +18,7 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/LightManager.h"
 #include "Core/Scene/SceneManager.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Render/SkyDome.h"
@@ -69,6 +70,7 @@ void SceneManager::updateApplicationEditionModeState(EEditionModeState mode, flo
     if (isThreeDimensional(mode)) {
         updateSunTarget();
         mDayTimeManager->update();
+        mLightManager->update(elapsed);
     }
     if (mCameraManager) mCameraManager->update(elapsed);
     if (mArchitectureScene) mArchitectureSiteManager->update(elapsed);
