@@ -95,12 +95,6 @@ void build(arch::Architecture& architecture, const HousePlan& plan) {
     }
 }
 
-float areaOf(const HousePlan& plan) {
-    float area = 0.0f;
-    for (const RoomPlan& room : plan.rooms) area += (room.x1 - room.x0) * (room.y1 - room.y0);
-    return area;
-}
-
 // The plans, by project name; the tutorial's is empty.
 HousePlan planOf(const DefaultProject& project) {
     if (project.name == "Maison Tilleul") {
@@ -151,7 +145,8 @@ bool writePackage(const std::string& path, const DefaultProject& project) {
     record.setUuid(project.uuid);
     record.setIsTutoProject(project.tutorial);
     record.setCameraMode("3D");
-    record.setAreaSize(areaOf(plan));
+    // The floor area inside the walls, as the application stores it on save.
+    record.setAreaSize(architecture.indoorAreaSize());
     record.setRoomsNumber(static_cast<std::int32_t>(plan.rooms.size()));
     std::string meta;
     std::ostringstream stream;
