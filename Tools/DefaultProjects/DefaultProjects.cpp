@@ -36,9 +36,10 @@ struct Furniture {
     float x, y;
 };
 
-// A rectangular room from (x0, y0) to (x1, y1) in metres, and what stands in it.
+// A room: its contour in metres, counter-clockwise, with a corner wherever another room's
+// wall meets it (so that rooms share their walls), and what stands in it.
 struct RoomPlan {
-    float x0, y0, x1, y1;
+    std::vector<math::Vector2<float>> contour;
     std::vector<Furniture> furniture;
 };
 
@@ -65,9 +66,7 @@ void build(arch::Architecture& architecture, const HousePlan& plan) {
     for (const RoomPlan& room : plan.rooms) {
         arch::NodeList* contour = storey.createNodeListWithoutCommand(
             arch::NodeListSnapshot({architecture.newId(), arch::eElementTypeNodeList, &storey}, false));
-        const math::Vector2<float> corners[4] = {
-            {room.x0, room.y0}, {room.x1, room.y0}, {room.x1, room.y1}, {room.x0, room.y1}};
-        for (const math::Vector2<float>& corner : corners) {
+        for (const math::Vector2<float>& corner : room.contour) {
             arch::NodeSnapshot snapshot;
             snapshot.element.id = architecture.newId();
             snapshot.position = corner;
@@ -98,12 +97,16 @@ void build(arch::Architecture& architecture, const HousePlan& plan) {
 // The plans, by project name; the tutorial's is empty.
 HousePlan planOf(const DefaultProject& project) {
     if (project.name == "Maison Tilleul") {
-        return {{{0.0f, 0.0f, 5.0f, 4.0f, {{"canape_001", 2.5f, 1.2f}, {"table_manger_001", 2.5f, 2.8f}}},
-                 {5.0f, 0.0f, 8.5f, 4.0f, {{"lit_double_001", 6.75f, 2.0f}}},
-                 {0.0f, 4.0f, 8.5f, 7.0f, {{"table_manger_001", 4.25f, 5.5f}}}}};
+        return {
+            {{{{0.0f, 0.0f}, {5.0f, 0.0f}, {5.0f, 4.0f}, {0.0f, 4.0f}},
+              {{"canape_001", 2.5f, 1.2f}, {"table_manger_001", 2.5f, 2.8f}}},
+             {{{5.0f, 0.0f}, {8.5f, 0.0f}, {8.5f, 4.0f}, {5.0f, 4.0f}}, {{"lit_double_001", 6.75f, 2.0f}}},
+             {{{0.0f, 4.0f}, {5.0f, 4.0f}, {8.5f, 4.0f}, {8.5f, 7.0f}, {0.0f, 7.0f}},
+              {{"table_manger_001", 4.25f, 5.5f}}}}};
     }
     if (project.name == "Studio Ardoise")
-        return {{{0.0f, 0.0f, 6.0f, 4.5f, {{"canape_002", 1.5f, 1.0f}, {"lit_double_001", 4.5f, 3.0f}}}}};
+        return {{{{{0.0f, 0.0f}, {6.0f, 0.0f}, {6.0f, 4.5f}, {0.0f, 4.5f}},
+                  {{"canape_002", 1.5f, 1.0f}, {"lit_double_001", 4.5f, 3.0f}}}}};
     return {};
 }
 
@@ -115,7 +118,7 @@ proto::core::SceneManager sceneOf(arch::Architecture& architecture) {
     scene.mutable_architecture_site_manager()->set_active_architecture_site_index(0);
     proto::core::CameraManager* camera = scene.mutable_camera_manager();
     camera->set_perspective_camera_state(0);
-    camera->set_ortho_zoom(1.0f);
+    camera->set_ortho_zoom(20.0f);
     camera->set_perspective_yaw(0.785f);
     camera->set_orbit_pitch(0.6f);
     camera->set_orbit_distance(18.0f);
