@@ -1,5 +1,7 @@
 // The cloud bookkeeping: the deleted projects and the conflicts kept for the user's
 // answer, what the listener hears of them, and the upload of the open project.
+#include <optional>
+
 #include "Core/Projects/Tests/ProjectTestSupport.h"
 
 namespace {
@@ -72,6 +74,51 @@ TEST(ProjectManager, TheOpenProjectIsUploadedWithTheConflictTestWhenItMayBeSaved
     project->setIsTutoProject(false);
     world.manager.saveCurrentProjectToCloud();
     EXPECT_EQ(world.facade.uploads, (std::vector<std::pair<std::string, bool>>{{"u-open", true}}));
+}
+
+TEST(ProjectManager, AnUploadMeetingANewerCloudRecordIsAConflictAndOverwritesNothing) {
+    using Record = project_test::ProjectsFacade::CloudRecord;
+    const Record cloud{2000, "Atelier", "cloud package"};
+    const struct {
+        const char* name;
+        std::optional<Record> stored;
+        bool conflict;
+    } cases[] = {
+        {"newer record", cloud, true},
+        {"older record", Record{500, "Atelier", "old package"}, false},
+        {"same date", Record{1000, "Atelier", "old package"}, false},
+        {"no record", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectsWorld world;
+        Project* project = world.registerPackage("Maison.vmra", project_test::minimalMeta("Maison"));
+        ASSERT_NE(project, nullptr);
+        project->setUuid("u-open");
+        project->setLastModificationDate(1000);
+        world.manager.currentProject.set(project);
+        if (c.stored) world.facade.records["u-open"] = *c.stored;
+        world.listener.calls.clear();
+
+        world.manager.saveCurrentProjectToCloud();
+        const Record& after = world.facade.records.at("u-open");
+        if (c.conflict) {
+            EXPECT_EQ(world.manager.cloudConflictProjects(), std::vector<std::string>{"u-open"});
+            EXPECT_EQ(world.manager.cloudConflictDeviceNames(), std::vector<std::string>{"Atelier"});
+            EXPECT_EQ(world.manager.cloudConflictCloudDates(), std::vector<std::string>{"2000"});
+            EXPECT_EQ(world.manager.cloudConflictLocalDates(), std::vector<std::string>{"1000"});
+            EXPECT_EQ(world.listener.calls, kConflictCalls);
+            EXPECT_EQ(after.package, cloud.package);
+            EXPECT_EQ(after.date, cloud.date);
+        } else {
+            EXPECT_TRUE(world.manager.cloudConflictProjects().empty());
+            EXPECT_EQ(after.date, 1000u);
+            EXPECT_EQ(after.device, project_test::ProjectsFacade::kThisDevice);
+            std::string local;
+            ASSERT_TRUE(platform::FileHelper::loadFile(world.at("Maison.vmra"), local));
+            EXPECT_EQ(after.package, local);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +24,41 @@
 namespace project_test {
 
 // A facade whose application-support folder is the test's folder, and which records the
-// uploads asked of the cloud.
+// uploads asked of the cloud and acts like the cloud's record store: one record per
+// project UUID. An upload with the conflict test that meets a record newer than the local
+// project reports a conflict to the project manager (dates as milliseconds) and leaves
+// the record as it was; any other upload of a registered project replaces its record.
 class ProjectsFacade : public velmora_test::RecordingFacade {
 public:
+    struct CloudRecord {
+        std::uint64_t date = 0; // the uploaded project's last modification date
+        std::string device;
+        std::string package; // the package's bytes
+    };
+
     explicit ProjectsFacade(const std::string& folder) { backupPath_ = folder; }
     void setResourceFolder(const std::string& folder) { resourcePath_ = folder; }
     void iCloudUploadProject(const std::string& uuid, bool testConflict) override {
         uploads.push_back({uuid, testConflict});
+        core::ProjectManager* manager = core::ProjectManager::getInstance();
+        core::Project* project = manager != nullptr ? manager->getProjectByUUID(uuid) : nullptr;
+        if (project == nullptr) return;
+        const auto stored = records.find(uuid);
+        if (testConflict && stored != records.end() &&
+            stored->second.date > project->getLastModificationDate()) {
+            manager->addCloudConflict(uuid, stored->second.device, std::to_string(stored->second.date),
+                                      std::to_string(project->getLastModificationDate()));
+            return;
+        }
+        CloudRecord& record = records[uuid];
+        record.date = project->getLastModificationDate();
+        record.device = kThisDevice;
+        platform::FileHelper::loadFile(project->getPath(), record.package);
     }
 
+    static constexpr const char* kThisDevice = "this machine";
     std::vector<std::pair<std::string, bool>> uploads;
+    std::map<std::string, CloudRecord> records;
 
 protected:
     void computeBackupPath() override {}
