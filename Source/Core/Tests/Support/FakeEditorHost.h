@@ -203,6 +203,22 @@ public:
     }
     std::function<void(int, int, const math::Rect<int>&, PickResults&)> picker;
     std::vector<PickQuestion> pickQuestions;
+    // ---- The pipette's notifications ----
+    // Every one told, in order, as text: "material <name>", "pickers <a> <b>" and
+    // "colour <r> <g> <b>", numbers printed as whole numbers.
+    void lastPickedMaterialChanged(const std::string& name) override {
+        pickNotifications.push_back("material " + name);
+    }
+    void lastPickedOverlayColorChanged(const math::Vector2<float>& pickers) override {
+        pickNotifications.push_back("pickers " + std::to_string(static_cast<int>(pickers.x)) + " " +
+                                    std::to_string(static_cast<int>(pickers.y)));
+    }
+    void lastPickedOverlayColorIOSChanged(const math::Vector3<float>& colour) override {
+        pickNotifications.push_back("colour " + std::to_string(static_cast<int>(colour.x)) + " " +
+                                    std::to_string(static_cast<int>(colour.y)) + " " +
+                                    std::to_string(static_cast<int>(colour.z)));
+    }
+    std::vector<std::string> pickNotifications;
 };
 
 } // namespace velmora_test
