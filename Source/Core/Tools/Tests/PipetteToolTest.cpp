@@ -181,6 +181,31 @@ TEST_F(PipetteTool, EveryPickHandsOverToTheDefaultToolWhichClearsTheValues) {
     EXPECT_EQ(toolManager->currentToolIndex(), 0);
 }
 
+TEST_F(PipetteTool, ListenersReadThePickedValuesBackWhileThePipetteIsStillCurrent) {
+    name("bois_ovcol804020colpic03contpic12");
+    // What a listener reads back at each notification: the current tool and the values.
+    Notes readBack;
+    host->onPickNotification = [&](const std::string& note) {
+        const core::PipetteTool& tool = pipette();
+        readBack.push_back(note + " | tool " + std::to_string(toolManager->currentToolIndex()) + ", " +
+                           tool.lastPickedMaterial() + ", " +
+                           std::to_string(static_cast<int>(tool.lastPickedOverlayColor().y)) + ", " +
+                           std::to_string(static_cast<int>(tool.lastPickedOverlayColorIOS().x)));
+    };
+    EXPECT_TRUE(tap());
+    host->onPickNotification = nullptr;
+    const Notes expected{
+        "pickers 3 12 | tool 7, , 12, 128",
+        "colour 128 64 32 | tool 7, , 12, 128",
+        "material bois | tool 7, bois, 12, 128",
+        // The reset runs before the tool manager switches.
+        "material  | tool 7, , -1, -1",
+        "pickers -1 -1 | tool 7, , -1, -1",
+        "colour -1 -1 -1 | tool 7, , -1, -1",
+    };
+    EXPECT_EQ(readBack, expected);
+}
+
 TEST_F(PipetteTool, ResetAlwaysTellsTheEmptyValues) {
     pipette().reset();
     pipette().reset();
