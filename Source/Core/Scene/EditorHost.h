@@ -26,6 +26,7 @@
 
 #include "Architecture/Services/ApplicationHost.h"
 #include "Math/Rect.h"
+#include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
 namespace engine3D {
@@ -147,6 +148,12 @@ public:
     virtual void tutorialStepFinished(ETutorialStepResult /*result*/) {}
     // Tells every application listener that the user moved an object (a drag kept).
     virtual void objectMoved() {}
+    // The pipette's last pick, told to every application listener: the picked material's
+    // name ("" for none), its overlay colour's colour-picker and contrast-picker indices,
+    // and its red, green and blue from 0 to 255 (-1 each for none).
+    virtual void lastPickedMaterialChanged(const std::string& /*name*/) {}
+    virtual void lastPickedOverlayColorChanged(const math::Vector2<float>& /*pickers*/) {}
+    virtual void lastPickedOverlayColorIOSChanged(const math::Vector3<float>& /*colour*/) {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

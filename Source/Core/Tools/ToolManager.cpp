@@ -5,6 +5,7 @@
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Scene/EditorHost.h"
 #include "Core/Tools/InactiveTool.h"
+#include "Core/Tools/PipetteTool.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/Tool.h"
@@ -37,6 +38,7 @@ void ToolManager::createTools() {
     // The tracers and the pipette.
     for (int id = 2; id < kToolCount; ++id)
         mTools[static_cast<std::size_t>(id)] = std::make_unique<InactiveTool>();
+    mTools[7] = std::make_unique<PipetteTool>();
 }
 
 void ToolManager::fillToolTable() {

@@ -203,6 +203,26 @@ public:
     }
     std::function<void(int, int, const math::Rect<int>&, PickResults&)> picker;
     std::vector<PickQuestion> pickQuestions;
+    // ---- The pipette's notifications ----
+    // Every one told, in order, as text: "material <name>", "pickers <a> <b>" and
+    // "colour <r> <g> <b>", numbers printed as whole numbers. `onPickNotification`, when a
+    // test sets it, runs after each one is recorded (a listener reading values back).
+    void lastPickedMaterialChanged(const std::string& name) override { heardPick("material " + name); }
+    void lastPickedOverlayColorChanged(const math::Vector2<float>& pickers) override {
+        heardPick("pickers " + std::to_string(static_cast<int>(pickers.x)) + " " +
+                  std::to_string(static_cast<int>(pickers.y)));
+    }
+    void lastPickedOverlayColorIOSChanged(const math::Vector3<float>& colour) override {
+        heardPick("colour " + std::to_string(static_cast<int>(colour.x)) + " " +
+                  std::to_string(static_cast<int>(colour.y)) + " " +
+                  std::to_string(static_cast<int>(colour.z)));
+    }
+    void heardPick(const std::string& note) {
+        pickNotifications.push_back(note);
+        if (onPickNotification) onPickNotification(note);
+    }
+    std::vector<std::string> pickNotifications;
+    std::function<void(const std::string&)> onPickNotification;
 };
 
 } // namespace velmora_test
