@@ -435,6 +435,40 @@ TEST_F(AutoRoomCreation, FreeWallsAtAnotherAltitudeAreIgnored) {
     EXPECT_NEAR(areaOf(storey().rooms().front()), 12.0f, 1e-4f);
 }
 
+TEST_F(AutoRoomCreation, AWallWithRoomsOnBothSidesIsNeverOnTheContour) {
+    // Two rooms share the wall x = 4; free walls around both close the outside. Without
+    // the shared wall the smallest loop through (0, 0) is the whole 8 x 3 outline.
+    const auto contour = [this](const std::vector<Vec2>& points) {
+        arch::RoomSnapshot snapshot;
+        snapshot.contourId = chain(points, 0.0f, true)->id();
+        storey().createRoom(snapshot);
+    };
+    contour({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+    contour({{4, 0}, {8, 0}, {8, 3}, {4, 3}});
+    chain({{8, 0}, {10, 0}});
+    chain({{10, 0}, {10, 3}});
+    arch::NodeList* closing = chain({{10, 3}, {8, 3}});
+    storey().walls();
+    // From (4, 0), where the shared wall starts: with it the left room's outline (12 m²)
+    // would be the smallest loop; without it the two rooms' outline (24 m²) is.
+    const Search fromShared = search({4, 0}, arc::SearchMode::eAsFound, false);
+    ASSERT_TRUE(fromShared.found);
+    math::Ring2<float> ring;
+    for (arch::Node* node : fromShared.contour) ring.push_back(node->position());
+    EXPECT_NEAR(std::fabs(ring.signedArea()), 24.0f, 1e-3f);
+    for (std::size_t i = 0; i + 1 < fromShared.contour.size(); ++i) {
+        const Vec2 a = fromShared.contour[i]->position();
+        const Vec2 b = fromShared.contour[i + 1]->position();
+        EXPECT_FALSE(std::fabs(a.x - 4) < 1e-4f && std::fabs(b.x - 4) < 1e-4f && std::fabs(a.y - b.y) > 1e-4f)
+            << "no edge along x = 4";
+    }
+    create(pointIds(closing));
+    ASSERT_EQ(storey().rooms().size(), 3u);
+    arch::Room* made = storey().rooms().back();
+    EXPECT_NEAR(areaOf(made), 6.0f, 1e-4f) << "the east strip, against the right room's wall";
+    for (const Vec2& p : contourOf(made)) EXPECT_GE(p.x, 8.0f - 1e-4f);
+}
+
 TEST_F(AutoRoomCreation, AContourThroughOnePlaceTwiceMakesNoRoom) {
     // Two triangles meeting at (2, 2) through two distinct control points there: the only
     // cycle runs (0,0) (4,0) a (4,4) (0,4) b and back, through (2, 2) twice.
