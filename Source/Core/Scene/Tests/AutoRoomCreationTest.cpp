@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/ObjectTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchor.h"
@@ -176,10 +178,10 @@ public:
         wall({x1, y1}, {x0, y1});
         return wall({x0, y1}, {x0, y0});
     }
-    // 2.5 m high and 0.1 m thick on both sides of both anchors.
-    static void dress(arch::NodeSnapshot& snapshot) {
+    // 0.1 m thick and 2.5 m high on both sides of both anchors, the left sides `left` high.
+    static void dress(arch::NodeSnapshot& snapshot, float left = 2.5f) {
         for (int side = 0; side < 2; ++side) {
-            snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+            snapshot.nextSides[side].height = snapshot.previousSides[side].height = side == 0 ? left : 2.5f;
             snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
         }
     }
@@ -203,13 +205,14 @@ public:
     }
     // A wall path through the points at the altitude, its nodes on the control points
     // already at those places and that altitude (new ones elsewhere).
-    arch::NodeList* chain(const std::vector<Vec2>& points, float altitude = 0.0f, bool closed = false) {
+    arch::NodeList* chain(const std::vector<Vec2>& points, float altitude = 0.0f, bool closed = false,
+                          float left = 2.5f) {
         arch::NodeList* list = storey().createNodeList();
         if (altitude != 0.0f) list->setAltitude(altitude);
         for (const Vec2& p : points) {
             arch::NodeSnapshot snapshot;
             snapshot.position = p;
-            dress(snapshot);
+            dress(snapshot, left);
             for (const auto& entry : storey().controlPoints()) {
                 const auto& q = entry.second->position();
                 if (entry.second->nodeCount() > 0 && std::fabs(q.x - p.x) < 1e-4f &&
@@ -467,6 +470,59 @@ TEST_F(AutoRoomCreation, AWallWithRoomsOnBothSidesIsNeverOnTheContour) {
     arch::Room* made = storey().rooms().back();
     EXPECT_NEAR(areaOf(made), 6.0f, 1e-4f) << "the east strip, against the right room's wall";
     for (const Vec2& p : contourOf(made)) EXPECT_GE(p.x, 8.0f - 1e-4f);
+}
+
+// The south wall drawn with the contour's direction or against it: its window keeps its
+// place on the new contour, and the contour takes the wall's sides, swapped when it ran
+// against it.
+TEST_F(AutoRoomCreation, TheNewContourTakesAFreeWallsSidesAndItsWindow) {
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "drawn westwards" : "drawn eastwards");
+        clearPlan();
+        arch::NodeList* south =
+            reversed ? wall({4, 0}, {0, 0}, 0.0f, 3.1f) : wall({0, 0}, {4, 0}, 0.0f, 3.1f);
+        std::vector<arch::Node*> southNodes;
+        south->appendNodes(southNodes);
+        for (arch::Node* node : southNodes)
+            for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+                node->anchor(anchor)->setThickness(0.2f, 0.1f);
+        arch::Object* window = model_test::makeObject(storey(), arch::eObjectConstraintTypeInWall,
+                                                      {{-0.5f, -0.05f, 0}, {0.5f, 0.05f, 1}});
+        arch::ObjectConstraint attached;
+        attached.nodeList = south;
+        attached.prevNode = southNodes.front();
+        attached.positionFromCenter = {reversed ? 1.0f : -1.0f, 1.0f}; // over x = 1
+        attached.nodeAnchorSide = 0;
+        window->setConstraintValue(arch::ShallowObjectConstraint(attached));
+        chain({{4, 0}, {4, 3}});
+        chain({{4, 3}, {0, 3}});
+        arch::NodeList* last = chain({{0, 3}, {0, 0}});
+        storey().walls();
+        const auto placed = window->transform().position;
+        create(pointIds(last));
+        ASSERT_EQ(storey().rooms().size(), 1u);
+        arch::NodeList* contour = storey().rooms().front()->contour();
+        const arch::ObjectConstraint& moved = window->constraint();
+        ASSERT_EQ(moved.nodeList, contour) << "the window hangs on the new contour";
+        ASSERT_NE(moved.prevNode, nullptr);
+        arch::Node* from = moved.prevNode;
+        arch::Node* to = from->nextNode();
+        ASSERT_NE(to, nullptr);
+        EXPECT_NEAR(from->position().y, 0.0f, 1e-4f);
+        EXPECT_NEAR(to->position().y, 0.0f, 1e-4f);
+        // Whether the contour runs along the south wall against the way it was drawn.
+        const bool eastwards = to->position().x > from->position().x;
+        const bool against = eastwards == reversed;
+        EXPECT_EQ(moved.nodeAnchorSide, against ? 1 : 0);
+        EXPECT_FLOAT_EQ(moved.positionFromCenter.x,
+                        against ? -attached.positionFromCenter.x : attached.positionFromCenter.x);
+        const auto now = window->transform().position;
+        EXPECT_NEAR(now.x, placed.x, 1e-3f);
+        EXPECT_NEAR(now.y, placed.y, 1e-3f);
+        arch::NodeAnchor* segment = from->anchor(arch::eNodeAnchorNext);
+        EXPECT_FLOAT_EQ(segment->side(arch::eNodeAnchorSideLeft)->thickness(), against ? 0.1f : 0.2f);
+        EXPECT_FLOAT_EQ(segment->side(arch::eNodeAnchorSideRight)->thickness(), against ? 0.2f : 0.1f);
+    }
 }
 
 TEST_F(AutoRoomCreation, AContourThroughOnePlaceTwiceMakesNoRoom) {
