@@ -38,8 +38,9 @@ void autoCreateRooms(std::vector<arch::Id>& controlPointIds, bool requireOnPath,
 namespace AutoRoomCreation {
 
 // Branches of the cycle search visited before it gives up: a 4 x 4 grid of free walls needs
-// about 154,000 from a corner; a stopped search stays well within a quarter second.
-constexpr std::size_t kMaxHierarchySteps = 250000;
+// about 154,000 from a corner; a search stopped here takes about an eighth of a second of
+// processor time, within a quarter second on a loaded machine.
+constexpr std::size_t kMaxHierarchySteps = 200000;
 
 struct Vertex {
     arch::ControlPoint* controlPoint = nullptr;
