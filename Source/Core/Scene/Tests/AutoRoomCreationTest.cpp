@@ -31,6 +31,7 @@
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Math/Ring2.h"
+#include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/Logger.h"
 
 namespace {
@@ -523,6 +524,84 @@ TEST_F(AutoRoomCreation, TheNewContourTakesAFreeWallsSidesAndItsWindow) {
         EXPECT_FLOAT_EQ(segment->side(arch::eNodeAnchorSideLeft)->thickness(), against ? 0.1f : 0.2f);
         EXPECT_FLOAT_EQ(segment->side(arch::eNodeAnchorSideRight)->thickness(), against ? 0.2f : 0.1f);
     }
+}
+
+// The analytics events the platform facade is asked to send.
+class RecordingFacade : public platform::PlatformSpecificationsLinux {
+public:
+    using platform::PlatformSpecificationsLinux::analyticsLogEvent;
+    void analyticsLogEvent(const std::string& name, const platform::AnalyticsParameters&, bool) override {
+        events.push_back(name);
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(AutoRoomCreation, ARoomIsAnnouncedAndATerrainIsNot) {
+    RecordingFacade facade;
+    struct Case {
+        bool terrain;
+        bool ceiling;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {false, true, {"Create_new_room_from_free_walls"}}, {false, false, {}}, {true, false, {}}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.terrain ? "terrain" : "room") + (c.ceiling ? ", ceiling" : ""));
+        facade.events.clear();
+        create(pointIds(rectangle(x, 0, x + 4, 3)), true, c.terrain, c.ceiling, "oak", "plaster");
+        x += 10.0f;
+        ASSERT_FALSE(storey().rooms().empty());
+        arch::Room* made = storey().rooms().back();
+        EXPECT_EQ(facade.events, c.terrain ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"Create_new_room_from_free_walls"});
+        EXPECT_EQ(made->isTerrain(), c.terrain);
+        EXPECT_EQ(made->isCeilingVisible(), c.ceiling);
+        EXPECT_EQ(made->floorMaterial(), "oak");
+        EXPECT_EQ(made->ceilingMaterial(), "plaster");
+        EXPECT_EQ(made->name(), core::RoomEntity::defaultName(c.terrain).substr(0, made->name().size() - 3) +
+                                    made->name().substr(made->name().size() - 3));
+    }
+}
+
+TEST_F(AutoRoomCreation, ALooseObjectInsideIsSnappedAgainAndOneOutsideIsLeftAlone) {
+    arch::Object* inside =
+        model_test::makeObject(storey(), arch::eObjectConstraintTypeFloor,
+                               {{-0.5f, -0.25f, 0}, {0.5f, 0.25f, 1}}, model_test::at(2, 1.5f, 0.0f));
+    arch::Object* outside =
+        model_test::makeObject(storey(), arch::eObjectConstraintTypeFloor,
+                               {{-0.5f, -0.25f, 0}, {0.5f, 0.25f, 1}}, model_test::at(9, 9, 0.0f));
+    ASSERT_TRUE(inside->constraints2().empty());
+    create(pointIds(rectangle(0, 0, 4, 3)));
+    ASSERT_EQ(storey().rooms().size(), 1u);
+    EXPECT_FALSE(inside->constraints2().empty()) << "resting on the new room's floor";
+    EXPECT_TRUE(outside->constraints2().empty());
+    EXPECT_NEAR(outside->transform().position.x, 9.0f, 1e-5f);
+}
+
+TEST_F(AutoRoomCreation, AnEdgeWithoutItsWallEndNodesRejectsTheCycleWithAnErrorLine) {
+    rectangle(0, 0, 4, 3);
+    const Vec2 corners[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    std::vector<arc::Vertex> vertices(4);
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].controlPoint = pointAt(corners[i]);
+        vertices[i].controlPoint->appendNodes(vertices[i].nodes);
+    }
+    std::vector<arc::Vertex*> cycle = {&vertices[0], &vertices[1], &vertices[2], &vertices[3]};
+    {
+        LogLines log;
+        EXPECT_EQ(arc::findPairsOfNodes(cycle, 0.0f).size(), 8u) << "two wall ends per edge";
+        EXPECT_TRUE(log.lines.empty());
+    }
+    // The second vertex holds none of its wall ends: one ERROR line, nothing kept.
+    vertices[1].nodes.clear();
+    LogLines log;
+    EXPECT_TRUE(arc::findPairsOfNodes(cycle, 0.0f).empty());
+    const std::string expected = "Error : no pair of nodes found from control point ( " +
+                                 std::to_string(vertices[1].controlPoint->id().value()) +
+                                 " ) to control point ( " +
+                                 std::to_string(vertices[2].controlPoint->id().value()) + " )";
+    EXPECT_EQ(log.lines, std::vector<std::string>{expected});
 }
 
 TEST_F(AutoRoomCreation, AContourThroughOnePlaceTwiceMakesNoRoom) {
