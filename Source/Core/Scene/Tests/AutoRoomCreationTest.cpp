@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/Tests/ObjectTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
@@ -25,11 +27,13 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/architecture.pb.h"
+#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Scene/AutoRoomCreation.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/core.pb.h"
 #include "Math/Ring2.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/Logger.h"
@@ -602,6 +606,35 @@ TEST_F(AutoRoomCreation, AnEdgeWithoutItsWallEndNodesRejectsTheCycleWithAnErrorL
                                  " ) to control point ( " +
                                  std::to_string(vertices[2].controlPoint->id().value()) + " )";
     EXPECT_EQ(log.lines, std::vector<std::string>{expected});
+}
+
+// A loop of four free walls on eight control points of their own, saved as a project of
+// the previous generation: only a scan's import closes it into a room.
+TEST_F(AutoRoomCreation, AScanProjectsImportClosesItsLoopOfFreeWalls) {
+    host->endCommandGroup();
+    for (bool scan : {true, false}) {
+        SCOPED_TRACE(scan ? "scan" : "previous generation");
+        model_test::Building source;
+        model_test::PlanBuilder plan(source.storey());
+        const Vec2 corners[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+        for (int i = 0; i < 4; ++i) {
+            arch::NodeList* list = plan.list();
+            plan.node(list, corners[i]);
+            plan.node(list, corners[(i + 1) % 4]);
+        }
+        source.storey().walls();
+        proto::core::ArchitectureSite message;
+        source.architecture.save(message.mutable_architecture());
+        message.mutable_architecture()->set_v2project(true);
+        message.mutable_architecture()->set_vmrascanproject(scan);
+        site().load(message, arch::Architecture::kCurrentProtoVersion);
+        frame();
+        ASSERT_EQ(storey().rooms().size(), scan ? 1u : 0u);
+        if (scan) {
+            EXPECT_NEAR(areaOf(storey().rooms().front()), 12.0f, 1e-4f);
+        }
+    }
+    host->beginCommandGroup("AutoRoomCreation", false);
 }
 
 TEST_F(AutoRoomCreation, AContourThroughOnePlaceTwiceMakesNoRoom) {
