@@ -280,7 +280,6 @@ TEST_F(AutoRoomCreation, FourFreeWallsBecomeANamedRoomThatUndoTakesBack) {
     wall({4, 0}, {4, 3}, 0.0f, 3.1f);
     wall({4, 3}, {0, 3});
     arch::NodeList* last = wall({0, 3}, {0, 0});
-    const std::vector<std::string> walls = canonical(storey());
     const std::string name = core::RoomEntity::defaultName(false);
     create(pointIds(last));
     host->endCommandGroup();
@@ -311,7 +310,6 @@ TEST_F(AutoRoomCreation, FourFreeWallsBecomeANamedRoomThatUndoTakesBack) {
     host->history.redo();
     storey().walls();
     EXPECT_EQ(storey().rooms().size(), 1u);
-    (void)walls;
 }
 
 TEST_F(AutoRoomCreation, TheSecondRoomTakesTheNextFreeNumberAndATerrainItsOwnWord) {
@@ -553,13 +551,24 @@ TEST_F(AutoRoomCreation, ARoomIsAnnouncedAndATerrainIsNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.terrain ? "terrain" : "room") + (c.ceiling ? ", ceiling" : ""));
         facade.events.clear();
-        create(pointIds(rectangle(x, 0, x + 4, 3)), true, c.terrain, c.ceiling, "oak", "plaster");
+        // Walls 3.1 m high on their left: the height a room takes from them.
+        chain({{x, 0}, {x + 4, 0}}, 0.0f, false, 3.1f);
+        chain({{x + 4, 0}, {x + 4, 3}}, 0.0f, false, 3.1f);
+        chain({{x + 4, 3}, {x, 3}}, 0.0f, false, 3.1f);
+        arch::NodeList* last = chain({{x, 3}, {x, 0}}, 0.0f, false, 3.1f);
+        storey().walls();
+        create(pointIds(last), true, c.terrain, c.ceiling, "oak", "plaster");
         x += 10.0f;
         ASSERT_FALSE(storey().rooms().empty());
         arch::Room* made = storey().rooms().back();
         EXPECT_EQ(facade.events, c.terrain ? std::vector<std::string>{}
                                            : std::vector<std::string>{"Create_new_room_from_free_walls"});
         EXPECT_EQ(made->isTerrain(), c.terrain);
+        if (c.terrain) {
+            EXPECT_NE(made->height(), 3.1f) << "a terrain keeps the height it was made with";
+        } else {
+            EXPECT_FLOAT_EQ(made->height(), 3.1f);
+        }
         EXPECT_EQ(made->isCeilingVisible(), c.ceiling);
         EXPECT_EQ(made->floorMaterial(), "oak");
         EXPECT_EQ(made->ceilingMaterial(), "plaster");
@@ -712,7 +721,6 @@ TEST_F(AutoRoomCreation, RandomPlansChooseAsARecordEverythingSearchDoes) {
                     wall(a, {a.x + 2, a.y + 2}), any = true;
             }
         if (!any) continue;
-        std::vector<arch::Node*> nodes;
         for (const auto& entry : storey().controlPoints()) {
             const auto& q = entry.second->position();
             for (bool require : {true, false}) {
