@@ -5,7 +5,8 @@
 // of the cycle search: G x G grids of free walls (G = 2 … 6) and 2 x G strips (G = 4 … 10),
 // searched from a corner, reporting the branches visited (`steps`), the cycles recorded and
 // whether the step budget stopped the search; and the whole call stopped by the budget on a
-// 5 x 5 grid. Headless GL on Mesa (the scene manager needs a context).
+// 5 x 5 grid, and the import of a scan project of that grid. Headless GL on Mesa (the scene manager needs a
+// context).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "Architecture/Architecture.h"
+#include "Architecture/Services/ModelServices.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
@@ -22,6 +25,7 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/AutoRoomCreation.h"
 #include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/PlanEditorService.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
@@ -93,6 +97,12 @@ public:
     Site& operator=(const Site&) = delete;
 
     arch::Storey& storey() { return *mStorey; }
+    // Loads the message as the site's building, as opening a project does.
+    void load(const proto::core::ArchitectureSite& message) {
+        core::ArchitectureSite* site = mScene->currentSite();
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        mStorey = site->architecture()->currentStorey();
+    }
     std::size_t walls() const { return mWalls; }
     velmora_test::FakeEditorHost& host() { return mHost; }
 
@@ -236,8 +246,46 @@ void BM_StoppedCall(benchmark::State& state) {
     state.counters["rooms"] = static_cast<double>(site.storey().rooms().size());
 }
 
+// Opening a scan project whose plan is a 5 x 5 grid of free walls, each edge a wall on
+// points of its own: the import merges them and then asks for a room per wall path.
+void BM_ScanImportGrid(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    model_test::Building source;
+    model_test::PlanBuilder plan(source.storey());
+    const int g = 5;
+    for (int y = 0; y <= g; ++y)
+        for (int x = 0; x < g; ++x) {
+            arch::NodeList* list = plan.list();
+            plan.node(list, {float(x), float(y)});
+            plan.node(list, {float(x + 1), float(y)});
+        }
+    for (int x = 0; x <= g; ++x)
+        for (int y = 0; y < g; ++y) {
+            arch::NodeList* list = plan.list();
+            plan.node(list, {float(x), float(y)});
+            plan.node(list, {float(x), float(y + 1)});
+        }
+    proto::core::ArchitectureSite message;
+    source.architecture.save(message.mutable_architecture());
+    message.mutable_architecture()->set_v2project(true);
+    message.mutable_architecture()->set_vmrascanproject(true);
+    Site site(0);
+    core::PlanEditorService editor;
+    arch::ModelServices::setPlanEditor(&editor);
+    QuietLog quiet;
+    for (auto _ : state) site.load(message);
+    state.counters["rooms"] = static_cast<double>(site.storey().rooms().size());
+    state.counters["lists"] = static_cast<double>(site.storey().nodeLists().size());
+    state.counters["points"] = static_cast<double>(site.storey().controlPoints().size());
+    state.counters["walls"] = static_cast<double>(site.storey().walls().size());
+}
+
 } // namespace
 
+BENCHMARK(BM_ScanImportGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CloseAgainstHouse)
     ->Arg(velmora_test::GeneratedHouse::kAbout100Walls)
     ->Arg(velmora_test::GeneratedHouse::kAbout1000Walls)
