@@ -1,6 +1,7 @@
 #include "Core/Scene/PlanEditorService.h"
 
 #include "Architecture/Services/ModelServices.h"
+#include "Core/Scene/AutoRoomCreation.h"
 #include "Core/Scene/MergeSolver.h"
 
 namespace core {
@@ -14,9 +15,11 @@ void PlanEditorService::mergeAfterMove(bool snap, const std::vector<arch::Id>& c
     MergeSolver::mergeAfterMove(snap, controlPoints, nodeLists, perPoint);
 }
 
-void PlanEditorService::autoCreateRooms(const std::vector<arch::Id>& /*controlPoints*/,
-                                        bool /*requireOnPath*/, const std::string& /*floorMaterial*/,
-                                        const std::string& /*ceilingMaterial*/, bool /*isTerrain*/,
-                                        bool /*isCeilingVisible*/) {}
+void PlanEditorService::autoCreateRooms(const std::vector<arch::Id>& controlPoints, bool requireOnPath,
+                                        const std::string& floorMaterial, const std::string& ceilingMaterial,
+                                        bool isTerrain, bool isCeilingVisible) {
+    std::vector<arch::Id> ids = controlPoints;
+    core::autoCreateRooms(ids, requireOnPath, floorMaterial, ceilingMaterial, isTerrain, isCeilingVisible);
+}
 
 } // namespace core

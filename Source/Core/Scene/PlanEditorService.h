@@ -1,9 +1,8 @@
 #pragma once
 // The plan editor's answers to what the building model asks when it imports raw geometry
 // (arch::PlanEditor): one complete merge of the given control points and node lists, on a
-// temporary merge solver, into the building's open command group. Closing loops of free
-// walls into rooms is not answered yet: it makes nothing, as the model behaves without a
-// plan editor.
+// temporary merge solver, into the building's open command group, and closing loops of
+// free walls into rooms (core::autoCreateRooms) in the same group.
 //
 // Made by the application at start-up (the editing harness in tests) and registered with
 // arch::ModelServices::setPlanEditor; the destructor clears that registration when it is
@@ -25,7 +24,6 @@ public:
 
     void mergeAfterMove(bool snap, const std::vector<arch::Id>& controlPoints,
                         const std::vector<arch::Id>& nodeLists, bool perPoint) override;
-    // Nothing yet (see above).
     void autoCreateRooms(const std::vector<arch::Id>& controlPoints, bool requireOnPath,
                          const std::string& floorMaterial, const std::string& ceilingMaterial, bool isTerrain,
                          bool isCeilingVisible) override;
