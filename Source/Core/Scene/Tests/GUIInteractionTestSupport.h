@@ -11,11 +11,11 @@
 
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/GUIInteractionScreen.h"
 #include "Core/Tools/Tool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/GUI/GUIKeyEvent.h"
-#include "Engine3D/SceneGraph/ScreenMetrics.h"
 #include "Math/Transform3.h"
 
 namespace velmora_test {
@@ -25,14 +25,6 @@ using Lines = std::vector<std::string>;
 inline std::string at(const math::Vector2<int>& p) {
     return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
 }
-
-class TabletScreen : public engine3D::ScreenMetrics {
-public:
-    double getDpi() const override { return 160.0; }
-    double getScreenScale() const override { return 1.0; }
-    std::int32_t getDeviceType() const override { return kDeviceTablet; }
-    float centimetersToPixels(float centimeters) const override { return centimeters / 2.54f * 160.0f; }
-};
 
 // Writes "tool <id> <operation>" and answers true for the operations in `uses`. Pans carry
 // their position, beginnings their start position and touch count.
