@@ -117,7 +117,6 @@ private:
 class RecordingHost : public FakeEditorHost {
 public:
     explicit RecordingHost(Lines& log) : mLog(log) {}
-    std::int64_t getFrameCount() override { return frameCount; }
     void notifyTapped() override { mLog.push_back("host notifyTapped"); }
     void setMessage(const std::string& text) override { mLog.push_back("host message " + text); }
     void setMessageFlag(bool flag) override {
@@ -147,7 +146,6 @@ public:
         FakeEditorHost::switchToDefaultTool();
     }
 
-    std::int64_t frameCount = 0;
     bool undoable = true;
     bool redoable = true;
 

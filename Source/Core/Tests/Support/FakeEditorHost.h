@@ -203,6 +203,10 @@ public:
     }
     std::function<void(int, int, const math::Rect<int>&, PickResults&)> picker;
     std::vector<PickQuestion> pickQuestions;
+    // ---- Frames ----
+    // The frame count a test (or the harness's input) moves on.
+    std::int64_t getFrameCount() override { return frameCount; }
+    std::int64_t frameCount = 0;
 };
 
 } // namespace velmora_test
