@@ -188,6 +188,18 @@ TEST_F(GUIManager, AQuickTouchIsATapAtItsPosition) {
     EXPECT_EQ(gestures(false), (Lines{"tool 4 tapped (250,120)", "tool 4 tapped (600,400)"}));
 }
 
+TEST_F(GUIManager, PointerDragsPanAndPointerClicksTap) {
+    tools->tool(4).uses = {"tapped", "panBegan", "panUpdated", "panEnded"};
+    log.clear();
+    input->dragPointer({100, 300}, {100, 360}, 3);
+    input->tapPointer({500, 500});
+    const Lines lines = gestures(false);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "tool 4 panBegan (100,320) start (100,320) touches 1");
+    EXPECT_EQ(lines[lines.size() - 2], "tool 4 panEnded (100,360)");
+    EXPECT_EQ(lines.back(), "tool 4 tapped (500,500)");
+}
+
 TEST_F(GUIManager, AHeldControlKeyTurnsMultiSelectionOn) {
     // Tool 1 of this manager is the real selection tool.
     core::SelectionTool* selection = tools->manager.selectionTool();
