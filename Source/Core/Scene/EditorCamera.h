@@ -21,6 +21,9 @@
 
 namespace engine3D {
 class Camera;
+class GUIEvent;
+class GUIGestureEvent;
+class GUIKeyEvent;
 class SceneNode;
 } // namespace engine3D
 
@@ -29,6 +32,15 @@ class CameraManager;
 }
 
 namespace core {
+
+// Hears of every change of the camera's transform.
+class EditorCameraListener {
+public:
+    virtual void cameraTransformChanged() {}
+
+protected:
+    ~EditorCameraListener() = default;
+};
 
 class EditorCamera {
 public:
@@ -80,6 +92,25 @@ public:
     virtual void update(float /*elapsed*/) {}
     virtual void save(proto::core::CameraManager& /*message*/) {}
     virtual void load(const proto::core::CameraManager& /*message*/) {}
+
+    // The listeners told when the camera's transform changes (not owned; a listener removes
+    // itself before it goes).
+    virtual void addListener(EditorCameraListener* /*listener*/) {}
+    virtual void removeListener(EditorCameraListener* /*listener*/) {}
+    // The user's input the tools leave to the camera: wheel steps, device rotation, pans,
+    // pinches and double taps from the gesture recognizer, and keys, the event marked
+    // handled when the camera uses it. Defaults: nothing used.
+    virtual void wheel(engine3D::GUIEvent* /*event*/) {}
+    virtual void gestureRotate(engine3D::GUIEvent* /*event*/) {}
+    virtual void panBegan(engine3D::GUIGestureEvent* /*event*/) {}
+    virtual void panUpdated(engine3D::GUIGestureEvent* /*event*/) {}
+    virtual void panEnded(engine3D::GUIGestureEvent* /*event*/) {}
+    virtual void pinchBegan(engine3D::GUIGestureEvent* /*event*/) {}
+    virtual void pinchUpdated(engine3D::GUIGestureEvent* /*event*/) {}
+    virtual void pinchEnded(engine3D::GUIGestureEvent* /*event*/) {}
+    virtual void doubleTapped(engine3D::GUIGestureEvent* /*event*/) {}
+    virtual void keyPressed(engine3D::GUIKeyEvent* /*event*/) {}
+    virtual void keyReleased(engine3D::GUIKeyEvent* /*event*/) {}
 
     static EditorCamera* getInstance() { return sInstance; }
     // Null unregisters.

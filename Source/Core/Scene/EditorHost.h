@@ -154,6 +154,22 @@ public:
     virtual void lastPickedMaterialChanged(const std::string& /*name*/) {}
     virtual void lastPickedOverlayColorChanged(const math::Vector2<float>& /*pickers*/) {}
     virtual void lastPickedOverlayColorIOSChanged(const math::Vector3<float>& /*colour*/) {}
+    // The number of frames drawn so far; input that must run once per frame compares it.
+    virtual std::int64_t getFrameCount() { return 0; }
+    // Tells every application listener of a tap that no tool used.
+    virtual void notifyTapped() {}
+    // The transient message of the user interface: its text, and the flag that shows it.
+    virtual void setMessage(const std::string& /*text*/) {}
+    virtual void setMessageFlag(bool /*flag*/) {}
+    // Switches between the plan and the 3D view.
+    virtual void toggleEditionMode() {}
+    // Makes the storey above, or below, the current one current.
+    virtual void changeCurrentStoreyUpper() {}
+    virtual void changeCurrentStoreyLower() {}
+    // Asks the window to enter (true) or leave full screen.
+    virtual void requestFullScreen(bool /*fullScreen*/) {}
+    // A length on the screen in pixels; 0 where nothing knows the screen.
+    virtual float centimetersToPixels(float /*centimeters*/) { return 0.0f; }
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -1,7 +1,9 @@
 #include "Core/Tools/SelectionTool.h"
 
 #include "Core/Entities/SubEntity.h"
+#include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionModel.h"
+#include "Engine3D/GUI/GUILayer.h"
 
 namespace core {
 
@@ -27,6 +29,17 @@ void SelectionTool::clearSelection() {
 void SelectionTool::setMultiSelection(bool value) {
     if (multiSelection != value) multiSelection = value;
     clearSelection();
+}
+
+namespace {
+// The engine's key code of the Control key.
+constexpr std::int32_t kControlKey = 0x01000021;
+} // namespace
+
+bool SelectionTool::isMultiSelection() const {
+    if (multiSelection) return true;
+    GUIManager* gui = GUIManager::instance();
+    return gui != nullptr && gui->layer() != nullptr && gui->layer()->isKeyPressed(kControlKey);
 }
 
 } // namespace core

@@ -45,7 +45,8 @@ public:
     void clearSelection();
     // Stores the multi-selection setting; the selection is cleared on every call.
     void setMultiSelection(bool multiSelection);
-    bool isMultiSelection() const { return multiSelection; }
+    // The setting, or the Control key held on the editor's GUI layer.
+    bool isMultiSelection() const;
     // The entity owning the pressed sub-entity, or null; read with dependency recording.
     Entity* pressedEntity() { return pressedEntityProperty.get(); }
 

@@ -83,6 +83,8 @@ public:
     GUIComponent* getKeyFocus() const { return mKeyFocus; }
     // Whether the key is held; false for a key never reported.
     bool isKeyPressed(std::int32_t keyCode) const;
+    // Records whether the key is held, as the source of key events reports it.
+    void setKeyPressed(std::int32_t keyCode, bool pressed) { mPressedKeys[keyCode] = pressed; }
 
     // While on, each active touch has a GUITouchProxy child under the root.
     void setShowTouches(bool show) { mShowTouches = show; }
@@ -139,7 +141,7 @@ private:
     SceneNode* mParentNode = nullptr;
     GUIComponent* mDragTarget = nullptr;
     GUIComponent* mKeyFocus = nullptr;
-    // Nothing fills it yet; pressed keys will be reported here.
+    // The keys reported held or released (setKeyPressed).
     std::map<std::int32_t, bool> mPressedKeys;
     bool mShowTouches = false;
     // Touch events waiting for the next update.

@@ -25,6 +25,8 @@ public:
 
     // Bit set of the buttons held.
     std::uint32_t buttons = 0;
+    // The button pressed or released (its bit); 0 for a move.
+    std::uint32_t button = 0;
 
 protected:
     GUIPointerEvent(const GUIPointerEvent&) = default;

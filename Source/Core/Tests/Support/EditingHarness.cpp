@@ -1,5 +1,7 @@
 #include "Core/Tests/Support/EditingHarness.h"
 
+#include <cmath>
+
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Services/ModelServices.h"
@@ -14,12 +16,16 @@
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/Viewport.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/Scene/PickLayer.h"
 #include "Engine3D/Scene/WeightedPickResult.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
@@ -70,6 +76,7 @@ void EditingHarness::SetUp() {
 }
 
 void EditingHarness::TearDown() {
+    mInput.reset();
     planEditor.reset();
     // The tools go before the scene, whose closing removes every element.
     if (toolManager) {
@@ -188,6 +195,42 @@ void EditingHarness::pickInScene(int x, int y, const math::Rect<int>& area,
             return renderable->getOwner().as<core::SubEntity>();
         },
         results);
+}
+
+// ---- Input ----
+
+struct EditingHarness::InputRig {
+    engine3D::Viewport viewport;
+    std::unique_ptr<engine3D::PickLayer> picks;
+    core::GUIManager gui;
+    std::unique_ptr<GUIInput> input;
+    ~InputRig() {
+        input.reset();
+        gui.setup(nullptr);
+    }
+};
+
+GUIInput& EditingHarness::input() {
+    if (!mInput) {
+        mInput = std::make_unique<InputRig>();
+        mInput->viewport.resize(kSize, kSize);
+        mInput->picks = std::make_unique<engine3D::PickLayer>(&mInput->viewport);
+        mInput->gui.setScreenMetrics(&GUIInput::screen());
+        mInput->gui.setup(mInput->picks.get());
+        mInput->input = std::make_unique<GUIInput>(
+            mInput->gui, [this] { ++host->frameCount; }, [this] { frame(1.0f / 60.0f); });
+    }
+    return *mInput->input;
+}
+
+core::GUIManager& EditingHarness::guiManager() {
+    input();
+    return mInput->gui;
+}
+
+math::Vector2<int> EditingHarness::pixelOf(const math::Vector2<float>& plan) {
+    const math::Vector2<float> screen = toScreen({plan.x, plan.y, 0.0f});
+    return {static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))};
 }
 
 } // namespace velmora_test

@@ -32,6 +32,7 @@ class Storey;
 
 namespace core {
 class ArchitectureSite;
+class GUIManager;
 class PlanEditorService;
 class SceneManager;
 class SelectionModel;
@@ -50,6 +51,7 @@ namespace velmora_test {
 
 class FakeEditorCamera;
 class FakeEditorHost;
+class GUIInput;
 class FakeEntityTools;
 
 class EditingHarness : public engine3D::testing::GLTest {
@@ -117,6 +119,20 @@ protected:
 public:
     // The plan editor the model's imports merge through, registered while the harness runs.
     std::unique_ptr<core::PlanEditorService> planEditor;
+
+    // ---- Input ----
+    // The editor's input, made on first use: a pick layer on a viewport of the render
+    // target, the GUI manager set up over it (its component measuring a 160 dpi tablet
+    // screen) and the headless input driving it. Each of its frames moves the host's frame
+    // count on, runs the GUI manager's update and then the scene manager's frame.
+    GUIInput& input();
+    // The pixel under a plan point (altitude 0) through the current camera.
+    math::Vector2<int> pixelOf(const math::Vector2<float>& plan);
+    core::GUIManager& guiManager();
+
+private:
+    struct InputRig;
+    std::unique_ptr<InputRig> mInput;
 };
 
 } // namespace velmora_test

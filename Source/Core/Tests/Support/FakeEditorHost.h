@@ -223,6 +223,10 @@ public:
     }
     std::vector<std::string> pickNotifications;
     std::function<void(const std::string&)> onPickNotification;
+    // ---- Frames ----
+    // The frame count a test (or the harness's input) moves on.
+    std::int64_t getFrameCount() override { return frameCount; }
+    std::int64_t frameCount = 0;
 };
 
 } // namespace velmora_test
