@@ -203,6 +203,20 @@ public:
     }
     std::function<void(int, int, const math::Rect<int>&, PickResults&)> picker;
     std::vector<PickQuestion> pickQuestions;
+    // ---- Object dimension editor ----
+    // Every show or hide of the distance editor, in order.
+    struct CotationEdition {
+        core::Entity* entity;
+        math::Vector3<float> position;
+        bool shown;
+        float value;
+        float rangeMax;
+    };
+    void setCotationEdition(core::Entity* entity, const math::Vector3<float>& position, bool shown,
+                            float value, float rangeMax) override {
+        cotationEditions.push_back({entity, position, shown, value, rangeMax});
+    }
+    std::vector<CotationEdition> cotationEditions;
 };
 
 } // namespace velmora_test
