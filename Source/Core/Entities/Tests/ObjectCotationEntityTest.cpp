@@ -3,6 +3,7 @@
 // the object as one undo step, the editor's range, and the colours by kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,12 +11,15 @@
 
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Core/Entities/ObjectCotationEntity.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/ObjectEntityDisplayTestSupport.h"
 #include "Core/Entities/TextEntity.h"
+#include "Core/Localization.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Engine3D/Tests/ArchitectureSceneFrameTestSupport.h"
 
 namespace {
 
@@ -42,6 +46,7 @@ class ObjectCotationEntity : public object_display_test::ObjectDisplayFrame {
 protected:
     void SetUp() override {
         settings = std::make_unique<MeterSettings>();
+        localization = std::make_unique<core::Localization>();
         ObjectDisplayFrame::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         skin->load();
@@ -60,6 +65,7 @@ protected:
         }
         dimensions.clear();
         ObjectDisplayFrame::TearDown();
+        localization.reset();
         settings.reset();
     }
 
@@ -96,6 +102,7 @@ protected:
     };
     std::vector<Hung> dimensions;
     std::unique_ptr<MeterSettings> settings;
+    std::unique_ptr<core::Localization> localization;
 };
 
 TEST_F(ObjectCotationEntity, MeasuresFreeDistancesToTheNearestWallOrObject) {
@@ -164,10 +171,13 @@ TEST_F(ObjectCotationEntity, EditedValueMovesTheObjectInOneUndoStep) {
     arch::Object* sofa = box({0.0f, 0.0f, 0.0f});
     Dimension& left = dimension(sofa, 3);
     ASSERT_NEAR(left.value(), 2.5f, 1e-4f);
+    left.updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
 
     const int steps = host->history.index();
     left.cotationEdited(false, 1.0f);
     EXPECT_NEAR(sofa->transform().position.x, -1.5f, 1e-4f);
+    left.updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+    EXPECT_NEAR(left.value(), 1.0f, 1e-4f) << "measured again once the object moved";
     EXPECT_EQ(host->history.index(), steps + 1);
     EXPECT_FALSE(host->hasCommandGroup());
     EXPECT_EQ(objectEntityOf(sofa)->dragCommandGroup, nullptr);
@@ -257,6 +267,155 @@ TEST_F(ObjectCotationEntity, OfAWindowWithoutItsWallHides) {
         Dimension& line = dimension(lonely, axis);
         EXPECT_FALSE(line.isVisible()) << axis;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A window set into walls along x: its four distances run along the wall side from its
+// edges to the wall's corners, and the wall's end decides how a typed value moves it.
+TEST_F(ObjectCotationEntity, AWindowMeasuresAlongItsWallToTheCorners) {
+    arch::Wall* wall = freeWall({-3.0f, 0.0f}, {3.0f, 0.0f});
+    ASSERT_NE(wall, nullptr);
+    arch::Object* opening = window(wall, placement({1.0f, 0.0f, 1.0f}));
+    ASSERT_EQ(opening->holdingWall(), wall);
+    const float x = opening->transform().position.x;
+    struct Case {
+        int axis;
+        float value;
+    };
+    for (const Case& c : {Case{3, 2.5f - x}, Case{4, 2.5f - x}, Case{5, 2.5f + x}, Case{6, 2.5f + x}}) {
+        SCOPED_TRACE(c.axis);
+        Dimension& line = dimension(opening, c.axis);
+        EXPECT_TRUE(line.isVisible());
+        // The fixture's window rests on the wall's left face, 0.1 m off the axis: the
+        // length runs from that face's middle to the corner, a little longer.
+        EXPECT_NEAR(line.value(), c.value, 0.01f);
+        EXPECT_FALSE(line.beyondCorner());
+        EXPECT_FALSE(line.continuesStraight()) << "a free end";
+    }
+
+    // Typing a distance to the wall's end slides the window along the wall.
+    Dimension& towardsEnd = *dimensions.front().dimension;
+    ASSERT_EQ(towardsEnd.axis(), 3);
+    const float y = opening->transform().position.y;
+    const int steps = host->history.index();
+    towardsEnd.cotationEdited(false, towardsEnd.value() + 0.5f);
+    EXPECT_EQ(host->history.index(), steps + 1);
+    EXPECT_NEAR(opening->transform().position.x, x - 0.5f, 1e-3f);
+    EXPECT_NEAR(opening->transform().position.y, y, 1e-3f);
+}
+
+TEST_F(ObjectCotationEntity, AWallThatContinuesStraightRefusesEditsThatRespectIt) {
+    // Two pieces in one line meeting at (3, 0), and a corner at (-3, 0).
+    arch::NodeList* path = plan->list(0.0f);
+    plan->node(path, {-3.0f, 4.0f});
+    plan->node(path, {-3.0f, 0.0f});
+    plan->node(path, {3.0f, 0.0f});
+    plan->node(path, {6.0f, 0.0f});
+    storey().walls();
+    arch::Wall* held = nullptr;
+    for (arch::Wall* piece : storey().walls()) {
+        const math::Segment2<float> s = piece->segment();
+        if (std::fabs(s.start.y) < 1e-3f && std::fabs(s.end.y) < 1e-3f &&
+            std::fabs(s.start.x + s.end.x) < 1e-3f)
+            held = piece;
+    }
+    ASSERT_NE(held, nullptr);
+    arch::Object* opening = window(held, placement({0.0f, 0.0f, 1.0f}));
+    ASSERT_EQ(opening->holdingWall(), held);
+    // The window faces +x with its local x: axes 3 and 4 measure from its +x edge towards
+    // the straight joint at x = 3, axes 5 and 6 towards the corner at x = -3.
+    for (int axis : {3, 4, 5, 6}) {
+        SCOPED_TRACE(axis);
+        Dimension& line = dimension(opening, axis);
+        const bool towardsStraight = axis == 3 || axis == 4;
+        EXPECT_EQ(line.continuesStraight(), towardsStraight);
+        if (!towardsStraight) continue;
+        const float before = opening->transform().position.x;
+        const int steps = host->history.index();
+        line.cotationEdited(true, line.value() + 1.0f);
+        EXPECT_EQ(host->history.index(), steps) << "refused";
+        EXPECT_NEAR(opening->transform().position.x, before, 1e-4f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using engine3D::testing::Picture;
+using engine3D::testing::Rgba;
+
+// The thin line blends with the white plan: clearly redder than it is green or blue.
+bool isRed(const Rgba& c) {
+    return c[0] > 150 && c[0] - c[1] > 60 && c[0] - c[2] > 60;
+}
+bool isYellow(const Rgba& c) {
+    return c[0] > 200 && c[1] > 200 && c[2] < 80;
+}
+bool isDark(const Rgba& c) {
+    return c[0] < 100 && c[1] < 100 && c[2] < 100;
+}
+
+TEST_F(ObjectCotationEntity, ASelectedSofaShowsItsDistanceToTheWallOnItsLeftInThePlan) {
+    // 80 pixels per metre around (-2, 0): the wall's face at x = -3, the sofa's left side at
+    // x = -1.
+    constexpr float kPixelsPerMetre = 80.0f;
+    constexpr float kCentreX = -2.0f;
+    const auto pixelX = [&](float x) {
+        return static_cast<int>(std::lround((x - kCentreX) * kPixelsPerMetre)) + kSize / 2;
+    };
+    const auto pixelY = [&](float y) {
+        return static_cast<int>(std::lround(y * kPixelsPerMetre)) + kSize / 2;
+    };
+    skin->distanceLineColor.set({0.9f, 0.0f, 0.0f, 1.0f});
+    skin->distanceFrameColor.set({1.0f, 1.0f, 0.0f, 1.0f});
+    skin->distanceTextColor.set({0.0f, 0.0f, 0.0f, 1.0f});
+    skin->wallFillWithHatching.set(false);
+    skin->wallFillColor.set({0.0f, 0.6f, 0.0f, 1.0f});
+    wallFacingRightAt(-3.0f);
+    arch::Object* sofa = place("test_sofa", 0, object_display_test::kSofaBox, placement({0.0f, 0.0f, 0.0f}));
+    usePlanCamera(kPixelsPerMetre, kCentreX, 0.0f);
+    tools->select(sofa);
+    Dimension& left = dimension(sofa, 3);
+    for (int i = 0; i < 2; ++i) {
+        frame(arch::eEditionModePlan);
+        left.updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+    }
+    ASSERT_NEAR(left.value(), 2.0f, 1e-4f);
+    const Picture picture = draw();
+
+    const int row = pixelY(0.0f);
+    for (float x : {-2.8f, -2.7f, -1.3f, -1.2f}) {
+        bool red = false;
+        for (int dy = -2; dy <= 2; ++dy) red = red || isRed(picture.at(pixelX(x), row + dy));
+        EXPECT_TRUE(red) << "the line at x " << x;
+    }
+    // The framed label beside the line (towards +y), not on it: dark text inside the
+    // frame's yellow.
+    int yellow = 0;
+    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+    for (int y = row + 2; y <= pixelY(0.8f); ++y)
+        for (int x = pixelX(-2.4f); x <= pixelX(-1.6f); ++x)
+            if (isYellow(picture.at(x, y))) {
+                ++yellow;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    EXPECT_GT(yellow, 50) << "the frame";
+    int dark = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) dark += isDark(picture.at(x, y)) ? 1 : 0;
+    EXPECT_GT(dark, 10) << "the text";
+    int yellowBelow = 0;
+    for (int y = pixelY(-0.8f); y <= row - 3; ++y)
+        for (int x = pixelX(-2.4f); x <= pixelX(-1.6f); ++x)
+            yellowBelow += isYellow(picture.at(x, y)) ? 1 : 0;
+    EXPECT_EQ(yellowBelow, 0);
 }
 
 } // namespace
