@@ -256,6 +256,7 @@ TEST_F(ObjectCotationEntity, ColoursFollowTheKind) {
         EXPECT_EQ(line.frameFillSubEntity()->material()->getDiffuseColor(), k.frame);
         EXPECT_EQ(line.frameBorderSubEntity()->material()->getDiffuseColor(), k.frame);
         EXPECT_EQ(line.label()->fontSize(), 20.0f);
+        EXPECT_EQ(line.label()->fontName(), skin->guiFont.get());
     }
 }
 
@@ -305,6 +306,25 @@ TEST_F(ObjectCotationEntity, AWindowMeasuresAlongItsWallToTheCorners) {
     EXPECT_EQ(host->history.index(), steps + 1);
     EXPECT_NEAR(opening->transform().position.x, x - 0.5f, 1e-3f);
     EXPECT_NEAR(opening->transform().position.y, y, 1e-3f);
+}
+
+TEST_F(ObjectCotationEntity, AWindowPastTheCornerMovesBackInsideByTheTypedValue) {
+    arch::Wall* wall = freeWall({-3.0f, 0.0f}, {3.0f, 0.0f});
+    ASSERT_NE(wall, nullptr);
+    // Its +x edge at 3.3, past the wall's end corner at 3.
+    arch::Object* opening = window(wall, placement({2.8f, 0.0f, 1.0f}));
+    ASSERT_NEAR(opening->transform().position.x, 2.8f, 1e-3f);
+    Dimension& line = dimension(opening, 3);
+    EXPECT_TRUE(line.beyondCorner());
+    EXPECT_NEAR(line.value(), 0.3f, 0.02f);
+
+    // Beyond the corner a larger value moves the window the other way: 0.5 puts its edge
+    // 0.5 inside the corner.
+    line.cotationEdited(false, 0.5f);
+    EXPECT_NEAR(opening->transform().position.x + 0.5f, 2.5f, 0.03f);
+    line.measure();
+    EXPECT_FALSE(line.beyondCorner());
+    EXPECT_NEAR(line.value(), 0.5f, 0.03f);
 }
 
 TEST_F(ObjectCotationEntity, AWallThatContinuesStraightRefusesEditsThatRespectIt) {
