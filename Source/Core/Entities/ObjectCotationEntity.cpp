@@ -470,7 +470,9 @@ void ObjectCotationEntity::cotationEdited(bool respectContinuation, float value)
     const float f = mBeyondCorner ? value + mValue : value - mValue;
     math::Transform3<float> moved = object->transform();
 
-    if (object->constraintType() == kTypeWall) {
+    if (mAxis < 3 || mAxis > 6) {
+        // The sizes measure the object itself: typing one moves nothing.
+    } else if (object->constraintType() == kTypeWall) {
         const math::Transform3<float> placement{moved.position, moved.orientation, Vec3{1.0f, 1.0f, 1.0f}};
         const math::AABB3<float> box = object->modelBox();
         const float h = box.max.y - box.min.y;

@@ -306,6 +306,12 @@ TEST_F(ObjectCotationEntity, AWindowMeasuresAlongItsWallToTheCorners) {
     EXPECT_EQ(host->history.index(), steps + 1);
     EXPECT_NEAR(opening->transform().position.x, x - 0.5f, 1e-3f);
     EXPECT_NEAR(opening->transform().position.y, y, 1e-3f);
+
+    // A size typed moves nothing.
+    const float xAfter = opening->transform().position.x;
+    dimension(opening, 0).cotationEdited(false, 5.0f);
+    EXPECT_NEAR(opening->transform().position.x, xAfter, 1e-4f);
+    EXPECT_NEAR(opening->transform().position.y, y, 1e-4f);
 }
 
 TEST_F(ObjectCotationEntity, AWindowPastTheCornerMovesBackInsideByTheTypedValue) {
