@@ -41,6 +41,7 @@ class UndoCommandGroup;
 
 namespace core {
 
+class Entity;
 class WallCotationEntity;
 
 // The application's edition mode: which view is settled or being switched to (0 the plan
@@ -170,6 +171,11 @@ public:
     virtual void requestFullScreen(bool /*fullScreen*/) {}
     // A length on the screen in pixels; 0 where nothing knows the screen.
     virtual float centimetersToPixels(float /*centimeters*/) { return 0.0f; }
+    // Shows (or, with `shown` false, hides) the distance editor of an object dimension:
+    // `entity` (null closes the editor), the label's world position, the distance and the
+    // largest distance the user may type; the application tells its listeners.
+    virtual void setCotationEdition(Entity* /*entity*/, const math::Vector3<float>& /*position*/,
+                                    bool /*shown*/, float /*value*/, float /*rangeMax*/) {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -227,6 +227,20 @@ public:
     // The frame count a test (or the harness's input) moves on.
     std::int64_t getFrameCount() override { return frameCount; }
     std::int64_t frameCount = 0;
+    // ---- Object dimension editor ----
+    // Every show or hide of the distance editor, in order.
+    struct CotationEdition {
+        core::Entity* entity;
+        math::Vector3<float> position;
+        bool shown;
+        float value;
+        float rangeMax;
+    };
+    void setCotationEdition(core::Entity* entity, const math::Vector3<float>& position, bool shown,
+                            float value, float rangeMax) override {
+        cotationEditions.push_back({entity, position, shown, value, rangeMax});
+    }
+    std::vector<CotationEdition> cotationEditions;
 };
 
 } // namespace velmora_test
