@@ -26,6 +26,7 @@
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/Tests/ObjectTestSupport.h"
+#include "Architecture/Tests/StoreyCanonical.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/architecture.pb.h"
 #include "Platform/HeadlessUiServices.h"
@@ -38,44 +39,9 @@ namespace {
 using model_test::Building;
 using model_test::PlanBuilder;
 
-using Canonical = std::map<std::string, std::vector<std::string>>;
-
-// The saved storey with each repeated field in a fixed order; the order inside an entry
-// (a control point's nodes, a list's nodes) is kept.
-Canonical canonical(arch::Storey& storey) {
-    proto::arch::Storey message;
-    storey.save(&message);
-    Canonical out;
-    auto add = [&out](const std::string& field, const auto& entries) {
-        std::vector<std::string>& texts = out[field];
-        for (const auto& entry : entries) texts.push_back(entry.ShortDebugString());
-        std::sort(texts.begin(), texts.end());
-    };
-    add("nodes", message.nodes());
-    add("node_lists", message.node_lists());
-    add("control_points", message.control_points());
-    add("rooms", message.rooms());
-    add("objects", message.objects());
-    add("wires", message.wires());
-    add("comments", message.comments());
-    add("plans", message.plans());
-    return out;
-}
-
-// The entries of each side that the other lacks, for a readable failure.
-std::string difference(const Canonical& left, const Canonical& right) {
-    std::string out;
-    for (const auto& [field, entries] : left) {
-        const std::vector<std::string>& other = right.at(field);
-        for (const std::string& entry : entries)
-            if (std::find(other.begin(), other.end(), entry) == other.end())
-                out += "\n- " + field + ": " + entry;
-        for (const std::string& entry : other)
-            if (std::find(entries.begin(), entries.end(), entry) == entries.end())
-                out += "\n+ " + field + ": " + entry;
-    }
-    return out;
-}
+using model_test::Canonical;
+using model_test::canonical;
+using model_test::difference;
 
 #define EXPECT_SAME_STOREY(actual, expected)                                                                 \
     EXPECT_TRUE((actual) == (expected)) << difference(expected, actual)

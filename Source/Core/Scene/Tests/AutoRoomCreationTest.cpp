@@ -20,6 +20,7 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/Tests/ObjectTestSupport.h"
+#include "Architecture/Tests/StoreyCanonical.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchor.h"
@@ -40,6 +41,8 @@
 
 namespace {
 
+using model_test::canonical;
+
 using Vec2 = math::Vector2<float>;
 namespace arc = core::AutoRoomCreation;
 
@@ -56,24 +59,6 @@ public:
 private:
     platform::LogSink* previous_ = nullptr;
 };
-
-std::vector<std::string> canonical(arch::Storey& storey) {
-    proto::arch::Storey message;
-    storey.save(&message);
-    std::vector<std::string> out;
-    const auto add = [&out](const char* field, const auto& entries) {
-        std::vector<std::string> texts;
-        for (const auto& entry : entries)
-            texts.push_back(std::string(field) + " " + entry.ShortDebugString());
-        std::sort(texts.begin(), texts.end());
-        out.insert(out.end(), texts.begin(), texts.end());
-    };
-    add("node", message.nodes());
-    add("node_list", message.node_lists());
-    add("control_point", message.control_points());
-    add("room", message.rooms());
-    return out;
-}
 
 class AutoRoomCreation : public velmora_test::EditingHarness {
 protected:
@@ -274,7 +259,7 @@ public:
 
 TEST_F(AutoRoomCreation, FourFreeWallsBecomeANamedRoomThatUndoTakesBack) {
     host->endCommandGroup();
-    const std::vector<std::string> empty = canonical(storey());
+    const model_test::Canonical empty = canonical(storey());
     host->beginCommandGroup("walls", false);
     wall({0, 0}, {4, 0});
     wall({4, 0}, {4, 3}, 0.0f, 3.1f);
@@ -402,7 +387,7 @@ TEST_F(AutoRoomCreation, TheSmallestPassingCycleWinsAndUnfitCyclesGiveNoRoom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.build(*this);
-        const std::vector<std::string> before = canonical(storey());
+        const model_test::Canonical before = canonical(storey());
         ASSERT_NE(pointAt(c.from), nullptr);
         std::vector<arch::Id> ids = {pointAt(c.from)->id()};
         for (const Vec2& p : c.extraGiven) ids.push_back(pointAt(p)->id());
@@ -428,7 +413,7 @@ TEST_F(AutoRoomCreation, FreeWallsAtAnotherAltitudeAreIgnored) {
     chain({{4, 0}, {4, 3}});
     arch::NodeList* last = chain({{4, 3}, {0, 3}});
     storey().walls();
-    const std::vector<std::string> before = canonical(storey());
+    const model_test::Canonical before = canonical(storey());
     create(pointIds(last));
     EXPECT_TRUE(storey().rooms().empty());
     EXPECT_EQ(canonical(storey()), before);
@@ -670,7 +655,7 @@ TEST_F(AutoRoomCreation, AContourThroughOnePlaceTwiceMakesNoRoom) {
     lower->addNode(node({2, 2}, a->controlPoint()->id()));
     storey().walls();
     ASSERT_NE(a->controlPoint(), b->controlPoint());
-    const std::vector<std::string> before = canonical(storey());
+    const model_test::Canonical before = canonical(storey());
     create({pointAt({0, 0})->id()});
     EXPECT_TRUE(storey().rooms().empty());
     EXPECT_EQ(canonical(storey()), before) << "the free walls intact";
@@ -743,7 +728,7 @@ TEST_F(AutoRoomCreation, ADenseGridStopsTheSearchOnceAndLeavesTheStoreyAlone) {
         SCOPED_TRACE(p.name);
         clearPlan();
         grid(p.g, p.h);
-        const std::vector<std::string> before = canonical(storey());
+        const model_test::Canonical before = canonical(storey());
         LogLines log;
         create({pointAt({0, 0})->id()});
         EXPECT_TRUE(storey().rooms().empty());

@@ -19,6 +19,7 @@
 #include "Architecture/Services/PlanEditor.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/ModelTestSupport.h"
+#include "Architecture/Tests/StoreyCanonical.h"
 #include "Architecture/Tests/WallTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/MergeCandidate.h"
@@ -37,6 +38,8 @@
 #include "Core/core.pb.h"
 
 namespace {
+
+using model_test::canonical;
 
 using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
@@ -507,25 +510,6 @@ TEST_F(MergeSolverPlan, RoomsThatOverlapOrNestWithoutAConstraintMarkEachOther) {
     }
 }
 
-// The saved storey with each repeated field sorted, so that undo's new order compares equal.
-std::vector<std::string> canonical(arch::Storey& storey) {
-    proto::arch::Storey message;
-    storey.save(&message);
-    std::vector<std::string> out;
-    const auto add = [&out](const char* field, const auto& entries) {
-        std::vector<std::string> texts;
-        for (const auto& entry : entries)
-            texts.push_back(std::string(field) + " " + entry.ShortDebugString());
-        std::sort(texts.begin(), texts.end());
-        out.insert(out.end(), texts.begin(), texts.end());
-    };
-    add("node", message.nodes());
-    add("node_list", message.node_lists());
-    add("control_point", message.control_points());
-    add("room", message.rooms());
-    return out;
-}
-
 TEST_F(MergeSolverPlan, RandomFramesAreEachTakenBackWhole) {
     SnapOn settings;
     room({{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}, {0.0f, 4.0f}});
@@ -533,7 +517,7 @@ TEST_F(MergeSolverPlan, RandomFramesAreEachTakenBackWhole) {
     arch::NodeList* dragged = path({{2.0f, 6.0f}, {5.0f, 6.0f}});
     const arch::Id corner = pointOf(dragged, 1)->id();
     const arch::Id draggedId = dragged->id();
-    const std::vector<std::string> start = canonical(storey());
+    const model_test::Canonical start = canonical(storey());
     std::mt19937 random(20261214);
     std::uniform_real_distribution<float> across(-1.0f, 7.0f);
     const std::size_t points = storey().controlPoints().size();
