@@ -8,6 +8,7 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Tests/ProjectPackageTestSupport.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Platform/ResourceLocator.h"
 
 namespace {
@@ -46,8 +47,12 @@ TEST_F(ProjectManagerShippedData, TheFirstLaunchRegistersTheShippedProjectsWhose
             platform::FileHelper::readFileFromArchive(world->at(name), Project::kSceneEntry, bytes, true));
         proto::core::SceneManager message;
         ASSERT_TRUE(message.ParseFromString(bytes));
+        // The host follows the building the scene holds: none while the scene is cleared and
+        // loaded, then the loaded one.
+        host->setArchitecture(nullptr);
         scene().clear();
         ASSERT_TRUE(scene().load(message));
+        host->setArchitecture(site().architecture());
         frame();
         arch::Storey* storey = site().architecture()->currentStorey();
         ASSERT_NE(storey, nullptr);
