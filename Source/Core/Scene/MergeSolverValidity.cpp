@@ -1,0 +1,296 @@
+// The merge solver's validity marks: what a move left crossing, folded, off the plan, nested
+// or out of the tutorial's sizes.
+#include "Core/Scene/MergeSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/MergeCandidate.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/EditorProjects.h"
+#include "Core/Scene/SceneManager.h"
+#include "Math/AABB2.h"
+#include "Math/PolygonPredicates.h"
+#include "Math/Segment2.h"
+#include "Math/SegmentRelations.h"
+#include "Utilities/Profiler.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace core {
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kZero = 0.001f;
+// The plan the tools work in.
+constexpr float kPlanLimit = 60.0f;
+
+template <typename T> bool contains(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <typename T> void appendOnce(std::vector<T>& list, const T& value) {
+    if (!contains(list, value)) list.push_back(value);
+}
+
+void invalidate(arch::Element* element) {
+    if (element != nullptr) element->setValidity(arch::eInvalidUnknown);
+}
+
+// The plan edges of two wall footprints cross; an empty footprint counts as crossing.
+bool footprintsCross(arch::Wall& a, arch::Wall& b) {
+    const math::Ring2<float>& ra = a.geometry().outer;
+    const math::Ring2<float>& rb = b.geometry().outer;
+    if (ra.empty() || rb.empty()) return true;
+    for (std::size_t i = 0; i < ra.size(); ++i) {
+        const math::Segment2<float> ea{ra[i], ra[(i + 1) % ra.size()]};
+        for (std::size_t j = 0; j < rb.size(); ++j) {
+            const math::Segment2<float> eb{rb[j], rb[(j + 1) % rb.size()]};
+            if (math::segmentsCross(ea, eb, kEpsilon)) return true;
+        }
+    }
+    return false;
+}
+
+bool heightsOverlap(float bottomA, float topA, float bottomB, float topB) {
+    return std::min(topA, topB) - std::max(bottomA, bottomB) > 0.0f;
+}
+
+// Every vertex moved by d along the sum of the left unit normals of its two edges.
+math::Ring2<float> offsetContour(const math::Ring2<float>& ring, float d) {
+    const std::size_t n = ring.size();
+    math::Ring2<float> out = ring;
+    const auto leftNormal = [](const math::Vector2<float>& a, const math::Vector2<float>& b) {
+        const math::Vector2<float> e = b - a;
+        const float length = e.length();
+        return length > kEpsilon ? math::Vector2<float>{-e.y / length, e.x / length}
+                                 : math::Vector2<float>{0, 0};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const math::Vector2<float>& previous = ring[(i + n - 1) % n];
+        const math::Vector2<float>& next = ring[(i + 1) % n];
+        out[i] = ring[i] + (leftNormal(previous, ring[i]) + leftNormal(ring[i], next)) * d;
+    }
+    return out;
+}
+
+// An open list's line: finite, at least two distinct points, and no point where it turns
+// straight back.
+bool isAcceptableLine(const math::LineString2<float>& line) {
+    for (const math::Vector2<float>& p : line)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    std::vector<math::Vector2<float>> distinct;
+    for (const math::Vector2<float>& p : line)
+        if (distinct.empty() || distinct.back() != p) distinct.push_back(p);
+    if (distinct.size() < 2) return false;
+    for (std::size_t i = 1; i + 1 < distinct.size(); ++i) {
+        const math::Vector2<float> a = (distinct[i] - distinct[i - 1]).normalized();
+        const math::Vector2<float> b = (distinct[i + 1] - distinct[i]).normalized();
+        if (a.dot(b) <= -1.0f + 1e-6f) return false;
+    }
+    return true;
+}
+
+bool isAcceptableRing(const math::Ring2<float>& ring) {
+    return std::fabs(ring.signedArea()) > 1e-6f && !math::isSelfIntersecting(ring, kZero) &&
+           math::hasNoDuplicatePoints(ring) && math::isValid(ring);
+}
+
+bool isTutorialProject() {
+    EditorProjects* projects = EditorProjects::getInstance();
+    return projects != nullptr && projects->isTutorialProject();
+}
+
+} // namespace
+
+// ---- Validity ----
+
+void MergeSolver::updateValidity() {
+    arch::Storey* storey = currentStorey();
+    if (storey != nullptr) {
+        storey->walls();
+        std::vector<arch::NodeList*> moved;
+        for (const arch::Id& id : mMovedNodeListIds) {
+            arch::NodeList* list = storey->findNodeList(id);
+            if (list == nullptr) continue;
+            moved.push_back(list);
+            list->appendWalls(mWallsToCheck, false);
+            if (arch::Room* room = list->room()) mRoomsToCheck.push_back(room);
+        }
+        const std::vector<arch::Wall*> walls = mWallsToCheck;
+        std::vector<arch::Wall*> connected;
+        for (arch::Wall* wall : walls) {
+            wall->appendRooms(mRoomsToCheck);
+            for (int end = 0; end < 2; ++end) {
+                wall->connectedWalls(end, connected);
+                for (arch::Wall* other : connected) appendOnce(mWallsToCheck, other);
+            }
+        }
+        utilities::Profiler::begin("MergeSolver::updateValidity");
+        computeValidity(mWallsToCheck, mRoomsToCheck, moved);
+        utilities::Profiler::end("MergeSolver::updateValidity");
+    }
+    arch::Architecture* building = currentArchitecture();
+    if (building != nullptr && mFrameGroup != nullptr) building->setCommandGroup(mFrameGroup->parent());
+    mWallsToCheck.clear();
+    mRoomsToCheck.clear();
+}
+
+void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
+                                  const std::vector<arch::Room*>& rooms,
+                                  const std::vector<arch::NodeList*>& movedLists) {
+    arch::Storey* storey = currentStorey();
+    if (storey == nullptr) return;
+    resetValidity();
+    for (const auto& entry : storey->controlPoints()) {
+        for (arch::Node* node : entry.second->nodes()) {
+            arch::NodeList* list = node->nodeList();
+            if (list != nullptr && list->nodeCount() <= 1) {
+                entry.second->setValidity(arch::eInvalidUnknown);
+                break;
+            }
+        }
+    }
+    const bool tutorial = isTutorialProject();
+
+    std::vector<arch::Room*> wallRooms;
+    std::vector<arch::Node*> aligned;
+    std::vector<arch::Node*> near;
+    std::vector<arch::Wall*> between;
+    std::vector<arch::Wall*> atStart;
+    std::vector<arch::Wall*> atEnd;
+    for (arch::Wall* wall : walls) {
+        if (wall == nullptr) continue;
+        arch::ControlPoint* start = wall->controlPoint(0);
+        arch::ControlPoint* end = wall->controlPoint(1);
+        if (tutorial && start != nullptr && end != nullptr) {
+            const math::Vector3<float> d = end->position() - start->position();
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length < 4.0f) wall->setValidity(arch::eWallTooShort);
+            if (length > 15.0f) wall->setValidity(arch::eWallTooLong);
+        }
+        for (arch::ControlPoint* point : {start, end}) {
+            if (point == nullptr) continue;
+            const math::Vector3<float>& p = point->position();
+            if (p.x < -kPlanLimit || p.x > kPlanLimit || p.y < -kPlanLimit || p.y > kPlanLimit ||
+                p.z > kPlanLimit || p.z < -kZero)
+                point->setValidity(arch::eInvalidUnknown);
+        }
+        wallRooms.clear();
+        wall->appendRooms(wallRooms);
+
+        aligned.clear();
+        wall->alignedNodes(aligned);
+        if (aligned.empty()) continue;
+        const math::Ring2<float>& ring = aligned.front()->virtualGeometryToNextNode();
+        math::AABB2<float> box = math::AABB2<float>::empty();
+        for (const math::Vector2<float>& p : ring) box.extend(p);
+        near.clear();
+        storey->queryNodes(box, near);
+        atStart.clear();
+        atEnd.clear();
+        if (start != nullptr) atStart = start->walls();
+        if (end != nullptr) atEnd = end->walls();
+        const float bottom = wall->altitude();
+        const float top = bottom + wall->height();
+        for (arch::Node* node : near) {
+            between.clear();
+            node->wallsToNextNode(between, true);
+            for (arch::Wall* other : between) {
+                if (other == wall) continue;
+                if (wall->validity() != arch::eValid && other->validity() != arch::eValid) continue;
+                const float otherBottom = other->altitude();
+                if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
+                const bool crossing =
+                    !contains(atStart, other) && !contains(atEnd, other) && footprintsCross(*wall, *other);
+                arch::ControlPoint* o0 = other->controlPoint(0);
+                arch::ControlPoint* o1 = other->controlPoint(1);
+                const bool shares = o0 == start || o0 == end || o1 == start || o1 == end;
+                const bool folded = shares && std::fabs(wall->signedAngleTo(other)) <= kZero;
+                const bool duplicate = (o0 == start && o1 == end) || (o0 == end && o1 == start);
+                if (crossing || (folded && !duplicate)) {
+                    invalidate(wall);
+                    invalidate(other);
+                    for (arch::Room* room : wallRooms) invalidate(room);
+                    for (arch::Room* room : other->rooms()) invalidate(room);
+                }
+            }
+        }
+    }
+
+    std::vector<arch::NodeList*> lists;
+    for (arch::Room* room : rooms) {
+        if (room == nullptr || room->contour() == nullptr) continue;
+        arch::NodeList* contour = room->contour();
+        const math::Ring2<float>& unordered = contour->unorderedPolygon();
+        if (math::isSelfIntersecting(unordered, kEpsilon) || math::hasOverlappingEdges(unordered, kEpsilon))
+            invalidate(room);
+        if (tutorial) {
+            const float area = room->indoorAreaSize();
+            if (area < 20.0f) room->setValidity(arch::eRoomTooSmall);
+            if (area > 100.0f) room->setValidity(arch::eRoomTooBig);
+        }
+        const math::Ring2<float>& polygon = contour->polygon();
+        const math::Ring2<float> offset = offsetContour(polygon, 0.0005f);
+        math::AABB2<float> box = math::AABB2<float>::empty();
+        for (const math::Vector2<float>& p : polygon) box.extend(p);
+        lists.clear();
+        storey->queryNodeLists(box, lists);
+        const float bottom = contour->altitude();
+        const float top = bottom + room->height();
+        for (arch::NodeList* list : lists) {
+            arch::Room* other = list->room();
+            if (other == nullptr || other == room || other->contour() == nullptr) continue;
+            if (room->validity() != arch::eValid && other->validity() != arch::eValid) continue;
+            const float otherBottom = other->contour()->altitude();
+            if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
+            const math::Ring2<float>& otherPolygon = other->contour()->polygon();
+            bool related = false;
+            if (math::contains(polygon, otherPolygon)) {
+                related = true;
+                if (other->contour()->constraint().nodeList == nullptr) {
+                    invalidate(room);
+                    invalidate(other);
+                }
+            } else if (math::contains(otherPolygon, polygon)) {
+                related = true;
+                if (contour->constraint().nodeList == nullptr) {
+                    invalidate(room);
+                    invalidate(other);
+                }
+            } else if (math::interiorsIntersect(otherPolygon, offset)) {
+                related = true;
+                invalidate(room);
+                invalidate(other);
+            }
+            if (related && math::equals(otherPolygon, polygon)) {
+                invalidate(room);
+                invalidate(other);
+            }
+        }
+    }
+
+    std::vector<arch::Wall*> along;
+    for (arch::NodeList* list : movedLists) {
+        if (list == nullptr) continue;
+        const bool acceptable =
+            list->isClosed() ? isAcceptableRing(list->polygon()) : isAcceptableLine(list->lineString());
+        if (acceptable) continue;
+        invalidate(list->room());
+        along.clear();
+        list->appendWalls(along, false);
+        for (arch::Wall* wall : along) invalidate(wall);
+    }
+}
+
+} // namespace core
