@@ -35,11 +35,7 @@ using Vec3 = math::Vector3<float>;
 // The whole ground square.
 constexpr double kGroundArea = 1.0e6;
 
-// A 1 × 1 square in the model's plan at height 0, as two triangles.
-std::vector<Vec3> unitSquare() {
-    return {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0},
-            {0.5f, 0.5f, 0},   {-0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}};
-}
+using room_test::unitSquare;
 
 // The site's ground among rooms and objects whose models carry boolean volumes: the models
 // are written into a resource folder of the test's own that sees the shipped data through

@@ -36,11 +36,7 @@ namespace {
 using core::RoomEntity;
 using Vec3 = math::Vector3<float>;
 
-// A 1 × 1 square in the model's plan at height 0, as two triangles.
-std::vector<Vec3> unitSquare() {
-    return {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0},
-            {0.5f, 0.5f, 0},   {-0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}};
-}
+using room_test::unitSquare;
 
 // Rooms around objects whose models carry boolean volumes: the models are written into a
 // resource folder of the test's own that sees the shipped data through links.

@@ -20,6 +20,7 @@
 #include "Core/Tests/Support/SiteFrame.h"
 #include "Core/Tests/Support/SiteFrameDriver.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Math/Vector3.h"
 
 namespace room_test {
 
@@ -60,5 +61,12 @@ protected:
 
     std::unique_ptr<core::Localization> localization;
 };
+
+// A 1 × 1 square in the model's plan at height 0, as two triangles: the boolean volume of
+// the test models the rooms and the ground are cut by.
+inline std::vector<math::Vector3<float>> unitSquare() {
+    return {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0},
+            {0.5f, 0.5f, 0},   {-0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}};
+}
 
 } // namespace room_test
