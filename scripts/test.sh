@@ -15,7 +15,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   BUILD="$ROOT/build-sanitize"
   build_tree "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$WERROR"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  # The GL driver's libraries keep dynamic TLS that the leak checker's walk of it can read
+  # as garbage and crash on at exit; our own thread-locals are static TLS and still seen.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
   FUZZ_SECONDS="${FUZZ_SECONDS:-60}"

@@ -178,10 +178,13 @@ void PropertyDirty::removeDependencyAt(std::uint64_t position) {
         // A confirmed link goes while the binding runs (its property is destroyed): the
         // last confirmed one fills the gap, so that the confirmed links stay in front.
         const std::size_t lastConfirmed = --readCursor_;
-        moveDependency(lastConfirmed, position);
+        if (lastConfirmed != position) moveDependency(lastConfirmed, position);
         position = lastConfirmed;
     }
-    moveDependency(dependencies_.size() - 1, position);
+    // Only a link from another slot fills the gap: when the gap is the last slot, a copy
+    // onto itself would point its partner at the slot about to be popped.
+    const std::size_t last = dependencies_.size() - 1;
+    if (position != last) moveDependency(last, position);
     dependencies_.pop_back();
 }
 

@@ -218,6 +218,9 @@ TEST(PropertyLink, RecomputationWithOtherReadsLinksExactlyWhatItRead) {
         {"repeats linked once", {0, 1, 2}, {1, 1, 0, 1}, {1, 0}, true},
         {"a confirmed one destroyed", {0, 1, 2, 3}, {0, 1, 2, -1, 3}, {1, 2, 3}, false},
         {"an unconfirmed one destroyed", {0, 1, 2, 3}, {0, -3, 1, 3}, {0, 1, 3}, false},
+        // The last confirmed link is also the last link: it fills the gap once.
+        {"a confirmed one destroyed after the last read", {0, 1, 2}, {0, 1, 2, -1}, {1, 2}, false},
+        {"destroyed after the last read of a new link", {}, {0, 1, -1}, {1}, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
