@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/Scene/DayTimeHost.h"
+#include "Core/Scene/LightManager.h"
 #include "Core/SettingsSource.h"
 #include "Core/core.pb.h"
 #include "Engine3D/Lights/LightRegistry.h"
@@ -100,7 +101,7 @@ void DayTimeManager::setEnabled(bool on) {
     mSAO->mEnabled = on && settings && settings->getSSAO();
     mCELShading->mEnabled = on && settings && settings->getCELShading() != 0;
     applyCelShadingFeature();
-    if (DayTimeHost* host = DayTimeHost::getInstance()) host->setLightManagerEnabled(on);
+    if (LightManager* lights = LightManager::instance()) lights->setRoomLightsEnabled(on);
     if (settings) engine3D::LightRegistry::getInstance().setShadowMapCount(settings->getMaxShadows());
     mEnabled = on;
 }

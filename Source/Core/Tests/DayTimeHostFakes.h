@@ -1,6 +1,6 @@
 #pragma once
 // Fakes of what the day-time manager asks of the application around it: the host that
-// records repaint requests, trophy counts and the light manager's switching, and settings
+// records repaint requests and trophy counts, and settings
 // whose graphics options the test sets and whose changes it announces to the registered
 // listeners as the application's settings do. Each registers itself while it lives.
 
@@ -21,11 +21,9 @@ public:
 
     void requestRepaint() override { ++repaints; }
     void incrementTrophyIfEnabled(const std::string& trophy) override { trophies.push_back(trophy); }
-    void setLightManagerEnabled(bool on) override { lightManagerStates.push_back(on); }
 
     int repaints = 0;
     std::vector<std::string> trophies;
-    std::vector<bool> lightManagerStates;
 };
 
 class FakeGraphicsSettings : public SettingsSource {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Core/Scene/DayTimeManager.h"
+#include "Core/Scene/LightManager.h"
 #include "Core/core.pb.h"
 #include "DayTimeHostFakes.h"
 #include "Engine3D/Animation/Timer.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using core::DayTimeManager;
+using core::LightManager;
 using engine3D::RenderEngine;
 
 constexpr std::int64_t kMillisecond = 1000000;
@@ -246,6 +248,7 @@ TEST_F(DayTimeManagerGL, EnablingFollowsTheGraphicsOptions) {
     };
     const Case cases[] = {{"scattering and cel shading", true, false, 1, 2},
                           {"ambient occlusion alone", false, true, 0, 1}};
+    LightManager lights;
     DayTimeManager manager;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +263,7 @@ TEST_F(DayTimeManagerGL, EnablingFollowsTheGraphicsOptions) {
         EXPECT_EQ(manager.getCELShading().mEnabled, c.celShading != 0);
         EXPECT_EQ(celShadingFeature(), c.celShading != 0);
         EXPECT_TRUE(engine->getFeatureFlags() & RenderEngine::eFeatureLights);
-        EXPECT_EQ(host->lightManagerStates.back(), true);
+        EXPECT_TRUE(engine->getFeatureFlags() & RenderEngine::eFeatureShadows) << "the room lights";
         EXPECT_EQ(engine3D::LightRegistry::getInstance().getShadowMapCount(), c.maxShadows);
 
         manager.setEnabled(false);
@@ -269,7 +272,7 @@ TEST_F(DayTimeManagerGL, EnablingFollowsTheGraphicsOptions) {
         EXPECT_FALSE(manager.getSAO().mEnabled);
         EXPECT_FALSE(manager.getCELShading().mEnabled);
         EXPECT_FALSE(celShadingFeature());
-        EXPECT_EQ(host->lightManagerStates.back(), false);
+        EXPECT_FALSE(engine->getFeatureFlags() & RenderEngine::eFeatureShadows) << "the room lights";
         EXPECT_EQ(engine3D::LightRegistry::getInstance().getShadowMapCount(), c.maxShadows);
     }
 }

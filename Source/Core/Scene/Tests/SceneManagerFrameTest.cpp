@@ -1,6 +1,6 @@
 // The scene manager's frame and looks: the order in which it updates the entities of every
-// storey node, the sun target (only in the 3D states), and the view each edition mode gets,
-// the first frame included.
+// storey node, the sun target (only in the 3D states), and the view each edition mode gets
+// (room lights included), the first frame included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/Tests/SceneManagerTestSupport.h"
 #include "Engine3D/Lights/Light.h"
+#include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/SkyDome.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/Sky/DayTimeSimulation.h"
@@ -155,6 +156,8 @@ TEST_F(SceneManagerFrameTest, EachEditionModeGetsItsView) {
         EXPECT_EQ(drawn.getActiveSunLight()->isEnabled(), c.threeD);
         EXPECT_EQ(scene().dayTimeManager()->getSkyDome()->isEnabled(), c.threeD);
         EXPECT_EQ(scene().dayTimeManager()->isEnabled(), c.threeD);
+        // The room lights go with the 3D look, through the scene's light manager.
+        EXPECT_EQ((engine->getFeatureFlags() & engine3D::RenderEngine::eFeatureShadows) != 0, c.threeD);
         EXPECT_EQ(scene().grid()->isVisibleNoBinding(), c.gridVisible);
     }
 
