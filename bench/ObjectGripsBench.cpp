@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Storey.h"
