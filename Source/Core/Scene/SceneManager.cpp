@@ -8,10 +8,12 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/Background.h"
 #include "Core/Entities/Grid.h"
+#include "Core/Entities/ObjectCotationEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/LightManager.h"
+#include "Core/Scene/ObjectGrips.h"
 #include "Core/SettingsSource.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Render/PostEffectLightScattering.h"
@@ -77,6 +79,11 @@ SceneManager::SceneManager() : Entity(eTypeElement) {
     mDayTimeManager->getLightScattering().setCamera(camera);
     mDayTimeManager->getSAO().setCamera(camera);
     if (mCameraManager) mCameraManager->setOrthoZoom(20.0f);
+
+    mObjectGrips = std::make_unique<ObjectGrips>();
+    ObjectGripOwner::setInstance(mObjectGrips.get());
+    if (root != nullptr) root->attachMovableObject(mObjectGrips.get());
+    mObjectGrips->onAttached();
 }
 
 SceneManager::~SceneManager() {
@@ -86,6 +93,11 @@ SceneManager::~SceneManager() {
     if (mCameraManager)
         if (engine3D::SceneNode* cameraNode = mCameraManager->getCameraNode()) cameraNode->setParent(nullptr);
     if (mArchitectureScene) mArchitectureScene->setCamera(nullptr);
+    // The grips' nodes hang under the scene's root, which goes below.
+    mObjectGrips->onDetached();
+    if (engine3D::SceneNode* holder = mObjectGrips->sceneNode.mutableValue())
+        holder->detachMovableObject(mObjectGrips.get());
+    mObjectGrips.reset();
 
     delete mGrid;
     mGrid = nullptr;
@@ -197,6 +209,10 @@ float SceneManager::pixelsPerUnit() {
                          settings == nullptr || settings->getInMeters(),
                          skin != nullptr ? skin->getPointScale() : 1.0,
                          facade != nullptr ? facade->getScreenScale() : 1.0);
+}
+
+Entity* SceneManager::distanceDimensionForAxis(int axis) {
+    return mObjectGrips ? mObjectGrips->distanceCotation(axis) : nullptr;
 }
 
 bool SceneManager::isLowMemoryDevice() {

@@ -307,6 +307,17 @@ public:
     utilities::Property<EEditionModeState, SceneManager, &SceneManager::editionModeStateBinding,
                         &SceneManager::onEditionModeStateChanged>
         editionModeState{this};
+
+    // ---- Object grips (ObjectGrips.h) ----
+    // The contour and manipulators of a selection of objects and plan images.
+    class ObjectGrips;
+    ObjectGrips* objectGrips() const { return mObjectGrips.get(); }
+    // The object grips' distance dimension for axis 3, 4, 5 or 6.
+    Entity* distanceDimensionForAxis(int axis) override;
+
+private:
+    // Hangs on the scene's root node; registered as the rotate and scale grips' owner.
+    std::unique_ptr<ObjectGrips> mObjectGrips;
 };
 
 } // namespace core

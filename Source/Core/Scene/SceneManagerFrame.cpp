@@ -19,6 +19,7 @@
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/LightManager.h"
+#include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Render/SkyDome.h"
@@ -88,6 +89,8 @@ void SceneManager::updateApplicationEditionModeState(EEditionModeState mode, flo
     }
     mBackground->updateApplicationEditionModeState(mode, elapsed, extra);
     mGrid->updateApplicationEditionModeState(mode, elapsed, extra);
+    // The grips last, the object grips first among them.
+    mObjectGrips->updateApplicationEditionModeState(mode, elapsed, extra);
 }
 
 void SceneManager::setup2DView() {
