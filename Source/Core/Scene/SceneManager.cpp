@@ -9,11 +9,17 @@
 #include "Core/Entities/Background.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/ObjectCotationEntity.h"
+#include "Core/Entities/TranslateGrip.h"
+#include "Core/Entities/TranslateGripWall.h"
+#include "Core/Entities/TranslateGripWire.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/LightManager.h"
 #include "Core/Scene/ObjectGrips.h"
+#include "Core/Scene/RoomGrips.h"
+#include "Core/Scene/WallGrips.h"
+#include "Core/Scene/WireGrips.h"
 #include "Core/SettingsSource.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Render/PostEffectLightScattering.h"
@@ -33,9 +39,19 @@ const engine3D::RenderTarget* renderTarget() {
     return host != nullptr ? host->getRenderTarget() : nullptr;
 }
 
+// Tells the grip it leaves the scene, then deletes it.
+template <typename Grip> void releaseGrip(Grip*& grip) {
+    if (grip == nullptr) return;
+    grip->onDetached();
+    delete grip;
+    grip = nullptr;
+}
+
 } // namespace
 
-SceneManager::SceneManager() : Entity(eTypeElement) {
+SceneManager::SceneManager()
+    : Entity(eTypeElement), mWallGrips(std::make_unique<WallGrips>()),
+      mRoomGrips(std::make_unique<RoomGrips>()), mWireGrips(std::make_unique<WireGrips>()) {
     // Everything built below may already ask for the scene manager.
     sInstance = this;
     EntityScene::setInstance(this);
@@ -84,6 +100,24 @@ SceneManager::SceneManager() : Entity(eTypeElement) {
     ObjectGripOwner::setInstance(mObjectGrips.get());
     if (root != nullptr) root->attachMovableObject(mObjectGrips.get());
     mObjectGrips->onAttached();
+
+    // The wall tabs and the wire handles hang from no node until a selection places them.
+    mWallGrips->gripA = new TranslateGripWall(0);
+    mWallGrips->gripA->onAttached();
+    mWallGrips->gripB = new TranslateGripWall(1);
+    mWallGrips->gripB->onAttached();
+
+    mRoomGrips->gripNode = new engine3D::SceneNode("");
+    if (root != nullptr) mRoomGrips->gripNode->setParent(root);
+    mRoomGrips->grip = new TranslateGrip(TranslateGrip::eKindAll, RoomGrips::kImage, RoomGrips::kSize);
+    mRoomGrips->grip->kind = eTypeRoomMoveGrip;
+    mRoomGrips->gripNode->attachMovableObject(mRoomGrips->grip);
+    mRoomGrips->grip->onAttached();
+
+    mWireGrips->gripA = new TranslateGripWire(0);
+    mWireGrips->gripA->onAttached();
+    mWireGrips->gripB = new TranslateGripWire(1);
+    mWireGrips->gripB->onAttached();
 }
 
 SceneManager::~SceneManager() {
@@ -99,6 +133,15 @@ SceneManager::~SceneManager() {
         holder->detachMovableObject(mObjectGrips.get());
     mObjectGrips.reset();
 
+    releaseGrip(mWallGrips->gripA);
+    releaseGrip(mWallGrips->gripB);
+    releaseGrip(mRoomGrips->grip);
+    // The node hangs under the scene's root, which would delete it again.
+    mRoomGrips->gripNode->setParent(nullptr);
+    delete mRoomGrips->gripNode;
+    mRoomGrips->gripNode = nullptr;
+    releaseGrip(mWireGrips->gripA);
+    releaseGrip(mWireGrips->gripB);
     delete mGrid;
     mGrid = nullptr;
     delete mBackground;
@@ -126,6 +169,14 @@ void SceneManager::clear() {
 
 engine3D::SceneNode* SceneManager::rootNode() {
     return mArchitectureScene ? mArchitectureScene->getRootNode() : nullptr;
+}
+
+Entity* SceneManager::roomMoveGrip() {
+    return mRoomGrips->grip;
+}
+
+float SceneManager::wallGripExtent() {
+    return mWallGrips->gripA != nullptr ? mWallGrips->gripA->visibleLength() : 0.0f;
 }
 
 engine3D::Light* SceneManager::sunLight() {
