@@ -1,0 +1,424 @@
+// The object grips' gestures: turning and resizing the selection inside the command group
+// the selection tool opens for a pan.
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/PlanSnapshot.h"
+#include "Core/Scene/EditorProjects.h"
+#include "Core/Scene/Tests/ObjectGripsTestSupport.h"
+#include "Core/SettingsSource.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace object_grips_test {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kDegree = kPi / 180.0f;
+
+class SnapSettings : public core::SettingsSource {
+public:
+    SnapSettings() { core::SettingsSource::setInstance(this); }
+    ~SnapSettings() { core::SettingsSource::setInstance(nullptr); }
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    bool getSnap() override { return snap; }
+    void setSnap(bool on) override { snap = on; }
+    void addListener(core::SettingsListener*) override {}
+    void removeListener(core::SettingsListener*) override {}
+    bool snap = true;
+};
+
+class TutorialProjects : public core::EditorProjects {
+public:
+    TutorialProjects() { core::EditorProjects::setInstance(this); }
+    ~TutorialProjects() override { core::EditorProjects::setInstance(nullptr); }
+    core::Project* currentProject() override { return nullptr; }
+    std::string currentProjectPath() override { return {}; }
+    bool isTutorialProject() override { return tutorial; }
+    std::string importedTexturesPath() override { return {}; }
+    std::string importedMaterialsPath() override { return {}; }
+    bool importPreviousGeneration(const archi_pb::Project&, core::Project*) override { return false; }
+    bool tutorial = false;
+};
+
+float yawOf(const Quat& q) {
+    return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
+}
+
+// The angle's distance to the nearest multiple of `step`.
+float offStep(float angle, float step) {
+    const float r = std::remainder(angle, step);
+    return std::fabs(r);
+}
+
+class ObjectGripsGestures : public ObjectGrips {
+protected:
+    void SetUp() override {
+        ObjectGrips::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        settings = std::make_unique<SnapSettings>();
+        projects = std::make_unique<TutorialProjects>();
+    }
+    void TearDown() override {
+        if (host && host->hasCommandGroup()) host->endCommandGroup();
+        projects.reset();
+        settings.reset();
+        ObjectGrips::TearDown();
+    }
+
+    // A pan as the selection tool runs it: one group around the press, the moves and the
+    // release.
+    void rotate(const std::vector<float>& angles, bool end = true) {
+        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+        grips().rotateGripPressed(grips().rotateGrip());
+        for (float angle : angles) grips().rotateGripRotated(grips().rotateGrip(), angle);
+        grips().rotateGripReleased(grips().rotateGrip());
+        if (end) host->endCommandGroup();
+    }
+    void scale(std::size_t slot, const std::vector<Vec3>& drags, bool end = true) {
+        core::ScaleGrip* grip = grips().scaleGrip(slot);
+        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+        grips().scaleGripPressed(grip);
+        for (const Vec3& drag : drags) {
+            const Vec3 axis = grip->axis();
+            const Vec3 along = axis * axis.dot(drag);
+            grips().scaleGripMoved(grip, along, drag);
+        }
+        grips().scaleGripReleased(grip);
+        if (end) host->endCommandGroup();
+    }
+    // Selects the objects and lays the grips out around them (the scale grips' axes).
+    void selectAndLayOut(const std::vector<arch::Element*>& elements, bool scaling = false) {
+        select(elements);
+        for (arch::Element* e : elements)
+            if (e->asObject() != nullptr) entityOf(e->asObject())->setScaling(scaling);
+        frame();
+    }
+
+    std::unique_ptr<SnapSettings> settings;
+    std::unique_ptr<TutorialProjects> projects;
+};
+
+TEST_F(ObjectGripsGestures, TurnsOneObjectToMultiplesOfFifteenDegreesWhileSnapping) {
+    arch::Object* o = box({1.0f, 1.0f, 0.0f});
+    selectAndLayOut({o});
+    for (float angle : {0.1f, 0.3f, 0.5f, -0.7f}) {
+        SCOPED_TRACE(angle);
+        const float before = yawOf(o->transform().orientation);
+        rotate({angle});
+        const float after = yawOf(o->transform().orientation);
+        EXPECT_LT(offStep(after, 15.0f * kDegree), 1e-4f);
+        EXPECT_LT(std::fabs(std::remainder(after - before - angle, 2.0f * kPi)), 7.5f * kDegree + 1e-4f);
+    }
+    // Without snapping the angle is taken as it is.
+    settings->snap = false;
+    const float before = yawOf(o->transform().orientation);
+    rotate({0.1f});
+    EXPECT_NEAR(yawOf(o->transform().orientation), before + 0.1f, 1e-5f);
+}
+
+TEST_F(ObjectGripsGestures, TurnsAnObjectSetIntoAWallByHalfTurnsOnly) {
+    arch::Object* o = box({1.0f, 1.0f, 0.0f}, {}, 2);
+    selectAndLayOut({o});
+    for (bool snapping : {true, false}) {
+        settings->snap = snapping;
+        for (float angle : {1.0f, 2.0f, 1.2f, -0.4f}) {
+            SCOPED_TRACE(testing::Message() << "snapping " << snapping << ", angle " << angle);
+            const float before = yawOf(o->transform().orientation);
+            rotate({angle});
+            const float after = yawOf(o->transform().orientation);
+            EXPECT_LT(offStep(after, kPi), 1e-4f);
+            // The half turn nearest to where the angle led.
+            EXPECT_LE(std::fabs(std::remainder(after - before - angle, 2.0f * kPi)), kPi / 2.0f + 1e-4f);
+        }
+    }
+}
+
+TEST_F(ObjectGripsGestures, TurnsSeveralObjectsRigidlyAboutTheirBoxCentreAndRestoresSnapping) {
+    arch::Object* a = box({0.0f, 0.0f, 0.0f});
+    arch::Object* b = box({4.0f, 0.0f, 0.0f});
+    arch::Object* c = box({2.0f, 3.0f, 0.5f});
+    selectAndLayOut({a, b, c});
+    const std::vector<arch::Object*> objects{a, b, c};
+    std::vector<Vec3> before;
+    math::AABB3<float> box{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    for (arch::Object* o : objects) {
+        before.push_back(o->transform().position);
+        box.merge(o->aabb());
+    }
+    const Vec3 pivot = (box.min + box.max) * 0.5f;
+
+    host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+    grips().rotateGripPressed(grips().rotateGrip());
+    // Snapping is off during the gesture: the angle is not rounded.
+    EXPECT_FALSE(settings->snap);
+    EXPECT_TRUE(grips().snapBeforeRotation);
+    EXPECT_NEAR(grips().rotateGrip()->center().x, pivot.x, 1e-5f);
+    EXPECT_NEAR(grips().rotateGrip()->center().y, pivot.y, 1e-5f);
+    const float angle = 0.4f;
+    grips().rotateGripRotated(grips().rotateGrip(), angle);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 p = objects[i]->transform().position;
+        const float dx = before[i].x - pivot.x;
+        const float dy = before[i].y - pivot.y;
+        EXPECT_NEAR(p.x, pivot.x + std::cos(angle) * dx - std::sin(angle) * dy, 1e-4f);
+        EXPECT_NEAR(p.y, pivot.y + std::sin(angle) * dx + std::cos(angle) * dy, 1e-4f);
+        EXPECT_NEAR(p.z, before[i].z, 1e-5f);
+        EXPECT_NEAR(yawOf(objects[i]->transform().orientation), angle, 1e-5f);
+    }
+    grips().rotateGripReleased(grips().rotateGrip());
+    host->endCommandGroup();
+    EXPECT_TRUE(settings->snap);
+    EXPECT_FALSE(grips().snapBeforeRotation);
+}
+
+TEST_F(ObjectGripsGestures, DropsATiltAndTurnsAPlanThroughItsTransform) {
+    const Quat tilt = Quat::fromAxisAngle({1.0f, 0.0f, 0.0f}, 0.3f) * yaw(10.0f);
+    arch::Object* o = box({1.0f, 1.0f, 0.0f}, tilt);
+    selectAndLayOut({o});
+    settings->snap = false;
+    rotate({0.2f});
+    const Quat q = o->transform().orientation;
+    EXPECT_NEAR(q.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-6f);
+
+    arch::PlanSnapshot snapshot;
+    snapshot.localAABB = math::AABB3<float>({-2.0f, -1.0f, 0.0f}, {2.0f, 1.0f, 0.0f});
+    snapshot.transform.position = {5.0f, 5.0f, 0.0f};
+    arch::Plan* plan = storey().createPlanWithoutCommand(snapshot);
+    frame();
+    selectAndLayOut({plan});
+    ASSERT_TRUE(grips().isObjectOrPlanSelection());
+    rotate({0.5f}, false);
+    EXPECT_NEAR(yawOf(plan->transform().orientation), 0.5f, 1e-5f);
+    // As an undoable edit.
+    host->cancelCommandGroup();
+    EXPECT_NEAR(yawOf(plan->transform().orientation), 0.0f, 1e-6f);
+}
+
+TEST_F(ObjectGripsGestures, EveryMoveStartsFromThePressAndCancellingRestoresEverything) {
+    arch::Object* a = box({0.0f, 0.0f, 0.0f});
+    arch::Object* b = box({3.0f, 1.0f, 0.0f}, yaw(20.0f));
+    selectAndLayOut({a, b}, true);
+    const math::Transform3<float> ta = a->transform();
+    const math::Transform3<float> tb = b->transform();
+
+    host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+    grips().rotateGripPressed(grips().rotateGrip());
+    grips().rotateGripRotated(grips().rotateGrip(), 0.05f);
+    const std::size_t one = host->openGroups().back()->children().size();
+    for (int i = 1; i <= 20; ++i)
+        grips().rotateGripRotated(grips().rotateGrip(), 0.05f * static_cast<float>(i));
+    EXPECT_EQ(host->openGroups().back()->children().size(), one);
+    host->cancelCommandGroup();
+    EXPECT_EQ(a->transform(), ta);
+    EXPECT_EQ(b->transform(), tb);
+
+    core::ScaleGrip* grip = grips().scaleGrip(1);
+    host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+    grips().scaleGripMoved(grip, grip->axis() * 0.1f, grip->axis() * 0.1f);
+    const std::size_t scaled = host->openGroups().back()->children().size();
+    for (int i = 1; i <= 20; ++i)
+        grips().scaleGripMoved(grip, grip->axis() * (0.1f * static_cast<float>(i)),
+                               grip->axis() * (0.1f * static_cast<float>(i)));
+    EXPECT_EQ(host->openGroups().back()->children().size(), scaled);
+    host->cancelCommandGroup();
+    EXPECT_EQ(a->transform(), ta);
+    EXPECT_EQ(b->transform(), tb);
+}
+
+TEST_F(ObjectGripsGestures, AnInvalidObjectAtTheReleaseUndoesTheWholeRotationAndStops) {
+    arch::Object* o = box({0.0f, 0.0f, 0.0f});
+    selectAndLayOut({o});
+    const math::Transform3<float> before = o->transform();
+    projects->tutorial = true;
+
+    host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+    grips().rotateGripPressed(grips().rotateGrip());
+    grips().rotateGripRotated(grips().rotateGrip(), 0.6f);
+    EXPECT_FALSE(host->openGroups().back()->children().empty());
+    // Left where it may not stay.
+    o->setValidity(arch::eInvalidUnknown);
+    grips().rotateGripReleased(grips().rotateGrip());
+    // Rolled back, and nothing pushed or told after it.
+    EXPECT_TRUE(host->openGroups().back()->children().empty());
+    EXPECT_TRUE(host->gripNotifications.empty());
+    host->endCommandGroup();
+    EXPECT_EQ(o->transform(), before);
+    EXPECT_EQ(o->validity(), arch::eValid);
+
+    // Several objects are fastened to what they touch at the release, each valid again.
+    arch::Object* b = box({3.0f, 0.0f, 0.0f});
+    arch::Object* c = box({6.0f, 0.0f, 0.0f});
+    selectAndLayOut({o, b, c});
+    b->setValidity(arch::eInvalidUnknown);
+    rotate({0.3f});
+    for (arch::Object* each : {o, b, c}) EXPECT_EQ(each->validity(), arch::eValid);
+}
+
+TEST_F(ObjectGripsGestures, AReleaseWithoutAGroupStillBringsSnappingBack) {
+    arch::Object* a = box({0.0f, 0.0f, 0.0f});
+    arch::Object* b = box({3.0f, 0.0f, 0.0f});
+    selectAndLayOut({a, b});
+    grips().rotateGripPressed(grips().rotateGrip());
+    EXPECT_FALSE(settings->snap);
+    grips().rotateGripReleased(grips().rotateGrip());
+    EXPECT_TRUE(settings->snap);
+    EXPECT_FALSE(grips().snapBeforeRotation);
+}
+
+TEST_F(ObjectGripsGestures, ResizesWithinAFifthOfTheModelAndAThousandKeepingTheMirror) {
+    settings->snap = false;
+    struct Case {
+        const char* name;
+        std::size_t slot;
+        Vec3 drag;
+        core::EEditionModeState mode;
+        int type;
+        bool mirrored;
+        math::AABB3<float> model;
+        Vec3 expectedScale;
+    };
+    const math::AABB3<float> unit({-0.5f, -0.25f, 0.0f}, {0.5f, 0.25f, 0.8f});
+    const auto plan = arch::eEditionModePlan;
+    const auto threeD = arch::eEditionMode3D;
+    for (const Case& c : {
+             Case{"+x side out by 0.5", 1, {0.5f, 0.0f, 0.0f}, plan, 0, false, unit, {1.5f, 1.0f, 1.0f}},
+             Case{"+x side in past the object",
+                  1,
+                  {-3.0f, 0.0f, 0.0f},
+                  plan,
+                  0,
+                  false,
+                  unit,
+                  {0.2f, 1.0f, 1.0f}},
+             Case{"-y side out by 0.25", 3, {0.0f, -0.25f, 0.0f}, plan, 0, false, unit, {1.0f, 1.5f, 1.0f}},
+             Case{"no extent above 1000",
+                  1,
+                  {5000.0f, 0.0f, 0.0f},
+                  plan,
+                  0,
+                  false,
+                  unit,
+                  {1000.0f, 1.0f, 1.0f}},
+             Case{"a mirrored object stays mirrored",
+                  1,
+                  {0.5f, 0.0f, 0.0f},
+                  plan,
+                  0,
+                  true,
+                  unit,
+                  {-1.5f, 1.0f, 1.0f}},
+             Case{"a corner keeps width to depth in the plan",
+                  5,
+                  {0.5f, 0.5f, 0.0f},
+                  plan,
+                  0,
+                  false,
+                  unit,
+                  {1.5f, 1.5f, 1.0f}},
+             Case{"a flat model scales as if 0.1 thick",
+                  8,
+                  {0.0f, 0.0f, 0.1f},
+                  threeD,
+                  0,
+                  false,
+                  math::AABB3<float>({-0.5f, -0.25f, 0.0f}, {0.5f, 0.25f, 0.0f}),
+                  {1.0f, 1.0f, 2.0f}},
+         }) {
+        SCOPED_TRACE(c.name);
+        host->mode.set(c.mode);
+        math::Transform3<float> placement;
+        arch::Object* o = object(c.model.min, c.model.max, {0.0f, 0.0f, 0.0f}, {}, c.type);
+        if (c.mirrored) {
+            placement = o->transform();
+            placement.scale.x = -1.0f;
+            o->forceTransform(placement);
+        }
+        selectAndLayOut({o}, true);
+        scale(c.slot, {c.drag});
+        const Vec3 s = o->transform().scale;
+        EXPECT_NEAR(s.x, c.expectedScale.x, 1e-3f);
+        EXPECT_NEAR(s.y, c.expectedScale.y, 1e-3f);
+        EXPECT_NEAR(s.z, c.expectedScale.z, 1e-3f);
+        host->mode.set(plan);
+    }
+}
+
+TEST_F(ObjectGripsGestures, ACornerResizesInProportionOrOnARoofFreely) {
+    settings->snap = false;
+    // In the plan: width and depth keep their ratio, the height stays.
+    arch::Object* o = box({0.0f, 0.0f, 0.0f});
+    selectAndLayOut({o}, true);
+    scale(5, {{0.3f, 0.1f, 0.0f}});
+    Vec3 s = o->transform().scale;
+    EXPECT_NEAR(s.x, s.y, 1e-4f);
+    EXPECT_GT(s.x, 1.0f);
+    EXPECT_FLOAT_EQ(s.z, 1.0f);
+
+    // In 3D: all three extents.
+    host->mode.set(arch::eEditionMode3D);
+    arch::Object* p = box({3.0f, 0.0f, 0.0f});
+    selectAndLayOut({p}, true);
+    scale(5, {{0.3f, 0.3f, 0.0f}});
+    s = p->transform().scale;
+    EXPECT_NEAR(s.x, s.y, 1e-4f);
+    EXPECT_NEAR(s.x, s.z, 1e-4f);
+    EXPECT_GT(s.x, 1.0f);
+
+    // A roof: the drag as it is, width and depth apart.
+    host->mode.set(arch::eEditionModePlan);
+    arch::Object* roof = box({6.0f, 0.0f, 0.0f}, {}, 5);
+    selectAndLayOut({roof}, true);
+    scale(5, {{0.5f, 0.0f, 0.0f}});
+    s = roof->transform().scale;
+    EXPECT_NEAR(s.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(s.y, 1.0f, 1e-3f);
+}
+
+TEST_F(ObjectGripsGestures, SnapsAResizedSideOntoAWallWithinReachAndShowsIt) {
+    // The wall's face towards -x lies at x = 0.9.
+    ASSERT_NE(wall({1.0f, -3.0f}, {1.0f, 3.0f}), nullptr);
+    arch::Object* o = box({0.0f, 0.0f, 0.0f});
+    selectAndLayOut({o}, true);
+    const float reach = scene().snapTolerance(o->transform().position);
+    ASSERT_GT(reach, 0.1f);
+
+    host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+    core::ScaleGrip* grip = grips().scaleGrip(1);
+    // 5 cm into the wall: the side is pushed back onto its face.
+    grips().scaleGripMoved(grip, {0.45f, 0.0f, 0.0f}, {0.45f, 0.0f, 0.0f});
+    EXPECT_NEAR(o->aabb().max.x, 0.9f, 1e-3f);
+    EXPECT_NEAR(o->aabb().min.x, -0.5f, 1e-3f);
+    EXPECT_FALSE(scene().constraintSurfaces.get().empty());
+    grips().scaleGripReleased(grip);
+    host->endCommandGroup();
+    EXPECT_TRUE(scene().constraintSurfaces.get().empty());
+
+    // Without snapping the side stops where it was dragged.
+    settings->snap = false;
+    arch::Object* p = box({0.0f, -2.0f, 0.0f});
+    selectAndLayOut({p}, true);
+    scale(1, {{0.45f, 0.0f, 0.0f}});
+    EXPECT_NEAR(p->aabb().max.x, 0.95f, 1e-3f);
+}
+
+TEST_F(ObjectGripsGestures, TellsTheTutorialOnlyInItsProject) {
+    settings->snap = false;
+    arch::Object* o = box({0.0f, 0.0f, 0.0f});
+    selectAndLayOut({o}, true);
+    rotate({0.3f});
+    scale(1, {{0.2f, 0.0f, 0.0f}});
+    EXPECT_TRUE(host->gripNotifications.empty());
+    projects->tutorial = true;
+    rotate({0.3f});
+    scale(1, {{0.2f, 0.0f, 0.0f}});
+    EXPECT_EQ(host->gripNotifications, (std::vector<std::string>{"objectRotated", "objectScaled"}));
+}
+
+} // namespace
+} // namespace object_grips_test
