@@ -176,6 +176,23 @@ TEST_F(ObjectGripsGestures, TurnsSeveralObjectsRigidlyAboutTheirBoxCentreAndRest
     EXPECT_FALSE(grips().snapBeforeRotation);
 }
 
+TEST_F(ObjectGripsGestures, KeepsThePivotItselfForATurnWithoutAGrip) {
+    settings->snap = false;
+    arch::Object* a = box({0.0f, 0.0f, 0.0f});
+    arch::Object* b = box({4.0f, 0.0f, 0.0f});
+    selectAndLayOut({a, b});
+    host->beginCommandGroup("SelectionTool::rotated", false);
+    grips().rotateGripPressed(nullptr);
+    EXPECT_NEAR(grips().rotationPivot().x, 2.0f, 1e-5f);
+    grips().rotateGripRotated(nullptr, kPi / 2.0f);
+    grips().rotateGripReleased(nullptr);
+    host->endCommandGroup();
+    EXPECT_NEAR(a->transform().position.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(a->transform().position.y, -2.0f, 1e-4f);
+    EXPECT_NEAR(b->transform().position.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b->transform().position.y, 2.0f, 1e-4f);
+}
+
 TEST_F(ObjectGripsGestures, DropsATiltAndTurnsAPlanThroughItsTransform) {
     const Quat tilt = Quat::fromAxisAngle({1.0f, 0.0f, 0.0f}, 0.3f) * yaw(10.0f);
     arch::Object* o = box({1.0f, 1.0f, 0.0f}, tilt);
@@ -321,6 +338,14 @@ TEST_F(ObjectGripsGestures, ResizesWithinAFifthOfTheModelAndAThousandKeepingTheM
                   false,
                   unit,
                   {1.5f, 1.5f, 1.0f}},
+             Case{"a box reaching below 0 scales from 0",
+                  8,
+                  {0.0f, 0.0f, 0.4f},
+                  threeD,
+                  0,
+                  false,
+                  math::AABB3<float>({-0.5f, -0.25f, -0.2f}, {0.5f, 0.25f, 0.8f}),
+                  {1.0f, 1.0f, 1.5f}},
              Case{"a flat model scales as if 0.1 thick",
                   8,
                   {0.0f, 0.0f, 0.1f},
