@@ -1,12 +1,18 @@
 // The object grips' gestures: turning and resizing the selection inside the command group
 // the selection tool opens for a pan.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Rooms/Room.h"
+#include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Scene/EditorProjects.h"
 #include "Core/Scene/Tests/ObjectGripsTestSupport.h"
 #include "Core/SettingsSource.h"
@@ -443,6 +449,70 @@ TEST_F(ObjectGripsGestures, TellsTheTutorialOnlyInItsProject) {
     rotate({0.3f});
     scale(1, {{0.2f, 0.0f, 0.0f}});
     EXPECT_EQ(host->gripNotifications, (std::vector<std::string>{"objectRotated", "objectScaled"}));
+}
+
+TEST_F(ObjectGripsGestures, TellsTheTutorialOfARoofResizedOverItsWholeRoom) {
+    settings->snap = false;
+    projects->tutorial = true;
+    // The shipped catalogue, with the sofa filed under the roofs so that its model shows.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora_grips_catalogue_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VELMORA_DATA_DIR) + "/Database")) {
+        if (entry.path().extension() != ".csv") continue;
+        std::ifstream in(entry.path());
+        std::ofstream out(folder / entry.path().filename());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (entry.path().filename() == "objects.csv" &&
+                line.find(";canape_001;0;Salon;") != std::string::npos)
+                line.replace(line.find(";0;Salon;"), 9, ";5;Toits;");
+            out << line << '\n';
+        }
+    }
+    core::DatabaseManager catalogue;
+    catalogue.init(folder.string(), "en");
+    ASSERT_NE(catalogue.getObjectInformation("canape_001"), nullptr);
+    ASSERT_EQ(catalogue.getObjectInformation("canape_001")->getCategoryId(), "Toits");
+    arch::Room* home = room({{0.0f, 0.0f}, {3.0f, 0.0f}, {3.0f, 3.0f}, {0.0f, 3.0f}});
+    ASSERT_FALSE(home->ceilingGeometry().empty());
+
+    // A roof of the catalogue resting in the room, `half` being half its side (of a
+    // furniture type, which shows on the room's own level; the catalogue decides what a
+    // roof is).
+    auto roof = [&](float half) {
+        arch::Object* made = object({-half, -half, 0.0f}, {half, half, 1.0f}, {1.5f, 1.5f, 0.0f}, {}, 0);
+        arch::ObjectConstraint2 entry{home, "floor", {}};
+        made->localTransform(entry, made->modelBox(), made->transform());
+        made->setConstraints2Value({entry});
+        frame();
+        return made;
+    };
+    struct Case {
+        const char* name;
+        float half;
+        std::vector<std::string> heard;
+    };
+    for (const Case& c : {Case{"covering", 2.5f, {"objectScaled", "roofScaled"}},
+                          Case{"leaving part uncovered", 0.5f, {"objectScaled"}}}) {
+        SCOPED_TRACE(c.name);
+        arch::Object* o = roof(c.half);
+        ASSERT_EQ(o->constrainedRoom(), home);
+        selectAndLayOut({o}, true);
+        ASSERT_TRUE(grips().isObjectOrPlanSelection());
+        host->gripNotifications.clear();
+        scale(1, {{0.1f, 0.0f, 0.0f}});
+        EXPECT_EQ(host->gripNotifications, c.heard);
+    }
+    // Outside the tutorial's project, nothing.
+    projects->tutorial = false;
+    host->gripNotifications.clear();
+    scale(1, {{0.1f, 0.0f, 0.0f}});
+    rotate({0.3f});
+    EXPECT_TRUE(host->gripNotifications.empty());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
@@ -101,18 +104,33 @@ protected:
     arch::Wall* wall(const math::Vector2<float>& a, const math::Vector2<float>& b) {
         host->beginCommandGroup("ObjectGrips::wall", false);
         arch::NodeList* list = storey().createNodeList();
-        for (const math::Vector2<float>& at : {a, b}) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = at;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
-            list->addNode(storey().createNode(snapshot));
-        }
+        for (const math::Vector2<float>& at : {a, b}) list->addNode(node(at));
         host->endCommandGroup();
         frame();
         return storey().walls().empty() ? nullptr : storey().walls().front();
+    }
+    // A room with walls 2.5 m high on the closed contour, built in one command group.
+    arch::Room* room(const std::vector<math::Vector2<float>>& contour) {
+        host->beginCommandGroup("ObjectGrips::room", false);
+        arch::NodeList* list = storey().createNodeList();
+        for (const math::Vector2<float>& at : contour) list->addNode(node(at));
+        list->close();
+        arch::RoomSnapshot snapshot;
+        snapshot.contourId = list->id();
+        arch::Room* made = storey().createRoom(snapshot);
+        host->endCommandGroup();
+        frame();
+        return made;
+    }
+    // A node 2.5 m high and 0.1 m thick on both sides.
+    arch::Node* node(const math::Vector2<float>& at) {
+        arch::NodeSnapshot snapshot;
+        snapshot.position = at;
+        for (int side = 0; side < 2; ++side) {
+            snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+            snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
+        }
+        return storey().createNode(snapshot);
     }
 
     // The visibility each grip was last asked for.
