@@ -9,6 +9,7 @@
 // - BM_RotateMove: one rotateGripRotated.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -190,6 +191,9 @@ void BM_RotateMove(benchmark::State& state) {
     house.grips().rotateGripPressed(grip);
     int step = 0;
     for (auto _ : state) house.grips().rotateGripRotated(grip, 0.1f * static_cast<float>(1 + (step++ % 8)));
+    // The turn the last move left (a check that the moves turn the sofa).
+    const math::Quaternion<float> q = house.sofa->transform().orientation;
+    state.counters["last_yaw"] = 2.0 * std::atan2(static_cast<double>(q.z), static_cast<double>(q.w));
     house.grips().rotateGripReleased(grip);
     house.host().cancelCommandGroup();
     state.counters["objects"] = static_cast<double>(house.objects);
