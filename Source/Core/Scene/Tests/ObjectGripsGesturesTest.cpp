@@ -24,32 +24,6 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDegree = kPi / 180.0f;
 
-class SnapSettings : public core::SettingsSource {
-public:
-    SnapSettings() { core::SettingsSource::setInstance(this); }
-    ~SnapSettings() { core::SettingsSource::setInstance(nullptr); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return snap; }
-    void setSnap(bool on) override { snap = on; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool snap = true;
-};
-
-class TutorialProjects : public core::EditorProjects {
-public:
-    TutorialProjects() { core::EditorProjects::setInstance(this); }
-    ~TutorialProjects() override { core::EditorProjects::setInstance(nullptr); }
-    core::Project* currentProject() override { return nullptr; }
-    std::string currentProjectPath() override { return {}; }
-    bool isTutorialProject() override { return tutorial; }
-    std::string importedTexturesPath() override { return {}; }
-    std::string importedMaterialsPath() override { return {}; }
-    bool importPreviousGeneration(const archi_pb::Project&, core::Project*) override { return false; }
-    bool tutorial = false;
-};
-
 float yawOf(const Quat& q) {
     return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
 }
@@ -60,55 +34,7 @@ float offStep(float angle, float step) {
     return std::fabs(r);
 }
 
-class ObjectGripsGestures : public ObjectGrips {
-protected:
-    void SetUp() override {
-        ObjectGrips::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        settings = std::make_unique<SnapSettings>();
-        projects = std::make_unique<TutorialProjects>();
-    }
-    void TearDown() override {
-        if (host && host->hasCommandGroup()) host->endCommandGroup();
-        projects.reset();
-        settings.reset();
-        ObjectGrips::TearDown();
-    }
-
-    // A pan as the selection tool runs it: one group around the press, the moves and the
-    // release.
-    void rotate(const std::vector<float>& angles, bool end = true) {
-        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
-        grips().rotateGripPressed(grips().rotateGrip());
-        for (float angle : angles) grips().rotateGripRotated(grips().rotateGrip(), angle);
-        grips().rotateGripReleased(grips().rotateGrip());
-        if (end) host->endCommandGroup();
-    }
-    void scale(std::size_t slot, const std::vector<Vec3>& drags, bool end = true) {
-        core::ScaleGrip* grip = grips().scaleGrip(slot);
-        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
-        grips().scaleGripPressed(grip);
-        for (const Vec3& drag : drags) {
-            const Vec3 axis = grip->axis();
-            const Vec3 along = axis * axis.dot(drag);
-            grips().scaleGripMoved(grip, along, drag);
-        }
-        grips().scaleGripReleased(grip);
-        if (end) host->endCommandGroup();
-    }
-    // Selects the objects and lays the grips out around them (the scale grips' axes).
-    void selectAndLayOut(const std::vector<arch::Element*>& elements, bool scaling = false) {
-        select(elements);
-        for (arch::Element* e : elements)
-            if (e->asObject() != nullptr) entityOf(e->asObject())->setScaling(scaling);
-        frame();
-    }
-
-    std::unique_ptr<SnapSettings> settings;
-    std::unique_ptr<TutorialProjects> projects;
-};
-
-TEST_F(ObjectGripsGestures, TurnsOneObjectToMultiplesOfFifteenDegreesWhileSnapping) {
+TEST_F(ObjectGrips, TurnsOneObjectToMultiplesOfFifteenDegreesWhileSnapping) {
     arch::Object* o = box({1.0f, 1.0f, 0.0f});
     selectAndLayOut({o});
     for (float angle : {0.1f, 0.3f, 0.5f, -0.7f}) {
@@ -126,7 +52,7 @@ TEST_F(ObjectGripsGestures, TurnsOneObjectToMultiplesOfFifteenDegreesWhileSnappi
     EXPECT_NEAR(yawOf(o->transform().orientation), before + 0.1f, 1e-5f);
 }
 
-TEST_F(ObjectGripsGestures, TurnsAnObjectSetIntoAWallByHalfTurnsOnly) {
+TEST_F(ObjectGrips, TurnsAnObjectSetIntoAWallByHalfTurnsOnly) {
     arch::Object* o = box({1.0f, 1.0f, 0.0f}, {}, 2);
     selectAndLayOut({o});
     for (bool snapping : {true, false}) {
@@ -143,7 +69,7 @@ TEST_F(ObjectGripsGestures, TurnsAnObjectSetIntoAWallByHalfTurnsOnly) {
     }
 }
 
-TEST_F(ObjectGripsGestures, TurnsSeveralObjectsRigidlyAboutTheirBoxCentreAndRestoresSnapping) {
+TEST_F(ObjectGrips, TurnsSeveralObjectsRigidlyAboutTheirBoxCentreAndRestoresSnapping) {
     arch::Object* a = box({0.0f, 0.0f, 0.0f});
     arch::Object* b = box({4.0f, 0.0f, 0.0f});
     arch::Object* c = box({2.0f, 3.0f, 0.5f});
@@ -182,7 +108,7 @@ TEST_F(ObjectGripsGestures, TurnsSeveralObjectsRigidlyAboutTheirBoxCentreAndRest
     EXPECT_FALSE(grips().snapBeforeRotation);
 }
 
-TEST_F(ObjectGripsGestures, KeepsThePivotItselfForATurnWithoutAGrip) {
+TEST_F(ObjectGrips, KeepsThePivotItselfForATurnWithoutAGrip) {
     settings->snap = false;
     arch::Object* a = box({0.0f, 0.0f, 0.0f});
     arch::Object* b = box({4.0f, 0.0f, 0.0f});
@@ -199,7 +125,7 @@ TEST_F(ObjectGripsGestures, KeepsThePivotItselfForATurnWithoutAGrip) {
     EXPECT_NEAR(b->transform().position.y, 2.0f, 1e-4f);
 }
 
-TEST_F(ObjectGripsGestures, DropsATiltAndTurnsAPlanThroughItsTransform) {
+TEST_F(ObjectGrips, DropsATiltAndTurnsAPlanThroughItsTransform) {
     const Quat tilt = Quat::fromAxisAngle({1.0f, 0.0f, 0.0f}, 0.3f) * yaw(10.0f);
     arch::Object* o = box({1.0f, 1.0f, 0.0f}, tilt);
     selectAndLayOut({o});
@@ -223,7 +149,7 @@ TEST_F(ObjectGripsGestures, DropsATiltAndTurnsAPlanThroughItsTransform) {
     EXPECT_NEAR(yawOf(plan->transform().orientation), 0.0f, 1e-6f);
 }
 
-TEST_F(ObjectGripsGestures, EveryMoveStartsFromThePressAndCancellingRestoresEverything) {
+TEST_F(ObjectGrips, EveryMoveStartsFromThePressAndCancellingRestoresEverything) {
     arch::Object* a = box({0.0f, 0.0f, 0.0f});
     arch::Object* b = box({3.0f, 1.0f, 0.0f}, yaw(20.0f));
     selectAndLayOut({a, b}, true);
@@ -254,7 +180,7 @@ TEST_F(ObjectGripsGestures, EveryMoveStartsFromThePressAndCancellingRestoresEver
     EXPECT_EQ(b->transform(), tb);
 }
 
-TEST_F(ObjectGripsGestures, AnInvalidObjectAtTheReleaseUndoesTheWholeRotationAndStops) {
+TEST_F(ObjectGrips, AnInvalidObjectAtTheReleaseUndoesTheWholeRotationAndStops) {
     arch::Object* o = box({0.0f, 0.0f, 0.0f});
     selectAndLayOut({o});
     const math::Transform3<float> before = o->transform();
@@ -283,7 +209,7 @@ TEST_F(ObjectGripsGestures, AnInvalidObjectAtTheReleaseUndoesTheWholeRotationAnd
     for (arch::Object* each : {o, b, c}) EXPECT_EQ(each->validity(), arch::eValid);
 }
 
-TEST_F(ObjectGripsGestures, AReleaseWithoutAGroupStillBringsSnappingBack) {
+TEST_F(ObjectGrips, AReleaseWithoutAGroupStillBringsSnappingBack) {
     arch::Object* a = box({0.0f, 0.0f, 0.0f});
     arch::Object* b = box({3.0f, 0.0f, 0.0f});
     selectAndLayOut({a, b});
@@ -294,7 +220,7 @@ TEST_F(ObjectGripsGestures, AReleaseWithoutAGroupStillBringsSnappingBack) {
     EXPECT_FALSE(grips().snapBeforeRotation);
 }
 
-TEST_F(ObjectGripsGestures, ResizesWithinAFifthOfTheModelAndAThousandKeepingTheMirror) {
+TEST_F(ObjectGrips, ResizesWithinAFifthOfTheModelAndAThousandKeepingTheMirror) {
     settings->snap = false;
     struct Case {
         const char* name;
@@ -380,7 +306,7 @@ TEST_F(ObjectGripsGestures, ResizesWithinAFifthOfTheModelAndAThousandKeepingTheM
     }
 }
 
-TEST_F(ObjectGripsGestures, ACornerResizesInProportionOrOnARoofFreely) {
+TEST_F(ObjectGrips, ACornerResizesInProportionOrOnARoofFreely) {
     settings->snap = false;
     // In the plan: width and depth keep their ratio, the height stays.
     arch::Object* o = box({0.0f, 0.0f, 0.0f});
@@ -411,7 +337,7 @@ TEST_F(ObjectGripsGestures, ACornerResizesInProportionOrOnARoofFreely) {
     EXPECT_NEAR(s.y, 1.0f, 1e-3f);
 }
 
-TEST_F(ObjectGripsGestures, SnapsAResizedSideOntoAWallWithinReachAndShowsIt) {
+TEST_F(ObjectGrips, SnapsAResizedSideOntoAWallWithinReachAndShowsIt) {
     // The wall's face towards -x lies at x = 0.9.
     ASSERT_NE(wall({1.0f, -3.0f}, {1.0f, 3.0f}), nullptr);
     arch::Object* o = box({0.0f, 0.0f, 0.0f});
@@ -438,7 +364,7 @@ TEST_F(ObjectGripsGestures, SnapsAResizedSideOntoAWallWithinReachAndShowsIt) {
     EXPECT_NEAR(p->aabb().max.x, 0.95f, 1e-3f);
 }
 
-TEST_F(ObjectGripsGestures, TellsTheTutorialOnlyInItsProject) {
+TEST_F(ObjectGrips, TellsTheTutorialOnlyInItsProject) {
     settings->snap = false;
     arch::Object* o = box({0.0f, 0.0f, 0.0f});
     selectAndLayOut({o}, true);
@@ -451,7 +377,7 @@ TEST_F(ObjectGripsGestures, TellsTheTutorialOnlyInItsProject) {
     EXPECT_EQ(host->gripNotifications, (std::vector<std::string>{"objectRotated", "objectScaled"}));
 }
 
-TEST_F(ObjectGripsGestures, TellsTheTutorialOfARoofResizedOverItsWholeRoom) {
+TEST_F(ObjectGrips, TellsTheTutorialOfARoofResizedOverItsWholeRoom) {
     settings->snap = false;
     projects->tutorial = true;
     // The shipped catalogue, with the sofa filed under the roofs so that its model shows.

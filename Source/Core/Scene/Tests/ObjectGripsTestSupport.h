@@ -29,8 +29,10 @@
 #include "Core/Entities/ScaleGrip.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TranslateGrip.h"
+#include "Core/Scene/EditorProjects.h"
 #include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/SettingsSource.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -55,6 +57,34 @@ inline Quat yaw(float degrees) {
 
 constexpr std::size_t kSlots = Grips::kScaleGripCount;
 
+// The snapping setting (on at first) as the gestures read and suspend it.
+class SnapSettings : public core::SettingsSource {
+public:
+    SnapSettings() { core::SettingsSource::setInstance(this); }
+    ~SnapSettings() { core::SettingsSource::setInstance(nullptr); }
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    bool getSnap() override { return snap; }
+    void setSnap(bool on) override { snap = on; }
+    void addListener(core::SettingsListener*) override {}
+    void removeListener(core::SettingsListener*) override {}
+    bool snap = true;
+};
+
+// Whether the open project is the guided tutorial's (not at first).
+class TutorialProjects : public core::EditorProjects {
+public:
+    TutorialProjects() { core::EditorProjects::setInstance(this); }
+    ~TutorialProjects() override { core::EditorProjects::setInstance(nullptr); }
+    core::Project* currentProject() override { return nullptr; }
+    std::string currentProjectPath() override { return {}; }
+    bool isTutorialProject() override { return tutorial; }
+    std::string importedTexturesPath() override { return {}; }
+    std::string importedMaterialsPath() override { return {}; }
+    bool importPreviousGeneration(const archi_pb::Project&, core::Project*) override { return false; }
+    bool tutorial = false;
+};
+
 class ObjectGrips : public velmora_test::EditingHarness {
 protected:
     static constexpr float s = kGripScale;
@@ -63,9 +93,14 @@ protected:
         EditingHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         skin = std::make_unique<core::SkinManager>();
+        settings = std::make_unique<SnapSettings>();
+        projects = std::make_unique<TutorialProjects>();
         frame();
     }
     void TearDown() override {
+        if (host && host->hasCommandGroup()) host->endCommandGroup();
+        projects.reset();
+        settings.reset();
         skin.reset();
         EditingHarness::TearDown();
     }
@@ -171,7 +206,38 @@ protected:
         return shown;
     }
 
+    // A pan as the selection tool runs it: one group around the press, the moves and the
+    // release.
+    void rotate(const std::vector<float>& angles, bool end = true) {
+        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+        grips().rotateGripPressed(grips().rotateGrip());
+        for (float angle : angles) grips().rotateGripRotated(grips().rotateGrip(), angle);
+        grips().rotateGripReleased(grips().rotateGrip());
+        if (end) host->endCommandGroup();
+    }
+    void scale(std::size_t slot, const std::vector<Vec3>& drags, bool end = true) {
+        core::ScaleGrip* grip = grips().scaleGrip(slot);
+        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+        grips().scaleGripPressed(grip);
+        for (const Vec3& drag : drags) {
+            const Vec3 axis = grip->axis();
+            const Vec3 along = axis * axis.dot(drag);
+            grips().scaleGripMoved(grip, along, drag);
+        }
+        grips().scaleGripReleased(grip);
+        if (end) host->endCommandGroup();
+    }
+    // Selects the objects and lays the grips out around them (the scale grips' axes).
+    void selectAndLayOut(const std::vector<arch::Element*>& elements, bool scaling = false) {
+        select(elements);
+        for (arch::Element* e : elements)
+            if (e->asObject() != nullptr) entityOf(e->asObject())->setScaling(scaling);
+        frame();
+    }
+
     std::unique_ptr<core::SkinManager> skin;
+    std::unique_ptr<SnapSettings> settings;
+    std::unique_ptr<TutorialProjects> projects;
 };
 
 } // namespace object_grips_test
