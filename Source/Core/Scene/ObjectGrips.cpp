@@ -267,16 +267,6 @@ void SceneManager::ObjectGrips::updateApplicationEditionModeState(EEditionModeSt
     Entity::updateApplicationEditionModeState(mode, elapsed, spare);
 }
 
-// ---- Gestures: carried out by the rotation and scaling of the selection ----
-
-void SceneManager::ObjectGrips::rotateGripPressed(RotateGrip*) {}
-void SceneManager::ObjectGrips::rotateGripRotated(RotateGrip*, float) {}
-void SceneManager::ObjectGrips::rotateGripReleased(RotateGrip*) {}
-void SceneManager::ObjectGrips::scaleGripPressed(ScaleGrip*) {}
-void SceneManager::ObjectGrips::scaleGripMoved(ScaleGrip*, const math::Vector3<float>&,
-                                               const math::Vector3<float>&) {}
-void SceneManager::ObjectGrips::scaleGripReleased(ScaleGrip*) {}
-
 // ---- Visibility and selection ----
 
 void SceneManager::ObjectGrips::setGripsVisible(bool visible, ObjectEntity* target) {

@@ -29,9 +29,14 @@
 #include "Core/Entities/ObjectGripOwner.h"
 #include "Core/Scene/SceneManager.h"
 #include "Math/Quaternion.h"
+#include "Math/Transform3.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Utilities/Property.h"
+
+namespace arch {
+class Object;
+}
 
 namespace engine3D {
 class DynamicStorage;
@@ -107,16 +112,34 @@ public:
     // last runs the entity's own update.
     void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
 
-    // ---- ObjectGripOwner: the gestures ----
-    // Declared here, carried out by the rotation and scaling of the selection.
+    // ---- ObjectGripOwner: the gestures (ObjectGripsGestures.cpp) ----
+    // Each runs inside the command group the selection tool opened for the pan; every move
+    // rolls that group back and pushes the whole edit again from the press state.
+    //
+    // The press: with several elements, snapping is suspended (remembered in
+    // snapBeforeRotation); the group is rolled back; the pivot, the centre of the union box
+    // of the selected objects and plans, goes to the grip (and is kept here for a rotation
+    // without a grip, the two-finger one).
     void rotateGripPressed(RotateGrip* grip) override;
+    // Turns every selected element about the pivot to the yaw reached by `angle`, snapped to
+    // 15° (half turns for objects set into a wall, with or without snapping); any tilt is
+    // dropped and z is kept.
     void rotateGripRotated(RotateGrip* grip, float angle) override;
+    // With several elements, each object is fastened to the wall it now touches. An object
+    // left invalid rolls the whole group back and ends the pass; validities end at 0.
+    // Snapping comes back as it was before the press, also when the release finds no group.
     void rotateGripReleased(RotateGrip* grip) override;
     // Does nothing: a resize starts with its first move.
     void scaleGripPressed(ScaleGrip* grip) override;
+    // Resizes every selected element by the drag since the press: the grip's side moves, the
+    // opposite one stays; corners keep the proportions (not on roofs); an extent stays
+    // between a fifth of the model's and 1000; the mirror sign is kept.
     void scaleGripMoved(ScaleGrip* grip, const math::Vector3<float>& along,
                         const math::Vector3<float>& raw) override;
+    // An object left invalid rolls the group back; the shown surfaces are cleared.
     void scaleGripReleased(ScaleGrip* grip) override;
+    // The pivot of the last rotation press.
+    const math::Vector3<float>& rotationPivot() const { return mRotationPivot; }
 
     // Shows or hides every grip and the four contour parts, gives every dimension the
     // target, then shows or hides the six dimensions.
@@ -177,6 +200,11 @@ private:
     void placeMoveGrip(const ElementData& data, bool scaling, bool gestureActive, bool rotatePressed);
     void placeScaleGrips(const ElementData& data, bool scaling, EEditionModeState mode,
                          const std::array<math::Vector3<float>, 4>& outer);
+    // The snapping pass of a resize: the position the resized object slides to against the
+    // surfaces its dragged side faces (shown through the scene manager).
+    math::Vector3<float> snapResized(arch::Object& object, const math::Transform3<float>& scaled,
+                                     const math::Transform3<float>& previous,
+                                     const math::Vector3<float>& axis, bool corner, bool threeD);
     void placeCotations(ElementEntity* entity, const ElementData& data, EEditionModeState mode,
                         bool capturing);
     // Gives the part a renderable named `name` with the storage's vertices on the first
@@ -201,6 +229,7 @@ private:
     std::uint64_t mLayoutRuns = 0;
     // The last layout found no selection tool to read.
     bool mWithoutSelectionModel = false;
+    math::Vector3<float> mRotationPivot{};
 
 public:
     // Dirty counter: the layout of contour, grips and dimensions.

@@ -72,6 +72,17 @@ TEST_F(ObjectGrips, ShowsNothingForAnEmptySelectionOrOneWithAWall) {
     EXPECT_FALSE(grips().isObjectOrPlanSelection());
 }
 
+TEST_F(ObjectGrips, LetsGoOfADeletedObjectAtTheNextFrame) {
+    arch::Object* o = box({0.0f, 0.0f, 0.0f});
+    select({o});
+    frame();
+    ASSERT_NE(grips().cotation(0)->target.mutableValue(), nullptr);
+    storey().destroyObjectWithoutCommand(o, true);
+    frame();
+    expectAllHidden();
+    frame();
+}
+
 TEST_F(ObjectGrips, HidesTheRotationHandleByGestureTypeAndSupport) {
     arch::Object* roof = box({5.0f, 5.0f, 0.0f}, {}, 5);
     struct Case {

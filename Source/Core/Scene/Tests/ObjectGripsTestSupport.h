@@ -15,7 +15,10 @@
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
@@ -26,8 +29,10 @@
 #include "Core/Entities/ScaleGrip.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TranslateGrip.h"
+#include "Core/Scene/EditorProjects.h"
 #include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/SettingsSource.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -52,6 +57,34 @@ inline Quat yaw(float degrees) {
 
 constexpr std::size_t kSlots = Grips::kScaleGripCount;
 
+// The snapping setting (on at first) as the gestures read and suspend it.
+class SnapSettings : public core::SettingsSource {
+public:
+    SnapSettings() { core::SettingsSource::setInstance(this); }
+    ~SnapSettings() { core::SettingsSource::setInstance(nullptr); }
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    bool getSnap() override { return snap; }
+    void setSnap(bool on) override { snap = on; }
+    void addListener(core::SettingsListener*) override {}
+    void removeListener(core::SettingsListener*) override {}
+    bool snap = true;
+};
+
+// Whether the open project is the guided tutorial's (not at first).
+class TutorialProjects : public core::EditorProjects {
+public:
+    TutorialProjects() { core::EditorProjects::setInstance(this); }
+    ~TutorialProjects() override { core::EditorProjects::setInstance(nullptr); }
+    core::Project* currentProject() override { return nullptr; }
+    std::string currentProjectPath() override { return {}; }
+    bool isTutorialProject() override { return tutorial; }
+    std::string importedTexturesPath() override { return {}; }
+    std::string importedMaterialsPath() override { return {}; }
+    bool importPreviousGeneration(const archi_pb::Project&, core::Project*) override { return false; }
+    bool tutorial = false;
+};
+
 class ObjectGrips : public velmora_test::EditingHarness {
 protected:
     static constexpr float s = kGripScale;
@@ -60,9 +93,14 @@ protected:
         EditingHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         skin = std::make_unique<core::SkinManager>();
+        settings = std::make_unique<SnapSettings>();
+        projects = std::make_unique<TutorialProjects>();
         frame();
     }
     void TearDown() override {
+        if (host && host->hasCommandGroup()) host->endCommandGroup();
+        projects.reset();
+        settings.reset();
         skin.reset();
         EditingHarness::TearDown();
     }
@@ -101,18 +139,33 @@ protected:
     arch::Wall* wall(const math::Vector2<float>& a, const math::Vector2<float>& b) {
         host->beginCommandGroup("ObjectGrips::wall", false);
         arch::NodeList* list = storey().createNodeList();
-        for (const math::Vector2<float>& at : {a, b}) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = at;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
-            list->addNode(storey().createNode(snapshot));
-        }
+        for (const math::Vector2<float>& at : {a, b}) list->addNode(node(at));
         host->endCommandGroup();
         frame();
         return storey().walls().empty() ? nullptr : storey().walls().front();
+    }
+    // A room with walls 2.5 m high on the closed contour, built in one command group.
+    arch::Room* room(const std::vector<math::Vector2<float>>& contour) {
+        host->beginCommandGroup("ObjectGrips::room", false);
+        arch::NodeList* list = storey().createNodeList();
+        for (const math::Vector2<float>& at : contour) list->addNode(node(at));
+        list->close();
+        arch::RoomSnapshot snapshot;
+        snapshot.contourId = list->id();
+        arch::Room* made = storey().createRoom(snapshot);
+        host->endCommandGroup();
+        frame();
+        return made;
+    }
+    // A node 2.5 m high and 0.1 m thick on both sides.
+    arch::Node* node(const math::Vector2<float>& at) {
+        arch::NodeSnapshot snapshot;
+        snapshot.position = at;
+        for (int side = 0; side < 2; ++side) {
+            snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+            snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
+        }
+        return storey().createNode(snapshot);
     }
 
     // The visibility each grip was last asked for.
@@ -153,7 +206,38 @@ protected:
         return shown;
     }
 
+    // A pan as the selection tool runs it: one group around the press, the moves and the
+    // release.
+    void rotate(const std::vector<float>& angles, bool end = true) {
+        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+        grips().rotateGripPressed(grips().rotateGrip());
+        for (float angle : angles) grips().rotateGripRotated(grips().rotateGrip(), angle);
+        grips().rotateGripReleased(grips().rotateGrip());
+        if (end) host->endCommandGroup();
+    }
+    void scale(std::size_t slot, const std::vector<Vec3>& drags, bool end = true) {
+        core::ScaleGrip* grip = grips().scaleGrip(slot);
+        host->beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+        grips().scaleGripPressed(grip);
+        for (const Vec3& drag : drags) {
+            const Vec3 axis = grip->axis();
+            const Vec3 along = axis * axis.dot(drag);
+            grips().scaleGripMoved(grip, along, drag);
+        }
+        grips().scaleGripReleased(grip);
+        if (end) host->endCommandGroup();
+    }
+    // Selects the objects and lays the grips out around them (the scale grips' axes).
+    void selectAndLayOut(const std::vector<arch::Element*>& elements, bool scaling = false) {
+        select(elements);
+        for (arch::Element* e : elements)
+            if (e->asObject() != nullptr) entityOf(e->asObject())->setScaling(scaling);
+        frame();
+    }
+
     std::unique_ptr<core::SkinManager> skin;
+    std::unique_ptr<SnapSettings> settings;
+    std::unique_ptr<TutorialProjects> projects;
 };
 
 } // namespace object_grips_test
