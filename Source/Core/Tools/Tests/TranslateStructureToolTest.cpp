@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraint2.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
@@ -18,6 +22,8 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
@@ -101,6 +107,20 @@ protected:
     }
     void moveTo(const Vec2& plan) { tool->update({}, screenOver(plan)); }
     Vec3 at(arch::ControlPoint* point) { return point->position(); }
+    // An object of the type at `position`, resting on the named surface of `element`.
+    arch::Object* placedOn(const char* typeName, std::int32_t constraintType, const Vec3& position,
+                           arch::Element* element, const char* surface) {
+        arch::ObjectSnapshot snapshot;
+        snapshot.typeName = typeName;
+        snapshot.constraintType = constraintType;
+        snapshot.transform.position = position;
+        arch::Object* object = site().currentStoreyNode()->createObject(snapshot, false);
+        arch::ObjectConstraint2 entry{element, surface, {}};
+        object->localTransform(entry, object->modelBox(), object->transform());
+        object->setConstraints2Value({entry});
+        frame();
+        return object;
+    }
 
     std::unique_ptr<core::TranslateStructureTool> tool;
 };
@@ -192,6 +212,73 @@ TEST_F(TranslateStructureTool, MovingARoomMakesNoRoom) {
     host->endCommandGroup();
     EXPECT_EQ(storey().rooms().size(), 1u);
     EXPECT_NEAR(kitchen->contourCentroid().x, 3.0f, 1e-3f);
+}
+
+TEST_F(TranslateStructureTool, AStretchedWallKeepsItsWindowsDistanceFromTheEndThatStays) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> moved;
+        float windowX;
+    };
+    // The window stands 1 from the wall's end at (4, 0); the wall's points move by (-2, 0).
+    const Case cases[] = {
+        {"the start", {0}, 3.0f},
+        {"the end", {1}, 3.0f},
+        {"both ends", {0, 1}, 1.0f},
+    };
+    // Each case on a wall of its own, 5 further north.
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 5.0f;
+        arch::NodeList* wall = path({{0.0f, y}, {4.0f, y}});
+        arch::Object* window = placedOn("fenetre_001", arch::eObjectConstraintTypeInWall, {3.0f, y, 0.9f},
+                                        wall->firstNode(), "eNodeAnchorSideLeft_center");
+        ASSERT_NEAR(window->transform().position.x, 3.0f, 1e-3f);
+        std::vector<arch::ControlPoint*> moved;
+        for (std::size_t index : c.moved) moved.push_back(pointsOf(wall)[index]);
+        make(moved, wallsOf(wall));
+        press({2.0f, y, 0.0f});
+        moveTo({0.0f, y});
+        EXPECT_NEAR(window->transform().position.x, c.windowX, 1e-3f);
+        // Within the wall, whose sides are 0.05 either side of its axis.
+        EXPECT_NEAR(window->transform().position.y, y, 0.05f);
+        EXPECT_TRUE(tool->end({}));
+        host->endCommandGroup();
+        EXPECT_NEAR(window->transform().position.x, c.windowX, 1e-3f);
+    }
+}
+
+TEST_F(TranslateStructureTool, ARoomChangingShapeKeepsItsObjectsAndARoomMovedWholeTakesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> moved;
+        Vec2 sofa;
+    };
+    // The room's points move by (1, 0).
+    const Case cases[] = {
+        {"two corners", {1, 2}, {2.0f, 2.0f}},
+        {"every corner", {0, 1, 2, 3}, {3.0f, 2.0f}},
+    };
+    // Each case in a room of its own, 10 further north.
+    float y = -10.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        y += 10.0f;
+        arch::Room* kitchen = room({{0.0f, y}, {4.0f, y}, {4.0f, y + 4.0f}, {0.0f, y + 4.0f}});
+        arch::Object* sofa = placedOn("canape_001", arch::eObjectConstraintTypeFloor, {2.0f, y + 2.0f, 0.0f},
+                                      kitchen, "floor");
+        ASSERT_NEAR(sofa->transform().position.x, 2.0f, 1e-3f);
+        std::vector<arch::ControlPoint*> moved;
+        for (std::size_t index : c.moved) moved.push_back(pointsOf(kitchen->contour())[index]);
+        make(moved, {kitchen});
+        press({4.0f, y + 2.0f, 0.0f});
+        moveTo({5.0f, y + 2.0f});
+        EXPECT_NEAR(sofa->transform().position.x, c.sofa.x, 1e-3f);
+        EXPECT_NEAR(sofa->transform().position.y, y + c.sofa.y, 1e-3f);
+        EXPECT_TRUE(tool->end({}));
+        host->endCommandGroup();
+    }
 }
 
 } // namespace
