@@ -23,13 +23,21 @@
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Entities/TranslateGrip.h"
+#include "Core/Entities/TranslateGripWall.h"
+#include "Core/Scene/RoomGrips.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Scene/WallGrips.h"
 #include "Core/Tests/Support/EditingHarness.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Core/Tools/TranslateStructureTool.h"
+#include "Math/PolygonPredicates.h"
 
 namespace {
 
@@ -279,6 +287,120 @@ TEST_F(TranslateStructureTool, ARoomChangingShapeKeepsItsObjectsAndARoomMovedWho
         EXPECT_TRUE(tool->end({}));
         host->endCommandGroup();
     }
+}
+
+// The whole-structure mode: two 4 x 4 rooms 6 apart in a 3D view of the whole house, the
+// user on the level of their tops, the room grip held.
+class TranslateStructureToolIn3D : public TranslateStructureTool {
+protected:
+    void SetUp() override {
+        TranslateStructureTool::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        under = room({{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}, {0.0f, 4.0f}});
+        moved = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
+        cameraManager->perspectiveCameraState.set(kWholeHouse);
+        lookAt({7.0f, -20.0f, 30.0f}, {7.0f, 2.0f, 0.0f});
+        site().selectStoreyAbove();
+        frame();
+        // The 3D view as the tool and the rooms read it. No frame runs in it: the wall
+        // entities' 3D faces are not needed here.
+        host->mode.set(arch::eEditionMode3D);
+        toolManager->selectionTool()->pressedSubEntity.set(scene().roomGrips().grip->gripSubEntity());
+    }
+    float topOf(arch::Room* room) {
+        return room->contour()->altitude() + room->height() + room->topSlabThickness();
+    }
+    void moveOver(const Vec3& world) { tool->update({}, toScreen(world)); }
+
+    static constexpr std::int32_t kWholeHouse = 9;
+    arch::Room* under = nullptr;
+    arch::Room* moved = nullptr;
+};
+
+TEST_F(TranslateStructureToolIn3D, ARoomHeldByItsGripGoesOntoTheTopOfAnotherRoomOrBackToTheGround) {
+    make(pointsOf(moved->contour()), {moved});
+    ASSERT_TRUE(tool->movesWholeStructures());
+    core::RoomEntity* entity = site().roomEntityOf(under);
+    ASSERT_NE(entity, nullptr);
+    ASSERT_TRUE(entity->isTopSlabTopVisible.get());
+    const float top = topOf(under);
+    ASSERT_GT(top, 0.0f);
+
+    press({12.0f, 2.0f, 0.0f});
+    moveOver({2.0f, 2.0f, top});
+    EXPECT_NEAR(moved->contour()->altitude(), top, 1e-4f);
+    EXPECT_NEAR(moved->contourCentroid().x, 2.0f, 1e-2f);
+    EXPECT_NEAR(moved->contourCentroid().y, 2.0f, 1e-2f);
+    // Over open ground no room holds it: it stands on the ground.
+    moveOver({7.0f, 10.0f, 0.0f});
+    EXPECT_NEAR(moved->contour()->altitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR(moved->contourCentroid().x, 7.0f, 1e-2f);
+    EXPECT_NEAR(moved->contourCentroid().y, 10.0f, 1e-2f);
+    moveOver({2.0f, 2.0f, top});
+    EXPECT_TRUE(tool->end({}));
+    host->endCommandGroup();
+    EXPECT_NEAR(moved->contour()->altitude(), top, 1e-4f);
+}
+
+// On the ground level, where the rooms' tops are no surface to land on.
+class TranslateStructureToolOnTheGround : public TranslateStructureToolIn3D {
+protected:
+    void SetUp() override {
+        TranslateStructureToolIn3D::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        site().selectStoreyBelow();
+        ASSERT_EQ(site().currentStoreyAltitude(), 0.0f);
+    }
+};
+
+TEST_F(TranslateStructureToolOnTheGround, ARoomDraggedIntoAnotherStopsAtItsSide) {
+    make(pointsOf(moved->contour()), {moved});
+    ASSERT_TRUE(tool->movesWholeStructures());
+    press({12.0f, 2.0f, 0.0f});
+    // Its centre asked to (5, 2): it would overlap the room under x = 4 by 3.
+    moveOver({5.0f, 2.0f, 0.0f});
+    const float centre = moved->contourCentroid().x;
+    EXPECT_FALSE(math::findIntersections(under->contour()->polygon(), moved->contour()->polygonSmaller(),
+                                         nullptr, 1.1920929e-7f));
+    // Against the other room's side, within the search's 0.04 and the walls' thickness.
+    EXPECT_GT(centre, 6.0f - 1e-3f);
+    EXPECT_LT(centre, 6.25f);
+    EXPECT_NEAR(moved->contourCentroid().y, 2.0f, 0.05f);
+    EXPECT_EQ(moved->contour()->altitude(), 0.0f);
+    EXPECT_TRUE(tool->end({}));
+    host->endCommandGroup();
+}
+
+TEST_F(TranslateStructureToolOnTheGround, AWallPressedHighUpKeepsThePressedPointUnderTheFinger) {
+    // Built in the plan, where the scene's frame runs.
+    host->mode.set(arch::eEditionModePlan);
+    arch::NodeList* wall = path({{20.0f, -3.0f}, {24.0f, -3.0f}});
+    host->mode.set(arch::eEditionMode3D);
+    toolManager->selectionTool()->pressedSubEntity.set(scene().wallGrips().gripA->gripSubEntity());
+    make(pointsOf(wall), wallsOf(wall));
+    ASSERT_TRUE(tool->movesWholeStructures());
+    press({22.0f, -3.0f, 2.0f});
+    EXPECT_EQ(tool->grabOffset, (Vec3{0.0f, 0.0f, 2.0f}));
+    moveOver({22.0f, -7.0f, 2.0f});
+    const std::vector<arch::ControlPoint*> points = pointsOf(wall);
+    EXPECT_NEAR(at(points[0]).x, 20.0f, 1e-3f);
+    EXPECT_NEAR(at(points[0]).y, -7.0f, 1e-3f);
+    EXPECT_NEAR(at(points[1]).x, 24.0f, 1e-3f);
+    EXPECT_EQ(wall->altitude(), 0.0f);
+    // Only part of the wall's points: not whole structures.
+    make({points[0]}, wallsOf(wall));
+    EXPECT_FALSE(tool->movesWholeStructures());
+}
+
+TEST_F(TranslateStructureToolIn3D, APressedElementNeverMovesWholeStructures) {
+    make(pointsOf(moved->contour()), {moved});
+    toolManager->selectionTool()->pressedSubEntity.set(nullptr);
+    EXPECT_FALSE(tool->movesWholeStructures());
+    core::RoomEntity* entity = site().roomEntityOf(moved);
+    ASSERT_NE(entity, nullptr);
+    ASSERT_FALSE(entity->subEntities().empty());
+    toolManager->selectionTool()->pressedSubEntity.set(entity->subEntity(core::RoomEntity::kFill));
+    EXPECT_FALSE(tool->movesWholeStructures());
 }
 
 } // namespace
