@@ -371,6 +371,22 @@ TEST_F(TranslateStructureToolOnTheGround, ARoomDraggedIntoAnotherStopsAtItsSide)
     host->endCommandGroup();
 }
 
+TEST_F(TranslateStructureToolOnTheGround, ARoomDraggedAslantIntoAnotherSlidesAlongItsSide) {
+    make(pointsOf(moved->contour()), {moved});
+    press({12.0f, 2.0f, 0.0f});
+    // Asked to (5, 3): into the other room's side, and 1 along it.
+    moveOver({5.0f, 3.0f, 0.0f});
+    EXPECT_FALSE(math::findIntersections(under->contour()->polygon(), moved->contour()->polygonSmaller(),
+                                         nullptr, 1.1920929e-7f));
+    EXPECT_GT(moved->contourCentroid().x, 6.0f - 1e-3f);
+    EXPECT_LT(moved->contourCentroid().x, 6.25f);
+    // Further along the side than where the straight stop would leave it.
+    EXPECT_GT(moved->contourCentroid().y, 2.5f);
+    EXPECT_LT(moved->contourCentroid().y, 3.0f + 1e-3f);
+    tool->cancel();
+    EXPECT_NEAR(moved->contourCentroid().x, 12.0f, 1e-3f);
+}
+
 TEST_F(TranslateStructureToolOnTheGround, AWallPressedHighUpKeepsThePressedPointUnderTheFinger) {
     // Built in the plan, where the scene's frame runs.
     host->mode.set(arch::eEditionModePlan);
