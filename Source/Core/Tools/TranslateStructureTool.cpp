@@ -583,13 +583,13 @@ math::Vector2<float> TranslateStructureTool::resolveCollisions(const Shapes& sha
     // The farthest free position along the move.
     Vec2 free{0.0f, 0.0f};
     Vec2 blocked = r;
-    while ((blocked - free).length() >= 0.04f) {
+    do {
         const Vec2 m = (free + blocked) * 0.5f;
         if (collidesAt(m))
             blocked = m;
         else
             free = m;
-    }
+    } while ((blocked - free).length() >= 0.04f);
 
     // Sliding along what stands in the way.
     const Vec2 step = (r - free) * 0.1f;

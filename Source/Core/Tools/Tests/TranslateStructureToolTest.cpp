@@ -387,6 +387,29 @@ TEST_F(TranslateStructureToolOnTheGround, ARoomDraggedAslantIntoAnotherSlidesAlo
     EXPECT_NEAR(moved->contourCentroid().x, 12.0f, 1e-3f);
 }
 
+TEST_F(TranslateStructureToolOnTheGround, OfTwoRoomsDraggedTogetherOnlyTheFirstAvoidsTheRoomsInTheWay) {
+    // Built in the plan, where the scene's frame runs.
+    host->mode.set(arch::eEditionModePlan);
+    arch::Room* second = room({{10.0f, 6.0f}, {14.0f, 6.0f}, {14.0f, 10.0f}, {10.0f, 10.0f}});
+    arch::Room* inTheWay = room({{3.0f, 6.0f}, {7.0f, 6.0f}, {7.0f, 10.0f}, {3.0f, 10.0f}});
+    host->mode.set(arch::eEditionMode3D);
+    const model_test::Canonical before = canonical(storey());
+    std::vector<arch::ControlPoint*> points = pointsOf(moved->contour());
+    for (arch::ControlPoint* point : pointsOf(second->contour())) points.push_back(point);
+    make(points, {moved, second});
+    press({12.0f, 2.0f, 0.0f});
+    // Both 4 to the west: the first is free there, the second runs into the room in the way.
+    moveOver({8.0f, 2.0f, 0.0f});
+    EXPECT_NEAR(moved->contourCentroid().x, 8.0f, 1e-2f);
+    EXPECT_NEAR(second->contourCentroid().x, 8.0f, 1e-2f);
+    EXPECT_TRUE(math::findIntersections(inTheWay->contour()->polygon(), second->contour()->polygon(), nullptr,
+                                        1.1920929e-7f));
+    EXPECT_FALSE(tool->end({}));
+    EXPECT_EQ(host->openGroups().size(), 1u);
+    host->cancelCommandGroup();
+    EXPECT_EQ(canonical(storey()), before) << model_test::difference(canonical(storey()), before);
+}
+
 TEST_F(TranslateStructureToolOnTheGround, AWallPressedHighUpKeepsThePressedPointUnderTheFinger) {
     // Built in the plan, where the scene's frame runs.
     host->mode.set(arch::eEditionModePlan);
