@@ -326,8 +326,10 @@ bool TranslateStructureTool::update(const math::Vector3<float>&, const math::Vec
         plane.altitude = a;
         planes.push_back(plane);
     }
+    // The walls being moved, whose tops never hold them (only the scene's planes name walls).
     std::vector<arch::Wall*> movedWalls;
-    for (arch::NodeList* list : lists) list->appendWalls(movedWalls, false);
+    if (whole)
+        for (arch::NodeList* list : lists) list->appendWalls(movedWalls, false);
 
     // 7. The plane nearest the camera that may take the move (the later one on a tie).
     float best = FLT_MAX;
