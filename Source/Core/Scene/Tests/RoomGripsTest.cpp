@@ -138,9 +138,11 @@ TEST_F(RoomGrips, StandsOnTheContoursCentreIn3DOrWhileTheNameIsHidden) {
     select({room});
     const Vec2 centre = room->contourCentroid();
 
-    setMode(arch::eEditionMode3D);
-    frame();
-    EXPECT_FALSE(entity->label()->isVisible());
+    // In 3D, even with the label still shown. Only the grips' own update runs in 3D: the
+    // rest of the scene's frame is not needed here.
+    host->mode.set(arch::eEditionMode3D);
+    grips().updateApplicationEditionModeState(arch::eEditionMode3D, 0.0f, 0.0f);
+    ASSERT_TRUE(entity->label()->isVisible());
     EXPECT_EQ(gripPosition(), (Vec3{centre.x, centre.y, 0.0f}));
 
     // In the plan, once the name label is hidden (the room entity hides it while it
