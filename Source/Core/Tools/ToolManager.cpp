@@ -4,6 +4,7 @@
 
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Scene/EditorHost.h"
+#include "Core/Scene/WallTracer.h"
 #include "Core/Tools/InactiveTool.h"
 #include "Core/Tools/PipetteTool.h"
 #include "Core/Tools/SelectionModel.h"
@@ -38,6 +39,7 @@ void ToolManager::createTools() {
     // The tracers and the pipette.
     for (int id = 2; id < kToolCount; ++id)
         mTools[static_cast<std::size_t>(id)] = std::make_unique<InactiveTool>();
+    mTools[4] = std::make_unique<WallTracer>(0);
     mTools[7] = std::make_unique<PipetteTool>();
 }
 
