@@ -18,12 +18,12 @@
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/EditorHost.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Scene/TracerInput.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/GUI/GUILocatedEvent.h"
-#include "Math/Plane.h"
 #include "Platform/PlatformSpecifications.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -31,60 +31,17 @@ namespace core {
 
 namespace {
 
-// Traced points stay within the plan square [−kPlanLimit, kPlanLimit]².
-constexpr float kPlanLimit = 50.0f;
 // A wall is built only past this length and past 1.5 snap tolerances from the start.
 constexpr float kMinimumLength = 0.2f;
 constexpr float kToleranceFactor = 1.5f;
 // Nodes of traced walls keep their control point when lists are simplified.
 constexpr std::uint32_t kTracedNodeFlags = 1;
 
-ArchitectureSite* currentSite() {
-    SceneManager* scene = SceneManager::instance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
-}
-
-arch::Storey* currentStorey() {
-    ArchitectureSite* site = currentSite();
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
-}
-
-// A pan with more than one finger, or with buttons held but not the primary one, is the
-// camera's.
-bool refusedButtons(engine3D::GUILocatedEvent* event) {
-    const std::uint32_t buttons = engine3D::GUILocatedEvent::getButtons(event);
-    return buttons != 0 && (buttons & 1u) == 0;
-}
-
-bool refused(engine3D::GUILocatedEvent* event) {
-    if (event == nullptr) return true;
-    if (engine3D::GUIGestureEvent* gesture = event->asGestureEvent())
-        if (gesture->touchCount > 1) return true;
-    return refusedButtons(event);
-}
-
-math::Vector2<float> screenPoint(const math::Vector2<int>& pixel) {
-    return {static_cast<float>(pixel.x), static_cast<float>(pixel.y)};
-}
-
-// Where a pan began: the gesture's start, or the event's own position for other events.
-math::Vector2<float> startOf(engine3D::GUILocatedEvent* event) {
-    if (engine3D::GUIGestureEvent* gesture = event->asGestureEvent())
-        if (gesture->startPosition != engine3D::GUIGestureEvent::kUnsetPosition)
-            return screenPoint(gesture->startPosition);
-    return screenPoint(event->position);
-}
-
-math::Vector3<float> clampToPlan(const math::Vector3<float>& p) {
-    return {std::clamp(p.x, -kPlanLimit, kPlanLimit), std::clamp(p.y, -kPlanLimit, kPlanLimit),
-            std::max(p.z, 0.0f)};
-}
-
-// The horizontal plane at `height` (normal · p + distance = 0).
-math::Plane<float> levelAt(float height) {
-    return math::Plane<float>{{0.0f, 0.0f, 1.0f}, -height};
-}
+using TracerInput::currentSite;
+using TracerInput::currentStorey;
+using TracerInput::refused;
+using TracerInput::refusedButtons;
+using TracerInput::screenPoint;
 
 // Height, thickness, terrain and visibility of one node of a traced wall; `facing` is the
 // anchor towards the other node.
@@ -158,16 +115,10 @@ bool WallTracer::panBegan(engine3D::GUILocatedEvent* event) {
     mTracing = true;
     if (EditorCamera* camera = scene->cameraManager()) camera->autoPanSuspended = true;
 
-    const math::Vector2<float> start = startOf(event);
-    startPoint = clampToPlan(scene->screenPointOnFloor(start));
-    const SceneManager::AxisSnap snapped =
-        scene->snapToControlPointAxes(storey, {}, {}, startPoint, scene->snapTolerance(startPoint));
-    startPoint.x = snapped.x;
-    startPoint.y = snapped.y;
-
-    const math::Vector3<float> q = scene->screenPointOnPlane(start, levelAt(startPoint.z), nullptr);
-    grabOffset = {startPoint.x - q.x, startPoint.y - q.y};
-    heightOffset = startPoint.z - q.z;
+    const TracerInput::DragStart start = TracerInput::dragStart(*scene, storey, event);
+    startPoint = start.point;
+    grabOffset = start.grabOffset;
+    heightOffset = start.heightOffset;
     previewNodeListId = arch::Id();
     return true;
 }
@@ -192,10 +143,8 @@ bool WallTracer::update(engine3D::GUILocatedEvent* event) {
     previewNodeListId = arch::Id();
     solver.beginFrame();
 
-    const math::Vector3<float> q =
-        scene->screenPointOnPlane(screenPoint(event->position), levelAt(startPoint.z), nullptr);
     const math::Vector3<float> end =
-        clampToPlan({q.x + grabOffset.x, q.y + grabOffset.y, q.z + heightOffset});
+        TracerInput::dragPoint(*scene, {startPoint, grabOffset, heightOffset}, screenPoint(event->position));
 
     const float length = (end - startPoint).length();
     if (length > kToleranceFactor * scene->snapTolerance(startPoint) && length > kMinimumLength)

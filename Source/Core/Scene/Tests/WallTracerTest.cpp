@@ -23,8 +23,8 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Scene/Tests/TracerTestSupport.h"
 #include "Core/Scene/WallTracer.h"
-#include "Core/SettingsSource.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
@@ -32,34 +32,12 @@
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
-#include "Platform/Linux/PlatformSpecificationsLinux.h"
 
 namespace {
 
 using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 using Pixel = math::Vector2<int>;
-
-// The analytics events the platform facade is asked to send.
-class RecordingFacade : public platform::PlatformSpecificationsLinux {
-public:
-    using platform::PlatformSpecificationsLinux::analyticsLogEvent;
-    void analyticsLogEvent(const std::string& name, const platform::AnalyticsParameters&, bool) override {
-        events.push_back(name);
-    }
-    std::vector<std::string> events;
-};
-
-// Snapping switched on, while it lives.
-class SnapOn : public core::SettingsSource {
-public:
-    SnapOn() { core::SettingsSource::setInstance(this); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return true; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-};
 
 // The tool manager's wall tracer with a look after each finger movement it handled.
 class WatchedTracer : public core::WallTracer {
@@ -74,22 +52,14 @@ public:
     int updates = 0;
 };
 
-class WallTracer : public velmora_test::EditingHarness {
+class WallTracer : public velmora_test::TracerHarness {
 protected:
     void SetUp() override {
-        EditingHarness::SetUp();
+        TracerHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        facade = std::make_unique<RecordingFacade>();
-        snap = std::make_unique<SnapOn>();
         auto watched = std::make_unique<WatchedTracer>();
         tracer = watched.get();
         original = toolManager->replaceTool(4, std::move(watched));
-        input();
-    }
-    void TearDown() override {
-        EditingHarness::TearDown();
-        snap.reset();
-        facade.reset();
     }
 
     // Tool 4 made current (requesting it while current would give the selection tool), then one finger from
@@ -97,32 +67,6 @@ protected:
     void draw(const Vec2& from, const Vec2& to, int steps = 6) {
         host->switchToolIfDifferent(4);
         input().panFrom(pixelOf(from), pixelOf(to), steps);
-    }
-    // A free wall 2.5 m high and 0.1 m thick, built with commands in one closed group.
-    arch::NodeList* existingWall(const Vec2& a, const Vec2& b) {
-        host->beginCommandGroup("WallTracerTest::existingWall", false);
-        arch::NodeList* list = storey().createNodeList();
-        for (const Vec2& p : {a, b}) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
-            list->addNode(storey().createNode(snapshot));
-        }
-        host->endCommandGroup();
-        storey().walls();
-        return list;
-    }
-    int historySize() const { return static_cast<int>(host->history.children().size()); }
-    // Every wall, room and control point of the storey that carries a validity mark.
-    int marked() {
-        int count = 0;
-        for (arch::Wall* wall : storey().walls()) count += wall->validity() != arch::eValid;
-        for (arch::Room* room : storey().rooms()) count += room->validity() != arch::eValid;
-        for (const auto& entry : storey().controlPoints()) count += entry.second->validity() != arch::eValid;
-        return count;
     }
     // The free lists (open node lists) of the storey.
     std::vector<arch::NodeList*> openLists() {
@@ -133,8 +77,6 @@ protected:
     }
     arch::NodeList* preview() { return storey().findNodeList(tracer->previewNodeListId); }
 
-    std::unique_ptr<RecordingFacade> facade;
-    std::unique_ptr<SnapOn> snap;
     WatchedTracer* tracer = nullptr;
     std::unique_ptr<core::Tool> original;
 };
