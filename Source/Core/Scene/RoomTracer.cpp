@@ -156,7 +156,11 @@ void RoomTracer::createAndSelect(ArchitectureSite* site, arch::Storey* storey,
     std::array<arch::Node*, 4> nodes{};
     arch::Room* room =
         createRoom(startPoint, finger, nodes, building->defaultHeight(), building->defaultWallThickness());
-    if (room == nullptr || room->contour() == nullptr) return;
+    if (room == nullptr || room->contour() == nullptr) {
+        // Nothing to trace: the group goes, and a later movement may try again.
+        cancelGesture();
+        return;
+    }
     contourNodeListId = room->contour()->id();
 
     if (ToolManager* tools = ToolManager::instance())
