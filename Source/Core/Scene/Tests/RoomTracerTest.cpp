@@ -206,8 +206,12 @@ TEST_F(RoomTracer, ATerrainHasTerrainSidesThatDoNotShowAndNoCeiling) {
 }
 
 TEST_F(RoomTracer, AFreeCornerNearAWallEndIsFusedWithItAndTheRectangleSquared) {
-    arch::NodeList* wall = existingWall({4, 3}, {7, 3});
-    arch::ControlPoint* end = wall->firstNode()->controlPoint();
+    // Held by id: the solver's frames take control points back and make them again.
+    const arch::Id wall = existingWall({4, 3}, {7, 3})->id();
+    const auto wallEnd = [&]() -> arch::ControlPoint* {
+        arch::NodeList* list = storey().findNodeList(wall);
+        return list != nullptr ? list->firstNode()->controlPoint() : nullptr;
+    };
     std::vector<Vec2> lastFrame;
     bool fusedInLastFrame = false;
     tracer->afterUpdate = [&](int) {
@@ -216,7 +220,7 @@ TEST_F(RoomTracer, AFreeCornerNearAWallEndIsFusedWithItAndTheRectangleSquared) {
         lastFrame = contourOf(room);
         std::vector<arch::Node*> nodes;
         room->contour()->appendNodes(nodes);
-        fusedInLastFrame = nodes.size() == 4 && nodes[2]->controlPoint() == end;
+        fusedInLastFrame = nodes.size() == 4 && nodes[2]->controlPoint() == wallEnd();
     };
     draw(3, {0, 0}, {4.1f, 3.12f});
     EXPECT_TRUE(fusedInLastFrame);

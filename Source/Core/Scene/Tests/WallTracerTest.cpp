@@ -154,17 +154,23 @@ TEST_F(WallTracer, OnlyAPanPastTheThresholdBuildsAndCommitsAWall) {
 }
 
 TEST_F(WallTracer, AStartNearAWallEndSharesItsControlPointFromTheFirstFrame) {
-    arch::NodeList* existing = existingWall({0, 0}, {4, 0});
-    arch::ControlPoint* end = existing->lastNode()->controlPoint();
+    // Held by id: the solver's frames take control points back and make them again.
+    const arch::Id existing = existingWall({0, 0}, {4, 0})->id();
+    const auto existingEnd = [&]() -> arch::ControlPoint* {
+        arch::NodeList* list = storey().findNodeList(existing);
+        return list != nullptr ? list->lastNode()->controlPoint() : nullptr;
+    };
     std::vector<bool> shared;
     tracer->afterUpdate = [&](int) {
         arch::NodeList* wall = preview();
-        if (wall != nullptr) shared.push_back(wall->firstNode()->controlPoint() == end);
+        if (wall != nullptr) shared.push_back(wall->firstNode()->controlPoint() == existingEnd());
     };
     draw({4.1f, 0.0f}, {4.1f, 3.0f});
     ASSERT_FALSE(shared.empty());
     EXPECT_EQ(shared, std::vector<bool>(shared.size(), true));
     ASSERT_EQ(openLists().size(), 2u);
+    arch::ControlPoint* end = existingEnd();
+    ASSERT_NE(end, nullptr);
     std::vector<arch::Node*> nodes;
     end->appendNodes(nodes);
     EXPECT_EQ(nodes.size(), 2u) << "the committed wall starts on the existing end";
