@@ -33,6 +33,15 @@ public:
 
 private:
     static inline DayTimeHost* sInstance = nullptr;
+
+public:
+    // The trophy's current count; 0 for one without a count.
+    virtual int trophyValue(const std::string& /*trophy*/) { return 0; }
+    // Adds `amount` to the trophy's count when trophies are enabled; by default as that
+    // many single counts.
+    virtual void incrementTrophy(const std::string& trophy, int amount) {
+        for (int i = 0; i < amount; ++i) incrementTrophyIfEnabled(trophy);
+    }
 };
 
 } // namespace core

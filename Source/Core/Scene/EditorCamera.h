@@ -121,6 +121,21 @@ public:
 
 private:
     static inline EditorCamera* sInstance = nullptr;
+
+public:
+    // Border auto-pan of the drags that trace or move things: while the finger stays in a
+    // border zone of the view, updateAutoPan moves the camera towards that border and
+    // answers the direction; stopAutoPan ends the movement when the finger lifts (with
+    // `settle`, after an auto-pan, the camera state is settled too). A drag sets
+    // autoPanSuspended when it begins, so that a drag begun in a border zone does not pan at
+    // once; the camera clears it when the finger is first outside every border zone.
+    // Defaults: no movement.
+    bool autoPanSuspended = false;
+    virtual math::Vector2<float> updateAutoPan(const math::Vector2<float>& /*position*/, bool /*invert*/,
+                                               bool /*anyState*/) {
+        return {0.0f, 0.0f};
+    }
+    virtual void stopAutoPan(const math::Vector2<float>& /*position*/, bool /*settle*/) {}
 };
 
 } // namespace core

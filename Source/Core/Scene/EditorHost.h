@@ -60,11 +60,23 @@ enum ECapturingMode : std::int32_t {
 // numbers; only those the entities use are named.
 enum ETutorialStep : std::int32_t {
     eNoTutorialStep = 0,
+    eTraceRoom = 2,
     eSelectCouch = 6,
+    eTraceRoomUpstairs = 7,
 };
+// From 4 on, a validity of the model (arch::EValidity) plus 3.
 enum ETutorialStepResult : std::int32_t {
     eSuccess = 0,
     eOtherAction = 1,
+    eAborted = 2,
+    eInvalidUnknown = 4,
+    eRoomTooSmall = 5,
+    eRoomTooBig = 6,
+    eWallTooShort = 7,
+    eWallTooLong = 8,
+    eWireTooSmall = 9,
+    eCotationEditionInexactMove = 10,
+    eCotationEditionNoMove = 11,
 };
 
 class EditorHost {

@@ -5,7 +5,9 @@
 // listeners as the application's settings do. Each registers itself while it lives.
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/Scene/DayTimeHost.h"
@@ -24,6 +26,18 @@ public:
 
     int repaints = 0;
     std::vector<std::string> trophies;
+
+    // Trophy counts a test sets; incrementTrophy adds to them and records each call.
+    int trophyValue(const std::string& trophy) override {
+        const auto found = trophyValues.find(trophy);
+        return found != trophyValues.end() ? found->second : 0;
+    }
+    void incrementTrophy(const std::string& trophy, int amount) override {
+        trophyValues[trophy] += amount;
+        increments.push_back({trophy, amount});
+    }
+    std::map<std::string, int> trophyValues;
+    std::vector<std::pair<std::string, int>> increments;
 };
 
 class FakeGraphicsSettings : public SettingsSource {

@@ -3,7 +3,11 @@
 #include <limits>
 
 #include "Core/Entities/ElementEntity.h"
+#include "Core/Scene/CommentTracer.h"
 #include "Core/Scene/EditorHost.h"
+#include "Core/Scene/RoomTracer.h"
+#include "Core/Scene/WallTracer.h"
+#include "Core/Scene/WireTracer.h"
 #include "Core/Tools/InactiveTool.h"
 #include "Core/Tools/PipetteTool.h"
 #include "Core/Tools/SelectionModel.h"
@@ -36,8 +40,11 @@ void ToolManager::createTools() {
     mTools[0] = std::make_unique<InactiveTool>();
     mTools[1] = std::move(selection);
     // The tracers and the pipette.
-    for (int id = 2; id < kToolCount; ++id)
-        mTools[static_cast<std::size_t>(id)] = std::make_unique<InactiveTool>();
+    mTools[2] = std::make_unique<RoomTracer>(eRoomTracerTerrain);
+    mTools[3] = std::make_unique<RoomTracer>(eRoomTracerRoom);
+    mTools[4] = std::make_unique<WallTracer>(0);
+    mTools[5] = std::make_unique<WireTracer>();
+    mTools[6] = std::make_unique<CommentTracer>();
     mTools[7] = std::make_unique<PipetteTool>();
 }
 

@@ -3,8 +3,7 @@
 // which tool is current and which catalogue browser is open.
 //
 // Tool ids: 0 inactive, 1 selection (the default), 2 terrain tracer, 3 room tracer, 4 wall
-// tracer, 5 wire tracer, 6 comment tracer, 7 pipette; the tracers are
-// inactive tools until their classes come. Browser ids: 0 none open, 1 to 4 the browsers of
+// tracer, 5 wire tracer, 6 comment tracer, 7 pipette. Browser ids: 0 none open, 1 to 4 the browsers of
 // the user interface.
 //
 // Tool table, its effect: from the inactive tool only the selection tool can be reached

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Core/Scene/EditorCamera.h"
@@ -76,6 +77,30 @@ public:
     bool isCameraGestureActive() override { return cameraGestureActive.get(); }
     utilities::BasicProperty<bool, FakeEditorCamera, &FakeEditorCamera::emptySlot> cameraGestureActive{this,
                                                                                                        false};
+
+    // ---- Auto-pan and the pans the tools leave ----
+    // Every auto-pan call, in order: the position and the two flags (invert and anyState, or
+    // settle and false).
+    struct AutoPanCall {
+        std::string what;
+        math::Vector2<float> position;
+        bool first;
+        bool second;
+    };
+    math::Vector2<float> updateAutoPan(const math::Vector2<float>& position, bool invert,
+                                       bool anyState) override {
+        autoPanCalls.push_back({"update", position, invert, anyState});
+        return {0.0f, 0.0f};
+    }
+    void stopAutoPan(const math::Vector2<float>& position, bool settle) override {
+        autoPanCalls.push_back({"stop", position, settle, false});
+    }
+    std::vector<AutoPanCall> autoPanCalls;
+    // The pan events handed to the camera: "panBegan", "panUpdated", "panEnded".
+    void panBegan(engine3D::GUIGestureEvent* /*event*/) override { pans.push_back("panBegan"); }
+    void panUpdated(engine3D::GUIGestureEvent* /*event*/) override { pans.push_back("panUpdated"); }
+    void panEnded(engine3D::GUIGestureEvent* /*event*/) override { pans.push_back("panEnded"); }
+    std::vector<std::string> pans;
 };
 
 } // namespace velmora_test
