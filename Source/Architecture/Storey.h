@@ -389,6 +389,10 @@ public:
         bool visibleOnly = false;
         // An object never looked at (the one being placed).
         const Element* excluded = nullptr;
+        // Only surfaces whose polygons meet this box, the environment's always; an empty
+        // box (the default) limits nothing. A snap that needs the object's footprint on
+        // the surface sets it to the reach of the object's box.
+        math::AABB3<float> near;
     };
     // Appends, in this order, the selected wall surfaces (each once), object surfaces,
     // one surface of the environment ("Ground", or "Virtual2D" in the plan view of a level

@@ -44,6 +44,26 @@ EntityVisibility* scene() {
     return ModelServices::entityVisibility();
 }
 
+bool meetsInPlan(const math::AABB3<float>& a, const math::AABB3<float>& b) {
+    return !a.isEmpty() && !b.isEmpty() && a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y &&
+           b.min.y <= a.max.y;
+}
+
+// Whether the surface's polygons meet the selection's box. A room's live slab top, which a
+// snap may measure instead, is its outline clipped: within the stored polygons.
+bool isNear(const Storey::SurfaceSelection& select, const ConstraintSurface& surface) {
+    return select.near.isEmpty() || surface.aabb().intersects(select.near);
+}
+
+// Whether a room's horizontal surfaces may meet the box: in plan they cover its outline.
+bool mayBeNear(const Storey::SurfaceSelection& select, Room& room) {
+    if (select.near.isEmpty()) return true;
+    math::AABB3<float> outline;
+    for (const auto& polygon : room.geometry())
+        for (const math::Vector2<float>& p : polygon.outer) outline.extend({p.x, p.y, 0.0f});
+    return meetsInPlan(outline, select.near);
+}
+
 } // namespace
 
 void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<ConstraintSurface>& surfaces) {
@@ -51,10 +71,10 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
 
     // Walls, through the nodes of the paths that dress their faces.
     if (select.wallSides || select.wallCenters || select.roofEdges) {
-        std::vector<ConstraintSurface> offered;
         const std::vector<Wall*> allWalls = walls();
         for (Wall* wall : allWalls) {
             if (wall->isSlab()) continue;
+            if (!select.near.isEmpty() && !wall->dressingSurfacesBox().intersects(select.near)) continue;
             if (visibility != nullptr && !visibility->isWallShown(wall)) continue;
             bool ceilingOn[2] = {false, false};
             const EWallSide sides[2] = {eWallSideLeft, eWallSideRight};
@@ -73,10 +93,10 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
                 if (anchor->index() == eNodeAnchorPrevious) anchor = anchor->linkedAnchor();
                 Node* node = anchor != nullptr ? anchor->node() : nullptr;
                 if (node == nullptr) continue;
+                if (!select.near.isEmpty() && !node->constraintSurfacesBox().intersects(select.near))
+                    continue;
                 const char* facing = nodeAnchorSideName(wall->nodeAnchorSideOf(node, sides[i]));
-                offered.clear();
-                node->constraintSurfaces(offered);
-                for (const ConstraintSurface& surface : offered) {
+                for (const ConstraintSurface& surface : node->constraintSurfaces()) {
                     const std::string& name = surface.name;
                     if (!((select.wallCenters && has(name, "_center")) ||
                           (select.wallSides && has(name, "_side")) ||
@@ -85,6 +105,7 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
                     if (!select.gables && has(name, "_gable")) continue;
                     if (!has(name, facing)) continue;
                     if (select.facingOnly && !faces(surface, select.viewpoint, true)) continue;
+                    if (!isNear(select, surface)) continue;
                     if (std::find(surfaces.begin(), surfaces.end(), surface) != surfaces.end()) continue;
                     surfaces.push_back(surface);
                 }
@@ -101,6 +122,7 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
             if (roof ? !(select.rooftopBooleans || select.roofBooleans) : !select.otherObjects) continue;
             if (object == select.excluded) continue;
             if (visibility != nullptr && !visibility->isEntityVisible(object)) continue;
+            if (!select.near.isEmpty() && !object->mayOfferSurfacesNear(select.near)) continue;
             offered.clear();
             object->constraintSurfaces(offered);
             for (ConstraintSurface& surface : offered) {
@@ -118,6 +140,7 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
                 } else if (has(name, "Boolean_") && !faces(surface, select.viewpoint, false)) {
                     continue;
                 }
+                if (!isNear(select, surface)) continue;
                 surfaces.push_back(std::move(surface));
             }
         }
@@ -138,11 +161,15 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
     const std::vector<Room*> allRooms = rooms();
     for (Room* room : allRooms) {
         if (visibility != nullptr && !visibility->isEntityVisible(room)) continue;
-        if (select.floors) surfaces.push_back(room->floorSurface());
+        if (!mayBeNear(select, *room)) continue;
+        const auto offer = [&](ConstraintSurface surface) {
+            if (isNear(select, surface)) surfaces.push_back(std::move(surface));
+        };
+        if (select.floors) offer(room->floorSurface());
         if (visibility == nullptr || visibility->isRoomTopSlabTopVisible(room))
-            surfaces.push_back(room->topSlabTopSurface());
+            offer(room->topSlabTopSurface());
         if (select.ceilings && (visibility == nullptr || visibility->isRoomCeilingVisible(room)))
-            surfaces.push_back(room->ceilingSurface());
+            offer(room->ceilingSurface());
     }
 }
 

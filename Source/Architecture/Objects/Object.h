@@ -230,6 +230,9 @@ public:
     math::AABB3<float> placementBox(bool anchorToBottom, bool surfaceIsCeiling, bool surfaceIsWall,
                                     const math::Transform3<float>& transform,
                                     const math::Plane<float>* plane = nullptr);
+    // The box a surface must meet for snap to choose it, with the footprint test on, the
+    // object wanted at `wanted` (see the .cpp); empty when the reach is unbounded.
+    math::AABB3<float> snapReach(const math::Transform3<float>& wanted, const SnapOptions& options);
     // The altitude intervals the surface constraints allow, sorted and merged.
     const AltitudeRanges& allowedAltitudeRanges2() { return allowedAltitudeRanges2_.get(); }
     // The interval the placement is kept in: see the .cpp.
@@ -289,6 +292,8 @@ public:
     // The surfaces other objects may rest on: three per box face for most types, none for
     // types 2, 3, 4 and 7, and the cut volumes' surfaces of roofs.
     void constraintSurfaces(std::vector<ConstraintSurface>& surfaces) override;
+    // False only when none of the surfaces constraintSurfaces offers can meet the box.
+    bool mayOfferSurfacesNear(const math::AABB3<float>& box);
     // The object side (EObjectSide) that touches a surface whose negated normal is `n`.
     static int touchingSide(const math::Vector3<float>& n, const math::Quaternion<float>& orientation,
                             int constraintType);

@@ -206,11 +206,13 @@ math::Transform3<float> Object::snap(const math::Transform3<float>& start,
     select.viewpoint = options.point;
     select.visibleOnly = options.visibleOnly;
     select.excluded = this;
+    const bool pointLike = k == eObjectConstraintTypeRoofPan || k == eObjectConstraintTypePoint;
+    if (options.overlap && !pointLike && k != eObjectConstraintTypeRoof)
+        select.near = snapReach(wanted, options);
     std::vector<ConstraintSurface> candidates;
     home->constraintSurfaces(select, candidates);
 
     // 2. The solver.
-    const bool pointLike = k == eObjectConstraintTypeRoofPan || k == eObjectConstraintTypePoint;
     const auto boxOn = [this](bool anchorToBottom) {
         return [this, anchorToBottom](const ConstraintSurface& surface, const math::Transform3<float>& at) {
             const math::Plane<float> plane{surface.normal, surface.distance};
@@ -250,6 +252,36 @@ math::Transform3<float> Object::snap(const math::Transform3<float>& start,
         constraints.push_back(std::move(constraint));
     }
     return result;
+}
+
+// Where a surface must come for the snap to choose it when the object's footprint has to
+// meet it. Each of the at most three surfaces chosen moves the object less than the snap
+// distance (plus 0.001) along its normal, so the box stays within three such steps of
+// `wanted`, however it turns; the surface's polygons then meet the box seen along the
+// normal with the box touching the plane, so they come within the box's diameter of it.
+// The boxes are all the solver may measure for this object: the model box as placed on
+// any surface (anchored or not, on a ceiling or a wall). An empty box for an unbounded
+// reach.
+math::AABB3<float> Object::snapReach(const math::Transform3<float>& wanted, const SnapOptions& options) {
+    const float step = options.distance + 0.002f;
+    if (!std::isfinite(step) || step > 1000.0f) return {};
+    float radius = 0.0f;
+    for (const bool anchored : {options.anchorToBottom, false})
+        for (const bool ceiling : {false, true})
+            for (const bool wall : {false, true}) {
+                const math::AABB3<float> box = placementBox(anchored, ceiling, wall, wanted, nullptr);
+                if (box.isEmpty()) continue;
+                for (int i = 0; i < 8; ++i) {
+                    const math::Vector3<float> c = box.corner(i);
+                    radius = std::max(radius, math::Vector3<float>{c.x * wanted.scale.x, c.y * wanted.scale.y,
+                                                                   c.z * wanted.scale.z}
+                                                  .length());
+                }
+            }
+    if (!std::isfinite(radius)) return {};
+    const float reach = 3.0f * radius + 3.0f * step + 0.01f;
+    const math::Vector3<float> r{reach, reach, reach};
+    return {wanted.position - r, wanted.position + r};
 }
 
 // ---- Surfaces offered ----
@@ -304,6 +336,32 @@ void Object::constraintSurfaces(std::vector<ConstraintSurface>& surfaces) {
         }
     }
     if (type == eObjectConstraintTypeRoof) appendCutVolumeSurfaces(placed, surfaces);
+}
+
+// The side surfaces lie on the model box placed with positive scale, so within its
+// farthest corner of the position; a roof's cut-volume surfaces follow its pans and are
+// always looked at.
+bool Object::mayOfferSurfacesNear(const math::AABB3<float>& box) {
+    const int type = constraintType();
+    if (type == eObjectConstraintTypeRoof) return true;
+    if (isAny(type, {eObjectConstraintTypeInWall, eObjectConstraintTypeCeiling,
+                     eObjectConstraintTypeRoomFloor, eObjectConstraintTypeSingleSurface}))
+        return false;
+    const math::AABB3<float> model = modelBox();
+    if (model.isEmpty()) return false;
+    const math::Transform3<float> placed = currentTransform();
+    const math::Vector3<float> k{std::fabs(placed.scale.x), std::fabs(placed.scale.y),
+                                 std::fabs(placed.scale.z)};
+    float reach = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const math::Vector3<float> c = model.corner(i);
+        reach = std::max(reach, math::Vector3<float>{c.x * k.x, c.y * k.y, c.z * k.z}.length());
+    }
+    const math::Vector3<float>& p = placed.position;
+    const math::Vector3<float> closest{std::clamp(p.x, box.min.x, box.max.x),
+                                       std::clamp(p.y, box.min.y, box.max.y),
+                                       std::clamp(p.z, box.min.z, box.max.z)};
+    return (closest - p).length() <= reach * 1.001f + 0.001f;
 }
 
 void Object::appendCutVolumeSurfaces(const math::Transform3<float>& placed,

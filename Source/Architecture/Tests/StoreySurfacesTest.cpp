@@ -377,4 +377,58 @@ TEST(Storey, RoofVolumeSurfacesFollowTheSwitchesAndTheViewpoint) {
     }
 }
 
+// A snap that needs the object's footprint on a surface gathers only near it: the near box
+// keeps exactly the surfaces of the whole gathering whose polygons meet it, in the same
+// order, and the environment's surface always. Three rooms apart, chairs in them (one
+// turned, one mirrored) and every switch on.
+TEST(Storey, ANearBoxKeepsTheSurfacesMeetingItInTheirOrder) {
+    Building building;
+    model_test::Sketch sketch(building);
+    sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    sketch.room({{6, 0}, {10, 0}, {10, 4}, {6, 4}});
+    sketch.room({{0, 6}, {4, 6}, {4, 10}, {0, 10}});
+    sketch.build();
+    arch::Storey& storey = building.storey();
+    makeObject(storey, arch::eObjectConstraintTypeFloor, kChairBox, at(2, 2, 0));
+    makeObject(storey, arch::eObjectConstraintTypeFloor, kChairBox, at(8, 1, 0, 0.7f));
+    math::Transform3<float> mirrored = at(2, 8, 0.3f);
+    mirrored.scale.x = -1.0f;
+    makeObject(storey, arch::eObjectConstraintTypeFloor, kChairBox, mirrored);
+
+    Selection all;
+    all.wallSides = all.wallCenters = all.roofEdges = all.gables = true;
+    all.objectSidesOut = all.objectCentersOut = all.objectSidesIn = all.otherObjects = true;
+    all.floors = all.ceilings = true;
+    std::vector<arch::ConstraintSurface> everything;
+    storey.constraintSurfaces(all, everything);
+
+    struct Case {
+        const char* name;
+        math::AABB3<float> near;
+        bool fewer;
+    };
+    const Case cases[] = {
+        {"the first room's middle", {{1.6f, 1.6f, 0.2f}, {2.4f, 2.4f, 0.8f}}, true},
+        {"across the second room's west wall", {{5.5f, 1.0f, 0.5f}, {6.5f, 1.2f, 0.6f}}, true},
+        {"the turned chair's corner only", {{8.4f, 1.3f, 0.9f}, {8.5f, 1.4f, 1.0f}}, true},
+        {"the mirrored chair's side", {{1.4f, 7.9f, 0.5f}, {1.5f, 8.1f, 0.6f}}, true},
+        {"above the slab tops", {{0.0f, 0.0f, 2.8f}, {10.0f, 10.0f, 3.0f}}, true},
+        {"outside the house", {{20.0f, 20.0f, 0.0f}, {21.0f, 21.0f, 1.0f}}, true},
+        {"the whole house", {{-1.0f, -1.0f, -1.0f}, {11.0f, 11.0f, 4.0f}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Selection select = all;
+        select.near = c.near;
+        std::vector<arch::ConstraintSurface> near;
+        storey.constraintSurfaces(select, near);
+        std::vector<arch::ConstraintSurface> expected;
+        for (const arch::ConstraintSurface& surface : everything)
+            if (surface.element == nullptr || surface.aabb().intersects(c.near)) expected.push_back(surface);
+        EXPECT_EQ(namesOf(near), namesOf(expected));
+        EXPECT_TRUE(near == expected);
+        EXPECT_EQ(near.size() < everything.size(), c.fewer);
+    }
+}
+
 } // namespace

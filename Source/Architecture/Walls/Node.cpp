@@ -292,6 +292,17 @@ std::vector<ConstraintSurface> Node::constraintSurfacesBinding() {
     return surfaces;
 }
 
+math::AABB3<float> Node::constraintSurfacesBoxBinding() {
+    math::AABB3<float> box;
+    for (const ConstraintSurface& surface : constraintSurfaces_.get()) {
+        const math::AABB3<float> own = surface.aabb();
+        if (own.isEmpty()) continue;
+        box.extend(own.min);
+        box.extend(own.max);
+    }
+    return box;
+}
+
 void Node::appendWallSurfaces(Wall* wall, std::vector<ConstraintSurface>& out) {
     static constexpr const char* kPassSuffix[3] = {"_center", "_side", "_roof_edge"};
     enum { kCentre = 0, kSide = 1, kRoofEdge = 2 };

@@ -102,6 +102,8 @@ public:
     float topAltitudeWithSlabToNextNode() { return topAltitudeWithSlabToNextNode_.get(); }
     float topAltitudeWithSlabAndGableToNextNode() { return topAltitudeWithSlabAndGableToNextNode_.get(); }
     const std::vector<ConstraintSurface>& constraintSurfaces() { return constraintSurfaces_.get(); }
+    // The box of those surfaces' polygons (empty for none).
+    const math::AABB3<float>& constraintSurfacesBox() { return constraintSurfacesBox_.get(); }
     bool isEvaluatingVirtualGeometry() const { return virtualGeometryToNextNode_.isEvaluating(); }
 
     // ---- Walls of the segments ----
@@ -143,6 +145,7 @@ private:
     void onVirtualGeometryToNextNodeChanged();
     void onVirtualGeometryToNextNodeDirtyChanged();
     std::vector<ConstraintSurface> constraintSurfacesBinding();
+    math::AABB3<float> constraintSurfacesBoxBinding();
     float topAltitudeWithSlabToNextNodeBinding();
     float topAltitudeWithSlabAndGableToNextNodeBinding();
     float altitudeOfList();
@@ -160,6 +163,8 @@ private:
     utilities::Property<std::vector<ConstraintSurface>, Node, &Node::constraintSurfacesBinding,
                         &Node::emptySlot>
         constraintSurfaces_{this};
+    utilities::Property<math::AABB3<float>, Node, &Node::constraintSurfacesBoxBinding, &Node::emptySlot>
+        constraintSurfacesBox_{this};
     math::Ring2<float> lastVirtualGeometry_;
     utilities::DirtySlotProperty<math::Ring2<float>, Node, &Node::virtualGeometryToNextNodeBinding,
                                  &Node::onVirtualGeometryToNextNodeChanged,

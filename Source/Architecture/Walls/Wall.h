@@ -213,6 +213,10 @@ public:
     // Which side of the node's anchor faces the given face of the piece: straight when
     // the node's path runs along the piece in the piece's direction, swapped otherwise.
     ENodeAnchorSide nodeAnchorSideOf(Node* node, EWallSide side);
+    // The box of every constraint surface of the nodes that dress the two faces at the
+    // start (nodeAnchorSide(0, ·), moved to the start node of the path segment): the
+    // storey's wall surfaces of this piece lie within it. Empty without any.
+    const math::AABB3<float>& dressingSurfacesBox() { return dressingSurfacesBox_.get(); }
 
     // ---- The stack of pieces between the same control points (WallStack.cpp) ----
     // A "chunk" here is any piece that is not a slab: gables count with the chunks.
@@ -408,6 +412,7 @@ private:
     }
     NodeAnchorSide* bestLeftNextNodeAnchorSideBinding() { return bestNextNodeAnchorSide(eWallSideLeft); }
     NodeAnchorSide* bestRightNextNodeAnchorSideBinding() { return bestNextNodeAnchorSide(eWallSideRight); }
+    math::AABB3<float> dressingSurfacesBoxBinding();
     NodeAnchorSideResults computeNodeAnchorSides(int end, EWallSide side);
     // A slab's or gable's lists: those of the nearest chunk of its stack.
     NodeAnchorSideResults borrowedNodeAnchorSides(int end, EWallSide side);
@@ -482,6 +487,7 @@ private:
     Computed<NodeAnchorSideResults, &Wall::endRightNodeAnchorSidesBinding> endRightNodeAnchorSides_{this};
     Computed<NodeAnchorSide*, &Wall::bestLeftNextNodeAnchorSideBinding> bestLeftNextNodeAnchorSide_{this};
     Computed<NodeAnchorSide*, &Wall::bestRightNextNodeAnchorSideBinding> bestRightNextNodeAnchorSide_{this};
+    Computed<math::AABB3<float>, &Wall::dressingSurfacesBoxBinding> dressingSurfacesBox_{this};
     Computed<math::Ring2<float>, &Wall::virtualGeometryBinding> virtualGeometry_{this};
     Computed<math::Ring2<float>, &Wall::virtualGeometryWithInvisibleBinding> virtualGeometryWithInvisible_{
         this};

@@ -350,6 +350,24 @@ NodeAnchorSide* Wall::nodeAnchorSide(int end, EWallSide side) {
     return linked != nullptr ? linked->side(best->side()) : nullptr;
 }
 
+math::AABB3<float> Wall::dressingSurfacesBoxBinding() {
+    math::AABB3<float> box;
+    for (EWallSide side : {eWallSideLeft, eWallSideRight}) {
+        NodeAnchorSide* dressing = nodeAnchorSide(0, side);
+        if (dressing == nullptr) continue;
+        NodeAnchor* anchor = dressing->anchor();
+        // The storey reads a previous anchor's surfaces from the node before.
+        if (anchor->index() == eNodeAnchorPrevious) anchor = anchor->linkedAnchor();
+        Node* node = anchor != nullptr ? anchor->node() : nullptr;
+        if (node == nullptr) continue;
+        const math::AABB3<float>& surfaces = node->constraintSurfacesBox();
+        if (surfaces.isEmpty()) continue;
+        box.extend(surfaces.min);
+        box.extend(surfaces.max);
+    }
+    return box;
+}
+
 ENodeAnchorSide Wall::nodeAnchorSideOf(Node* node, EWallSide side) {
     ControlPoint* start = controlPoint(0);
     Node* next = node->nextNode();

@@ -340,7 +340,7 @@ void WallCotationEntity::rebuild() {
     placement.position = {middle.x, middle.y, kLabelZ};
     mLabelNode->transform.set(placement);
 
-    mLength = drawDimensionLine(DimensionLineParts::of(*this, mLabel, mLabelNode), a, b, s,
+    mLength = drawDimensionLine({mArrow, mLine, mFrameFill, mFrameBorder, mLabel, mLabelNode}, a, b, s,
                                 DimensionLineNames::eWallDimension, false);
 
     // The label turns with the line and stays readable.
@@ -357,25 +357,36 @@ void WallCotationEntity::rebuild() {
     requestRepaint();
 }
 
-void WallCotationEntity::placeEditIcon(const math::Vector3<float>& scale, const math::Vector2<float>& middle,
-                                       float h, float w) {
-    const float k = (h + kFrameMargin) / 2.0f;
-    engine3D::DynamicStorage storage;
-    storage.reset(GL_TRIANGLES, 6, false, true, false);
-    storage.addQuad({Vec3{-k, -k, kIconZ}, Vec3{k, -k, kIconZ}, Vec3{k, k, kIconZ}, Vec3{-k, k, kIconZ}},
-                    {Vec2{0.0f, 0.0f}, Vec2{0.0f, 1.0f}, Vec2{1.0f, 1.0f}, Vec2{1.0f, 0.0f}});
-    if (engine3D::Renderable* icon = mEditIcon->renderable(0)) {
+void WallCotationEntity::placeEditIconSquare(engine3D::Renderable* icon,
+                                             const engine3D::DynamicStorage& storage) {
+    if (icon != nullptr) {
         storage.uploadTo(*icon->getVertexData());
         icon->updateBoundingBox();
         mEditIcon->renderableChanged(0);
-    } else {
-        auto* created = new engine3D::Renderable("CotationEditIcon");
-        created->setVertexData(storage.createVertexData(true, true, false).release(), true);
-        created->setRenderLayers(kOverlayMask);
-        created->sortOrder = kIconDrawOrder;
-        created->cullFaceEnabled = false;
-        created->setScene(architectureScene());
-        mEditIcon->setRenderable(0, created);
+        return;
+    }
+
+    auto* created = new engine3D::Renderable("CotationEditIcon");
+    created->setVertexData(storage.createVertexData(true, true, false).release(), true);
+    created->setRenderLayers(kOverlayMask);
+    created->sortOrder = kIconDrawOrder;
+    created->cullFaceEnabled = false;
+    created->setScene(architectureScene());
+    mEditIcon->setRenderable(0, created);
+}
+
+void WallCotationEntity::placeEditIcon(const math::Vector3<float>& scale, const math::Vector2<float>& middle,
+                                       float h, float w) {
+    const float k = (h + kFrameMargin) / 2.0f;
+    engine3D::Renderable* icon = mEditIcon->renderable(0);
+    // The square follows the label's height only: a zoom leaves it as it is.
+    if (icon == nullptr || k != mEditIconHalfSide) {
+        engine3D::DynamicStorage storage;
+        storage.reset(GL_TRIANGLES, 6, false, true, false);
+        storage.addQuad({Vec3{-k, -k, kIconZ}, Vec3{k, -k, kIconZ}, Vec3{k, k, kIconZ}, Vec3{-k, k, kIconZ}},
+                        {Vec2{0.0f, 0.0f}, Vec2{0.0f, 1.0f}, Vec2{1.0f, 1.0f}, Vec2{1.0f, 0.0f}});
+        placeEditIconSquare(icon, storage);
+        mEditIconHalfSide = k;
     }
 
     // On the line's direction, just after the frame's end.

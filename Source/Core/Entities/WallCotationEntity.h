@@ -32,8 +32,10 @@ class Wall;
 } // namespace arch
 
 namespace engine3D {
+class DynamicStorage;
+class Renderable;
 class SceneNode;
-}
+} // namespace engine3D
 
 namespace core {
 
@@ -121,6 +123,8 @@ private:
     // The icon square and its placement after the label.
     void placeEditIcon(const math::Vector3<float>& scale, const math::Vector2<float>& middle, float h,
                        float w);
+    // Makes the icon's renderable around `storage`, or uploads it into the one it has.
+    void placeEditIconSquare(engine3D::Renderable* icon, const engine3D::DynamicStorage& storage);
 
     WallEntity* mStartWallEntity;
     std::uint32_t mStartControlPoint;
@@ -164,6 +168,8 @@ private:
     SubEntity* mLine = nullptr;
     SubEntity* mEditIcon = nullptr;
     bool mDestroying = false;
+    // The half side of the icon's square last uploaded.
+    float mEditIconHalfSide = -1.0f;
 };
 
 } // namespace core
