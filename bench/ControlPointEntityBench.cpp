@@ -26,6 +26,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ControlPointEntity.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
@@ -76,10 +77,7 @@ struct LoadedHouse {
         cameraNode.detachMovableObject(&camera);
     }
 
-    void frame() {
-        for (core::ControlPointEntity* entity : entities)
-            entity->updateApplicationEditionModeState(arch::eEditionModePlan, 0.0f, 0.0f);
-    }
+    void frame() { core::updateEntities(entities, arch::eEditionModePlan, 0.0f, 0.0f); }
 
     GeneratedHouse house;
     engine3D::SceneNode root{"Root"};

@@ -4,8 +4,9 @@
 // them. Headless GL on Mesa.
 //
 // - BM_SteadyDisplayFrame: the per-frame update of every object entity in 3D with nothing
-//   changed: seven bindings read, none re-run. `allocations` counts operator new calls
-//   per frame.
+//   changed, run as the scene manager's frame runs it: each entity's gate says its
+//   bindings read nothing new, and the entity is not called. `allocations` counts operator
+//   new calls per frame.
 // - BM_PlanTo3DSwitch: the edition mode switched between the plan and 3D, then the frame of
 //   every object entity: each entity's visibility, placement, bay view, light and plan
 //   symbols run again.
@@ -20,6 +21,7 @@
 
 #include "AllocationCounter.h"
 #include "Architecture/Objects/Object.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/SkinManager.h"
@@ -65,8 +67,7 @@ public:
 
     void frame() {
         const arch::EditionMode mode = mHost.mode.mutableValue();
-        for (core::ObjectEntity* entity : entities)
-            entity->updateApplicationEditionModeState(mode, 0.016f, 0.0f);
+        core::updateEntities(entities, mode, 0.016f, 0.0f);
     }
     void setMode(arch::EditionMode mode) { mHost.mode.set(mode); }
 

@@ -20,6 +20,7 @@
 
 #include "AllocationCounter.h"
 #include "Architecture/Rooms/Room.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityScene.h"
@@ -53,10 +54,7 @@ public:
         for (core::RoomEntity* entity : entities) delete entity;
         entities.clear();
     }
-    void frame(core::EEditionModeState mode) {
-        for (core::RoomEntity* entity : entities)
-            entity->updateApplicationEditionModeState(mode, 0.016f, 0.0f);
-    }
+    void frame(core::EEditionModeState mode) { core::updateEntities(entities, mode, 0.016f, 0.0f); }
 
     GeneratedHouse house;
     velmora_test::FakeEditorHost host;

@@ -28,6 +28,7 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/SkinManager.h"
@@ -92,8 +93,7 @@ public:
     // scene manager does.
     const std::vector<core::WallEntity*>& frame() {
         const std::vector<core::WallEntity*>& walls = mHouse.site->currentStoreyNode()->wallEntities.get();
-        for (std::size_t i = 0; i < walls.size(); ++i)
-            walls[i]->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+        core::updateEntities(walls, arch::eEditionModePlan, 0.016f, 0.0f);
         return walls;
     }
 

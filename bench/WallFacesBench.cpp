@@ -37,6 +37,7 @@
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
@@ -100,7 +101,7 @@ public:
 
     void frame(core::EEditionModeState mode) {
         host.mode.set(mode);
-        for (core::WallEntity* entity : walls) entity->updateApplicationEditionModeState(mode, 0.016f, 0.0f);
+        core::updateEntities(walls, mode, 0.016f, 0.0f);
     }
 
     // Sets the shipped window into the apart wall, 1.2 m up at `x`.

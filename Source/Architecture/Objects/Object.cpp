@@ -150,7 +150,7 @@ std::pair<float, float> Object::modelHeight() {
     return {box.max.z - box.min.z, box.min.z};
 }
 
-Wall* Object::holdingWall() {
+Wall* Object::holdingWallBinding() {
     const ObjectConstraint2* primary = primaryConstraint2();
     if (primary == nullptr || primary->element == nullptr) return nullptr;
     Node* node = primary->element->asNode();

@@ -152,7 +152,9 @@ public:
     std::pair<float, float> modelHeight();
     // The first wall, not a slab, between the primary surface's node and the next node
     // that overlaps the object in height; null when the object does not rest on a wall.
-    Wall* holdingWall();
+    // Kept as a computed value: its readers depend on it alone, not on every wall piece
+    // it weighed.
+    Wall* holdingWall() { return isTransformEvaluating() ? holdingWallBinding() : holdingWall_.get(); }
     // The model box's footprint placed in the plan by the transform's position, yaw and
     // x-y scale: four points, counter-clockwise.
     math::Ring2<float> planOutline();
@@ -333,6 +335,7 @@ private:
     math::Transform3<float> transformBinding();
     void onTransformChanged();
     bool visibleBinding();
+    Wall* holdingWallBinding();
     AltitudeRanges allowedAltitudeRangesBinding() { return altitudeRangesFor(constraint()); }
     AltitudeRanges allowedAltitudeRanges2Binding();
     std::vector<math::Plane<float>> roofPanPlanesLocalBinding();
@@ -372,6 +375,7 @@ private:
     utilities::Property<std::vector<math::MultiPolygon<>>, Object,
                         &Object::roofPanPlanesMultiPoly2DLocalBiggerBinding, &Object::emptySlot>
         roofPanPlanesMultiPoly2DLocalBigger_{this};
+    utilities::Property<Wall*, Object, &Object::holdingWallBinding, &Object::emptySlot> holdingWall_{this};
 };
 
 } // namespace arch

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Architecture/Objects/ObjectListener.h"
 #include "Architecture/Tests/ObjectTestSupport.h"
@@ -326,6 +327,25 @@ TEST(Object, AnOpeningShowsWhileItsWallShows) {
     model_test::hide(plan.path);
     EXPECT_FALSE(door->isVisible());
     EXPECT_TRUE(lamp->isVisible()) << "furniture does not hide with its wall";
+}
+
+// The holding wall is kept between reads: it and its readers must still follow a change of
+// the surfaces the object rests on.
+TEST(Object, TheHoldingWallFollowsTheSurfacesItRestsOn) {
+    FreeWall plan;
+    arch::Object* door = makeObject(plan.storey(), arch::eObjectConstraintTypeInWall, kDoorBox, at(2, 0, 0));
+    model_test::hide(plan.path);
+    const std::vector<arch::ObjectConstraint2> held = {
+        restingOn(door, plan.start, "eNodeAnchorSideLeft_center", at(2, 0, 0))};
+    door->setConstraints2Value(held);
+    EXPECT_EQ(door->holdingWall(), plan.wall());
+    EXPECT_FALSE(door->isVisible());
+    door->setConstraints2Value({});
+    EXPECT_EQ(door->holdingWall(), nullptr);
+    EXPECT_TRUE(door->isVisible()) << "no wall holds it any more";
+    door->setConstraints2Value(held);
+    EXPECT_EQ(door->holdingWall(), plan.wall());
+    EXPECT_FALSE(door->isVisible());
 }
 
 TEST(Object, AHungObjectShowsWhileItsRoomsCeilingShows) {

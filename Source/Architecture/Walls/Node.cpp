@@ -251,12 +251,19 @@ void Node::wallsTowards(ENodeAnchor index, std::vector<Wall*>& out, bool all) {
     if (there == here) return;
     const std::vector<Wall*>& walls = here->walls();
     out.reserve(out.size() + walls.size());
+    if (all) {
+        // Every piece between the two points: the list's altitude and the anchor's height
+        // are not read, so that a caller is not made to depend on them.
+        for (Wall* wall : walls)
+            if (wall->hasControlPoint(there)) out.push_back(wall);
+        return;
+    }
     const float a = altitudeOfList();
     const float h = anchor(index)->height();
     for (Wall* wall : walls) {
         if (!wall->hasControlPoint(there)) continue;
         const float w = wall->altitude();
-        if (all || std::min(a + h, w + wall->height()) - std::max(w, a) > 0.0f) out.push_back(wall);
+        if (std::min(a + h, w + wall->height()) - std::max(w, a) > 0.0f) out.push_back(wall);
     }
 }
 

@@ -302,6 +302,7 @@ private:
     // light (ObjectEntityLights.cpp) and the cut meshes (ObjectEntityRoofMeshes.cpp).
     arch::EWallSide attachedWallSideSeenBindingFunction();
     engine3D::Light* assignedLightBindingFunction();
+    engine3D::Light* roomLightOf(arch::Object& bound, EEditionModeState mode);
     math::Transform3<float> transformBindingFunction();
     std::uint32_t visibleDirtyBindingFunction();
     std::uint32_t bayViewSubEntityDirtyBindingFunction();

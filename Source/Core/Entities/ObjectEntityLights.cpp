@@ -1,7 +1,9 @@
 // The object entity's light: in 3D an object is lit by the light of the room it stands in
 // (through its wall's face, its support or its room), and by the sun; in the plan, and a
 // roof always, by the sun and the scene's ambient light alone.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraint2.h"
@@ -38,49 +40,27 @@ WallEntity* wallEntityOf(arch::Wall* wall) {
 } // namespace
 
 engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
-    for (SubEntity* part : mMaterialSubEntities) part->setSceneAmbient(false);
-    clearLights();
     arch::Object* bound = object();
-    if (bound == nullptr || !bound->isVisible()) return nullptr;
-
+    const bool visible = bound != nullptr && bound->isVisible();
     EditorHost* host = EditorHost::getInstance();
     const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
-    const int type = bound->constraintType();
-    engine3D::Light* light = nullptr;
-    if (mode != arch::eEditionModePlan && type != kTypeRoof) {
-        const arch::ObjectConstraint2* primary = bound->primaryConstraint2();
-        arch::Wall* wall = bound->holdingWall();
-        if (wall != nullptr) {
-            // The light of the room on the face of the wall the object is seen from.
-            bool left;
-            if (type == kTypeWall) {
-                left = attachedWallSideSeen() == arch::eWallSideLeft;
-            } else {
-                arch::Node* node =
-                    primary != nullptr && primary->element != nullptr ? primary->element->asNode() : nullptr;
-                const int end = wall->controlPointIndex(node != nullptr ? node->controlPoint() : nullptr);
-                const bool anchorLeft =
-                    primary != nullptr && primary->surfaceId.find(kLeftAnchorSide) != std::string::npos;
-                left = end == 0 ? anchorLeft : !anchorLeft;
-            }
-            if (WallEntity* entity = wallEntityOf(wall)) {
-                const WallEntity::AssignedLight& pair = entity->assignedLight.get();
-                light = left ? pair.left : pair.right;
-            }
-        } else if (arch::Object* support = bound->supportingObject()) {
-            // A support still working out its own light is in a cycle with this one.
-            ElementEntity* entity = ElementEntity::of(support);
-            ObjectEntity* supportEntity = entity != nullptr ? entity->asObjectEntity() : nullptr;
-            if (supportEntity != nullptr && !supportEntity->assignedLightBinding.isEvaluating())
-                light = supportEntity->assignedLightBinding.get();
-        } else if (arch::Room* room = bound->firstConstrainingRoom()) {
-            if (primary == nullptr || primary->surfaceId != kTopSlabTop) {
-                ElementEntity* entity = ElementEntity::of(room);
-                if (RoomEntity* roomEntity = entity != nullptr ? entity->asRoomEntity() : nullptr)
-                    light = roomEntity->assignedLight.get();
-            }
-        }
+    engine3D::Light* light = visible ? roomLightOf(*bound, mode) : nullptr;
+
+    // The parts take the scene's ambient light only when no room lights them. Those that
+    // keep it are not switched off and on again on the way, which would tell every reader
+    // of their flags twice of nothing; their material is applied where the switch would
+    // have applied it, so that it ends as it would have.
+    const bool ambient = visible && light == nullptr;
+    thread_local std::vector<SubEntity*> keptAmbient;
+    const std::size_t keptFrom = keptAmbient.size();
+    for (SubEntity* part : mMaterialSubEntities) {
+        if (ambient && (part->flags.get() & SubEntity::ePropertySceneAmbient) != 0)
+            keptAmbient.push_back(part);
+        else
+            part->setSceneAmbient(false);
     }
+    clearLights();
+    if (!visible) return nullptr;
 
     if (light != nullptr) {
         addLightLink(light);
@@ -94,11 +74,55 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
         setShadowIntensityFactor(kSunShadowIntensity);
         setSunLightAmbientRatio(kSunAmbientRatio);
         for (SubEntity* part : mMaterialSubEntities) part->setSceneAmbient(true);
+        for (std::size_t i = keptFrom; i < keptAmbient.size(); ++i) keptAmbient[i]->applyMaterial();
     }
+    keptAmbient.resize(keptFrom);
     if (mode != arch::eEditionModePlan)
         if (EntityScene* scene = EntityScene::getInstance())
             if (engine3D::Light* sun = scene->sunLight()) addLight(sun);
     return light;
+}
+
+// The light of the room the object is seen in: through the face of the wall it is set
+// into, its support's, or its room's; null in the plan and for a roof. Reads only.
+engine3D::Light* ObjectEntity::roomLightOf(arch::Object& bound, EEditionModeState mode) {
+    const int type = bound.constraintType();
+    if (mode == arch::eEditionModePlan || type == kTypeRoof) return nullptr;
+    const arch::ObjectConstraint2* primary = bound.primaryConstraint2();
+    if (arch::Wall* wall = bound.holdingWall()) {
+        // The light of the room on the face of the wall the object is seen from.
+        bool left;
+        if (type == kTypeWall) {
+            left = attachedWallSideSeen() == arch::eWallSideLeft;
+        } else {
+            arch::Node* node =
+                primary != nullptr && primary->element != nullptr ? primary->element->asNode() : nullptr;
+            const int end = wall->controlPointIndex(node != nullptr ? node->controlPoint() : nullptr);
+            const bool anchorLeft =
+                primary != nullptr && primary->surfaceId.find(kLeftAnchorSide) != std::string::npos;
+            left = end == 0 ? anchorLeft : !anchorLeft;
+        }
+        WallEntity* entity = wallEntityOf(wall);
+        if (entity == nullptr) return nullptr;
+        const WallEntity::AssignedLight& pair = entity->assignedLight.get();
+        return left ? pair.left : pair.right;
+    }
+    if (arch::Object* support = bound.supportingObject()) {
+        // A support still working out its own light is in a cycle with this one.
+        ElementEntity* entity = ElementEntity::of(support);
+        ObjectEntity* supportEntity = entity != nullptr ? entity->asObjectEntity() : nullptr;
+        if (supportEntity != nullptr && !supportEntity->assignedLightBinding.isEvaluating())
+            return supportEntity->assignedLightBinding.get();
+        return nullptr;
+    }
+    if (arch::Room* room = bound.firstConstrainingRoom()) {
+        if (primary == nullptr || primary->surfaceId != kTopSlabTop) {
+            ElementEntity* entity = ElementEntity::of(room);
+            if (RoomEntity* roomEntity = entity != nullptr ? entity->asRoomEntity() : nullptr)
+                return roomEntity->assignedLight.get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace core

@@ -320,7 +320,7 @@ void RoomEntity::materialInfo(const char* part, std::string& materialName,
     overlayColor = material->getOverlayColor();
 }
 
-SubEntity* RoomEntity::subEntity(const std::string& partName) const {
+SubEntity* RoomEntity::subEntity(std::string_view partName) const {
     const auto it = subEntities().find(partName);
     return it != subEntities().end() ? it->second : nullptr;
 }

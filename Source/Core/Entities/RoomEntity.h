@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Architecture/Objects/FindCollidingObjectsQuery.h"
@@ -124,8 +125,9 @@ public:
     // Shows or hides the part and each of its renderables, which enter the architecture
     // scene while shown and leave it while hidden.
     void setSubEntityVisible(SubEntity* subEntity, bool visible);
-    // The part of that name; null when the entity has none.
-    SubEntity* subEntity(const std::string& name) const;
+    // The part of that name; null when the entity has none. A view, so that asking with
+    // a part-name constant makes no string.
+    SubEntity* subEntity(std::string_view name) const;
 
     // Whether a floor may close the top of the slab it stands on: no outline of it crosses
     // itself, and each encloses more than a sliver. A floor that fails hides none of the

@@ -11,6 +11,7 @@
 #include "Core/Entities/Background.h"
 #include "Core/Entities/ControlPointEntity.h"
 #include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/StoreyNode.h"
@@ -32,19 +33,6 @@
 namespace core {
 
 namespace {
-
-// By index: an update may register entities behind the one it runs on. An entity whose
-// update read nothing that changed is not called, and its state is fetched a few entities
-// ahead, so that an idle frame over a large house waits on memory as little as a small one.
-template <typename E>
-void updateAll(const std::vector<E*>& entities, EEditionModeState mode, float elapsed, float extra) {
-    constexpr std::size_t kAhead = 24;
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        if (i + kAhead < entities.size()) entities[i + kAhead]->prefetchUpdateState();
-        if (!entities[i]->updateSettled())
-            entities[i]->updateApplicationEditionModeState(mode, elapsed, extra);
-    }
-}
 
 bool isThreeDimensional(EEditionModeState mode) {
     const auto value = static_cast<int>(mode);
@@ -83,9 +71,9 @@ void SceneManager::updateApplicationEditionModeState(EEditionModeState mode, flo
             StoreyNode& node = *it->second;
             // Walls and control points get their entities lazily: bring them up to date.
             node.wallEntities.get();
-            updateAll(node.entities(), mode, elapsed, extra);
-            updateAll(node.wallEntityPool(), mode, elapsed, extra);
-            updateAll(node.controlPointEntityPool(), mode, elapsed, extra);
+            updateEntities(node.entities(), mode, elapsed, extra);
+            updateEntities(node.wallEntityPool(), mode, elapsed, extra);
+            updateEntities(node.controlPointEntityPool(), mode, elapsed, extra);
         }
         if (GroundEntity* ground = site->groundEntity())
             ground->updateApplicationEditionModeState(mode, elapsed, extra);

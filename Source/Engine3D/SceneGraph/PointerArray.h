@@ -15,20 +15,131 @@
 // pointer to slot instead of scanning, so that emptying a list of N items costs O(N), not
 // O(N²). The map is built lazily, on the first removal after anything that may have moved
 // items behind its back (data(), slot(), setCount(): a sort, a pool), and then kept up to
-// date by append and remove. Removal still swaps the last item into the gap, so the items
-// and their order are exactly those of the scan. A list holding one pointer twice falls
-// back to the scan, which removes the first occurrence.
+// date by append and remove. It is one open-addressed block (SlotIndex) that keeps its
+// size when emptied, so that keeping it up to date allocates nothing once warm. Removal still swaps the last
+// item into the gap, so the items and their order are exactly those of the scan. A list holding one pointer
+// twice falls back to the scan, which removes the first occurrence.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "Platform/Assert.h"
 
 namespace engine3D {
+
+// The index of an indexed PointerArray: pointer to slot, open-addressed with linear probing
+// in a block of a power of two entries at most half full; removal shifts the entries that
+// follow back into the gap, so that no tombstone slows later look-ups. Null is the empty
+// key and is never stored.
+template <typename T> class PointerSlotIndex {
+public:
+    static constexpr std::uint64_t kAbsent = ~std::uint64_t{0};
+
+    PointerSlotIndex() = default;
+    PointerSlotIndex(PointerSlotIndex&& o) noexcept
+        : mEntries(std::move(o.mEntries)), mMask(std::exchange(o.mMask, 0)),
+          mSize(std::exchange(o.mSize, 0)) {
+        o.mEntries.clear();
+    }
+    PointerSlotIndex& operator=(PointerSlotIndex&& o) noexcept {
+        if (this != &o) {
+            mEntries = std::move(o.mEntries);
+            o.mEntries.clear();
+            mMask = std::exchange(o.mMask, 0);
+            mSize = std::exchange(o.mSize, 0);
+        }
+        return *this;
+    }
+    PointerSlotIndex(const PointerSlotIndex&) = delete;
+    PointerSlotIndex& operator=(const PointerSlotIndex&) = delete;
+
+    // The slot of `key`, or kAbsent.
+    std::uint64_t find(const T* key) const {
+        if (mSize == 0 || key == nullptr) return kAbsent;
+        for (std::uint64_t i = home(key);; i = (i + 1) & mMask) {
+            if (mEntries[i].key == key) return mEntries[i].slot;
+            if (mEntries[i].key == nullptr) return kAbsent;
+        }
+    }
+    // Adds `key` at `slot`; false (and nothing changed) when the key is already present.
+    bool insert(const T* key, std::uint64_t slot) {
+        if ((mSize + 1) * 2 > mEntries.size()) grow();
+        std::uint64_t i = home(key);
+        for (; mEntries[i].key != nullptr; i = (i + 1) & mMask)
+            if (mEntries[i].key == key) return false;
+        mEntries[i] = {key, slot};
+        ++mSize;
+        return true;
+    }
+    // Points the present `key` at `slot`.
+    void update(const T* key, std::uint64_t slot) {
+        for (std::uint64_t i = home(key);; i = (i + 1) & mMask) {
+            if (mEntries[i].key == key) {
+                mEntries[i].slot = slot;
+                return;
+            }
+        }
+    }
+    // Removes `key` when present.
+    void erase(const T* key) {
+        if (mSize == 0 || key == nullptr) return;
+        std::uint64_t i = home(key);
+        for (; mEntries[i].key != key; i = (i + 1) & mMask)
+            if (mEntries[i].key == nullptr) return;
+        // Backward shift: an entry after the gap moves into it unless its home lies
+        // cyclically after the gap and at or before the entry.
+        for (std::uint64_t j = (i + 1) & mMask; mEntries[j].key != nullptr; j = (j + 1) & mMask) {
+            const std::uint64_t h = home(mEntries[j].key);
+            if (((j - h) & mMask) >= ((j - i) & mMask)) {
+                mEntries[i] = mEntries[j];
+                i = j;
+            }
+        }
+        mEntries[i] = {};
+        --mSize;
+    }
+    // Empties the index; the block is kept.
+    void clear() {
+        if (mSize == 0) return;
+        std::fill(mEntries.begin(), mEntries.end(), Entry{});
+        mSize = 0;
+    }
+    // Makes room for n keys without growing again.
+    void reserve(std::uint64_t n) {
+        if (n * 2 > mEntries.size()) rehash(n * 2);
+    }
+
+private:
+    struct Entry {
+        const T* key = nullptr;
+        std::uint64_t slot = 0;
+    };
+
+    std::uint64_t home(const T* key) const {
+        // Fibonacci hashing of the address; its low bits are alignment.
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+        return ((bits >> 3) * 0x9E3779B97F4A7C15ull >> 20) & mMask;
+    }
+    void grow() { rehash(std::max<std::uint64_t>(16, mEntries.size() * 2)); }
+    void rehash(std::uint64_t atLeast) {
+        std::uint64_t n = 16;
+        while (n < atLeast) n *= 2;
+        std::vector<Entry> old(n);
+        old.swap(mEntries);
+        mMask = n - 1;
+        mSize = 0;
+        for (const Entry& entry : old)
+            if (entry.key != nullptr) insert(entry.key, entry.slot);
+    }
+
+    std::vector<Entry> mEntries;
+    std::uint64_t mMask = 0;
+    std::uint64_t mSize = 0;
+};
 
 template <typename T> class PointerArray {
 public:
@@ -82,7 +193,7 @@ public:
     bool append(T* item, std::uint64_t step) {
         if (mCapacity < mCount + 1 && !reserve(mCount + std::max<std::uint64_t>(step, 1))) return false;
         mItems[mCount] = item;
-        if (mSlotsValid && !mSlots.try_emplace(item, mCount).second) mHasDuplicates = true;
+        if (mSlotsValid && (item == nullptr || !mSlots.insert(item, mCount))) mHasDuplicates = true;
         ++mCount;
         return true;
     }
@@ -93,12 +204,11 @@ public:
         if (mIndexed && mCount > kScanLimit) {
             if (!mSlotsValid) buildSlots();
             if (!mHasDuplicates) {
-                const auto found = mSlots.find(item);
-                if (found == mSlots.end()) return;
-                const std::uint64_t i = found->second;
-                mSlots.erase(found);
+                const std::uint64_t i = mSlots.find(item);
+                if (i == PointerSlotIndex<T>::kAbsent) return;
+                mSlots.erase(item);
                 removeAt(i);
-                if (i < mCount) mSlots[mItems[i]] = i;
+                if (i < mCount) mSlots.update(mItems[i], i);
                 return;
             }
         }
@@ -184,7 +294,7 @@ private:
         mSlots.reserve(mCount);
         mHasDuplicates = false;
         for (std::uint64_t i = 0; i < mCount; ++i)
-            if (!mSlots.try_emplace(mItems[i], i).second) mHasDuplicates = true;
+            if (mItems[i] == nullptr || !mSlots.insert(mItems[i], i)) mHasDuplicates = true;
         mSlotsValid = true;
     }
     void dropSlots() {
@@ -200,7 +310,7 @@ private:
     bool mKeepSpare = false;
     T* mOutOfRange = nullptr; // what slot() hands out for an index past the capacity
     bool mIndexed = false;
-    std::unordered_map<const T*, std::uint64_t> mSlots; // item -> slot, while mSlotsValid
+    PointerSlotIndex<T> mSlots; // item -> slot, while mSlotsValid
     bool mSlotsValid = false;
     bool mHasDuplicates = false; // some item is in two slots: removal scans
 };

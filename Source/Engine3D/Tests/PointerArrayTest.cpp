@@ -214,6 +214,15 @@ TEST(PointerArray, IndexedRemovalTable) {
              a.remove(&v[2]);
              a.remove(&v[9]);
          }},
+        {"a null item, which the index cannot hold",
+         [](PointerArray<int>& a, std::vector<int>& v) {
+             a.remove(&v[3]); // the index is built
+             a.append(nullptr, 32);
+             a.remove(&v[8]);
+             a.remove(nullptr);
+             a.remove(nullptr);
+             a.remove(&v[12]);
+         }},
         {"moved with its index",
          [](PointerArray<int>& a, std::vector<int>& v) {
              a.remove(&v[1]);
