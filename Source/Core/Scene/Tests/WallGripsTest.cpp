@@ -1,7 +1,7 @@
 // The tabs on the faces of the selected wall: they hang on the first wall entity in the
 // selection whatever comes before it, leave when no wall is selected, are placed again only
 // when the selection changes, and tell the wall dimensions how far they reach. Also the
-// order in which the scene manager's frame runs the wall, room and wire grips.
+// order in which the scene manager's frame runs the object, wall, room and wire grips.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +22,7 @@
 #include "Core/Entities/TranslateGripWall.h"
 #include "Core/Entities/TranslateGripWire.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/RoomGrips.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Scene/WallGrips.h"
@@ -132,7 +133,8 @@ TEST_F(WallGrips, PlaceTheTabsOnlyWhenTheSelectionChanges) {
     EXPECT_EQ(grips().dirty.cachedValue(), placed + 1);
 }
 
-// Grips that write their name into a shared log at each per-frame update.
+// Grips that write their name into a shared log at each per-frame update, marked "*" while
+// the object grips' layout (when watched) is still to be brought up to date.
 template <typename Grip> class Logging : public Grip {
 public:
     template <typename... Args>
@@ -140,16 +142,19 @@ public:
         : Grip(args...), mLog(log), mName(std::move(name)) {}
     void updateApplicationEditionModeState(core::EEditionModeState mode, float elapsed,
                                            float spare) override {
-        mLog.push_back(mName);
+        const bool pending = sWatched != nullptr && sWatched->state() != utilities::IProperty::State::Clean;
+        mLog.push_back(pending ? mName + "*" : mName);
         Grip::updateApplicationEditionModeState(mode, elapsed, spare);
     }
+
+    static inline const utilities::PropertyDirty* sWatched = nullptr;
 
 private:
     std::vector<std::string>& mLog;
     std::string mName;
 };
 
-TEST_F(WallGrips, SceneFrameRunsTheWallTabsThenTheRoomHandleThenTheWireHandles) {
+TEST_F(WallGrips, SceneFrameRunsTheObjectGripsThenTheWallTabsThenTheRoomHandleThenTheWireHandles) {
     std::vector<std::string> log;
     core::SceneManager::WallGrips& wall = scene().wallGrips();
     core::SceneManager::RoomGrips& room = scene().roomGrips();
@@ -170,7 +175,21 @@ TEST_F(WallGrips, SceneFrameRunsTheWallTabsThenTheRoomHandleThenTheWireHandles) 
     delete wire.gripB;
     wire.gripB = new Logging<core::TranslateGripWire>(log, "wire 1", std::uint8_t{1});
 
+    // A selection change leaves the object grips' layout to redo: the frame does it before
+    // it reaches any other grip.
+    const utilities::PropertyDirty& objectLayout = scene().objectGrips()->dirty;
+    Logging<core::TranslateGripWall>::sWatched = &objectLayout;
+    Logging<core::TranslateGrip>::sWatched = &objectLayout;
+    Logging<core::TranslateGripWire>::sWatched = &objectLayout;
+    arch::Wall* selected = wallFrom({0.0f, 0.0f}, {4.0f, 0.0f});
+    selection->select(core::ElementEntity::of(selected), false);
+    ASSERT_NE(objectLayout.state(), utilities::IProperty::State::Clean);
+    log.clear();
+
     frame();
+    Logging<core::TranslateGripWall>::sWatched = nullptr;
+    Logging<core::TranslateGrip>::sWatched = nullptr;
+    Logging<core::TranslateGripWire>::sWatched = nullptr;
     EXPECT_EQ(log, (std::vector<std::string>{"wall 1", "wall 0", "room", "wire 0", "wire 1"}));
 }
 
