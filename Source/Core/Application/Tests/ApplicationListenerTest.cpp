@@ -108,6 +108,26 @@ TEST_F(ApplicationObject, ListenerLeavingDuringAWalkLetsEveryOtherListenerHearIt
     EXPECT_EQ(application.listeners(), (std::vector<core::ApplicationListener*>{&first, &last}));
 }
 
+TEST_F(ApplicationObject, ListenerRemovedDuringTheFrameIsSkippedAndGoneAfterIt) {
+    core::Application application;
+    RecordingListener first("first", log);
+    RecordingListener second("second", log);
+    RecordingListener third("third", log);
+    application.addListener(&first);
+    application.addListener(&second);
+    application.addListener(&third);
+    first.onUpdate = [&] {
+        application.removeListener(&first);
+        application.removeListener(&second);
+    };
+    application.update(100.0f);
+    Log updates;
+    for (const std::string& line : log)
+        if (line.find(" update ") != std::string::npos) updates.push_back(line);
+    EXPECT_EQ(updates, (Log{"first update 0 100", "third update 0 100"}));
+    EXPECT_EQ(application.listeners(), (std::vector<core::ApplicationListener*>{&third}));
+}
+
 TEST_F(ApplicationObject, SlotsEightAndNineAreTwoWalks) {
     core::Application application;
     RecordingListener first("first", log);

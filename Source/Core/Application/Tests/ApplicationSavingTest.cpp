@@ -72,6 +72,17 @@ TEST_F(ApplicationSaving, NothingIsWrittenWhileAProjectLoads) {
     EXPECT_EQ(writes, 1);
 }
 
+TEST_F(ApplicationSaving, PendingSaveWaitsWhileTheDeviceIsSuspended) {
+    buildWall({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    app->applicationDeviceState = 0;
+    app->update(0.5f);
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(app->toBeSaved);
+    app->applicationDeviceState = 3;
+    app->update(0.5f);
+    EXPECT_EQ(writes, 1);
+}
+
 TEST_F(ApplicationSaving, FailedWriteKeepsTheMarkAndIsRetriedOneSecondLater) {
     buildWall({{0.0f, 0.0f}, {4.0f, 0.0f}});
     failWrites = true;
