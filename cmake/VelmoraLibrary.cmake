@@ -137,6 +137,9 @@ function(velmora_tests folder label)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
   velmora_test_compile_setup(${target} ${folder} "${test_sources}" SHARED_PCH HEADERS ${ARG_HEADERS})
+  if(VELMORA_SANITIZE)
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/Source/Tests/Support/LeakSanitizerSuppressions.cpp")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${label}

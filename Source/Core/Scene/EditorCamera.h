@@ -111,6 +111,9 @@ public:
     virtual void doubleTapped(engine3D::GUIGestureEvent* /*event*/) {}
     virtual void keyPressed(engine3D::GUIKeyEvent* /*event*/) {}
     virtual void keyReleased(engine3D::GUIKeyEvent* /*event*/) {}
+    // True while a camera gesture (a pan, pinch or rotation of the view) runs; read with
+    // dependency recording. Default: none.
+    virtual bool isCameraGestureActive() { return false; }
 
     static EditorCamera* getInstance() { return sInstance; }
     // Null unregisters.

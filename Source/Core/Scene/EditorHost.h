@@ -173,6 +173,12 @@ public:
     // largest distance the user may type; the application tells its listeners.
     virtual void setCotationEdition(Entity* /*entity*/, const math::Vector3<float>& /*position*/,
                                     bool /*shown*/, float /*value*/, float /*rangeMax*/) {}
+    // Tell every application listener that the user turned or resized the selected objects
+    // with the grips, or resized a roof so that it covers its room's ceiling (the guided
+    // tutorial waits for them).
+    virtual void objectRotated() {}
+    virtual void objectScaled() {}
+    virtual void roofScaled() {}
     // The application's listener list: adding appends; removing clears the first equal
     // entry, which the application drops after its next broadcast.
     virtual void addListener(ApplicationListener* /*listener*/) {}

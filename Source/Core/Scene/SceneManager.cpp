@@ -8,10 +8,18 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/Background.h"
 #include "Core/Entities/Grid.h"
+#include "Core/Entities/ObjectCotationEntity.h"
+#include "Core/Entities/TranslateGrip.h"
+#include "Core/Entities/TranslateGripWall.h"
+#include "Core/Entities/TranslateGripWire.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/LightManager.h"
+#include "Core/Scene/ObjectGrips.h"
+#include "Core/Scene/RoomGrips.h"
+#include "Core/Scene/WallGrips.h"
+#include "Core/Scene/WireGrips.h"
 #include "Core/SettingsSource.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Render/PostEffectLightScattering.h"
@@ -31,9 +39,19 @@ const engine3D::RenderTarget* renderTarget() {
     return host != nullptr ? host->getRenderTarget() : nullptr;
 }
 
+// Tells the grip it leaves the scene, then deletes it.
+template <typename Grip> void releaseGrip(Grip*& grip) {
+    if (grip == nullptr) return;
+    grip->onDetached();
+    delete grip;
+    grip = nullptr;
+}
+
 } // namespace
 
-SceneManager::SceneManager() : Entity(eTypeElement) {
+SceneManager::SceneManager()
+    : Entity(eTypeElement), mWallGrips(std::make_unique<WallGrips>()),
+      mRoomGrips(std::make_unique<RoomGrips>()), mWireGrips(std::make_unique<WireGrips>()) {
     // Everything built below may already ask for the scene manager.
     sInstance = this;
     EntityScene::setInstance(this);
@@ -77,6 +95,29 @@ SceneManager::SceneManager() : Entity(eTypeElement) {
     mDayTimeManager->getLightScattering().setCamera(camera);
     mDayTimeManager->getSAO().setCamera(camera);
     if (mCameraManager) mCameraManager->setOrthoZoom(20.0f);
+
+    mObjectGrips = std::make_unique<ObjectGrips>();
+    ObjectGripOwner::setInstance(mObjectGrips.get());
+    if (root != nullptr) root->attachMovableObject(mObjectGrips.get());
+    mObjectGrips->onAttached();
+
+    // The wall tabs and the wire handles hang from no node until a selection places them.
+    mWallGrips->gripA = new TranslateGripWall(0);
+    mWallGrips->gripA->onAttached();
+    mWallGrips->gripB = new TranslateGripWall(1);
+    mWallGrips->gripB->onAttached();
+
+    mRoomGrips->gripNode = new engine3D::SceneNode("");
+    if (root != nullptr) mRoomGrips->gripNode->setParent(root);
+    mRoomGrips->grip = new TranslateGrip(TranslateGrip::eKindAll, RoomGrips::kImage, RoomGrips::kSize);
+    mRoomGrips->grip->kind = eTypeRoomMoveGrip;
+    mRoomGrips->gripNode->attachMovableObject(mRoomGrips->grip);
+    mRoomGrips->grip->onAttached();
+
+    mWireGrips->gripA = new TranslateGripWire(0);
+    mWireGrips->gripA->onAttached();
+    mWireGrips->gripB = new TranslateGripWire(1);
+    mWireGrips->gripB->onAttached();
 }
 
 SceneManager::~SceneManager() {
@@ -86,7 +127,21 @@ SceneManager::~SceneManager() {
     if (mCameraManager)
         if (engine3D::SceneNode* cameraNode = mCameraManager->getCameraNode()) cameraNode->setParent(nullptr);
     if (mArchitectureScene) mArchitectureScene->setCamera(nullptr);
+    // The grips' nodes hang under the scene's root, which goes below.
+    mObjectGrips->onDetached();
+    if (engine3D::SceneNode* holder = mObjectGrips->sceneNode.mutableValue())
+        holder->detachMovableObject(mObjectGrips.get());
+    mObjectGrips.reset();
 
+    releaseGrip(mWallGrips->gripA);
+    releaseGrip(mWallGrips->gripB);
+    releaseGrip(mRoomGrips->grip);
+    // The node hangs under the scene's root, which would delete it again.
+    mRoomGrips->gripNode->setParent(nullptr);
+    delete mRoomGrips->gripNode;
+    mRoomGrips->gripNode = nullptr;
+    releaseGrip(mWireGrips->gripA);
+    releaseGrip(mWireGrips->gripB);
     delete mGrid;
     mGrid = nullptr;
     delete mBackground;
@@ -114,6 +169,14 @@ void SceneManager::clear() {
 
 engine3D::SceneNode* SceneManager::rootNode() {
     return mArchitectureScene ? mArchitectureScene->getRootNode() : nullptr;
+}
+
+Entity* SceneManager::roomMoveGrip() {
+    return mRoomGrips->grip;
+}
+
+float SceneManager::wallGripExtent() {
+    return mWallGrips->gripA != nullptr ? mWallGrips->gripA->visibleLength() : 0.0f;
 }
 
 engine3D::Light* SceneManager::sunLight() {
@@ -197,6 +260,10 @@ float SceneManager::pixelsPerUnit() {
                          settings == nullptr || settings->getInMeters(),
                          skin != nullptr ? skin->getPointScale() : 1.0,
                          facade != nullptr ? facade->getScreenScale() : 1.0);
+}
+
+Entity* SceneManager::distanceDimensionForAxis(int axis) {
+    return mObjectGrips ? mObjectGrips->distanceCotation(axis) : nullptr;
 }
 
 bool SceneManager::isLowMemoryDevice() {

@@ -242,8 +242,8 @@ public:
                                bool gable, bool freeWall, bool commandGroupOpen,
                                std::vector<math::ConvexVolume>& cutting,
                                std::vector<math::ConvexVolume>& keeping) override;
-    // No room grip yet.
-    Entity* roomMoveGrip() override { return nullptr; }
+    // The room grips' handle (RoomGrips::grip); null before it is made.
+    Entity* roomMoveGrip() override;
     // The scene's "SunLight"; null without a scene.
     engine3D::Light* sunLight() override;
     // Where the camera ray through the screen point (pixels, y down) meets the plane;
@@ -307,6 +307,30 @@ public:
     utilities::Property<EEditionModeState, SceneManager, &SceneManager::editionModeStateBinding,
                         &SceneManager::onEditionModeStateChanged>
         editionModeState{this};
+
+    // ---- Object grips (ObjectGrips.h) ----
+    // The contour and manipulators of a selection of objects and plan images.
+    class ObjectGrips;
+    ObjectGrips* objectGrips() const { return mObjectGrips.get(); }
+    // The object grips' distance dimension for axis 3, 4, 5 or 6.
+    Entity* distanceDimensionForAxis(int axis) override;
+
+    // ---- Wall, room and wire grips (WallGrips.h, RoomGrips.h, WireGrips.h) ----
+    class WallGrips;
+    class RoomGrips;
+    class WireGrips;
+    WallGrips& wallGrips() { return *mWallGrips; }
+    RoomGrips& roomGrips() { return *mRoomGrips; }
+    WireGrips& wireGrips() { return *mWireGrips; }
+    // How far the side-0 wall tab reaches out from the selected wall; 0 while it is hidden.
+    float wallGripExtent() override;
+
+private:
+    // Hangs on the scene's root node; registered as the rotate and scale grips' owner.
+    std::unique_ptr<ObjectGrips> mObjectGrips;
+    std::unique_ptr<WallGrips> mWallGrips;
+    std::unique_ptr<RoomGrips> mRoomGrips;
+    std::unique_ptr<WireGrips> mWireGrips;
 };
 
 } // namespace core

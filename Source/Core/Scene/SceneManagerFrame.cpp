@@ -19,7 +19,11 @@
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/LightManager.h"
+#include "Core/Scene/ObjectGrips.h"
+#include "Core/Scene/RoomGrips.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Scene/WallGrips.h"
+#include "Core/Scene/WireGrips.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Render/SkyDome.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
@@ -88,6 +92,11 @@ void SceneManager::updateApplicationEditionModeState(EEditionModeState mode, flo
     }
     mBackground->updateApplicationEditionModeState(mode, elapsed, extra);
     mGrid->updateApplicationEditionModeState(mode, elapsed, extra);
+    // The grips last, the object grips first among them.
+    mObjectGrips->updateApplicationEditionModeState(mode, elapsed, extra);
+    mWallGrips->updateApplicationEditionModeState(mode, elapsed, extra);
+    mRoomGrips->updateApplicationEditionModeState(mode, elapsed, extra);
+    mWireGrips->updateApplicationEditionModeState(mode, elapsed, extra);
 }
 
 void SceneManager::setup2DView() {

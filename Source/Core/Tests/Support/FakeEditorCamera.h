@@ -72,6 +72,10 @@ public:
     int loads = 0;
     // When set, the grip scale at any point and zoom.
     std::optional<float> fixedGripScale;
+    // The camera gesture flag a test sets.
+    bool isCameraGestureActive() override { return cameraGestureActive.get(); }
+    utilities::BasicProperty<bool, FakeEditorCamera, &FakeEditorCamera::emptySlot> cameraGestureActive{this,
+                                                                                                       false};
 };
 
 } // namespace velmora_test

@@ -241,6 +241,12 @@ public:
         cotationEditions.push_back({entity, position, shown, value, rangeMax});
     }
     std::vector<CotationEdition> cotationEditions;
+    // ---- Grip notifications ----
+    // Every one told, in order: "objectRotated", "objectScaled" or "roofScaled".
+    void objectRotated() override { gripNotifications.push_back("objectRotated"); }
+    void objectScaled() override { gripNotifications.push_back("objectScaled"); }
+    void roofScaled() override { gripNotifications.push_back("roofScaled"); }
+    std::vector<std::string> gripNotifications;
 };
 
 } // namespace velmora_test

@@ -1,0 +1,648 @@
+#include "Core/Tools/TranslateStructureTool.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraint2.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Structure.h"
+#include "Architecture/Validity.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeAnchor.h"
+#include "Architecture/Walls/NodeAnchorSide.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/Entity.h"
+#include "Core/Entities/RoomEntity.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/AutoRoomCreation.h"
+#include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorHost.h"
+#include "Core/Scene/MergeSolver.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Math/AABB2.h"
+#include "Math/PolygonPredicates.h"
+#include "Math/SegmentQueries.h"
+#include "Math/Transform3.h"
+
+namespace core {
+
+namespace {
+
+using Vec2 = math::Vector2<float>;
+using Vec3 = math::Vector3<float>;
+
+// 2^-23: the length below which a direction is no direction, and the intersection
+// tolerance.
+constexpr float kEpsilon = 1.1920929e-7f;
+// Finger positions on a plane are kept within the plan's extent.
+constexpr float kPlanExtent = 50.0f;
+// Positions of moved points and target altitudes are matched within a millimetre.
+constexpr float kMatch = 0.001f;
+
+Vec2 horizontal(const Vec3& v) {
+    return {v.x, v.y};
+}
+
+bool contains(const std::vector<arch::Id>& ids, arch::Id id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The room a list carries, when its room exists.
+arch::Room* roomOf(arch::NodeList* list) {
+    return list != nullptr ? list->room() : nullptr;
+}
+
+RoomEntity* roomEntityOf(arch::Room* room) {
+    SceneManager* scene = SceneManager::instance();
+    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    return site != nullptr && room != nullptr ? site->roomEntityOf(room) : nullptr;
+}
+
+// Shifts p by the displacement when it lies on one of the moved points' old positions.
+Vec2 shiftedIfMoved(const Vec2& p, const std::vector<Vec3>& moved, const Vec2& displacement) {
+    for (const Vec3& o : moved)
+        if (std::abs(p.x - o.x) <= kMatch && std::abs(p.y - o.y) <= kMatch) return p + displacement;
+    return p;
+}
+
+math::AABB2<float> boxOf(const math::Ring2<float>& ring) {
+    math::AABB2<float> box;
+    for (const Vec2& p : ring) box.extend(p);
+    return box;
+}
+
+math::Ring2<float> translated(const math::Ring2<float>& ring, const Vec2& offset) {
+    math::Ring2<float> out(ring);
+    for (Vec2& p : out) p = p + offset;
+    return out;
+}
+
+// w lengthened by a millimetre along itself.
+Vec2 lengthened(const Vec2& w) {
+    const float l = w.length();
+    return l > kEpsilon ? w + w * (kMatch / l) : w;
+}
+
+} // namespace
+
+// ---- Moving-list filter and the segment test ----
+
+bool TranslateStructureTool::MovingListFilter::operator()(arch::NodeList* list) const {
+    return std::find(mLists.begin(), mLists.end(), list) == mLists.end();
+}
+
+bool segmentIntersectsRing(const math::Ring2<float>& ring, const math::Segment2<float>& segment,
+                           float tolerance) {
+    const std::size_t n = ring.size();
+    if (n < 2) return false;
+    const auto inside = [&ring, n](const Vec2& p) {
+        bool in = false;
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Vec2& a = ring[i];
+            const Vec2& b = ring[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+        }
+        return in;
+    };
+    const Vec2 middle = (segment.start + segment.end) * 0.5f;
+    if (inside(segment.start) || inside(segment.end) || inside(middle)) return true;
+    const Vec2 d = segment.end - segment.start;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2& p = ring[j];
+        const Vec2& q = ring[i];
+        const Vec2 e = q - p;
+        const Vec2 pq = p - q;
+        if (std::abs(pq.x * d.y - pq.y * d.x) <= tolerance) continue;
+        // segment.start + t d = p + u e
+        const float denominator = d.x * e.y - d.y * e.x;
+        const Vec2 w = p - segment.start;
+        const float t = (w.x * e.y - w.y * e.x) / denominator;
+        const float u = (w.x * d.y - w.y * d.x) / denominator;
+        if (t >= -tolerance && t <= 1.0f + tolerance && u >= -tolerance && u < 1.0f - tolerance) return true;
+    }
+    return false;
+}
+
+// ---- Construction and lookups ----
+
+TranslateStructureTool::TranslateStructureTool(SelectionTool* tool,
+                                               const std::vector<arch::ControlPoint*>& points,
+                                               const std::vector<arch::Structure*>& structures)
+    : selectionTool(tool), mergeSolver(std::make_unique<MergeSolver>()) {
+    for (arch::ControlPoint* point : points)
+        if (point != nullptr) controlPointIds.push_back(point->id());
+    for (arch::Structure* structure : structures) {
+        if (structure == nullptr) continue;
+        std::vector<arch::NodeList*> lists;
+        structure->appendNodeLists(lists);
+        for (arch::NodeList* list : lists)
+            if (list != nullptr) nodeListIds.push_back(list->id());
+    }
+}
+
+TranslateStructureTool::~TranslateStructureTool() = default;
+
+arch::Storey* TranslateStructureTool::storey() {
+    SceneManager* scene = SceneManager::instance();
+    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
+    return node != nullptr ? node->storey() : nullptr;
+}
+
+std::vector<arch::ControlPoint*> TranslateStructureTool::controlPoints() {
+    std::vector<arch::ControlPoint*> out;
+    arch::Storey* current = storey();
+    if (current == nullptr) return out;
+    for (arch::Id id : controlPointIds)
+        if (arch::ControlPoint* point = current->findControlPoint(id)) out.push_back(point);
+    return out;
+}
+
+std::vector<arch::NodeList*> TranslateStructureTool::nodeLists() {
+    std::vector<arch::NodeList*> out;
+    arch::Storey* current = storey();
+    if (current == nullptr) return out;
+    for (arch::Id id : nodeListIds)
+        if (arch::NodeList* list = current->findNodeList(id)) out.push_back(list);
+    return out;
+}
+
+// ---- The gesture ----
+
+void TranslateStructureTool::cancel() {
+    if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
+}
+
+bool TranslateStructureTool::movesWholeStructures() {
+    EditorHost* host = EditorHost::getInstance();
+    if (host == nullptr || host->editionMode() == arch::eEditionModePlan) return false;
+    Entity* pressed = selectionTool != nullptr ? selectionTool->pressedEntity() : nullptr;
+    if (pressed == nullptr) return false;
+    if ((pressed->kind & Entity::eTypeRoomMoveGrip) != 0) return true;
+    if ((pressed->kind & Entity::eTypeTranslateGripWall) == 0) return false;
+    // A wall grip moves whole structures only when the points are exactly those of the
+    // moved lists.
+    std::vector<arch::ControlPoint*> ofLists;
+    for (arch::NodeList* list : nodeLists()) {
+        std::vector<arch::Node*> nodes;
+        list->appendNodes(nodes);
+        for (arch::Node* node : nodes)
+            if (arch::ControlPoint* point = node->controlPoint())
+                if (std::find(ofLists.begin(), ofLists.end(), point) == ofLists.end())
+                    ofLists.push_back(point);
+    }
+    std::vector<arch::ControlPoint*> moved = controlPoints();
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    std::sort(ofLists.begin(), ofLists.end());
+    return moved == ofLists;
+}
+
+bool TranslateStructureTool::begin(const math::Vector3<float>& point, const math::Vector2<float>&) {
+    if (EditorHost* host = EditorHost::getInstance())
+        commandGroup = host->beginCommandGroup("TranslateStructureTool::begin", true);
+    startPoint = point;
+    if (arch::Storey* current = storey()) current->beginValidityCheck();
+    float lowest = point.z;
+    for (arch::NodeList* list : nodeLists()) lowest = std::min(lowest, list->altitude());
+    grabOffset = {0.0f, 0.0f, point.z - lowest};
+    lastDisplacement = {0.0f, 0.0f, 0.0f};
+    mergeSolver->beginMerge();
+    return true;
+}
+
+namespace {
+
+// What a plane offers the move: the horizontal displacement, the lift and the lists that
+// found support on it.
+struct PlaneChoice {
+    Vec2 displacement{0.0f, 0.0f};
+    float dz = 0.0f;
+    std::vector<arch::NodeList*> chosen;
+};
+
+// Whether the top of candidate V, a list carrying a room with a visible ceiling and a shown
+// entity, lies within the window around target.
+bool supportsAt(arch::NodeList* candidate, float target) {
+    arch::Room* room = roomOf(candidate);
+    if (room == nullptr || !room->isCeilingVisible()) return false;
+    RoomEntity* entity = roomEntityOf(room);
+    if (entity == nullptr || !entity->visibility.get()) return false;
+    const float top = entity->isTopSlabTopVisible.get()
+                          ? candidate->altitude() + room->height() + room->topSlabThickness()
+                          : candidate->altitude();
+    return top >= target - kMatch && top <= target + kMatch;
+}
+
+// Whether some list of the storey, not a moved one, holds the moved list at the lift dz.
+bool findsSupport(arch::Storey& storey, arch::NodeList* list, const std::vector<arch::NodeList*>& moved,
+                  const std::vector<Vec3>& oldPositions, const Vec2& displacement, float dz) {
+    const float target = dz + list->altitude();
+    const auto tryCandidates = [&](const math::AABB2<float>& box, const auto& meets) {
+        std::vector<arch::NodeList*> candidates;
+        storey.queryNodeLists(box, candidates);
+        for (arch::NodeList* candidate : candidates) {
+            if (std::find(moved.begin(), moved.end(), candidate) != moved.end()) continue;
+            if (meets(candidate->polygon()) && supportsAt(candidate, target)) return true;
+        }
+        return false;
+    };
+    if (roomOf(list) != nullptr) {
+        math::Ring2<float> outline = list->polygon();
+        for (Vec2& p : outline) p = shiftedIfMoved(p, oldPositions, displacement);
+        return tryCandidates(boxOf(outline), [&outline](const math::Ring2<float>& ring) {
+            return math::findIntersections(ring, outline, nullptr, kEpsilon);
+        });
+    }
+    std::vector<arch::Node*> nodes;
+    list->appendNodes(nodes);
+    for (arch::Node* node : nodes) {
+        arch::Node* next = node->nextNode();
+        if (next == nullptr) continue;
+        const math::Segment2<float> segment{shiftedIfMoved(node->position(), oldPositions, displacement),
+                                            shiftedIfMoved(next->position(), oldPositions, displacement)};
+        math::AABB2<float> box;
+        box.extend(segment.start);
+        box.extend(segment.end);
+        if (tryCandidates(box, [&segment](const math::Ring2<float>& ring) {
+                return segmentIntersectsRing(ring, segment, kEpsilon);
+            }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TranslateStructureTool::update(const math::Vector3<float>&, const math::Vector2<float>& screenPoint) {
+    arch::Storey* current = storey();
+    SceneManager* scene = SceneManager::instance();
+    if (current == nullptr || scene == nullptr) return true;
+
+    // 1. Back to the state begin saw.
+    mergeSolver->undoFrame();
+    mergeSolver->beginFrame();
+    mergeSolver->beginMove(controlPointIds, nodeListIds);
+
+    // 2.-5.
+    const bool whole = movesWholeStructures();
+    const std::vector<arch::ControlPoint*> points = controlPoints();
+    const std::vector<arch::NodeList*> lists = nodeLists();
+    std::vector<Vec3> oldPositions;
+    std::map<arch::Id, Vec3> objectPositions;
+    for (arch::ControlPoint* point : points) {
+        oldPositions.push_back(point->position());
+        for (arch::Node* node : point->nodes())
+            for (arch::Object* object : node->objects())
+                objectPositions[object->id()] = object->transform().position;
+    }
+    std::vector<Vec2> centroids;
+    for (arch::Id id : nodeListIds) {
+        arch::NodeList* list = current->findNodeList(id);
+        arch::Room* room = roomOf(list);
+        centroids.push_back(room != nullptr ? room->contourCentroid() : Vec2{0.0f, 0.0f});
+    }
+    EditorCamera* cameraManager = scene->cameraManager();
+    const Vec3 camera = cameraManager != nullptr ? cameraManager->getCameraTransform().position : Vec3{};
+
+    // 6. The candidate planes.
+    std::vector<SceneManager::ProjectionPlane> planes;
+    if (whole) {
+        scene->projectionPlanes(planes, false, false, false);
+    } else if (!lists.empty()) {
+        SceneManager::ProjectionPlane plane;
+        const float a = lists.front()->altitude();
+        plane.plane = math::Plane<float>{{0.0f, 0.0f, 1.0f}, -a};
+        plane.altitude = a;
+        planes.push_back(plane);
+    }
+    // The walls being moved, whose tops never hold them (only the scene's planes name walls).
+    std::vector<arch::Wall*> movedWalls;
+    if (whole)
+        for (arch::NodeList* list : lists) list->appendWalls(movedWalls, false);
+
+    // 7. The plane nearest the camera that may take the move (the later one on a tie).
+    float best = FLT_MAX;
+    PlaneChoice choice;
+    for (const SceneManager::ProjectionPlane& candidate : planes) {
+        const Vec3 normal = candidate.plane.normal;
+        if (std::abs(normal.x) > kMatch || std::abs(normal.y) > kMatch || std::abs(normal.z - 1.0f) > kMatch)
+            continue;
+        if (candidate.wall != nullptr &&
+            std::find(movedWalls.begin(), movedWalls.end(), candidate.wall) != movedWalls.end())
+            continue;
+        Vec3 hit = scene->screenPointOnPlane(screenPoint, candidate.plane, nullptr);
+        hit.x = std::clamp(hit.x, -kPlanExtent, kPlanExtent);
+        hit.y = std::clamp(hit.y, -kPlanExtent, kPlanExtent);
+        const float q = (hit - camera).lengthSquared();
+        if (q > best) continue;
+        const Vec3 toHit = hit - camera;
+        const float length = toHit.length();
+        const Vec3 dir = length > kEpsilon ? toHit * (1.0f / length) : Vec3{0.0f, 0.0f, 0.0f};
+        const float c = -dir.dot(normal);
+        const float t = c != 0.0f ? grabOffset.length() / c : 0.0f;
+        const Vec3 held = hit - dir * t;
+        PlaneChoice next;
+        next.displacement = horizontal(held) - horizontal(startPoint);
+        next.dz = candidate.altitude - (startPoint.z - grabOffset.z);
+        if (whole) {
+            const bool onGround = std::abs(candidate.altitude) <= kMatch;
+            bool supported = lists.empty() && onGround;
+            for (arch::NodeList* list : lists) {
+                next.chosen.push_back(list);
+                if (onGround ||
+                    findsSupport(*current, list, lists, oldPositions, next.displacement, next.dz)) {
+                    supported = true;
+                    break;
+                }
+            }
+            if (!supported) continue;
+        }
+        best = q;
+        choice = std::move(next);
+    }
+
+    // 8.-9.
+    for (arch::ControlPoint* point : points) {
+        const Vec3 at = point->position();
+        point->setPosition({at.x + choice.displacement.x, at.y + choice.displacement.y, at.z});
+    }
+    if (whole)
+        for (arch::NodeList* list : nodeLists()) list->setAltitude(list->altitude() + choice.dz);
+
+    // 10.
+    const Vec2 snapped = mergeSolver->snap({}, false);
+
+    // 11. Around the rooms in the way.
+    if (whole) {
+        Shapes shapes;
+        for (arch::NodeList* list : choice.chosen) {
+            if (roomOf(list) != nullptr) {
+                shapes.polygons.push_back({list->polygonSmaller(), list->altitude(), list->maximumHeight()});
+                continue;
+            }
+            std::vector<arch::Node*> nodes;
+            list->appendNodes(nodes);
+            for (arch::Node* node : nodes) {
+                arch::Node* next = node->nextNode();
+                if (next == nullptr) continue;
+                const float height = std::max(node->anchor(arch::eNodeAnchorNext)->height(),
+                                              next->anchor(arch::eNodeAnchorPrevious)->height());
+                shapes.segments.push_back({{node->position(), next->position()}, list->altitude(), height});
+            }
+        }
+        const MovingListFilter filter(choice.chosen);
+        const Vec3 requested{choice.displacement.x + snapped.x - lastDisplacement.x,
+                             choice.displacement.y + snapped.y - lastDisplacement.y,
+                             choice.dz - lastDisplacement.z};
+        const Vec2 correction = resolveCollisions(shapes, filter, requested);
+        if (correction.x != 0.0f || correction.y != 0.0f)
+            for (arch::ControlPoint* point : controlPoints()) {
+                const Vec3 at = point->position();
+                point->setPosition({at.x + correction.x, at.y + correction.y, at.z});
+            }
+        lastDisplacement = {choice.displacement.x + snapped.x + correction.x,
+                            choice.displacement.y + snapped.y + correction.y, choice.dz};
+    }
+
+    // 12. Openings keep their distance from the end of a wall that stays.
+    for (arch::ControlPoint* point : controlPoints()) {
+        for (arch::Node* node : point->nodes()) {
+            arch::Node* next = node->nextNode();
+            if (next == nullptr) continue;
+            const Vec2 n = node->position();
+            const Vec2 m = next->position();
+            if (std::abs(n.x - m.x) <= kMatch && std::abs(n.y - m.y) <= kMatch) continue;
+            arch::ControlPoint* far = next->controlPoint();
+            if (far == nullptr || contains(controlPointIds, far->id())) continue;
+            const Vec2 along = n - m;
+            const float l = along.length();
+            const Vec2 u = l > kEpsilon ? along * (1.0f / l) : Vec2{0.0f, 0.0f};
+            const std::vector<arch::Object*> objects = node->objects();
+            for (arch::Object* object : objects) {
+                const auto remembered = objectPositions.find(object->id());
+                if (remembered == objectPositions.end()) continue;
+                std::vector<arch::ObjectConstraint2> constraints = object->constraints2();
+                const auto own =
+                    std::find_if(constraints.begin(), constraints.end(),
+                                 [node](const arch::ObjectConstraint2& c) { return c.element == node; });
+                if (own == constraints.end()) continue;
+                const float e = (horizontal(remembered->second) - m).length();
+                math::Transform3<float> world = object->worldTransform(*own, object->modelBox());
+                world.position.x = m.x + u.x * e;
+                world.position.y = m.y + u.y * e;
+                object->localTransform(*own, object->modelBox(), world);
+                object->setConstraints2(constraints);
+            }
+        }
+    }
+
+    // 13. Objects of rooms that change shape stay where they were.
+    for (std::size_t i = 0; i < nodeListIds.size(); ++i) {
+        arch::NodeList* list = current->findNodeList(nodeListIds[i]);
+        arch::Room* room = roomOf(list);
+        if (room == nullptr) continue;
+        std::vector<arch::ControlPoint*> own;
+        list->appendControlPoints(own);
+        const bool reshaped = std::any_of(own.begin(), own.end(), [this](arch::ControlPoint* point) {
+            return point != nullptr && !contains(controlPointIds, point->id());
+        });
+        if (!reshaped) continue;
+        const Vec2 shift = room->contourCentroid() - centroids[i];
+        const std::vector<arch::Object*> objects = room->objects();
+        for (arch::Object* object : objects) {
+            std::vector<arch::ObjectConstraint2> constraints = object->constraints2();
+            const auto onRoom =
+                std::find_if(constraints.begin(), constraints.end(),
+                             [room](const arch::ObjectConstraint2& c) { return c.element == room; });
+            if (onRoom == constraints.end()) continue;
+            onRoom->transform.position.x -= shift.x;
+            onRoom->transform.position.y -= shift.y;
+            object->setConstraints2(constraints);
+        }
+    }
+
+    // 14.
+    mergeSolver->endMove(true);
+    mergeSolver->updateValidity();
+    return true;
+}
+
+bool TranslateStructureTool::end(const math::Vector3<float>&) {
+    arch::Storey* current = storey();
+    const bool invalidBefore = current != nullptr && current->hasNewInvalidElements();
+    mergeSolver->endMerge();
+    if (current != nullptr)
+        for (arch::Object* object : current->objects()) object->setValidity(arch::eValid);
+
+    bool allFree = true;
+    bool allHidden = true;
+    bool terrain = true;
+    for (arch::NodeList* list : nodeLists()) {
+        if (roomOf(list) != nullptr) allFree = false;
+        std::vector<arch::Node*> nodes;
+        list->appendNodes(nodes);
+        for (arch::Node* node : nodes) {
+            const std::pair<arch::ENodeAnchor, arch::ENodeAnchorSide> order[] = {
+                {arch::eNodeAnchorPrevious, arch::eNodeAnchorSideRight},
+                {arch::eNodeAnchorNext, arch::eNodeAnchorSideRight},
+                {arch::eNodeAnchorPrevious, arch::eNodeAnchorSideLeft},
+                {arch::eNodeAnchorNext, arch::eNodeAnchorSideLeft}};
+            for (const auto& key : order) {
+                arch::NodeAnchorSide* side = node->anchorSide(key.first, key.second);
+                if (side == nullptr) continue;
+                if (node->anchor(key.first)->linkedAnchor() != nullptr && side->isVisible())
+                    allHidden = false;
+                terrain = side->forTerrain();
+            }
+        }
+    }
+    if (allFree) autoCreateRooms(controlPointIds, true, std::string(), std::string(), terrain, !allHidden);
+
+    const bool invalid = invalidBefore || (current != nullptr && current->hasNewInvalidElements());
+    if (EditorHost* host = EditorHost::getInstance()) {
+        if (invalid)
+            host->cancelCommandGroup();
+        else
+            host->endCommandGroup();
+    }
+    if (current != nullptr) current->endValidityCheck();
+    commandGroup = nullptr;
+    return !invalid;
+}
+
+// ---- Collisions ----
+
+bool TranslateStructureTool::collides(const Shapes& shapes, const math::Vector3<float>& offset,
+                                      const MovingListFilter& filter,
+                                      std::vector<arch::NodeList*>* collected) {
+    arch::Storey* current = storey();
+    if (current == nullptr) return false;
+    const Vec2 shift{offset.x, offset.y};
+    std::vector<math::Ring2<float>> rings;
+    math::AABB2<float> ringsBox;
+    for (const MovingPolygon& polygon : shapes.polygons) {
+        rings.push_back(translated(polygon.ring, shift));
+        ringsBox.merge(boxOf(rings.back()));
+    }
+    std::vector<math::Segment2<float>> segments;
+    math::AABB2<float> segmentsBox;
+    for (const MovingSegment& moving : shapes.segments) {
+        segments.push_back({moving.segment.start + shift, moving.segment.end + shift});
+        segmentsBox.extend(segments.back().start);
+        segmentsBox.extend(segments.back().end);
+    }
+    std::vector<arch::NodeList*> candidates;
+    if (!rings.empty()) current->queryNodeLists(ringsBox, candidates);
+    if (!segments.empty()) current->queryNodeLists(segmentsBox, candidates);
+
+    bool any = false;
+    for (arch::NodeList* candidate : candidates) {
+        if (!filter(candidate) || candidate->constraint().nodeList != nullptr) continue;
+        RoomEntity* entity = roomEntityOf(roomOf(candidate));
+        if (entity == nullptr || !entity->isTopSlabTopVisible.get()) continue;
+        const float bottom = candidate->altitude();
+        const float top = bottom + candidate->maximumHeight();
+        const auto overlaps = [&](float altitude, float height) {
+            return std::min(top, altitude + height + offset.z) - std::max(bottom, altitude + offset.z) > 0.0f;
+        };
+        const math::Ring2<float>& obstacle = candidate->polygon();
+        bool hit = false;
+        for (std::size_t i = 0; i < rings.size() && !hit; ++i)
+            hit = overlaps(shapes.polygons[i].altitude, shapes.polygons[i].height) &&
+                  math::findIntersections(obstacle, rings[i], nullptr, kEpsilon);
+        for (std::size_t j = 0; j < segments.size() && !hit; ++j)
+            hit = overlaps(shapes.segments[j].altitude, shapes.segments[j].height) &&
+                  segmentIntersectsRing(obstacle, segments[j], kEpsilon);
+        if (!hit) continue;
+        if (collected == nullptr) return true;
+        any = true;
+        if (std::find(collected->begin(), collected->end(), candidate) == collected->end())
+            collected->push_back(candidate);
+    }
+    return any;
+}
+
+math::Vector2<float> TranslateStructureTool::resolveCollisions(const Shapes& shapes,
+                                                               const MovingListFilter& filter,
+                                                               const math::Vector3<float>& requested) {
+    const Vec2 r = horizontal(requested);
+    const auto collidesAt = [&](const Vec2& p, std::vector<arch::NodeList*>* collected = nullptr) {
+        return collides(shapes, {p.x - r.x, p.y - r.y, 0.0f}, filter, collected);
+    };
+    if (!collidesAt(r)) return {0.0f, 0.0f};
+
+    // The farthest free position along the move.
+    Vec2 free{0.0f, 0.0f};
+    Vec2 blocked = r;
+    do {
+        const Vec2 m = (free + blocked) * 0.5f;
+        if (collidesAt(m))
+            blocked = m;
+        else
+            free = m;
+    } while ((blocked - free).length() >= 0.04f);
+
+    // Sliding along what stands in the way.
+    const Vec2 step = (r - free) * 0.1f;
+    const float reach = step.length() + kMatch;
+    Vec2 p = free;
+    for (int i = 0; i < 10; ++i) {
+        p = p + step;
+        std::vector<arch::NodeList*> obstacles;
+        if (!collidesAt(p, &obstacles)) continue;
+
+        const Vec2 at = p - r;
+        std::vector<Vec2> pushes;
+        for (arch::NodeList* obstacle : obstacles) {
+            const math::Ring2<float>& ring = obstacle->polygon();
+            const std::size_t n = ring.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                const Vec2& v = ring[k];
+                const math::Segment2<float> edge{v, ring[(k + 1) % n]};
+                for (const MovingPolygon& polygon : shapes.polygons) {
+                    const std::size_t count = polygon.ring.size();
+                    for (std::size_t f = 0; f < count; ++f) {
+                        const Vec2 from = polygon.ring[f] + at;
+                        const math::Segment2<float> g{from, polygon.ring[(f + 1) % count] + at};
+                        Vec2 closest;
+                        if (math::closestPointOnSegment(edge, from, &closest) <= reach)
+                            pushes.push_back(lengthened(closest - from));
+                        if (math::closestPointOnSegment(g, v, &closest) <= reach)
+                            pushes.push_back(lengthened(v - closest));
+                    }
+                }
+                for (const MovingSegment& moving : shapes.segments) {
+                    const math::Segment2<float> g{moving.segment.start + at, moving.segment.end + at};
+                    Vec2 closest;
+                    for (const Vec2& end : {g.start, g.end})
+                        if (math::closestPointOnSegment(edge, end, &closest) <= reach)
+                            pushes.push_back(lengthened(closest - end));
+                    if (math::closestPointOnSegment(g, v, &closest) <= reach)
+                        pushes.push_back(lengthened(v - closest));
+                }
+            }
+        }
+        Vec2 bestPush{99999.0f, 99999.0f};
+        for (const Vec2& push : pushes)
+            if (push.length() < bestPush.length() && !collidesAt(p + push)) bestPush = push;
+        if (bestPush.length() > reach) {
+            p = p - step;
+            break;
+        }
+        p = p + bestPush;
+    }
+    return p - r;
+}
+
+} // namespace core

@@ -1,0 +1,141 @@
+// The scene manager's object grips around a selection of 1, 10 and 100 shipped sofas laid
+// out on a grid, seen from above in the plan: the layout of the contour band, the rotation
+// and move handles, the ten resize tabs and the dimensions, the way a change of the
+// selection, a move or a camera step runs it. Headless GL on Mesa.
+//
+// - BM_Layout: the layout binding alone, made to run again every iteration. Reports
+//   `per_object`; the goal is at most 0.5 ms for 100 objects.
+// - BM_SteadyFrame: the object grips' per-frame update with nothing changed.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Storey.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/ObjectGrips.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/ToolManager.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "ShippedModelsEngine.h"
+
+namespace {
+
+constexpr int kTargetSize = 256;
+
+bench::ShippedModelsEngine& engine() {
+    return bench::ShippedModelsEngine::get();
+}
+
+// A scene manager with an empty site, `count` sofas on a 3 m grid, all selected.
+class SelectedSofas {
+public:
+    explicit SelectedSofas(int count) {
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
+        math::Transform3<float> placement;
+        placement.position = {15.0f, 15.0f, 50.0f};
+        mCameraNode.transform.set(placement);
+        mCameraNode.attachMovableObject(&mCamera);
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
+            made->cameraNode = &mCameraNode;
+            return made;
+        });
+        mScene = std::make_unique<core::SceneManager>();
+        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
+        mHost.setArchitecture(site->architecture());
+        mTools = std::make_unique<core::ToolManager>();
+        site->addListener(mTools.get());
+        mTools->setCurrentStoreyNode(site->currentStoreyNode());
+        frame();
+
+        arch::Storey& storey = *site->architecture()->currentStorey();
+        std::vector<arch::Object*> sofas;
+        for (int i = 0; i < count; ++i) {
+            arch::ObjectSnapshot snapshot;
+            snapshot.typeName = "canape_001";
+            snapshot.constraintType = 0;
+            snapshot.modelBox = math::AABB3<float>({-1.0f, -0.45f, 0.0f}, {1.0f, 0.45f, 0.8f});
+            snapshot.transform.position = {3.0f * static_cast<float>(i % 10),
+                                           3.0f * static_cast<float>(i / 10), 0.0f};
+            sofas.push_back(storey.createObjectWithoutCommand(snapshot));
+        }
+        frame();
+        core::SelectionModel* selection = mTools->selectionTool()->selectionModel();
+        for (arch::Object* sofa : sofas) selection->select(site->elementEntityOf(sofa), false);
+        frame();
+        frame();
+    }
+    ~SelectedSofas() {
+        if (core::ArchitectureSite* site = mScene->architectureSiteManager()->site.get())
+            site->removeListener(mTools.get());
+        mTools.reset();
+        mHost.setArchitecture(nullptr);
+        mScene.reset();
+        core::EditorCameraFactory::set({});
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    SelectedSofas(const SelectedSofas&) = delete;
+    SelectedSofas& operator=(const SelectedSofas&) = delete;
+
+    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    core::SceneManager::ObjectGrips& grips() { return *mScene->objectGrips(); }
+
+private:
+    velmora_test::FakeEditorHost mHost;
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+    std::unique_ptr<core::SceneManager> mScene;
+    std::unique_ptr<core::ToolManager> mTools;
+};
+
+void BM_Layout(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    const auto count = static_cast<int>(state.range(0));
+    SelectedSofas sofas(count);
+    if (sofas.grips().layout().count != static_cast<std::size_t>(count)) {
+        state.SkipWithError("the selection was not laid out");
+        return;
+    }
+    for (auto _ : state) {
+        sofas.grips().dirty.setDirty();
+        benchmark::DoNotOptimize(sofas.grips().dirty.get());
+    }
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_SteadyFrame(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    SelectedSofas sofas(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        sofas.grips().updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+}
+
+} // namespace
+
+BENCHMARK(BM_Layout)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

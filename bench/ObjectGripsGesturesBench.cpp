@@ -1,0 +1,208 @@
+// One move of the object grips' gestures on a sofa in the middle room of the generated
+// houses of 120 and 936 wall pieces, each room holding its door, window and sofa and four
+// more sofas (about 1,000 objects in the large house), loaded as the scene manager's site
+// and seen from above in the plan, snapping on. Every move rolls the gesture's group back
+// and pushes the edit again, as in the editor. Headless GL on Mesa.
+//
+// - BM_ScaleMove: one scaleGripMoved of the +x side tab, with the snapping pass (the
+//   surface collection is the part that grows with the plan). Goal: at most 2 ms per move.
+// - BM_RotateMove: one rotateGripRotated.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/ObjectEntity.h"
+#include "Core/Entities/ScaleGrip.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/ObjectGrips.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/SettingsSource.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/ToolManager.h"
+#include "Core/core.pb.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "HouseSizes.h"
+#include "ShippedModelsEngine.h"
+
+namespace {
+
+constexpr int kTargetSize = 256;
+constexpr int kExtraSofasPerRoom = 4;
+
+bench::ShippedModelsEngine& engine() {
+    return bench::ShippedModelsEngine::get();
+}
+
+class SnapOn : public core::SettingsSource {
+public:
+    SnapOn() { core::SettingsSource::setInstance(this); }
+    ~SnapOn() { core::SettingsSource::setInstance(nullptr); }
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    bool getSnap() override { return snap; }
+    void setSnap(bool on) override { snap = on; }
+    void addListener(core::SettingsListener*) override {}
+    void removeListener(core::SettingsListener*) override {}
+    bool snap = true;
+};
+
+// The furnished house loaded into the scene manager's site, its middle sofa selected in
+// scaling mode.
+class GrippedSofa {
+public:
+    explicit GrippedSofa(int k) : mHouse(k) {
+        {
+            core::StoreyNode furnisher(mHouse.storey, nullptr);
+            mHouse.furnish(furnisher);
+            for (arch::Room* room : mHouse.rooms) {
+                const math::AABB3<float> box = room->aabb();
+                for (int i = 0; i < kExtraSofasPerRoom; ++i) {
+                    arch::ObjectSnapshot snapshot;
+                    snapshot.typeName = velmora_test::GeneratedHouse::kSofa;
+                    snapshot.constraintType = 0;
+                    snapshot.modelBox = math::AABB3<float>({-0.4f, -0.2f, 0.0f}, {0.4f, 0.2f, 0.7f});
+                    snapshot.transform.position = {box.min.x + 0.7f + 1.6f * static_cast<float>(i % 2),
+                                                   box.min.y + 0.5f + 2.0f * static_cast<float>(i / 2), 0.0f};
+                    mHouse.storey->createObjectWithoutCommand(snapshot);
+                }
+            }
+        }
+        proto::core::ArchitectureSite message;
+        mHouse.architecture.save(message.mutable_architecture());
+
+        const float middle = 1.5f * static_cast<float>(k - 1);
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
+        math::Transform3<float> placement;
+        placement.position = {middle, middle, 50.0f};
+        mCameraNode.transform.set(placement);
+        mCameraNode.attachMovableObject(&mCamera);
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
+            made->cameraNode = &mCameraNode;
+            return made;
+        });
+        mScene = std::make_unique<core::SceneManager>();
+        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
+        mHost.setArchitecture(site->architecture());
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        mTools = std::make_unique<core::ToolManager>();
+        site->addListener(mTools.get());
+        mTools->setCurrentStoreyNode(site->currentStoreyNode());
+        frame();
+
+        // The sofa nearest the middle of the house.
+        arch::Storey& storey = *site->architecture()->currentStorey();
+        float best = 1e30f;
+        for (arch::Object* object : storey.objects()) {
+            if (object->typeName() != velmora_test::GeneratedHouse::kSofa) continue;
+            const math::Vector3<float> p = object->transform().position;
+            const float d = (p.x - middle) * (p.x - middle) + (p.y - middle) * (p.y - middle);
+            if (d < best) {
+                best = d;
+                sofa = object;
+            }
+        }
+        objects = storey.objects().size();
+        core::ElementEntity* entity = site->elementEntityOf(sofa);
+        mTools->selectionTool()->selectionModel()->select(entity, true);
+        frame();
+        if (core::ObjectEntity* objectEntity = entity->asObjectEntity()) objectEntity->setScaling(true);
+        frame();
+        frame();
+    }
+    ~GrippedSofa() {
+        if (mHost.hasCommandGroup()) mHost.cancelCommandGroup();
+        if (core::ArchitectureSite* site = mScene->architectureSiteManager()->site.get())
+            site->removeListener(mTools.get());
+        mTools.reset();
+        mHost.setArchitecture(nullptr);
+        mScene.reset();
+        core::EditorCameraFactory::set({});
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    GrippedSofa(const GrippedSofa&) = delete;
+    GrippedSofa& operator=(const GrippedSofa&) = delete;
+
+    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    core::SceneManager::ObjectGrips& grips() { return *mScene->objectGrips(); }
+    velmora_test::FakeEditorHost& host() { return mHost; }
+    std::size_t walls() const { return mHouse.walls; }
+
+    arch::Object* sofa = nullptr;
+    std::size_t objects = 0;
+
+private:
+    SnapOn mSettings;
+    velmora_test::GeneratedHouse mHouse;
+    velmora_test::FakeEditorHost mHost;
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+    std::unique_ptr<core::SceneManager> mScene;
+    std::unique_ptr<core::ToolManager> mTools;
+};
+
+void BM_ScaleMove(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    GrippedSofa house(static_cast<int>(state.range(0)));
+    core::ScaleGrip* grip = house.grips().scaleGrip(1);
+    house.host().beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+    house.grips().scaleGripPressed(grip);
+    const math::Vector3<float> axis = grip->axis();
+    int step = 0;
+    for (auto _ : state) {
+        const math::Vector3<float> drag = axis * (0.05f * static_cast<float>(1 + (step++ % 8)));
+        house.grips().scaleGripMoved(grip, drag, drag);
+    }
+    house.grips().scaleGripReleased(grip);
+    house.host().cancelCommandGroup();
+    state.counters["objects"] = static_cast<double>(house.objects);
+    bench::reportPerWall(state, house.walls());
+}
+
+void BM_RotateMove(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    GrippedSofa house(static_cast<int>(state.range(0)));
+    core::RotateGrip* grip = house.grips().rotateGrip();
+    house.host().beginCommandGroup("SelectionTool::panBeganOnSubEntity", false);
+    house.grips().rotateGripPressed(grip);
+    int step = 0;
+    for (auto _ : state) house.grips().rotateGripRotated(grip, 0.1f * static_cast<float>(1 + (step++ % 8)));
+    // The turn the last move left (a check that the moves turn the sofa).
+    const math::Quaternion<float> q = house.sofa->transform().orientation;
+    state.counters["last_yaw"] = 2.0 * std::atan2(static_cast<double>(q.z), static_cast<double>(q.w));
+    house.grips().rotateGripReleased(grip);
+    house.host().cancelCommandGroup();
+    state.counters["objects"] = static_cast<double>(house.objects);
+    bench::reportPerWall(state, house.walls());
+}
+
+} // namespace
+
+BENCHMARK(BM_ScaleMove)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_RotateMove)->Apply(bench::atHouseSizes);
+
+BENCHMARK_MAIN();

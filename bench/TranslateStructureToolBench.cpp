@@ -1,0 +1,206 @@
+// The editing latency: one finger step of a drag of the junction in the middle of the
+// generated houses of about 100, 1,000 and 5,000 wall pieces (a room per grid cell, the
+// junction joined to four walls), pressed through its control-point entity in the plan
+// view and moved by the translate structure tool, loaded as the scene manager's site with
+// its entities. A step is one `update` of the tool; then everything derived from the model
+// read again: the storey's walls, the footprint of every wall at the junction, the
+// geometry and indoor area of every room through it, the storey's validity; then the
+// scene manager's frame over the entities (headless GL on Mesa).
+//
+// Reports the time of a step, `per_wall`, and the mean time of each part in microseconds
+// (`update_us`, `derived_us`, `frame_us`); the growth is the ratio of the step times.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "Architecture/Architecture.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ControlPointEntity.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/FakeEntityTools.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/TranslateStructureTool.h"
+#include "Core/core.pb.h"
+#include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "HouseSizes.h"
+#include "ShippedModelsEngine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Vec2 = math::Vector2<float>;
+using Vec3 = math::Vector3<float>;
+
+constexpr int kTargetSize = 256;
+// About 5,000 wall pieces.
+constexpr int kAbout5000Walls = 29;
+
+bench::ShippedModelsEngine& engine() {
+    return bench::ShippedModelsEngine::get();
+}
+
+class DraggedHouse {
+public:
+    explicit DraggedHouse(int k) : mHouse(k) {
+        proto::core::ArchitectureSite message;
+        mHouse.architecture.save(message.mutable_architecture());
+        const arch::Id centre = mHouse.centre->id();
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
+        mCameraNode.attachMovableObject(&mCamera);
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
+            made->cameraNode = &mCameraNode;
+            return made;
+        });
+        mTarget.resize(kTargetSize, kTargetSize);
+        mHost.renderTarget = &mTarget;
+        mScene = std::make_unique<core::SceneManager>();
+        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
+        mHost.setArchitecture(site->architecture());
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        frame();
+        mStorey = site->architecture()->currentStorey();
+        mWalls = mStorey->walls().size();
+
+        // The camera straight above the junction.
+        arch::ControlPoint* point = mStorey->findControlPoint(centre);
+        mStart = point->position();
+        math::Transform3<float> placement;
+        placement.position = {mStart.x, mStart.y, 50.0f};
+        mCameraNode.transform.set(placement);
+
+        // Pressed through its control-point entity.
+        if (core::ControlPointEntity* entity = site->controlPointEntityOf(point))
+            if (!entity->subEntities().empty())
+                mSelection.pressedSubEntity.set(entity->subEntities().begin()->second);
+        std::vector<arch::Structure*> structures;
+        for (arch::Wall* wall : point->walls()) structures.push_back(wall);
+        mHost.beginCommandGroup("TranslateStructureToolBench", false);
+        mTool = std::make_unique<core::TranslateStructureTool>(
+            &mSelection, std::vector<arch::ControlPoint*>{point}, structures);
+        mTool->begin(mStart, screenOf(mStart));
+    }
+    ~DraggedHouse() {
+        mTool->cancel();
+        mTool.reset();
+        mHost.cancelCommandGroup();
+        mHost.setArchitecture(nullptr);
+        mScene.reset();
+        core::EditorCameraFactory::set({});
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    DraggedHouse(const DraggedHouse&) = delete;
+    DraggedHouse& operator=(const DraggedHouse&) = delete;
+
+    // One finger step, the junction 0.4 m off its place one way or the other.
+    void step() {
+        const float dx = (mSteps++ % 2 == 0) ? 0.4f : -0.3f;
+        const Vec2 finger = screenOf({mStart.x + dx, mStart.y + 0.25f, mStart.z});
+        const Clock::time_point t0 = Clock::now();
+        mTool->update(mStart, finger);
+        const Clock::time_point t1 = Clock::now();
+        readDerived();
+        const Clock::time_point t2 = Clock::now();
+        frame();
+        const Clock::time_point t3 = Clock::now();
+        mUpdate += t1 - t0;
+        mDerived += t2 - t1;
+        mFrame += t3 - t2;
+    }
+
+    std::size_t walls() const { return mWalls; }
+    void report(benchmark::State& state) const {
+        const double steps = static_cast<double>(std::max<std::size_t>(mSteps, 1));
+        const auto us = [steps](Clock::duration d) {
+            return std::chrono::duration<double, std::micro>(d).count() / steps;
+        };
+        state.counters["update_us"] = us(mUpdate);
+        state.counters["derived_us"] = us(mDerived);
+        state.counters["frame_us"] = us(mFrame);
+    }
+    void resetParts() {
+        mSteps = 0;
+        mUpdate = mDerived = mFrame = Clock::duration::zero();
+    }
+
+private:
+    Vec2 screenOf(const Vec3& world) {
+        const Vec3 ndc = mCamera.worldToScreen(world).ndc;
+        return {(ndc.x + 1.0f) * 0.5f * kTargetSize, (1.0f - ndc.y) * 0.5f * kTargetSize};
+    }
+    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    void readDerived() {
+        benchmark::DoNotOptimize(mStorey->walls().size());
+        arch::ControlPoint* point = mStorey->findControlPoint(mTool->controlPointIds.front());
+        if (point == nullptr) return;
+        for (arch::Wall* wall : point->walls()) benchmark::DoNotOptimize(wall->geometry().outer.size());
+        for (arch::Node* node : point->nodes()) {
+            arch::NodeList* list = node->nodeList();
+            arch::Room* room = list != nullptr ? list->room() : nullptr;
+            if (room == nullptr) continue;
+            benchmark::DoNotOptimize(room->geometry().size());
+            benchmark::DoNotOptimize(room->indoorAreaSize());
+        }
+        benchmark::DoNotOptimize(mStorey->validity());
+    }
+
+    velmora_test::GeneratedHouse mHouse;
+    velmora_test::FakeEditorHost mHost;
+    velmora_test::FakeEntityTools mTools;
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+    engine3D::RenderTarget mTarget;
+    std::unique_ptr<core::SceneManager> mScene;
+    core::SelectionTool mSelection;
+    std::unique_ptr<core::TranslateStructureTool> mTool;
+    arch::Storey* mStorey = nullptr;
+    Vec3 mStart{0.0f, 0.0f, 0.0f};
+    std::size_t mWalls = 0;
+    std::size_t mSteps = 0;
+    Clock::duration mUpdate{};
+    Clock::duration mDerived{};
+    Clock::duration mFrame{};
+};
+
+void BM_EditingStep(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    DraggedHouse house(static_cast<int>(state.range(0)));
+    // The first steps build what the later ones only update.
+    house.step();
+    house.step();
+    house.resetParts();
+    for (auto _ : state) house.step();
+    house.report(state);
+    bench::reportPerWall(state, house.walls());
+}
+
+} // namespace
+
+BENCHMARK(BM_EditingStep)
+    ->Arg(velmora_test::GeneratedHouse::kAbout100Walls)
+    ->Arg(velmora_test::GeneratedHouse::kAbout1000Walls)
+    ->Arg(kAbout5000Walls)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
