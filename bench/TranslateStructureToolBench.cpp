@@ -5,7 +5,8 @@
 // its entities. A step is one `update` of the tool; then everything derived from the model
 // read again: the storey's walls, the footprint of every wall at the junction, the
 // geometry and indoor area of every room through it, the storey's validity; then the
-// scene manager's frame over the entities (headless GL on Mesa).
+// scene manager's frame over the entities and the contextual menu's update (headless GL on
+// Mesa).
 //
 // Reports the time of a step, `per_wall`, and the mean time of each part in microseconds
 // (`update_us`, `derived_us`, `frame_us`); the growth is the ratio of the step times.
@@ -33,6 +34,7 @@
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/TranslateStructureTool.h"
 #include "Core/core.pb.h"
@@ -146,7 +148,10 @@ private:
         const Vec3 ndc = mCamera.worldToScreen(world).ndc;
         return {(ndc.x + 1.0f) * 0.5f * kTargetSize, (1.0f - ndc.y) * 0.5f * kTargetSize};
     }
-    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    void frame() {
+        mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+        mMenu.update();
+    }
     void readDerived() {
         benchmark::DoNotOptimize(mStorey->walls().size());
         arch::ControlPoint* point = mStorey->findControlPoint(mTool->controlPointIds.front());
@@ -178,6 +183,7 @@ private:
     Clock::duration mUpdate{};
     Clock::duration mDerived{};
     Clock::duration mFrame{};
+    core::ContextualMenuInterface mMenu;
 };
 
 void BM_EditingStep(benchmark::State& state) {

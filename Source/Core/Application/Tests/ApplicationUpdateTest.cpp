@@ -72,10 +72,13 @@ TEST_F(ApplicationUpdate, RunsBindingsSaveListenersSceneThenMenuInThisOrder) {
     buildWall({{0.0f, 0.0f}, {4.0f, 0.0f}});
     ASSERT_TRUE(app->toBeSaved);
     const Log frame = frameLog();
-    // The site asks for a frame when its current altitude is first read, by the index.
+    // The site asks for a frame when its current altitude is first read, by the index. The
+    // menu's first update switches its modes off, three of which ask for a frame.
     EXPECT_EQ(frame, (Log{"listener repaint 0", "second repaint 0", "listener 40", "second 40", "listener 41",
                           "second 41", "listener 42 0", "second 42 0", "listener update 0 0.5",
-                          "writes 1, scene frames 0", "second update 1 0.5", "menu after 1 scene frames"}));
+                          "writes 1, scene frames 0", "second update 1 0.5", "listener repaint 0",
+                          "second repaint 0", "listener repaint 0", "second repaint 0", "listener repaint 0",
+                          "second repaint 0", "menu after 1 scene frames"}));
     EXPECT_EQ(cameraManager->updates, (std::vector<float>{0.5f}));
     EXPECT_FALSE(app->isUpdating());
     app->removeListener(&second);
