@@ -420,6 +420,40 @@ TEST_F(ContextualMenuInterface, AnObjectWithoutItsModelOffersNoMirroringOrMateri
     }
 }
 
+TEST_F(ContextualMenuInterface, MaximumObjectAltitudeIsTheRoomLeftInTheObjectsAltitudeRange) {
+    struct Case {
+        const char* name;
+        int constraintType;
+        math::AABB3<float> box;
+        float maximum;
+    };
+    const Case cases[] = {
+        // Free-standing: the range is 0 to 10.
+        {"a box 0.7 high", 0, math::AABB3<float>({-0.3f, -0.3f, 0.0f}, {0.3f, 0.3f, 0.7f}), 9.3f},
+        {"taller than its range", 0, math::AABB3<float>({-0.3f, -0.3f, 0.0f}, {0.3f, 0.3f, 12.0f}), 0.0f},
+        // A roof without height has an empty range at its own level.
+        {"an empty range", 5, math::AABB3<float>(), 5.0f},
+    };
+    float x = -8.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arch::ObjectSnapshot snapshot;
+        snapshot.typeName = "no_such_model";
+        snapshot.constraintType = c.constraintType;
+        snapshot.modelBox = c.box;
+        snapshot.transform.position = {x += 4.0f, -6.0f, 0.0f};
+        arch::Object* object = storey().createObjectWithoutCommand(snapshot);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(entityOf(object), nullptr);
+        selectEntities({entityOf(object)});
+        ASSERT_EQ(menu->selectedElementsCount(), 1u);
+        menu->update();
+        EXPECT_NEAR(menu->maximumObjectAltitude.get(), c.maximum, 1e-4f);
+        EXPECT_NEAR(menu->objectAltitude.get(),
+                    object->bottomAltitude() - object->altitudeRangeForConstraints2().first, 1e-6f);
+    }
+}
+
 TEST_F(ContextualMenuInterface, ACommentAtTheCentreShowsAtHalfTheViewInPointsYDown) {
     resources->facade->setScreen(kSize, kSize, 2.0);
     arch::Comment* centre = commentAt({0.0f, 0.0f, 0.0f});
