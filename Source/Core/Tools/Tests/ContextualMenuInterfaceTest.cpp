@@ -385,6 +385,19 @@ TEST_F(ContextualMenuInterface, WallTopAltitudesFollowAWallHeightModificationOnl
     EXPECT_EQ(tools->wallTopSnappedAltitude(), 0.0f);
     menu->isModifyingWallHeight.set(false);
     EXPECT_EQ(tools->wallTopAltitude(), 0.0f);
+
+    // A room's top (over its top slab) is a level of its own: its height snaps there, while
+    // the lower wall top snaps down to the floor.
+    arch::Room* kitchen = square(0.0f, 0.0f);
+    const float roomTop = kitchen->height() + kitchen->topSlabThickness();
+    ASSERT_GT(roomTop, 2.5f);
+    menu->isModifyingWallHeight.set(true);
+    EXPECT_EQ(tools->wallTopSnappedAltitude(), 0.0f);
+    selectEntities({entityOf(kitchen)});
+    EXPECT_FLOAT_EQ(tools->wallTopAltitude(), roomTop);
+    EXPECT_NEAR(tools->wallTopSnappedAltitude(), roomTop, 1e-3f);
+    menu->isModifyingWallHeight.set(false);
+    EXPECT_EQ(tools->wallTopSnappedAltitude(), 0.0f);
 }
 
 TEST_F(ContextualMenuInterface, AWallReachingIntoTheSlabAboveOffersNoHeightRatherThanANegativeOne) {
