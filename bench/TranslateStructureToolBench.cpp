@@ -9,7 +9,8 @@
 // Mesa).
 //
 // Reports the time of a step, `per_wall`, and the mean time of each part in microseconds
-// (`update_us`, `derived_us`, `frame_us`); the growth is the ratio of the step times.
+// (`update_us`, `derived_us`, `frame_us`, `menu_us`); the growth is the ratio of the step
+// times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -123,9 +124,12 @@ public:
         const Clock::time_point t2 = Clock::now();
         frame();
         const Clock::time_point t3 = Clock::now();
+        mMenu.update();
+        const Clock::time_point t4 = Clock::now();
         mUpdate += t1 - t0;
         mDerived += t2 - t1;
         mFrame += t3 - t2;
+        mMenuUpdate += t4 - t3;
     }
 
     std::size_t walls() const { return mWalls; }
@@ -137,10 +141,11 @@ public:
         state.counters["update_us"] = us(mUpdate);
         state.counters["derived_us"] = us(mDerived);
         state.counters["frame_us"] = us(mFrame);
+        state.counters["menu_us"] = us(mMenuUpdate);
     }
     void resetParts() {
         mSteps = 0;
-        mUpdate = mDerived = mFrame = Clock::duration::zero();
+        mUpdate = mDerived = mFrame = mMenuUpdate = Clock::duration::zero();
     }
 
 private:
@@ -148,10 +153,7 @@ private:
         const Vec3 ndc = mCamera.worldToScreen(world).ndc;
         return {(ndc.x + 1.0f) * 0.5f * kTargetSize, (1.0f - ndc.y) * 0.5f * kTargetSize};
     }
-    void frame() {
-        mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
-        mMenu.update();
-    }
+    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
     void readDerived() {
         benchmark::DoNotOptimize(mStorey->walls().size());
         arch::ControlPoint* point = mStorey->findControlPoint(mTool->controlPointIds.front());
@@ -183,6 +185,7 @@ private:
     Clock::duration mUpdate{};
     Clock::duration mDerived{};
     Clock::duration mFrame{};
+    Clock::duration mMenuUpdate{};
     core::ContextualMenuInterface mMenu;
 };
 
