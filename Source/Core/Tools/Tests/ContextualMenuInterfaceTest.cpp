@@ -12,6 +12,8 @@
 #include "Architecture/Annotations/CommentSnapshot.h"
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
+#include "Architecture/Annotations/Wire.h"
+#include "Architecture/Annotations/WireSnapshot.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/ObjectEntity.h"
@@ -286,6 +288,10 @@ TEST_F(ContextualMenuInterface, SelectionElementTypeIsTheMostSpecificKindAllShar
     planValues.echelle = {4.0f, 4.0f};
     arch::Plan* plan = site().currentStoreyNode()->createPlan(planValues, false);
     ASSERT_NE(plan, nullptr);
+    arch::WireSnapshot wireValues;
+    wireValues.startPoint = {-8.0f, 4.0f, 1.0f};
+    wireValues.endPoint = {-8.0f, 7.0f, 1.0f};
+    arch::Wire* wire = storey().createWireWithoutCommand(wireValues);
     frame();
     core::ElementEntity* controlPoint = entityOf(first->controlPoint(0));
     ASSERT_NE(controlPoint, nullptr);
@@ -304,6 +310,7 @@ TEST_F(ContextualMenuInterface, SelectionElementTypeIsTheMostSpecificKindAllShar
         {"a room and a control point",
          {entityOf(kitchen), controlPoint},
          core::ContextualMenuInterface::kNoElementType},
+        {"a wire", {entityOf(wire)}, core::ContextualMenuInterface::kNoElementType},
         {"a comment", {entityOf(comment)}, arch::eElementTypeComment},
         {"a plan", {entityOf(plan)}, arch::eElementTypePlan},
         {"rooms", {entityOf(kitchen), entityOf(hall)}, arch::eElementTypeRoom},
