@@ -5,10 +5,12 @@
 // its entities. A step is one `update` of the tool; then everything derived from the model
 // read again: the storey's walls, the footprint of every wall at the junction, the
 // geometry and indoor area of every room through it, the storey's validity; then the
-// scene manager's frame over the entities (headless GL on Mesa).
+// scene manager's frame over the entities and the contextual menu's update (headless GL on
+// Mesa).
 //
 // Reports the time of a step, `per_wall`, and the mean time of each part in microseconds
-// (`update_us`, `derived_us`, `frame_us`); the growth is the ratio of the step times.
+// (`update_us`, `derived_us`, `frame_us`, `menu_us`); the growth is the ratio of the step
+// times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/TranslateStructureTool.h"
 #include "Core/core.pb.h"
@@ -121,9 +124,12 @@ public:
         const Clock::time_point t2 = Clock::now();
         frame();
         const Clock::time_point t3 = Clock::now();
+        mMenu.update();
+        const Clock::time_point t4 = Clock::now();
         mUpdate += t1 - t0;
         mDerived += t2 - t1;
         mFrame += t3 - t2;
+        mMenuUpdate += t4 - t3;
     }
 
     std::size_t walls() const { return mWalls; }
@@ -135,10 +141,11 @@ public:
         state.counters["update_us"] = us(mUpdate);
         state.counters["derived_us"] = us(mDerived);
         state.counters["frame_us"] = us(mFrame);
+        state.counters["menu_us"] = us(mMenuUpdate);
     }
     void resetParts() {
         mSteps = 0;
-        mUpdate = mDerived = mFrame = Clock::duration::zero();
+        mUpdate = mDerived = mFrame = mMenuUpdate = Clock::duration::zero();
     }
 
 private:
@@ -178,6 +185,8 @@ private:
     Clock::duration mUpdate{};
     Clock::duration mDerived{};
     Clock::duration mFrame{};
+    Clock::duration mMenuUpdate{};
+    core::ContextualMenuInterface mMenu;
 };
 
 void BM_EditingStep(benchmark::State& state) {

@@ -28,6 +28,8 @@ velmora_tests(Core/Scene core TARGET velmora_core_scene_tests HEADERS ${CORE_TES
   LIBS velmora_core velmora_core_testkit)
 velmora_tests(Core/Tools core TARGET velmora_core_tools_tests HEADERS ${CORE_TESTKIT_HEADERS}
   LIBS velmora_core velmora_core_testkit)
+velmora_tests(Core/Application core TARGET velmora_core_application_tests HEADERS ${CORE_TESTKIT_HEADERS}
+  LIBS velmora_core velmora_core_testkit)
 velmora_fuzzers(Core LIBS velmora_core)
 # The package tests read the archives they make through libzip themselves.
 velmora_tests(Core/Projects core TARGET velmora_core_projects_tests HEADERS ${CORE_TESTKIT_HEADERS}
@@ -36,7 +38,7 @@ velmora_fuzzers(Core/Projects LIBS velmora_core)
 # The day-time tests read the sky pictures, colour strips and shaders the build generates,
 # and the entity frame the shaders.
 foreach(target velmora_core_tests velmora_core_entities_tests velmora_core_scene_tests
-    velmora_core_tools_tests velmora_core_projects_tests)
+    velmora_core_tools_tests velmora_core_projects_tests velmora_core_application_tests)
   if(TARGET ${target})
     add_dependencies(${target} velmora_shipped_data)
   endif()

@@ -176,6 +176,12 @@ void UndoStack::goTo(int target) {
     notifyUndoRedoChanged();
 }
 
+void UndoStack::discardNewest() {
+    if (children_.empty()) return;
+    deleteChildrenFrom(children_.size() - 1);
+    index_ = std::min(index_, static_cast<int>(children_.size()) - 1);
+}
+
 void UndoStack::undo() {
     if (index_ >= 0) goTo(index_ - 1);
 }

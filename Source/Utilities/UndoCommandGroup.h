@@ -104,6 +104,9 @@ public:
     void redo() override;
     // Replays entries one at a time until `target` is the last done entry.
     void goTo(int target);
+    // Deletes the newest entry without undoing it (its maker has undone it already);
+    // the index stays on the same done entry, or on the new last one. No notification.
+    void discardNewest();
 
     bool canUndo() const { return index_ >= 0; }
     bool canRedo() const { return index_ < static_cast<int>(children_.size()) - 1; }

@@ -62,6 +62,9 @@ public:
     // True while something is selected and the contextual menu's wall-dimension editing
     // mode is on. Read with dependency recording.
     virtual bool isWallDimensionChanging() { return false; }
+    // The contextual menu's scaling mode switched for the selected objects; false when
+    // nothing changed (nothing selected, or the mode already so).
+    virtual bool activateScaling(bool /*on*/) { return false; }
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "Architecture/Services/ApplicationHost.h"
+#include "Core/Application/EEditionModeState.h"
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
@@ -41,12 +41,9 @@ class UndoCommandGroup;
 
 namespace core {
 
+class ApplicationListener;
 class Entity;
 class WallCotationEntity;
-
-// The application's edition mode: which view is settled or being switched to (0 the plan
-// view, 1 the 3D view, ...); the same states the model knows.
-using EEditionModeState = arch::EditionMode;
 
 // Whether a thumbnail is being captured, and of which view. Entities hide their grips and
 // selection marks and use fixed colours while it is not eCapturingNone.
@@ -194,6 +191,10 @@ public:
     virtual void objectRotated() {}
     virtual void objectScaled() {}
     virtual void roofScaled() {}
+    // The application's listener list: adding appends; removing clears the first equal
+    // entry, which the application drops after its next broadcast.
+    virtual void addListener(ApplicationListener* /*listener*/) {}
+    virtual void removeListener(ApplicationListener* /*listener*/) {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "Architecture/Objects/ConstraintSurface.h"
+#include "Core/Application/ApplicationListener.h"
 #include "Core/Catalogue/CatalogueRecentItems.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/EntityScene.h"
-#include "Core/Scene/ApplicationListener.h"
 #include "Math/MultiPolygon.h"
 #include "Math/Ray.h"
 #include "Utilities/BasicVectorProperty.h"

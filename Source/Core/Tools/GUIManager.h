@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "Core/Scene/ApplicationListener.h"
+#include "Core/Application/ApplicationListener.h"
 
 namespace engine3D {
 class GUILayer;

@@ -8,6 +8,7 @@
 #include "Core/Scene/RoomTracer.h"
 #include "Core/Scene/WallTracer.h"
 #include "Core/Scene/WireTracer.h"
+#include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/InactiveTool.h"
 #include "Core/Tools/PipetteTool.h"
 #include "Core/Tools/SelectionModel.h"
@@ -149,7 +150,23 @@ void ToolManager::clearSelection() {
 }
 
 float ToolManager::wallTopAltitude() {
-    return std::numeric_limits<float>::quiet_NaN();
+    ContextualMenuInterface* menu = ContextualMenuInterface::getInstance();
+    return menu != nullptr ? menu->wallTopAltitude.get() : std::numeric_limits<float>::quiet_NaN();
+}
+
+float ToolManager::wallTopSnappedAltitude() {
+    ContextualMenuInterface* menu = ContextualMenuInterface::getInstance();
+    return menu != nullptr ? menu->wallTopSnappedAltitude.get() : 0.0f;
+}
+
+bool ToolManager::isWallDimensionChanging() {
+    ContextualMenuInterface* menu = ContextualMenuInterface::getInstance();
+    return menu != nullptr && menu->isWallDimensionChanging();
+}
+
+bool ToolManager::activateScaling(bool on) {
+    ContextualMenuInterface* menu = ContextualMenuInterface::getInstance();
+    return menu != nullptr && menu->activateScaling(on);
 }
 
 std::vector<ElementEntity*> ToolManager::getElementEntitySelections() {

@@ -18,8 +18,8 @@
 // element entities of the storey node it follows and hands each to tools 0 to 7 in order.
 //
 // It answers the entities' questions to the tools (EntityTools) through the selection tool
-// and its selection model; the contextual menu's altitudes read as none until the menu
-// comes (0 snapped, NaN edited).
+// and its selection model, and the contextual menu's questions through the menu; while
+// there is no menu its altitudes read as none (0 snapped, NaN edited) and its modes as off.
 //
 // One per process (instance()), made by the application at start-up; registered as the
 // entities' tools while it lives. Main thread only.
@@ -74,7 +74,7 @@ public:
 
     // ---- EntityTools ----
     bool isSelected(ElementEntity* entity) override;
-    float wallTopSnappedAltitude() override { return 0.0f; }
+    float wallTopSnappedAltitude() override;
     void elementRemoved(arch::Element* element) override;
     void nodeListSplit(arch::NodeList* nodeList, arch::Node* splitNode, arch::Node* newNode) override;
     std::vector<arch::NodeList*> getSelectedNodeLists() override;
@@ -83,6 +83,8 @@ public:
     void clearSelection() override;
     float wallTopAltitude() override;
     std::vector<ElementEntity*> getElementEntitySelections() override;
+    bool isWallDimensionChanging() override;
+    bool activateScaling(bool on) override;
 
     StateMachine<ToolManager> toolMachine{kToolCount};
     StateMachine<ToolManager> browserMachine{kBrowserCount};

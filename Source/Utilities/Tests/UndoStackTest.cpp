@@ -140,6 +140,33 @@ TEST(UndoStack, ClearDeletesWithoutUndoing) {
     EXPECT_FALSE(stack.canRedo());
 }
 
+TEST(UndoStack, DiscardNewestDeletesWithoutUndoingAndKeepsTheIndexInRange) {
+    struct Case {
+        const char* name;
+        int undone;
+        int index;
+    };
+    // Three entries, `undone` of them undone first; then the newest is discarded.
+    for (const Case c : {Case{"all done", 0, 1}, Case{"newest undone", 1, 1}, Case{"two undone", 2, 0}}) {
+        SCOPED_TRACE(c.name);
+        Journal journal;
+        UndoStack stack;
+        CountingListener listener;
+        for (int i = 0; i < 3; ++i) stack.push(std::make_unique<Recorded>(journal, i));
+        for (int i = 0; i < c.undone; ++i) stack.undo();
+        journal.take();
+        stack.setListener(&listener);
+        stack.discardNewest();
+        EXPECT_EQ(journal.take(), (Events{"d2"}));
+        EXPECT_EQ(stack.children().size(), 2u);
+        EXPECT_EQ(stack.index(), c.index);
+        EXPECT_EQ(listener.calls, 0);
+    }
+    UndoStack empty;
+    empty.discardNewest();
+    EXPECT_EQ(empty.index(), -1);
+}
+
 TEST(UndoStack, RollbackTakesBackWhatIsDoneAndLeavesNothingToUndo) {
     Journal journal;
     UndoStack stack;

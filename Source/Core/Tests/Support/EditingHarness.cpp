@@ -17,6 +17,7 @@
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
@@ -132,6 +133,8 @@ void EditingHarness::setMode(arch::EditionMode mode) {
 
 void EditingHarness::frame(float elapsed) {
     mScene->updateApplicationEditionModeState(host->mode.mutableValue(), elapsed, 0.0f);
+    // The application's frame ends with the contextual menu's update.
+    if (core::ContextualMenuInterface* menu = core::ContextualMenuInterface::getInstance()) menu->update();
 }
 
 math::Vector2<float> EditingHarness::toScreen(const math::Vector3<float>& world) {

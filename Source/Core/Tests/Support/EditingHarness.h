@@ -71,7 +71,8 @@ protected:
     // A perspective camera (60° vertical view, near 0.1, far 150) at `eye` looking at
     // `target`, +z up.
     void lookAt(const math::Vector3<float>& eye, const math::Vector3<float>& target);
-    // The application's edition mode, then one frame of the scene manager in it.
+    // The application's edition mode, then one frame of the scene manager in it (and of the
+    // contextual menu, when there is one).
     void setMode(arch::EditionMode mode);
     void frame(float elapsed = 0.016f);
 

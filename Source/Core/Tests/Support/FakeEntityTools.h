@@ -116,6 +116,13 @@ public:
     bool isWallDimensionChanging() override { return wallDimensionChanging.get(); }
     utilities::BasicProperty<bool, FakeEntityTools, &FakeEntityTools::emptySlot> wallDimensionChanging{this,
                                                                                                        false};
+    // Every scaling switch asked for, in order; answers `activateScalingAnswer`.
+    bool activateScaling(bool on) override {
+        scalingRequests.push_back(on);
+        return activateScalingAnswer;
+    }
+    std::vector<bool> scalingRequests;
+    bool activateScalingAnswer = false;
 };
 
 } // namespace velmora_test

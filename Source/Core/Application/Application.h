@@ -1,0 +1,316 @@
+#pragma once
+// The one object at the top of the core. It keeps the application-wide state (edition
+// mode, visitor mode, the current storey index, the storey count and the indoor area, the
+// open command group, the device state), holds the list of application listeners through
+// which the core reports to the user interface, runs the per-frame update, owns the undo
+// history and the command groups through which the model is edited, and decides when the
+// current project is saved.
+//
+// It answers the layers below it: the entities and tools (EditorHost), the projects
+// (ProjectHost), the model (modelHost()) and the engine (engineHost()); start-up registers
+// those faces. The managers it drives (scene, tools, contextual menu, projects) are reached
+// through their process-wide instances.
+//
+// Saving: closing a top-level command group, undo and redo mark the current project to be
+// saved (never a tutorial project, and only while a site is open); the next update writes
+// it. A write that fails keeps the mark and is tried again by the update no sooner than one
+// second later.
+//
+// One per process: the constructor makes it getInstance() (and creates the logger, named
+// "Tervane", and the undo history), the destructor clears it. Main thread only.
+//
+// The .cpp is split by topic: Application.cpp (construction, accessors, listeners),
+// ApplicationCommandGroups.cpp (command groups, undo), ApplicationFrame.cpp (the update
+// and its bindings), ApplicationSaving.cpp (the saving rule), ApplicationHosts.cpp (the
+// faces given to the layers below).
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Architecture/ArchitectureListener.h"
+#include "Architecture/Id.h"
+#include "Core/Application/ApplicationListener.h"
+#include "Core/Application/EEditionModeState.h"
+#include "Core/Projects/ProjectHost.h"
+#include "Core/Scene/EditorHost.h"
+#include "Engine3D/Scene/ApplicationHost.h"
+#include "Platform/Clock.h"
+#include "Utilities/BasicProperty.h"
+#include "Utilities/IProperty.h"
+#include "Utilities/Property.h"
+#include "Utilities/UndoCommandGroup.h"
+
+namespace arch {
+class Architecture;
+}
+
+namespace platform {
+class Logger;
+}
+
+namespace core {
+
+class ArchitectureSite;
+class ContextualMenuInterface;
+class DayTimeManager;
+class ObjectCotationEntity;
+class Project;
+class ProjectManager;
+
+class Application : public arch::ArchitectureListener,
+                    public EditorHost,
+                    public ProjectHost,
+                    public utilities::UndoStackListener,
+                    public utilities::PropertyOwner {
+public:
+    // A failed save is tried again by the update no sooner than this after the failure.
+    static constexpr std::chrono::seconds kSaveRetryDelay{1};
+    // Storeys whose altitude lies this close to the current altitude count as current.
+    static constexpr float kStoreyAltitudeTolerance = 0.001f;
+
+    // Needs the platform facade (for the start-up log lines). Becomes getInstance().
+    Application();
+    // Deletes the undo history and the logger; getInstance() is null afterwards.
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance() { return sInstance; }
+
+    // ---- Listeners (Application.cpp) ----
+    // Appends (never inserts); removing sets the first equal entry to null, and every
+    // broadcast erases the null entries once its walk is over.
+    void addListener(ApplicationListener* listener) override;
+    void removeListener(ApplicationListener* listener) override;
+    const std::vector<ApplicationListener*>& listeners() const { return mListeners; }
+
+    // ---- Accessors ----
+    ProjectManager* getProjectManager() const;
+    ContextualMenuInterface* getContextualMenuInterface() const;
+    DayTimeManager* getDayTimeManager() const;
+    // The building of the scene manager's current site; null when none.
+    arch::Architecture* getCurrentArchitecture() const;
+    bool isInitialized() const { return mInitialized; }
+    // The bridge calls it after every drawn frame.
+    void onFrameSwapped() { ++frameCount; }
+    bool isMultisamplingAvailable() const { return true; }
+    utilities::UndoStack& undoStack() { return *mUndoStack; }
+
+    // ---- Frame (ApplicationFrame.cpp) ----
+    // The current storey index, storey count and indoor area brought up to date; the
+    // pending save; each listener's update; the scene manager's update; the contextual
+    // menu's update. A call made while an update runs returns at once.
+    void update(float frameTime);
+    bool isUpdating() const { return mUpdating; }
+
+    // ---- Command groups and undo (ApplicationCommandGroups.cpp) ----
+    utilities::UndoCommandGroup* beginCommandGroup(const std::string& label, bool nested) override;
+    void endCommandGroup() override;
+    void cancelCommandGroup() override;
+    void rollbackCommandGroup() override;
+    void clearCommandGroup() override;
+    bool hasCommandGroup() override;
+    // Neither changes anything while a command group is open.
+    void undo() override;
+    void redo() override;
+    // False while a command group is open.
+    bool isUndoable() override;
+    bool isRedoable() override;
+    // Slot 8, then slot 9 (each its own walk).
+    void notifyUndoRedoChanged() override;
+    // Removes and deletes the newest command of the history without undoing it (its
+    // maker has undone it already), then notifies as notifyUndoRedoChanged.
+    void discardLastCommand();
+    // Sets toBeSaved when the current project may be saved and a site is open.
+    void markToBeSaved();
+    void requestRepaint() override;
+
+    // ---- Saving (ApplicationSaving.cpp) ----
+    // A project may be saved unless there is none or it is a tutorial project.
+    bool canSaveProject(const Project* project) override;
+    bool canSaveCurrentProject();
+    // saveProject(false) when the current project may be saved. The flag has no effect.
+    void saveCurrentProject(bool flag);
+    // Nothing while a project loads, nor (unless skipRule) for a project that may not be
+    // saved; otherwise the current project's package is written, and toBeSaved cleared
+    // when the write succeeded.
+    void saveProject(bool skipRule, bool flag);
+    // The time source of the save retry; the steady clock by default. Not owned.
+    void setClock(const platform::Clock* clock) { mClock = clock; }
+
+    // ---- EditorHost ----
+    engine3D::ArchitectureScene* getArchitectureScene() override { return architectureScene; }
+    void setArchitectureScene(engine3D::ArchitectureScene* scene) override { architectureScene = scene; }
+    EEditionModeState editionMode() override { return editionModeState.get(); }
+    ECapturingMode capturingMode() override { return eCapturingNone; }
+    bool isExporting() override { return exportMode.get(); }
+    bool isInVisitorMode() override { return isInVisitorModeProperty.get(); }
+    engine3D::RenderTarget* getRenderTarget() override { return nullptr; }
+    std::string getProductName() override { return kProductName; }
+    std::int64_t getFrameCount() override { return static_cast<std::int64_t>(frameCount); }
+
+    // ---- ProjectHost (ApplicationHosts.cpp) ----
+    void setTrophyValue(const std::string& id, std::int32_t value) override;
+    void resetBrowser() override;
+    bool loadProject(Project& project) override;
+    void closeProject() override;
+    bool createEmptyProjectTemplate() override;
+    void setProjectIndexToLoadAtStart(int index) override;
+    void saveSettings() override;
+    bool isFirstLaunch() override { return !settingsFileRead; }
+    std::string productName() override { return kProductName; }
+
+    // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
+    arch::ApplicationHost& modelHost() { return mModelHost; }
+    engine3D::ApplicationHost& engineHost() { return mEngineHost; }
+
+    static constexpr const char* kProductName = "Velmora 3D";
+
+    // ---- State ----
+    // The result of reading the settings file at start-up.
+    bool settingsFileRead = false;
+    // Set while a project loads; no save writes anything meanwhile.
+    bool isLoadingProject = false;
+    // A finished top-level command group (or undo, redo) marked the project for saving.
+    bool toBeSaved = false;
+    // The last device state (0 suspended, 1 hidden, 2 inactive, 3 active); -1 at start.
+    int applicationDeviceState = -1;
+    bool appTrackingTransparencyResponded = false;
+    std::uint64_t frameCount = 0;
+    // The 3D camera's heading, in degrees.
+    float compassCameraOrientation = 0.0f;
+    // The pipette's overlay colour (0 to 255 each); -1 for none.
+    float overlayColor[3] = {-1.0f, -1.0f, -1.0f};
+    // The guided tutorial's step in progress (eNone).
+    int tutorialStep = 0;
+    // The outcome of the last wall dimension edit (no move).
+    int wallCotationEditionValidity = 8;
+    // The object dimension being edited, its editor's visibility, screen position, value
+    // and largest value.
+    ObjectCotationEntity* editedObjectCotation = nullptr;
+    bool objectCotationEditionVisible = false;
+    float objectCotationEditionPosition[2] = {0.0f, 0.0f};
+    float objectCotationEditionValue = 0.0f;
+    float objectCotationEditionMaximum = 0.0f;
+    // The wall dimension being edited: the node lists at its ends, its original length,
+    // its direction and its screen offset.
+    std::vector<arch::Id> editedCotationFirstNodeLists;
+    std::vector<arch::Id> editedCotationSecondNodeLists;
+    float mEditedCotationOriginalDimension = 0.0f;
+    float editedCotationDirection[2] = {0.0f, 0.0f};
+    float editedCotationScreenOffset[2] = {0.0f, 0.0f};
+    // Set by the scene manager when it creates its scene.
+    engine3D::ArchitectureScene* architectureScene = nullptr;
+    // The last tracer message (localised) and the message indicator.
+    std::string tracerMessage;
+    bool messageState = false;
+
+private:
+    class ModelHost : public arch::ApplicationHost {
+    public:
+        explicit ModelHost(Application& application) : mApplication(application) {}
+        void beginCommandGroup(const std::string& text, bool nested) override {
+            mApplication.beginCommandGroup(text, nested);
+        }
+        void endCommandGroup() override { mApplication.endCommandGroup(); }
+        void cancelCommandGroup() override { mApplication.cancelCommandGroup(); }
+        void clearCommandGroup() override { mApplication.clearCommandGroup(); }
+        arch::EditionMode editionMode() override { return mApplication.editionMode(); }
+
+    private:
+        Application& mApplication;
+    };
+
+    class EngineHost : public engine3D::ApplicationHost {
+    public:
+        explicit EngineHost(Application& application) : mApplication(application) {}
+        bool isUpdating() const override { return mApplication.mUpdating; }
+        std::int32_t getEditionModeState() const override {
+            return static_cast<std::int32_t>(mApplication.editionModeState.mutableValue());
+        }
+        engine3D::SceneNode* getCameraRigNode() const override;
+        void notifyDayTimeSimulationFactorChanged(float seconds) override;
+
+    private:
+        Application& mApplication;
+    };
+
+    static inline Application* sInstance = nullptr;
+
+    // Calls `notify` on every non-null listener in list order; the outermost walk then
+    // erases the null entries (a nested walk leaves them, so no walk loses its place).
+    template <typename F> void broadcast(F&& notify) {
+        ++mBroadcastDepth;
+        for (std::size_t i = 0; i < mListeners.size(); ++i)
+            if (ApplicationListener* listener = mListeners[i]) notify(*listener);
+        endBroadcast();
+    }
+    void endBroadcast();
+
+    // The open group leaves: its parent group becomes the open one, or none for a
+    // top-level group. Returns the group that was open.
+    utilities::UndoCommandGroup* leaveOpenGroup();
+    // The current building's command group follows currentCommandGroup.
+    void followOpenGroup();
+    ArchitectureSite* currentSite() const;
+    bool saveRetryDue() const;
+
+    // Bindings and change members of the properties below.
+    int currentStoreyIndexBinding();
+    int storeyCountBinding();
+    float indoorAreaSizeBinding();
+    void onCurrentStoreyIndexChanged();
+    void onStoreyCountBindingChanged();
+    void onIndoorAreaSizeChanged();
+    void onEditionModeStateChanged();
+    void onIsInVisitorModeChanged();
+
+    std::unique_ptr<platform::Logger> mLogger;
+    std::unique_ptr<utilities::UndoStack> mUndoStack;
+    std::vector<ApplicationListener*> mListeners;
+    int mBroadcastDepth = 0;
+    bool mUpdating = false;
+    bool mInitialized = false;
+    const platform::Clock* mClock = &platform::Clock::steady();
+    // When the last write of the package failed; none after a success.
+    std::optional<platform::Clock::TimePoint> mSaveFailedAt;
+    ModelHost mModelHost{*this};
+    EngineHost mEngineHost{*this};
+
+public:
+    // ---- Properties ----
+    utilities::BasicProperty<EEditionModeState, Application, &Application::onEditionModeStateChanged>
+        editionModeState{this, arch::eEditionModePlan};
+    // Visitor mode: the default tool is the idle tool instead of the selection tool.
+    utilities::BasicProperty<bool, Application, &Application::onIsInVisitorModeChanged>
+        isInVisitorModeProperty{this, false};
+    // The index of the current storey among the building's storeys, -1 when none.
+    utilities::Property<int, Application, &Application::currentStoreyIndexBinding,
+                        &Application::onCurrentStoreyIndexChanged>
+        currentStoreyIndex{this};
+    // The number of storeys, 0 without a building.
+    utilities::Property<int, Application, &Application::storeyCountBinding,
+                        &Application::onStoreyCountBindingChanged>
+        storeyCount{this};
+    // The current building's indoor area; kept while the selection tool holds a pressed
+    // entity (a drag in progress).
+    utilities::Property<float, Application, &Application::indoorAreaSizeBinding,
+                        &Application::onIndoorAreaSizeChanged>
+        indoorAreaSize{this};
+    // True only while a 3D-model export runs.
+    utilities::BasicProperty<bool, Application, &Application::emptySlot> exportMode{this, false};
+    // The open command group, null when none.
+    utilities::BasicProperty<utilities::UndoCommandGroup*, Application, &Application::emptySlot>
+        currentCommandGroup{this, nullptr};
+    // The control points at the two ends of the wall dimension being edited.
+    utilities::BasicProperty<std::vector<arch::Id>, Application, &Application::emptySlot>
+        editedWallCotationFirstIds{this, {}};
+    utilities::BasicProperty<std::vector<arch::Id>, Application, &Application::emptySlot>
+        editedWallCotationSecondIds{this, {}};
+};
+
+} // namespace core

@@ -1,0 +1,184 @@
+// The contextual menu's per-frame update with nothing changed, on the generated house of
+// 11 × 11 control points (100 rooms, 660 wall pieces) with each room's door, window and
+// sofa and seven more sofas (1,000 objects), loaded as the scene manager's site with the
+// tool manager following it. Headless GL on Mesa.
+//
+// - BM_IdleUpdate/0: one object selected.
+// - BM_IdleUpdate/1: 50 wall pieces selected.
+//
+// Reports the time of one update in nanoseconds, `allocs` (operator new calls per update;
+// the goal is 0), `evaluations` (bindings run per update; 0 when nothing changed) and
+// `selected` (the selected entities).
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "Architecture/Architecture.h"
+#include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
+#include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tools/ContextualMenuInterface.h"
+#include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/ToolManager.h"
+#include "Core/core.pb.h"
+#include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "ShippedModelsEngine.h"
+
+namespace {
+
+constexpr int kTargetSize = 256;
+// 100 rooms, 660 wall pieces.
+constexpr int kGrid = 11;
+constexpr int kExtraSofasPerRoom = 7;
+constexpr std::size_t kSelectedWalls = 50;
+
+bench::ShippedModelsEngine& engine() {
+    return bench::ShippedModelsEngine::get();
+}
+
+class MenuHouse {
+public:
+    MenuHouse() : mHouse(kGrid) {
+        {
+            core::StoreyNode furnisher(mHouse.storey, nullptr);
+            mHouse.furnish(furnisher);
+            for (arch::Room* room : mHouse.rooms) {
+                const math::AABB3<float> box = room->aabb();
+                for (int i = 0; i < kExtraSofasPerRoom; ++i) {
+                    arch::ObjectSnapshot snapshot;
+                    snapshot.typeName = velmora_test::GeneratedHouse::kSofa;
+                    snapshot.constraintType = 0;
+                    snapshot.modelBox = math::AABB3<float>({-0.3f, -0.15f, 0.0f}, {0.3f, 0.15f, 0.7f});
+                    snapshot.transform.position = {box.min.x + 0.5f + 0.7f * static_cast<float>(i % 3),
+                                                   box.min.y + 0.5f + 0.8f * static_cast<float>(i / 3), 0.0f};
+                    mHouse.storey->createObjectWithoutCommand(snapshot);
+                }
+            }
+        }
+        proto::core::ArchitectureSite message;
+        mHouse.architecture.save(message.mutable_architecture());
+
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
+        math::Transform3<float> placement;
+        placement.position = {15.0f, 15.0f, 50.0f};
+        mCameraNode.transform.set(placement);
+        mCameraNode.attachMovableObject(&mCamera);
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
+            made->cameraNode = &mCameraNode;
+            return made;
+        });
+        mTarget.resize(kTargetSize, kTargetSize);
+        mHost.renderTarget = &mTarget;
+        mScene = std::make_unique<core::SceneManager>();
+        mSite = mScene->architectureSiteManager()->createSite();
+        mHost.setArchitecture(mSite->architecture());
+        mSite->load(message, arch::Architecture::kCurrentProtoVersion);
+        mTools = std::make_unique<core::ToolManager>();
+        mSite->addListener(mTools.get());
+        mTools->setCurrentStoreyNode(mSite->currentStoreyNode());
+        mMenu = std::make_unique<core::ContextualMenuInterface>();
+        frame();
+        storey = mSite->architecture()->currentStorey();
+        objects = storey->objects().size();
+        walls = storey->walls().size();
+    }
+    ~MenuHouse() {
+        mMenu.reset();
+        mSite->removeListener(mTools.get());
+        mTools.reset();
+        mHost.setArchitecture(nullptr);
+        mScene.reset();
+        core::EditorCameraFactory::set({});
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    MenuHouse(const MenuHouse&) = delete;
+    MenuHouse& operator=(const MenuHouse&) = delete;
+
+    void select(const std::vector<arch::Element*>& elements) {
+        core::SelectionModel* model = mTools->selectionTool()->selectionModel();
+        model->clearSelection();
+        for (arch::Element* element : elements)
+            if (core::ElementEntity* entity = mSite->elementEntityOf(element)) model->select(entity, false);
+        mMenu->onSelectionsChanged();
+        // The frames after a selection change settle what it moved.
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    void frame() {
+        mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+        mMenu->update();
+    }
+
+    core::ContextualMenuInterface& menu() { return *mMenu; }
+
+    arch::Storey* storey = nullptr;
+    std::size_t objects = 0;
+    std::size_t walls = 0;
+
+private:
+    velmora_test::GeneratedHouse mHouse;
+    velmora_test::FakeEditorHost mHost;
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+    engine3D::RenderTarget mTarget;
+    std::unique_ptr<core::SceneManager> mScene;
+    core::ArchitectureSite* mSite = nullptr;
+    std::unique_ptr<core::ToolManager> mTools;
+    std::unique_ptr<core::ContextualMenuInterface> mMenu;
+};
+
+void BM_IdleUpdate(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    MenuHouse house;
+    std::vector<arch::Element*> chosen;
+    if (state.range(0) == 0) {
+        chosen.push_back(house.storey->objects()[house.objects / 2]);
+    } else {
+        for (arch::Wall* wall : house.storey->walls()) {
+            if (wall->isSlab()) continue;
+            chosen.push_back(wall);
+            if (chosen.size() == kSelectedWalls) break;
+        }
+    }
+    house.select(chosen);
+    core::ContextualMenuInterface& menu = house.menu();
+
+    const std::size_t allocationsBefore = bench::allocationCount();
+    const std::uint64_t evaluationsBefore = menu.bindingEvaluations();
+    for (auto _ : state) menu.update();
+    const double updates = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(bench::allocationCount() - allocationsBefore) / updates;
+    state.counters["evaluations"] =
+        static_cast<double>(menu.bindingEvaluations() - evaluationsBefore) / updates;
+    state.counters["selected"] = static_cast<double>(menu.selectedElementsCount());
+    state.counters["objects"] = static_cast<double>(house.objects);
+    state.counters["walls"] = static_cast<double>(house.walls);
+}
+
+} // namespace
+
+BENCHMARK(BM_IdleUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+BENCHMARK_MAIN();
