@@ -30,7 +30,6 @@ constexpr std::array<const char*, Grid::kLevelCount> kLevelNames{"0", "1", "2", 
 // The outline is a guide laid over the 3D view.
 constexpr float kContourAlpha = 0.3f;
 // The perspective camera walking through the house.
-constexpr std::int32_t kVisitCamera = 2;
 // Altitudes closer than this are one level.
 constexpr float kAltitudeTolerance = 0.001f;
 
@@ -89,10 +88,7 @@ std::uint32_t Grid::visibleDirtyBindingFunction() {
 
     bool outline = mode == arch::eEditionMode3D && capturing == eCapturingNone;
     if (outline && host != nullptr) outline = !host->isInVisitorMode();
-    if (outline) {
-        EditorCamera* camera = EditorCamera::getInstance();
-        outline = camera == nullptr || camera->getPerspectiveCameraState() != kVisitCamera;
-    }
+    if (outline) outline = EditorCamera::currentPerspectiveState() != ePerspectiveVisit;
     if (outline) {
         // Not on the ground level, whose floor needs no guide.
         EntityScene* scene = EntityScene::getInstance();

@@ -24,7 +24,6 @@ constexpr std::uint16_t kBackgroundLayerMask = 4;
 // The plan lies at z = 0; its lines below everything on it.
 constexpr float kLinesZ = -10.0f;
 // The plan camera's state.
-constexpr std::int32_t kPlanCamera = 0;
 // The region the lines cover while another camera is in use, centred on the origin.
 constexpr float kFixedRegionSide = 100.0f;
 // The longer view sides (metres) above which the coarser zoom levels are used.
@@ -96,7 +95,7 @@ void Grid::rebuildLines() {
 
     math::Vector2<float> centre{0.0f, 0.0f};
     math::Vector2<float> size{kFixedRegionSide, kFixedRegionSide};
-    if (camera->getCameraState() == kPlanCamera) {
+    if (camera->getCameraState() == eCameraPlan) {
         size = camera->getOrthoFrustumSize();
         const math::Vector3<float> at = camera->getCameraTransform().position;
         centre = {at.x, at.y};

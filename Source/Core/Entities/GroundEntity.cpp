@@ -26,7 +26,6 @@ constexpr std::uint32_t kPlanDrawOrder = 3;
 constexpr std::uint16_t kElementsLayerMask = 32;
 constexpr std::uint32_t kElementsDrawOrder = 0;
 // The perspective camera walking through the house.
-constexpr std::int32_t kVisitCamera = 2;
 // Texture wrap mode of Material::setDiffuseTexture.
 constexpr std::int32_t kWrapRepeat = 1;
 const math::Vector4<float> kLimitColor{1.0f, 0.0f, 0.0f, 0.5f};
@@ -115,8 +114,7 @@ std::uint32_t GroundEntity::subEntitiesVisibleDirtyBindingFunction() {
     bool limitShown = false;
     if (!visitor && capturing == eCapturingNone) {
         if (t == arch::eEditionMode3D) {
-            EditorCamera* camera = EditorCamera::getInstance();
-            limitShown = camera == nullptr || camera->getPerspectiveCameraState() != kVisitCamera;
+            limitShown = EditorCamera::currentPerspectiveState() != ePerspectiveVisit;
         } else {
             limitShown = t == arch::eEditionModePlan || t == arch::eEditionModeSwitchingTo3D ||
                          t == arch::eEditionModeSwitchingToPlan || t > arch::eEditionModeOther;

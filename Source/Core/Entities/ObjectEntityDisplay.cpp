@@ -41,8 +41,6 @@ using Color = SkinManager::Color;
 // Levels closer than this count as one.
 constexpr float kLevelTolerance = 0.001f;
 // The perspective camera's visit state and its automatic moves: every level shows.
-constexpr std::int32_t kCameraVisit = 2;
-constexpr std::int32_t kCameraAutomatic = 9;
 constexpr const char* kTopSlabTop = "topSlabTop";
 // The bay view's renderable: in the plan symbols' layer, drawn after the plan's fills.
 constexpr const char* kBayViewName = "BayView";
@@ -64,14 +62,9 @@ ECapturingMode capturingMode() {
     return host != nullptr ? host->capturingMode() : eCapturingNone;
 }
 
-std::int32_t perspectiveCameraState() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
-}
-
 bool showsEveryLevel() {
-    const std::int32_t state = perspectiveCameraState();
-    return state == kCameraVisit || state == kCameraAutomatic;
+    const std::int32_t state = EditorCamera::currentPerspectiveState();
+    return state == ePerspectiveVisit || state == ePerspectiveVisitWalkTo;
 }
 
 // The level class of a wall or room entity; an element without an entity counts as cut by

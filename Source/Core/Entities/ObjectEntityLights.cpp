@@ -24,8 +24,6 @@ namespace {
 
 constexpr const char* kTopSlabTop = "topSlabTop";
 constexpr const char* kLeftAnchorSide = "eNodeAnchorSideLeft";
-constexpr std::int32_t kCameraVisit = 2;
-constexpr std::int32_t kCameraAutomatic = 9;
 // A room's light casts softer shadows on its objects than the sun does.
 constexpr float kRoomShadowIntensity = 0.6666667f;
 constexpr float kRoomAmbientRatio = 0.3f;
@@ -64,9 +62,8 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
 
     if (light != nullptr) {
         addLightLink(light);
-        EditorCamera* camera = EditorCamera::getInstance();
-        const std::int32_t state = camera != nullptr ? camera->getPerspectiveCameraState() : 0;
-        if (state == kCameraVisit || state == kCameraAutomatic) addLight(light);
+        const std::int32_t state = EditorCamera::currentPerspectiveState();
+        if (state == ePerspectiveVisit || state == ePerspectiveVisitWalkTo) addLight(light);
         setShadowIntensityFactor(kRoomShadowIntensity);
         setAmbientRatio(kRoomAmbientRatio);
         for (SubEntity* part : mMaterialSubEntities) part->setSceneAmbient(false);

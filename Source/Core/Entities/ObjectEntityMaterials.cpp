@@ -55,11 +55,6 @@ bool namesPrintableParts(std::int32_t state) {
     return state == 3 || state == 11;
 }
 
-std::int32_t perspectiveCameraState() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
-}
-
 // The part's name as the map and the model's rules know it.
 std::string nameInMap(const SubEntity& part, bool printableNames) {
     return printableNames ? utilities::StringHelper::trim(part.name(), "_printable") : part.name();
@@ -139,7 +134,7 @@ std::optional<std::string> ObjectEntity::findMaterialKey(const MaterialMap& map,
 
 ObjectEntity::MaterialMap ObjectEntity::materialNamesBindingFunction() {
     // Read for the dependency: parts are named otherwise in the export states.
-    perspectiveCameraState();
+    EditorCamera::currentPerspectiveState();
     arch::Object* bound = object();
     return bound != nullptr ? bound->materials() : MaterialMap{};
 }
@@ -152,7 +147,7 @@ void ObjectEntity::onMaterialNamesChanged() {
     if (typeName == kTracedModel)
         for (const SubEntity* part : mMaterialSubEntities)
             VMR_LOG_INFO("subEntityName %s", part->name().c_str());
-    const bool printable = namesPrintableParts(perspectiveCameraState());
+    const bool printable = namesPrintableParts(EditorCamera::currentPerspectiveState());
 
     // Which key each part takes depends on the map's keys, the model and the naming only:
     // it is resolved again when one of them changed.

@@ -27,9 +27,7 @@ constexpr float kOutdoorShadowFactor = 1.0f;
 constexpr float kOutdoorSunAmbientRatio = 0.7f;
 
 // The camera states in which open floors are not marked outdoor.
-constexpr std::int32_t kCameraVisit = 2;
 constexpr std::int32_t kCameraWithoutSlabTops = 3;
-constexpr std::int32_t kCameraWholeHouse = 9;
 constexpr std::int32_t kCameraWithoutSlabTopsToo = 11;
 
 void litFromOutside(SubEntity* sub, bool outdoor) {
@@ -71,8 +69,7 @@ engine3D::Light* RoomEntity::assignedLightBinding() {
 
     EntityScene* scene = EntityScene::getInstance();
     engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr;
-    EditorCamera* camera = EditorCamera::getInstance();
-    const std::int32_t cameraState = camera != nullptr ? camera->getPerspectiveCameraState() : 0;
+    const std::int32_t cameraState = EditorCamera::currentPerspectiveState();
     const bool outdoor = cameraState != kCameraWithoutSlabTops && cameraState != kCameraWithoutSlabTopsToo;
     const auto addSun = [sun](SubEntity* sub) {
         if (sun != nullptr) sub->addLight(sun);
@@ -81,7 +78,7 @@ engine3D::Light* RoomEntity::assignedLightBinding() {
     if (ceilingShown) {
         litByTheRoom(floor, mLight, kIndoorAmbientRatio);
         if (editionModeState.get() != arch::eEditionModePlan &&
-            (cameraState == kCameraVisit || cameraState == kCameraWholeHouse))
+            (cameraState == ePerspectiveVisit || cameraState == ePerspectiveVisitWalkTo))
             floor->addLight(mLight);
         litByTheRoom(ceiling, mLight, kCeilingAmbientRatio);
         addSun(ceiling);

@@ -31,13 +31,6 @@ constexpr float kLevelTolerance = 0.001f;
 
 // The perspective camera's visit state, and the state in which the whole house is shown
 // from outside; in both a room shows whatever level it is on.
-constexpr std::int32_t kCameraVisit = 2;
-constexpr std::int32_t kCameraWholeHouse = 9;
-
-std::int32_t perspectiveCameraState() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
-}
 
 bool isExporting() {
     EditorHost* host = EditorHost::getInstance();
@@ -107,8 +100,8 @@ bool RoomEntity::visibilityBinding() {
         // The plan shows the level and the one just below it.
         visible = level == eAltitudeCuts || level == eAltitudeAtTop;
     } else {
-        const std::int32_t camera = perspectiveCameraState();
-        visible = camera == kCameraVisit || camera == kCameraWholeHouse || level != eAltitudeBelow;
+        const std::int32_t camera = EditorCamera::currentPerspectiveState();
+        visible = camera == ePerspectiveVisit || camera == ePerspectiveVisitWalkTo || level != eAltitudeBelow;
     }
     // An export leaves out the rooms whose ceiling is hidden.
     if (isExporting()) {

@@ -24,12 +24,10 @@ namespace core {
 
 namespace {
 
-// The perspective camera's states that change what a room shows: the visit and the whole
-// house show every level; two states leave the slab tops out (and light the floors of open
-// rooms as indoors); one leaves the floors out.
-constexpr std::int32_t kCameraVisit = 2;
+// Besides the visit (and the walk into it), which show every level, the perspective states
+// of earlier versions that change what a room shows: two leave the slab tops out (and light
+// the floors of open rooms as indoors); one leaves the floors out.
 constexpr std::int32_t kCameraWithoutSlabTops = 3;
-constexpr std::int32_t kCameraWholeHouse = 9;
 constexpr std::int32_t kCameraWithoutFloors = 10;
 constexpr std::int32_t kCameraWithoutSlabTopsToo = 11;
 
@@ -41,11 +39,6 @@ constexpr const char* kDefaultFloor = "parquet_022";
 constexpr const char* kDefaultTerrainFloor = "ground_herbe_2";
 constexpr const char* kDefaultSlabFace = "enduit_004";
 constexpr const char* kDefaultCeilingAndOpenings = "blanc_001";
-
-std::int32_t cameraState() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
-}
 
 bool isExporting() {
     EditorHost* host = EditorHost::getInstance();
@@ -141,24 +134,24 @@ void RoomEntity::onBottomSlabOpeningsMaterialChanged() {
 bool RoomEntity::isCeilingVisibleBinding() {
     arch::Room* bound = room();
     if (bound == nullptr || !bound->isCeilingVisible() || isTerrain.get()) return false;
-    const std::int32_t camera = cameraState();
-    return visibilityByCurrentStoreyAltitude.get() != eAltitudeBelow || camera == kCameraVisit ||
-           camera == kCameraWholeHouse;
+    const std::int32_t camera = EditorCamera::currentPerspectiveState();
+    return visibilityByCurrentStoreyAltitude.get() != eAltitudeBelow || camera == ePerspectiveVisit ||
+           camera == ePerspectiveVisitWalkTo;
 }
 
 bool RoomEntity::isTopSlabTopVisibleBinding() {
     arch::Room* bound = room();
     if (bound == nullptr || !bound->isCeilingVisible() || isTerrain.get()) return false;
-    const std::int32_t camera = cameraState();
+    const std::int32_t camera = EditorCamera::currentPerspectiveState();
     if (camera == kCameraWithoutSlabTops || camera == kCameraWithoutSlabTopsToo) return false;
     const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
     if (level == eAltitudeAtTop || level == eAltitudeAbove) return true;
     return editionModeState.get() != arch::eEditionModePlan &&
-           (camera == kCameraVisit || camera == kCameraWholeHouse);
+           (camera == ePerspectiveVisit || camera == ePerspectiveVisitWalkTo);
 }
 
 bool RoomEntity::isFloor3DVisibleBinding() {
-    const std::int32_t camera = cameraState();
+    const std::int32_t camera = EditorCamera::currentPerspectiveState();
     const EEditionModeState mode = editionModeState.get();
     if (camera == kCameraWithoutFloors || mode == arch::eEditionModePlan || isSecond3DMode(mode))
         return false;
@@ -166,7 +159,7 @@ bool RoomEntity::isFloor3DVisibleBinding() {
         arch::Room* bound = room();
         if (bound == nullptr || !bound->isCeilingVisible()) return false;
     }
-    return visibilityByCurrentStoreyAltitude.get() != eAltitudeBelow || camera == kCameraVisit;
+    return visibilityByCurrentStoreyAltitude.get() != eAltitudeBelow || camera == ePerspectiveVisit;
 }
 
 void RoomEntity::onIsFloor3DVisibleChanged() {
@@ -231,8 +224,8 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     } else {
         const bool ceiling = isCeilingVisible.get();
         const bool slabTop = isTopSlabTopVisible.get();
-        const bool levelShows =
-            level == eAltitudeAtTop || level == eAltitudeAbove || cameraState() == kCameraVisit;
+        const bool levelShows = level == eAltitudeAtTop || level == eAltitudeAbove ||
+                                EditorCamera::currentPerspectiveState() == ePerspectiveVisit;
         setSubEntityVisible(subEntity(kTopSlabTop), exportShown && slabTop);
         setSubEntityVisible(subEntity(kTopSlabOpenings), exportShown && levelShows && (slabTop || ceiling));
         setSubEntityVisible(subEntity(kCeiling), exportShown && ceiling);

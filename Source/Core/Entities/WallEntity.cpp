@@ -76,8 +76,7 @@ ECapturingMode WallEntity::capturingMode() {
 }
 
 std::int32_t WallEntity::perspectiveCameraState() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getPerspectiveCameraState() : 1;
+    return EditorCamera::currentPerspectiveState(1);
 }
 
 bool WallEntity::isInVisitorMode() {

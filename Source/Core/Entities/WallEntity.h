@@ -211,9 +211,6 @@ public:
 private:
     // Levels closer than this count as one.
     static constexpr float kLevelTolerance = 0.001f;
-    // The perspective camera's visit state, and the one showing the whole house.
-    static constexpr std::int32_t kCameraVisit = 2;
-    static constexpr std::int32_t kCameraWholeHouse = 9;
 
     // Construction in its steps (WallEntity.cpp).
     void createParts();

@@ -76,11 +76,6 @@ EEditionModeState editionMode() {
     return host != nullptr ? host->editionMode() : arch::eEditionModePlan;
 }
 
-std::int32_t cameraState() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getPerspectiveCameraState() : 0;
-}
-
 engine3D::Scene* architectureScene() {
     EditorHost* host = EditorHost::getInstance();
     return host != nullptr ? host->getArchitectureScene() : nullptr;
@@ -91,7 +86,7 @@ engine3D::Scene* architectureScene() {
 std::string sideMaterialName(WallEntity& entity, arch::EWallSide side, const std::string& previous) {
     arch::Wall* bound = entity.wall();
     // Read so that the names are looked up again when the view changes.
-    cameraState();
+    EditorCamera::currentPerspectiveState();
     if (bound == nullptr || editionMode() == arch::eEditionModePlan) return previous;
     arch::NodeAnchorSide* anchorSide = bound->nodeAnchorSide(0, side);
     return anchorSide != nullptr ? anchorSide->material() : previous;
@@ -227,7 +222,7 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
         for (int index : kSunLitFaces) mFaces[static_cast<std::size_t>(index)]->addLight(sun);
 
     ArchitectureSite* site = architectureSite();
-    const std::int32_t camera = cameraState();
+    const std::int32_t camera = EditorCamera::currentPerspectiveState();
     const bool castsIndoors = roomLightsCastOnWalls(camera);
     bool closedRoomBeside = false;
     for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {

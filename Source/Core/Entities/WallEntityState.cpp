@@ -18,6 +18,7 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Scene/EditorCamera.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"
@@ -156,7 +157,7 @@ WallEntity::Visibility WallEntity::visibilityBinding() {
         // Pieces above the level stay out of the aerial view, not of the visit or of the
         // whole-house view, nor of a 3D capture.
         const std::int32_t camera = perspectiveCameraState();
-        if (camera != kCameraVisit && level == eAltitudeBelow && camera != kCameraWholeHouse &&
+        if (camera != ePerspectiveVisit && level == eAltitudeBelow && camera != ePerspectiveVisitWalkTo &&
             capturingMode() != eCapturing3D)
             return eHidden;
     } else {
@@ -215,7 +216,7 @@ std::uint32_t WallEntity::subEntititesVisibleDirtyBinding() {
     mStroke->setVisible(mFill->isVisible() && !capturing);
     mInvisibleStroke->setVisible(
         v == eInvisible && piece->isBottomWallChunk() && !visitor && !isSecondView(m) &&
-        !(m == arch::eEditionMode3D && perspectiveCameraState() == kCameraVisit) && c == eCapturingNone);
+        !(m == arch::eEditionMode3D && perspectiveCameraState() == ePerspectiveVisit) && c == eCapturingNone);
 
     const bool selected = isSelected();
     const bool lines = !plan && c == eCapturingNone;

@@ -33,6 +33,21 @@ class CameraManager;
 
 namespace core {
 
+// Which camera drives the view (`getCameraState`): the plan camera or a perspective one.
+enum ECameraState : std::int32_t { eCameraPlan = 0 };
+
+// The states of the perspective camera (`getPerspectiveCameraState`). The camera manager
+// enters no other value; some entities also test for values of earlier versions.
+enum EPerspectiveCameraState : std::int32_t {
+    ePerspectiveAerial = 1,
+    ePerspectiveVisit = 2,
+    ePerspectiveThumbnail = 4,
+    ePerspectiveVisitToAerial = 5,
+    ePerspectiveAerialToVisit = 6,
+    ePerspectiveAerialFlyTo = 8,
+    ePerspectiveVisitWalkTo = 9,
+};
+
 // Hears of every change of the camera's transform.
 class EditorCameraListener {
 public:
@@ -69,8 +84,7 @@ public:
     // follow; each read with dependency recording too.
     // Which camera drives the view: 0 the plan camera, another value a perspective one.
     virtual std::int32_t getCameraState() = 0;
-    // The state of the perspective camera: 1 aerial, 2 visit; transitions and exports use
-    // further values.
+    // The state of the perspective camera (EPerspectiveCameraState).
     virtual std::int32_t getPerspectiveCameraState() = 0;
     // The size of the plan camera's view in metres: (ortho size × aspect ratio, ortho size).
     virtual math::Vector2<float> getOrthoFrustumSize() = 0;
@@ -116,6 +130,11 @@ public:
     virtual bool isCameraGestureActive() { return false; }
 
     static EditorCamera* getInstance() { return sInstance; }
+    // The registered camera's perspective state, read with dependency recording; `none`
+    // while no camera is registered.
+    static std::int32_t currentPerspectiveState(std::int32_t none = 0) {
+        return sInstance != nullptr ? sInstance->getPerspectiveCameraState() : none;
+    }
     // Null unregisters.
     static void setInstance(EditorCamera* camera) { sInstance = camera; }
 

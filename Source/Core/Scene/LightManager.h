@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/ElementEntityInstanciationListener.h"
 #include "Engine3D/Scene/ShadowMapAssigner.h"
 
@@ -41,8 +42,8 @@ public:
     // Rooms and neighbours count as on the current level within this of its altitude.
     static constexpr float kLevelTolerance = 0.001f;
     // The perspective camera states that look from inside the building.
-    static constexpr int kVisitState = 2;
-    static constexpr int kVisitStateAlternate = 9;
+    static constexpr int kVisitState = ePerspectiveVisit;
+    static constexpr int kVisitStateAlternate = ePerspectiveVisitWalkTo;
 
     LightManager();
     ~LightManager() override;
