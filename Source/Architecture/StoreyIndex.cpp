@@ -158,8 +158,19 @@ void Storey::queryNodesInRing(const math::Ring2<float>& ring, std::vector<Node*>
     index_->queryNodesMeetingRing(ring, out);
 }
 
+float StoreyNodeAltitudeBound::highestBinding() {
+    float highest = 0.0f;
+    for (NodeList* list : storey_->nodeLists()) highest = std::max(highest, list->altitude());
+    return highest;
+}
+
 void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<Node*>& out, float altitude,
                                     float height) {
+    // No node stands above the span's bottom (the filter below): nothing to find, and the
+    // tree need not be read.
+    if (!index_->nodeAltitudeBound)
+        index_->nodeAltitudeBound = std::make_unique<StoreyNodeAltitudeBound>(this);
+    if (index_->nodeAltitudeBound->highest() <= altitude - kLengthTolerance) return;
     thread_local std::vector<Node*> candidates;
     candidates.clear();
     queryNodes(Index::boundsOf(ring), candidates);

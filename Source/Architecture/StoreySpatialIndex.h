@@ -17,6 +17,7 @@
 #include "Math/AABB3.h"
 #include "Math/Ring2.h"
 #include "Math/Vector2.h"
+#include "Utilities/Property.h"
 
 namespace arch {
 
@@ -24,6 +25,27 @@ class ControlPoint;
 class Node;
 class NodeList;
 class Object;
+class Storey;
+
+// The highest altitude a node of the storey stands at: that of its highest list, and 0
+// for nodes without one. A query for nodes standing at some height or above answers
+// nothing when no list reaches it, and its reader then follows this value instead of the
+// node tree, which every move of a wall anywhere changes. Made by the storey on first
+// use, with its index.
+class StoreyNodeAltitudeBound : public utilities::PropertyOwner {
+public:
+    explicit StoreyNodeAltitudeBound(Storey* storey) : storey_(storey) {}
+    // Read with dependency recording: the storey's list of lists and their altitudes.
+    float highest() { return highest_.get(); }
+
+private:
+    float highestBinding();
+
+    Storey* const storey_;
+    utilities::Property<float, StoreyNodeAltitudeBound, &StoreyNodeAltitudeBound::highestBinding,
+                        &StoreyNodeAltitudeBound::emptySlot>
+        highest_{this};
+};
 
 class StoreySpatialIndex {
 public:
@@ -71,6 +93,7 @@ public:
     std::set<NodeList*> pendingNodeLists;
     std::set<ControlPoint*> pendingControlPoints;
     std::set<Object*> pendingObjects;
+    std::unique_ptr<StoreyNodeAltitudeBound> nodeAltitudeBound;
 
 private:
     struct Trees;

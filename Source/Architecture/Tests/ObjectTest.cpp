@@ -92,6 +92,46 @@ TEST(Object, RoofOverAWallRaisesTheWallTopWithGable) {
     }
 }
 
+// The 2.5 m wall under the roof turned across it (top 4) gets a wall standing on it
+// after its top was read: its top is then its own again. The stacked wall comes as a
+// new list, or as a list on the ground lifted onto the wall later.
+TEST(Object, AWallStackedOnTheWallAfterItsTopWasReadTakesTheRoofsRaiseAway) {
+    const char* const ways[] = {"a new list on top", "a list lifted onto it"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        const bool lifted = way == ways[1];
+        Building building;
+        model_test::PlanBuilder plan(building.storey());
+        arch::NodeList* list = plan.list();
+        arch::Node* start = plan.node(list, {0, 0});
+        plan.node(list, {4, 0});
+        arch::ObjectSnapshot roof;
+        roof.typeName = "roof";
+        roof.constraintType = arch::eObjectConstraintTypeRoof;
+        roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
+        roof.transform.position = {1, 0, 0};
+        roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
+        platform::ScopedLogCapture capture; // the off-centre model is reported
+        building.storey().createObjectWithoutCommand(roof);
+        arch::NodeList* upper = lifted ? plan.list() : nullptr;
+        // Beside the wall on the ground: nothing stands on it yet.
+        arch::Node* upperStart = upper != nullptr ? plan.node(upper, {0, 6}) : nullptr;
+        arch::Node* upperEnd = upper != nullptr ? plan.node(upper, {4, 6}) : nullptr;
+        EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 4.0f, 1e-5f);
+
+        if (upper == nullptr) {
+            upper = plan.list(2.5f);
+            plan.node(upper, {0, 0});
+            plan.node(upper, {4, 0});
+        } else {
+            upperStart->setPositionWithoutCommand({0, 0});
+            upperEnd->setPositionWithoutCommand({4, 0});
+            upper->setAltitudeWithoutCommand(2.5f);
+        }
+        EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 2.5f, 1e-5f);
+    }
+}
+
 // Two roofs turned across the same 2.5 m wall: the storey's objects are visited in order,
 // and each roof whose box spans the top found so far raises it to its own top. The lower
 // roof spans 2.5 and gives 4; the higher one spans 4 but not 2.5, so it counts only after.

@@ -8,6 +8,7 @@
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/UnrecordedReads.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
@@ -52,19 +53,34 @@ WallEntity* ArchitectureSite::cachedWallEntityOf(arch::Wall* wall) {
     return entity != nullptr ? entity->asWallEntity() : nullptr;
 }
 
+// The look-ups below bring the storey's lazy entity lists up to date first, so that a
+// wall or point made since the last frame has its entity. They do not record the lists
+// as a dependency of the binding asking: a list changes whenever any wall of the storey
+// is remade (every step of a drag), and every wall and point entity asks for its
+// neighbours' entities, so each step would mark all of them. What the caller found its
+// element through (the walls joined at an end, the walls of a point) is model state
+// that it read itself and that tells it when that element is replaced.
+
 WallEntity* ArchitectureSite::wallEntityOf(arch::Wall* wall) {
-    if (StoreyNode* node = currentStoreyNode()) node->wallEntities.get();
+    if (StoreyNode* node = currentStoreyNode()) {
+        const arch::UnrecordedReads unrecorded;
+        node->wallEntities.get();
+    }
     return cachedWallEntityOf(wall);
 }
 
 ControlPointEntity* ArchitectureSite::controlPointEntityOf(arch::ControlPoint* controlPoint) {
-    if (StoreyNode* node = currentStoreyNode()) node->controlPointEntities.get();
+    if (StoreyNode* node = currentStoreyNode()) {
+        const arch::UnrecordedReads unrecorded;
+        node->controlPointEntities.get();
+    }
     ElementEntity* entity = ElementEntity::of(controlPoint);
     return entity != nullptr ? entity->asControlPointEntity() : nullptr;
 }
 
 ElementEntity* ArchitectureSite::elementEntityOf(arch::Element* element) {
     if (StoreyNode* node = currentStoreyNode()) {
+        const arch::UnrecordedReads unrecorded;
         node->wallEntities.get();
         node->controlPointEntities.get();
     }

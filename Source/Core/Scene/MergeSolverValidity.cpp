@@ -106,6 +106,30 @@ bool isAcceptableRing(const math::Ring2<float>& ring) {
            math::hasNoDuplicatePoints(ring) && math::isValid(ring);
 }
 
+// The plan box of a ring; false when a coordinate is not finite (the box would then not
+// bound the ring).
+bool finiteBoxOf(const math::Ring2<float>& ring, math::AABB2<float>& box) {
+    box = math::AABB2<float>::empty();
+    for (const math::Vector2<float>& p : ring) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        box.extend(p);
+    }
+    return !ring.empty();
+}
+
+// Whether `inner` lies within `outer`: the cheap necessary condition before the exact
+// test.
+bool boxWithin(const math::AABB2<float>& inner, const math::AABB2<float>& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+// Whether the boxes share an area, not only an edge or a corner: rings whose boxes share
+// none have no interior in common.
+bool boxesOverlap(const math::AABB2<float>& a, const math::AABB2<float>& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 bool isTutorialProject() {
     EditorProjects* projects = EditorProjects::getInstance();
     return projects != nullptr && projects->isTutorialProject();
@@ -244,6 +268,11 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
         const math::Ring2<float> offset = offsetContour(polygon, 0.0005f);
         math::AABB2<float> box = math::AABB2<float>::empty();
         for (const math::Vector2<float>& p : polygon) box.extend(p);
+        // The boxes rule out most neighbours before the exact tests: the rooms around a
+        // moved one share its walls, so their boxes meet it but none holds the other.
+        math::AABB2<float> polygonBox;
+        math::AABB2<float> offsetBox;
+        const bool boxed = finiteBoxOf(polygon, polygonBox) && finiteBoxOf(offset, offsetBox);
         lists.clear();
         storey->queryNodeLists(box, lists);
         const float bottom = contour->altitude();
@@ -255,14 +284,20 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
             const float otherBottom = other->contour()->altitude();
             if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
             const math::Ring2<float>& otherPolygon = other->contour()->polygon();
+            math::AABB2<float> otherBox;
+            const bool bothBoxed = boxed && finiteBoxOf(otherPolygon, otherBox);
             bool related = false;
-            if (math::contains(polygon, otherPolygon)) {
+            if (bothBoxed && !boxWithin(otherBox, polygonBox) && !boxWithin(polygonBox, otherBox) &&
+                !boxesOverlap(otherBox, offsetBox))
+                continue;
+            if ((!bothBoxed || boxWithin(otherBox, polygonBox)) && math::contains(polygon, otherPolygon)) {
                 related = true;
                 if (other->contour()->constraint().nodeList == nullptr) {
                     invalidate(room);
                     invalidate(other);
                 }
-            } else if (math::contains(otherPolygon, polygon)) {
+            } else if ((!bothBoxed || boxWithin(polygonBox, otherBox)) &&
+                       math::contains(otherPolygon, polygon)) {
                 related = true;
                 if (contour->constraint().nodeList == nullptr) {
                     invalidate(room);

@@ -34,6 +34,7 @@
 #include "Core/Tests/Support/SiteFrameDriver.h"
 #include "Core/core.pb.h"
 #include "Platform/LogCapture.h"
+#include "Utilities/Property.h"
 
 namespace {
 
@@ -148,6 +149,50 @@ TEST_F(ArchitectureSite, LookUpsBringTheLazyEntitiesUpToDateWhereTheySaySo) {
     core::ElementEntity* laterEntity = site.elementEntityOf(later);
     ASSERT_NE(laterEntity, nullptr);
     EXPECT_NE(laterEntity->asControlPointEntity(), nullptr);
+}
+
+// A computed value that looks up the entities of a wall and of its first point, counting
+// its evaluations.
+class EntityLookUp : public utilities::PropertyOwner {
+public:
+    EntityLookUp(core::ArchitectureSite& site, arch::Wall* wall) : site_(site), wall_(wall) {}
+    std::size_t foundBinding() {
+        ++evaluations;
+        return (site_.wallEntityOf(wall_) != nullptr ? 1u : 0u) +
+               (site_.controlPointEntityOf(wall_->controlPoint(0)) != nullptr ? 1u : 0u) +
+               (site_.elementEntityOf(wall_) != nullptr ? 1u : 0u);
+    }
+    int evaluations = 0;
+    utilities::Property<std::size_t, EntityLookUp, &EntityLookUp::foundBinding, &EntityLookUp::emptySlot>
+        found{this};
+
+private:
+    core::ArchitectureSite& site_;
+    arch::Wall* wall_;
+};
+
+TEST_F(ArchitectureSite, ALookUpInsideABindingDoesNotFollowTheStoreysEntityLists) {
+    site_test::freeWall(plan, 0, 4, 0);
+    arch::Wall* wall = world.storey().walls()[0];
+    // Asked before any frame: the look-ups still make the entities they answer with.
+    EntityLookUp lookUp(site, wall);
+    EXPECT_EQ(lookUp.found.get(), 3u);
+    EXPECT_EQ(lookUp.evaluations, 1);
+
+    // Walls and points made elsewhere change both lists; the answer about this wall
+    // cannot change, so nothing asks it again.
+    site_test::freeWall(plan, 0, 4, 10);
+    site_test::freeWall(plan, 20, 24, 10);
+    arch::Wall* other = world.storey().walls().back();
+    ASSERT_NE(other, wall);
+    ASSERT_NE(site.wallEntityOf(other), nullptr);
+    EXPECT_EQ(lookUp.found.get(), 3u);
+    EXPECT_EQ(lookUp.evaluations, 1);
+
+    // A wall made after the last read is found by a binding that asks for it.
+    site_test::freeWall(plan, 30, 34, 10);
+    EntityLookUp fresh(site, world.storey().walls().back());
+    EXPECT_EQ(fresh.found.get(), 3u);
 }
 
 TEST_F(ArchitectureSite, ALookUpAnswersOnlyForItsOwnClass) {

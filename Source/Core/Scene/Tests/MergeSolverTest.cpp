@@ -487,9 +487,22 @@ TEST_F(MergeSolverPlan, RoomsThatOverlapOrNestWithoutAConstraintMarkEachOther) {
          arch::eInvalidUnknown},
         {"one on top of the other, above its height", square(0, 0, 4), square(0, 0, 4), 3.0f, false,
          arch::eValid},
+        // Within the box of the other, yet outside the room.
+        {"one in the notch of an L-shaped one",
+         {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}},
+         square(6, 6, 3),
+         0.0f,
+         false,
+         arch::eValid},
+        {"one across the notch of an L-shaped one",
+         {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}},
+         square(3, 3, 3),
+         0.0f,
+         false,
+         arch::eInvalidUnknown},
     };
     MergeSolver solver;
-    float offset = -40.0f;
+    float offset = -60.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto shifted = [offset](std::vector<Vec2> points) {
@@ -502,7 +515,7 @@ TEST_F(MergeSolverPlan, RoomsThatOverlapOrNestWithoutAConstraintMarkEachOther) {
             second->contour()->setAltitude(c.secondAltitude);
             storey().walls();
         }
-        offset += 20.0f;
+        offset += 15.0f;
         EXPECT_EQ(second->contour()->constraint().nodeList != nullptr, c.constrained);
         solver.computeValidity({}, {first, second}, {});
         EXPECT_EQ(first->validity(), c.validity);
