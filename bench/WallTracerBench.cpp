@@ -38,12 +38,11 @@
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "PlanEditingScene.h"
 #include "ShippedModelsEngine.h"
 
 namespace {
 
-constexpr int kTargetSize = 1000;
-constexpr float kPixelsPerMetre = 50.0f;
 constexpr float kSpoke = 3.0f;
 constexpr float kPi = 3.14159265f;
 // The junction, 10 m west of the house's middle row.
@@ -52,16 +51,6 @@ const math::Vector2<float> kJunction{-10.0f, 18.0f};
 bench::ShippedModelsEngine& engine() {
     return bench::ShippedModelsEngine::get();
 }
-
-class SnapOn : public core::SettingsSource {
-public:
-    SnapOn() { core::SettingsSource::setInstance(this); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return true; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-};
 
 arch::Node* addNode(arch::Architecture& building, arch::Storey& storey, arch::ControlPoint* point,
                     arch::NodeList* list, const math::Vector2<float>& at) {
@@ -96,49 +85,7 @@ class TracerScene {
 public:
     explicit TracerScene(int k) : mHouse(velmora_test::GeneratedHouse::kAbout1000Walls), mSpokes(k) {
         addStar(mHouse.architecture, *mHouse.storey, k);
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-        mCamera.setFrustum(
-            engine3D::Frustum::orthographic(1.0f, kTargetSize / kPixelsPerMetre, 1.0f, 0.1f, 150.0f));
-        math::Transform3<float> placement;
-        placement.position = {kJunction.x, kJunction.y, 50.0f};
-        mCameraNode.transform.set(placement);
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            made->fixedGripScale = 0.005f;
-            return made;
-        });
-        mTarget.resize(kTargetSize, kTargetSize);
-        mHost.renderTarget = &mTarget;
-        mScene = std::make_unique<core::SceneManager>();
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>();
-        site->addListener(mTools.get());
-        mTools->setCurrentStoreyNode(site->currentStoreyNode());
-        mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
-        mWalls = site->architecture()->currentStorey()->walls().size();
-    }
-    ~TracerScene() {
-        mTracer.reset();
-        if (core::ArchitectureSite* site = mScene->architectureSiteManager()->site.get())
-            site->removeListener(mTools.get());
-        mTools.reset();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
-    }
-    TracerScene(const TracerScene&) = delete;
-    TracerScene& operator=(const TracerScene&) = delete;
-
-    // The pixel over a plan point.
-    static math::Vector2<int> pixelOf(const math::Vector2<float>& p) {
-        return {static_cast<int>(std::lround(kTargetSize / 2 + (p.x - kJunction.x) * kPixelsPerMetre)),
-                static_cast<int>(std::lround(kTargetSize / 2 - (p.y - kJunction.y) * kPixelsPerMetre))};
+        mEditing = std::make_unique<bench::PlanEditingScene>(mHouse.architecture, kJunction);
     }
 
     // The pan begins 2 m from the junction, half-way between the first two spokes.
@@ -146,42 +93,34 @@ public:
         const float angle = kPi / static_cast<float>(mSpokes);
         mDirection = {std::cos(angle), std::sin(angle)};
         mEvent.touchCount = 1;
-        mEvent.startPosition = pixelOf(kJunction + mDirection * 2.0f);
+        mEvent.startPosition = mEditing->pixelOf(kJunction + mDirection * 2.0f);
         mEvent.position = mEvent.startPosition;
         return mTracer->panBegan(&mEvent);
     }
     // One frame with the finger 0.1 m short of the junction, or 0.1 m to its side.
     bool update(bool side) {
         const math::Vector2<float> across{-mDirection.y, mDirection.x};
-        mEvent.position = pixelOf(kJunction + (side ? across * 0.1f : mDirection * 0.1f));
+        mEvent.position = mEditing->pixelOf(kJunction + (side ? across * 0.1f : mDirection * 0.1f));
         return mTracer->update(&mEvent);
     }
     // Whether the preview's end stands on the junction with the k spokes.
     bool endOnJunction() {
-        arch::Storey* storey = mScene->currentSite()->architecture()->currentStorey();
-        arch::NodeList* wall = storey->findNodeList(mTracer->previewNodeListId);
+        arch::NodeList* wall = mEditing->storey().findNodeList(mTracer->previewNodeListId);
         arch::ControlPoint* end = wall != nullptr ? wall->lastNode()->controlPoint() : nullptr;
         if (end == nullptr) return false;
         std::vector<arch::Node*> nodes;
         end->appendNodes(nodes);
         return static_cast<int>(nodes.size()) == mSpokes + 1;
     }
-    std::size_t walls() const { return mWalls; }
+    std::size_t walls() const { return mEditing->walls(); }
 
 private:
     velmora_test::GeneratedHouse mHouse;
     int mSpokes;
-    SnapOn mSettings;
-    velmora_test::FakeEditorHost mHost;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    engine3D::RenderTarget mTarget;
-    std::unique_ptr<core::SceneManager> mScene;
-    std::unique_ptr<core::ToolManager> mTools;
+    std::unique_ptr<bench::PlanEditingScene> mEditing;
     std::unique_ptr<core::WallTracer> mTracer = std::make_unique<core::WallTracer>(0);
     engine3D::GUIGestureEvent mEvent;
     math::Vector2<float> mDirection{1.0f, 0.0f};
-    std::size_t mWalls = 0;
 };
 
 void BM_TracerUpdateNextToAJunction(benchmark::State& state) {
