@@ -58,19 +58,6 @@ protected:
     core::TranslateGrip& grip() { return *grips().grip; }
     Vec3 gripPosition() { return grips().gripNode->transform.get().position; }
 
-    arch::Object* sofaAt(float x, float y) {
-        arch::ObjectSnapshot snapshot;
-        snapshot.typeName = "canape_001";
-        snapshot.transform.position = {x, y, 0.0f};
-        arch::Object* made = site().currentStoreyNode()->createObject(snapshot, false);
-        frame();
-        return made;
-    }
-    void select(const std::vector<arch::Element*>& elements) {
-        selection->clearSelection();
-        for (arch::Element* element : elements) selection->select(core::ElementEntity::of(element), false);
-        frame();
-    }
     void rename(const std::string& name) {
         host->beginCommandGroup("RoomGripsTest::rename", false);
         room->setName(name);

@@ -35,18 +35,7 @@ namespace {
 using Vec2 = math::Vector2<float>;
 
 // A room tracer with a look after each finger movement it handled.
-class WatchedRoomTracer : public core::RoomTracer {
-public:
-    using core::RoomTracer::RoomTracer;
-    bool panUpdated(engine3D::GUILocatedEvent* event) override {
-        const bool handled = core::RoomTracer::panUpdated(event);
-        ++updates;
-        if (afterUpdate) afterUpdate(updates);
-        return handled;
-    }
-    std::function<void(int)> afterUpdate;
-    int updates = 0;
-};
+using WatchedRoomTracer = velmora_test::Watched<core::RoomTracer>;
 
 class RoomTracer : public velmora_test::TracerHarness {
 protected:

@@ -4,6 +4,7 @@
 // and a gesture event made by hand for the few paths the harness's straight drags cannot
 // take (out and back). Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,21 @@ public:
         events.push_back(name);
     }
     std::vector<std::string> events;
+};
+
+// A tracer with a look after each finger movement it handled: `afterUpdate` runs with the
+// number of movements so far.
+template <typename Tracer> class Watched : public Tracer {
+public:
+    using Tracer::Tracer;
+    bool panUpdated(engine3D::GUILocatedEvent* event) override {
+        const bool handled = Tracer::panUpdated(event);
+        ++updates;
+        if (afterUpdate) afterUpdate(updates);
+        return handled;
+    }
+    std::function<void(int)> afterUpdate;
+    int updates = 0;
 };
 
 // Snapping switched on, while it lives (and while `on`).

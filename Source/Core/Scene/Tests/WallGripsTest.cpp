@@ -51,19 +51,6 @@ protected:
         frame();
         return walls.size() == 1 ? walls.front() : nullptr;
     }
-    arch::Object* sofaAt(float x, float y) {
-        arch::ObjectSnapshot snapshot;
-        snapshot.typeName = "canape_001";
-        snapshot.transform.position = {x, y, 0.0f};
-        arch::Object* made = site().currentStoreyNode()->createObject(snapshot, false);
-        frame();
-        return made;
-    }
-    void select(const std::vector<arch::Element*>& elements) {
-        selection->clearSelection();
-        for (arch::Element* element : elements) selection->select(core::ElementEntity::of(element), false);
-        frame();
-    }
     static core::WallEntity* entityOf(arch::Wall* wall) {
         return core::ElementEntity::of(wall)->asWallEntity();
     }

@@ -40,17 +40,7 @@ using Vec3 = math::Vector3<float>;
 using Pixel = math::Vector2<int>;
 
 // The tool manager's wall tracer with a look after each finger movement it handled.
-class WatchedTracer : public core::WallTracer {
-public:
-    bool panUpdated(engine3D::GUILocatedEvent* event) override {
-        const bool handled = core::WallTracer::panUpdated(event);
-        ++updates;
-        if (afterUpdate) afterUpdate(updates);
-        return handled;
-    }
-    std::function<void(int)> afterUpdate;
-    int updates = 0;
-};
+using WatchedTracer = velmora_test::Watched<core::WallTracer>;
 
 class WallTracer : public velmora_test::TracerHarness {
 protected:

@@ -56,19 +56,6 @@ protected:
         frame();
         return made;
     }
-    arch::Object* sofaAt(float x, float y) {
-        arch::ObjectSnapshot snapshot;
-        snapshot.typeName = "canape_001";
-        snapshot.transform.position = {x, y, 0.0f};
-        arch::Object* made = site().currentStoreyNode()->createObject(snapshot, false);
-        frame();
-        return made;
-    }
-    void select(const std::vector<arch::Element*>& elements) {
-        selection->clearSelection();
-        for (arch::Element* element : elements) selection->select(core::ElementEntity::of(element), false);
-        frame();
-    }
     static core::WireEntity* entityOf(arch::Wire* w) { return core::ElementEntity::of(w)->asWireEntity(); }
 
     // One drag of the grip through its owner, as the grip entity reports it.

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "Architecture/Architecture.h"
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
@@ -19,6 +22,7 @@
 #include "Core/Tests/Support/GUIInput.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
+#include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/Render/RenderEngine.h"
@@ -234,6 +238,21 @@ core::GUIManager& EditingHarness::guiManager() {
 math::Vector2<int> EditingHarness::pixelOf(const math::Vector2<float>& plan) {
     const math::Vector2<float> screen = toScreen({plan.x, plan.y, 0.0f});
     return {static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))};
+}
+
+arch::Object* EditingHarness::sofaAt(float x, float y) {
+    arch::ObjectSnapshot snapshot;
+    snapshot.typeName = "canape_001";
+    snapshot.transform.position = {x, y, 0.0f};
+    arch::Object* made = site().currentStoreyNode()->createObject(snapshot, false);
+    frame();
+    return made;
+}
+
+void EditingHarness::select(const std::vector<arch::Element*>& elements) {
+    selection->clearSelection();
+    for (arch::Element* element : elements) selection->select(core::ElementEntity::of(element), false);
+    frame();
 }
 
 } // namespace velmora_test

@@ -25,7 +25,9 @@
 #include "Math/Vector3.h"
 
 namespace arch {
+class Element;
 class NodeList;
+class Object;
 class Room;
 class Storey;
 } // namespace arch
@@ -85,6 +87,8 @@ protected:
     arch::NodeList* buildWall(const std::vector<math::Vector2<float>>& points);
     // A room on a closed contour through the points, built with commands.
     arch::Room* buildRoom(const std::vector<math::Vector2<float>>& contour);
+    // A catalogue sofa ("canape_001") standing at (x, y) on the current storey, then a frame.
+    arch::Object* sofaAt(float x, float y);
 
     core::SceneManager& scene() { return *mScene; }
     core::ArchitectureSite& site();
@@ -111,6 +115,8 @@ protected:
     // `selection` is its selection tool's model.
     std::unique_ptr<core::ToolManager> toolManager;
     core::SelectionModel* selection = nullptr;
+    // The elements' entities selected in order (the selection cleared first), then a frame.
+    void select(const std::vector<arch::Element*>& elements);
     // How the host answers the scene manager's picking: the architecture scene's picking
     // over every renderable, grouped by the sub-entity a renderable carries (null for
     // none), at the density of a desktop screen (96 dpi, scale 1).
