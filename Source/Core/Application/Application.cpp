@@ -9,6 +9,7 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
+#include "Engine3D/Render/RenderTarget.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
 

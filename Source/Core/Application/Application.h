@@ -35,6 +35,7 @@
 #include "Architecture/Id.h"
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Application/EEditionModeState.h"
+#include "Core/Application/OnlineDatabaseListener.h"
 #include "Core/Projects/ProjectHost.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/Scene/ApplicationHost.h"
@@ -47,6 +48,13 @@
 namespace arch {
 class Architecture;
 }
+
+namespace engine3D {
+class PickLayer;
+class RenderTarget;
+class Scene;
+class Viewport;
+} // namespace engine3D
 
 namespace platform {
 class Logger;
@@ -65,7 +73,8 @@ class Application : public arch::ArchitectureListener,
                     public EditorHost,
                     public ProjectHost,
                     public utilities::UndoStackListener,
-                    public utilities::PropertyOwner {
+                    public utilities::PropertyOwner,
+                    public OnlineDatabaseListener {
 public:
     // A failed save is tried again by the update no sooner than this after the failure.
     static constexpr std::chrono::seconds kSaveRetryDelay{1};
@@ -149,7 +158,7 @@ public:
     ECapturingMode capturingMode() override { return eCapturingNone; }
     bool isExporting() override { return exportMode.get(); }
     bool isInVisitorMode() override { return isInVisitorModeProperty.get(); }
-    engine3D::RenderTarget* getRenderTarget() override { return nullptr; }
+    engine3D::RenderTarget* getRenderTarget() override { return mRenderTarget.get(); }
     std::string getProductName() override { return kProductName; }
     std::int64_t getFrameCount() override { return static_cast<std::int64_t>(frameCount); }
 
@@ -165,6 +174,26 @@ public:
     std::string productName() override { return kProductName; }
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
+    // ---- Start-up ----
+    // Resizes the render target; nothing before initialize has made it.
+    void setRenderWindowSize(int width, int height);
+    // Logs, then only the first call records the answer, asks for a repaint and tells the
+    // listeners.
+    void setAppTrackingTransparencyResponded();
+    // The objects told of the light-scattering, ambient-occlusion and multisampling
+    // settings (the scenes register here).
+    void addRenderSettingsReceiver(engine3D::Scene* receiver);
+    void removeRenderSettingsReceiver(engine3D::Scene* receiver);
+    const std::vector<engine3D::Scene*>& renderSettingsReceivers() const { return mRenderSettingsReceivers; }
+    void addScene(engine3D::ArchitectureScene* scene) override;
+    void removeScene(engine3D::ArchitectureScene* scene) override;
+    // The new-project template's path: "empty_project.vmra" beside the projects folder.
+    static std::string emptyProjectTemplatePath();
+    // The online update has finished: the catalogue is read again.
+    void updateInProgressChanged(bool inProgress) override;
+    // Reads the catalogue from the shipped "/Database" folder with the device language.
+    void initializeDatabase();
+
     arch::ApplicationHost& modelHost() { return mModelHost; }
     engine3D::ApplicationHost& engineHost() { return mEngineHost; }
 
@@ -279,6 +308,8 @@ private:
     // When the last write of the package failed; none after a success.
     std::optional<platform::Clock::TimePoint> mSaveFailedAt;
     ModelHost mModelHost{*this};
+    std::vector<engine3D::Scene*> mRenderSettingsReceivers;
+    std::unique_ptr<engine3D::RenderTarget> mRenderTarget;
     EngineHost mEngineHost{*this};
 
 public:
