@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,9 @@ class Architecture;
 }
 
 namespace engine3D {
+class EngineResourceLoader;
 class PickLayer;
+class RenderEngine;
 class RenderTarget;
 class Scene;
 class Viewport;
@@ -58,13 +61,27 @@ class Viewport;
 
 namespace platform {
 class Logger;
-}
+class ResourceLocator;
+} // namespace platform
+
+namespace utilities {
+class Profiler;
+class SketchFabUploader;
+} // namespace utilities
 
 namespace core {
 
 class ArchitectureSite;
 class ContextualMenuInterface;
 class DayTimeManager;
+class DeveloperModule;
+class GUIManager;
+class Localization;
+class ObjectBooleanManager;
+class OnlineDatabase;
+class SceneManager;
+class SkinManager;
+class ToolManager;
 class ObjectCotationEntity;
 class Project;
 class ProjectManager;
@@ -175,6 +192,18 @@ public:
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
     // ---- Start-up ----
+    // The three phases, in this order: the objects that need no GL context; the render
+    // engine (the GL context current); then the render target of the window's size and
+    // every manager of the editor, ending with isInitialized. Each step logs its name at
+    // DEBUG ("start-up: <step>").
+    void preInitialize();
+    void renderEngineInitialize();
+    void initialize(int width, int height);
+    // The square sizes of the shadow maps made at start-up: the first at most 2048 (the
+    // driver's texture limit), one of 1024 for each further shadow; none without support.
+    static std::vector<int> shadowMapSizes(bool supported, int maxTextureSize, int maxShadows);
+    // Makes the model-service uploader of the start; none is made while unset.
+    static void setUploaderFactory(std::function<std::unique_ptr<utilities::SketchFabUploader>()> factory);
     // Resizes the render target; nothing before initialize has made it.
     void setRenderWindowSize(int width, int height);
     // Logs, then only the first call records the answer, asks for a repaint and tells the
@@ -309,6 +338,15 @@ private:
     std::optional<platform::Clock::TimePoint> mSaveFailedAt;
     ModelHost mModelHost{*this};
     std::vector<engine3D::Scene*> mRenderSettingsReceivers;
+
+    // The objects the start-up makes, in the order it makes them; they go in the reverse
+    // order with the application.
+    struct Owned;
+    struct OwnedDeleter {
+        void operator()(Owned* owned) const;
+    };
+    void releaseStartupObjects();
+    std::unique_ptr<Owned, OwnedDeleter> mOwned;
     std::unique_ptr<engine3D::RenderTarget> mRenderTarget;
     EngineHost mEngineHost{*this};
 
