@@ -8,6 +8,8 @@
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Entities/ObjectModelDimensions.h"
+#include "Core/Entities/SiteEntityVisibility.h"
 #include "Core/Export/SketchFabUploader.h"
 #include "Core/Localization.h"
 #include "Core/Projects/Project.h"
@@ -15,6 +17,7 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/ObjectBooleanManager.h"
+#include "Core/Scene/PlanEditorService.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SkinManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
@@ -64,6 +67,9 @@ struct Application::Owned {
     std::unique_ptr<Localization> localization;
     std::unique_ptr<engine3D::RenderEngine> renderEngine;
     std::unique_ptr<ObjectBooleanManager> objectBooleanManager;
+    std::unique_ptr<SiteEntityVisibility> entityVisibility;
+    std::unique_ptr<ObjectModelDimensions> modelDimensions;
+    std::unique_ptr<PlanEditorService> planEditor;
     std::unique_ptr<ProjectManager> projectManager;
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<engine3D::Viewport> viewport;
@@ -124,9 +130,22 @@ void Application::preInitialize() {
     engine3D::MeshRegistrar::setInstance(owned.objectBooleanManager.get());
 
     step("project manager");
+    // What the layers below reach the application and the editor's services through.
     EditorHost::setInstance(this);
     arch::ModelServices::setApplication(&mModelHost);
     engine3D::ApplicationHost::setInstance(&mEngineHost);
+    if (arch::ModelServices::entityVisibility() == nullptr) {
+        owned.entityVisibility = std::make_unique<SiteEntityVisibility>();
+        arch::ModelServices::setEntityVisibility(owned.entityVisibility.get());
+    }
+    if (CatalogueModelDimensions::getInstance() == nullptr) {
+        owned.modelDimensions = std::make_unique<ObjectModelDimensions>();
+        CatalogueModelDimensions::setInstance(owned.modelDimensions.get());
+    }
+    if (arch::ModelServices::planEditor() == nullptr) {
+        owned.planEditor = std::make_unique<PlanEditorService>();
+        arch::ModelServices::setPlanEditor(owned.planEditor.get());
+    }
     owned.projectManager = std::make_unique<ProjectManager>();
     owned.projectManager->setHost(this);
     owned.projectManager->init();
@@ -233,7 +252,10 @@ void Application::releaseStartupObjects() {
     owned.pickLayer.reset();
     owned.viewport.reset();
     mRenderTarget.reset();
+    if (owned.renderEngine != nullptr) engine3D::LightRegistry::getInstance().destroyShadowMaps();
     if (owned.projectManager != nullptr) owned.projectManager->setHost(nullptr);
+    if (CatalogueModelDimensions::getInstance() == owned.modelDimensions.get())
+        CatalogueModelDimensions::setInstance(nullptr);
     mOwned.reset();
     if (EditorHost::getInstance() == this) EditorHost::setInstance(nullptr);
 }

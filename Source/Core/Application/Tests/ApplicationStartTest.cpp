@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Services/ModelServices.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Catalogue/CatalogueModelDimensions.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
@@ -18,8 +20,11 @@
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
 #include "Engine3D/Lights/LightRegistry.h"
+#include "Engine3D/Meshes/MeshRegistrar.h"
+#include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/Render/Viewport.h"
+#include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/Tests/GLTestSupport.h"
 #include "Platform/FileHelper.h"
@@ -135,6 +140,28 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
     EXPECT_EQ(engine3D::LightRegistry::getInstance().getMaxShadowMaps(), 2);
 }
 
+TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBelowUntilItGoes) {
+    start(640, 480);
+    EXPECT_EQ(core::EditorHost::getInstance(), app.get());
+    EXPECT_EQ(arch::ModelServices::application(), &app->modelHost());
+    EXPECT_EQ(engine3D::ApplicationHost::getInstance(), &app->engineHost());
+    EXPECT_EQ(app->getProjectManager()->getHost(), app.get());
+    EXPECT_NE(arch::ModelServices::entityVisibility(), nullptr);
+    EXPECT_NE(arch::ModelServices::planEditor(), nullptr);
+    EXPECT_NE(core::CatalogueModelDimensions::getInstance(), nullptr);
+    EXPECT_NE(engine3D::MeshRegistrar::getInstance(), nullptr);
+    app.reset();
+    EXPECT_EQ(core::EditorHost::getInstance(), nullptr);
+    EXPECT_EQ(arch::ModelServices::application(), nullptr);
+    EXPECT_EQ(arch::ModelServices::entityVisibility(), nullptr);
+    EXPECT_EQ(arch::ModelServices::planEditor(), nullptr);
+    EXPECT_EQ(core::CatalogueModelDimensions::getInstance(), nullptr);
+    EXPECT_EQ(engine3D::MeshRegistrar::getInstance(), nullptr);
+    EXPECT_EQ(core::ProjectManager::getInstance(), nullptr);
+    EXPECT_EQ(core::DeveloperModule::getInstance(), nullptr);
+    EXPECT_EQ(core::OnlineDatabase::getInstance(), nullptr);
+}
+
 TEST_F(ApplicationStart, ABroadcastReachesTheGuiManagerTheSceneManagerThenTheBridgesListener) {
     start(640, 480);
     listener = std::make_unique<application_test::RecordingListener>("bridge", log);
@@ -180,6 +207,33 @@ TEST_F(ApplicationStart, TheOnlineDatabaseNeverOffersADownloadBeforeDuringOrAfte
     nothingToDownload();
     EXPECT_EQ(core::OnlineDatabase::getInstance()->listeners().front(),
               static_cast<core::OnlineDatabaseListener*>(app.get()));
+}
+
+TEST_F(ApplicationStart, ShadowMapsFollowTheDriversShadowSupport) {
+    engine3D::LightRegistry& lights = engine3D::LightRegistry::getInstance();
+    for (const bool depthTextures : {true, false}) {
+        SCOPED_TRACE(depthTextures ? "depth textures" : "no depth textures");
+        engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eDepthTexture, depthTextures);
+        engine3D::RenderDriver::initialize();
+        start(320, 240);
+        if (depthTextures) {
+            EXPECT_EQ(lights.getShadowMapCount(), 2);
+            const std::vector<int> expected =
+                core::Application::shadowMapSizes(true, engine3D::RenderDriver::getMaxTextureSize(), 2);
+            ASSERT_EQ(lights.getShadowMapSlots().size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(lights.getShadowMapSlots()[i].width, expected[i]);
+                EXPECT_EQ(lights.getShadowMapSlots()[i].height, expected[i]);
+            }
+        } else {
+            EXPECT_EQ(lights.getShadowMapCount(), 0);
+            EXPECT_TRUE(lights.getShadowMapSlots().empty());
+        }
+        app.reset();
+        EXPECT_TRUE(lights.getShadowMapSlots().empty());
+    }
+    engine3D::RenderDriver::clearCapabilityOverride();
+    engine3D::RenderDriver::initialize();
 }
 
 TEST(ApplicationShadowMaps, SizesFollowTheTextureLimitAndTheShadowSupport) {
