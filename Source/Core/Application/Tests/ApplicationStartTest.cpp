@@ -13,6 +13,7 @@
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Catalogue/CatalogueModelDimensions.h"
 #include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Export/SketchFabUploader.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
@@ -138,6 +139,27 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
     EXPECT_TRUE(app->getProjectManager()->isReady);
     EXPECT_TRUE(platform::FileHelper::exists(core::Application::emptyProjectTemplatePath()));
     EXPECT_EQ(engine3D::LightRegistry::getInstance().getMaxShadowMaps(), 2);
+    EXPECT_EQ(engine3D::RenderDriver::getStateDepth(), 0u);
+}
+
+TEST_F(ApplicationStart, TheUploaderComesFromItsFactoryOnlyWhenOneIsRegistered) {
+    int made = 0;
+    core::Application::setUploaderFactory([&made] {
+        ++made;
+        return std::unique_ptr<utilities::SketchFabUploader>();
+    });
+    start(320, 240);
+    core::Application::setUploaderFactory({});
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(ApplicationStart, TheEndOfAnOnlineUpdateReadsTheCatalogueAgain) {
+    start(320, 240);
+    delete core::DatabaseManager::getInstance();
+    app->updateInProgressChanged(true);
+    EXPECT_EQ(core::DatabaseManager::getInstance(), nullptr);
+    app->updateInProgressChanged(false);
+    EXPECT_NE(core::DatabaseManager::getInstance(), nullptr);
 }
 
 TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBelowUntilItGoes) {
