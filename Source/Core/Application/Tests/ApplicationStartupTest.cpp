@@ -24,9 +24,6 @@ using application_test::ApplicationFixture;
 
 class ApplicationStartup : public ApplicationFixture {
 protected:
-    std::size_t count(const std::vector<std::string>& lines, const std::string& line) {
-        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
-    }
     // One site whose storeys hold no wall, room or object.
     void expectAnEmptySite(const std::string& path) {
         std::string bytes;

@@ -73,7 +73,7 @@ TEST_F(OnlineDatabase, RemovingAListenerLeavesANullEntryAndTheOthersInPlace) {
     EXPECT_EQ(database.listeners(), expected);
 }
 
-TEST_F(OnlineDatabase, TheApplicationsEntryIsNulledWhenTheDatabaseGoesAndTheInstanceCleared) {
+TEST_F(OnlineDatabase, GoingClearsTheProcessWideInstance) {
     { core::OnlineDatabase database(nullptr); }
     EXPECT_EQ(core::OnlineDatabase::getInstance(), nullptr);
 }
