@@ -162,6 +162,12 @@ public:
     virtual void iCloudUpdateProjects() {}
     virtual bool isSavingToCloud() { return false; }
 
+    // ---- The previous generation's data ----
+    // Stand-ins that do nothing until the importer of the previous generation's projects
+    // and user textures is registered; the application calls both at the end of its start.
+    virtual void importV2Projects() {}
+    virtual void importV2UserTextures() {}
+
     // Change member of simulatedDeviceType (nothing to do).
     void emptySlot() {}
     utilities::BasicProperty<SimulatedDeviceType, PlatformSpecifications, &PlatformSpecifications::emptySlot>

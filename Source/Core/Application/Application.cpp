@@ -9,6 +9,7 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
+#include "Engine3D/Render/RenderTarget.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
 
@@ -30,6 +31,9 @@ Application::Application() {
 }
 
 Application::~Application() {
+    // The managers the start-up made leave first, while the hosts and the history they
+    // close their scene through still exist.
+    releaseStartupObjects();
     if (arch::ModelServices::application() == &mModelHost) arch::ModelServices::setApplication(nullptr);
     if (engine3D::ApplicationHost::getInstance() == &mEngineHost)
         engine3D::ApplicationHost::setInstance(nullptr);

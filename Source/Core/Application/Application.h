@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "Architecture/Id.h"
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Application/EEditionModeState.h"
+#include "Core/Application/OnlineDatabaseListener.h"
 #include "Core/Projects/ProjectHost.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/Scene/ApplicationHost.h"
@@ -48,15 +50,38 @@ namespace arch {
 class Architecture;
 }
 
+namespace engine3D {
+class EngineResourceLoader;
+class PickLayer;
+class RenderEngine;
+class RenderTarget;
+class Scene;
+class Viewport;
+} // namespace engine3D
+
 namespace platform {
 class Logger;
-}
+class ResourceLocator;
+} // namespace platform
+
+namespace utilities {
+class Profiler;
+class SketchFabUploader;
+} // namespace utilities
 
 namespace core {
 
 class ArchitectureSite;
 class ContextualMenuInterface;
 class DayTimeManager;
+class DeveloperModule;
+class GUIManager;
+class Localization;
+class ObjectBooleanManager;
+class OnlineDatabase;
+class SceneManager;
+class SkinManager;
+class ToolManager;
 class ObjectCotationEntity;
 class Project;
 class ProjectManager;
@@ -65,7 +90,8 @@ class Application : public arch::ArchitectureListener,
                     public EditorHost,
                     public ProjectHost,
                     public utilities::UndoStackListener,
-                    public utilities::PropertyOwner {
+                    public utilities::PropertyOwner,
+                    public OnlineDatabaseListener {
 public:
     // A failed save is tried again by the update no sooner than this after the failure.
     static constexpr std::chrono::seconds kSaveRetryDelay{1};
@@ -149,7 +175,7 @@ public:
     ECapturingMode capturingMode() override { return eCapturingNone; }
     bool isExporting() override { return exportMode.get(); }
     bool isInVisitorMode() override { return isInVisitorModeProperty.get(); }
-    engine3D::RenderTarget* getRenderTarget() override { return nullptr; }
+    engine3D::RenderTarget* getRenderTarget() override { return mRenderTarget.get(); }
     std::string getProductName() override { return kProductName; }
     std::int64_t getFrameCount() override { return static_cast<std::int64_t>(frameCount); }
 
@@ -165,6 +191,38 @@ public:
     std::string productName() override { return kProductName; }
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
+    // ---- Start-up ----
+    // The three phases, in this order: the objects that need no GL context; the render
+    // engine (the GL context current); then the render target of the window's size and
+    // every manager of the editor, ending with isInitialized. Each step logs its name at
+    // DEBUG ("start-up: <step>").
+    void preInitialize();
+    void renderEngineInitialize();
+    void initialize(int width, int height);
+    // The square sizes of the shadow maps made at start-up: the first at most 2048 (the
+    // driver's texture limit), one of 1024 for each further shadow; none without support.
+    static std::vector<int> shadowMapSizes(bool supported, int maxTextureSize, int maxShadows);
+    // Makes the model-service uploader of the start; none is made while unset.
+    static void setUploaderFactory(std::function<std::unique_ptr<utilities::SketchFabUploader>()> factory);
+    // Resizes the render target; nothing before initialize has made it.
+    void setRenderWindowSize(int width, int height);
+    // Logs, then only the first call records the answer, asks for a repaint and tells the
+    // listeners.
+    void setAppTrackingTransparencyResponded();
+    // The objects told of the light-scattering, ambient-occlusion and multisampling
+    // settings (the scenes register here).
+    void addRenderSettingsReceiver(engine3D::Scene* receiver);
+    void removeRenderSettingsReceiver(engine3D::Scene* receiver);
+    const std::vector<engine3D::Scene*>& renderSettingsReceivers() const { return mRenderSettingsReceivers; }
+    void addScene(engine3D::ArchitectureScene* scene) override;
+    void removeScene(engine3D::ArchitectureScene* scene) override;
+    // The new-project template's path: "empty_project.vmra" beside the projects folder.
+    static std::string emptyProjectTemplatePath();
+    // The online update has finished: the catalogue is read again.
+    void updateInProgressChanged(bool inProgress) override;
+    // Reads the catalogue from the shipped "/Database" folder with the device language.
+    void initializeDatabase();
+
     arch::ApplicationHost& modelHost() { return mModelHost; }
     engine3D::ApplicationHost& engineHost() { return mEngineHost; }
 
@@ -279,6 +337,17 @@ private:
     // When the last write of the package failed; none after a success.
     std::optional<platform::Clock::TimePoint> mSaveFailedAt;
     ModelHost mModelHost{*this};
+    std::vector<engine3D::Scene*> mRenderSettingsReceivers;
+
+    // The objects the start-up makes, in the order it makes them; they go in the reverse
+    // order with the application.
+    struct Owned;
+    struct OwnedDeleter {
+        void operator()(Owned* owned) const;
+    };
+    void releaseStartupObjects();
+    std::unique_ptr<Owned, OwnedDeleter> mOwned;
+    std::unique_ptr<engine3D::RenderTarget> mRenderTarget;
     EngineHost mEngineHost{*this};
 
 public:

@@ -16,10 +16,6 @@ bool Application::loadProject(Project& /*project*/) {
 
 void Application::closeProject() {}
 
-bool Application::createEmptyProjectTemplate() {
-    return false;
-}
-
 void Application::setProjectIndexToLoadAtStart(int /*index*/) {}
 
 void Application::saveSettings() {}

@@ -42,6 +42,11 @@ void RecordingListener::indoorAreaSizeChanged(core::Application* application, fl
     note("42 " + number(area));
 }
 
+void RecordingListener::appTrackingTransparencyResponded(core::Application* application, bool responded) {
+    EXPECT_EQ(application, core::Application::getInstance());
+    note(std::string("3 ") + (responded ? "true" : "false"));
+}
+
 std::string RecordingListener::marked() const {
     core::Application* application = core::Application::getInstance();
     return application != nullptr && application->toBeSaved ? " marked" : "";

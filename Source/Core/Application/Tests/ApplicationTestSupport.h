@@ -45,6 +45,7 @@ public:
     void currentStoreyIndexChanged() override { note("40"); }
     void storeyCountChanged() override { note("41"); }
     void indoorAreaSizeChanged(core::Application* application, float area) override;
+    void appTrackingTransparencyResponded(core::Application* application, bool responded) override;
 
     // Runs at the end of this listener's update, when set.
     std::function<void()> onUpdate;

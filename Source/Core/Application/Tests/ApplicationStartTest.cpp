@@ -1,0 +1,278 @@
+// The whole start on the headless context: the real scene, tool and GUI classes, the
+// facade's roots in a temporary folder and the shipped data.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Architecture/Services/ModelServices.h"
+#include "Core/Application/Application.h"
+#include "Core/Application/DeveloperModule.h"
+#include "Core/Application/OnlineDatabase.h"
+#include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Catalogue/CatalogueModelDimensions.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Export/SketchFabUploader.h"
+#include "Core/Projects/ProjectManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tools/ContextualMenuInterface.h"
+#include "Core/Tools/GUIManager.h"
+#include "Engine3D/Lights/LightRegistry.h"
+#include "Engine3D/Meshes/MeshRegistrar.h"
+#include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/Render/Viewport.h"
+#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/Tests/GLTestSupport.h"
+#include "Platform/FileHelper.h"
+#include "Platform/LogCapture.h"
+#include "Platform/Tests/PlatformTestSupport.h"
+
+namespace {
+
+// Notes whether the application called itself initialised when the previous generation's
+// data was converted, near the end of the start.
+class StartFacade : public velmora_test::RecordingFacade {
+public:
+    void importV2Projects() override { calls.push_back(initialisedNow("projects")); }
+    void importV2UserTextures() override { calls.push_back(initialisedNow("textures")); }
+    std::vector<std::string> calls;
+
+private:
+    static std::string initialisedNow(const std::string& what) {
+        core::Application* application = core::Application::getInstance();
+        return what + (application != nullptr && application->isInitialized() ? " initialised" : " starting");
+    }
+};
+
+class ApplicationStart : public engine3D::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
+        facade = std::make_unique<StartFacade>();
+        // The scene's camera manager is another piece's; its stand-in from the test kit.
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
+        });
+    }
+    void TearDown() override {
+        app.reset();
+        core::EditorCameraFactory::set({});
+        listener.reset();
+        facade.reset();
+        GLTest::TearDown();
+    }
+
+    // The names of the start's steps, in the order they were logged.
+    static std::vector<std::string> steps(const platform::ScopedLogCapture& capture) {
+        std::vector<std::string> names;
+        const std::string prefix = "start-up: ";
+        for (const platform::LogEntry& entry : capture.at(platform::kLogDebug))
+            if (entry.text.rfind(prefix, 0) == 0) names.push_back(entry.text.substr(prefix.size()));
+        return names;
+    }
+
+    void start(int width, int height) {
+        app = std::make_unique<core::Application>();
+        app->preInitialize();
+        EXPECT_FALSE(app->isInitialized());
+        app->renderEngineInitialize();
+        EXPECT_FALSE(app->isInitialized());
+        app->initialize(width, height);
+    }
+
+    velmora_test::IsolatedEnvironment isolated;
+    engine3D::Camera camera;
+    std::unique_ptr<StartFacade> facade;
+    std::unique_ptr<core::Application> app;
+    std::vector<std::string> log;
+    std::unique_ptr<application_test::RecordingListener> listener;
+};
+
+TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnlyAtTheEnd) {
+    platform::ScopedLogCapture capture;
+    EXPECT_EQ(core::DeveloperModule::getInstance(), nullptr);
+    start(800, 600);
+    ASSERT_TRUE(app->isInitialized());
+    for (const platform::LogEntry& e : capture.entries)
+        if (e.level >= platform::kLogWarning) std::printf("DBG %s\n", e.text.c_str());
+    const std::vector<std::string> expected{"online database",
+                                            "resource locator",
+                                            "localisation",
+                                            "shadow limit",
+                                            "localisation table",
+                                            "render engine",
+                                            "object boolean manager",
+                                            "project manager",
+                                            "skin manager",
+                                            "render engine initialisation",
+                                            "render target",
+                                            "push driver state",
+                                            "shadow maps",
+                                            "profiler",
+                                            "scene manager",
+                                            "developer options",
+                                            "tool manager",
+                                            "contextual menu",
+                                            "model-service uploader",
+                                            "GUI manager",
+                                            "wiring",
+                                            "listeners",
+                                            "pop driver state",
+                                            "catalogue",
+                                            "template",
+                                            "tracking answer",
+                                            "previous generation",
+                                            "initialised"};
+    EXPECT_EQ(steps(capture), expected);
+    EXPECT_EQ(facade->calls, (std::vector<std::string>{"projects starting", "textures starting"}));
+    EXPECT_NE(core::DeveloperModule::getInstance(), nullptr);
+    EXPECT_NE(core::DatabaseManager::getInstance(), nullptr);
+    EXPECT_TRUE(app->appTrackingTransparencyResponded);
+    ASSERT_NE(app->getProjectManager(), nullptr);
+    EXPECT_TRUE(app->getProjectManager()->isReady);
+    EXPECT_TRUE(platform::FileHelper::exists(core::Application::emptyProjectTemplatePath()));
+    EXPECT_EQ(engine3D::LightRegistry::getInstance().getMaxShadowMaps(), 2);
+    EXPECT_EQ(engine3D::RenderDriver::getStateDepth(), 0u);
+}
+
+TEST_F(ApplicationStart, TheUploaderComesFromItsFactoryOnlyWhenOneIsRegistered) {
+    int made = 0;
+    core::Application::setUploaderFactory([&made] {
+        ++made;
+        return std::unique_ptr<utilities::SketchFabUploader>();
+    });
+    start(320, 240);
+    core::Application::setUploaderFactory({});
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(ApplicationStart, TheEndOfAnOnlineUpdateReadsTheCatalogueAgain) {
+    start(320, 240);
+    delete core::DatabaseManager::getInstance();
+    app->updateInProgressChanged(true);
+    EXPECT_EQ(core::DatabaseManager::getInstance(), nullptr);
+    app->updateInProgressChanged(false);
+    EXPECT_NE(core::DatabaseManager::getInstance(), nullptr);
+}
+
+TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBelowUntilItGoes) {
+    start(640, 480);
+    EXPECT_EQ(core::EditorHost::getInstance(), app.get());
+    EXPECT_EQ(arch::ModelServices::application(), &app->modelHost());
+    EXPECT_EQ(engine3D::ApplicationHost::getInstance(), &app->engineHost());
+    EXPECT_EQ(app->getProjectManager()->getHost(), app.get());
+    EXPECT_NE(arch::ModelServices::entityVisibility(), nullptr);
+    EXPECT_NE(arch::ModelServices::planEditor(), nullptr);
+    EXPECT_NE(core::CatalogueModelDimensions::getInstance(), nullptr);
+    EXPECT_NE(engine3D::MeshRegistrar::getInstance(), nullptr);
+    app.reset();
+    EXPECT_EQ(core::EditorHost::getInstance(), nullptr);
+    EXPECT_EQ(arch::ModelServices::application(), nullptr);
+    EXPECT_EQ(arch::ModelServices::entityVisibility(), nullptr);
+    EXPECT_EQ(arch::ModelServices::planEditor(), nullptr);
+    EXPECT_EQ(core::CatalogueModelDimensions::getInstance(), nullptr);
+    EXPECT_EQ(engine3D::MeshRegistrar::getInstance(), nullptr);
+    EXPECT_EQ(core::ProjectManager::getInstance(), nullptr);
+    EXPECT_EQ(core::DeveloperModule::getInstance(), nullptr);
+    EXPECT_EQ(core::OnlineDatabase::getInstance(), nullptr);
+}
+
+TEST_F(ApplicationStart, ABroadcastReachesTheGuiManagerTheSceneManagerThenTheBridgesListener) {
+    start(640, 480);
+    listener = std::make_unique<application_test::RecordingListener>("bridge", log);
+    app->addListener(listener.get());
+    const std::vector<core::ApplicationListener*> expected{
+        core::ContextualMenuInterface::getInstance(), core::GUIManager::instance(),
+        static_cast<core::ApplicationListener*>(core::SceneManager::instance()), listener.get()};
+    EXPECT_EQ(app->listeners(), expected);
+    app->requestRepaint();
+    EXPECT_EQ(log, (std::vector<std::string>{"bridge repaint 0"}));
+}
+
+TEST_F(ApplicationStart, TheRenderTargetAndItsViewportTakeTheWindowSize) {
+    start(640, 480);
+    engine3D::RenderTarget* target = app->getRenderTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getWidth(), 640);
+    EXPECT_EQ(target->getHeight(), 480);
+    app->setRenderWindowSize(1024, 700);
+    EXPECT_EQ(target->getWidth(), 1024);
+    EXPECT_EQ(target->getHeight(), 700);
+    ASSERT_EQ(target->getViewportCount(), 1u);
+    EXPECT_EQ(target->getViewport(0)->getWidth(), 1024);
+    EXPECT_EQ(target->getViewport(0)->getHeight(), 700);
+}
+
+TEST_F(ApplicationStart, TheOnlineDatabaseNeverOffersADownloadBeforeDuringOrAfterTheStart) {
+    auto nothingToDownload = [] {
+        core::OnlineDatabase* database = core::OnlineDatabase::getInstance();
+        ASSERT_NE(database, nullptr);
+        EXPECT_FALSE(database->isEnabled());
+        EXPECT_TRUE(database->connectionOK());
+        EXPECT_FALSE(database->mustUpdateDatas());
+        EXPECT_FALSE(database->updateInProgress());
+        EXPECT_EQ(database->downloadProgression(), 0.0);
+    };
+    app = std::make_unique<core::Application>();
+    app->preInitialize();
+    nothingToDownload();
+    app->renderEngineInitialize();
+    nothingToDownload();
+    app->initialize(320, 240);
+    nothingToDownload();
+    EXPECT_EQ(core::OnlineDatabase::getInstance()->listeners().front(),
+              static_cast<core::OnlineDatabaseListener*>(app.get()));
+}
+
+TEST_F(ApplicationStart, ShadowMapsFollowTheDriversShadowSupport) {
+    engine3D::LightRegistry& lights = engine3D::LightRegistry::getInstance();
+    for (const bool depthTextures : {true, false}) {
+        SCOPED_TRACE(depthTextures ? "depth textures" : "no depth textures");
+        engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eDepthTexture, depthTextures);
+        engine3D::RenderDriver::initialize();
+        start(320, 240);
+        if (depthTextures) {
+            EXPECT_EQ(lights.getShadowMapCount(), 2);
+            const std::vector<int> expected =
+                core::Application::shadowMapSizes(true, engine3D::RenderDriver::getMaxTextureSize(), 2);
+            ASSERT_EQ(lights.getShadowMapSlots().size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(lights.getShadowMapSlots()[i].width, expected[i]);
+                EXPECT_EQ(lights.getShadowMapSlots()[i].height, expected[i]);
+            }
+        } else {
+            EXPECT_EQ(lights.getShadowMapCount(), 0);
+            EXPECT_TRUE(lights.getShadowMapSlots().empty());
+        }
+        app.reset();
+        EXPECT_TRUE(lights.getShadowMapSlots().empty());
+    }
+    engine3D::RenderDriver::clearCapabilityOverride();
+    engine3D::RenderDriver::initialize();
+}
+
+TEST(ApplicationShadowMaps, SizesFollowTheTextureLimitAndTheShadowSupport) {
+    struct Case {
+        bool supported;
+        int maxTextureSize;
+        std::vector<int> sizes;
+    };
+    const std::vector<Case> cases{
+        {true, 4096, {2048, 1024}},
+        {true, 2048, {2048, 1024}},
+        {true, 1024, {1024, 1024}},
+        {false, 4096, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::Application::shadowMapSizes(c.supported, c.maxTextureSize, 2), c.sizes)
+            << c.supported << " " << c.maxTextureSize;
+}
+
+} // namespace
