@@ -14,6 +14,8 @@
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/NodeSnapshot.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/ContextualMenuInterfaceListener.h"
@@ -345,6 +347,9 @@ TEST_F(ContextualMenuInterfaceDebugText, AFreeWallPrintsNoRoomsAndAClockwisePath
         ASSERT_NE(found, lines.end());
         EXPECT_TRUE(found->starts_with(node + (clockwise ? " CC " : " CCW "))) << *found;
         for (const std::string& line : lines) EXPECT_EQ(line.find(" room: "), std::string::npos) << line;
+        // Without a room there is no slab for the piece to meet.
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "    isAlignedWithSlab: false"), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "    firstAboveWallSlab: nullptr"), lines.end());
     }
 }
 
@@ -425,9 +430,22 @@ TEST_F(ContextualMenuInterfaceDebugText,
         "    materialName: \"seat\" = \"velvet\""};
     std::vector<std::string> names;
     for (const auto& [name, subEntity] : entity->subEntities()) names.push_back(name);
+    ASSERT_FALSE(names.empty());
     ASSERT_TRUE(std::is_sorted(names.begin(), names.end()));
     for (const std::string& name : names) expected.push_back("    subEntity: \"" + name + "\"");
     expectLines(text(), expected);
+}
+
+TEST_F(ContextualMenuInterfaceDebugText, AnObjectInTheCatalogueNamesItsCategoryAndConstraintType) {
+    core::DatabaseManager catalogue;
+    catalogue.init(std::string(VELMORA_DATA_DIR) + "/Database", "en");
+    const core::ObjectInformation* sofa = catalogue.getObjectInformation("canape_001");
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_EQ(sofa->constraintType, 0);
+    arch::Object* object = sofaAt(1.0f, 1.0f);
+    selectEntities({entityOf(object)});
+    EXPECT_EQ(linesOf(text()).front(),
+              "Object: " + id(object) + " canape_001 (" + sofa->getCategoryId() + ") type 0 (WallCollision)");
 }
 
 TEST_F(ContextualMenuInterfaceDebugText, NothingOrMixedKindsGiveNoText) {
