@@ -248,7 +248,7 @@ public:
 
     // A copy of the selection tool's selection list.
     VELMORA_MENU_PROPERTY(SelectionModel::Selections, selections, onSelectionsChanged);
-    // A description of the selection for developers ("" for now).
+    // A description of the selection for developers (ContextualMenuInterfaceDebugText.cpp).
     VELMORA_MENU_PROPERTY(std::string, selectionDebugText, onSelectionDebugTextChanged);
     VELMORA_MENU_PROPERTY(bool, isScalingAvailable, onIsScalingAvailableChanged);
     VELMORA_MENU_PROPERTY(bool, isWallDimensionAvailable, onIsWallDimensionAvailableChanged);

@@ -98,11 +98,6 @@ SelectionModel::Selections ContextualMenuInterface::selectionsBinding() {
     return tool != nullptr ? tool->selectionModel()->getSelections() : SelectionModel::Selections();
 }
 
-std::string ContextualMenuInterface::selectionDebugTextBinding() {
-    ++mBindingEvaluations;
-    return std::string();
-}
-
 bool ContextualMenuInterface::isScalingAvailableBinding() {
     ++mBindingEvaluations;
     return typeOrNone() == arch::eElementTypeObject;
