@@ -36,6 +36,18 @@
 
 namespace velmora_test {
 
+namespace {
+
+class DesktopScreen : public engine3D::ScreenMetrics {
+public:
+    double getDpi() const override { return 96.0; }
+    double getScreenScale() const override { return 1.0; }
+    std::int32_t getDeviceType() const override { return kDeviceDesktop; }
+    float centimetersToPixels(float centimeters) const override { return centimeters * 96.0f / 2.54f; }
+};
+
+} // namespace
+
 EditingHarness::EditingHarness() = default;
 EditingHarness::~EditingHarness() = default;
 
@@ -71,6 +83,25 @@ void EditingHarness::SetUp() {
     toolManager->setCurrentStoreyNode(created->currentStoreyNode());
     host->picker = [this](int x, int y, const math::Rect<int>& area, FakeEditorHost::PickResults& results) {
         pickInScene(x, y, area, results);
+    };
+    host->entityPicker = [this](int x, int y, const math::Rect<int>& area,
+                                const std::vector<core::Entity*>& excluded,
+                                const std::function<bool(engine3D::Renderable*)>& filter,
+                                FakeEditorHost::PickResults& results) {
+        engine3D::ArchitectureScene* architecture = mScene->architectureScene();
+        if (architecture == nullptr) return;
+        static const DesktopScreen screen;
+        architecture->setScreenMetrics(&screen);
+        std::vector<engine3D::Renderable*> renderables;
+        for (core::Entity* entity : excluded)
+            for (const auto& [name, part] : entity->subEntities())
+                renderables.insert(renderables.end(), part->renderables().begin(), part->renderables().end());
+        architecture->pickRenderables(
+            x, y, area, renderables, filter,
+            [](engine3D::Renderable* renderable) -> void* {
+                return renderable->getOwner().as<core::SubEntity>();
+            },
+            results);
     };
     planEditor = std::make_unique<core::PlanEditorService>();
     arch::ModelServices::setPlanEditor(planEditor.get());
@@ -173,18 +204,6 @@ arch::Room* EditingHarness::buildRoom(const std::vector<math::Vector2<float>>& c
     host->endCommandGroup();
     return room;
 }
-
-namespace {
-
-class DesktopScreen : public engine3D::ScreenMetrics {
-public:
-    double getDpi() const override { return 96.0; }
-    double getScreenScale() const override { return 1.0; }
-    std::int32_t getDeviceType() const override { return kDeviceDesktop; }
-    float centimetersToPixels(float centimeters) const override { return centimeters * 96.0f / 2.54f; }
-};
-
-} // namespace
 
 void EditingHarness::pickInScene(int x, int y, const math::Rect<int>& area,
                                  std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) {
