@@ -35,6 +35,7 @@
 #include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/TranslateStructureTool.h"
+#include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/GUI/GUILayer.h"
 #include "Engine3D/GUI/GUILocatedEvent.h"
@@ -175,22 +176,23 @@ Entity* SelectionTool::pressedEntityBinding() {
 }
 
 void SelectionTool::reset() {
-    if (!destroying) clearSelection();
     if (structureTool) {
         structureTool->cancel();
         discardStructureTool();
+    }
+    // The dragged entities close their own nested groups first, so that cancelling the
+    // tool's group then undoes the whole drag; the selection is cleared once no group is
+    // left open, so that the cancel does not bring it back.
+    if (draggedSubEntity != nullptr) {
+        releaseDrag({0.0f, 0.0f, 0.0f}, noEvent());
+        draggedSubEntity = nullptr;
     }
     if (commandGroup != nullptr) {
         if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
         commandGroup = nullptr;
     }
+    if (!destroying) clearSelection();
     pressedSubEntity.set(nullptr);
-    if (draggedSubEntity != nullptr) {
-        SubEntity* dragged = draggedSubEntity;
-        draggedSubEntity = nullptr;
-        const math::Vector3<float> origin{0.0f, 0.0f, 0.0f};
-        if (Entity* owner = dragged->owner()) owner->released(dragged, &origin, noEvent());
-    }
     dragging = false;
     draggedSelectionEntity = nullptr;
 }
@@ -530,7 +532,7 @@ bool SelectionTool::panUpdated(engine3D::GUILocatedEvent* event) {
     return structureTool != nullptr;
 }
 
-bool SelectionTool::releaseDrag(const math::Vector3<float>& point, engine3D::GUILocatedEvent* event) {
+bool SelectionTool::releaseDrag(const math::Vector3<float>& point, const engine3D::GUILocatedEvent& event) {
     SubEntity* pressed = pressedSubEntity.get();
     Entity* entity = pressed != nullptr ? pressed->owner() : nullptr;
     const bool selectionDrag =
@@ -545,12 +547,12 @@ bool SelectionTool::releaseDrag(const math::Vector3<float>& point, engine3D::GUI
             Entity* moving = movingPartOf(each);
             if (moving == nullptr) continue;
             made = true;
-            if (!moving->released(nullptr, &point, *event)) allKept = false;
+            if (!moving->released(nullptr, &point, event)) allKept = false;
         }
         return made && allKept;
     }
     Entity* owner = draggedSubEntity->owner();
-    return owner != nullptr && owner->released(draggedSubEntity, &point, *event);
+    return owner != nullptr && owner->released(draggedSubEntity, &point, event);
 }
 
 bool SelectionTool::panEnded(engine3D::GUILocatedEvent* event) {
@@ -560,7 +562,7 @@ bool SelectionTool::panEnded(engine3D::GUILocatedEvent* event) {
     bool kept = false;
     if (draggedSubEntity != nullptr) {
         if (EditorCamera* view = camera()) view->stopAutoPan(screen, false);
-        kept = releaseDrag(point, event);
+        kept = releaseDrag(point, *event);
         draggedSubEntity = nullptr;
     } else if (activeElementTool != nullptr) {
         if (EditorCamera* view = camera()) view->stopAutoPan(screen, false);
@@ -610,7 +612,9 @@ bool SelectionTool::gestureRotate(engine3D::GUIGestureEvent* event) {
             commandGroup = host->beginCommandGroup("SelectionTool::gestureRotate Object", false);
         if (grips != nullptr) grips->rotateGripPressed(nullptr);
     }
-    rotationAngle -= static_cast<float>(event->rotation) * kDegreesToRadians;
+    auto* device = dynamic_cast<engine3D::GUIDeviceEvent*>(event);
+    const std::int32_t degrees = device != nullptr ? device->amount : 0;
+    rotationAngle -= static_cast<float>(degrees) * kDegreesToRadians;
     if (grips != nullptr) grips->rotateGripRotated(nullptr, rotationAngle);
     return false;
 }

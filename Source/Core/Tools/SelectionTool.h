@@ -88,7 +88,7 @@ private:
     void prepareStructureTool();
     void discardStructureTool();
     // The release notifications of a drag; true when the drag's edits stay.
-    bool releaseDrag(const math::Vector3<float>& point, engine3D::GUILocatedEvent* event);
+    bool releaseDrag(const math::Vector3<float>& point, const engine3D::GUILocatedEvent& event);
     void destroyWall(ElementEntity* entity);
 
     std::unique_ptr<SelectionModel> mSelectionModel;

@@ -51,8 +51,6 @@ public:
     std::int32_t touchCount = 0;
     // Pointer buttons held.
     std::uint32_t buttons = 0;
-    // A two-finger rotation's turn since the previous rotation event, in whole degrees.
-    std::int32_t rotation = 0;
 };
 
 } // namespace engine3D

@@ -1,5 +1,6 @@
 #include "Core/Tests/Support/EditingHarness.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Architecture/Architecture.h"
@@ -96,8 +97,17 @@ void EditingHarness::SetUp() {
         for (core::Entity* entity : excluded)
             for (const auto& [name, part] : entity->subEntities())
                 renderables.insert(renderables.end(), part->renderables().begin(), part->renderables().end());
+        // Batched parts are picked through renderables their sub-entity does not list: the
+        // owner decides.
+        auto exclude = [&excluded, &filter](engine3D::Renderable* renderable) {
+            auto* part = renderable->getOwner().as<core::SubEntity>();
+            if (part != nullptr &&
+                std::find(excluded.begin(), excluded.end(), part->owner()) != excluded.end())
+                return true;
+            return filter && filter(renderable);
+        };
         architecture->pickRenderables(
-            x, y, area, renderables, filter,
+            x, y, area, renderables, exclude,
             [](engine3D::Renderable* renderable) -> void* {
                 return renderable->getOwner().as<core::SubEntity>();
             },

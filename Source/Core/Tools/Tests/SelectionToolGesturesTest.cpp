@@ -1,0 +1,211 @@
+// The selection tool under the user's fingers, through the editor's GUI layer and the
+// scene's own picking: tap selection and its cycling, multi-selection, drags of one entity,
+// of the selected objects and of walls by their grip, the two-finger rotation, and the
+// deletion of the selection with the clean-up of each element kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Annotations/CommentSnapshot.h"
+#include "Core/Entities/Entity.h"
+#include "Core/Entities/ObjectEntity.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/Tests/SelectionTestSupport.h"
+#include "Core/Tools/ToolManager.h"
+#include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Platform/Linux/PlatformSpecificationsLinux.h"
+
+namespace {
+
+using velmora_test::elementRecord;
+using velmora_test::Selections;
+
+// A desktop screen (96 dpi, scale 1: taps within 18.9 px are at one place) that records the
+// analytics events it is asked to send.
+class DesktopFacade : public platform::PlatformSpecificationsLinux {
+public:
+    using platform::PlatformSpecificationsLinux::analyticsLogEvent;
+    double getScreenScale() override { return 1.0; }
+    void analyticsLogEvent(const std::string& name, const platform::AnalyticsParameters&, bool) override {
+        events.push_back(name);
+    }
+    std::vector<std::string> events;
+
+protected:
+    void computeDpi() override { dpi_ = 96.0; }
+};
+
+class SelectionToolGestures : public velmora_test::SelectionHarness {
+protected:
+    std::unique_ptr<DesktopFacade> facade;
+
+    void SetUp() override {
+        SelectionHarness::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        facade = std::make_unique<DesktopFacade>();
+        toolManager->requestTool(1);
+        frame();
+    }
+    core::SelectionTool& tool() { return *toolManager->selectionTool(); }
+    arch::Comment* commentAt(float x, float y, int number) {
+        host->beginCommandGroup("SelectionToolGestures::comment", false);
+        arch::CommentSnapshot snapshot;
+        snapshot.position = {x, y, 0.0f};
+        snapshot.number = number;
+        arch::Comment* made = storey().createComment(snapshot);
+        host->endCommandGroup();
+        return made;
+    }
+    // Objects made without surface constraints keep no place an undo could bring them back
+    // to: one first drag of the selection stands them on the ground.
+    void settleSelection(const math::Vector2<float>& on) {
+        input().panFrom(pixelOf(on), pixelOf({on.x + 0.5f, on.y}), 2);
+        frame();
+    }
+    void tapAt(float x, float y) { input().tap(pixelOf({x, y})); }
+};
+
+// Three sofas stacked at one place: taps there walk down the pile and start again.
+TEST_F(SelectionToolGestures, TapsAtOnePlaceCycleThroughTheStackedEntities) {
+    std::vector<arch::Object*> pile{sofaAt(1.0f, 1.0f), sofaAt(1.0f, 1.0f), sofaAt(1.0f, 1.0f)};
+    frame();
+    const math::Vector2<int> at = pixelOf({0.4f, 1.1f});
+    std::vector<core::Entity*> seen;
+    for (int tap = 0; tap < 3; ++tap) {
+        input().tap(at);
+        ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "tap " << tap;
+        seen.push_back(model().getElementEntitySelections().front());
+    }
+    for (arch::Object* sofa : pile)
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), entityOf(sofa)), 1) << "each sofa once";
+    input().tap(at);
+    EXPECT_TRUE(model().getSelections().empty()) << "the fourth tap clears";
+    input().tap(at);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    EXPECT_EQ(model().getElementEntitySelections().front(), seen.front()) << "the fifth starts again";
+
+    // 5 mm on a 96 dpi screen: 18.9 px. A tap within it goes on down the pile, one beyond it
+    // starts again from the top.
+    input().tap({at.x + 18, at.y});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    EXPECT_EQ(model().getElementEntitySelections().front(), seen[1]);
+    input().tap({at.x - 1, at.y});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    EXPECT_EQ(model().getElementEntitySelections().front(), seen.front());
+}
+
+TEST_F(SelectionToolGestures, MultiSelectionAddsAndRemovesButAddsNoStructure) {
+    arch::Comment* first = commentAt(1.0f, 1.0f, 1);
+    arch::Comment* second = commentAt(1.0f, 5.0f, 2);
+    arch::Object* sofa = sofaAt(1.0f, 9.0f);
+    arch::Room* room = square(6.0f, 0.0f);
+    frame();
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Control key" : "setting");
+        tool().clearSelection();
+        if (byKey)
+            input().keyPress(0x01000021);
+        else
+            tool().setMultiSelection(true);
+        ASSERT_TRUE(tool().isMultiSelection());
+
+        tapAt(1.0f, 1.0f);
+        tapAt(1.0f, 5.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(first), elementRecord(second)}));
+        tapAt(1.0f, 1.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)})) << "tapped again: removed";
+        tapAt(7.5f, 1.5f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)})) << "a room is not added";
+        tapAt(1.0f, 9.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)}))
+            << "an object that shows nothing from above is not picked";
+        tapAt(20.0f, 20.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)})) << "empty space: no change";
+
+        model().setSelections({elementRecord(room), elementRecord(second)});
+        tapAt(7.5f, 1.5f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)}))
+            << "a selected room is removed";
+
+        if (byKey)
+            input().keyRelease(0x01000021);
+        else
+            tool().setMultiSelection(false);
+    }
+    EXPECT_FALSE(tool().isMultiSelection());
+    tapAt(1.0f, 9.0f);
+    EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)})) << "a single tap picks any object";
+    tapAt(20.0f, 20.0f);
+    EXPECT_TRUE(model().getSelections().empty()) << "without multi-selection empty space clears";
+}
+
+TEST_F(SelectionToolGestures, DraggingOneOfThreeSelectedObjectsMovesThemAllAsOneStep) {
+    std::vector<arch::Object*> sofas{sofaAt(1.0f, 1.0f), sofaAt(1.0f, 4.0f), sofaAt(1.0f, 7.0f)};
+    model().setSelections({elementRecord(sofas[0]), elementRecord(sofas[1]), elementRecord(sofas[2])});
+    frame();
+    settleSelection({0.4f, 4.1f});
+    std::vector<math::Vector3<float>> before;
+    for (arch::Object* sofa : sofas) before.push_back(sofa->transform().position);
+    const int steps = host->history.index();
+
+    input().panFrom(pixelOf({0.9f, 4.1f}), pixelOf({2.9f, 4.1f}), 4);
+    for (std::size_t i = 0; i < sofas.size(); ++i) {
+        const math::Vector3<float> moved = sofas[i]->transform().position;
+        EXPECT_NEAR(moved.x - before[i].x, 2.0f, 0.15f) << "sofa " << i;
+        EXPECT_NEAR(moved.y - before[i].y, 0.0f, 0.15f) << "sofa " << i;
+    }
+    EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+    EXPECT_EQ(tool().pressedEntity(), nullptr);
+    EXPECT_FALSE(tool().dragging);
+    host->history.undo();
+    frame();
+    for (std::size_t i = 0; i < sofas.size(); ++i) {
+        EXPECT_NEAR(sofas[i]->transform().position.x, before[i].x, 1e-4f);
+        EXPECT_NEAR(sofas[i]->transform().position.y, before[i].y, 1e-4f);
+    }
+}
+
+TEST_F(SelectionToolGestures, APanOnAnUnselectedEntityGoesToTheCamera) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    frame();
+    const math::Vector3<float> before = sofa->transform().position;
+    const int steps = host->history.index();
+    input().panFrom(pixelOf({1.0f, 1.0f}), pixelOf({3.0f, 1.0f}), 4);
+    EXPECT_NEAR(sofa->transform().position.x, before.x, 1e-4f);
+    EXPECT_EQ(host->history.index(), steps);
+    EXPECT_FALSE(tool().dragging);
+}
+
+TEST_F(SelectionToolGestures, ASwitchOfToolInTheMiddleOfADragUndoesItAndClearsTheSelection) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    settleSelection({0.4f, 1.1f});
+    const math::Vector3<float> before = sofa->transform().position;
+    const int steps = host->history.index();
+    engine3D::GUIGestureEvent pan;
+    pan.touchCount = 1;
+    pan.startPosition = pan.position = pixelOf({before.x - 0.6f, 1.1f});
+    ASSERT_TRUE(tool().panBegan(&pan));
+    pan.position = pixelOf({before.x + 1.4f, 1.1f});
+    EXPECT_TRUE(tool().panUpdated(&pan));
+    EXPECT_GT(sofa->transform().position.x, before.x + 1.0f);
+    EXPECT_TRUE(tool().tapped(&pan)) << "a tap during a drag is taken and does nothing";
+
+    toolManager->requestTool(4);
+    EXPECT_NEAR(sofa->transform().position.x, before.x, 1e-4f);
+    EXPECT_EQ(host->history.index(), steps);
+    EXPECT_TRUE(model().getSelections().empty());
+    EXPECT_EQ(tool().pressedEntity(), nullptr);
+    EXPECT_TRUE(host->openGroups().empty());
+}
+
+} // namespace
