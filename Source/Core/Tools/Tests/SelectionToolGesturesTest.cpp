@@ -8,20 +8,26 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Walls/ControlPoint.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
+#include "Core/Scene/GUIInteractionComponent.h"
 #include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/Tests/SelectionTestSupport.h"
 #include "Core/Tools/ToolManager.h"
+#include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -69,6 +75,41 @@ protected:
     void settleSelection(const math::Vector2<float>& on) {
         input().panFrom(pixelOf(on), pixelOf({on.x + 0.5f, on.y}), 2);
         frame();
+    }
+    // Two 3 m rooms side by side sharing the wall from (3, 0) to (3, 3): the left room, the
+    // right one, and that wall's lowest piece.
+    std::tuple<arch::Room*, arch::Room*, arch::Wall*> twoRooms() {
+        host->beginCommandGroup("SelectionToolGestures::twoRooms", false);
+        const std::vector<math::Vector2<float>> points{{0, 0}, {3, 0}, {6, 0}, {6, 3}, {3, 3}, {0, 3}};
+        std::vector<arch::Id> controlPoints(points.size());
+        auto contour = [&](const std::vector<int>& corners, std::vector<arch::Node*>& nodes) {
+            arch::NodeList* list = storey().createNodeList();
+            for (int corner : corners) {
+                arch::NodeSnapshot snapshot;
+                snapshot.position = points[corner];
+                snapshot.controlPointId = controlPoints[corner];
+                for (int side = 0; side < 2; ++side) {
+                    snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+                    snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
+                }
+                arch::Node* node = storey().createNode(snapshot);
+                controlPoints[corner] = node->controlPoint()->id();
+                list->addNode(node);
+                nodes.push_back(node);
+            }
+            list->close();
+            arch::RoomSnapshot room;
+            room.contourId = list->id();
+            return storey().createRoom(room);
+        };
+        std::vector<arch::Node*> leftNodes;
+        std::vector<arch::Node*> rightNodes;
+        arch::Room* left = contour({0, 1, 4, 5}, leftNodes);
+        arch::Room* right = contour({1, 2, 3, 4}, rightNodes);
+        host->endCommandGroup();
+        frame();
+        storey().walls();
+        return {left, right, chunkFrom(leftNodes[1])};
     }
     void tapAt(float x, float y) { input().tap(pixelOf({x, y})); }
 };
@@ -206,6 +247,121 @@ TEST_F(SelectionToolGestures, ASwitchOfToolInTheMiddleOfADragUndoesItAndClearsTh
     EXPECT_TRUE(model().getSelections().empty());
     EXPECT_EQ(tool().pressedEntity(), nullptr);
     EXPECT_TRUE(host->openGroups().empty());
+}
+
+TEST_F(SelectionToolGestures, RotationEventsTurnTheSelectedObjectsAsOneStep) {
+    for (int count : {1, 3}) {
+        SCOPED_TRACE(count);
+        std::vector<arch::Object*> sofas;
+        Selections records;
+        for (int i = 0; i < count; ++i) {
+            sofas.push_back(sofaAt(1.0f + 10.0f * static_cast<float>(count == 3), 1.0f + 3.0f * i));
+            records.push_back(elementRecord(sofas.back()));
+        }
+        model().setSelections(records);
+        frame();
+        const int steps = host->history.index();
+        std::vector<math::Quaternion<float>> before;
+        for (arch::Object* sofa : sofas) before.push_back(sofa->transform().orientation);
+
+        core::GUIInteractionComponent& component = *guiManager().interactionComponent();
+        for (int degrees : {40, 30, 20}) {
+            engine3D::GUIDeviceEvent rotate(engine3D::eEventDeviceRotate, degrees);
+            component.handleEvent(&rotate);
+        }
+        EXPECT_NEAR(tool().rotationAngle, -1.5708f, 1e-4f) << "what the grips were given";
+        engine3D::GUIDeviceEvent ended(engine3D::eEventDeviceRotateEnded, 0);
+        component.handleEvent(&ended);
+        EXPECT_EQ(tool().rotationAngle, 0.0f);
+        EXPECT_EQ(tool().commandGroup, nullptr);
+        EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+        for (std::size_t i = 0; i < sofas.size(); ++i) {
+            const math::Vector3<float> axis = sofas[i]->transform().orientation.rotate({1.0f, 0.0f, 0.0f});
+            const math::Vector3<float> was = before[i].rotate({1.0f, 0.0f, 0.0f});
+            EXPECT_NEAR(std::abs(axis.dot(was)), 0.0f, 1e-3f) << "a quarter turn, sofa " << i;
+        }
+        tool().clearSelection();
+    }
+}
+
+TEST_F(SelectionToolGestures, ARotationEndedWithoutObjectsOnlyCancelsItsGroup) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    const int steps = host->history.index();
+    engine3D::GUIDeviceEvent rotate(engine3D::eEventDeviceRotate, 30);
+    tool().gestureRotate(&rotate);
+    ASSERT_NE(tool().commandGroup, nullptr);
+    model().setSelectionsWithoutCommand({});
+    engine3D::GUIDeviceEvent ended(engine3D::eEventDeviceRotateEnded, 0);
+    tool().gestureRotateEnded(&ended);
+    EXPECT_EQ(tool().commandGroup, nullptr);
+    EXPECT_TRUE(host->openGroups().empty());
+    EXPECT_EQ(host->history.index(), steps) << "cancelled";
+    EXPECT_NE(tool().rotationAngle, 0.0f) << "the object part did not run";
+    tool().rotationAngle = 0.0f;
+}
+
+// Deletion.
+
+TEST_F(SelectionToolGestures, DeletingAnObjectUnknownToTheCatalogueLogsItAndSendsNothing) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    const int steps = host->history.index();
+    platform::ScopedLogCapture log;
+    tool().destroySelection();
+    EXPECT_TRUE(storey().objects().empty());
+    EXPECT_TRUE(log.contains(platform::kLogInfo, "Error - Cant find category for object 'canape_001'"));
+    EXPECT_TRUE(facade->events.empty());
+    EXPECT_TRUE(model().getSelections().empty());
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    EXPECT_EQ(storey().objects().size(), 1u) << "one undo brings it back";
+}
+
+TEST_F(SelectionToolGestures, DeletingTheWallBetweenTwoRoomsMakesOneRoomOfTheirCommonMaterials) {
+    struct Case {
+        const char* name;
+        bool rightIsTerrain;
+        std::size_t roomsAfter;
+    };
+    const Case cases[] = {{"two rooms", false, 1u}, {"a room and a terrain", true, 0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [left, right, wall] = twoRooms();
+        ASSERT_NE(wall, nullptr);
+        host->beginCommandGroup("SelectionToolGestures::materials", false);
+        left->setFloorMaterial("parquet");
+        right->setFloorMaterial("parquet");
+        left->setCeilingMaterial("white");
+        right->setCeilingMaterial("grey");
+        if (c.rightIsTerrain) right->setTerrain(true);
+        host->endCommandGroup();
+        frame();
+        ASSERT_EQ(wall->roomOnSideWithoutContaining(arch::eWallSideLeft) != nullptr, true);
+        ASSERT_EQ(wall->roomOnSideWithoutContaining(arch::eWallSideRight) != nullptr, true);
+        const int steps = host->history.index();
+        tapAt(3.0f, 1.5f);
+        ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+        tool().destroySelection();
+        frame();
+        ASSERT_EQ(storey().rooms().size(), c.roomsAfter);
+        if (c.roomsAfter == 1u) {
+            EXPECT_EQ(storey().rooms().front()->floorMaterial(), "parquet");
+            EXPECT_EQ(storey().rooms().front()->ceilingMaterial(), "") << "no common ceiling material";
+        }
+        EXPECT_EQ(std::count(facade->events.begin(), facade->events.end(), "Free_wall_Delete"), 1);
+        EXPECT_EQ(host->history.index(), steps + 1);
+        host->history.undo();
+        frame();
+        EXPECT_EQ(storey().rooms().size(), 2u) << "one undo restores both rooms";
+        facade->events.clear();
+        host->beginCommandGroup("SelectionToolGestures::clear", false);
+        storey().destroyAllElements();
+        host->endCommandGroup();
+        frame();
+    }
 }
 
 } // namespace
