@@ -13,11 +13,13 @@
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Validity.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/GUIInteractionComponent.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/GUIInput.h"
 #include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionModel.h"
@@ -362,6 +364,81 @@ TEST_F(SelectionToolGestures, DeletingTheWallBetweenTwoRoomsMakesOneRoomOfTheirC
         host->endCommandGroup();
         frame();
     }
+}
+
+// However the releases fall, a drag of several objects stays whole or goes whole: one
+// object left in a place where it may not stand, first or last, undoes every move.
+TEST_F(SelectionToolGestures, ADragOfSeveralObjectsWithOneLeftInvalidIsUndoneAsAWhole) {
+    for (std::size_t invalid : {std::size_t{2}, std::size_t{0}}) {
+        SCOPED_TRACE(invalid == 0 ? "the first" : "the last");
+        const float x = invalid == 0 ? 10.0f : 1.0f;
+        std::vector<arch::Object*> sofas{sofaAt(x, 1.0f), sofaAt(x, 4.0f), sofaAt(x, 7.0f)};
+        model().setSelections({elementRecord(sofas[0]), elementRecord(sofas[1]), elementRecord(sofas[2])});
+        frame();
+        settleSelection({x - 0.6f, 4.1f});
+        std::vector<float> before;
+        for (arch::Object* sofa : sofas) before.push_back(sofa->transform().position.x);
+        const int steps = host->history.index();
+
+        engine3D::GUIGestureEvent pan;
+        pan.touchCount = 1;
+        pan.startPosition = pan.position = pixelOf({before[1] - 0.6f, 4.1f});
+        ASSERT_TRUE(tool().panBegan(&pan));
+        pan.position = pixelOf({before[1] + 1.4f, 4.1f});
+        ASSERT_TRUE(tool().panUpdated(&pan));
+        for (std::size_t i = 0; i < sofas.size(); ++i)
+            ASSERT_GT(sofas[i]->transform().position.x, before[i] + 1.5f) << "moved, sofa " << i;
+        sofas[invalid]->setValidity(arch::eInvalidUnknown);
+        EXPECT_FALSE(tool().panEnded(&pan));
+
+        for (std::size_t i = 0; i < sofas.size(); ++i)
+            EXPECT_NEAR(sofas[i]->transform().position.x, before[i], 1e-3f) << "sofa " << i;
+        EXPECT_EQ(host->history.index(), steps);
+        EXPECT_TRUE(host->openGroups().empty());
+        tool().clearSelection();
+    }
+}
+
+TEST_F(SelectionToolGestures, InTheVisitViewOnlyObjectsCanBeTapped) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    path({{6.0f, 0.0f}, {6.0f, 4.0f}});
+    frame();
+    cameraManager->cameraState.set(1);
+    cameraManager->perspectiveCameraState.set(2);
+    tapAt(6.0f, 2.0f);
+    EXPECT_TRUE(model().getSelections().empty()) << "a wall cannot be selected there";
+    tapAt(0.4f, 1.1f);
+    EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)}));
+    tapAt(6.0f, 2.0f);
+    EXPECT_TRUE(model().getSelections().empty()) << "tapping a wall there clears the selection";
+
+    cameraManager->perspectiveCameraState.set(9);
+    tapAt(0.4f, 1.1f);
+    EXPECT_TRUE(model().getSelections().empty()) << "nothing while the camera moves";
+    cameraManager->cameraState.set(0);
+    cameraManager->perspectiveCameraState.set(1);
+}
+
+TEST_F(SelectionToolGestures, DeletingARoomDeletesTheObjectsStandingInIt) {
+    arch::Room* made = square(0.0f, 0.0f);
+    arch::Object* sofa = sofaAt(1.5f, 1.5f);
+    arch::Object* outside = sofaAt(10.0f, 1.5f);
+    model().setSelections({elementRecord(sofa), elementRecord(outside)});
+    frame();
+    settleSelection({0.9f, 1.6f});
+    tool().clearSelection();
+    model().setSelections({elementRecord(made)});
+    frame();
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    const int steps = host->history.index();
+    tool().destroySelection();
+    EXPECT_TRUE(storey().rooms().empty());
+    EXPECT_EQ(storey().objects(), (std::vector<arch::Object*>{outside}));
+    EXPECT_EQ(facade->events, (std::vector<std::string>{"Room_Delete"}));
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    EXPECT_EQ(storey().rooms().size(), 1u);
+    EXPECT_EQ(storey().objects().size(), 2u) << "one undo restores the room and its sofa";
 }
 
 } // namespace
