@@ -18,7 +18,9 @@
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
+#include "Core/Entities/TranslateGripWall.h"
 #include "Core/Scene/GUIInteractionComponent.h"
+#include "Core/Scene/WallGrips.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/GUIInput.h"
 #include "Core/Tools/GUIManager.h"
@@ -28,6 +30,7 @@
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/LogCapture.h"
 
@@ -439,6 +442,47 @@ TEST_F(SelectionToolGestures, DeletingARoomDeletesTheObjectsStandingInIt) {
     host->history.undo();
     EXPECT_EQ(storey().rooms().size(), 1u);
     EXPECT_EQ(storey().objects().size(), 2u) << "one undo restores the room and its sofa";
+}
+
+TEST_F(SelectionToolGestures, DraggingTheGripOfASelectedWallMovesItThroughTheStructureTool) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    frame();
+    tapAt(2.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    frame();
+    core::TranslateGripWall* grip = scene().wallGrips().gripA;
+    ASSERT_NE(grip, nullptr);
+    ASSERT_NE(grip->sceneNode.get(), nullptr);
+    const math::Vector3<float> at = grip->sceneNode.get()->worldTransform.get().position;
+    const math::Vector2<float> screen = toScreen(at);
+    const math::Vector2<int> from{static_cast<int>(std::lround(screen.x)),
+                                  static_cast<int>(std::lround(screen.y))};
+    const int steps = host->history.index();
+
+    // The tab on the side facing -y, 20 px off the wall's axis, dragged 1 m further out.
+    engine3D::GUIGestureEvent pan;
+    pan.touchCount = 1;
+    pan.startPosition = pan.position = {from.x, from.y + 20};
+    ASSERT_TRUE(tool().panBegan(&pan));
+    ASSERT_NE(tool().activeElementTool, nullptr);
+    for (int step = 1; step <= 5; ++step) {
+        pan.position = {from.x, from.y + 20 + 10 * step};
+        EXPECT_TRUE(tool().panUpdated(&pan));
+    }
+    EXPECT_FALSE(tool().panEnded(&pan));
+    frame();
+    storey().walls();
+    std::vector<arch::Node*> moved;
+    for (arch::Node* node : storey().nodes()) moved.push_back(node);
+    ASSERT_EQ(moved.size(), 2u);
+    for (arch::Node* node : moved) EXPECT_NEAR(node->position().y, -1.0f, 0.15f) << "a metre sideways";
+    EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+    EXPECT_EQ(tool().structureTool, nullptr);
+    EXPECT_EQ(tool().activeElementTool, nullptr);
+    host->history.undo();
+    frame();
+    for (arch::Node* node : storey().nodes()) EXPECT_NEAR(node->position().y, 0.0f, 1e-4f);
+    (void)nodes;
 }
 
 } // namespace
