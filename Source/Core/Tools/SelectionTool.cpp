@@ -8,6 +8,7 @@
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/Wire.h"
+#include "Architecture/Architecture.h"
 #include "Architecture/Element.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraint.h"
@@ -187,14 +188,32 @@ void SelectionTool::reset() {
         releaseDrag({0.0f, 0.0f, 0.0f}, noEvent());
         draggedSubEntity = nullptr;
     }
-    if (commandGroup != nullptr) {
-        if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
-        commandGroup = nullptr;
-    }
+    if (commandGroup != nullptr) closeCommandGroup(false);
     if (!destroying) clearSelection();
     pressedSubEntity.set(nullptr);
     dragging = false;
     draggedSelectionEntity = nullptr;
+}
+
+void SelectionTool::closeCommandGroup(bool keep) {
+    EditorHost* host = EditorHost::getInstance();
+    if (host != nullptr) {
+        // A group nested in the tool's and left open by an entity that went in the middle
+        // of the gesture has no owner to close it: it is cancelled, and so is the tool's.
+        ArchitectureSite* site = currentSite();
+        arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
+        bool stray = false;
+        while (building != nullptr && building->commandGroup() != nullptr &&
+               building->commandGroup() != commandGroup) {
+            host->cancelCommandGroup();
+            stray = true;
+        }
+        if (keep && !stray)
+            host->endCommandGroup();
+        else
+            host->cancelCommandGroup();
+    }
+    commandGroup = nullptr;
 }
 
 void SelectionTool::clearSelection() {
@@ -569,15 +588,7 @@ bool SelectionTool::panEnded(engine3D::GUILocatedEvent* event) {
         kept = activeElementTool->end(point);
         activeElementTool = nullptr;
     }
-    if (commandGroup != nullptr) {
-        if (EditorHost* host = EditorHost::getInstance()) {
-            if (kept)
-                host->endCommandGroup();
-            else
-                host->cancelCommandGroup();
-        }
-        commandGroup = nullptr;
-    }
+    if (commandGroup != nullptr) closeCommandGroup(kept);
     pressedSubEntity.set(nullptr);
     discardStructureTool();
     dragging = false;

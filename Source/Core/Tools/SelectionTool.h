@@ -90,6 +90,8 @@ private:
     // The release notifications of a drag; true when the drag's edits stay.
     bool releaseDrag(const math::Vector3<float>& point, const engine3D::GUILocatedEvent& event);
     void destroyWall(ElementEntity* entity);
+    // Ends (keep) or cancels the tool's group, first cancelling the groups left open in it.
+    void closeCommandGroup(bool keep);
 
     std::unique_ptr<SelectionModel> mSelectionModel;
 

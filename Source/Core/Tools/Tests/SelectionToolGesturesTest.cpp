@@ -485,4 +485,32 @@ TEST_F(SelectionToolGestures, DraggingTheGripOfASelectedWallMovesItThroughTheStr
     (void)nodes;
 }
 
+TEST_F(SelectionToolGestures, AnEntityGoneWhilePressedEndsThePanCleanly) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    arch::Object* other = sofaAt(1.0f, 5.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    settleSelection({0.4f, 1.1f});
+    const float x = sofa->transform().position.x;
+    const int steps = host->history.index();
+    engine3D::GUIGestureEvent pan;
+    pan.touchCount = 1;
+    pan.startPosition = pan.position = pixelOf({x - 0.6f, 1.1f});
+    ASSERT_TRUE(tool().panBegan(&pan));
+    ASSERT_NE(tool().draggedSubEntity, nullptr);
+    pan.position = pixelOf({x + 0.4f, 1.1f});
+    tool().panUpdated(&pan);
+
+    storey().destroyObject(sofa);
+    EXPECT_EQ(tool().pressedEntity(), nullptr);
+    EXPECT_EQ(tool().draggedSubEntity, nullptr);
+    EXPECT_FALSE(tool().panUpdated(&pan) && tool().draggedSubEntity != nullptr);
+    EXPECT_FALSE(tool().panEnded(&pan));
+    EXPECT_TRUE(host->openGroups().empty()) << "no group left open";
+    EXPECT_EQ(host->history.index(), steps) << "the drag is cancelled, the sofa back";
+    EXPECT_EQ(storey().objects().size(), 2u);
+    EXPECT_FALSE(tool().dragging);
+    (void)other;
+}
+
 } // namespace
