@@ -13,6 +13,8 @@
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Objects/ObjectConstraint2.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Validity.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Core/Entities/Entity.h"
@@ -511,6 +513,35 @@ TEST_F(SelectionToolGestures, AnEntityGoneWhilePressedEndsThePanCleanly) {
     EXPECT_EQ(storey().objects().size(), 2u);
     EXPECT_FALSE(tool().dragging);
     (void)other;
+}
+
+TEST_F(SelectionToolGestures, DeletingAFreeWallDeletesTheWindowInItAndMakesNoRoom) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::Object* sofa = sofaAt(1.0f, 3.0f);
+    arch::ObjectSnapshot snapshot;
+    snapshot.typeName = "fenetre_001";
+    snapshot.constraintType = arch::eObjectConstraintTypeInWall;
+    snapshot.transform.position = {3.0f, 0.0f, 0.9f};
+    arch::Object* window = site().currentStoreyNode()->createObject(snapshot, false);
+    arch::ObjectConstraint2 entry{nodes.front(), "eNodeAnchorSideLeft_center", {}};
+    window->localTransform(entry, window->modelBox(), window->transform());
+    window->setConstraints2Value({entry});
+    frame();
+    tapAt(1.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    const int steps = host->history.index();
+
+    tool().destroySelection();
+    frame();
+    EXPECT_TRUE(storey().walls().empty());
+    EXPECT_EQ(storey().objects(), (std::vector<arch::Object*>{sofa}));
+    EXPECT_TRUE(storey().rooms().empty()) << "no side had a room";
+    EXPECT_EQ(facade->events, (std::vector<std::string>{"Free_wall_Delete"}));
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    frame();
+    EXPECT_EQ(storey().objects().size(), 2u) << "one undo brings the window back with its wall";
+    EXPECT_FALSE(storey().walls().empty());
 }
 
 } // namespace
