@@ -544,4 +544,24 @@ TEST_F(SelectionToolGestures, DeletingAFreeWallDeletesTheWindowInItAndMakesNoRoo
     EXPECT_FALSE(storey().walls().empty());
 }
 
+TEST_F(SelectionToolGestures, ASelectedKindThatCannotBeDeletedIsLoggedOnceAndTheRestGoes) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 4.0f}, {4.0f, 4.0f}});
+    arch::NodeList* list = nodes.front()->nodeList();
+    // An entity that shows a whole wall path, which no deletion handles.
+    core::ElementEntity shown(list, site().currentStoreyNode());
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(list), elementRecord(sofa)});
+    frame();
+    ASSERT_EQ(model().getElementEntitySelections().size(), 2u);
+    platform::ScopedLogCapture log;
+    tool().destroySelection();
+    EXPECT_TRUE(storey().objects().empty());
+    const std::vector<platform::LogEntry> errors = log.at(platform::kLogError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().text, "Can't destroy Entity of type 1");
+    EXPECT_EQ(storey().nodeLists().size(), 1u) << "left in place";
+    EXPECT_TRUE(model().getSelections().empty());
+    EXPECT_TRUE(host->openGroups().empty());
+}
+
 } // namespace
