@@ -25,6 +25,7 @@
 #include "Core/Scene/WallGrips.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tests/Support/QuadRenderable.h"
 #include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
@@ -32,6 +33,8 @@
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/LogCapture.h"
@@ -54,6 +57,29 @@ public:
 
 protected:
     void computeDpi() override { dpi_ = 96.0; }
+};
+
+// A dimension line: neither selectable nor draggable, a 1 m square at (6, 6) in the plan
+// layer; it counts the releases it is given.
+class DimensionLine : public core::Entity {
+public:
+    explicit DimensionLine(engine3D::ArchitectureScene* scene) : core::Entity(core::Entity::eTypeCotation) {
+        node = new engine3D::SceneNode("dimension");
+        node->setParent(scene->getRootNode());
+        node->attachMovableObject(this);
+        core::SubEntity* part = createSubEntity("line");
+        engine3D::Renderable* quad = velmora_test::newQuadRenderable({5.5f, 5.5f, 6.5f, 6.5f, 0.0f});
+        quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
+        quad->setScene(scene);
+        part->addRenderable(quad);
+        part->setPickable(true);
+    }
+    bool released(core::SubEntity*, const math::Vector3<float>*, const engine3D::GUILocatedEvent&) override {
+        ++releases;
+        return false;
+    }
+    engine3D::SceneNode* node = nullptr;
+    int releases = 0;
 };
 
 class SelectionToolGestures : public velmora_test::SelectionHarness {
@@ -562,6 +588,17 @@ TEST_F(SelectionToolGestures, ASelectedKindThatCannotBeDeletedIsLoggedOnceAndThe
     EXPECT_EQ(storey().nodeLists().size(), 1u) << "left in place";
     EXPECT_TRUE(model().getSelections().empty());
     EXPECT_TRUE(host->openGroups().empty());
+}
+
+TEST_F(SelectionToolGestures, ATapOnADimensionLineGivesItTheReleaseAndKeepsTheSelection) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    auto line = std::make_unique<DimensionLine>(scene().architectureScene());
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    tapAt(6.0f, 6.0f);
+    EXPECT_EQ(line->releases, 1);
+    EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)}));
+    line.reset();
 }
 
 } // namespace
