@@ -20,6 +20,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 namespace engine3D {
 class ArchitectureScene;
 class RenderTarget;
+class Renderable;
 struct WeightedPickResult;
 } // namespace engine3D
 
@@ -195,6 +197,13 @@ public:
     // entry, which the application drops after its next broadcast.
     virtual void addListener(ApplicationListener* /*listener*/) {}
     virtual void removeListener(ApplicationListener* /*listener*/) {}
+    // What lies under the screen point, as pickSubEntity answers it, leaving out every
+    // renderable of the `excluded` entities and every renderable `filter` answers true for
+    // (an empty filter leaves nothing out). Nothing by default.
+    virtual void pickEntity(int /*x*/, int /*y*/, const math::Rect<int>& /*area*/,
+                            const std::vector<Entity*>& /*excluded*/,
+                            const std::function<bool(engine3D::Renderable*)>& /*filter*/,
+                            std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& /*results*/) {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -1,5 +1,6 @@
 #include "Core/Tests/Support/EditingHarness.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Architecture/Architecture.h"
@@ -40,6 +41,18 @@
 
 namespace velmora_test {
 
+namespace {
+
+class DesktopScreen : public engine3D::ScreenMetrics {
+public:
+    double getDpi() const override { return 96.0; }
+    double getScreenScale() const override { return 1.0; }
+    std::int32_t getDeviceType() const override { return kDeviceDesktop; }
+    float centimetersToPixels(float centimeters) const override { return centimeters * 96.0f / 2.54f; }
+};
+
+} // namespace
+
 EditingHarness::EditingHarness() = default;
 EditingHarness::~EditingHarness() = default;
 
@@ -75,6 +88,34 @@ void EditingHarness::SetUp() {
     toolManager->setCurrentStoreyNode(created->currentStoreyNode());
     host->picker = [this](int x, int y, const math::Rect<int>& area, FakeEditorHost::PickResults& results) {
         pickInScene(x, y, area, results);
+    };
+    host->entityPicker = [this](int x, int y, const math::Rect<int>& area,
+                                const std::vector<core::Entity*>& excluded,
+                                const std::function<bool(engine3D::Renderable*)>& filter,
+                                FakeEditorHost::PickResults& results) {
+        engine3D::ArchitectureScene* architecture = mScene->architectureScene();
+        if (architecture == nullptr) return;
+        static const DesktopScreen screen;
+        architecture->setScreenMetrics(&screen);
+        std::vector<engine3D::Renderable*> renderables;
+        for (core::Entity* entity : excluded)
+            for (const auto& [name, part] : entity->subEntities())
+                renderables.insert(renderables.end(), part->renderables().begin(), part->renderables().end());
+        // Batched parts are picked through renderables their sub-entity does not list: the
+        // owner decides.
+        auto exclude = [&excluded, &filter](engine3D::Renderable* renderable) {
+            auto* part = renderable->getOwner().as<core::SubEntity>();
+            if (part != nullptr &&
+                std::find(excluded.begin(), excluded.end(), part->owner()) != excluded.end())
+                return true;
+            return filter && filter(renderable);
+        };
+        architecture->pickRenderables(
+            x, y, area, renderables, exclude,
+            [](engine3D::Renderable* renderable) -> void* {
+                return renderable->getOwner().as<core::SubEntity>();
+            },
+            results);
     };
     planEditor = std::make_unique<core::PlanEditorService>();
     arch::ModelServices::setPlanEditor(planEditor.get());
@@ -177,18 +218,6 @@ arch::Room* EditingHarness::buildRoom(const std::vector<math::Vector2<float>>& c
     host->endCommandGroup();
     return room;
 }
-
-namespace {
-
-class DesktopScreen : public engine3D::ScreenMetrics {
-public:
-    double getDpi() const override { return 96.0; }
-    double getScreenScale() const override { return 1.0; }
-    std::int32_t getDeviceType() const override { return kDeviceDesktop; }
-    float centimetersToPixels(float centimeters) const override { return centimeters * 96.0f / 2.54f; }
-};
-
-} // namespace
 
 void EditingHarness::pickInScene(int x, int y, const math::Rect<int>& area,
                                  std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) {

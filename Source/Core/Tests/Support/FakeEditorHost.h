@@ -247,6 +247,19 @@ public:
     void objectScaled() override { gripNotifications.push_back("objectScaled"); }
     void roofScaled() override { gripNotifications.push_back("roofScaled"); }
     std::vector<std::string> gripNotifications;
+    // ---- Entity picking ----
+    // Every question is counted; `entityPicker`, when set, answers (the editing harness
+    // picks in its scene).
+    using EntityPicker =
+        std::function<void(int, int, const math::Rect<int>&, const std::vector<core::Entity*>&,
+                           const std::function<bool(engine3D::Renderable*)>&, PickResults&)>;
+    void pickEntity(int x, int y, const math::Rect<int>& area, const std::vector<core::Entity*>& excluded,
+                    const std::function<bool(engine3D::Renderable*)>& filter, PickResults& results) override {
+        ++entityPicks;
+        if (entityPicker) entityPicker(x, y, area, excluded, filter, results);
+    }
+    EntityPicker entityPicker;
+    int entityPicks = 0;
 };
 
 } // namespace velmora_test

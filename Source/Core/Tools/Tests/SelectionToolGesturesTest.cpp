@@ -1,0 +1,604 @@
+// The selection tool under the user's fingers, through the editor's GUI layer and the
+// scene's own picking: tap selection and its cycling, multi-selection, drags of one entity,
+// of the selected objects and of walls by their grip, the two-finger rotation, and the
+// deletion of the selection with the clean-up of each element kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Objects/ObjectConstraint2.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
+#include "Architecture/Validity.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Core/Entities/Entity.h"
+#include "Core/Entities/ObjectEntity.h"
+#include "Core/Entities/SubEntity.h"
+#include "Core/Entities/TranslateGripWall.h"
+#include "Core/Scene/GUIInteractionComponent.h"
+#include "Core/Scene/WallGrips.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tests/Support/QuadRenderable.h"
+#include "Core/Tools/GUIManager.h"
+#include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/Tests/SelectionTestSupport.h"
+#include "Core/Tools/ToolManager.h"
+#include "Engine3D/GUI/GUIDeviceEvent.h"
+#include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "Platform/Linux/PlatformSpecificationsLinux.h"
+#include "Platform/LogCapture.h"
+
+namespace {
+
+using velmora_test::elementRecord;
+using velmora_test::Selections;
+
+// A desktop screen (96 dpi, scale 1: taps within 18.9 px are at one place) that records the
+// analytics events it is asked to send.
+class DesktopFacade : public platform::PlatformSpecificationsLinux {
+public:
+    using platform::PlatformSpecificationsLinux::analyticsLogEvent;
+    double getScreenScale() override { return 1.0; }
+    void analyticsLogEvent(const std::string& name, const platform::AnalyticsParameters&, bool) override {
+        events.push_back(name);
+    }
+    std::vector<std::string> events;
+
+protected:
+    void computeDpi() override { dpi_ = 96.0; }
+};
+
+// A dimension line: neither selectable nor draggable, a 1 m square at (6, 6) in the plan
+// layer; it counts the releases it is given.
+class DimensionLine : public core::Entity {
+public:
+    explicit DimensionLine(engine3D::ArchitectureScene* scene) : core::Entity(core::Entity::eTypeCotation) {
+        node = new engine3D::SceneNode("dimension");
+        node->setParent(scene->getRootNode());
+        node->attachMovableObject(this);
+        core::SubEntity* part = createSubEntity("line");
+        engine3D::Renderable* quad = velmora_test::newQuadRenderable({5.5f, 5.5f, 6.5f, 6.5f, 0.0f});
+        quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
+        quad->setScene(scene);
+        part->addRenderable(quad);
+        part->setPickable(true);
+    }
+    bool released(core::SubEntity*, const math::Vector3<float>*, const engine3D::GUILocatedEvent&) override {
+        ++releases;
+        return false;
+    }
+    engine3D::SceneNode* node = nullptr;
+    int releases = 0;
+};
+
+class SelectionToolGestures : public velmora_test::SelectionHarness {
+protected:
+    std::unique_ptr<DesktopFacade> facade;
+
+    void SetUp() override {
+        SelectionHarness::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        facade = std::make_unique<DesktopFacade>();
+        toolManager->requestTool(1);
+        frame();
+    }
+    core::SelectionTool& tool() { return *toolManager->selectionTool(); }
+    arch::Comment* commentAt(float x, float y, int number) {
+        host->beginCommandGroup("SelectionToolGestures::comment", false);
+        arch::CommentSnapshot snapshot;
+        snapshot.position = {x, y, 0.0f};
+        snapshot.number = number;
+        arch::Comment* made = storey().createComment(snapshot);
+        host->endCommandGroup();
+        return made;
+    }
+    // Objects made without surface constraints keep no place an undo could bring them back
+    // to: one first drag of the selection stands them on the ground.
+    void settleSelection(const math::Vector2<float>& on) {
+        input().panFrom(pixelOf(on), pixelOf({on.x + 0.5f, on.y}), 2);
+        frame();
+    }
+    // Two 3 m rooms side by side sharing the wall from (3, 0) to (3, 3): the left room, the
+    // right one, and that wall's lowest piece.
+    std::tuple<arch::Room*, arch::Room*, arch::Wall*> twoRooms() {
+        host->beginCommandGroup("SelectionToolGestures::twoRooms", false);
+        const std::vector<math::Vector2<float>> points{{0, 0}, {3, 0}, {6, 0}, {6, 3}, {3, 3}, {0, 3}};
+        std::vector<arch::Id> controlPoints(points.size());
+        auto contour = [&](const std::vector<int>& corners, std::vector<arch::Node*>& nodes) {
+            arch::NodeList* list = storey().createNodeList();
+            for (int corner : corners) {
+                arch::NodeSnapshot snapshot;
+                snapshot.position = points[corner];
+                snapshot.controlPointId = controlPoints[corner];
+                for (int side = 0; side < 2; ++side) {
+                    snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+                    snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
+                }
+                arch::Node* node = storey().createNode(snapshot);
+                controlPoints[corner] = node->controlPoint()->id();
+                list->addNode(node);
+                nodes.push_back(node);
+            }
+            list->close();
+            arch::RoomSnapshot room;
+            room.contourId = list->id();
+            return storey().createRoom(room);
+        };
+        std::vector<arch::Node*> leftNodes;
+        std::vector<arch::Node*> rightNodes;
+        arch::Room* left = contour({0, 1, 4, 5}, leftNodes);
+        arch::Room* right = contour({1, 2, 3, 4}, rightNodes);
+        host->endCommandGroup();
+        frame();
+        storey().walls();
+        return {left, right, chunkFrom(leftNodes[1])};
+    }
+    void tapAt(float x, float y) { input().tap(pixelOf({x, y})); }
+};
+
+// Three sofas stacked at one place: taps there walk down the pile and start again.
+TEST_F(SelectionToolGestures, TapsAtOnePlaceCycleThroughTheStackedEntities) {
+    std::vector<arch::Object*> pile{sofaAt(1.0f, 1.0f), sofaAt(1.0f, 1.0f), sofaAt(1.0f, 1.0f)};
+    frame();
+    const math::Vector2<int> at = pixelOf({0.4f, 1.1f});
+    std::vector<core::Entity*> seen;
+    for (int tap = 0; tap < 3; ++tap) {
+        input().tap(at);
+        ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "tap " << tap;
+        seen.push_back(model().getElementEntitySelections().front());
+    }
+    for (arch::Object* sofa : pile)
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), entityOf(sofa)), 1) << "each sofa once";
+    input().tap(at);
+    EXPECT_TRUE(model().getSelections().empty()) << "the fourth tap clears";
+    input().tap(at);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    EXPECT_EQ(model().getElementEntitySelections().front(), seen.front()) << "the fifth starts again";
+
+    // 5 mm on a 96 dpi screen: 18.9 px. A tap within it goes on down the pile, one beyond it
+    // starts again from the top.
+    input().tap({at.x + 18, at.y});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    EXPECT_EQ(model().getElementEntitySelections().front(), seen[1]);
+    input().tap({at.x - 1, at.y});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    EXPECT_EQ(model().getElementEntitySelections().front(), seen.front());
+}
+
+TEST_F(SelectionToolGestures, MultiSelectionAddsAndRemovesButAddsNoStructure) {
+    arch::Comment* first = commentAt(1.0f, 1.0f, 1);
+    arch::Comment* second = commentAt(1.0f, 5.0f, 2);
+    arch::Object* sofa = sofaAt(1.0f, 9.0f);
+    arch::Room* room = square(6.0f, 0.0f);
+    frame();
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Control key" : "setting");
+        tool().clearSelection();
+        if (byKey)
+            input().keyPress(0x01000021);
+        else
+            tool().setMultiSelection(true);
+        ASSERT_TRUE(tool().isMultiSelection());
+
+        tapAt(1.0f, 1.0f);
+        tapAt(1.0f, 5.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(first), elementRecord(second)}));
+        tapAt(1.0f, 1.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)})) << "tapped again: removed";
+        tapAt(7.5f, 1.5f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)})) << "a room is not added";
+        tapAt(1.0f, 9.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)}))
+            << "an object that shows nothing from above is not picked";
+        tapAt(20.0f, 20.0f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)})) << "empty space: no change";
+
+        model().setSelections({elementRecord(room), elementRecord(second)});
+        tapAt(7.5f, 1.5f);
+        EXPECT_EQ(model().getSelections(), (Selections{elementRecord(second)}))
+            << "a selected room is removed";
+
+        if (byKey)
+            input().keyRelease(0x01000021);
+        else
+            tool().setMultiSelection(false);
+    }
+    EXPECT_FALSE(tool().isMultiSelection());
+    tapAt(1.0f, 9.0f);
+    EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)})) << "a single tap picks any object";
+    tapAt(20.0f, 20.0f);
+    EXPECT_TRUE(model().getSelections().empty()) << "without multi-selection empty space clears";
+}
+
+TEST_F(SelectionToolGestures, DraggingOneOfThreeSelectedObjectsMovesThemAllAsOneStep) {
+    std::vector<arch::Object*> sofas{sofaAt(1.0f, 1.0f), sofaAt(1.0f, 4.0f), sofaAt(1.0f, 7.0f)};
+    model().setSelections({elementRecord(sofas[0]), elementRecord(sofas[1]), elementRecord(sofas[2])});
+    frame();
+    settleSelection({0.4f, 4.1f});
+    std::vector<math::Vector3<float>> before;
+    for (arch::Object* sofa : sofas) before.push_back(sofa->transform().position);
+    const int steps = host->history.index();
+
+    input().panFrom(pixelOf({0.9f, 4.1f}), pixelOf({2.9f, 4.1f}), 4);
+    for (std::size_t i = 0; i < sofas.size(); ++i) {
+        const math::Vector3<float> moved = sofas[i]->transform().position;
+        EXPECT_NEAR(moved.x - before[i].x, 2.0f, 0.15f) << "sofa " << i;
+        EXPECT_NEAR(moved.y - before[i].y, 0.0f, 0.15f) << "sofa " << i;
+    }
+    EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+    EXPECT_EQ(tool().pressedEntity(), nullptr);
+    EXPECT_FALSE(tool().dragging);
+    host->history.undo();
+    frame();
+    for (std::size_t i = 0; i < sofas.size(); ++i) {
+        EXPECT_NEAR(sofas[i]->transform().position.x, before[i].x, 1e-4f);
+        EXPECT_NEAR(sofas[i]->transform().position.y, before[i].y, 1e-4f);
+    }
+}
+
+TEST_F(SelectionToolGestures, APanOnAnUnselectedEntityGoesToTheCamera) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    frame();
+    const math::Vector3<float> before = sofa->transform().position;
+    const int steps = host->history.index();
+    input().panFrom(pixelOf({1.0f, 1.0f}), pixelOf({3.0f, 1.0f}), 4);
+    EXPECT_NEAR(sofa->transform().position.x, before.x, 1e-4f);
+    EXPECT_EQ(host->history.index(), steps);
+    EXPECT_FALSE(tool().dragging);
+}
+
+TEST_F(SelectionToolGestures, ASwitchOfToolInTheMiddleOfADragUndoesItAndClearsTheSelection) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    settleSelection({0.4f, 1.1f});
+    const math::Vector3<float> before = sofa->transform().position;
+    const int steps = host->history.index();
+    engine3D::GUIGestureEvent pan;
+    pan.touchCount = 1;
+    pan.startPosition = pan.position = pixelOf({before.x - 0.6f, 1.1f});
+    ASSERT_TRUE(tool().panBegan(&pan));
+    pan.position = pixelOf({before.x + 1.4f, 1.1f});
+    EXPECT_TRUE(tool().panUpdated(&pan));
+    EXPECT_GT(sofa->transform().position.x, before.x + 1.0f);
+    EXPECT_TRUE(tool().tapped(&pan)) << "a tap during a drag is taken and does nothing";
+
+    toolManager->requestTool(4);
+    EXPECT_NEAR(sofa->transform().position.x, before.x, 1e-4f);
+    EXPECT_EQ(host->history.index(), steps);
+    EXPECT_TRUE(model().getSelections().empty());
+    EXPECT_EQ(tool().pressedEntity(), nullptr);
+    EXPECT_TRUE(host->openGroups().empty());
+}
+
+TEST_F(SelectionToolGestures, RotationEventsTurnTheSelectedObjectsAsOneStep) {
+    for (int count : {1, 3}) {
+        SCOPED_TRACE(count);
+        std::vector<arch::Object*> sofas;
+        Selections records;
+        for (int i = 0; i < count; ++i) {
+            sofas.push_back(sofaAt(1.0f + 10.0f * static_cast<float>(count == 3), 1.0f + 3.0f * i));
+            records.push_back(elementRecord(sofas.back()));
+        }
+        model().setSelections(records);
+        frame();
+        const int steps = host->history.index();
+        std::vector<math::Quaternion<float>> before;
+        for (arch::Object* sofa : sofas) before.push_back(sofa->transform().orientation);
+
+        core::GUIInteractionComponent& component = *guiManager().interactionComponent();
+        for (int degrees : {40, 30, 20}) {
+            engine3D::GUIDeviceEvent rotate(engine3D::eEventDeviceRotate, degrees);
+            component.handleEvent(&rotate);
+        }
+        EXPECT_NEAR(tool().rotationAngle, -1.5708f, 1e-4f) << "what the grips were given";
+        engine3D::GUIDeviceEvent ended(engine3D::eEventDeviceRotateEnded, 0);
+        component.handleEvent(&ended);
+        EXPECT_EQ(tool().rotationAngle, 0.0f);
+        EXPECT_EQ(tool().commandGroup, nullptr);
+        EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+        for (std::size_t i = 0; i < sofas.size(); ++i) {
+            const math::Vector3<float> axis = sofas[i]->transform().orientation.rotate({1.0f, 0.0f, 0.0f});
+            const math::Vector3<float> was = before[i].rotate({1.0f, 0.0f, 0.0f});
+            EXPECT_NEAR(std::abs(axis.dot(was)), 0.0f, 1e-3f) << "a quarter turn, sofa " << i;
+        }
+        tool().clearSelection();
+    }
+}
+
+TEST_F(SelectionToolGestures, ARotationEndedWithoutObjectsOnlyCancelsItsGroup) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    const int steps = host->history.index();
+    engine3D::GUIDeviceEvent rotate(engine3D::eEventDeviceRotate, 30);
+    tool().gestureRotate(&rotate);
+    ASSERT_NE(tool().commandGroup, nullptr);
+    model().setSelectionsWithoutCommand({});
+    engine3D::GUIDeviceEvent ended(engine3D::eEventDeviceRotateEnded, 0);
+    tool().gestureRotateEnded(&ended);
+    EXPECT_EQ(tool().commandGroup, nullptr);
+    EXPECT_TRUE(host->openGroups().empty());
+    EXPECT_EQ(host->history.index(), steps) << "cancelled";
+    EXPECT_NE(tool().rotationAngle, 0.0f) << "the object part did not run";
+    tool().rotationAngle = 0.0f;
+}
+
+// Deletion.
+
+TEST_F(SelectionToolGestures, DeletingAnObjectUnknownToTheCatalogueLogsItAndSendsNothing) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    const int steps = host->history.index();
+    platform::ScopedLogCapture log;
+    tool().destroySelection();
+    EXPECT_TRUE(storey().objects().empty());
+    EXPECT_TRUE(log.contains(platform::kLogInfo, "Error - Cant find category for object 'canape_001'"));
+    EXPECT_TRUE(facade->events.empty());
+    EXPECT_TRUE(model().getSelections().empty());
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    EXPECT_EQ(storey().objects().size(), 1u) << "one undo brings it back";
+}
+
+TEST_F(SelectionToolGestures, DeletingTheWallBetweenTwoRoomsMakesOneRoomOfTheirCommonMaterials) {
+    struct Case {
+        const char* name;
+        bool rightIsTerrain;
+        std::size_t roomsAfter;
+    };
+    const Case cases[] = {{"two rooms", false, 1u}, {"a room and a terrain", true, 0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [left, right, wall] = twoRooms();
+        ASSERT_NE(wall, nullptr);
+        host->beginCommandGroup("SelectionToolGestures::materials", false);
+        left->setFloorMaterial("parquet");
+        right->setFloorMaterial("parquet");
+        left->setCeilingMaterial("white");
+        right->setCeilingMaterial("grey");
+        if (c.rightIsTerrain) right->setTerrain(true);
+        host->endCommandGroup();
+        frame();
+        ASSERT_EQ(wall->roomOnSideWithoutContaining(arch::eWallSideLeft) != nullptr, true);
+        ASSERT_EQ(wall->roomOnSideWithoutContaining(arch::eWallSideRight) != nullptr, true);
+        const int steps = host->history.index();
+        tapAt(3.0f, 1.5f);
+        ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+        tool().destroySelection();
+        frame();
+        ASSERT_EQ(storey().rooms().size(), c.roomsAfter);
+        if (c.roomsAfter == 1u) {
+            EXPECT_EQ(storey().rooms().front()->floorMaterial(), "parquet");
+            EXPECT_EQ(storey().rooms().front()->ceilingMaterial(), "") << "no common ceiling material";
+        }
+        EXPECT_EQ(std::count(facade->events.begin(), facade->events.end(), "Free_wall_Delete"), 1);
+        EXPECT_EQ(host->history.index(), steps + 1);
+        host->history.undo();
+        frame();
+        EXPECT_EQ(storey().rooms().size(), 2u) << "one undo restores both rooms";
+        facade->events.clear();
+        host->beginCommandGroup("SelectionToolGestures::clear", false);
+        storey().destroyAllElements();
+        host->endCommandGroup();
+        frame();
+    }
+}
+
+// However the releases fall, a drag of several objects stays whole or goes whole: one
+// object left in a place where it may not stand, first or last, undoes every move.
+TEST_F(SelectionToolGestures, ADragOfSeveralObjectsWithOneLeftInvalidIsUndoneAsAWhole) {
+    for (std::size_t invalid : {std::size_t{2}, std::size_t{0}}) {
+        SCOPED_TRACE(invalid == 0 ? "the first" : "the last");
+        const float x = invalid == 0 ? 10.0f : 1.0f;
+        std::vector<arch::Object*> sofas{sofaAt(x, 1.0f), sofaAt(x, 4.0f), sofaAt(x, 7.0f)};
+        model().setSelections({elementRecord(sofas[0]), elementRecord(sofas[1]), elementRecord(sofas[2])});
+        frame();
+        settleSelection({x - 0.6f, 4.1f});
+        std::vector<float> before;
+        for (arch::Object* sofa : sofas) before.push_back(sofa->transform().position.x);
+        const int steps = host->history.index();
+
+        engine3D::GUIGestureEvent pan;
+        pan.touchCount = 1;
+        pan.startPosition = pan.position = pixelOf({before[1] - 0.6f, 4.1f});
+        ASSERT_TRUE(tool().panBegan(&pan));
+        pan.position = pixelOf({before[1] + 1.4f, 4.1f});
+        ASSERT_TRUE(tool().panUpdated(&pan));
+        for (std::size_t i = 0; i < sofas.size(); ++i)
+            ASSERT_GT(sofas[i]->transform().position.x, before[i] + 1.5f) << "moved, sofa " << i;
+        sofas[invalid]->setValidity(arch::eInvalidUnknown);
+        EXPECT_FALSE(tool().panEnded(&pan));
+
+        for (std::size_t i = 0; i < sofas.size(); ++i)
+            EXPECT_NEAR(sofas[i]->transform().position.x, before[i], 1e-3f) << "sofa " << i;
+        EXPECT_EQ(host->history.index(), steps);
+        EXPECT_TRUE(host->openGroups().empty());
+        tool().clearSelection();
+    }
+}
+
+TEST_F(SelectionToolGestures, InTheVisitViewOnlyObjectsCanBeTapped) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    path({{6.0f, 0.0f}, {6.0f, 4.0f}});
+    frame();
+    cameraManager->cameraState.set(1);
+    cameraManager->perspectiveCameraState.set(2);
+    tapAt(6.0f, 2.0f);
+    EXPECT_TRUE(model().getSelections().empty()) << "a wall cannot be selected there";
+    tapAt(0.4f, 1.1f);
+    EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)}));
+    tapAt(6.0f, 2.0f);
+    EXPECT_TRUE(model().getSelections().empty()) << "tapping a wall there clears the selection";
+
+    cameraManager->perspectiveCameraState.set(9);
+    tapAt(0.4f, 1.1f);
+    EXPECT_TRUE(model().getSelections().empty()) << "nothing while the camera moves";
+    cameraManager->cameraState.set(0);
+    cameraManager->perspectiveCameraState.set(1);
+}
+
+TEST_F(SelectionToolGestures, DeletingARoomDeletesTheObjectsStandingInIt) {
+    arch::Room* made = square(0.0f, 0.0f);
+    arch::Object* sofa = sofaAt(1.5f, 1.5f);
+    arch::Object* outside = sofaAt(10.0f, 1.5f);
+    model().setSelections({elementRecord(sofa), elementRecord(outside)});
+    frame();
+    settleSelection({0.9f, 1.6f});
+    tool().clearSelection();
+    model().setSelections({elementRecord(made)});
+    frame();
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u);
+    const int steps = host->history.index();
+    tool().destroySelection();
+    EXPECT_TRUE(storey().rooms().empty());
+    EXPECT_EQ(storey().objects(), (std::vector<arch::Object*>{outside}));
+    EXPECT_EQ(facade->events, (std::vector<std::string>{"Room_Delete"}));
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    EXPECT_EQ(storey().rooms().size(), 1u);
+    EXPECT_EQ(storey().objects().size(), 2u) << "one undo restores the room and its sofa";
+}
+
+TEST_F(SelectionToolGestures, DraggingTheGripOfASelectedWallMovesItThroughTheStructureTool) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    frame();
+    tapAt(2.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    frame();
+    core::TranslateGripWall* grip = scene().wallGrips().gripA;
+    ASSERT_NE(grip, nullptr);
+    ASSERT_NE(grip->sceneNode.get(), nullptr);
+    const math::Vector3<float> at = grip->sceneNode.get()->worldTransform.get().position;
+    const math::Vector2<float> screen = toScreen(at);
+    const math::Vector2<int> from{static_cast<int>(std::lround(screen.x)),
+                                  static_cast<int>(std::lround(screen.y))};
+    const int steps = host->history.index();
+
+    // The tab on the side facing -y, 20 px off the wall's axis, dragged 1 m further out.
+    engine3D::GUIGestureEvent pan;
+    pan.touchCount = 1;
+    pan.startPosition = pan.position = {from.x, from.y + 20};
+    ASSERT_TRUE(tool().panBegan(&pan));
+    ASSERT_NE(tool().activeElementTool, nullptr);
+    for (int step = 1; step <= 5; ++step) {
+        pan.position = {from.x, from.y + 20 + 10 * step};
+        EXPECT_TRUE(tool().panUpdated(&pan));
+    }
+    EXPECT_FALSE(tool().panEnded(&pan));
+    frame();
+    storey().walls();
+    std::vector<arch::Node*> moved;
+    for (arch::Node* node : storey().nodes()) moved.push_back(node);
+    ASSERT_EQ(moved.size(), 2u);
+    for (arch::Node* node : moved) EXPECT_NEAR(node->position().y, -1.0f, 0.15f) << "a metre sideways";
+    EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+    EXPECT_EQ(tool().structureTool, nullptr);
+    EXPECT_EQ(tool().activeElementTool, nullptr);
+    host->history.undo();
+    frame();
+    for (arch::Node* node : storey().nodes()) EXPECT_NEAR(node->position().y, 0.0f, 1e-4f);
+    (void)nodes;
+}
+
+TEST_F(SelectionToolGestures, AnEntityGoneWhilePressedEndsThePanCleanly) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    arch::Object* other = sofaAt(1.0f, 5.0f);
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    settleSelection({0.4f, 1.1f});
+    const float x = sofa->transform().position.x;
+    const int steps = host->history.index();
+    engine3D::GUIGestureEvent pan;
+    pan.touchCount = 1;
+    pan.startPosition = pan.position = pixelOf({x - 0.6f, 1.1f});
+    ASSERT_TRUE(tool().panBegan(&pan));
+    ASSERT_NE(tool().draggedSubEntity, nullptr);
+    pan.position = pixelOf({x + 0.4f, 1.1f});
+    tool().panUpdated(&pan);
+
+    storey().destroyObject(sofa);
+    EXPECT_EQ(tool().pressedEntity(), nullptr);
+    EXPECT_EQ(tool().draggedSubEntity, nullptr);
+    EXPECT_FALSE(tool().panUpdated(&pan) && tool().draggedSubEntity != nullptr);
+    EXPECT_FALSE(tool().panEnded(&pan));
+    EXPECT_TRUE(host->openGroups().empty()) << "no group left open";
+    EXPECT_EQ(host->history.index(), steps) << "the drag is cancelled, the sofa back";
+    EXPECT_EQ(storey().objects().size(), 2u);
+    EXPECT_FALSE(tool().dragging);
+    (void)other;
+}
+
+TEST_F(SelectionToolGestures, DeletingAFreeWallDeletesTheWindowInItAndMakesNoRoom) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::Object* sofa = sofaAt(1.0f, 3.0f);
+    arch::ObjectSnapshot snapshot;
+    snapshot.typeName = "fenetre_001";
+    snapshot.constraintType = arch::eObjectConstraintTypeInWall;
+    snapshot.transform.position = {3.0f, 0.0f, 0.9f};
+    arch::Object* window = site().currentStoreyNode()->createObject(snapshot, false);
+    arch::ObjectConstraint2 entry{nodes.front(), "eNodeAnchorSideLeft_center", {}};
+    window->localTransform(entry, window->modelBox(), window->transform());
+    window->setConstraints2Value({entry});
+    frame();
+    tapAt(1.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    const int steps = host->history.index();
+
+    tool().destroySelection();
+    frame();
+    EXPECT_TRUE(storey().walls().empty());
+    EXPECT_EQ(storey().objects(), (std::vector<arch::Object*>{sofa}));
+    EXPECT_TRUE(storey().rooms().empty()) << "no side had a room";
+    EXPECT_EQ(facade->events, (std::vector<std::string>{"Free_wall_Delete"}));
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    frame();
+    EXPECT_EQ(storey().objects().size(), 2u) << "one undo brings the window back with its wall";
+    EXPECT_FALSE(storey().walls().empty());
+}
+
+TEST_F(SelectionToolGestures, ASelectedKindThatCannotBeDeletedIsLoggedOnceAndTheRestGoes) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 4.0f}, {4.0f, 4.0f}});
+    arch::NodeList* list = nodes.front()->nodeList();
+    // An entity that shows a whole wall path, which no deletion handles.
+    core::ElementEntity shown(list, site().currentStoreyNode());
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    model().setSelections({elementRecord(list), elementRecord(sofa)});
+    frame();
+    ASSERT_EQ(model().getElementEntitySelections().size(), 2u);
+    platform::ScopedLogCapture log;
+    tool().destroySelection();
+    EXPECT_TRUE(storey().objects().empty());
+    const std::vector<platform::LogEntry> errors = log.at(platform::kLogError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front().text, "Can't destroy Entity of type 1");
+    EXPECT_EQ(storey().nodeLists().size(), 1u) << "left in place";
+    EXPECT_TRUE(model().getSelections().empty());
+    EXPECT_TRUE(host->openGroups().empty());
+}
+
+TEST_F(SelectionToolGestures, ATapOnADimensionLineGivesItTheReleaseAndKeepsTheSelection) {
+    arch::Object* sofa = sofaAt(1.0f, 1.0f);
+    auto line = std::make_unique<DimensionLine>(scene().architectureScene());
+    model().setSelections({elementRecord(sofa)});
+    frame();
+    tapAt(6.0f, 6.0f);
+    EXPECT_EQ(line->releases, 1);
+    EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)}));
+    line.reset();
+}
+
+} // namespace
