@@ -35,6 +35,7 @@
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionToolSupport.h"
 #include "Core/Tools/TranslateStructureTool.h"
 #include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
@@ -48,6 +49,8 @@
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {
+
+using namespace selection_tool;
 
 namespace {
 
@@ -63,17 +66,6 @@ constexpr float kPlanLimit = 50.0f;
 
 bool isGrip(const Entity* entity) {
     return (entity->kind & kGripKinds) != 0;
-}
-
-ElementEntity* asElement(Entity* entity) {
-    return entity != nullptr && (entity->kind & Entity::eTypeElement) != 0
-               ? dynamic_cast<ElementEntity*>(entity)
-               : nullptr;
-}
-
-ObjectEntity* asObject(Entity* entity) {
-    ElementEntity* element = asElement(entity);
-    return element != nullptr ? element->asObjectEntity() : nullptr;
 }
 
 // The object entity or the plan entity a selected entity moves as, or null.
@@ -126,25 +118,9 @@ math::Vector2<float> panStart(engine3D::GUILocatedEvent* event) {
     return screenOf(event->position);
 }
 
-ArchitectureSite* currentSite() {
-    SceneManager* scene = SceneManager::instance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
-}
-
-arch::Storey* currentStorey() {
-    ArchitectureSite* site = currentSite();
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
-}
-
 EditorCamera* camera() {
     SceneManager* scene = SceneManager::instance();
     return scene != nullptr ? scene->cameraManager() : nullptr;
-}
-
-void logEvent(const char* name) {
-    if (platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance())
-        platform->analyticsLogEvent(name, false);
 }
 
 // The release of a drag that was not made of an event.
@@ -668,138 +644,6 @@ void SelectionTool::elementEntityDestroyed(ElementEntity* entity) {
         draggedSubEntity = nullptr;
     }
     if (draggedSelectionEntity == entity) draggedSelectionEntity = nullptr;
-}
-
-// ---- Deletion ----
-
-void SelectionTool::destroyWall(ElementEntity* entity) {
-    arch::Storey* storey = currentStorey();
-    arch::Wall* wall = entity->element.get()->asWall();
-    if (storey == nullptr || wall == nullptr) return;
-    arch::Room* left = wall->roomOnSideWithoutContaining(arch::eWallSideLeft);
-    arch::Room* right = wall->roomOnSideWithoutContaining(arch::eWallSideRight);
-
-    std::vector<arch::Object*> against;
-    wall->copyConstrainedObjects(against);
-    for (arch::Object* object : against) {
-        const arch::ObjectConstraint constraint = object->constraint();
-        if (constraint.prevNode != nullptr) {
-            const int type = object->constraintType();
-            if (type == 2 || type == 6)
-                storey->destroyObject(object);
-            else
-                object->updateConstraint(false, false);
-        } else if (constraint.secondaryPrevNode != nullptr) {
-            arch::ObjectConstraint copy = constraint;
-            copy.secondaryNodeList = nullptr;
-            copy.secondaryPrevNode = nullptr;
-            object->setConstraint(copy);
-        }
-    }
-
-    std::vector<arch::Node*> aligned;
-    wall->alignedNodes(aligned);
-
-    std::string floorMaterial;
-    std::string ceilingMaterial;
-    bool terrain = false;
-    bool ceilingVisible = true;
-    bool recreate = false;
-    std::vector<arch::Id> walls;
-    std::vector<arch::Id> controlPoints;
-    if (left != nullptr && right != nullptr) {
-        if (left->isTerrain() == right->isTerrain()) {
-            if (left->floorMaterial() == right->floorMaterial()) floorMaterial = left->floorMaterial();
-            if (left->ceilingMaterial() == right->ceilingMaterial())
-                ceilingMaterial = left->ceilingMaterial();
-            terrain = left->isTerrain() && right->isTerrain();
-            ceilingVisible = left->isCeilingVisible() || right->isCeilingVisible();
-            recreate = true;
-        }
-        walls.push_back(wall->id());
-        for (int end = 0; end < 2; ++end)
-            if (arch::ControlPoint* point = wall->controlPoint(end)) controlPoints.push_back(point->id());
-    }
-
-    for (arch::Node* node : aligned) {
-        const std::vector<arch::Object*> attached = node->objects();
-        for (arch::Object* object : attached) storey->destroyObject(object);
-    }
-    storey->destroyNodes(aligned);
-
-    if (recreate && (!walls.empty() || !controlPoints.empty())) {
-        std::vector<arch::Id> ids = controlPoints;
-        autoCreateRooms(ids, false, floorMaterial, ceilingMaterial, terrain, ceilingVisible);
-    }
-    logEvent("Free_wall_Delete");
-    storey->replaceDetachedObjects();
-}
-
-void SelectionTool::destroySelection() {
-    destroying = true;
-    reset();
-    arch::Storey* storey = currentStorey();
-    EditorHost* host = EditorHost::getInstance();
-    if (storey == nullptr || host == nullptr) {
-        destroying = false;
-        return;
-    }
-    host->beginCommandGroup("SelectionTool::destroySelection", false);
-    std::set<ElementEntity*> handled;
-    for (;;) {
-        ElementEntity* next = nullptr;
-        for (ElementEntity* entity : mSelectionModel->getElementEntitySelections()) {
-            if (handled.count(entity) == 0) {
-                next = entity;
-                break;
-            }
-        }
-        if (next == nullptr) break;
-        handled.insert(next);
-        arch::Element* element = next->element.get();
-        const arch::EElementType type = element != nullptr ? element->type() : arch::eElementTypeElement;
-        switch (type) {
-        case arch::eElementTypeControlPoint:
-            storey->destroyControlPoint(element->asControlPoint());
-            break;
-        case arch::eElementTypeWall:
-            destroyWall(next);
-            break;
-        case arch::eElementTypeRoom:
-            storey->destroyNodeList(element->asRoom()->contour());
-            storey->destroyDetachedObjects();
-            logEvent("Room_Delete");
-            break;
-        case arch::eElementTypeObject: {
-            arch::Object* object = element->asObject();
-            DatabaseManager* catalogue = DatabaseManager::getInstance();
-            const ObjectInformation* information =
-                catalogue != nullptr ? catalogue->getObjectInformation(object->typeName()) : nullptr;
-            if (information != nullptr)
-                logEvent(catalogue->isJoinery(*information) ? "Architecture_Delete" : "Object_Delete");
-            else
-                VMR_LOG_INFO("Error - Cant find category for object '%s'", object->typeName().c_str());
-            storey->destroyObject(object);
-            break;
-        }
-        case arch::eElementTypePlan:
-            storey->destroyPlan(element->asPlan());
-            break;
-        case arch::eElementTypeWire:
-            storey->destroyWire(element->asWire());
-            break;
-        case arch::eElementTypeComment:
-            storey->destroyComment(element->asComment());
-            break;
-        default:
-            VMR_LOG_ERROR("Can't destroy Entity of type %i", static_cast<int>(next->kind));
-            break;
-        }
-    }
-    host->endCommandGroup();
-    mSelectionModel->clearSelection();
-    tapHistory.clear();
-    destroying = false;
 }
 
 } // namespace core
