@@ -13,6 +13,8 @@
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/PlanSnapshot.h"
 #include "Architecture/Objects/ObjectConstraint2.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Validity.h"
@@ -145,6 +147,22 @@ protected:
         return {left, right, chunkFrom(leftNodes[1])};
     }
     void tapAt(float x, float y) { input().tap(pixelOf({x, y})); }
+    // A background plan 2 m square centred on (x, y), without an image, laid with a command.
+    arch::Plan* planAt(float x, float y) {
+        host->beginCommandGroup("SelectionToolGestures::plan", false);
+        arch::PlanSnapshot snapshot;
+        snapshot.echelle = {4.0f, 4.0f};
+        snapshot.transform.position = {x, y, 0.0f};
+        arch::Plan* made = storey().createPlan(snapshot);
+        host->endCommandGroup();
+        frame();
+        return made;
+    }
+    std::vector<core::ElementEntity*> entitiesOf(const std::vector<arch::Element*>& elements) {
+        std::vector<core::ElementEntity*> entities;
+        for (arch::Element* element : elements) entities.push_back(entityOf(element));
+        return entities;
+    }
 };
 
 // Three sofas stacked at one place: taps there walk down the pile and start again.
@@ -599,6 +617,72 @@ TEST_F(SelectionToolGestures, ATapOnADimensionLineGivesItTheReleaseAndKeepsTheSe
     EXPECT_EQ(line->releases, 1);
     EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)}));
     line.reset();
+}
+
+// A wall or a plan enters a multi-selection only from a single selection: a tap on it once
+// selected takes it out, a tap on it unselected adds nothing, and objects still come and go.
+TEST_F(SelectionToolGestures, MultiSelectionTakesOutASelectedWallOrPlanAndNeverAddsOne) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::Plan* plan = planAt(10.0f, 10.0f);
+    arch::Comment* kept = commentAt(1.0f, 5.0f, 1);
+    arch::Comment* added = commentAt(5.0f, 5.0f, 2);
+    struct Case {
+        const char* name;
+        arch::Element* element;
+        math::Vector2<float> at;
+    };
+    const Case cases[] = {{"a wall", chunkFrom(nodes.front()), {2.0f, 0.0f}},
+                          {"a plan", plan, {10.5f, 10.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool().setMultiSelection(true);
+        select({c.element, kept});
+        ASSERT_TRUE(model().isSelected(entityOf(c.element)));
+
+        tapAt(c.at.x, c.at.y);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept})) << "a selected one is taken out";
+        tapAt(c.at.x, c.at.y);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept}))
+            << "an unselected one is not added";
+        tapAt(5.0f, 5.0f);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept, added})) << "a comment is added";
+        tapAt(5.0f, 5.0f);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept})) << "and taken out";
+        tool().setMultiSelection(false);
+    }
+}
+
+// Dragging one selected object carries along every selected object and the selected plan;
+// a selected wall moves only by its grips and stays. One undo step restores them all.
+TEST_F(SelectionToolGestures, DraggingAnObjectOfAMixedSelectionMovesTheObjectsAndThePlan) {
+    std::vector<arch::Node*> nodes = path({{0.0f, -4.0f}, {4.0f, -4.0f}});
+    arch::Wall* wall = chunkFrom(nodes.front());
+    arch::Plan* plan = planAt(10.0f, 10.0f);
+    std::vector<arch::Object*> sofas{sofaAt(1.0f, 1.0f), sofaAt(1.0f, 4.0f)};
+    select({sofas[0], plan, sofas[1], wall});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 4u);
+    settleSelection({0.4f, 4.1f});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 4u);
+    std::vector<math::Vector3<float>> before;
+    for (arch::Object* sofa : sofas) before.push_back(sofa->transform().position);
+    const math::Vector3<float> planBefore = plan->transform().position;
+    const int steps = host->history.index();
+
+    input().panFrom(pixelOf({before[1].x - 0.6f, 4.1f}), pixelOf({before[1].x + 1.4f, 4.1f}), 4);
+    for (std::size_t i = 0; i < sofas.size(); ++i)
+        EXPECT_NEAR(sofas[i]->transform().position.x - before[i].x, 2.0f, 0.15f) << "sofa " << i;
+    EXPECT_NEAR(plan->transform().position.x - planBefore.x, 2.0f, 0.15f) << "the plan";
+    EXPECT_NEAR(plan->transform().position.y, planBefore.y, 0.15f);
+    for (arch::Node* node : nodes)
+        EXPECT_NEAR(node->position().x, node == nodes.front() ? 0.0f : 4.0f, 1e-4f);
+    EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+    EXPECT_TRUE(host->openGroups().empty());
+
+    host->history.undo();
+    frame();
+    for (std::size_t i = 0; i < sofas.size(); ++i)
+        EXPECT_NEAR(sofas[i]->transform().position.x, before[i].x, 1e-4f) << "sofa " << i;
+    EXPECT_NEAR(plan->transform().position.x, planBefore.x, 1e-4f);
 }
 
 } // namespace
