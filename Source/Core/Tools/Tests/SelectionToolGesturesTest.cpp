@@ -685,4 +685,82 @@ TEST_F(SelectionToolGestures, DraggingAnObjectOfAMixedSelectionMovesTheObjectsAn
     EXPECT_NEAR(plan->transform().position.x, planBefore.x, 1e-4f);
 }
 
+// Objects against a wall that is deleted: an opening in it goes with it, whatever else
+// stood against it or hung on it stays, no longer fastened to the wall's nodes.
+TEST_F(SelectionToolGestures, DeletingAWallKeepsTheObjectsAgainstItAndDestroysItsOpenings) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    frame();
+    struct Placed {
+        const char* name;
+        arch::ObjectConstraintType type;
+        math::Vector3<float> at;
+        const char* surface;
+        bool kept;
+    };
+    const Placed placed[] = {
+        {"a sofa against its side",
+         arch::eObjectConstraintTypeFloor,
+         {1.0f, 0.6f, 0.0f},
+         "eNodeAnchorSideLeft_side",
+         true},
+        {"a picture hung on it",
+         arch::eObjectConstraintTypeOnWall,
+         {2.0f, 0.1f, 1.5f},
+         "eNodeAnchorSideLeft_side",
+         true},
+        {"a floor opening in it",
+         arch::eObjectConstraintTypeInWallOrTopSlab,
+         {3.0f, 0.0f, 0.9f},
+         "eNodeAnchorSideLeft_center",
+         false},
+    };
+    std::vector<arch::Object*> objects;
+    for (const Placed& p : placed) {
+        arch::ObjectSnapshot snapshot;
+        snapshot.typeName = "canape_001";
+        snapshot.constraintType = p.type;
+        snapshot.transform.position = p.at;
+        arch::Object* made = site().currentStoreyNode()->createObject(snapshot, false);
+        arch::ObjectConstraint2 entry{nodes.front(), p.surface, {}};
+        made->localTransform(entry, made->modelBox(), made->transform());
+        made->setConstraints2Value({entry});
+        objects.push_back(made);
+    }
+    frame();
+    std::vector<math::Vector3<float>> before;
+    for (arch::Object* object : objects) before.push_back(object->transform().position);
+    const arch::Id fastenedTo = nodes.front()->id();
+    tapAt(1.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    const int steps = host->history.index();
+
+    tool().destroySelection();
+    frame();
+    EXPECT_TRUE(storey().walls().empty());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(placed[i].name);
+        const std::vector<arch::Object*>& left = storey().objects();
+        const bool kept = std::find(left.begin(), left.end(), objects[i]) != left.end();
+        EXPECT_EQ(kept, placed[i].kept);
+        if (!kept) continue;
+        const math::Vector3<float> now = objects[i]->transform().position;
+        EXPECT_NEAR(now.x, before[i].x, 1e-3f) << "where it was";
+        EXPECT_NEAR(now.y, before[i].y, 1e-3f);
+        EXPECT_NEAR(now.z, before[i].z, 1e-3f);
+        for (const arch::ObjectConstraint2& entry : objects[i]->constraints2())
+            EXPECT_TRUE(std::find(nodes.begin(), nodes.end(), entry.element) == nodes.end())
+                << "not fastened to a deleted node";
+    }
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    frame();
+    EXPECT_EQ(storey().objects().size(), 3u) << "one undo brings everything back";
+    EXPECT_FALSE(storey().walls().empty());
+    for (arch::Object* object : storey().objects()) {
+        ASSERT_EQ(object->constraints2().size(), 1u);
+        ASSERT_NE(object->constraints2().front().element, nullptr);
+        EXPECT_EQ(object->constraints2().front().element->id(), fastenedTo) << "fastened to the wall again";
+    }
+}
+
 } // namespace
