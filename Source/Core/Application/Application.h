@@ -178,6 +178,12 @@ public:
     engine3D::RenderTarget* getRenderTarget() override { return mRenderTarget.get(); }
     std::string getProductName() override { return kProductName; }
     std::int64_t getFrameCount() override { return static_cast<std::int64_t>(frameCount); }
+    // The architecture scene's picking, at the platform's screen density (ApplicationPicking.cpp).
+    void pickSubEntity(int x, int y, const math::Rect<int>& area,
+                       std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) override;
+    void pickEntity(int x, int y, const math::Rect<int>& area, const std::vector<Entity*>& excluded,
+                    const std::function<bool(engine3D::Renderable*)>& filter,
+                    std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) override;
 
     // ---- ProjectHost (ApplicationHosts.cpp) ----
     void setTrophyValue(const std::string& id, std::int32_t value) override;
