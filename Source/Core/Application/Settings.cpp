@@ -310,49 +310,69 @@ bool Settings::loadFile(const std::string& path) {
 bool Settings::save() {
     if (mHost == nullptr || !mHost->isInitialized()) return true;
 
-    proto::core::Settings message;
-    message.set_camera_control(getCameraControl());
-    message.set_skin(getSkin());
-    message.set_in_meters(getInMeters());
-    message.set_room_name_displayed(getRoomNameDisplayed());
-    message.set_wall_cotations_displayed(getWallCotationsDisplayed());
-    message.set_snap(getSnap());
-    message.set_window_x(windowX);
-    message.set_window_y(windowY);
-    message.set_window_width(windowWidth);
-    message.set_window_height(windowHeight);
-    message.set_window_maximized(windowMaximized);
-    message.set_celshading(getCELShading());
-    message.set_window_fullscreen(mWindowFullscreen ? 1 : 0);
-    message.set_project_index_to_load_at_start(mProjectIndexToLoadAtStart);
-    message.set_light_scattering(getLightScattering());
-    message.set_ssao(getSSAO());
-    message.set_max_shadows(getMaxShadows());
-    message.set_fov(static_cast<std::int32_t>(getFov()));
-    for (const auto& [id, status] : getObjectsNewStatus()) {
-        proto::core::ObjectNewStatus* element = message.add_objects_new_status();
-        element->set_id(id);
-        element->set_status(status);
-    }
-    for (const auto& [id, status] : getCategoriesNewStatus()) {
-        proto::core::CategoryNewStatus* element = message.add_categories_new_status();
-        element->set_id(id);
-        element->set_status(status);
-    }
-    message.set_nb_msaa_samples(getMsaaSamples());
-    message.set_gallery_user_logged(getGalleryUserLogged() != 0);
-
     std::string bytes;
     // Through a temporary renamed over the file: a crash while writing keeps the old
     // file, where an in-place rewrite would leave one that no longer parses (and the next
     // start would then drop every preference without a word).
-    if (message.SerializeToString(&bytes) && platform::AtomicFileWriter::write(mFilePath, bytes, 0644)) {
+    if (serialize(bytes) && platform::AtomicFileWriter::write(mFilePath, bytes, 0644)) {
         mHost->requestRepaint();
         return true;
     }
     showError(__FILE__, __LINE__, "ERROR", "Can't save settings, please free disk space on your storage.");
     VMR_LOG_ERROR("Can't save settings in file : \"%s\"", mFilePath.c_str());
     return false;
+}
+
+// The message is written in field-number order, so the fields before the maps, the maps
+// and the fields after them serialise apart and their bytes concatenate to exactly the
+// whole message's. Only the maps' part is kept between writes.
+bool Settings::serialize(std::string& bytes) {
+    proto::core::Settings head;
+    head.set_camera_control(getCameraControl());
+    head.set_skin(getSkin());
+    head.set_in_meters(getInMeters());
+    head.set_room_name_displayed(getRoomNameDisplayed());
+    head.set_wall_cotations_displayed(getWallCotationsDisplayed());
+    head.set_snap(getSnap());
+    head.set_window_x(windowX);
+    head.set_window_y(windowY);
+    head.set_window_width(windowWidth);
+    head.set_window_height(windowHeight);
+    head.set_window_maximized(windowMaximized);
+    head.set_celshading(getCELShading());
+    head.set_window_fullscreen(mWindowFullscreen ? 1 : 0);
+    head.set_project_index_to_load_at_start(mProjectIndexToLoadAtStart);
+    head.set_light_scattering(getLightScattering());
+    head.set_ssao(getSSAO());
+    head.set_max_shadows(getMaxShadows());
+    head.set_fov(static_cast<std::int32_t>(getFov()));
+    if (!head.SerializeToString(&bytes)) return false;
+
+    if (!mNewStatusBytes) {
+        proto::core::Settings maps;
+        for (const auto& [id, status] : getObjectsNewStatus()) {
+            proto::core::ObjectNewStatus* element = maps.add_objects_new_status();
+            element->set_id(id);
+            element->set_status(status);
+        }
+        for (const auto& [id, status] : getCategoriesNewStatus()) {
+            proto::core::CategoryNewStatus* element = maps.add_categories_new_status();
+            element->set_id(id);
+            element->set_status(status);
+        }
+        std::string mapBytes;
+        if (!maps.SerializePartialToString(&mapBytes)) return false;
+        mNewStatusBytes = std::move(mapBytes);
+    }
+    bytes += *mNewStatusBytes;
+
+    proto::core::Settings tail;
+    tail.set_nb_msaa_samples(getMsaaSamples());
+    tail.set_gallery_user_logged(getGalleryUserLogged() != 0);
+    std::string tailBytes;
+    if (!tail.SerializePartialToString(&tailBytes)) return false;
+    bytes += tailBytes;
+    return true;
 }
 
 // ---- Device performance ----

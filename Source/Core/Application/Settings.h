@@ -168,7 +168,10 @@ private:
     template <typename Prop, typename Value, typename Notify>
     bool change(Prop& property, const Value& value, Notify notify);
     template <typename Notify> void notifyAll(Notify notify);
-    void setNewStatusMap(NewStatusMap map, const StatusMap& statuses);
+    // Any change of either map drops their cached wire bytes.
+    void onNewStatusChanged() { mNewStatusBytes.reset(); }
+    // The whole file's bytes; false when the message could not be serialised.
+    bool serialize(std::string& bytes);
 
     static inline Settings* sInstance = nullptr;
 
@@ -179,6 +182,9 @@ private:
     bool mWindowFullscreen = false;
     int mProjectIndexToLoadAtStart = 0;
     std::string mRendererName;
+    // Both maps as they stand in the file (fields 26 and 27), kept between writes: the
+    // maps change far less often than the other preferences and are most of the file.
+    std::optional<std::string> mNewStatusBytes;
 
 public:
     // ---- Properties ----
@@ -198,8 +204,9 @@ public:
     utilities::BasicProperty<int, Settings, &Settings::emptySlot> galleryUserLogged{this, 0};
     utilities::Property<int, Settings, &Settings::graphicalQualityBinding, &Settings::graphicalQualitySlot>
         graphicalQuality{this};
-    utilities::BasicProperty<StatusMap, Settings, &Settings::emptySlot> objectsNewStatus{this, {}};
-    utilities::BasicProperty<StatusMap, Settings, &Settings::emptySlot> categoriesNewStatus{this, {}};
+    utilities::BasicProperty<StatusMap, Settings, &Settings::onNewStatusChanged> objectsNewStatus{this, {}};
+    utilities::BasicProperty<StatusMap, Settings, &Settings::onNewStatusChanged> categoriesNewStatus{this,
+                                                                                                     {}};
 };
 
 } // namespace core

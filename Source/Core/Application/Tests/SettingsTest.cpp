@@ -272,6 +272,20 @@ TEST_F(Settings, UnreadableFilesKeepTheDefaults) {
     }
 }
 
+// A file far larger than any settings file is refused unread, like one that cannot be
+// read.
+TEST_F(Settings, AnOversizedFileIsRefusedUnread) {
+    store(storedDefaults());
+    std::filesystem::resize_file(path, core::Settings::kMaxFileSize + 1);
+    core::Settings& s = make();
+    facade->popups.clear();
+    platform::ScopedLogCapture capture;
+    EXPECT_FALSE(s.loadFile(path));
+    EXPECT_FALSE(s.isFirstLaunch());
+    EXPECT_EQ(facade->popups, (Lines{"Error / Can't load settings."}));
+    EXPECT_TRUE(capture.contains(platform::kLogError, "Can't load settings from : \"" + path + "\""));
+}
+
 // ---- Setters ----
 
 TEST_F(Settings, AnEqualValueSendsAndWritesNothing) {
@@ -440,6 +454,36 @@ TEST_F(Settings, TheMapsChangeWithoutASlotOrAWriteAndReachTheFileWithTheNextOne)
     ASSERT_EQ(message.categories_new_status_size(), 2);
     EXPECT_EQ(message.categories_new_status(0).id(), "bath");
     EXPECT_EQ(message.categories_new_status(1).id(), "kitchen");
+}
+
+// The file is one message in field order, as a whole serialisation writes it, and every
+// change of a map, by whatever path, reaches the next write.
+TEST_F(Settings, TheFileIsTheWholeMessageInFieldOrder) {
+    core::Settings& s = make();
+    s.loadFile(path);
+    host.initialized = true;
+    s.setCategoriesNewStatus({{"kitchen", true}});
+    s.setObjectsNewStatus({{"sofa", false}, {"bed", true}});
+    s.setGalleryUserLogged(1);
+    s.setMsaaSamples(8);
+    const auto canonical = [&] {
+        std::string bytes = fileBytes();
+        proto::core::Settings message;
+        EXPECT_TRUE(message.ParseFromString(bytes));
+        EXPECT_EQ(message.SerializeAsString(), bytes);
+        return message;
+    };
+    EXPECT_EQ(canonical().objects_new_status_size(), 2);
+    s.objectsNewStatus.mutableValue()["lamp"] = true;
+    s.objectsNewStatus.notifyChanged();
+    s.setSnap(false);
+    EXPECT_EQ(canonical().objects_new_status_size(), 3);
+    s.categoriesNewStatus.set({});
+    s.setSnap(true);
+    const proto::core::Settings message = canonical();
+    EXPECT_EQ(message.categories_new_status_size(), 0);
+    EXPECT_EQ(message.nb_msaa_samples(), 8);
+    EXPECT_TRUE(message.gallery_user_logged());
 }
 
 TEST_F(Settings, NothingIsWrittenBeforeTheStartUpHasFinished) {
