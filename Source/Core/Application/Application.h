@@ -85,6 +85,8 @@ class ToolManager;
 class ObjectCotationEntity;
 class Project;
 class ProjectManager;
+class Settings;
+class SettingsRelay;
 
 class Application : public arch::ArchitectureListener,
                     public EditorHost,
@@ -386,6 +388,12 @@ public:
         editedWallCotationFirstIds{this, {}};
     utilities::BasicProperty<std::vector<arch::Id>, Application, &Application::emptySlot>
         editedWallCotationSecondIds{this, {}};
+
+    // ---- Settings (ApplicationStartup.cpp) ----
+    // The settings made by preInitialize; null before.
+    Settings* getSettings() const;
+    // Level 0 always; level 1 when the renderer can draw the cel-shading effect; no other.
+    bool isCelShadingLevelAccepted(int level) const;
 };
 
 } // namespace core

@@ -1,6 +1,7 @@
 // The operations the application answers for the layers below it that the core does not
 // provide yet: each does the least its callers can rely on (nothing, or a refusal).
 #include "Core/Application/Application.h"
+#include "Core/Application/Settings.h"
 
 namespace core {
 
@@ -16,9 +17,13 @@ bool Application::loadProject(Project& /*project*/) {
 
 void Application::closeProject() {}
 
-void Application::setProjectIndexToLoadAtStart(int /*index*/) {}
+void Application::setProjectIndexToLoadAtStart(int index) {
+    if (Settings* settings = getSettings()) settings->setProjectIndexToLoadAtStart(index);
+}
 
-void Application::saveSettings() {}
+void Application::saveSettings() {
+    if (Settings* settings = getSettings()) settings->save();
+}
 
 // ---- Property reactions ----
 

@@ -106,6 +106,7 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "resource locator",
                                             "localisation",
                                             "shadow limit",
+                                            "settings",
                                             "localisation table",
                                             "render engine",
                                             "object boolean manager",
@@ -248,7 +249,8 @@ TEST_F(ApplicationStart, ShadowMapsFollowTheDriversShadowSupport) {
                 EXPECT_EQ(lights.getShadowMapSlots()[i].height, expected[i]);
             }
         } else {
-            EXPECT_EQ(lights.getShadowMapCount(), 0);
+            // The active count follows the settings' shadows; without a map none is used.
+            EXPECT_EQ(lights.getUsableShadowMapCount(), 0);
             EXPECT_TRUE(lights.getShadowMapSlots().empty());
         }
         app.reset();
