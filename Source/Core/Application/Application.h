@@ -22,7 +22,8 @@
 // The .cpp is split by topic: Application.cpp (construction, accessors, listeners),
 // ApplicationCommandGroups.cpp (command groups, undo), ApplicationFrame.cpp (the update
 // and its bindings), ApplicationSaving.cpp (the saving rule), ApplicationHosts.cpp (the
-// faces given to the layers below).
+// faces given to the layers below), ApplicationFavorites.cpp (favourites and the
+// application data files).
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,8 @@
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Application/EEditionModeState.h"
 #include "Core/Application/OnlineDatabaseListener.h"
+#include "Core/Catalogue/CatalogueFavoriteObjects.h"
+#include "Core/Catalogue/MaterialInformation.h"
 #include "Core/Projects/ProjectHost.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/Scene/ApplicationHost.h"
@@ -228,7 +231,8 @@ public:
     static std::string emptyProjectTemplatePath();
     // The online update has finished: the catalogue is read again.
     void updateInProgressChanged(bool inProgress) override;
-    // Reads the catalogue from the shipped "/Database" folder with the device language.
+    // Reads the catalogue from the shipped "/Database" folder with the device language, then
+    // the favourite objects against it.
     void initializeDatabase();
 
     arch::ApplicationHost& modelHost() { return mModelHost; }
@@ -394,6 +398,69 @@ public:
     Settings* getSettings() const;
     // Level 0 always; level 1 when the renderer can draw the cel-shading effect; no other.
     bool isCelShadingLevelAccepted(int level) const;
+
+    // ---- Favourites and the application data files (ApplicationFavorites.cpp) ----
+    // Each list lives here and in a file of the facade's backup folder: the favourite
+    // materials in "application.data", the favourite objects in "favorites-objets.data",
+    // the versions whose what's-new pop-up was seen in "whatsnew.dat". Every change is
+    // written at once, through a temporary file renamed into place.
+    static constexpr const char* kApplicationDataFile = "application.data";
+    static constexpr const char* kFavoriteObjectsFile = "favorites-objets.data";
+    static constexpr const char* kWhatsNewFile = "whatsnew.dat";
+    // A larger data file is refused as unreadable.
+    static constexpr std::uintmax_t kMaxDataFileSize = std::uintmax_t(16) << 20;
+
+    // The favourite materials from "application.data" (first copied from the internal
+    // storage folder when only that folder has it); empty when the file is missing or
+    // cannot be read or parsed (an error pop-up says which).
+    void loadApplicationData();
+    // Writes favoriteMaterials; a failure shows the pop-up that asks to free disk space.
+    void saveApplicationData();
+    // `color`: red, green, blue from 0 to 1, kept times 255; `indexes`: the colour-picker
+    // and contrast-picker positions. Nothing when the same id and colour is a favourite.
+    void addFavoriteMaterial(const std::string& id, const math::Vector3<float>& color,
+                             const math::Vector2<float>& indexes);
+    void removeFavoriteMaterial(const std::string& id, const math::Vector3<float>& color);
+    // The position of the first favourite of that id whose colour, truncated to whole
+    // 0-255 steps, equals `color` times 255 truncated; a red of exactly -1 asks for a
+    // favourite without colour (-1, -1, -1). -1 when none.
+    int isFavoriteMaterial(const std::string& id, const math::Vector3<float>& color) const;
+
+    // Once the catalogue is loaded: the favourite objects the catalogue still has, from
+    // "favorites-objets.data"; also registers the list with the catalogue.
+    void loadFavoriteObjects();
+    void saveFavoriteObjects();
+    // Only an object of the catalogue becomes a favourite.
+    void addFavoriteObject(const std::string& id);
+    // Rewrites the file whenever the catalogue has the object, a favourite or not.
+    void removeFavoriteObject(const std::string& id);
+    int isFavoriteObject(const std::string& id) const;
+
+    // The versions listed in "whatsnew.dat".
+    void loadWhatsNew();
+    // Takes over the favourites of the previous generation's "user.sqlite" once: the file
+    // is deleted after a complete read, and kept (to be read again at the next start)
+    // when it cannot be opened, queried or read to its end.
+    void importV2Favorites();
+
+    // The favourite materials, in the order they were added.
+    std::vector<MaterialInformation> favoriteMaterials;
+    // The catalogue ids of the favourite objects, in the order they were added.
+    std::vector<std::string> favoriteObjects;
+    std::vector<std::string> whatsNewVersions;
+
+private:
+    // The face the catalogue lists its favourite-object categories through: the ids most
+    // recently added first.
+    class FavoriteObjectsFace : public CatalogueFavoriteObjects {
+    public:
+        explicit FavoriteObjectsFace(Application& application) : mApplication(application) {}
+        std::vector<std::string> getFavoriteObjectIds() override;
+
+    private:
+        Application& mApplication;
+    };
+    FavoriteObjectsFace mFavoriteObjectsFace{*this};
 };
 
 } // namespace core

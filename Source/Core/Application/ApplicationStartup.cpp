@@ -1,6 +1,6 @@
 // The application's start-up and the operations around it: the render target's size, the
-// render-settings receivers, the tracking answer, the catalogue and the new-project
-// template.
+// render-settings receivers, the tracking answer, the catalogue (and the favourite objects
+// read against it) and the new-project template.
 #include <algorithm>
 
 #include "Architecture/Services/ModelServices.h"
@@ -171,6 +171,9 @@ void Application::preInitialize() {
 
     step("skin manager");
     owned.skinManager = std::make_unique<SkinManager>();
+
+    step("application data");
+    loadApplicationData();
 }
 
 void Application::renderEngineInitialize() {
@@ -248,11 +251,17 @@ void Application::initialize(int width, int height) {
     step("tracking answer");
     setAppTrackingTransparencyResponded();
 
+    step("what's new");
+    loadWhatsNew();
+
     step("previous generation");
     if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance()) {
         facade->importV2Projects();
         facade->importV2UserTextures();
     }
+
+    step("previous generation's favourites");
+    importV2Favorites();
 
     step("initialised");
     mInitialized = true;
@@ -330,6 +339,7 @@ void Application::initializeDatabase() {
     const std::string folder =
         resources != nullptr ? resources->getPath("/Database", true) : std::string("Database");
     database->init(folder, facade != nullptr ? facade->getLanguage() : std::string());
+    loadFavoriteObjects();
 }
 
 // ---- New-project template ----

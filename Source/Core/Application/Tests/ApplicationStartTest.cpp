@@ -1,7 +1,9 @@
 // The whole start on the headless context: the real scene, tool and GUI classes, the
 // facade's roots in a temporary folder and the shipped data.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
+#include "Core/core.pb.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
 #include "Engine3D/Render/RenderDriver.h"
@@ -100,8 +103,6 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
     EXPECT_EQ(core::DeveloperModule::getInstance(), nullptr);
     start(800, 600);
     ASSERT_TRUE(app->isInitialized());
-    for (const platform::LogEntry& e : capture.entries)
-        if (e.level >= platform::kLogWarning) std::printf("DBG %s\n", e.text.c_str());
     const std::vector<std::string> expected{"online database",
                                             "resource locator",
                                             "localisation",
@@ -112,6 +113,7 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "object boolean manager",
                                             "project manager",
                                             "skin manager",
+                                            "application data",
                                             "render engine initialisation",
                                             "render target",
                                             "push driver state",
@@ -129,7 +131,9 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "catalogue",
                                             "template",
                                             "tracking answer",
+                                            "what's new",
                                             "previous generation",
+                                            "previous generation's favourites",
                                             "initialised"};
     EXPECT_EQ(steps(capture), expected);
     EXPECT_EQ(facade->calls, (std::vector<std::string>{"projects starting", "textures starting"}));
@@ -258,6 +262,65 @@ TEST_F(ApplicationStart, ShadowMapsFollowTheDriversShadowSupport) {
     }
     engine3D::RenderDriver::clearCapabilityOverride();
     engine3D::RenderDriver::initialize();
+}
+
+// What the user kept from earlier runs is back after the start: the favourite materials
+// (with those of the previous generation, whose database then goes), the favourite objects
+// (listed by the catalogue through the application, also after a catalogue update) and the
+// what's-new versions seen.
+TEST_F(ApplicationStart, TheStartReadsTheFavouritesAndTakesOverThePreviousGenerationsOnce) {
+    const std::string backup = facade->getBackupPath();
+    proto::core::ApplicationData materials;
+    proto::core::FavoriteMaterial* oak = materials.add_favorite_materials();
+    oak->set_id("oak");
+    oak->mutable_overlaycolor()->set_x(-1);
+    oak->mutable_overlaycolor()->set_y(-1);
+    oak->mutable_overlaycolor()->set_z(-1);
+    oak->mutable_overlaycolorindexes()->set_x(-1);
+    oak->mutable_overlaycolorindexes()->set_y(-1);
+    oak->set_imported(false);
+    oak->set_filepath("");
+    velmora_test::writeFile(backup + "/" + core::Application::kApplicationDataFile,
+                            materials.SerializeAsString());
+    proto::core::ApplicationData objects;
+    objects.add_favorite_objects()->set_id("porte_vitree_001");
+    objects.add_favorite_objects()->set_id("porte_001");
+    velmora_test::writeFile(backup + "/" + core::Application::kFavoriteObjectsFile,
+                            objects.SerializeAsString());
+    proto::core::WhatsNewPopup seen;
+    seen.add_versions("1.0");
+    velmora_test::writeFile(backup + "/" + core::Application::kWhatsNewFile, seen.SerializeAsString());
+    const std::string v2 = facade->getV2DatabasePath();
+    std::filesystem::create_directories(std::filesystem::path(v2).parent_path());
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(v2.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  database,
+                  "CREATE TABLE vmr_favorite (id INTEGER PRIMARY KEY, idmaterial INTEGER, isobject INTEGER, "
+                  "color TEXT, brightness REAL);"
+                  "INSERT INTO vmr_favorite VALUES (1, 697, 0, '1,1,1', 1);",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    start(320, 240);
+    ASSERT_EQ(app->favoriteMaterials.size(), 2u);
+    EXPECT_EQ(app->favoriteMaterials[0].id, "oak");
+    EXPECT_EQ(app->favoriteMaterials[1].id, "carrelage_054");
+    EXPECT_FALSE(platform::FileHelper::exists(v2));
+    EXPECT_EQ(app->whatsNewVersions, std::vector<std::string>{"1.0"});
+    const std::vector<std::string> ids{"porte_vitree_001", "porte_001"};
+    EXPECT_EQ(app->favoriteObjects, ids);
+    auto listed = [] {
+        std::vector<std::string> out;
+        for (const core::ObjectInformation* object :
+             core::DatabaseManager::getInstance()->getObjectsFromCategory("FavoritesObjectsRooms"))
+            out.push_back(object->id);
+        return out;
+    };
+    EXPECT_EQ(listed(), ids);
+    app->updateInProgressChanged(false);
+    EXPECT_EQ(listed(), ids);
 }
 
 TEST(ApplicationShadowMaps, SizesFollowTheTextureLimitAndTheShadowSupport) {
