@@ -189,6 +189,7 @@ public:
     void saveSettings() override;
     bool isFirstLaunch() override { return !settingsFileRead; }
     std::string productName() override { return kProductName; }
+    void incrementTrophy(const std::string& id, std::int32_t amount) override;
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
     // ---- Start-up ----
