@@ -189,7 +189,8 @@ public:
     void saveSettings() override;
     bool isFirstLaunch() override { return !settingsFileRead; }
     std::string productName() override { return kProductName; }
-    void incrementTrophy(const std::string& id, std::int32_t amount) override;
+    // Not counted yet: the trophies are not part of the application so far.
+    void incrementTrophy(const std::string& /*id*/, std::int32_t /*amount*/) override {}
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
     // ---- Start-up ----

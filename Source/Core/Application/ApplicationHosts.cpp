@@ -18,8 +18,6 @@ void Application::closeProject() {}
 
 void Application::setProjectIndexToLoadAtStart(int /*index*/) {}
 
-void Application::incrementTrophy(const std::string& /*id*/, std::int32_t /*amount*/) {}
-
 void Application::saveSettings() {}
 
 // ---- Property reactions ----
