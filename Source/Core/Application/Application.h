@@ -200,6 +200,8 @@ public:
     void saveSettings() override;
     bool isFirstLaunch() override { return !settingsFileRead; }
     std::string productName() override { return kProductName; }
+    // Not counted yet: the trophies are not part of the application so far.
+    void incrementTrophy(const std::string& /*id*/, std::int32_t /*amount*/) override {}
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
     // ---- Start-up ----
