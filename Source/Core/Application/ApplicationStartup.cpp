@@ -7,6 +7,7 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
+#include "Core/Application/Trophies.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ObjectModelDimensions.h"
 #include "Core/Entities/SiteEntityVisibility.h"
@@ -81,6 +82,7 @@ struct Application::Owned {
     std::unique_ptr<ContextualMenuInterface> contextualMenu;
     std::unique_ptr<utilities::SketchFabUploader> uploader;
     std::unique_ptr<GUIManager> guiManager;
+    std::unique_ptr<Trophies> trophies;
 };
 
 void Application::OwnedDeleter::operator()(Owned* owned) const {
@@ -118,6 +120,11 @@ void Application::preInitialize() {
 
     step("shadow limit");
     engine3D::LightRegistry::getInstance().setMaxShadowMaps(kMaxShadowMaps);
+
+    step("trophies");
+    owned.trophies = std::make_unique<Trophies>();
+    owned.trophies->load(language);
+    DayTimeHost::setInstance(this);
 
     step("localisation table");
     owned.localization->load(owned.resourceLocator->getPath("", false), language);
@@ -258,6 +265,7 @@ void Application::releaseStartupObjects() {
         CatalogueModelDimensions::setInstance(nullptr);
     mOwned.reset();
     if (EditorHost::getInstance() == this) EditorHost::setInstance(nullptr);
+    if (DayTimeHost::getInstance() == this) DayTimeHost::setInstance(nullptr);
 }
 
 void Application::setRenderWindowSize(int width, int height) {

@@ -104,6 +104,12 @@ public:
         bool operator==(const Trophy&) const = default;
     };
     std::vector<Trophy> trophies;
+
+    // Every increment, as (id, amount), in order.
+    void incrementTrophy(const std::string& id, std::int32_t amount) override {
+        trophyIncrements.push_back({id, amount});
+    }
+    std::vector<Trophy> trophyIncrements;
 };
 
 // Every call as one line: "projectAdded <path>", "directoryAdded <folder>", ...
