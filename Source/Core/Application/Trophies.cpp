@@ -66,6 +66,7 @@ Trophies::Trophies() : Trophies(platform::NetworkManagerCurl::create()) {}
 Trophies::Trophies(std::unique_ptr<platform::NetworkManager> network)
     : mNetwork(std::move(network)), mStarted(applicationStarted) {
     sInstance = this;
+    if (mNetwork != nullptr) mNetwork->setMaxBodyBytes(kMaxReplyBytes);
 }
 
 Trophies::~Trophies() {

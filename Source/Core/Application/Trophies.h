@@ -111,9 +111,35 @@ public:
 
     // Turns counting on for a signed-in user (`userId` at least 1, `token` not empty),
     // off otherwise, and then reconciles with the community service at `base`, an
-    // address ending with "/" (TrophiesSync.cpp).
+    // address ending with "/" (TrophiesSync.cpp). No request goes to an address that is
+    // not https (plain http only to this machine). While a synchronisation runs, another
+    // call only turns counting on or off.
     void sync(const std::string& base, std::int32_t userId, const std::string& token);
     bool isEnabled() const { return mEnabled; }
+    bool isSyncRunning() const { return mSyncRunning; }
+    // https, or http to 127.0.0.1, localhost or [::1].
+    static bool isAllowedServiceAddress(const std::string& base);
+
+    // ---- The community service's requests (TrophiesSync.cpp) ----
+    // Each calls `completion` on the main thread when the service answers as expected;
+    // otherwise it logs at ERROR (no reply body) and calls `failed`, when given.
+    using Completion = std::function<void()>;
+    using ListCompletion = std::function<void(const std::vector<std::string>& ids)>;
+    using TotalCompletion = std::function<void(std::int32_t points)>;
+    // GET of the identifiers the service has as unlocked for the user (no header).
+    void requestTrophiesList(const std::string& base, const std::string& token, std::int32_t userId,
+                             ListCompletion completion, Completion failed = {});
+    // POST of points to add to the user's total on the service.
+    void requestCredit(const std::string& base, const std::string& token, std::int32_t points,
+                       Completion completion, Completion failed = {});
+    // POST telling the service that the trophy is unlocked.
+    void requestUserTrophiesUnlock(const std::string& base, const std::string& token, const std::string& id,
+                                   Completion completion, Completion failed = {});
+    // GET of the user's point total on the service.
+    void requestMe(const std::string& base, const std::string& token, TotalCompletion completion,
+                   Completion failed = {});
+    // The largest reply body the requests accept.
+    static constexpr std::uint64_t kMaxReplyBytes = 4u << 20;
 
     // The full path of the progress file, set by load.
     const std::string& progressPath() const { return mProgressPath; }
@@ -135,6 +161,11 @@ private:
     void updateMetaTrophies();
     static bool isMetaTrophy(const std::string& id);
     TrophyRecord* find(const std::string& id);
+    // The steps of the synchronisation after the list (TrophiesSync.cpp).
+    void applyServiceList(const std::string& base, const std::string& token,
+                          const std::vector<std::string>& ids);
+    void creditAccepted(const std::string& base, const std::string& token);
+    void reconcileTotal(const std::string& base, const std::string& token, std::int32_t service);
 
     std::string mProgressPath;
     std::map<std::string, TrophyRecord> mTrophies;
@@ -146,6 +177,9 @@ private:
     bool mEnabled = false;
     std::unique_ptr<platform::NetworkManager> mNetwork;
     std::function<bool()> mStarted;
+    bool mSyncRunning = false;
+    // Replies that arrive after the object has gone find it expired and do nothing.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 
 } // namespace core
