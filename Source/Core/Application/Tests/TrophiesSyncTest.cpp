@@ -98,6 +98,41 @@ private:
     }
 };
 
+// The trophies' network, counting the requests whose reply has not been handled yet, so
+// that a test can wait for the last of them (unlock notices outlive the chain).
+class CountingNetwork : public platform::NetworkManager {
+public:
+    CountingNetwork(std::unique_ptr<platform::NetworkManager> network, int& inFlight)
+        : mNetwork(std::move(network)), mInFlight(inFlight) {}
+    using NetworkManager::get;
+    bool get(const std::string& url, const platform::NetworkHeaders& headers,
+             platform::NetworkCallback callback) override {
+        return counted(mNetwork->get(url, headers, wrap(std::move(callback))));
+    }
+    bool post(const std::string& url, const platform::NetworkHeaders& headers, const std::string& body,
+              platform::NetworkCallback callback) override {
+        return counted(mNetwork->post(url, headers, body, wrap(std::move(callback))));
+    }
+
+private:
+    platform::NetworkCallback wrap(platform::NetworkCallback callback) {
+        ++mInFlight;
+        return [&inFlight = mInFlight, callback = std::move(callback)](
+                   platform::NetworkStatusCode status, const std::string& statusText, std::int32_t httpCode,
+                   const std::string& httpText, const std::string& body) {
+            callback(status, statusText, httpCode, httpText, body);
+            --inFlight;
+        };
+    }
+    bool counted(bool started) {
+        if (!started) --mInFlight;
+        return started;
+    }
+
+    std::unique_ptr<platform::NetworkManager> mNetwork;
+    int& mInFlight;
+};
+
 class TrophiesSync : public trophies_test::TrophiesWorld {
 protected:
     void TearDown() override {
@@ -111,8 +146,8 @@ protected:
         writeTable(definitions);
         platform::NetworkManagerCurlOptions options;
         options.hasNetwork = [] { return true; };
-        trophies =
-            std::make_unique<core::Trophies>(std::make_unique<platform::NetworkManagerCurl>(queue, options));
+        trophies = std::make_unique<core::Trophies>(std::make_unique<CountingNetwork>(
+            std::make_unique<platform::NetworkManagerCurl>(queue, options), inFlight));
         trophies->setStartedCheck([] { return true; });
         trophies->load("en");
         return *trophies;
@@ -122,22 +157,13 @@ protected:
 
     // Starts a sync and pumps until its chain and the unlock notices have ended.
     void syncAndWait(std::int32_t user = 7, const std::string& token = "the-token") {
-        const std::size_t before = server->requests().size();
         trophies->sync(base(), user, token);
         ASSERT_TRUE(velmora_test::pumpUntil(queue, [this] { return !trophies->isSyncRunning(); }));
-        settle(before);
+        settle();
     }
-    // Pumps until every request the server has seen since `before` has had its reply
-    // handled: no request in flight for a short while.
-    void settle(std::size_t before) {
-        std::size_t seen = before;
-        for (int quiet = 0; quiet < 10;) {
-            queue.waitForWork(std::chrono::milliseconds(20));
-            queue.pump();
-            const std::size_t now = server->requests().size();
-            quiet = now == seen ? quiet + 1 : 0;
-            seen = now;
-        }
+    // Pumps until every request made has had its reply handled.
+    void settle() {
+        ASSERT_TRUE(velmora_test::pumpUntil(queue, [this] { return inFlight == 0; }));
     }
 
     // "METHOD target" of every request since `from`.
@@ -159,6 +185,8 @@ protected:
     static std::string credit(int points) { return core::trophies_replies::creditBody(points); }
 
     platform::MainThreadQueue queue;
+    // Requests sent whose reply has not been handled yet.
+    int inFlight = 0;
     FakeService service;
     std::unique_ptr<velmora_test::LoopbackHttpServer> server =
         std::make_unique<velmora_test::LoopbackHttpServer>(
@@ -395,7 +423,7 @@ TEST_F(TrophiesSync, WithoutAUserOrATokenNothingIsAskedAndCountingStopsUntilBoth
     for (const auto& [user, token] : std::vector<std::pair<int, std::string>>{{0, "the-token"}, {7, ""}}) {
         t.sync(base(), user, token);
         EXPECT_FALSE(t.isSyncRunning());
-        settle(from);
+        settle();
         EXPECT_EQ(server->requests().size(), from);
         t.incrementTrophy("a", 1);
         EXPECT_EQ(count("a"), 1);
@@ -419,7 +447,7 @@ TEST_F(TrophiesSync, ASyncWhileAChainRunsOnlySwitchesCountingAndCreditsNothingTw
     EXPECT_TRUE(t.isEnabled());
     service.release();
     ASSERT_TRUE(velmora_test::pumpUntil(queue, [&t] { return !t.isSyncRunning(); }));
-    settle(from);
+    settle();
     EXPECT_EQ(creditBodies(from), (std::vector<std::string>{credit(20)}));
     EXPECT_EQ(service.points, 20);
     std::size_t lists = 0;
@@ -456,7 +484,7 @@ TEST_F(TrophiesSync, TheTokenGoesOnlyToHttpsOrToThisMachine) {
     EXPECT_TRUE(t.isEnabled());
     EXPECT_FALSE(t.isSyncRunning());
     EXPECT_EQ(log.at(platform::kLogError).size(), 1u);
-    settle(0);
+    settle();
     EXPECT_TRUE(server->requests().empty());
 }
 
@@ -518,7 +546,7 @@ TEST_F(TrophiesSync, RepliesThatComeAfterTheTrophiesHaveGoneAreDropped) {
     ASSERT_TRUE(velmora_test::pumpUntil(queue, [this] { return server->requests().size() == 1; }));
     trophies.reset();
     service.release();
-    settle(0);
+    settle();
     EXPECT_EQ(server->requests().size(), 1u);
 }
 
