@@ -117,11 +117,14 @@ TEST_F(Trophies, ProgressFilesThatAreMissingEmptyOrDamagedLeaveTheProgressAtZero
         {"empty", true, "", false, true},
         {"not a message", true, "\xff\xff\xff garbage", true, false},
         {"a required field missing", true, std::string("\x0a\x03\x0a\x01\x61", 5), true, false},
+        {"larger than any progress", true, "oversized", false, true},
     };
     for (const Case& c : cases) {
         writeTable({{"a", 5, 1, 3}});
         std::filesystem::remove(progressPath());
         if (c.write) velmora_test::writeFile(progressPath(), c.bytes);
+        if (c.bytes == "oversized")
+            std::filesystem::resize_file(progressPath(), core::Trophies::kMaxProgressFileBytes + 1);
         facade->popups.clear();
         platform::ScopedLogCapture log;
         EXPECT_EQ(make().load("en"), c.result) << c.name;
