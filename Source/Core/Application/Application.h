@@ -9,7 +9,8 @@
 // It answers the layers below it: the entities and tools (EditorHost), the projects
 // (ProjectHost), the model (modelHost()) and the engine (engineHost()); start-up registers
 // those faces. The managers it drives (scene, tools, contextual menu, projects) are reached
-// through their process-wide instances.
+// through their process-wide instances. The scene's repaints and trophy reports reach it
+// as its DayTimeHost; it forwards the trophies to core::Trophies.
 //
 // Saving: closing a top-level command group, undo and redo mark the current project to be
 // saved (never a tutorial project, and only while a site is open); the next update writes
@@ -41,6 +42,7 @@
 #include "Core/Catalogue/CatalogueFavoriteObjects.h"
 #include "Core/Catalogue/MaterialInformation.h"
 #include "Core/Projects/ProjectHost.h"
+#include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/Scene/ApplicationHost.h"
 #include "Platform/Clock.h"
@@ -96,7 +98,8 @@ class Application : public arch::ArchitectureListener,
                     public ProjectHost,
                     public utilities::UndoStackListener,
                     public utilities::PropertyOwner,
-                    public OnlineDatabaseListener {
+                    public OnlineDatabaseListener,
+                    public DayTimeHost {
 public:
     // A failed save is tried again by the update no sooner than this after the failure.
     static constexpr std::chrono::seconds kSaveRetryDelay{1};
@@ -200,8 +203,12 @@ public:
     void saveSettings() override;
     bool isFirstLaunch() override { return !settingsFileRead; }
     std::string productName() override { return kProductName; }
-    // Not counted yet: the trophies are not part of the application so far.
-    void incrementTrophy(const std::string& /*id*/, std::int32_t /*amount*/) override {}
+    // Also the scene's (DayTimeHost): the trophies' counting, forwarded to core::Trophies.
+    void incrementTrophy(const std::string& id, std::int32_t amount) override;
+
+    // ---- DayTimeHost: the trophies the scene reports (ApplicationHosts.cpp) ----
+    void incrementTrophyIfEnabled(const std::string& trophy) override;
+    int trophyValue(const std::string& trophy) override;
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
     // ---- Start-up ----

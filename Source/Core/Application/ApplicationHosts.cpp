@@ -2,12 +2,30 @@
 // provide yet: each does the least its callers can rely on (nothing, or a refusal).
 #include "Core/Application/Application.h"
 #include "Core/Application/Settings.h"
+#include "Core/Application/Trophies.h"
 
 namespace core {
 
 // ---- ProjectHost ----
 
-void Application::setTrophyValue(const std::string& /*id*/, std::int32_t /*value*/) {}
+void Application::setTrophyValue(const std::string& id, std::int32_t value) {
+    if (Trophies* trophies = Trophies::getInstance()) trophies->setTrophyValue(id, value);
+}
+
+void Application::incrementTrophy(const std::string& id, std::int32_t amount) {
+    if (Trophies* trophies = Trophies::getInstance()) trophies->incrementTrophy(id, amount);
+}
+
+// ---- DayTimeHost ----
+
+void Application::incrementTrophyIfEnabled(const std::string& trophy) {
+    if (Trophies* trophies = Trophies::getInstance()) trophies->incrementTrophyIfEnabled(trophy);
+}
+
+int Application::trophyValue(const std::string& trophy) {
+    const Trophies* trophies = Trophies::getInstance();
+    return trophies != nullptr ? trophies->getTrophyCount(trophy) : 0;
+}
 
 void Application::resetBrowser() {}
 

@@ -9,6 +9,7 @@
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Settings.h"
 #include "Core/Application/SettingsRelay.h"
+#include "Core/Application/Trophies.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ObjectModelDimensions.h"
 #include "Core/Entities/SiteEntityVisibility.h"
@@ -87,6 +88,7 @@ struct Application::Owned {
     std::unique_ptr<ContextualMenuInterface> contextualMenu;
     std::unique_ptr<utilities::SketchFabUploader> uploader;
     std::unique_ptr<GUIManager> guiManager;
+    std::unique_ptr<Trophies> trophies;
 };
 
 void Application::OwnedDeleter::operator()(Owned* owned) const {
@@ -137,6 +139,10 @@ void Application::preInitialize() {
     owned.settings->setSnap(true);
     settingsFileRead = owned.settings->loadFile(
         (facade != nullptr ? facade->getBackupPath() : std::string(".")) + Settings::kFileName);
+    step("trophies");
+    owned.trophies = std::make_unique<Trophies>();
+    owned.trophies->load(language);
+    DayTimeHost::setInstance(this);
 
     step("localisation table");
     owned.localization->load(owned.resourceLocator->getPath("", false), language);
@@ -290,6 +296,7 @@ void Application::releaseStartupObjects() {
         CatalogueModelDimensions::setInstance(nullptr);
     mOwned.reset();
     if (EditorHost::getInstance() == this) EditorHost::setInstance(nullptr);
+    if (DayTimeHost::getInstance() == this) DayTimeHost::setInstance(nullptr);
 }
 
 void Application::setRenderWindowSize(int width, int height) {

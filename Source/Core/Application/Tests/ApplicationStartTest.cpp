@@ -13,10 +13,12 @@
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Trophies.h"
 #include "Core/Catalogue/CatalogueModelDimensions.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Export/SketchFabUploader.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -108,6 +110,7 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "localisation",
                                             "shadow limit",
                                             "settings",
+                                            "trophies",
                                             "localisation table",
                                             "render engine",
                                             "object boolean manager",
@@ -177,6 +180,10 @@ TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBe
     EXPECT_NE(arch::ModelServices::planEditor(), nullptr);
     EXPECT_NE(core::CatalogueModelDimensions::getInstance(), nullptr);
     EXPECT_NE(engine3D::MeshRegistrar::getInstance(), nullptr);
+    EXPECT_EQ(core::DayTimeHost::getInstance(), app.get());
+    ASSERT_NE(core::Trophies::getInstance(), nullptr);
+    EXPECT_EQ(core::Trophies::getInstance()->getLanguage(), facade->getLanguage());
+    EXPECT_NE(core::Trophies::getInstance()->findTrophy("laventure_commence"), nullptr);
     app.reset();
     EXPECT_EQ(core::EditorHost::getInstance(), nullptr);
     EXPECT_EQ(arch::ModelServices::application(), nullptr);
@@ -187,6 +194,8 @@ TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBe
     EXPECT_EQ(core::ProjectManager::getInstance(), nullptr);
     EXPECT_EQ(core::DeveloperModule::getInstance(), nullptr);
     EXPECT_EQ(core::OnlineDatabase::getInstance(), nullptr);
+    EXPECT_EQ(core::DayTimeHost::getInstance(), nullptr);
+    EXPECT_EQ(core::Trophies::getInstance(), nullptr);
 }
 
 TEST_F(ApplicationStart, ABroadcastReachesTheGuiManagerTheSceneManagerThenTheBridgesListener) {
