@@ -95,6 +95,8 @@ public:
     // ---- Per frame and on selection change ----
     // Reads every value the menu shows, in a fixed order; each that changed is told.
     virtual void update();
+    // The listener's per-frame update stays reachable beside it (the menu has no use for it).
+    using ApplicationListener::update;
     // The change member of `selections`; the selection tool also calls it after a tap
     // changed the selection. Switches every mode off, tells of a new set of selected
     // entities (not of a reordering) and of a new scaling state, and marks the values
