@@ -37,7 +37,7 @@ private:
     locale_t mPrevious;
 };
 
-std::string formatDebugTextV(const char* format, va_list arguments) {
+__attribute__((format(printf, 1, 0))) std::string formatDebugTextV(const char* format, va_list arguments) {
     ScopedCLocale cLocale;
     va_list measure;
     va_copy(measure, arguments);
