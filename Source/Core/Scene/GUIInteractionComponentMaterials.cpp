@@ -114,6 +114,11 @@ void GUIInteractionComponent::materialDragEntered(engine3D::GUIDragAndDropEvent&
     const auto* record = static_cast<const MaterialInformation*>(event.data);
     EditorHost* editor = EditorHost::getInstance();
     if (record == nullptr) return;
+    // The id names the material's file and its package entry.
+    if (!isPlainName(record->id)) {
+        VMR_LOG_WARNING("Material id '%s' is not a plain file name: not loaded", record->id.c_str());
+        return;
+    }
     const bool exact = event.type == "Material";
     const bool coloured = record->isColored();
     const math::Vector3<float> application =

@@ -24,6 +24,7 @@
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/TranslateGrip.h"
+#include "Core/Projects/Project.h"
 #include "Core/Scene/GUIInteractionComponent.h"
 #include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
@@ -40,7 +41,11 @@
 #include "Engine3D/GUI/GUIDragAndDropEvent.h"
 #include "Engine3D/GUI/GUIEvent.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Materials/MaterialManager.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Engine3D/Tests/MaterialTestSupport.h"
+#include "Platform/FileHelper.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -430,6 +435,121 @@ TEST_F(GUIInteractionComponentDrops, AMaterialDroppedOnARoomCountsAndOutsideNoth
                                           "designer_debutant", "designer_implique", "doigt_en_or"}));
     EXPECT_EQ(eventNames(), Strings{"Material_Drop"});
     EXPECT_TRUE(component().dragMaterial->getName().empty());
+}
+
+// The imported folders and an open project's package in a folder of the test's own; the
+// material manager finds imported materials there too.
+class GUIInteractionComponentPackageDrops : public GUIInteractionComponentDrops {
+protected:
+    void SetUp() override {
+        GUIInteractionComponentDrops::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        root = std::filesystem::path(resources->tempPath()) / "drops";
+        std::filesystem::create_directories(root / "ImportedTextures");
+        std::filesystem::create_directories(root / "ImportedMaterials");
+        std::filesystem::create_directories(root / "Elsewhere");
+        folders.importedTextures = projects.importedTextures = (root / "ImportedTextures").string();
+        folders.importedMaterials = projects.importedMaterials = (root / "ImportedMaterials").string();
+        package = (root / "project.vmra").string();
+        projects.project = &project;
+        projects.projectPath = package;
+        folders.package = package;
+    }
+    // A material file `id`.mat in the imported materials made from a picture at `picture`.
+    void importedMaterial(const std::string& id, const std::filesystem::path& picture) {
+        std::ofstream(picture, std::ios::binary)
+            << engine3D::testing::webpFile(4, 4, 200, 100, 50, std::nullopt);
+        std::shared_ptr<engine3D::Material> made =
+            engine3D::MaterialManager::instance().createMaterialFromTexture(picture.string(), id);
+        made->save((root / "ImportedMaterials" / (id + ".mat")).string());
+    }
+    Strings entries() const {
+        Strings names;
+        platform::FileHelper::listFilesInArchive(package, names);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string entry(const std::string& name) const {
+        std::string bytes;
+        platform::FileHelper::readFileFromArchive(package, name, bytes, false);
+        return bytes;
+    }
+    void dragIn(const core::MaterialInformation& material, const std::string& payload) {
+        engine3D::GUIDragAndDropEvent in = event(payload, &material, {2.0f, 1.5f});
+        component().dragEntered(&in);
+        component().dragExited(&in);
+    }
+
+    engine3D::testing::FakeProjectFolders folders;
+    core::Project project;
+    std::filesystem::path root;
+    std::string package;
+};
+
+TEST_F(GUIInteractionComponentPackageDrops, AnImportedMaterialTakesItsTextureAndMessageIntoThePackage) {
+    importedMaterial("mine_001", root / "ImportedTextures" / "mine_001.webp");
+    core::MaterialInformation mine;
+    mine.id = "mine_001";
+    mine.categoryId = "ImportedMaterials";
+    mine.imported = true;
+    dragIn(mine, "Material");
+    EXPECT_EQ(entries(), (Strings{"Materials/mine_001.mat", "Textures/mine_001.webp"}));
+    std::string picture;
+    platform::FileHelper::loadFile((root / "ImportedTextures" / "mine_001.webp").string(), picture);
+    EXPECT_EQ(entry("Textures/mine_001.webp"), picture);
+    proto::engine3D::Material message;
+    EXPECT_TRUE(message.ParseFromString(entry("Materials/mine_001.mat")));
+}
+
+TEST_F(GUIInteractionComponentPackageDrops, ATextureOutsideTheImportedFolderStaysOut) {
+    // A picture found outside the imported folder (here in the package itself, as a
+    // material picked in a downloaded project finds it) is not copied.
+    importedMaterial("evil_001", root / "Elsewhere" / "secret.webp");
+    const std::string picture = engine3D::testing::webpFile(2, 2, 1, 2, 3, std::nullopt);
+    platform::FileHelper::writeFileInArchive(package, "Textures/secret.webp", picture, true, false);
+    core::MaterialInformation evil;
+    evil.id = "evil_001";
+    evil.imported = true;
+    platform::ScopedLogCapture capture;
+    dragIn(evil, "Material");
+    EXPECT_EQ(entries(), (Strings{"Materials/evil_001.mat", "Textures/secret.webp"}));
+    EXPECT_EQ(entry("Textures/secret.webp"), picture);
+    ASSERT_FALSE(capture.at(platform::kLogWarning).empty());
+    EXPECT_NE(capture.at(platform::kLogWarning).front().text.find("outside the imported textures"),
+              std::string::npos);
+
+    // Ids that are no plain file name copy nothing.
+    for (const char* id : {"../x", "a/b"}) {
+        SCOPED_TRACE(id);
+        core::MaterialInformation named;
+        named.id = id;
+        named.imported = true;
+        platform::ScopedLogCapture refused;
+        dragIn(named, "Material");
+        EXPECT_EQ(entries(), (Strings{"Materials/evil_001.mat", "Textures/secret.webp"}));
+        EXPECT_FALSE(refused.at(platform::kLogWarning).empty());
+    }
+}
+
+TEST_F(GUIInteractionComponentPackageDrops, ColouredMaterialsKeepTheUsersFileOrTheirOverlayName) {
+    host->overlay = {128.0f, 64.0f, 32.0f};
+    core::MaterialInformation white;
+    white.id = "blanc_001";
+    white.categoryId = "Peintures";
+    white.overlayColor = {128.0f, 64.0f, 32.0f};
+    white.overlayColorIndexes = {3.0f, 12.0f};
+
+    // The application's overlay: the message under the suffixed name.
+    dragIn(white, "MaterialOverlay");
+    EXPECT_EQ(entries(), Strings{"Materials/blanc_001_ovcol804020colpic00contpic00.mat"});
+
+    // Coloured from the catalogue, with the user's own file of that id: that file is kept.
+    const std::string own = "the user's own material file";
+    std::ofstream(root / "ImportedMaterials" / "blanc_001.mat", std::ios::binary) << own;
+    dragIn(white, "Material");
+    EXPECT_EQ(entries(),
+              (Strings{"Materials/blanc_001.mat", "Materials/blanc_001_ovcol804020colpic00contpic00.mat"}));
+    EXPECT_EQ(entry("Materials/blanc_001.mat"), own);
 }
 
 TEST_F(GUIInteractionComponentDrops, AMaterialThatDoesNotLoadCountsNothing) {
