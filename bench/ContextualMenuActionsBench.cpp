@@ -5,6 +5,9 @@
 // piece of a room is selected; the steps alternate between two heights so that each one
 // changes the wall. Headless GL on Mesa.
 //
+// - BM_WallHeightStep: with snapping; BM_WallHeightStepWithoutSnap: without, for the
+//   cost of the levels.
+//
 // Reports the time of one step in microseconds, `walls` and `per_wall`.
 #include <benchmark/benchmark.h>
 
@@ -110,7 +113,7 @@ private:
     std::unique_ptr<core::ContextualMenuInterface> mMenu;
 };
 
-void BM_WallHeightStep(benchmark::State& state) {
+void wallHeightSteps(benchmark::State& state, bool mustSnap) {
     if (!engine().environment.context) {
         state.SkipWithError("no headless GL context");
         return;
@@ -125,7 +128,7 @@ void BM_WallHeightStep(benchmark::State& state) {
     bool high = false;
     for (auto _ : state) {
         high = !high;
-        benchmark::DoNotOptimize(menu.setWallHeight(high ? 2.9f : 2.6f, true));
+        benchmark::DoNotOptimize(menu.setWallHeight(high ? 2.9f : 2.6f, mustSnap));
     }
     menu.endWallHeightModification();
     bench::reportPerWall(state, house.walls);
@@ -133,6 +136,15 @@ void BM_WallHeightStep(benchmark::State& state) {
 
 } // namespace
 
+void BM_WallHeightStep(benchmark::State& state) {
+    wallHeightSteps(state, true);
+}
+// The same without snapping: what the levels cost is the difference.
+void BM_WallHeightStepWithoutSnap(benchmark::State& state) {
+    wallHeightSteps(state, false);
+}
+
 BENCHMARK(BM_WallHeightStep)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WallHeightStepWithoutSnap)->Apply(bench::atHouseSizes);
 
 BENCHMARK_MAIN();
