@@ -201,6 +201,14 @@ TEST_F(GUIInteractionComponentDrops, AValidDropIsOneUndoStepWithTrophiesRecentsA
     EXPECT_TRUE(trophies.trophies.empty());
 }
 
+TEST_F(GUIInteractionComponentDrops, WithMultiSelectionTheDroppedObjectStaysSelected) {
+    toolManager->selectionTool()->multiSelection = true;
+    arch::Object* sofa = dragAndDrop("canape_001", {1.0f, 1.0f}, {2.0f, 1.5f});
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_EQ(selection->getElementEntitySelections().size(), 1u);
+    EXPECT_EQ(selection->getElementEntitySelections().front(), site().elementEntityOf(sofa));
+}
+
 TEST_F(GUIInteractionComponentDrops, AnInvalidDropRemovesTheObjectAndCountsNothing) {
     projects.tutorial = true;
     host->tutorialStep = core::eDropCouch;
