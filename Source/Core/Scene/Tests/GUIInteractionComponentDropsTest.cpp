@@ -201,6 +201,23 @@ TEST_F(GUIInteractionComponentDrops, AValidDropIsOneUndoStepWithTrophiesRecentsA
     EXPECT_TRUE(trophies.trophies.empty());
 }
 
+TEST_F(GUIInteractionComponentDrops, AnObjectTheCatalogueDoesNotKnowSkipsCollectionsTutorialAndEvent) {
+    projects.tutorial = true;
+    host->tutorialStep = core::eDropDoor;
+    core::ObjectInformation unknown;
+    unknown.id = "no_such_model";
+    unknown.categoryId = "Portes";
+    engine3D::GUIDragAndDropEvent in = event("Object", &unknown, {2.0f, 1.5f});
+    component().dragEntered(&in);
+    ASSERT_NE(draggedObject(), nullptr);
+    component().drop(&in);
+    EXPECT_EQ(storey().objects().size(), 1u) << "kept";
+    EXPECT_EQ(trophies.trophies, kObjectTrophies);
+    EXPECT_TRUE(trophies.increments.empty()) << "no collection";
+    EXPECT_TRUE(host->finishedSteps.empty());
+    EXPECT_TRUE(events().empty());
+}
+
 TEST_F(GUIInteractionComponentDrops, WithMultiSelectionTheDroppedObjectStaysSelected) {
     toolManager->selectionTool()->multiSelection = true;
     arch::Object* sofa = dragAndDrop("canape_001", {1.0f, 1.0f}, {2.0f, 1.5f});
