@@ -23,6 +23,7 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TranslateGrip.h"
 #include "Core/Projects/Project.h"
 #include "Core/Scene/GUIInteractionComponent.h"
@@ -33,6 +34,7 @@
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEditorProjects.h"
+#include "Core/Tests/Support/QuadRenderable.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionModel.h"
@@ -42,6 +44,8 @@
 #include "Engine3D/GUI/GUIEvent.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Materials/MaterialManager.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/MaterialTestSupport.h"
 #include "Platform/FileHelper.h"
@@ -460,6 +464,45 @@ TEST_F(GUIInteractionComponentDrops, AMaterialDroppedOnARoomCountsAndOutsideNoth
                                           "designer_debutant", "designer_implique", "doigt_en_or"}));
     EXPECT_EQ(eventNames(), Strings{"Material_Drop"});
     EXPECT_TRUE(component().dragMaterial->getName().empty());
+}
+
+// A boolean cut volume's piece: a pickable quad over (1, 1)-(3, 2) at 0.5 m in the plan
+// layer, named as a cut volume's mesh is.
+class CutVolume : public core::Entity {
+public:
+    explicit CutVolume(engine3D::ArchitectureScene* scene) : core::Entity(core::Entity::eTypeCotation) {
+        node = new engine3D::SceneNode("cut");
+        node->setParent(scene->getRootNode());
+        node->attachMovableObject(this);
+        part = createSubEntity("b_cut");
+        engine3D::Renderable* quad = velmora_test::newQuadRenderable({1.0f, 1.0f, 3.0f, 2.0f, 0.5f});
+        quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
+        quad->setScene(scene);
+        part->addRenderable(quad);
+        part->setPickable(true);
+    }
+    // It would take any material: only the pick keeps it from being the target.
+    bool acceptsDrop(core::SubEntity*, const math::Vector3<float>&, const MaterialPtr&, bool) override {
+        return true;
+    }
+    engine3D::SceneNode* node = nullptr;
+    core::SubEntity* part = nullptr;
+};
+
+TEST_F(GUIInteractionComponentDrops, ABooleanCutVolumeNeverTakesAMaterial) {
+    buildRoom({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+    CutVolume cut(host->scene);
+    frame();
+    ASSERT_EQ(scene().pickSubEntity(pixelOf({2.0f, 1.5f}).x, pixelOf({2.0f, 1.5f}).y, nullptr), cut.part)
+        << "the cut lies in front";
+    core::MaterialInformation white;
+    white.id = "blanc_001";
+    engine3D::GUIDragAndDropEvent over = event("Material", &white, {2.0f, 1.5f});
+    component().dragEntered(&over);
+    component().dragMoved(&over);
+    EXPECT_NE(component().materialTarget, cut.part);
+    component().drop(&over);
+    EXPECT_TRUE(trophies.trophies.empty());
 }
 
 // The imported folders and an open project's package in a folder of the test's own; the
