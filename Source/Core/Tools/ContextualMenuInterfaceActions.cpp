@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Architecture/Annotations/Comment.h"
@@ -149,7 +150,12 @@ std::vector<float> collectLevels(arch::Storey& storey, arch::Wall* editedWall, a
     }
     std::vector<arch::Wall*> editedChunks;
     if (editedWall != nullptr) editedWall->copyAllWallChunks(editedChunks);
+    // Every piece of a stack has the same topmost chunk: each stack is weighed once, when
+    // the walk first meets one of its pieces, which keeps the levels in the same order.
+    std::unordered_set<arch::Wall*> weighed;
     for (arch::Wall* wall : storey.walls()) {
+        const std::vector<arch::Wall*>& stack = wall->allWallChunks();
+        if (stack.empty() || !weighed.insert(stack.front()).second) continue;
         arch::Wall* chunk = wall->topmostWallChunk(false);
         if (chunk == nullptr) continue;
         if (std::find(editedChunks.begin(), editedChunks.end(), chunk) != editedChunks.end()) continue;
