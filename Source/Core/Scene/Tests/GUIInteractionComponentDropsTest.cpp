@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Architecture/Objects/Object.h"
+#include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/architecture.pb.h"
 #include "Core/Catalogue/DatabaseManager.h"
@@ -440,7 +441,7 @@ TEST_F(GUIInteractionComponentDrops, EachMaterialVariantLoadsTheNameOfItsColour)
 }
 
 TEST_F(GUIInteractionComponentDrops, AMaterialDroppedOnARoomCountsAndOutsideNothing) {
-    buildRoom({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+    arch::Room* kitchen = buildRoom({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
     frame();
     core::MaterialInformation white;
     white.id = "blanc_001";
@@ -454,12 +455,20 @@ TEST_F(GUIInteractionComponentDrops, AMaterialDroppedOnARoomCountsAndOutsideNoth
     EXPECT_TRUE(trophies.trophies.empty());
     EXPECT_TRUE(events().empty());
 
+    // In the 3D view, where a room's faces take materials.
+    setMode(arch::eEditionMode3D);
+    lookAt({2.0f, -2.0f, 6.0f}, {2.0f, 1.5f, 0.0f});
+    frame();
     engine3D::GUIDragAndDropEvent on = event("Material", &white, {2.0f, 1.5f});
     component().dragEntered(&on);
     component().dragMoved(&on);
     ASSERT_NE(component().materialTarget, nullptr);
     component().drop(&on);
     EXPECT_EQ(component().materialTarget, nullptr);
+    const std::string applied = kitchen->floorMaterial() + kitchen->ceilingMaterial() +
+                                kitchen->sideMaterial() + kitchen->topSlabTopMaterial() +
+                                kitchen->bottomSlabBottomMaterial();
+    EXPECT_NE(applied.find("blanc_001"), std::string::npos) << "applied to the room";
     EXPECT_EQ(trophies.trophies, (Strings{"artiste_experimente", "artiste_operationnelle", "decorateur_doue",
                                           "designer_debutant", "designer_implique", "doigt_en_or"}));
     EXPECT_EQ(eventNames(), Strings{"Material_Drop"});
