@@ -155,6 +155,8 @@ public:
         return {0.0f, 0.0f};
     }
     virtual void stopAutoPan(const math::Vector2<float>& /*position*/, bool /*settle*/) {}
+    // The camera's heading about the vertical axis, in radians; 0 by default.
+    virtual float getYaw() { return 0.0f; }
 };
 
 } // namespace core

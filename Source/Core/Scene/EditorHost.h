@@ -60,14 +60,19 @@ enum ECapturingMode : std::int32_t {
 enum ETutorialStep : std::int32_t {
     eNoTutorialStep = 0,
     eTraceRoom = 2,
+    eDropDoor = 4,
+    eDropCouch = 5,
     eSelectCouch = 6,
     eTraceRoomUpstairs = 7,
+    eDropRoof = 8,
+    eDropVelux = 9,
 };
 // From 4 on, a validity of the model (arch::EValidity) plus 3.
 enum ETutorialStepResult : std::int32_t {
     eSuccess = 0,
     eOtherAction = 1,
     eAborted = 2,
+    eRoofNotOnSlab = 3,
     eInvalidUnknown = 4,
     eRoomTooSmall = 5,
     eRoomTooBig = 6,
@@ -204,6 +209,19 @@ public:
                             const std::vector<Entity*>& /*excluded*/,
                             const std::function<bool(engine3D::Renderable*)>& /*filter*/,
                             std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& /*results*/) {}
+    // Tell every application listener that the user lowered a roof with the altitude
+    // slider far enough, or not (the guided tutorial waits for one of them).
+    virtual void roofLowered() {}
+    virtual void roofLoweredFailed() {}
+    // The overlay colour the user interface set for material drags (red, green and blue on
+    // 0-255, -1 each when none), and its colour-picker and contrast-picker numbers (0: nothing
+    // assigns them, and 0 gives a well-formed material name).
+    virtual math::Vector3<float> overlayColor() { return {-1.0f, -1.0f, -1.0f}; }
+    virtual int overlayColorPicture() { return 0; }
+    virtual int overlayContrastPicture() { return 0; }
+    // Tells every application listener that a material was dropped on something (the
+    // guided tutorial waits for it).
+    virtual void notifyMaterialDropped() {}
 
     static EditorHost* getInstance() { return sInstance; }
     // Null unregisters.

@@ -12,6 +12,7 @@
 #include "Engine3D/GUI/GUIKeyEvent.h"
 #include "Engine3D/GUI/GUIPointerEvent.h"
 #include "Engine3D/GUI/GUITouchEvent.h"
+#include "Engine3D/Materials/Material.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {
@@ -57,7 +58,8 @@ float GUIInteractionComponent::PlatformScreenMetrics::centimetersToPixels(float 
 }
 
 GUIInteractionComponent::GUIInteractionComponent(const engine3D::ScreenMetrics* metrics)
-    : mRecognizer(std::make_unique<engine3D::GUIGestureRecognizer>(metrics != nullptr ? *metrics
+    : dragMaterial(std::make_shared<engine3D::Material>()),
+      mRecognizer(std::make_unique<engine3D::GUIGestureRecognizer>(metrics != nullptr ? *metrics
                                                                                       : mPlatformMetrics)) {
     setName(kName);
     mRecognizer->addListener(this);

@@ -21,23 +21,39 @@
 // manager, which deletes it with its layer. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/ElementEntityInstanciationListener.h"
 #include "Engine3D/GUI/GUIComponent.h"
 #include "Engine3D/GUI/GUIGestureRecognizerListener.h"
 #include "Engine3D/SceneGraph/ScreenMetrics.h"
+#include "Math/Vector3.h"
+
+namespace arch {
+class Object;
+struct ObjectSnapshot;
+} // namespace arch
 
 namespace engine3D {
 class GUIGestureRecognizer;
 class GUIKeyEvent;
+class Material;
 } // namespace engine3D
+
+namespace utilities {
+class UndoCommandGroup;
+}
 
 namespace core {
 
+class ObjectEntity;
 class SubEntity;
 class Tool;
+class MaterialInformation;
+class ObjectInformation;
 
 class GUIInteractionComponent : public engine3D::GUIComponent,
                                 public ElementEntityInstanciationListener,
@@ -88,6 +104,14 @@ public:
     void keyPressed(engine3D::GUIEvent* event) override;
     void keyReleased(engine3D::GUIEvent* event) override;
     void update(float frameTime) override;
+    // Catalogue drags (GUIInteractionComponentDrops.cpp): an object or the copied objects
+    // created at once inside an open command group and moved by the selection tool, kept as
+    // one undo step by a valid drop and taken back by an invalid one or by leaving the view;
+    // a material previewed on what lies under the finger and applied by the drop.
+    void dragEntered(engine3D::GUIDragAndDropEvent* event) override;
+    void dragMoved(engine3D::GUIDragAndDropEvent* event) override;
+    void drop(engine3D::GUIDragAndDropEvent* event) override;
+    void dragExited(engine3D::GUIDragAndDropEvent* event) override;
 
     // ---- ElementEntityInstanciationListener ----
     void elementEntityDestroyed(ElementEntity* entity) override;
@@ -103,7 +127,8 @@ public:
     void pinchEnded(engine3D::GUIGestureEvent* event) override;
 
     // ---- EditorCameraListener ----
-    void cameraTransformChanged() override {}
+    // The object of a catalogue drag travels with the camera (auto-pan), under the finger.
+    void cameraTransformChanged() override;
 
     engine3D::GUIGestureRecognizer& gestureRecognizer() { return *mRecognizer; }
 
@@ -117,6 +142,19 @@ public:
     SubEntity* materialTarget = nullptr;
     // The frame count of the last recognizer update; -1 before the first.
     std::int64_t lastRecognizerFrame = -1;
+    // The object created by an object drag (the last one of a copy drag), and the command
+    // group the drag opened; null outside an object drag.
+    ObjectEntity* draggedObjectEntity = nullptr;
+    utilities::UndoCommandGroup* dragCommandGroup = nullptr;
+    // The tool that was handed the object drag: its later moves, drop and exit go to it
+    // (null when no tool took the drag).
+    Tool* dragTool = nullptr;
+    // The camera's position minus the dragged object's.
+    math::Vector3<float> cameraOffset{0.0f, 0.0f, 0.0f};
+    // The material of a material drag, made once with an empty name (named while a
+    // material drag runs and its material loaded), and the world point of its last pick.
+    std::shared_ptr<engine3D::Material> dragMaterial;
+    math::Vector3<float> materialHitPoint{0.0f, 0.0f, 0.0f};
 
 private:
     // The platform's screen and the host's centimetre conversion.
@@ -134,6 +172,26 @@ private:
     // Runs a digit shortcut; answers whether the code is one of them.
     void digitShortcut(engine3D::GUIKeyEvent& event);
     void tracerToggle(int tool, const char* activeKey, const char* inactiveKey);
+
+    // Object drags.
+    void objectDragEntered(engine3D::GUIDragAndDropEvent& event);
+    void objectCopyDragEntered(engine3D::GUIDragAndDropEvent& event);
+    // Creates the object of `snapshot` in the drag's group with its constraints (and
+    // `materials` when given) and makes it the dragged one; null when it could not be made.
+    arch::Object* createDraggedObject(const arch::ObjectSnapshot& snapshot,
+                                      const std::map<std::string, std::string>* materials);
+    // Takes the move grip's first sub-entity for the drag, selects the dragged object
+    // (replacing the selection or added to it) and lays the grips out; false, with the
+    // drag's group cancelled, when the grip has no sub-entity.
+    bool takeMoveGrip(bool replace);
+    void objectDropped(engine3D::GUIDragAndDropEvent& event);
+    void validObjectDropped(arch::Object& object);
+    void cancelObjectDrag();
+    // Material drags (GUIInteractionComponentMaterials.cpp).
+    void materialDragEntered(engine3D::GUIDragAndDropEvent& event);
+    void materialDragMoved(engine3D::GUIDragAndDropEvent& event);
+    void materialDropped(engine3D::GUIDragAndDropEvent& event);
+    void materialDragExited(engine3D::GUIDragAndDropEvent& event);
 
     PlatformScreenMetrics mPlatformMetrics;
     std::unique_ptr<engine3D::GUIGestureRecognizer> mRecognizer;

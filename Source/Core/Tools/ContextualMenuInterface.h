@@ -19,9 +19,11 @@
 // may add or remove listeners (itself included) while it is being told. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Architecture/Objects/ObjectSnapshot.h"
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Math/Vector2.h"
@@ -31,8 +33,10 @@
 #include "Utilities/Property.h"
 
 namespace arch {
+class Room;
 class Storey;
-}
+class Wall;
+} // namespace arch
 
 namespace utilities {
 class UndoCommandGroup;
@@ -132,6 +136,84 @@ public:
     // How many bindings ran since construction (tests and benchmarks watch it).
     std::uint64_t bindingEvaluations() const { return mBindingEvaluations; }
 
+    // ---- Actions (ContextualMenuInterfaceActions.cpp) ----
+    // The slider bounds the user interface is given, and the snapping of a wall top.
+    static constexpr float kMinimumWallThickness = 0.05f;
+    static constexpr float kMaximumWallThickness = 1.0f;
+    static constexpr float kMinimumWallHeight = 0.3f;
+    // Two levels closer than this are one; a room floor this close to 0 gives none.
+    static constexpr float kLevelMergeDistance = 0.001f;
+    // A wall or room top this close to a level (bounds included) lands on it.
+    static constexpr float kLevelSnapDistance = 0.2f;
+    // The snapping reach after an altitude change.
+    static constexpr float kAltitudeSnapTolerance = 0.002f;
+    // In the guided tutorial a roof goes no lower than this, and its lowering step succeeds
+    // at or below the second.
+    static constexpr float kTutorialRoofLowestAltitude = 1.5f;
+    static constexpr float kTutorialRoofLoweredAltitude = 1.501f;
+    // An object whose dimensions are reset is kept within ±this in x and y.
+    static constexpr float kResetPositionBound = 50.0f;
+
+    // One-shot actions, each one undo step of its own. They ask for a repaint, then do
+    // nothing (false) on an empty selection or while the application has an open group.
+    // Mirrors every selected object; true also when none was an object.
+    bool switchMirror();
+    // Shows or hides every selected wall (walls stacked between the same two control points
+    // once); false when no wall was switched.
+    bool switchVisible();
+    // The first selected room's ceiling; false when the first entity is not a room.
+    bool switchCeilingVisible();
+    // Wall thickness, room height, object scale, attachment altitude and plan rotation back
+    // to their defaults; each object keeps its own mirroring.
+    void resetDimensions();
+    // Every part of every selected object back to the model's own material.
+    void resetMaterials();
+    // A control point in the middle of the first selected wall, on every node list running
+    // along it; the half before the new point in the last list is selected afterwards.
+    void addControlPoint();
+
+    // Slider edits: begin (refused on an empty selection or while a group is open), any
+    // number of sets, each replacing the previous one inside the menu's group, and end.
+    // A set answers false on an empty selection or outside its modification.
+    void beginWallThicknessModification();
+    bool setWallThickness(float thickness);
+    void endWallThicknessModification();
+    void beginWallHeightModification();
+    // With mustSnap the top lands on a room's or a free wall's top within kLevelSnapDistance.
+    bool setWallHeight(float height, bool mustSnap);
+    // Cancels the whole change when the storey has more invalid elements than at the begin.
+    void endWallHeightModification();
+    void beginObjectAltitudeModification();
+    bool setObjectAltitude(float altitude);
+    void endObjectAltitudeModification();
+    void beginOpacityModification();
+    bool setOpacity(float opacity);
+    void endOpacityModification();
+
+    // Inside the name mode: the first selected room's name; inside the comment-text mode:
+    // the first selected comment's text. Each change is one command of the mode's group.
+    void rename(const std::string& name);
+    void setCommentText(const std::string& text);
+
+    // The copy buffer: the selected objects' saved states (position relative to the current
+    // storey's altitude) and their material maps, index for index. Changes nothing in the
+    // model; the buffer lives as long as the menu.
+    void copyObject();
+    bool isCopyObjectReady() const { return !mCopiedObjects.empty(); }
+    // The first copied object's catalogue id; empty when the buffer is.
+    std::string getCopyObjectTypeName() const;
+    void resetCopyObject();
+    std::vector<arch::ObjectSnapshot> copiedObjects() const { return mCopiedObjects; }
+    std::vector<std::map<std::string, std::string>> copiedObjectMaterials() const {
+        return mCopiedObjectMaterials;
+    }
+
+    // Deletes the selection through the selection tool (its own group); nothing while a
+    // group is open.
+    void deleteSelection();
+    // Clears the selection; nothing while a group is open.
+    void removeSelection();
+
 private:
     // Calls `operation` on every listener of a copy of the list.
     void notify(void (ContextualMenuInterfaceListener::*operation)(ContextualMenuInterface*));
@@ -228,6 +310,20 @@ private:
     bool mIsChangingCommentColor = false;
     bool mIsChangingOpacity = false;
     std::uint64_t mBindingEvaluations = 0;
+    // The copy buffer.
+    std::vector<arch::ObjectSnapshot> mCopiedObjects;
+    std::vector<std::map<std::string, std::string>> mCopiedObjectMaterials;
+
+    // The actions' helpers (ContextualMenuInterfaceActions.cpp).
+    // The common frame of a one-shot action: a repaint; false on an empty selection or an
+    // open group; otherwise the modes off (with `resetFirst`) and the menu's group open.
+    bool beginAction(const char* name, bool resetFirst);
+    // Opens a slider modification: false when refused.
+    bool beginSlider(const char* name);
+    // The merge after a wall or room height change, keeping the validity marks.
+    void mergeSelection(bool keepValidity);
+    bool setWallChunkHeight(arch::Wall& wall, float height, bool mustSnap);
+    bool setRoomHeight(arch::Room& room, float height, bool mustSnap);
 
 public:
     // ---- Editing state (the actions set the modification flags) ----

@@ -101,6 +101,9 @@ public:
     void panUpdated(engine3D::GUIGestureEvent* /*event*/) override { pans.push_back("panUpdated"); }
     void panEnded(engine3D::GUIGestureEvent* /*event*/) override { pans.push_back("panEnded"); }
     std::vector<std::string> pans;
+    // The heading a test sets, in radians.
+    float getYaw() override { return yaw; }
+    float yaw = 0.0f;
 };
 
 } // namespace velmora_test

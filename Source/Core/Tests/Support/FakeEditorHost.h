@@ -260,6 +260,17 @@ public:
     }
     EntityPicker entityPicker;
     int entityPicks = 0;
+    // ---- Roof lowering ----
+    // Every one told, in order: "roofLowered" or "roofLoweredFailed".
+    void roofLowered() override { roofNotifications.push_back("roofLowered"); }
+    void roofLoweredFailed() override { roofNotifications.push_back("roofLoweredFailed"); }
+    std::vector<std::string> roofNotifications;
+    // ---- Material drags ----
+    // The overlay colour a test sets, and the materials dropped that were told.
+    math::Vector3<float> overlayColor() override { return overlay; }
+    math::Vector3<float> overlay{-1.0f, -1.0f, -1.0f};
+    void notifyMaterialDropped() override { ++materialsDropped; }
+    int materialsDropped = 0;
 };
 
 } // namespace velmora_test

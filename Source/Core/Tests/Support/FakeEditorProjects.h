@@ -19,8 +19,8 @@ public:
     core::Project* currentProject() override { return project; }
     std::string currentProjectPath() override { return project != nullptr ? projectPath : std::string(); }
     bool isTutorialProject() override { return tutorial; }
-    std::string importedTexturesPath() override { return "ImportedTextures"; }
-    std::string importedMaterialsPath() override { return "ImportedTextures/Materials"; }
+    std::string importedTexturesPath() override { return importedTextures; }
+    std::string importedMaterialsPath() override { return importedMaterials; }
     bool importPreviousGeneration(const archi_pb::Project& message, core::Project* target) override {
         imports.push_back({message, target});
         return importResult;
@@ -36,6 +36,9 @@ public:
     bool tutorial = false;
     bool importResult = true;
     std::vector<Import> imports;
+    // The imported folders, fixed unless a test sets them.
+    std::string importedTextures = "ImportedTextures";
+    std::string importedMaterials = "ImportedTextures/Materials";
 };
 
 } // namespace velmora_test
