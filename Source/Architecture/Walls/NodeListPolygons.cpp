@@ -94,15 +94,18 @@ struct LessWallsCut {
 };
 
 // A few hundred slots, chosen by list and level: more than the rooms an edit touches.
-constexpr std::size_t kLessWallsCutSlots = 512;
+constexpr unsigned kLessWallsCutBits = 9;
+constexpr std::size_t kLessWallsCutSlots = std::size_t{1} << kLessWallsCutBits;
 
 LessWallsCut& lastLessWallsCut(const NodeList* list, float level) {
     thread_local std::vector<LessWallsCut> slots(kLessWallsCutSlots);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &level, sizeof(bits));
-    std::size_t hash = reinterpret_cast<std::uintptr_t>(list) ^ (std::size_t{bits} * 0x9E3779B97F4A7C15ull);
-    hash ^= hash >> 17;
-    return slots[hash % kLessWallsCutSlots];
+    // Fibonacci hashing: the high bits of the product mix all the bits of the address,
+    // whose low ones are the same for every list.
+    const std::uint64_t key =
+        (reinterpret_cast<std::uintptr_t>(list) ^ (std::uint64_t{bits} << 32)) * 0x9E3779B97F4A7C15ull;
+    return slots[key >> (64 - kLessWallsCutBits)];
 }
 
 } // namespace
