@@ -10,6 +10,8 @@
 
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Tests/WallTestSupport.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
 
 namespace {
@@ -127,6 +129,58 @@ TEST(NodeList, RoomOutlinesFollowTheWalls) {
     // control points.
     EXPECT_TRUE(sameRing(list->topSlabPolygon(), list->polygon()));
     EXPECT_TRUE(sameRing(list->bottomSlabPolygon(), list->polygon()));
+}
+
+// The floor is cut again from the walls as they are at every read: a wall that only
+// changes thickness (same contour, same walls) must show, also when it comes back to a
+// thickness the floor had before, and an identical room in another building gets its own
+// floor.
+TEST(NodeList, FloorFollowsEveryChangeOfTheWallsAroundIt) {
+    const std::vector<Vector2<float>> square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    Building building;
+    PlanBuilder plan(building.storey());
+    arch::Room* room = model_test::roomOn(building.storey(), plan, 0.0f, 2.5f, square);
+    NodeList* list = room->contour();
+    std::vector<arch::Node*> nodes;
+    list->appendNodes(nodes);
+    // The inner sides of the wall along y = 0, at both of its ends.
+    std::vector<arch::NodeAnchorSide*> inner;
+    for (arch::Node* node : nodes) {
+        const Vector2<float> at = node->position();
+        if (at.y != 0.0f) continue;
+        inner.push_back(node->anchorSide(at.x == 0.0f ? arch::eNodeAnchorNext : arch::eNodeAnchorPrevious,
+                                         arch::eNodeAnchorSideLeft));
+    }
+    ASSERT_EQ(inner.size(), 2u);
+
+    struct Step {
+        const char* name;
+        float thickness;
+        float area;
+    };
+    const Step steps[] = {
+        {"0.1 on both sides", 0.1f, 3.8f * 3.8f}, {"0.3 inside", 0.3f, 3.8f * 3.6f},
+        {"back to 0.1", 0.1f, 3.8f * 3.8f},       {"0.3 again", 0.3f, 3.8f * 3.6f},
+        {"0.5 inside", 0.5f, 3.8f * 3.4f},        {"0.1 once more", 0.1f, 3.8f * 3.8f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (arch::NodeAnchorSide* side : inner) side->setThicknessWithoutCommand(step.thickness);
+        building.storey().walls();
+        EXPECT_NEAR(list->floorPolygon().signedArea(), step.area, 1e-3f);
+        // A second read of unchanged walls gives the same floor.
+        building.storey().walls();
+        EXPECT_NEAR(list->floorPolygon().signedArea(), step.area, 1e-3f);
+    }
+
+    for (arch::NodeAnchorSide* side : inner) side->setThicknessWithoutCommand(0.5f);
+    building.storey().walls();
+    EXPECT_NEAR(list->floorPolygon().signedArea(), 3.8f * 3.4f, 1e-3f);
+    Building other;
+    PlanBuilder otherPlan(other.storey());
+    arch::Room* twin = model_test::roomOn(other.storey(), otherPlan, 0.0f, 2.5f, square);
+    other.storey().walls();
+    EXPECT_NEAR(twin->contour()->floorPolygon().signedArea(), 3.8f * 3.8f, 1e-3f);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
@@ -52,6 +54,60 @@ math::MultiPolygon<> startingWith(const math::Ring2<float>& ring) {
     return areas;
 }
 
+// Bit for bit: equal floats that differ in their bits (0 and -0) may give a boolean
+// result that differs in its bits too.
+bool sameBits(const math::Ring2<float>& a, const math::Ring2<float>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+}
+
+bool sameBits(const Wall::Polygon2D& a, const Wall::Polygon2D& b) {
+    if (!sameBits(a.outer, b.outer) || a.inners.size() != b.inners.size()) return false;
+    for (std::size_t i = 0; i < a.inners.size(); ++i)
+        if (!sameBits(a.inners[i], b.inners[i])) return false;
+    return true;
+}
+
+// The last floor or ceiling cut made in a slot: its inputs (the contour and the outlines
+// of the walls, in the order they were cut away) and its result. A list's floor is cut
+// again whenever a wall around it was rebuilt, which during a drag happens on every step
+// to rooms whose walls come back the same; the boolean operations are then skipped. The
+// result is a function of the inputs alone, so a slot is only a place to keep them: two
+// lists or levels sharing one just miss more often.
+struct LessWallsCut {
+    math::Ring2<float> contour;
+    std::vector<Wall::Polygon2D> cutters;
+    math::Ring2<float> result;
+
+    bool matches(const math::Ring2<float>& c, const std::vector<Wall::Polygon2D>& walls) const {
+        if (!sameBits(contour, c) || cutters.size() != walls.size()) return false;
+        for (std::size_t i = 0; i < walls.size(); ++i)
+            if (!sameBits(cutters[i], walls[i])) return false;
+        return true;
+    }
+    void remember(const math::Ring2<float>& c, std::vector<Wall::Polygon2D>& walls,
+                  const math::Ring2<float>& ring) {
+        contour = c;
+        cutters.swap(walls);
+        result = ring;
+    }
+};
+
+// A few hundred slots, chosen by list and level: more than the rooms an edit touches.
+constexpr unsigned kLessWallsCutBits = 9;
+constexpr std::size_t kLessWallsCutSlots = std::size_t{1} << kLessWallsCutBits;
+
+LessWallsCut& lastLessWallsCut(const NodeList* list, float level) {
+    thread_local std::vector<LessWallsCut> slots(kLessWallsCutSlots);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &level, sizeof(bits));
+    // Fibonacci hashing: the high bits of the product mix all the bits of the address,
+    // whose low ones are the same for every list.
+    const std::uint64_t key =
+        (reinterpret_cast<std::uintptr_t>(list) ^ (std::uint64_t{bits} << 32)) * 0x9E3779B97F4A7C15ull;
+    return slots[key >> (64 - kLessWallsCutBits)];
+}
+
 } // namespace
 
 math::Ring2<float> NodeList::polygonBinding() {
@@ -81,10 +137,11 @@ math::LineString2<float> NodeList::lineStringBinding() {
 }
 
 math::Ring2<float> NodeList::polygonLessWallsAt(float level) {
-    // Borrowed buffers: this runs for every room on every rebuild.
-    WallScratchOf<math::MultiPolygon<>> areas;
-    WallScratchOf<math::MultiPolygon<>> cut;
-    areas->push_back(math::Polygon<>{polygon(), {}});
+    // The reads come first, in the order the cut takes the walls: they are this
+    // outline's dependencies, and reading a wall's outline may rebuild (and delete)
+    // other pieces, so the outlines are copied.
+    WallScratchOf<std::vector<Wall::Polygon2D>> cutters;
+    const math::Ring2<float> contour = polygon();
     WallScratch<Wall*> walls;
     walk([&](Node* node) {
         walls->clear();
@@ -93,13 +150,24 @@ math::Ring2<float> NodeList::polygonLessWallsAt(float level) {
             if (!wall->isVisible()) continue;
             const float w = wall->altitude();
             if (w - kLengthTolerance > level || level > w + kLengthTolerance) continue;
-            cut->clear();
-            if (math::difference(*areas, wall->geometry(), *cut)) areas->swap(*cut);
+            cutters->push_back(wall->geometry());
         }
         return true;
     });
+    LessWallsCut& last = lastLessWallsCut(this, level);
+    if (last.matches(contour, *cutters)) return last.result;
+
+    // Borrowed buffers: this runs for every room on every rebuild.
+    WallScratchOf<math::MultiPolygon<>> areas;
+    WallScratchOf<math::MultiPolygon<>> cut;
+    areas->push_back(math::Polygon<>{contour, {}});
+    for (const Wall::Polygon2D& geometry : *cutters) {
+        cut->clear();
+        if (math::difference(*areas, geometry, *cut)) areas->swap(*cut);
+    }
     math::Ring2<float> ring = firstOuterRing(*areas);
     finish(ring);
+    last.remember(contour, *cutters, ring);
     return ring;
 }
 

@@ -3,7 +3,8 @@
 //
 // A run of walls along one side has one line, held in the slots of the wall entities at its
 // two ends (see WallCotationEntity). A wall entity makes the line of each side on which its
-// wall ends a run, anew each time its binding runs: the new line's registration destroys
+// wall ends a run each time its binding runs, unless the slot already holds the line of
+// that very run (same end entities, ends and sides): the new line's registration destroys
 // the one the end walls held. A wall in the middle of a run holds none.
 
 #include <vector>
@@ -88,6 +89,19 @@ std::uint32_t WallEntity::dimensionEntitiesDirtyBinding() {
         }
         WallEntity* startEntity = start.wall == piece ? this : entityOf(start.wall);
         WallEntity* endEntity = end.wall == piece ? this : entityOf(end.wall);
+        if (WallCotationEntity* held = slot;
+            held != nullptr && held->startWallEntity() == startEntity &&
+            held->startControlPoint() == start.end && held->startSide() == start.side &&
+            held->endWallEntity() == endEntity && held->endControlPoint() == end.end &&
+            held->endSide() == end.side) {
+            // The line of this very run, still registered at both ends: a new one would
+            // draw the same figure from the same ends. It is hidden as a new one starts, and
+            // shown again by the visibility below, so that its label and icon come back
+            // through the rendering state as a new line's would.
+            held->setVisible(false);
+            dimensionsVisibleDirty.setDirty();
+            continue;
+        }
         auto* dimension =
             new WallCotationEntity(startEntity, start.end, start.side, endEntity, end.end, end.side);
         dimension->construct();

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Architecture/Walls/Wall.h"
@@ -73,6 +75,50 @@ void appendQuad(std::vector<Vec3>& out, const Vec2& c0, const Vec2& c1, const Ve
     out.insert(out.end(), {a, b, c, c, d, a});
 }
 
+// The last fill tessellated in a slot: the top outline's polygons and their triangles.
+// The walls around a dragged one are rebuilt on every step with the same outlines, and
+// the entities bound to them fill them again; the triangles are then copied. They are a
+// function of the polygons alone, so the slot is chosen by the polygons' bits (outlines
+// sharing one just miss more often). A fill whose tessellation failed is made again,
+// with its error.
+struct FillTessellation {
+    arch::Wall::FaceList polygons;
+    std::vector<Vec3> triangles;
+    bool reusable = false;
+};
+
+FillTessellation& lastFillTessellation(const arch::Wall::FaceList& polygons) {
+    constexpr unsigned kBits = 8;
+    thread_local std::vector<FillTessellation> slots(std::size_t{1} << kBits);
+    // FNV-1a over the points' bits.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const arch::Wall::FacePolygon& polygon : polygons) {
+        for (const Vec3& point : polygon) {
+            for (const float value : {point.x, point.y, point.z}) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &value, sizeof(bits));
+                hash = (hash ^ bits) * 0x100000001b3ull;
+            }
+        }
+        hash = (hash ^ polygon.size()) * 0x100000001b3ull;
+    }
+    return slots[(hash * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+}
+
+// Bit for bit, so that the copied triangles are those the tessellator would make.
+bool sameBits(const arch::Wall::FaceList& a, const arch::Wall::FaceList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return false;
+        for (std::size_t j = 0; j < a[i].size(); ++j)
+            if (std::memcmp(&a[i][j].x, &b[i][j].x, sizeof(float)) != 0 ||
+                std::memcmp(&a[i][j].y, &b[i][j].y, sizeof(float)) != 0 ||
+                std::memcmp(&a[i][j].z, &b[i][j].z, sizeof(float)) != 0)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void WallEntity::uploadPlanDrawing(SubEntity* sub, const char* name, std::uint32_t order, bool enabled,
@@ -103,8 +149,17 @@ std::uint32_t WallEntity::fillEntityDirtyBinding() {
     polygons.clear();
     triangles.clear();
     piece->faceGeometry(arch::kWallFaceTop, false, polygons);
-    for (const arch::Wall::FacePolygon& polygon : polygons)
-        if (polygon.size() >= 3) engine3D::tessellatePolygon(polygon, triangles);
+    FillTessellation& last = lastFillTessellation(polygons);
+    if (last.reusable && sameBits(last.polygons, polygons)) {
+        triangles = last.triangles;
+    } else {
+        bool tessellated = true;
+        for (const arch::Wall::FacePolygon& polygon : polygons)
+            if (polygon.size() >= 3 && !engine3D::tessellatePolygon(polygon, triangles)) tessellated = false;
+        last.polygons = polygons;
+        last.triangles = triangles;
+        last.reusable = tessellated;
+    }
 
     engine3D::DynamicStorage& storage = scratchStorage(GL_TRIANGLES, true);
     if (!triangles.empty()) storage.appendVertices(triangles);
