@@ -53,6 +53,7 @@ namespace core {
 class ArchitectureSiteListener;
 class CommentEntity;
 class ControlPointEntity;
+class EditorCamera;
 class ElementEntity;
 class GroundEntity;
 class ObjectEntity;
@@ -188,6 +189,21 @@ public:
     utilities::Property<bool, ArchitectureSite, &ArchitectureSite::inMeters2Binding,
                         &ArchitectureSite::inMeters2Changed>
         inMeters2{this};
+
+    // Whether the plan is zoomed in below the ortho size (30 m of view height) under which
+    // the settings' flag shows every wall dimension line. One flag for the site, so that a
+    // zoom step marks the walls' dimension visibility only when it crosses that size
+    // (WallEntityDimensions.cpp, beside the size).
+    bool dimensionsZoomedIn();
+
+private:
+    bool dimensionsZoomedInBinding();
+
+    // The camera the flag was last worked out from: another one makes it work again.
+    EditorCamera* mDimensionsCamera = nullptr;
+    utilities::Property<bool, ArchitectureSite, &ArchitectureSite::dimensionsZoomedInBinding,
+                        &ArchitectureSite::emptySlot>
+        mDimensionsZoomedIn{this};
 };
 
 } // namespace core

@@ -303,16 +303,23 @@ private:
     arch::EWallSide attachedWallSideSeenBindingFunction();
     engine3D::Light* assignedLightBindingFunction();
     engine3D::Light* roomLightOf(arch::Object& bound, EEditionModeState mode);
+    engine3D::Light* roomLightBindingFunction();
     math::Transform3<float> transformBindingFunction();
     std::uint32_t visibleDirtyBindingFunction();
+    bool shownOnLevelInPlanBindingFunction();
+    bool shownOnLevelIn3DBindingFunction();
     std::uint32_t bayViewSubEntityDirtyBindingFunction();
+    std::uint32_t bayViewQuadDirtyBindingFunction();
     std::uint32_t renderingStateDirtyBindingFunction();
     std::uint32_t meshesDirtyBindingFunction();
-    // The height the plan symbols are drawn at (ObjectEntityPlacement.cpp): in the plan
-    // just above the top of the object's wall, or of the object; in 3D the bottom of the
-    // object as placed by `placed`.
-    float planSymbolsHeight(arch::Object& target, const math::Transform3<float>& effective,
-                            const math::Transform3<float>& placed);
+    // The height the plan symbols of `target`, this entity's object, are drawn at
+    // (ObjectEntityPlacement.cpp): in the plan just above the top of the object's wall, or
+    // of the object (planSymbolsHeightInPlanBinding); in 3D the bottom of the object as
+    // placed by `placed`.
+    float planSymbolsHeight(arch::Object& target, const math::Transform3<float>& placed);
+    // The plan's branch of planSymbolsHeight, which reads no edition mode.
+    float planSymbolsHeightInPlan(arch::Object& target, const math::Transform3<float>& effective);
+    float planSymbolsHeightInPlanBindingFunction();
     // Whether the object shows on the level the user works on (ObjectEntityDisplay.cpp).
     bool isOnShownLevel(arch::Object& target, EEditionModeState mode);
     // The roof meshes (ObjectEntityRoofMeshes.cpp): the openings' parts go, and the cut
@@ -408,21 +415,49 @@ public:
     utilities::Property<arch::EWallSide, ObjectEntity, &ObjectEntity::attachedWallSideSeenBindingFunction,
                         &ObjectEntity::emptySlot>
         attachedWallSideSeenBinding{this};
+    // The light of the room the object is seen in outside the plan (roomLightOf), read by
+    // assignedLightBinding outside the plan only: a switch between the plan and 3D finds
+    // it still current instead of walking the wall, support or room again.
+    utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::roomLightBindingFunction,
+                        &ObjectEntity::emptySlot>
+        roomLightBinding{this};
     // The light that lights the object, or null.
     utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::assignedLightBindingFunction,
                         &ObjectEntity::emptySlot>
         assignedLightBinding{this};
+    // The plan symbols' height in the plan (planSymbolsHeightInPlan), read in the plan only:
+    // coming back to the plan finds it still current instead of walking the wall's stack.
+    utilities::Property<float, ObjectEntity, &ObjectEntity::planSymbolsHeightInPlanBindingFunction,
+                        &ObjectEntity::emptySlot>
+        planSymbolsHeightInPlanBinding{this};
     // The entity's placement; the scene node follows it.
     utilities::Property<math::Transform3<float>, ObjectEntity, &ObjectEntity::transformBindingFunction,
                         &ObjectEntity::emptySlot>
         transformBinding{this};
+    // Whether the object shows on the level the user works on, in the plan and outside it
+    // (isOnShownLevel). Kept apart from visibleDirtyBinding, which reads the one of the
+    // current mode: a switch between the plan and 3D then finds the other one still
+    // current instead of walking the object's wall, room or support again.
+    utilities::Property<bool, ObjectEntity, &ObjectEntity::shownOnLevelInPlanBindingFunction,
+                        &ObjectEntity::emptySlot>
+        shownOnLevelInPlanBinding{this};
+    utilities::Property<bool, ObjectEntity, &ObjectEntity::shownOnLevelIn3DBindingFunction,
+                        &ObjectEntity::emptySlot>
+        shownOnLevelIn3DBinding{this};
     // Dirty counter: what shows in the plan and in 3D by the level of the object's wall,
     // room, support or own altitude (a dragged object always shows), its auxiliary flag, and
     // the deselection of a selected object that stopped showing.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::visibleDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         visibleDirtyBinding{this};
-    // Dirty counter: the bay view's quad across the wall, in the plan only.
+    // Dirty counter: the bay view's quad across the wall (the top views' span, the plan
+    // symbols' height, the wall's thickness). Read in the plan only, through
+    // bayViewSubEntityDirtyBinding: while the plan is away it keeps its links, and coming
+    // back rebuilds the quad only when something it read changed.
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::bayViewQuadDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        bayViewQuadDirtyBinding{this};
+    // Dirty counter: the bay view of an object set into a wall, in the plan only.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::bayViewSubEntityDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         bayViewSubEntityDirtyBinding{this};

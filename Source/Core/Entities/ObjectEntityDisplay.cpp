@@ -165,7 +165,9 @@ std::uint32_t ObjectEntity::visibleDirtyBindingFunction() {
     if (bound == nullptr) return visibleDirtyBinding.nextCount();
     const EEditionModeState mode = editionMode();
     // A dragged object stays in sight whatever level it crosses.
-    const bool shown = isOnShownLevel(*bound, mode) || isDragging();
+    const bool onLevel =
+        mode == arch::eEditionModePlan ? shownOnLevelInPlanBinding.get() : shownOnLevelIn3DBinding.get();
+    const bool shown = onLevel || isDragging();
     const bool hidden = mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
                         mode == arch::eEditionModeOther;
     const bool visible = bound->isVisible();
@@ -184,11 +186,29 @@ std::uint32_t ObjectEntity::visibleDirtyBindingFunction() {
     return visibleDirtyBinding.nextCount();
 }
 
+bool ObjectEntity::shownOnLevelInPlanBindingFunction() {
+    arch::Object* bound = object();
+    return bound != nullptr && isOnShownLevel(*bound, arch::eEditionModePlan);
+}
+
+// Every mode but the plan shows the object as 3D does.
+bool ObjectEntity::shownOnLevelIn3DBindingFunction() {
+    arch::Object* bound = object();
+    return bound != nullptr && isOnShownLevel(*bound, arch::eEditionMode3D);
+}
+
 std::uint32_t ObjectEntity::bayViewSubEntityDirtyBindingFunction() {
     arch::Object* bound = object();
-    if (bound == nullptr || mBayViewSubEntity == nullptr || bound->constraintType() != kTypeWall ||
-        editionMode() != arch::eEditionModePlan)
-        return bayViewSubEntityDirtyBinding.nextCount();
+    if (bound != nullptr && mBayViewSubEntity != nullptr && bound->constraintType() == kTypeWall &&
+        editionMode() == arch::eEditionModePlan)
+        bayViewQuadDirtyBinding.get();
+    return bayViewSubEntityDirtyBinding.nextCount();
+}
+
+std::uint32_t ObjectEntity::bayViewQuadDirtyBindingFunction() {
+    arch::Object* bound = object();
+    // Read only under the gate above, which checked both.
+    if (bound == nullptr || mBayViewSubEntity == nullptr) return bayViewQuadDirtyBinding.nextCount();
 
     float x0 = std::numeric_limits<float>::max();
     float x1 = -std::numeric_limits<float>::max();
@@ -203,8 +223,8 @@ std::uint32_t ObjectEntity::bayViewSubEntityDirtyBindingFunction() {
         x0 = box.isEmpty() ? 0.0f : box.min.x;
         x1 = box.isEmpty() ? 0.0f : box.max.x;
     }
-    const math::Transform3<float> effective = bound->transform();
-    const float z = planSymbolsHeight(*bound, effective, transform());
+    // The gate reads this in the plan only.
+    const float z = planSymbolsHeightInPlanBinding.get();
     float w;
     if (arch::Wall* wall = bound->holdingWall()) {
         w = wall->sideThickness(arch::eWallSideLeft);
@@ -234,7 +254,7 @@ std::uint32_t ObjectEntity::bayViewSubEntityDirtyBindingFunction() {
         renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
     }
     mBayViewSubEntity->setPickable(true);
-    return bayViewSubEntityDirtyBinding.nextCount();
+    return bayViewQuadDirtyBinding.nextCount();
 }
 
 std::uint32_t ObjectEntity::renderingStateDirtyBindingFunction() {

@@ -42,7 +42,7 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
     const bool visible = bound != nullptr && bound->isVisible();
     EditorHost* host = EditorHost::getInstance();
     const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
-    engine3D::Light* light = visible ? roomLightOf(*bound, mode) : nullptr;
+    engine3D::Light* light = visible && mode != arch::eEditionModePlan ? roomLightBinding.get() : nullptr;
 
     // The parts take the scene's ambient light only when no room lights them. Those that
     // keep it are not switched off and on again on the way, which would tell every reader
@@ -78,6 +78,12 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
         if (EntityScene* scene = EntityScene::getInstance())
             if (engine3D::Light* sun = scene->sunLight()) addLight(sun);
     return light;
+}
+
+// Every mode but the plan lights the object alike.
+engine3D::Light* ObjectEntity::roomLightBindingFunction() {
+    arch::Object* bound = object();
+    return bound != nullptr ? roomLightOf(*bound, arch::eEditionMode3D) : nullptr;
 }
 
 // The light of the room the object is seen in: through the face of the wall it is set

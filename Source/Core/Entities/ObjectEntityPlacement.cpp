@@ -75,7 +75,7 @@ math::Transform3<float> ObjectEntity::transformBindingFunction() {
     mNode->transform.set(placed);
 
     // The plan symbols do not follow the node: they lie flat at the plan height.
-    const float height = planSymbolsHeight(*bound, effective, placed);
+    const float height = planSymbolsHeight(*bound, placed);
     for (SubEntity* part : mTopViewSubEntities) {
         engine3D::Renderable* r = part->renderable(0);
         if (r == nullptr) continue;
@@ -107,9 +107,17 @@ math::Transform3<float> ObjectEntity::transformBindingFunction() {
     return placed;
 }
 
-float ObjectEntity::planSymbolsHeight(arch::Object& target, const math::Transform3<float>& effective,
-                                      const math::Transform3<float>& placed) {
+float ObjectEntity::planSymbolsHeight(arch::Object& target, const math::Transform3<float>& placed) {
     if (editionMode() != arch::eEditionModePlan) return target.modelBox().transform(placed).min.z;
+    return planSymbolsHeightInPlanBinding.get();
+}
+
+float ObjectEntity::planSymbolsHeightInPlanBindingFunction() {
+    arch::Object* bound = object();
+    return bound != nullptr ? planSymbolsHeightInPlan(*bound, bound->transform()) : 0.0f;
+}
+
+float ObjectEntity::planSymbolsHeightInPlan(arch::Object& target, const math::Transform3<float>& effective) {
     if (arch::Wall* wall = target.holdingWall()) {
         arch::Wall* top = wall->topmostWallChunk(false);
         if (top == nullptr) top = wall;

@@ -11,6 +11,7 @@
 
 #include "Architecture/UnrecordedReads.h"
 #include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/WallCotationEntity.h"
 #include "Core/Entities/WallEntity.h"
@@ -27,6 +28,16 @@ namespace {
 constexpr float kDimensionsOrthoSize = 30.0f;
 
 } // namespace
+
+bool ArchitectureSite::dimensionsZoomedIn() {
+    if (EditorCamera::getInstance() != mDimensionsCamera) mDimensionsZoomedIn.setDirty();
+    return mDimensionsZoomedIn.get();
+}
+
+bool ArchitectureSite::dimensionsZoomedInBinding() {
+    mDimensionsCamera = EditorCamera::getInstance();
+    return mDimensionsCamera != nullptr && mDimensionsCamera->getOrthoSize() < kDimensionsOrthoSize;
+}
 
 void WallEntity::setDimensionEntity(arch::EWallSide side, WallCotationEntity* dimension) {
     WallCotationEntity*& slot = side == arch::eWallSideLeft ? mLeftDimension : mRightDimension;
@@ -138,8 +149,12 @@ std::uint32_t WallEntity::dimensionsVisibleDirtyBinding() {
             SettingsSource* settings = SettingsSource::getInstance();
             if (!nearby && settings != nullptr && settings->getWallCotationsDisplayed()) {
                 EditorCamera* camera = EditorCamera::getInstance();
-                everywhere = capturing == eCapturingPlan ||
-                             (camera != nullptr && camera->getOrthoSize() < kDimensionsOrthoSize);
+                ArchitectureSite* site = architectureSite();
+                bool zoomedIn = false;
+                if (capturing != eCapturingPlan && camera != nullptr)
+                    zoomedIn = site != nullptr ? site->dimensionsZoomedIn()
+                                               : camera->getOrthoSize() < kDimensionsOrthoSize;
+                everywhere = capturing == eCapturingPlan || zoomedIn;
             }
             shown = nearby || everywhere;
         }

@@ -16,6 +16,7 @@ namespace platform {
 
 PlatformSpecificationsLinux::PlatformSpecificationsLinux()
     : deviceServices_(std::make_unique<DeviceServices>(*this)) {
+    readScreenOverrides();
     // Resolved here rather than through the cached backup path, so that a message
     // logged from another thread never races with the first computation of the cache.
     const std::string data = LinuxStorageRoots::backupPath();
@@ -89,17 +90,28 @@ std::string PlatformSpecificationsLinux::getDeviceName() {
     return name;
 }
 
-void PlatformSpecificationsLinux::getScreenSize(int32_t& width, int32_t& height) {
-    width = screenWidth_;
-    height = screenHeight_;
+// The overrides are read once, when the facade is made: the screen scale is asked for
+// every label and every zoom step, and a look-up in the environment walks all of it.
+void PlatformSpecificationsLinux::readScreenOverrides() {
     if (const char* size = std::getenv("VELMORA_SCREEN_SIZE")) {
         int w = 0, h = 0;
         char end = 0;
         if (std::sscanf(size, "%dx%d%c", &w, &h, &end) == 2 && w > 0 && h > 0) {
-            width = w;
-            height = h;
+            screenWidthOverride_ = w;
+            screenHeightOverride_ = h;
         }
     }
+    if (const char* scale = std::getenv("VELMORA_SCREEN_SCALE")) {
+        char* end = nullptr;
+        const double value = std::strtod(scale, &end);
+        if (end != scale && *end == '\0' && value > 0) screenScaleOverride_ = value;
+    }
+}
+
+void PlatformSpecificationsLinux::getScreenSize(int32_t& width, int32_t& height) {
+    const bool overridden = screenWidthOverride_ > 0;
+    width = overridden ? screenWidthOverride_ : screenWidth_;
+    height = overridden ? screenHeightOverride_ : screenHeight_;
 }
 
 int32_t PlatformSpecificationsLinux::getScreenHeight() {
@@ -109,12 +121,7 @@ int32_t PlatformSpecificationsLinux::getScreenHeight() {
 }
 
 double PlatformSpecificationsLinux::getScreenScale() {
-    if (const char* scale = std::getenv("VELMORA_SCREEN_SCALE")) {
-        char* end = nullptr;
-        const double value = std::strtod(scale, &end);
-        if (end != scale && *end == '\0' && value > 0) return value;
-    }
-    return screenScale_;
+    return screenScaleOverride_ > 0 ? screenScaleOverride_ : screenScale_;
 }
 
 void PlatformSpecificationsLinux::setScreen(int32_t width, int32_t height, double scale) {

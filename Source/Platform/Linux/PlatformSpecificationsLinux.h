@@ -2,7 +2,8 @@
 // The platform facade on a Linux desktop. Storage roots follow LinuxStorageRoots (XDG
 // folders, each with an override); the language and measurement system come from the
 // locale variables; the model identifier and the screen come from overrides
-// (VELMORA_DEVICE_MODEL, VELMORA_SCREEN_SIZE "WIDTHxHEIGHT", VELMORA_SCREEN_SCALE), from
+// (VELMORA_DEVICE_MODEL, VELMORA_SCREEN_SIZE "WIDTHxHEIGHT", VELMORA_SCREEN_SCALE; the
+// screen's read when the facade is made), from
 // the user interface through setScreen(), or from the machine itself, whose name the
 // device tables do not list. The crash reporter and analytics record into
 // <backup path>/Reports. It owns the device services (mail, pickers, contacts, screen
@@ -50,9 +51,15 @@ protected:
     std::string computeTempPath() override;
 
 private:
+    void readScreenOverrides();
+
     int32_t screenWidth_ = 1920;
     int32_t screenHeight_ = 1080;
     double screenScale_ = 1.0;
+    // The environment's overrides as read at construction; 0 when absent.
+    int32_t screenWidthOverride_ = 0;
+    int32_t screenHeightOverride_ = 0;
+    double screenScaleOverride_ = 0.0;
     std::unique_ptr<DeviceServices> deviceServices_;
 };
 

@@ -141,6 +141,8 @@ TEST_F(TextEntityFrame, MeasuresWithAFontSetSinceTheLastUpdate) {
 TEST_F(TextEntityFrame, RasterisesAtTheSkinAndScreenScales) {
     core::SkinManager skin;
     resources->isolated.env.set("VELMORA_SCREEN_SCALE", "2");
+    // The facade reads its screen overrides when it is made.
+    resources->facade = std::make_unique<velmora_test::RecordingFacade>();
     std::unique_ptr<Label> label = makeLabel();
     (*label)->setFont(kFont, 17.5f);
     label->update();
