@@ -938,3 +938,58 @@ TEST_F(SelectionToolGestures, AWallDraggedByItsGripInThePlanFollowsTheFingerWher
 }
 
 } // namespace
+
+namespace {
+
+// A cabinet standing against another one and touching the wall only by its second side:
+// deleting the wall lets go of that second attachment (no pointer to the wall's gone node
+// is left behind), keeps the cabinet and its main attachment, and one undo brings the
+// wall back with the second attachment as it was.
+TEST_F(SelectionToolGestures, DeletingAWallLetsGoOfTheSecondAttachmentOfAnObjectHeldByAnother) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::Object* neighbour = sofaAt(1.0f, 1.0f);
+    arch::Object* cabinet = sofaAt(3.0f, 1.0f);
+    arch::ObjectConstraint2 entry{nodes.front(), "eNodeAnchorSideLeft_center", {}};
+    cabinet->localTransform(entry, cabinet->modelBox(), cabinet->transform());
+    cabinet->setConstraints2Value({entry});
+    arch::ObjectConstraint held;
+    held.object = neighbour;
+    held.objectSide = arch::eObjectSideLeft;
+    held.thisSide = arch::eObjectSideRight;
+    held.secondaryNodeList = nodes.front()->nodeList();
+    held.secondaryPrevNode = nodes.front();
+    held.secondaryThisSide = arch::eObjectSideBack;
+    host->beginCommandGroup("SelectionToolGestures::held", false);
+    cabinet->setConstraint(held);
+    host->endCommandGroup();
+    frame();
+    ASSERT_EQ(cabinet->constraint().prevNode, nullptr) << "its main attachment is the neighbour";
+    const arch::Id node = nodes.front()->id();
+    const arch::Id list = nodes.front()->nodeList()->id();
+    tapAt(2.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    const int steps = host->history.index();
+
+    tool().destroySelection();
+    frame();
+    EXPECT_TRUE(storey().walls().empty());
+    EXPECT_EQ(storey().objects().size(), 2u) << "nothing but openings goes with a wall";
+    const arch::ObjectConstraint after = cabinet->constraint();
+    EXPECT_EQ(after.secondaryPrevNode, nullptr);
+    EXPECT_EQ(after.secondaryNodeList, nullptr);
+    EXPECT_EQ(after.object, neighbour);
+    EXPECT_EQ(host->history.index(), steps + 1);
+
+    host->history.undo();
+    frame();
+    EXPECT_FALSE(storey().walls().empty());
+    // The wall's nodes come back as new nodes with their ids.
+    const arch::ObjectConstraint restored = cabinet->constraint();
+    ASSERT_NE(restored.secondaryPrevNode, nullptr);
+    ASSERT_NE(restored.secondaryNodeList, nullptr);
+    EXPECT_EQ(restored.secondaryPrevNode->id(), node);
+    EXPECT_EQ(restored.secondaryNodeList->id(), list);
+    EXPECT_EQ(restored.object, neighbour);
+}
+
+} // namespace
