@@ -2,12 +2,31 @@
 // application opens and closes; a top-level group is one entry of the history (one undo
 // step), a nested group a child of the group that was open when it began. The current
 // building pushes its commands into the open group, so its pointer follows every change.
+#include <memory>
+#include <typeinfo>
+
 #include "Architecture/Architecture.h"
 #include "Core/Application/Application.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Platform/Logger.h"
 
 namespace core {
+
+namespace {
+
+// True when the group holds no command at any depth: only the plain groups of nested
+// gestures, themselves empty (model commands may be groups of their own kind: they count).
+bool recordsNothing(const utilities::UndoCommandGroup& group) {
+    for (const std::unique_ptr<utilities::UndoCommand>& child : group.children()) {
+        if (child == nullptr) return false;
+        const utilities::UndoCommand& command = *child;
+        if (typeid(command) != typeid(utilities::UndoCommandGroup)) return false;
+        if (!recordsNothing(static_cast<const utilities::UndoCommandGroup&>(command))) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 utilities::UndoCommandGroup* Application::beginCommandGroup(const std::string& /*label*/, bool nested) {
     auto group = std::make_unique<utilities::UndoCommandGroup>();
@@ -43,8 +62,13 @@ utilities::UndoCommandGroup* Application::leaveOpenGroup() {
 
 void Application::endCommandGroup() {
     if (currentCommandGroup.get() == nullptr) return;
-    leaveOpenGroup();
+    utilities::UndoCommandGroup* closed = leaveOpenGroup();
     const bool stillOpen = currentCommandGroup.get() != nullptr;
+    // A gesture that changed nothing would leave an undo step that undoes nothing: it is
+    // the newest entry of the history, dropped there.
+    if (!stillOpen && !mUndoStack->children().empty() && mUndoStack->children().back().get() == closed &&
+        recordsNothing(*closed))
+        mUndoStack->discardNewest();
     broadcast([this, stillOpen](ApplicationListener& listener) {
         listener.hasCommandGroupChanged(this, stillOpen);
     });

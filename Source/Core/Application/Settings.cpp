@@ -184,7 +184,10 @@ void Settings::setFov(float degrees) {
     if (change(fov, degrees, [this, degrees](SettingsListener& l) { l.fovChanged(this, degrees); })) save();
 }
 
+// Without multisampling the renderer draws one sample per pixel whatever is asked, so that
+// is what is stored, told and written.
 void Settings::setMsaaSamples(int samples) {
+    if (samples > 1 && mHost != nullptr && !mHost->isMultisamplingAvailable()) samples = 1;
     if (change(msaaSamples, samples,
                [this, samples](SettingsListener& l) { l.msaaSamplesChanged(this, samples); }))
         save();

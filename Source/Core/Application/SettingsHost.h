@@ -22,6 +22,9 @@ public:
     virtual void setTrophyValue(const std::string& trophy, std::int32_t value) = 0;
     // Adds one to a trophy's count when trophies are enabled.
     virtual void incrementTrophyIfEnabled(const std::string& trophy) = 0;
+    // Whether the renderer can draw with more than one sample per pixel; asked before a
+    // sample count is stored.
+    virtual bool isMultisamplingAvailable() { return true; }
 };
 
 } // namespace core

@@ -28,6 +28,10 @@ void SettingsRelay::incrementTrophyIfEnabled(const std::string& trophy) {
     if (DayTimeHost* trophies = DayTimeHost::getInstance()) trophies->incrementTrophyIfEnabled(trophy);
 }
 
+bool SettingsRelay::isMultisamplingAvailable() {
+    return mApplication.isMultisamplingAvailable();
+}
+
 void SettingsRelay::lightScatteringChanged(SettingsSource* /*settings*/, bool on) {
     for (engine3D::Scene* receiver : mApplication.renderSettingsReceivers())
         if (receiver != nullptr) receiver->setLightScatteringEnabled(on);

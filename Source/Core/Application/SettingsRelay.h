@@ -25,6 +25,7 @@ public:
     bool isCelShadingLevelAccepted(int level) override;
     void setTrophyValue(const std::string& trophy, std::int32_t value) override;
     void incrementTrophyIfEnabled(const std::string& trophy) override;
+    bool isMultisamplingAvailable() override;
 
     // ---- SettingsListener ----
     void lightScatteringChanged(SettingsSource* settings, bool on) override;

@@ -31,6 +31,7 @@
 #include "Core/Tools/SelectionTool.h"
 #include "Math/AABB2.h"
 #include "Math/PolygonPredicates.h"
+#include "Math/Ray.h"
 #include "Math/SegmentQueries.h"
 #include "Math/Transform3.h"
 
@@ -332,6 +333,7 @@ bool TranslateStructureTool::update(const math::Vector3<float>&, const math::Vec
         for (arch::NodeList* list : lists) list->appendWalls(movedWalls, false);
 
     // 7. The plane nearest the camera that may take the move (the later one on a tie).
+    const math::Ray<float> viewRay = scene->screenRay(screenPoint);
     float best = FLT_MAX;
     PlaneChoice choice;
     for (const SceneManager::ProjectionPlane& candidate : planes) {
@@ -346,9 +348,10 @@ bool TranslateStructureTool::update(const math::Vector3<float>&, const math::Vec
         hit.y = std::clamp(hit.y, -kPlanExtent, kPlanExtent);
         const float q = (hit - camera).lengthSquared();
         if (q > best) continue;
-        const Vec3 toHit = hit - camera;
-        const float length = toHit.length();
-        const Vec3 dir = length > kEpsilon ? toHit * (1.0f / length) : Vec3{0.0f, 0.0f, 0.0f};
+        // Back up the ray the finger casts, so that the pressed point stays under it: from
+        // the camera in the 3D views, but straight down under the plan's orthographic camera,
+        // where the line from the camera's position to the hit is not that ray.
+        const Vec3 dir = viewRay.direction;
         const float c = -dir.dot(normal);
         const float t = c != 0.0f ? grabOffset.length() / c : 0.0f;
         const Vec3 held = hit - dir * t;

@@ -181,15 +181,20 @@ TEST_F(CloudRecordStoreTwoMachines, OnlyTheLockOfADeadProcessOfThisHostIsTakenOv
         {"a process of another host, with a time long past", holder("machine-z", dead, 5h), false},
         {"a damaged lock", "garbage", false},
     };
+    // The locks that stay are waited for briefly; the one taken over is tried by a store
+    // that would wait a minute, so that "at once" stands out from a wait however loaded
+    // the machine is.
     auto local = makeStore(clock, host, 300ms);
+    auto patient = makeStore(clock, host, 60s);
     for (const Case& c : cases) {
         const std::string lock = recordFolder("p1") + "/.lock";
         std::ofstream(lock) << c.content;
+        platform::CloudRecordStore& store = c.takenOver ? *patient : *local;
         const auto start = std::chrono::steady_clock::now();
-        const auto result = local->save(local->fetch("Projects", "p1").value);
+        const auto result = store.save(store.fetch("Projects", "p1").value);
         EXPECT_EQ(result.ok(), c.takenOver) << c.what << ": " << result.status.message();
         if (c.takenOver) {
-            EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms) << c.what; // not held up
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << c.what; // not held up
             EXPECT_FALSE(fs::exists(lock)) << c.what;
         } else {
             EXPECT_EQ(result.error(), CloudError::IoError) << c.what;

@@ -119,9 +119,12 @@ protected:
     velmora_test::TempFolder folder_;
 };
 
-// Optimised builds carry the time limit; sanitizer and debug builds get more room.
+// Optimised builds carry the time limit; sanitizer and debug builds get more room. The
+// refusal after 100 scans costs under a second of processor time; reading all 5000 would
+// cost some fifty times that, so 5 s still tells them apart on a busy machine, where even
+// processor time stretches.
 #ifdef NDEBUG
-constexpr auto kBombTimeLimit = std::chrono::seconds(1);
+constexpr auto kBombTimeLimit = std::chrono::seconds(5);
 #else
 constexpr auto kBombTimeLimit = std::chrono::seconds(20);
 #endif

@@ -235,5 +235,46 @@ TEST_F(ApplicationCommandGroup, DiscardLastCommandDropsTheNewestWithoutUndoingIt
     app->endCommandGroup();
 }
 
+// A gesture that recorded nothing leaves no undo step behind (the history and its
+// redo tail as the group's opening left them), while one holding a command anywhere, even
+// deep in nested groups, stays.
+TEST_F(ApplicationCommandGroup, ATopLevelGroupThatRecordedNothingLeavesNoUndoStep) {
+    struct Case {
+        const char* name;
+        int depth; // nested groups opened inside the top-level one
+        bool edit; // a wall added in the innermost group
+        bool kept;
+    };
+    const Case cases[] = {
+        {"empty", 0, false, false},
+        {"only empty nested groups", 2, false, false},
+        {"an edit", 0, true, true},
+        {"an edit two groups deep", 2, true, true},
+    };
+    buildWall({{0.0f, 0.0f}, {2.0f, 0.0f}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int steps = app->undoStack().index();
+        const std::size_t entries = app->undoStack().children().size();
+        const std::size_t walls = wallCount();
+        app->toBeSaved = false;
+        app->beginCommandGroup("gesture", false);
+        for (int level = 0; level < c.depth; ++level) app->beginCommandGroup("inner", true);
+        if (c.edit) addWall();
+        for (int level = 0; level < c.depth; ++level) app->endCommandGroup();
+        const std::size_t closing = log.size();
+        app->endCommandGroup();
+        EXPECT_EQ(logSince(closing), (Log{"listener 18 false", "listener 8 marked", "listener 9 marked"}));
+        EXPECT_EQ(app->undoStack().index(), steps + (c.kept ? 1 : 0));
+        EXPECT_EQ(app->undoStack().children().size(), entries + (c.kept ? 1 : 0));
+        EXPECT_TRUE(app->isUndoable());
+        EXPECT_EQ(buildingGroup(), nullptr);
+        app->undo();
+        EXPECT_EQ(wallCount(), c.kept ? walls : walls - 1) << "one undo takes back the last real edit";
+        app->redo();
+        EXPECT_EQ(wallCount(), c.kept ? walls + 1 : walls);
+    }
+}
+
 } // namespace
 } // namespace application_test

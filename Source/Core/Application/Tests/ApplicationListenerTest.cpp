@@ -146,7 +146,12 @@ TEST_F(ApplicationObject, ListenerOverridingNothingHearsEveryBroadcastWithoutEff
     application.addListener(&recorder);
 
     application.beginCommandGroup("silent", false);
-    application.beginCommandGroup("nested", true);
+    // One recorded command, so that the gesture is an undo step that undo and redo move over.
+    struct Mark : utilities::UndoCommand {
+        void undo() override {}
+        void redo() override {}
+    };
+    application.beginCommandGroup("nested", true)->push(std::make_unique<Mark>());
     application.endCommandGroup();
     application.endCommandGroup();
     application.undo();

@@ -590,3 +590,35 @@ TEST_F(Settings, AKillWhileRewritingAlwaysLeavesAFileThatParses) {
 }
 
 } // namespace
+
+namespace {
+
+using SettingsWithoutMultisampling = SettingsFixture;
+
+// A renderer without multisampling: whatever count the preset, the file or a caller asks
+// for, one sample per pixel is what is stored, told and written.
+TEST_F(SettingsWithoutMultisampling, EveryRequestedSampleCountIsStoredAsOne) {
+    host.multisampling = false;
+    proto::core::Settings message = storedDefaults();
+    message.set_nb_msaa_samples(4);
+    store(message);
+    core::Settings& s = make("iPad8,1");
+    EXPECT_EQ(s.getMsaaSamples(), 1) << "the High preset's 4";
+    listener.lines.clear();
+    ASSERT_TRUE(s.loadFile(path));
+    EXPECT_EQ(s.getMsaaSamples(), 1) << "the stored 4";
+    host.initialized = true;
+    for (int asked : {4, 2, 1, 0}) {
+        s.setMsaaSamples(asked);
+        EXPECT_EQ(s.getMsaaSamples(), asked > 1 ? 1 : asked) << asked;
+    }
+    s.applyGraphicalPreset(1, false);
+    EXPECT_EQ(s.getMsaaSamples(), 1);
+    EXPECT_EQ(stored().nb_msaa_samples(), 1);
+    Lines told;
+    for (const std::string& line : listener.lines)
+        if (line.rfind("13 ", 0) == 0) told.push_back(line);
+    EXPECT_EQ(told, (Lines{"13 0", "13 1"})) << "only the asked 0 and the preset's way back change it";
+}
+
+} // namespace

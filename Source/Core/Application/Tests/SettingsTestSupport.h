@@ -43,8 +43,10 @@ public:
         trophies.push_back(trophy + "=" + std::to_string(value));
     }
     void incrementTrophyIfEnabled(const std::string& trophy) override { trophies.push_back(trophy + "+1"); }
+    bool isMultisamplingAvailable() override { return multisampling; }
 
     bool initialized = false;
+    bool multisampling = true;
     bool celShadingSupported = true;
     int repaints = 0;
     std::vector<std::string> trophies;

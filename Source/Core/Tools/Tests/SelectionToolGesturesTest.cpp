@@ -610,7 +610,7 @@ TEST_F(SelectionToolGestures, DraggingTheGripOfASelectedWallMovesItThroughTheStr
     std::vector<arch::Node*> moved;
     for (arch::Node* node : storey().nodes()) moved.push_back(node);
     ASSERT_EQ(moved.size(), 2u);
-    for (arch::Node* node : moved) EXPECT_NEAR(node->position().y, -1.0f, 0.15f) << "a metre sideways";
+    for (arch::Node* node : moved) EXPECT_NEAR(node->position().y, -1.0f, 0.02f) << "a metre sideways";
     EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
     EXPECT_EQ(tool().structureTool, nullptr);
     EXPECT_EQ(tool().activeElementTool, nullptr);
@@ -891,6 +891,105 @@ TEST_F(SelectionToolGestures, APanOnADraggableEntityGoesToItAndItsDepartureCance
             EXPECT_EQ(host->history.index(), steps) << "the drag's group is cancelled";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The plan camera looks straight down, wherever it is centred: a wall dragged by its tab
+// (which stands at the top of the wall) moves exactly as far as the finger went since the
+// pan began, and not towards or away from the middle of the screen.
+TEST_F(SelectionToolGestures, AWallDraggedByItsGripInThePlanFollowsTheFingerWhereverTheViewIsCentred) {
+    path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    for (const math::Vector2<float> centre :
+         {math::Vector2<float>{2.0f, 0.0f}, math::Vector2<float>{0.0f, 0.0f},
+          math::Vector2<float>{-6.0f, 5.0f}, math::Vector2<float>{9.0f, -7.0f}}) {
+        SCOPED_TRACE(testing::Message() << "centred on " << centre.x << ", " << centre.y);
+        centreOn(centre.x, centre.y);
+        frame();
+        tapAt(2.0f, 0.0f);
+        ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+        frame();
+        core::TranslateGripWall* grip = scene().wallGrips().gripA;
+        ASSERT_NE(grip, nullptr);
+        ASSERT_NE(grip->sceneNode.get(), nullptr);
+        const math::Vector2<float> screen = toScreen(grip->sceneNode.get()->worldTransform.get().position);
+        const math::Vector2<int> from{static_cast<int>(std::lround(screen.x)),
+                                      static_cast<int>(std::lround(screen.y))};
+        // The pan begins 20 px off the axis, on the tab facing -y; 50 px further is 1 m.
+        holdPan({from.x, from.y + 20}, {from.x + 25, from.y + 70}, 5);
+        ASSERT_NE(tool().activeElementTool, nullptr) << "the pan began on the tab";
+        lift({from.x + 25, from.y + 70});
+        frame();
+        const std::vector<arch::Node*> moved = storey().nodes();
+        ASSERT_EQ(moved.size(), 2u);
+        for (arch::Node* node : moved) {
+            const float x0 = node->position().x < 2.0f ? 0.0f : 4.0f;
+            EXPECT_NEAR(node->position().x, x0 + 0.5f, 0.02f) << "half a metre along";
+            EXPECT_NEAR(node->position().y, -1.0f, 0.02f) << "a metre sideways";
+        }
+        host->history.undo();
+        frame();
+        for (arch::Node* node : storey().nodes()) EXPECT_NEAR(node->position().y, 0.0f, 1e-4f);
+        tool().clearSelection();
+        frame();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A cabinet standing against another one and touching the wall only by its second side:
+// deleting the wall lets go of that second attachment (no pointer to the wall's gone node
+// is left behind), keeps the cabinet and its main attachment, and one undo brings the
+// wall back with the second attachment as it was.
+TEST_F(SelectionToolGestures, DeletingAWallLetsGoOfTheSecondAttachmentOfAnObjectHeldByAnother) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::Object* neighbour = sofaAt(1.0f, 1.0f);
+    arch::Object* cabinet = sofaAt(3.0f, 1.0f);
+    arch::ObjectConstraint2 entry{nodes.front(), "eNodeAnchorSideLeft_center", {}};
+    cabinet->localTransform(entry, cabinet->modelBox(), cabinet->transform());
+    cabinet->setConstraints2Value({entry});
+    arch::ObjectConstraint held;
+    held.object = neighbour;
+    held.objectSide = arch::eObjectSideLeft;
+    held.thisSide = arch::eObjectSideRight;
+    held.secondaryNodeList = nodes.front()->nodeList();
+    held.secondaryPrevNode = nodes.front();
+    held.secondaryThisSide = arch::eObjectSideBack;
+    host->beginCommandGroup("SelectionToolGestures::held", false);
+    cabinet->setConstraint(held);
+    host->endCommandGroup();
+    frame();
+    ASSERT_EQ(cabinet->constraint().prevNode, nullptr) << "its main attachment is the neighbour";
+    const arch::Id node = nodes.front()->id();
+    const arch::Id list = nodes.front()->nodeList()->id();
+    tapAt(2.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    const int steps = host->history.index();
+
+    tool().destroySelection();
+    frame();
+    EXPECT_TRUE(storey().walls().empty());
+    EXPECT_EQ(storey().objects().size(), 2u) << "nothing but openings goes with a wall";
+    const arch::ObjectConstraint after = cabinet->constraint();
+    EXPECT_EQ(after.secondaryPrevNode, nullptr);
+    EXPECT_EQ(after.secondaryNodeList, nullptr);
+    EXPECT_EQ(after.object, neighbour);
+    EXPECT_EQ(host->history.index(), steps + 1);
+
+    host->history.undo();
+    frame();
+    EXPECT_FALSE(storey().walls().empty());
+    // The wall's nodes come back as new nodes with their ids.
+    const arch::ObjectConstraint restored = cabinet->constraint();
+    ASSERT_NE(restored.secondaryPrevNode, nullptr);
+    ASSERT_NE(restored.secondaryNodeList, nullptr);
+    EXPECT_EQ(restored.secondaryPrevNode->id(), node);
+    EXPECT_EQ(restored.secondaryNodeList->id(), list);
+    EXPECT_EQ(restored.object, neighbour);
 }
 
 } // namespace
