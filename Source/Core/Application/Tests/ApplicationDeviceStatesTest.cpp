@@ -11,14 +11,18 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
+#include "Core/Application/Settings.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Application/Tests/CloudFacadeFake.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tools/ToolManager.h"
+#include "Engine3D/SceneGraph/Camera.h"
 #include "Platform/FileHelper.h"
 #include "Platform/LogCapture.h"
 #include "Platform/Logger.h"
@@ -339,6 +343,64 @@ TEST_F(ApplicationDeviceStates, AMemoryWarningIsOnlyPassedOn) {
     EXPECT_EQ(logSince(from), std::vector<std::string>{"32"});
     EXPECT_TRUE(siteOpen());
     EXPECT_TRUE(app->isUndoable());
+}
+
+// The whole start, for what only it makes: the settings, written on leaving the active state.
+class StartedApplicationDeviceStates : public engine3D::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
+        facade = std::make_unique<velmora_test::CloudFacadeFake>();
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
+        });
+        app = std::make_unique<core::Application>();
+        app->preInitialize();
+        app->renderEngineInitialize();
+        app->initialize(800, 600);
+    }
+    void TearDown() override {
+        core::Project::setPackageFault({});
+        app.reset();
+        core::EditorCameraFactory::set({});
+        facade.reset();
+        GLTest::TearDown();
+    }
+
+    velmora_test::IsolatedEnvironment isolated;
+    engine3D::Camera camera;
+    std::unique_ptr<velmora_test::CloudFacadeFake> facade;
+    std::unique_ptr<core::Application> app;
+};
+
+TEST_F(StartedApplicationDeviceStates, LeavingTheActiveStateWritesTheProjectThenTheSettingsAndDropsTheLock) {
+    core::ProjectManager& projects = *app->getProjectManager();
+    platform::FileHelper::mkPath(projects.getProjectsPath());
+    const std::string path = projects.getProjectsPath() + "/House.vmra";
+    projects.registerProject(path, std::make_unique<core::Project>());
+    projects.currentProject.set(projects.getProjectByPath(path));
+    const std::string settings = facade->getBackupPath() + core::Settings::kFileName;
+    std::filesystem::remove(settings);
+    core::Project::setPackageFault([&](core::Project::PackageStep step) {
+        if (step == core::Project::PackageStep::kCreate || step == core::Project::PackageStep::kCopy)
+            facade->calls.push_back(platform::FileHelper::exists(settings) ? "write after the settings"
+                                                                           : "write");
+        return false;
+    });
+    const std::string lock = platform::Logger::getInstance()->crashLockPath();
+
+    app->setApplicationDeviceState(3);
+    ASSERT_TRUE(platform::FileHelper::exists(lock));
+    app->setApplicationDeviceState(2);
+    EXPECT_EQ(facade->calls, std::vector<std::string>{"write"});
+    EXPECT_TRUE(platform::FileHelper::exists(settings));
+    EXPECT_TRUE(platform::FileHelper::exists(path));
+    EXPECT_FALSE(platform::FileHelper::exists(lock));
+
+    app->setApplicationDeviceState(3);
+    EXPECT_TRUE(platform::FileHelper::exists(lock));
 }
 
 } // namespace
