@@ -21,6 +21,7 @@
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tools/Tool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Platform/FileHelper.h"
@@ -343,6 +344,48 @@ TEST_F(ApplicationDeviceStates, AMemoryWarningIsOnlyPassedOn) {
     EXPECT_EQ(logSince(from), std::vector<std::string>{"32"});
     EXPECT_TRUE(siteOpen());
     EXPECT_TRUE(app->isUndoable());
+}
+
+// A tool that counts its resets: the tool manager resets the current tool on every
+// request, and a request of the current tool leads to the selection tool.
+class ResetCounter : public core::Tool {
+public:
+    void reset() override { ++resets; }
+    int resets = 0;
+};
+
+TEST_F(ApplicationDeviceStates, TheDefaultToolIsRequestedOnlyWhenItIsNotTheCurrentOne) {
+    struct Case {
+        bool visitor;
+        int current;
+        int expected;
+        int resets; // of the tool current before
+    };
+    const Case cases[] = {
+        {false, 1, 1, 0}, {true, 0, 0, 0}, {false, 4, 1, 1}, {true, 1, 0, 1}, {false, 0, 1, 1},
+    };
+    std::vector<std::unique_ptr<core::Tool>> kept;
+    std::vector<ResetCounter*> counters;
+    for (int id = 0; id < core::ToolManager::kToolCount; ++id) {
+        auto counter = std::make_unique<ResetCounter>();
+        counters.push_back(counter.get());
+        kept.push_back(toolManager->replaceTool(id, std::move(counter)));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + (c.visitor ? " visiting" : ""));
+        // Through the selection tool: tool 0 leads only there.
+        if (toolManager->currentToolIndex() != c.current && toolManager->currentToolIndex() != 1)
+            toolManager->requestTool(1);
+        if (toolManager->currentToolIndex() != c.current) toolManager->requestTool(c.current);
+        ASSERT_EQ(toolManager->currentToolIndex(), c.current);
+        app->isInVisitorModeProperty.set(c.visitor);
+        const int before = counters[static_cast<std::size_t>(c.current)]->resets;
+        app->switchToDefaultTool();
+        EXPECT_EQ(toolManager->currentToolIndex(), c.expected);
+        EXPECT_EQ(counters[static_cast<std::size_t>(c.current)]->resets - before, c.resets);
+    }
+    for (int id = 0; id < core::ToolManager::kToolCount; ++id)
+        toolManager->replaceTool(id, std::move(kept[static_cast<std::size_t>(id)]));
 }
 
 // The whole start, for what only it makes: the settings, written on leaving the active state.
