@@ -33,8 +33,6 @@ bool Application::loadProject(Project& /*project*/) {
     return false;
 }
 
-void Application::closeProject() {}
-
 void Application::setProjectIndexToLoadAtStart(int index) {
     if (Settings* settings = getSettings()) settings->setProjectIndexToLoadAtStart(index);
 }
