@@ -39,6 +39,7 @@ public:
     void saveSettings() override {}
     bool isFirstLaunch() override { return false; }
     std::string productName() override { return "Velmora 3D"; }
+    void incrementTrophy(const std::string&, std::int32_t) override {}
 };
 
 void BM_InitProjects(benchmark::State& state) {

@@ -13,6 +13,7 @@ PACKAGES=(
   # foundation
   zlib1g-dev libzip-dev libboost-dev libprotobuf-dev protobuf-compiler
   libglu1-mesa-dev duktape-dev libicu-dev
+  libsqlite3-dev  # the previous generation's favourites database
   libassimp-dev  # data authoring: the model baker in Tools/
   # images and network
   libpng-dev libjpeg-dev libwebp-dev libcurl4-openssl-dev libssl-dev

@@ -26,6 +26,28 @@ var palette = {
     white: rgba(255, 255, 255, 1)
 };
 
+// The other skins of the edition change the palette only; their images are the default
+// skin's (the look-up falls back to TervaneDefault/).
+// "TervaneThemeMilli": millimetre paper, a faint green-grey grid and a teal accent.
+// "TervaneThemeBluePrint": white lines on a deep blue sheet.
+var blueprint = skin === "TervaneThemeBluePrint";
+if (skin === "TervaneThemeMilli") {
+    palette.accent = rgba(22, 133, 122, 1);
+    palette.accentDark = rgba(14, 96, 88, 1);
+    palette.paper = rgba(250, 251, 246, 1);
+    palette.floor = rgba(239, 243, 233, 1);
+} else if (blueprint) {
+    palette.accent = rgba(255, 214, 92, 1);
+    palette.accentDark = rgba(214, 168, 40, 1);
+    palette.graphite = rgba(240, 246, 255, 1);
+    palette.slate = rgba(200, 216, 240, 1);
+    palette.mist = rgba(120, 150, 196, 1);
+    palette.paper = rgba(22, 58, 112, 1);
+    palette.floor = rgba(34, 76, 138, 1);
+}
+var gridTint = blueprint ? [200, 220, 255] : skin === "TervaneThemeMilli" ? [110, 150, 120] : [120, 132, 148];
+function gridColor(alpha) { return rgba(gridTint[0], gridTint[1], gridTint[2], alpha); }
+
 print("skin " + skin + " of " + product + " on " + platformName);
 
 // ---- Highlights ----
@@ -55,7 +77,7 @@ function wallBelowStrokeColor() { return palette.mist; }
 function wallStrokeWidth() { return pt(2); }
 function wallStrokeSelectedWidth() { return pt(4); }
 function wallFillWithHatching() { return false; }
-function wallFillColor() { return rgba(70, 74, 82, 1); }
+function wallFillColor() { return blueprint ? rgba(232, 240, 252, 1) : rgba(70, 74, 82, 1); }
 function wallBelowFillColor() { return rgba(205, 208, 212, 0.6); }
 function wallFillInvalidColor() { return rgba(217, 64, 56, 0.8); }
 
@@ -80,10 +102,10 @@ function view2DBackgroundRepeatImage() { return true; }
 function view2DBackgroundColor() { return palette.paper; }
 
 // ---- Grid, from the finest division to the coarsest ----
-function gridDivision_0() { return rgba(120, 132, 148, 0.10); }
-function gridDivision_1() { return rgba(120, 132, 148, 0.18); }
-function gridDivision_2() { return rgba(120, 132, 148, 0.30); }
-function gridDivision_3() { return rgba(120, 132, 148, 0.45); }
+function gridDivision_0() { return gridColor(0.10); }
+function gridDivision_1() { return gridColor(0.18); }
+function gridDivision_2() { return gridColor(0.30); }
+function gridDivision_3() { return gridColor(0.45); }
 
 // ---- Interface ----
 function thumbnailRatio() { return 4 / 3; }

@@ -31,6 +31,7 @@ velmora_tests(Core/Tools core TARGET velmora_core_tools_tests HEADERS ${CORE_TES
 velmora_tests(Core/Application core TARGET velmora_core_application_tests HEADERS ${CORE_TESTKIT_HEADERS}
   LIBS velmora_core velmora_core_testkit)
 velmora_fuzzers(Core LIBS velmora_core)
+velmora_fuzzers(Core/Application LIBS velmora_core)
 # The package tests read the archives they make through libzip themselves.
 velmora_tests(Core/Projects core TARGET velmora_core_projects_tests HEADERS ${CORE_TESTKIT_HEADERS}
   LIBS velmora_core velmora_core_testkit PkgConfig::LIBZIP)

@@ -62,6 +62,18 @@ public:
     virtual void setSnap(bool /*on*/) {}
     // True when the window fills the screen.
     virtual bool isWindowFullscreen() { return false; }
+
+    // The two camera control styles: "Arrow" drives the camera with on-screen arrows,
+    // "Stick" with a virtual joystick.
+    static constexpr const char* kCameraControlArrow = "Arrow";
+    static constexpr const char* kCameraControlStick = "Stick";
+    // The camera control style, one of the two above. A source that offers no choice
+    // answers the arrows.
+    virtual std::string getCameraControl() { return kCameraControlArrow; }
+    // The field of view of the 3D camera, in degrees.
+    virtual float getFov() { return 60.0f; }
+    // Multisampling samples per pixel, 1 for none.
+    virtual int getMsaaSamples() { return 1; }
 };
 
 } // namespace core

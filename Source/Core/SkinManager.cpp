@@ -318,7 +318,7 @@ std::string SkinManager::currentSkin() const {
     return settings ? settings->getSkin() : std::string(kDefaultSkin);
 }
 
-void SkinManager::skinChanged() {
+void SkinManager::skinChanged(SettingsSource* /*settings*/, const std::string& /*skin*/) {
     clearImagePathCache();
     load();
 }

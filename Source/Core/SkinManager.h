@@ -69,7 +69,7 @@ public:
     // read before the failure keep their new values, the others what they had.
     void load();
     // Empties the image path cache and loads the new skin.
-    void skinChanged() override;
+    void skinChanged(SettingsSource* settings, const std::string& skin) override;
 
     // The full path of a skin image, its "@2x" variant first on a dense screen; "" for an
     // empty name or an image found nowhere. Answers are cached per (name, flag) until

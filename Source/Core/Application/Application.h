@@ -9,7 +9,8 @@
 // It answers the layers below it: the entities and tools (EditorHost), the projects
 // (ProjectHost), the model (modelHost()) and the engine (engineHost()); start-up registers
 // those faces. The managers it drives (scene, tools, contextual menu, projects) are reached
-// through their process-wide instances.
+// through their process-wide instances. The scene's repaints and trophy reports reach it
+// as its DayTimeHost; it forwards the trophies to core::Trophies.
 //
 // Saving: closing a top-level command group, undo and redo mark the current project to be
 // saved (never a tutorial project, and only while a site is open); the next update writes
@@ -22,7 +23,8 @@
 // The .cpp is split by topic: Application.cpp (construction, accessors, listeners),
 // ApplicationCommandGroups.cpp (command groups, undo), ApplicationFrame.cpp (the update
 // and its bindings), ApplicationSaving.cpp (the saving rule), ApplicationHosts.cpp (the
-// faces given to the layers below).
+// faces given to the layers below), ApplicationFavorites.cpp (favourites and the
+// application data files).
 
 #include <chrono>
 #include <cstdint>
@@ -37,7 +39,10 @@
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Application/EEditionModeState.h"
 #include "Core/Application/OnlineDatabaseListener.h"
+#include "Core/Catalogue/CatalogueFavoriteObjects.h"
+#include "Core/Catalogue/MaterialInformation.h"
 #include "Core/Projects/ProjectHost.h"
+#include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/Scene/ApplicationHost.h"
 #include "Platform/Clock.h"
@@ -85,13 +90,16 @@ class ToolManager;
 class ObjectCotationEntity;
 class Project;
 class ProjectManager;
+class Settings;
+class SettingsRelay;
 
 class Application : public arch::ArchitectureListener,
                     public EditorHost,
                     public ProjectHost,
                     public utilities::UndoStackListener,
                     public utilities::PropertyOwner,
-                    public OnlineDatabaseListener {
+                    public OnlineDatabaseListener,
+                    public DayTimeHost {
 public:
     // A failed save is tried again by the update no sooner than this after the failure.
     static constexpr std::chrono::seconds kSaveRetryDelay{1};
@@ -178,6 +186,12 @@ public:
     engine3D::RenderTarget* getRenderTarget() override { return mRenderTarget.get(); }
     std::string getProductName() override { return kProductName; }
     std::int64_t getFrameCount() override { return static_cast<std::int64_t>(frameCount); }
+    // The architecture scene's picking, at the platform's screen density (ApplicationPicking.cpp).
+    void pickSubEntity(int x, int y, const math::Rect<int>& area,
+                       std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) override;
+    void pickEntity(int x, int y, const math::Rect<int>& area, const std::vector<Entity*>& excluded,
+                    const std::function<bool(engine3D::Renderable*)>& filter,
+                    std::vector<std::unique_ptr<engine3D::WeightedPickResult>>& results) override;
 
     // ---- ProjectHost (ApplicationHosts.cpp) ----
     void setTrophyValue(const std::string& id, std::int32_t value) override;
@@ -189,6 +203,12 @@ public:
     void saveSettings() override;
     bool isFirstLaunch() override { return !settingsFileRead; }
     std::string productName() override { return kProductName; }
+    // Also the scene's (DayTimeHost): the trophies' counting, forwarded to core::Trophies.
+    void incrementTrophy(const std::string& id, std::int32_t amount) override;
+
+    // ---- DayTimeHost: the trophies the scene reports (ApplicationHosts.cpp) ----
+    void incrementTrophyIfEnabled(const std::string& trophy) override;
+    int trophyValue(const std::string& trophy) override;
 
     // ---- The faces given to the model and the engine (ApplicationHosts.cpp) ----
     // ---- Start-up ----
@@ -220,7 +240,8 @@ public:
     static std::string emptyProjectTemplatePath();
     // The online update has finished: the catalogue is read again.
     void updateInProgressChanged(bool inProgress) override;
-    // Reads the catalogue from the shipped "/Database" folder with the device language.
+    // Reads the catalogue from the shipped "/Database" folder with the device language, then
+    // the favourite objects against it.
     void initializeDatabase();
 
     arch::ApplicationHost& modelHost() { return mModelHost; }
@@ -380,6 +401,96 @@ public:
         editedWallCotationFirstIds{this, {}};
     utilities::BasicProperty<std::vector<arch::Id>, Application, &Application::emptySlot>
         editedWallCotationSecondIds{this, {}};
+
+    // ---- Settings (ApplicationStartup.cpp) ----
+    // The settings made by preInitialize; null before.
+    Settings* getSettings() const;
+    // Level 0 always; level 1 when the renderer can draw the cel-shading effect; no other.
+    bool isCelShadingLevelAccepted(int level) const;
+
+    // ---- Favourites and the application data files (ApplicationFavorites.cpp) ----
+    // Each list lives here and in a file of the facade's backup folder: the favourite
+    // materials in "application.data", the favourite objects in "favorites-objets.data",
+    // the versions whose what's-new pop-up was seen in "whatsnew.dat". Every change is
+    // written at once, through a temporary file renamed into place.
+    static constexpr const char* kApplicationDataFile = "application.data";
+    static constexpr const char* kFavoriteObjectsFile = "favorites-objets.data";
+    static constexpr const char* kWhatsNewFile = "whatsnew.dat";
+    // A larger data file is refused as unreadable.
+    static constexpr std::uintmax_t kMaxDataFileSize = std::uintmax_t(16) << 20;
+
+    // The favourite materials from "application.data" (first copied from the internal
+    // storage folder when only that folder has it); empty when the file is missing or
+    // cannot be read or parsed (an error pop-up says which).
+    void loadApplicationData();
+    // Writes favoriteMaterials; a failure shows the pop-up that asks to free disk space.
+    void saveApplicationData();
+    // `color`: red, green, blue from 0 to 1, kept times 255; `indexes`: the colour-picker
+    // and contrast-picker positions. Nothing when the same id and colour is a favourite.
+    void addFavoriteMaterial(const std::string& id, const math::Vector3<float>& color,
+                             const math::Vector2<float>& indexes);
+    void removeFavoriteMaterial(const std::string& id, const math::Vector3<float>& color);
+    // The position of the first favourite of that id whose colour, truncated to whole
+    // 0-255 steps, equals `color` times 255 truncated; a red of exactly -1 asks for a
+    // favourite without colour (-1, -1, -1). -1 when none.
+    int isFavoriteMaterial(const std::string& id, const math::Vector3<float>& color) const;
+
+    // Once the catalogue is loaded: the favourite objects the catalogue still has, from
+    // "favorites-objets.data"; also registers the list with the catalogue.
+    void loadFavoriteObjects();
+    void saveFavoriteObjects();
+    // Only an object of the catalogue becomes a favourite.
+    void addFavoriteObject(const std::string& id);
+    // Rewrites the file whenever the catalogue has the object, a favourite or not.
+    void removeFavoriteObject(const std::string& id);
+    int isFavoriteObject(const std::string& id) const;
+
+    // The versions listed in "whatsnew.dat".
+    void loadWhatsNew();
+    // Takes over the favourites of the previous generation's "user.sqlite" once: the file
+    // is deleted after a complete read, and kept (to be read again at the next start)
+    // when it cannot be opened, queried or read to its end.
+    void importV2Favorites();
+
+    // The favourite materials, in the order they were added.
+    std::vector<MaterialInformation> favoriteMaterials;
+    // The catalogue ids of the favourite objects, in the order they were added.
+    std::vector<std::string> favoriteObjects;
+    std::vector<std::string> whatsNewVersions;
+
+    // ---- Project unloading and device states (ApplicationDeviceStates.cpp) ----
+    // Empties the scene before a load or when the project is closed: the browser closed and
+    // the selection cleared, the project saved (not while suspended), the default tool, the
+    // sites closed, the history emptied (slots 8 and 9), then slot 39. The flag is passed
+    // on to the save.
+    void unloadProject(bool flag = false);
+    // The device's life-cycle state (0 suspended, 1 hidden, 2 inactive, 3 active), as the
+    // platform reports it; slot 7 with the previous and the new state.
+    void setApplicationDeviceState(int state);
+    // Slot 32; nothing is freed here.
+    void onMemoryWarning();
+    // Requests the tool only when it is not the current one (nothing without a tool manager).
+    void switchToTool(int tool);
+    // Tool 0 in visitor mode, else tool 1.
+    void switchToDefaultTool() override;
+    // On suspension the application waits for the current project's upload: it asks the
+    // facade whether a cloud save is still running at most this many times, this far apart
+    // on the main-thread queue's clock.
+    static constexpr int kCloudWaitPolls = 50;
+    static constexpr std::chrono::milliseconds kCloudWaitStep{100};
+
+private:
+    // The face the catalogue lists its favourite-object categories through: the ids most
+    // recently added first.
+    class FavoriteObjectsFace : public CatalogueFavoriteObjects {
+    public:
+        explicit FavoriteObjectsFace(Application& application) : mApplication(application) {}
+        std::vector<std::string> getFavoriteObjectIds() override;
+
+    private:
+        Application& mApplication;
+    };
+    FavoriteObjectsFace mFavoriteObjectsFace{*this};
 };
 
 } // namespace core

@@ -1,12 +1,15 @@
 // The application's start-up and the operations around it: the render target's size, the
-// render-settings receivers, the tracking answer, the catalogue and the new-project
-// template.
+// render-settings receivers, the tracking answer, the catalogue (and the favourite objects
+// read against it) and the new-project template.
 #include <algorithm>
 
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
+#include "Core/Application/Settings.h"
+#include "Core/Application/SettingsRelay.h"
+#include "Core/Application/Trophies.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ObjectModelDimensions.h"
 #include "Core/Entities/SiteEntityVisibility.h"
@@ -15,6 +18,7 @@
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/ObjectBooleanManager.h"
 #include "Core/Scene/PlanEditorService.h"
@@ -26,6 +30,7 @@
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Materials/EngineResourceLoader.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
+#include "Engine3D/Render/PostEffectCELShading.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/RenderTarget.h"
@@ -65,6 +70,8 @@ struct Application::Owned {
     std::unique_ptr<platform::ResourceLocator> resourceLocator;
     std::unique_ptr<engine3D::EngineResourceLoader> resourceLoader;
     std::unique_ptr<Localization> localization;
+    std::unique_ptr<SettingsRelay> settingsRelay;
+    std::unique_ptr<Settings> settings;
     std::unique_ptr<engine3D::RenderEngine> renderEngine;
     std::unique_ptr<ObjectBooleanManager> objectBooleanManager;
     std::unique_ptr<SiteEntityVisibility> entityVisibility;
@@ -81,6 +88,7 @@ struct Application::Owned {
     std::unique_ptr<ContextualMenuInterface> contextualMenu;
     std::unique_ptr<utilities::SketchFabUploader> uploader;
     std::unique_ptr<GUIManager> guiManager;
+    std::unique_ptr<Trophies> trophies;
 };
 
 void Application::OwnedDeleter::operator()(Owned* owned) const {
@@ -119,6 +127,23 @@ void Application::preInitialize() {
     step("shadow limit");
     engine3D::LightRegistry::getInstance().setMaxShadowMaps(kMaxShadowMaps);
 
+    step("settings");
+    owned.settingsRelay = std::make_unique<SettingsRelay>(*this);
+    owned.settings = std::make_unique<Settings>(owned.settingsRelay.get());
+    owned.settings->addListener(owned.settingsRelay.get());
+    owned.settings->setCameraControl(SettingsSource::kCameraControlArrow);
+    owned.settings->setSkin(Settings::kDefaultSkin);
+    owned.settings->setInMeters(facade == nullptr || facade->usesMetricSystem());
+    owned.settings->setRoomNameDisplayed(false);
+    owned.settings->setWallCotationsDisplayed(true);
+    owned.settings->setSnap(true);
+    settingsFileRead = owned.settings->loadFile(
+        (facade != nullptr ? facade->getBackupPath() : std::string(".")) + Settings::kFileName);
+    step("trophies");
+    owned.trophies = std::make_unique<Trophies>();
+    owned.trophies->load(language);
+    DayTimeHost::setInstance(this);
+
     step("localisation table");
     owned.localization->load(owned.resourceLocator->getPath("", false), language);
 
@@ -152,11 +177,18 @@ void Application::preInitialize() {
 
     step("skin manager");
     owned.skinManager = std::make_unique<SkinManager>();
+
+    step("application data");
+    loadApplicationData();
 }
 
 void Application::renderEngineInitialize() {
     step("render engine initialisation");
     if (mOwned != nullptr && mOwned->renderEngine != nullptr) mOwned->renderEngine->initialize();
+    if (Settings* settings = getSettings())
+        settings->setRendererName(engine3D::RenderDriver::getRendererName());
+    VMR_LOG_INFO("DevicePerformanceType = %s",
+                 Settings::performanceTypeName(Settings::getDevicePerformanceType()));
 }
 
 void Application::initialize(int width, int height) {
@@ -225,11 +257,17 @@ void Application::initialize(int width, int height) {
     step("tracking answer");
     setAppTrackingTransparencyResponded();
 
+    step("what's new");
+    loadWhatsNew();
+
     step("previous generation");
     if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance()) {
         facade->importV2Projects();
         facade->importV2UserTextures();
     }
+
+    step("previous generation's favourites");
+    importV2Favorites();
 
     step("initialised");
     mInitialized = true;
@@ -258,6 +296,7 @@ void Application::releaseStartupObjects() {
         CatalogueModelDimensions::setInstance(nullptr);
     mOwned.reset();
     if (EditorHost::getInstance() == this) EditorHost::setInstance(nullptr);
+    if (DayTimeHost::getInstance() == this) DayTimeHost::setInstance(nullptr);
 }
 
 void Application::setRenderWindowSize(int width, int height) {
@@ -277,6 +316,7 @@ void Application::setAppTrackingTransparencyResponded() {
 
 void Application::addRenderSettingsReceiver(engine3D::Scene* receiver) {
     mRenderSettingsReceivers.push_back(receiver);
+    if (Settings* settings = getSettings()) mOwned->settingsRelay->replay(*settings);
 }
 
 void Application::removeRenderSettingsReceiver(engine3D::Scene* receiver) {
@@ -306,6 +346,7 @@ void Application::initializeDatabase() {
     const std::string folder =
         resources != nullptr ? resources->getPath("/Database", true) : std::string("Database");
     database->init(folder, facade != nullptr ? facade->getLanguage() : std::string());
+    loadFavoriteObjects();
 }
 
 // ---- New-project template ----
@@ -340,6 +381,19 @@ bool Application::createEmptyProjectTemplate() {
         VMR_LOG_ERROR("Application::createEmptyProjectTemplate: could not write '%s'", path.c_str());
     }
     return written;
+}
+
+// ---- Settings ----
+
+Settings* Application::getSettings() const {
+    return mOwned != nullptr ? mOwned->settings.get() : nullptr;
+}
+
+bool Application::isCelShadingLevelAccepted(int level) const {
+    if (level == 0) return true;
+    if (level != 1) return false;
+    DayTimeManager* dayTime = getDayTimeManager();
+    return dayTime != nullptr && dayTime->getCELShading().isSupported();
 }
 
 } // namespace core

@@ -38,7 +38,7 @@ public:
     virtual StatusMap getNewStatus(NewStatusMap map) = 0;
     // The stored flag of one id, or nothing when the map does not hold it.
     virtual std::optional<bool> findNewStatus(NewStatusMap map, const std::string& id) = 0;
-    // Replaces the whole map and stores it with the settings.
+    // Replaces the whole map; it reaches the settings file with the settings' next write.
     virtual void setNewStatus(NewStatusMap map, const StatusMap& statuses) = 0;
 
     // New when the map does not hold the id, else its flag. Without registered settings

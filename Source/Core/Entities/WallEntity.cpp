@@ -177,7 +177,7 @@ void WallEntity::controlPointsChanged(arch::ControlPoint* start, arch::ControlPo
     }
 }
 
-void WallEntity::wallCotationsDisplayedChanged() {
+void WallEntity::wallCotationsDisplayedChanged(SettingsSource* /*settings*/, bool /*displayed*/) {
     dimensionsVisibleDirty.setDirty();
 }
 

@@ -167,7 +167,7 @@ public:
     // The wall's ends changed: the side materials are looked up again.
     void controlPointsChanged(arch::ControlPoint* start, arch::ControlPoint* end) override;
     // The settings' wall-dimensions flag changed.
-    void wallCotationsDisplayedChanged() override;
+    void wallCotationsDisplayedChanged(SettingsSource* settings, bool displayed) override;
 
     // ---- The dimension lines of the wall runs (WallEntityDimensions.cpp) ----
     // Registration by a dimension line from its constructor: it goes into the slot of

@@ -41,6 +41,34 @@ Project::Project() : uuid(utilities::UuidHelper::generate()) {
     workingTimeReference = lastModificationDate;
 }
 
+Project& Project::operator=(const Project& other) {
+    if (this == &other) return *this;
+    // A property's read is recorded, which needs it mutable; the value is not changed.
+    Project& source = const_cast<Project&>(other);
+    name.set(source.name.get());
+    galleryId.set(source.galleryId.get());
+    areaSize = other.areaSize;
+    roomsNumber = other.roomsNumber;
+    description = other.description;
+    snapshots = other.snapshots;
+    tags = other.tags;
+    isPublic = other.isPublic;
+    isOnCloud = other.isOnCloud;
+    uuid = other.uuid;
+    galleryOriginalProjectId = other.galleryOriginalProjectId;
+    galleryOwnerId = other.galleryOwnerId;
+    galleryCreatorId = other.galleryCreatorId;
+    lastModificationDate = other.lastModificationDate;
+    workingTime = other.workingTime;
+    workingTimeReference = other.workingTimeReference;
+    contributors = other.contributors;
+    isFreeProject = other.isFreeProject;
+    isDefaultProject = other.isDefaultProject;
+    isTutoProject = other.isTutoProject;
+    cameraMode = other.cameraMode;
+    return *this;
+}
+
 std::string Project::getPath() const {
     ProjectManager* manager = ProjectManager::getInstance();
     return manager != nullptr ? manager->getProjectPath(this) : std::string();

@@ -41,7 +41,9 @@ public:
     // A fresh record: a new random UUID, dated now, working time counted from now.
     Project();
     Project(const Project&) = delete;
-    Project& operator=(const Project&) = delete;
+    // Copies every member of `other` (its name, UUID and flags among them) into this
+    // record, which keeps its own place in the project manager: a copy starts as this.
+    Project& operator=(const Project& other);
 
     // The path under which the project manager holds this record; "" when none does.
     std::string getPath() const;

@@ -42,6 +42,9 @@ public:
     virtual bool isFirstLaunch() = 0;
     // The product's name ("Velmora 3D"), which names the earlier projects folder.
     virtual std::string productName() = 0;
+
+    // Counts `amount` more towards the trophy (where trophies are counted).
+    virtual void incrementTrophy(const std::string& id, std::int32_t amount) = 0;
 };
 
 } // namespace core

@@ -10,6 +10,7 @@
 // the catalogue's questions about the open project and the imported folders
 // (EditorProjects, CatalogueImportedTextures) and the engine's materials (ProjectFolders). Main thread only.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -117,6 +118,46 @@ public:
     // is free, and that path.
     void makeUniqueProjectPath(const std::string& folder, std::string& name, std::string& path) const;
 
+    // ---- Creating, renaming, moving, deleting and copying (ProjectManagerOperations.cpp) ----
+    // The longest name, in bytes, that the user may give a project.
+    static constexpr size_t kMaxUserNameBytes = 100;
+    // The trophy that a new project counts.
+    static constexpr const char* kNewProjectTrophy = "laventure_commence";
+    // The package copied into every new project: "empty_project.vmra" beside the projects root.
+    std::string getTemplatePath() const;
+    // A project named `name` in `folder` (relative to the projects root) made from the
+    // template. The opening form (`open`) makes it the current project; the import form
+    // registers it closed, adding its folder. Returns its index, or -4 (name over 100
+    // bytes), -1 (forbidden character), -2 (a package of that name exists), -3 (the
+    // template could not be copied). The first three show an error pop-up when
+    // `displayErrors`; the fourth only logs.
+    int createNewProject(const std::string& name, const std::string& folder, bool displayErrors, bool open);
+    // The first of `path`, `path`(1), `path`(2), ... at which nothing exists.
+    void makeUniqueDirectoryPath(const std::string& path, std::string& result) const;
+    // Renames the package in its folder (and the project's image-library folder). False
+    // when nothing changed; refusals of the name show an error pop-up. With
+    // `uploadToCloud`, the package is uploaded with the conflict test.
+    bool renameProject(Project* project, const std::string& newName, bool uploadToCloud);
+    // Moves the package into `folder` (relative to the projects root; leading and trailing
+    // '/' ignored, "" the root), which must stay inside the root; a folder it leaves empty
+    // is deleted, its image-library folder goes along. False when nothing moved.
+    bool moveProject(Project* project, const std::string& folder, bool uploadToCloud);
+    // Closes the project if it is open, deletes its package and destroys the record; with
+    // `deleteFromCloud`, its cloud copy goes too (never for a tutorial project). A package
+    // that cannot be deleted leaves the record registered: false.
+    bool deleteProject(Project* project, bool deleteFromCloud);
+    // A closed copy of the package beside it, named with the localised copy suffix and
+    // made unique, with a new UUID, off the cloud, not default nor tutorial, coming from
+    // the source's community project. Its index, or -1.
+    int copyProject(Project* project);
+
+    // ---- Folders (ProjectManagerFolders.cpp) ----
+    // Deletes the folder (relative to the projects root) with everything in it; every
+    // project in it or below it is deleted first through deleteProject (its cloud copy
+    // too). A folder that is not strictly inside the root is refused. False for "" and on
+    // failure.
+    bool deleteSubDirectory(const std::string& folder);
+
     // ---- Cloud bookkeeping (ProjectManagerCloud.cpp) ----
     // What the cloud layer found that needs the user's answer, in the order reported;
     // memory only. The four conflict lists are parallel.
@@ -149,6 +190,10 @@ private:
     void convertOlderLayouts(const std::string& root);
     void repairLongNames(const std::string& root);
     void scan(const std::string& root);
+
+    // The image-library folder of a project named `name` in `folder` (relative to the
+    // projects root): the screenshots of the project.
+    std::string imageFolder(const std::string& folder, const std::string& name) const;
 
     // Steps 5 to 10 of an opening, once the record is known; `told` is what the listener
     // hears on success.

@@ -88,6 +88,9 @@ void ProjectManager::copyDefaultProjects(const std::string& root) {
     if (locator == nullptr) return;
     const std::string folder = locator->getPath("Projects/Tervane", false);
     for (const std::string& name : FileHelper::entryList(folder, FileHelper::kEntryFiles)) {
+        // Packages only: the shipped folder may hold other files (a build's bookkeeping),
+        // which are no projects and have no place among the user's.
+        if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".vmra") != 0) continue;
         const std::string source = folder + "/" + name;
         const std::string target = root + "/" + name;
         if (!FileHelper::exists(target) && !FileHelper::copyFile(source, target))

@@ -193,18 +193,18 @@ void DayTimeManager::load(const proto::core::DayTimeManager& message) {
     mSimulation->setLongitude(kLongitude);
 }
 
-void DayTimeManager::celShadingChanged(int level) {
+void DayTimeManager::celShadingChanged(SettingsSource* /*settings*/, int level) {
     const engine3D::ApplicationHost* host = engine3D::ApplicationHost::getInstance();
     if (!host || host->getEditionModeState() == 0) return;
     mCELShading->mEnabled = level != 0;
     applyCelShadingFeature();
 }
 
-void DayTimeManager::lightScatteringChanged(bool on) {
+void DayTimeManager::lightScatteringChanged(SettingsSource* /*settings*/, bool on) {
     mLightScattering->mEnabled = on;
 }
 
-void DayTimeManager::ssaoChanged(bool on) {
+void DayTimeManager::ssaoChanged(SettingsSource* /*settings*/, bool on) {
     mSAO->mEnabled = on;
 }
 

@@ -98,9 +98,9 @@ public:
 
     // ---- SettingsListener ----
     // Ignored in the plan view (edition-mode state 0), where no effect is drawn.
-    void celShadingChanged(int level) override;
-    void lightScatteringChanged(bool on) override;
-    void ssaoChanged(bool on) override;
+    void celShadingChanged(SettingsSource* settings, int level) override;
+    void lightScatteringChanged(SettingsSource* settings, bool on) override;
+    void ssaoChanged(SettingsSource* settings, bool on) override;
 
     engine3D::DayTimeSimulation& getSimulation() const { return *mSimulation; }
     engine3D::PostEffectLightScattering& getLightScattering() const { return *mLightScattering; }

@@ -58,15 +58,15 @@ public:
     // Store the option, then tell every listener, as the settings do.
     void changeCELShading(int level) {
         celShading = level;
-        for (SettingsListener* listener : listeners) listener->celShadingChanged(level);
+        for (SettingsListener* listener : listeners) listener->celShadingChanged(this, level);
     }
     void changeLightScattering(bool on) {
         lightScattering = on;
-        for (SettingsListener* listener : listeners) listener->lightScatteringChanged(on);
+        for (SettingsListener* listener : listeners) listener->lightScatteringChanged(this, on);
     }
     void changeSSAO(bool on) {
         ssao = on;
-        for (SettingsListener* listener : listeners) listener->ssaoChanged(on);
+        for (SettingsListener* listener : listeners) listener->ssaoChanged(this, on);
     }
 
     bool lightScattering = false;

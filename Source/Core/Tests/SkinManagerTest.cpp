@@ -36,7 +36,7 @@ public:
         if (name == skin) return;
         skin = name;
         if (SkinManager* manager = SkinManager::getInstance()) manager->clearImagePathCache();
-        for (core::SettingsListener* listener : listeners) listener->skinChanged();
+        for (core::SettingsListener* listener : listeners) listener->skinChanged(this, skin);
     }
 
     std::string skin = SkinManager::kDefaultSkin;
@@ -352,6 +352,36 @@ TEST_F(SkinManagerScript, ShippedSkinDefinesEveryValueAndItsImages) {
                 }
             }
         }
+    }
+}
+
+// The settings' default skin and the edition's other theme are complete skins of the
+// shipped script: no value fails, the images come from the fallback folders, and each
+// theme has a background of its own.
+TEST_F(SkinManagerScript, ShippedThemesAreCompleteWithABackgroundOfTheirOwn) {
+    isolated_.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
+    facade_ = nullptr;
+    facade_ = std::make_unique<ScreenFacade>();
+    locator_ = std::make_unique<platform::ResourceLocator>();
+    std::vector<Color> backgrounds;
+    for (const char* skin : {SkinManager::kDefaultSkin, "TervaneThemeMilli", "TervaneThemeBluePrint"}) {
+        SCOPED_TRACE(skin);
+        settings_.skin = skin;
+        platform::ScopedLogCapture capture;
+        SkinManager manager;
+        EXPECT_TRUE(capture.at(platform::kLogError).empty()) << capture.at(platform::kLogError)[0].text;
+        EXPECT_TRUE(std::filesystem::is_regular_file(manager.view2DBackgroundImage.get()));
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(manager.getImagePath(manager.dimensionEditIcon.get(), false)));
+        for (const Value& value : valuesOf(manager))
+            if (const Color* color = std::get_if<Color>(&value))
+                for (float component : {color->x, color->y, color->z, color->w}) {
+                    EXPECT_GE(component, 0.0f);
+                    EXPECT_LE(component, 1.0f);
+                }
+        const Color background = manager.view2DBackgroundColor.get();
+        for (const Color& other : backgrounds) EXPECT_NE(background, other);
+        backgrounds.push_back(background);
     }
 }
 

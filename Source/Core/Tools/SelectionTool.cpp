@@ -496,6 +496,13 @@ bool SelectionTool::panUpdated(engine3D::GUILocatedEvent* event) {
                                                          dynamic_cast<TranslateGrip*>(entity) != nullptr);
         if (selectionDrag && draggedSelectionEntity != nullptr) {
             const std::vector<ElementEntity*> selected = mSelectionModel->getElementEntitySelections();
+            // The presses opened nested groups, so every entity of the drag records its edits
+            // in the innermost one, and a plan's move rolls that group back before it moves:
+            // the plans move first, so that what they roll back is the whole selection's
+            // previous move and never an object's move of this update.
+            for (ElementEntity* each : selected)
+                if (each->asObjectEntity() == nullptr)
+                    if (Entity* plan = each->asPlanEntity()) plan->moved(nullptr, point, screen);
             // The surface constraints go first, then come back as each object had them at the
             // press, so that no object's move is held by another's moved constraint.
             for (ElementEntity* each : selected)
@@ -505,12 +512,9 @@ bool SelectionTool::panUpdated(engine3D::GUILocatedEvent* event) {
                 if (ObjectEntity* object = each->asObjectEntity())
                     if (arch::Object* model = object->object())
                         model->setConstraints2(object->pressConstraints2);
-            for (ElementEntity* each : selected) {
+            for (ElementEntity* each : selected)
                 if (ObjectEntity* object = each->asObjectEntity())
                     object->moved(nullptr, {0.0f, 0.0f, 0.0f}, screen);
-                else if (Entity* plan = each->asPlanEntity())
-                    plan->moved(nullptr, point, screen);
-            }
         } else if (!selectionDrag) {
             if (Entity* owner = draggedSubEntity->owner()) owner->moved(draggedSubEntity, point, screen);
         }

@@ -13,6 +13,7 @@
 #include "Architecture/Element.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraint.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Structure.h"
@@ -36,6 +37,16 @@ namespace core {
 
 using namespace selection_tool;
 
+namespace {
+
+// Set into a wall (a door, a window, a floor opening): it cannot outlive its wall.
+bool isOpening(arch::Object* object) {
+    const int type = object->constraintType();
+    return type == arch::eObjectConstraintTypeInWall || type == arch::eObjectConstraintTypeInWallOrTopSlab;
+}
+
+} // namespace
+
 void SelectionTool::destroyWall(ElementEntity* entity) {
     arch::Storey* storey = currentStorey();
     arch::Wall* wall = entity->element.get()->asWall();
@@ -48,8 +59,7 @@ void SelectionTool::destroyWall(ElementEntity* entity) {
     for (arch::Object* object : against) {
         const arch::ObjectConstraint constraint = object->constraint();
         if (constraint.prevNode != nullptr) {
-            const int type = object->constraintType();
-            if (type == 2 || type == 6)
+            if (isOpening(object))
                 storey->destroyObject(object);
             else
                 object->updateConstraint(false, false);
@@ -85,9 +95,13 @@ void SelectionTool::destroyWall(ElementEntity* entity) {
             if (arch::ControlPoint* point = wall->controlPoint(end)) controlPoints.push_back(point->id());
     }
 
+    // Only the openings go with the wall. What else is fastened to its nodes (furniture
+    // against it, a picture hung on it) is recorded as detached when the nodes go and is
+    // placed again at the end, instead of being lost with the wall.
     for (arch::Node* node : aligned) {
         const std::vector<arch::Object*> attached = node->objects();
-        for (arch::Object* object : attached) storey->destroyObject(object);
+        for (arch::Object* object : attached)
+            if (isOpening(object)) storey->destroyObject(object);
     }
     storey->destroyNodes(aligned);
 

@@ -1,7 +1,9 @@
 // The whole start on the headless context: the real scene, tool and GUI classes, the
 // facade's roots in a temporary folder and the shipped data.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,15 +13,18 @@
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Trophies.h"
 #include "Core/Catalogue/CatalogueModelDimensions.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Export/SketchFabUploader.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
+#include "Core/core.pb.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Meshes/MeshRegistrar.h"
 #include "Engine3D/Render/RenderDriver.h"
@@ -100,17 +105,18 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
     EXPECT_EQ(core::DeveloperModule::getInstance(), nullptr);
     start(800, 600);
     ASSERT_TRUE(app->isInitialized());
-    for (const platform::LogEntry& e : capture.entries)
-        if (e.level >= platform::kLogWarning) std::printf("DBG %s\n", e.text.c_str());
     const std::vector<std::string> expected{"online database",
                                             "resource locator",
                                             "localisation",
                                             "shadow limit",
+                                            "settings",
+                                            "trophies",
                                             "localisation table",
                                             "render engine",
                                             "object boolean manager",
                                             "project manager",
                                             "skin manager",
+                                            "application data",
                                             "render engine initialisation",
                                             "render target",
                                             "push driver state",
@@ -128,7 +134,9 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "catalogue",
                                             "template",
                                             "tracking answer",
+                                            "what's new",
                                             "previous generation",
+                                            "previous generation's favourites",
                                             "initialised"};
     EXPECT_EQ(steps(capture), expected);
     EXPECT_EQ(facade->calls, (std::vector<std::string>{"projects starting", "textures starting"}));
@@ -172,6 +180,10 @@ TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBe
     EXPECT_NE(arch::ModelServices::planEditor(), nullptr);
     EXPECT_NE(core::CatalogueModelDimensions::getInstance(), nullptr);
     EXPECT_NE(engine3D::MeshRegistrar::getInstance(), nullptr);
+    EXPECT_EQ(core::DayTimeHost::getInstance(), app.get());
+    ASSERT_NE(core::Trophies::getInstance(), nullptr);
+    EXPECT_EQ(core::Trophies::getInstance()->getLanguage(), facade->getLanguage());
+    EXPECT_NE(core::Trophies::getInstance()->findTrophy("laventure_commence"), nullptr);
     app.reset();
     EXPECT_EQ(core::EditorHost::getInstance(), nullptr);
     EXPECT_EQ(arch::ModelServices::application(), nullptr);
@@ -182,6 +194,8 @@ TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBe
     EXPECT_EQ(core::ProjectManager::getInstance(), nullptr);
     EXPECT_EQ(core::DeveloperModule::getInstance(), nullptr);
     EXPECT_EQ(core::OnlineDatabase::getInstance(), nullptr);
+    EXPECT_EQ(core::DayTimeHost::getInstance(), nullptr);
+    EXPECT_EQ(core::Trophies::getInstance(), nullptr);
 }
 
 TEST_F(ApplicationStart, ABroadcastReachesTheGuiManagerTheSceneManagerThenTheBridgesListener) {
@@ -248,7 +262,8 @@ TEST_F(ApplicationStart, ShadowMapsFollowTheDriversShadowSupport) {
                 EXPECT_EQ(lights.getShadowMapSlots()[i].height, expected[i]);
             }
         } else {
-            EXPECT_EQ(lights.getShadowMapCount(), 0);
+            // The active count follows the settings' shadows; without a map none is used.
+            EXPECT_EQ(lights.getUsableShadowMapCount(), 0);
             EXPECT_TRUE(lights.getShadowMapSlots().empty());
         }
         app.reset();
@@ -256,6 +271,65 @@ TEST_F(ApplicationStart, ShadowMapsFollowTheDriversShadowSupport) {
     }
     engine3D::RenderDriver::clearCapabilityOverride();
     engine3D::RenderDriver::initialize();
+}
+
+// What the user kept from earlier runs is back after the start: the favourite materials
+// (with those of the previous generation, whose database then goes), the favourite objects
+// (listed by the catalogue through the application, also after a catalogue update) and the
+// what's-new versions seen.
+TEST_F(ApplicationStart, TheStartReadsTheFavouritesAndTakesOverThePreviousGenerationsOnce) {
+    const std::string backup = facade->getBackupPath();
+    proto::core::ApplicationData materials;
+    proto::core::FavoriteMaterial* oak = materials.add_favorite_materials();
+    oak->set_id("oak");
+    oak->mutable_overlaycolor()->set_x(-1);
+    oak->mutable_overlaycolor()->set_y(-1);
+    oak->mutable_overlaycolor()->set_z(-1);
+    oak->mutable_overlaycolorindexes()->set_x(-1);
+    oak->mutable_overlaycolorindexes()->set_y(-1);
+    oak->set_imported(false);
+    oak->set_filepath("");
+    velmora_test::writeFile(backup + "/" + core::Application::kApplicationDataFile,
+                            materials.SerializeAsString());
+    proto::core::ApplicationData objects;
+    objects.add_favorite_objects()->set_id("porte_vitree_001");
+    objects.add_favorite_objects()->set_id("porte_001");
+    velmora_test::writeFile(backup + "/" + core::Application::kFavoriteObjectsFile,
+                            objects.SerializeAsString());
+    proto::core::WhatsNewPopup seen;
+    seen.add_versions("1.0");
+    velmora_test::writeFile(backup + "/" + core::Application::kWhatsNewFile, seen.SerializeAsString());
+    const std::string v2 = facade->getV2DatabasePath();
+    std::filesystem::create_directories(std::filesystem::path(v2).parent_path());
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(v2.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  database,
+                  "CREATE TABLE vmr_favorite (id INTEGER PRIMARY KEY, idmaterial INTEGER, isobject INTEGER, "
+                  "color TEXT, brightness REAL);"
+                  "INSERT INTO vmr_favorite VALUES (1, 697, 0, '1,1,1', 1);",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    start(320, 240);
+    ASSERT_EQ(app->favoriteMaterials.size(), 2u);
+    EXPECT_EQ(app->favoriteMaterials[0].id, "oak");
+    EXPECT_EQ(app->favoriteMaterials[1].id, "carrelage_054");
+    EXPECT_FALSE(platform::FileHelper::exists(v2));
+    EXPECT_EQ(app->whatsNewVersions, std::vector<std::string>{"1.0"});
+    const std::vector<std::string> ids{"porte_vitree_001", "porte_001"};
+    EXPECT_EQ(app->favoriteObjects, ids);
+    auto listed = [] {
+        std::vector<std::string> out;
+        for (const core::ObjectInformation* object :
+             core::DatabaseManager::getInstance()->getObjectsFromCategory("FavoritesObjectsRooms"))
+            out.push_back(object->id);
+        return out;
+    };
+    EXPECT_EQ(listed(), ids);
+    app->updateInProgressChanged(false);
+    EXPECT_EQ(listed(), ids);
 }
 
 TEST(ApplicationShadowMaps, SizesFollowTheTextureLimitAndTheShadowSupport) {

@@ -37,7 +37,7 @@ public:
         if (displayed == on) return;
         displayed = on;
         const std::vector<core::SettingsListener*> told = listeners;
-        for (core::SettingsListener* listener : told) listener->wallCotationsDisplayedChanged();
+        for (core::SettingsListener* listener : told) listener->wallCotationsDisplayedChanged(this, on);
     }
 
     bool displayed = false;

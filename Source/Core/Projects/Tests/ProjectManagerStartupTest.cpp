@@ -29,13 +29,18 @@ TEST(ProjectManagerStartup, TheFirstLaunchCopiesAndMarksTheDefaultProjectsOnlyTh
     shipped.set_gallery_id("g");
     shipped.set_gallery_creator_id("c");
     ASSERT_TRUE(writePackage(resources / "Projects/Tervane/Villa.vmra", shipped));
+    ASSERT_TRUE(
+        platform::FileHelper::saveFile(resources / "Projects/Tervane/.gitignore", std::string("*\n")));
     world.facade.setResourceFolder(resources.path());
     platform::ResourceLocator locator;
     fs::remove_all(world.root());
 
     world.host.firstLaunch = true;
+    platform::ScopedLogCapture log;
     world.manager.init();
     ASSERT_TRUE(registered(world, "Villa.vmra"));
+    EXPECT_FALSE(fs::exists(world.at(".gitignore"))) << "only packages are copied";
+    EXPECT_TRUE(log.at(platform::kLogError).empty());
     const proto::core::ProjectMetaData stored = storedMeta(world.at("Villa.vmra"));
     EXPECT_TRUE(stored.is_default_project());
     EXPECT_FALSE(stored.is_on_cloud());

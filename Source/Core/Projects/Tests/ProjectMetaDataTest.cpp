@@ -193,3 +193,52 @@ TEST(Project, OnlyItsCreatorDownloadingItAgainKeepsTheCommunityIdentity) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Project, AssignmentCopiesEveryMember) {
+    using core::Project;
+    project_test::WallClock clock(1'700'000'000'000ull);
+    Project source;
+    clock.now += 60'000; // the copy starts counting its working time later
+    {
+        proto::core::ProjectMetaData meta;
+        meta.set_name("Maison");
+        meta.set_area_size(84.5f);
+        meta.set_rooms_number(6);
+        meta.set_description("Two bedrooms");
+        meta.add_snapshots("a.jpg");
+        meta.add_tags("modern");
+        meta.set_is_public(false);
+        meta.set_is_on_cloud(true);
+        meta.set_gallery_id("g-1");
+        meta.set_gallery_original_project_id("g-0");
+        meta.set_gallery_owner_id("owner");
+        meta.set_gallery_creator_id("creator");
+        meta.set_uuid("6f1c8c1e-2b1a-4f7e-9a55-0c3b1d2e4f60");
+        meta.set_last_modification_date(1'600'000'000'000ull);
+        meta.set_working_time(4242);
+        meta.set_contributors("ann,bob");
+        meta.set_is_free_project(true);
+        meta.set_is_default_project(true);
+        meta.set_is_tuto_project(true);
+        meta.set_camera_mode("2D");
+        std::istringstream in(meta.SerializeAsString());
+        ASSERT_TRUE(source.readMetaData(in));
+    }
+    Project copy;
+    copy = source;
+    // Whatever the meta data holds, the copy holds alike.
+    std::ostringstream a;
+    std::ostringstream b;
+    ASSERT_TRUE(source.serializeMetaData(a));
+    ASSERT_TRUE(copy.serializeMetaData(b));
+    EXPECT_EQ(b.str(), a.str());
+    EXPECT_EQ(copy.getWorkingTimeReference(), source.getWorkingTimeReference());
+    EXPECT_EQ(copy.getSnapshots(), std::vector<std::string>{"a.jpg"});
+    // A second assignment replaces the lists, it does not append.
+    copy = source;
+    EXPECT_EQ(copy.getTags(), std::vector<std::string>{"modern"});
+}
+
+} // namespace

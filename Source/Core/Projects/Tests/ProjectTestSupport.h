@@ -60,6 +60,26 @@ public:
     std::vector<std::pair<std::string, bool>> uploads;
     std::map<std::string, CloudRecord> records;
 
+    // The error pop-ups shown, and the cloud deletions asked, in order.
+    struct Popup {
+        std::string file;
+        std::string title;
+        std::string message;
+    };
+    void showErrorPopup(const std::string& file, int32_t, const std::string& title,
+                        const std::string& message) override {
+        popups.push_back({file, title, message});
+    }
+    // The messages of the pop-ups shown.
+    std::vector<std::string> popupMessages() const {
+        std::vector<std::string> messages;
+        for (const Popup& popup : popups) messages.push_back(popup.message);
+        return messages;
+    }
+    void iCloudDeleteProject(const std::string& uuid) override { cloudDeletions.push_back(uuid); }
+    std::vector<Popup> popups;
+    std::vector<std::string> cloudDeletions;
+
 protected:
     void computeBackupPath() override {}
 };
@@ -104,6 +124,12 @@ public:
         bool operator==(const Trophy&) const = default;
     };
     std::vector<Trophy> trophies;
+
+    // Every increment, as (id, amount), in order.
+    void incrementTrophy(const std::string& id, std::int32_t amount) override {
+        trophyIncrements.push_back({id, amount});
+    }
+    std::vector<Trophy> trophyIncrements;
 };
 
 // Every call as one line: "projectAdded <path>", "directoryAdded <folder>", ...
@@ -134,6 +160,16 @@ public:
     }
     void cloudConflictCloudDatesUpdated(core::ProjectManager*) override {
         calls.push_back("cloudConflictCloudDatesUpdated");
+    }
+    void projectRemoved(core::ProjectManager*, const std::string& path) override {
+        calls.push_back("projectRemoved " + path);
+    }
+    void projectRenamed(core::ProjectManager*, const std::string& oldPath,
+                        const std::string& newPath) override {
+        calls.push_back("projectRenamed " + oldPath + " -> " + newPath);
+    }
+    void directoryRemoved(core::ProjectManager*, const std::string& folder) override {
+        calls.push_back("directoryRemoved " + folder);
     }
 
     std::vector<std::string> calls;

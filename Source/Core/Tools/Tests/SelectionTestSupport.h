@@ -4,6 +4,8 @@
 // from elements and nodes, readable failure output for records, and a dependant that counts
 // how often the selection list made it run.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -44,7 +46,12 @@ namespace velmora_test {
 using Selection = core::SelectionModel::Selection;
 using Selections = core::SelectionModel::Selections;
 
+// The record of an element other than a wall. A wall piece has no id of its own (it is
+// selected as the runs of the wall path it covers): its record would name nothing, so the
+// call fails the test instead; select a wall through its entity or runRecord.
 inline Selection elementRecord(arch::Element* element) {
+    if (element->asWall() != nullptr)
+        ADD_FAILURE() << "elementRecord of a wall names nothing: a wall is selected by its runs";
     return {element->id(), arch::Id(), arch::Id()};
 }
 inline Selection runRecord(arch::Element* start, arch::Element* end) {

@@ -13,10 +13,13 @@
 
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
+#include "Architecture/Annotations/Plan.h"
+#include "Architecture/Annotations/PlanSnapshot.h"
 #include "Architecture/Objects/ObjectConstraint2.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Validity.h"
 #include "Architecture/Walls/ControlPoint.h"
+#include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -33,6 +36,9 @@
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Engine3D/GUI/GUIGestureRecognizer.h"
+#include "Engine3D/GUI/GUIGestureRecognizerListener.h"
+#include "Engine3D/GUI/GUILayer.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
@@ -80,6 +86,60 @@ public:
     }
     engine3D::SceneNode* node = nullptr;
     int releases = 0;
+};
+
+// A draggable element entity that is neither an object nor a grip (the handle of some
+// annotation): a 2 m square at (6, 6) in the plan layer, unselected. It records what the
+// selection tool hands it.
+class Handle : public core::ElementEntity {
+public:
+    Handle(arch::Element* element, core::StoreyNode* storeyNode, engine3D::ArchitectureScene* scene)
+        : core::ElementEntity(element, storeyNode) {
+        node = new engine3D::SceneNode("handle");
+        node->setParent(scene->getRootNode());
+        node->attachMovableObject(this);
+        part = createSubEntity("handle");
+        engine3D::Renderable* quad = velmora_test::newQuadRenderable({5.0f, 5.0f, 7.0f, 7.0f, 0.0f});
+        quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
+        quad->setScene(scene);
+        part->addRenderable(quad);
+        part->setPickable(true);
+        setDraggable(true);
+    }
+    void pressed(core::SubEntity* at, const math::Vector3<float>* position,
+                 const engine3D::GUILocatedEvent&) override {
+        pressedParts.push_back(at);
+        pressedAt = position != nullptr ? *position : math::Vector3<float>{-1.0f, -1.0f, -1.0f};
+    }
+    bool moved(core::SubEntity* at, const math::Vector3<float>& point, const math::Vector2<float>&) override {
+        movedParts.push_back(at);
+        moves.push_back(point);
+        return true;
+    }
+    bool released(core::SubEntity*, const math::Vector3<float>*, const engine3D::GUILocatedEvent&) override {
+        ++releases;
+        return true;
+    }
+    void pressCancelled() override { ++cancels; }
+
+    engine3D::SceneNode* node = nullptr;
+    core::SubEntity* part = nullptr;
+    std::vector<core::SubEntity*> pressedParts;
+    math::Vector3<float> pressedAt;
+    std::vector<core::SubEntity*> movedParts;
+    std::vector<math::Vector3<float>> moves;
+    int releases = 0;
+    int cancels = 0;
+};
+
+// Hears the pan after the editor does: after each move it marks `object` invalid, as if
+// the place the move found for it were one where it may not stand.
+class InvalidPlace : public engine3D::GUIGestureRecognizerListener {
+public:
+    void panUpdated(engine3D::GUIGestureEvent*) override {
+        if (object != nullptr) object->setValidity(arch::eInvalidUnknown);
+    }
+    arch::Object* object = nullptr;
 };
 
 class SelectionToolGestures : public velmora_test::SelectionHarness {
@@ -145,6 +205,47 @@ protected:
         return {left, right, chunkFrom(leftNodes[1])};
     }
     void tapAt(float x, float y) { input().tap(pixelOf({x, y})); }
+    // A background plan 2 m square centred on (x, y), without an image, laid with a command.
+    arch::Plan* planAt(float x, float y) {
+        host->beginCommandGroup("SelectionToolGestures::plan", false);
+        arch::PlanSnapshot snapshot;
+        snapshot.echelle = {4.0f, 4.0f};
+        snapshot.transform.position = {x, y, 0.0f};
+        arch::Plan* made = storey().createPlan(snapshot);
+        host->endCommandGroup();
+        frame();
+        return made;
+    }
+    // The first part of GUIInput::panFrom, the finger kept down: put down 17 px before `p`
+    // and moved onto it (the pan begins there), then `steps` equal moves to `to`, a frame
+    // apart, and one more frame. lift() ends the pan.
+    void holdPan(math::Vector2<int> p, math::Vector2<int> to, int steps) {
+        engine3D::GUILayer& layer = *guiManager().layer();
+        const double dx = to.x - p.x;
+        const double dy = to.y - p.y;
+        const double length = std::hypot(dx, dy);
+        const int fromX = static_cast<int>(std::lround(p.x - 17.0 * dx / length));
+        const int fromY = static_cast<int>(std::lround(p.y - 17.0 * dy / length));
+        layer.dispatchTouchBegan(0, 1, fromX, fromY);
+        input().frame();
+        layer.dispatchTouchMoved(0, 1, p.x, p.y);
+        input().frame();
+        for (int step = 1; step <= steps; ++step) {
+            layer.dispatchTouchMoved(0, 1, p.x + static_cast<int>(std::lround(dx * step / steps)),
+                                     p.y + static_cast<int>(std::lround(dy * step / steps)));
+            input().frame();
+        }
+        input().frame();
+    }
+    void lift(math::Vector2<int> at) {
+        guiManager().layer()->dispatchTouchEnded(0, 1, at.x, at.y);
+        input().frame();
+    }
+    std::vector<core::ElementEntity*> entitiesOf(const std::vector<arch::Element*>& elements) {
+        std::vector<core::ElementEntity*> entities;
+        for (arch::Element* element : elements) entities.push_back(entityOf(element));
+        return entities;
+    }
 };
 
 // Three sofas stacked at one place: taps there walk down the pile and start again.
@@ -265,20 +366,25 @@ TEST_F(SelectionToolGestures, ASwitchOfToolInTheMiddleOfADragUndoesItAndClearsTh
     settleSelection({0.4f, 1.1f});
     const math::Vector3<float> before = sofa->transform().position;
     const int steps = host->history.index();
-    engine3D::GUIGestureEvent pan;
-    pan.touchCount = 1;
-    pan.startPosition = pan.position = pixelOf({before.x - 0.6f, 1.1f});
-    ASSERT_TRUE(tool().panBegan(&pan));
-    pan.position = pixelOf({before.x + 1.4f, 1.1f});
-    EXPECT_TRUE(tool().panUpdated(&pan));
+    const math::Vector2<int> to = pixelOf({before.x + 1.4f, 1.1f});
+    holdPan(pixelOf({before.x - 0.6f, 1.1f}), to, 4);
+    ASSERT_TRUE(tool().dragging);
     EXPECT_GT(sofa->transform().position.x, before.x + 1.0f);
-    EXPECT_TRUE(tool().tapped(&pan)) << "a tap during a drag is taken and does nothing";
+    // One finger cannot tap while it drags: the tool is asked directly.
+    engine3D::GUIGestureEvent tap;
+    tap.position = to;
+    EXPECT_TRUE(tool().tapped(&tap)) << "a tap during a drag is taken and does nothing";
+    EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)}));
 
     toolManager->requestTool(4);
     EXPECT_NEAR(sofa->transform().position.x, before.x, 1e-4f);
     EXPECT_EQ(host->history.index(), steps);
     EXPECT_TRUE(model().getSelections().empty());
     EXPECT_EQ(tool().pressedEntity(), nullptr);
+    EXPECT_TRUE(host->openGroups().empty());
+    lift(to);
+    EXPECT_NEAR(sofa->transform().position.x, before.x, 1e-4f) << "the rest of the pan moves nothing";
+    EXPECT_EQ(host->history.index(), steps);
     EXPECT_TRUE(host->openGroups().empty());
 }
 
@@ -400,6 +506,8 @@ TEST_F(SelectionToolGestures, DeletingTheWallBetweenTwoRoomsMakesOneRoomOfTheirC
 // However the releases fall, a drag of several objects stays whole or goes whole: one
 // object left in a place where it may not stand, first or last, undoes every move.
 TEST_F(SelectionToolGestures, ADragOfSeveralObjectsWithOneLeftInvalidIsUndoneAsAWhole) {
+    InvalidPlace invalidPlace;
+    guiManager().interactionComponent()->gestureRecognizer().addListener(&invalidPlace);
     for (std::size_t invalid : {std::size_t{2}, std::size_t{0}}) {
         SCOPED_TRACE(invalid == 0 ? "the first" : "the last");
         const float x = invalid == 0 ? 10.0f : 1.0f;
@@ -411,16 +519,17 @@ TEST_F(SelectionToolGestures, ADragOfSeveralObjectsWithOneLeftInvalidIsUndoneAsA
         for (arch::Object* sofa : sofas) before.push_back(sofa->transform().position.x);
         const int steps = host->history.index();
 
-        engine3D::GUIGestureEvent pan;
-        pan.touchCount = 1;
-        pan.startPosition = pan.position = pixelOf({before[1] - 0.6f, 4.1f});
-        ASSERT_TRUE(tool().panBegan(&pan));
-        pan.position = pixelOf({before[1] + 1.4f, 4.1f});
-        ASSERT_TRUE(tool().panUpdated(&pan));
+        const math::Vector2<int> to = pixelOf({before[1] + 1.4f, 4.1f});
+        holdPan(pixelOf({before[1] - 0.6f, 4.1f}), to, 2);
+        ASSERT_TRUE(tool().dragging);
         for (std::size_t i = 0; i < sofas.size(); ++i)
             ASSERT_GT(sofas[i]->transform().position.x, before[i] + 1.5f) << "moved, sofa " << i;
-        sofas[invalid]->setValidity(arch::eInvalidUnknown);
-        EXPECT_FALSE(tool().panEnded(&pan));
+        // From here on, every move leaves that sofa in a place where it may not stand.
+        invalidPlace.object = sofas[invalid];
+        guiManager().layer()->dispatchTouchMoved(0, 1, to.x, to.y + 2);
+        input().frame();
+        lift({to.x, to.y + 2});
+        invalidPlace.object = nullptr;
 
         for (std::size_t i = 0; i < sofas.size(); ++i)
             EXPECT_NEAR(sofas[i]->transform().position.x, before[i], 1e-3f) << "sofa " << i;
@@ -488,16 +597,14 @@ TEST_F(SelectionToolGestures, DraggingTheGripOfASelectedWallMovesItThroughTheStr
     const int steps = host->history.index();
 
     // The tab on the side facing -y, 20 px off the wall's axis, dragged 1 m further out.
-    engine3D::GUIGestureEvent pan;
-    pan.touchCount = 1;
-    pan.startPosition = pan.position = {from.x, from.y + 20};
-    ASSERT_TRUE(tool().panBegan(&pan));
-    ASSERT_NE(tool().activeElementTool, nullptr);
-    for (int step = 1; step <= 5; ++step) {
-        pan.position = {from.x, from.y + 20 + 10 * step};
-        EXPECT_TRUE(tool().panUpdated(&pan));
-    }
-    EXPECT_FALSE(tool().panEnded(&pan));
+    // The pan begins where the finger has gone 16 px: the press must be put down so that
+    // this point lies on the tab (a pan beginning on the wall's axis picks the wall itself,
+    // which no pan drags).
+    holdPan({from.x, from.y + 20}, {from.x, from.y + 70}, 5);
+    ASSERT_NE(tool().activeElementTool, nullptr) << "the pan began on the tab";
+    ASSERT_NE(tool().pressedEntity(), nullptr);
+    EXPECT_NE(tool().pressedEntity()->kind & core::Entity::eTypeTranslateGripWall, 0u) << "a wall's tab";
+    lift({from.x, from.y + 70});
     frame();
     storey().walls();
     std::vector<arch::Node*> moved;
@@ -521,19 +628,15 @@ TEST_F(SelectionToolGestures, AnEntityGoneWhilePressedEndsThePanCleanly) {
     settleSelection({0.4f, 1.1f});
     const float x = sofa->transform().position.x;
     const int steps = host->history.index();
-    engine3D::GUIGestureEvent pan;
-    pan.touchCount = 1;
-    pan.startPosition = pan.position = pixelOf({x - 0.6f, 1.1f});
-    ASSERT_TRUE(tool().panBegan(&pan));
+    holdPan(pixelOf({x - 0.6f, 1.1f}), pixelOf({x + 0.4f, 1.1f}), 2);
     ASSERT_NE(tool().draggedSubEntity, nullptr);
-    pan.position = pixelOf({x + 0.4f, 1.1f});
-    tool().panUpdated(&pan);
 
     storey().destroyObject(sofa);
     EXPECT_EQ(tool().pressedEntity(), nullptr);
     EXPECT_EQ(tool().draggedSubEntity, nullptr);
-    EXPECT_FALSE(tool().panUpdated(&pan) && tool().draggedSubEntity != nullptr);
-    EXPECT_FALSE(tool().panEnded(&pan));
+    guiManager().layer()->dispatchTouchMoved(0, 1, pixelOf({x + 1.4f, 1.1f}).x, pixelOf({x + 1.4f, 1.1f}).y);
+    input().frame();
+    lift(pixelOf({x + 1.4f, 1.1f}));
     EXPECT_TRUE(host->openGroups().empty()) << "no group left open";
     EXPECT_EQ(host->history.index(), steps) << "the drag is cancelled, the sofa back";
     EXPECT_EQ(storey().objects().size(), 2u);
@@ -599,6 +702,195 @@ TEST_F(SelectionToolGestures, ATapOnADimensionLineGivesItTheReleaseAndKeepsTheSe
     EXPECT_EQ(line->releases, 1);
     EXPECT_EQ(model().getSelections(), (Selections{elementRecord(sofa)}));
     line.reset();
+}
+
+// A wall or a plan enters a multi-selection only from a single selection: a tap on it once
+// selected takes it out, a tap on it unselected adds nothing, and objects still come and go.
+TEST_F(SelectionToolGestures, MultiSelectionTakesOutASelectedWallOrPlanAndNeverAddsOne) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::Plan* plan = planAt(10.0f, 10.0f);
+    arch::Comment* kept = commentAt(1.0f, 5.0f, 1);
+    arch::Comment* added = commentAt(5.0f, 5.0f, 2);
+    struct Case {
+        const char* name;
+        arch::Element* element;
+        math::Vector2<float> at;
+    };
+    const Case cases[] = {{"a wall", chunkFrom(nodes.front()), {2.0f, 0.0f}},
+                          {"a plan", plan, {10.5f, 10.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tool().setMultiSelection(true);
+        select({c.element, kept});
+        ASSERT_TRUE(model().isSelected(entityOf(c.element)));
+
+        tapAt(c.at.x, c.at.y);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept})) << "a selected one is taken out";
+        tapAt(c.at.x, c.at.y);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept}))
+            << "an unselected one is not added";
+        tapAt(5.0f, 5.0f);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept, added})) << "a comment is added";
+        tapAt(5.0f, 5.0f);
+        EXPECT_EQ(model().getElementEntitySelections(), entitiesOf({kept})) << "and taken out";
+        tool().setMultiSelection(false);
+    }
+}
+
+// Dragging one selected object carries along every selected object and the selected plan;
+// a selected wall moves only by its grips and stays. One undo step restores them all.
+TEST_F(SelectionToolGestures, DraggingAnObjectOfAMixedSelectionMovesTheObjectsAndThePlan) {
+    std::vector<arch::Node*> nodes = path({{0.0f, -4.0f}, {4.0f, -4.0f}});
+    arch::Wall* wall = chunkFrom(nodes.front());
+    arch::Plan* plan = planAt(10.0f, 10.0f);
+    std::vector<arch::Object*> sofas{sofaAt(1.0f, 1.0f), sofaAt(1.0f, 4.0f)};
+    select({sofas[0], plan, sofas[1], wall});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 4u);
+    settleSelection({0.4f, 4.1f});
+    ASSERT_EQ(model().getElementEntitySelections().size(), 4u);
+    std::vector<math::Vector3<float>> before;
+    for (arch::Object* sofa : sofas) before.push_back(sofa->transform().position);
+    const math::Vector3<float> planBefore = plan->transform().position;
+    const int steps = host->history.index();
+
+    input().panFrom(pixelOf({before[1].x - 0.6f, 4.1f}), pixelOf({before[1].x + 1.4f, 4.1f}), 4);
+    for (std::size_t i = 0; i < sofas.size(); ++i)
+        EXPECT_NEAR(sofas[i]->transform().position.x - before[i].x, 2.0f, 0.15f) << "sofa " << i;
+    EXPECT_NEAR(plan->transform().position.x - planBefore.x, 2.0f, 0.15f) << "the plan";
+    EXPECT_NEAR(plan->transform().position.y, planBefore.y, 0.15f);
+    for (arch::Node* node : nodes)
+        EXPECT_NEAR(node->position().x, node == nodes.front() ? 0.0f : 4.0f, 1e-4f);
+    EXPECT_EQ(host->history.index(), steps + 1) << "one undo step";
+    EXPECT_TRUE(host->openGroups().empty());
+
+    host->history.undo();
+    frame();
+    for (std::size_t i = 0; i < sofas.size(); ++i)
+        EXPECT_NEAR(sofas[i]->transform().position.x, before[i].x, 1e-4f) << "sofa " << i;
+    EXPECT_NEAR(plan->transform().position.x, planBefore.x, 1e-4f);
+}
+
+// Objects against a wall that is deleted: an opening in it goes with it, whatever else
+// stood against it or hung on it stays, no longer fastened to the wall's nodes.
+TEST_F(SelectionToolGestures, DeletingAWallKeepsTheObjectsAgainstItAndDestroysItsOpenings) {
+    std::vector<arch::Node*> nodes = path({{0.0f, 0.0f}, {4.0f, 0.0f}});
+    frame();
+    struct Placed {
+        const char* name;
+        arch::ObjectConstraintType type;
+        math::Vector3<float> at;
+        const char* surface;
+        bool kept;
+    };
+    const Placed placed[] = {
+        {"a sofa against its side",
+         arch::eObjectConstraintTypeFloor,
+         {1.0f, 0.6f, 0.0f},
+         "eNodeAnchorSideLeft_side",
+         true},
+        {"a picture hung on it",
+         arch::eObjectConstraintTypeOnWall,
+         {2.0f, 0.1f, 1.5f},
+         "eNodeAnchorSideLeft_side",
+         true},
+        {"a floor opening in it",
+         arch::eObjectConstraintTypeInWallOrTopSlab,
+         {3.0f, 0.0f, 0.9f},
+         "eNodeAnchorSideLeft_center",
+         false},
+    };
+    std::vector<arch::Object*> objects;
+    for (const Placed& p : placed) {
+        arch::ObjectSnapshot snapshot;
+        snapshot.typeName = "canape_001";
+        snapshot.constraintType = p.type;
+        snapshot.transform.position = p.at;
+        arch::Object* made = site().currentStoreyNode()->createObject(snapshot, false);
+        arch::ObjectConstraint2 entry{nodes.front(), p.surface, {}};
+        made->localTransform(entry, made->modelBox(), made->transform());
+        made->setConstraints2Value({entry});
+        objects.push_back(made);
+    }
+    frame();
+    std::vector<math::Vector3<float>> before;
+    for (arch::Object* object : objects) before.push_back(object->transform().position);
+    const arch::Id fastenedTo = nodes.front()->id();
+    tapAt(1.0f, 0.0f);
+    ASSERT_EQ(model().getElementEntitySelections().size(), 1u) << "the wall, tapped";
+    const int steps = host->history.index();
+
+    tool().destroySelection();
+    frame();
+    EXPECT_TRUE(storey().walls().empty());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(placed[i].name);
+        const std::vector<arch::Object*>& left = storey().objects();
+        const bool kept = std::find(left.begin(), left.end(), objects[i]) != left.end();
+        EXPECT_EQ(kept, placed[i].kept);
+        if (!kept) continue;
+        const math::Vector3<float> now = objects[i]->transform().position;
+        EXPECT_NEAR(now.x, before[i].x, 1e-3f) << "where it was";
+        EXPECT_NEAR(now.y, before[i].y, 1e-3f);
+        EXPECT_NEAR(now.z, before[i].z, 1e-3f);
+        for (const arch::ObjectConstraint2& entry : objects[i]->constraints2())
+            EXPECT_TRUE(std::find(nodes.begin(), nodes.end(), entry.element) == nodes.end())
+                << "not fastened to a deleted node";
+    }
+    EXPECT_EQ(host->history.index(), steps + 1);
+    host->history.undo();
+    frame();
+    EXPECT_EQ(storey().objects().size(), 3u) << "one undo brings everything back";
+    EXPECT_FALSE(storey().walls().empty());
+    for (arch::Object* object : storey().objects()) {
+        ASSERT_EQ(object->constraints2().size(), 1u);
+        ASSERT_NE(object->constraints2().front().element, nullptr);
+        EXPECT_EQ(object->constraints2().front().element->id(), fastenedTo) << "fastened to the wall again";
+    }
+}
+
+// A pan on a draggable entity that is neither an object nor a grip goes to that entity
+// alone: the press with the picked part and point, every move on the drag plane (held
+// within 50 m of the origin), the release; an entity that goes in the middle of the pan is
+// told its press is cancelled and hears nothing more.
+TEST_F(SelectionToolGestures, APanOnADraggableEntityGoesToItAndItsDepartureCancelsThePress) {
+    std::vector<arch::Node*> nodes = path({{0.0f, -4.0f}, {4.0f, -4.0f}});
+    // 5 px a metre: the view spans 200 m, so the finger can leave the 50 m square.
+    setPlanScale(5.0f);
+    for (bool departs : {false, true}) {
+        SCOPED_TRACE(departs ? "gone in the middle" : "released");
+        auto handle = std::make_unique<Handle>(nodes.front()->nodeList(), site().currentStoreyNode(),
+                                               scene().architectureScene());
+        frame();
+        const int steps = host->history.index();
+        const math::Vector2<int> to = pixelOf({80.0f, 6.0f});
+        holdPan(pixelOf({6.0f, 6.0f}), to, 4);
+        ASSERT_EQ(handle->pressedParts, (std::vector<core::SubEntity*>{handle->part}));
+        EXPECT_NEAR(handle->pressedAt.x, 6.0f, 0.3f);
+        EXPECT_NEAR(handle->pressedAt.y, 6.0f, 0.3f);
+        ASSERT_FALSE(handle->moves.empty());
+        EXPECT_EQ(handle->movedParts.front(), handle->part);
+        EXPECT_EQ(handle->moves.back().x, 50.0f) << "held within the square";
+        EXPECT_NEAR(handle->moves.back().y, 6.0f, 0.3f);
+        EXPECT_EQ(tool().pressedEntity(), handle.get());
+        if (departs) {
+            toolManager->elementEntityDestroyed(handle.get());
+            EXPECT_EQ(handle->cancels, 1);
+            EXPECT_EQ(tool().pressedEntity(), nullptr);
+            handle.reset();
+            guiManager().layer()->dispatchTouchMoved(0, 1, to.x, to.y - 10);
+            input().frame();
+            lift({to.x, to.y - 10});
+        } else {
+            lift(to);
+            EXPECT_EQ(handle->releases, 1);
+            EXPECT_EQ(handle->cancels, 0);
+        }
+        EXPECT_FALSE(tool().dragging);
+        EXPECT_TRUE(host->openGroups().empty());
+        if (departs) {
+            EXPECT_EQ(host->history.index(), steps) << "the drag's group is cancelled";
+        }
+    }
 }
 
 } // namespace
