@@ -530,15 +530,20 @@ void CameraManager::load(const proto::core::CameraManager& message) {
     if (StoredCameraState::readMode(getPerspectiveCameraState()) != getPerspectiveCameraState())
         perspectiveCameraState.set(PerspectiveCameraState::Aerial);
     poseIndex = getPerspectiveCameraState();
-    setOrthoSizeClamped(message.ortho_zoom());
-    yaw = StoredCameraState::readYaw(message.perspective_yaw(), protoVersion);
-    setOrbitPitch(message.orbit_pitch());
-    orbitDistance = StoredCameraState::readOrbitDistance(message.orbit_distance());
-    fpsPitch = StoredCameraState::readFpsPitch(message.fps_pitch());
+    // A damaged file may hold values that are not numbers, which no clamp stops: those
+    // leave the camera's value as it is.
+    if (std::isfinite(message.ortho_zoom())) setOrthoSizeClamped(message.ortho_zoom());
+    if (std::isfinite(message.perspective_yaw()))
+        yaw = StoredCameraState::readYaw(message.perspective_yaw(), protoVersion);
+    if (std::isfinite(message.orbit_pitch())) setOrbitPitch(message.orbit_pitch());
+    if (std::isfinite(message.orbit_distance()))
+        orbitDistance = StoredCameraState::readOrbitDistance(message.orbit_distance());
+    if (std::isfinite(message.fps_pitch())) fpsPitch = StoredCameraState::readFpsPitch(message.fps_pitch());
     if (message.has_position()) {
         const math::Vector3<float> read{message.position().x(), message.position().y(),
                                         message.position().z()};
-        setPosition(StoredCameraState::readPosition(read, protoVersion));
+        if (std::isfinite(read.x) && std::isfinite(read.y) && std::isfinite(read.z))
+            setPosition(StoredCameraState::readPosition(read, protoVersion));
     }
     cameraState.set(CameraState::Plan);
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/CameraManagerListener.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SettingsSource.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -21,7 +23,9 @@
 #include "Core/core.pb.h"
 #include "Engine3D/Animation/Timer.h"
 #include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/Tests/GLTestSupport.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 // Counts operator new while `gCounting` is set. AddressSanitizer brings its own
 // allocator, so the sanitizer build does not count.
@@ -253,6 +257,27 @@ TEST_F(CameraManagerTest, OlderYawIsWrappedAfterTheQuarterTurn) {
     scene().protoVersion = 9;
     manager->load(message);
     EXPECT_FLOAT_EQ(manager->getYaw(), -6.0f);
+}
+
+TEST_F(CameraManagerTest, ValuesThatAreNotNumbersLeaveTheCameraAsItWas) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    manager->setPosition({2, 3, 1.7f});
+    manager->setOrthoSizeClamped(30.0f);
+    proto::core::CameraManager message = storedCamera(1, nan, inf);
+    message.set_perspective_yaw(nan);
+    message.set_orbit_pitch(nan);
+    message.set_fps_pitch(-inf);
+    message.mutable_position()->set_x(nan);
+    message.mutable_position()->set_y(1);
+    message.mutable_position()->set_z(1);
+    manager->load(message);
+    EXPECT_FLOAT_EQ(manager->orthoSize.get(), 30.0f);
+    EXPECT_FLOAT_EQ(manager->getYaw(), -0.7853982f);
+    EXPECT_FLOAT_EQ(manager->orbitPitch, -0.5235988f);
+    EXPECT_FLOAT_EQ(manager->orbitDistance, 20.0f);
+    EXPECT_FLOAT_EQ(manager->fpsPitch, 0.0f);
+    expectNear(manager->getPosition(), {2, 3, 1.7f}, 0.0f);
 }
 
 TEST_F(CameraManagerTest, SavingDuringAThumbnailWritesItsPoseAndReloadsAerial) {
@@ -534,6 +559,69 @@ TEST_F(CameraManagerTest, RestingUpdateRequestsNoRepaintAndTransitionsAllocateOn
         EXPECT_LE(gAllocations.load(), frustumCost);
     }
     EXPECT_EQ(manager->cameraState.get(), CameraState::PerspectiveToPlan);
+}
+
+// The whole start with the real camera manager in the real scene manager.
+class CameraManagerInScene : public engine3D::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
+        facade = std::make_unique<velmora_test::RecordingFacade>();
+        core::EditorCameraFactory::set({});
+        app = std::make_unique<core::Application>();
+        app->preInitialize();
+        app->renderEngineInitialize();
+        app->initialize(800, 600);
+    }
+    void TearDown() override {
+        app.reset();
+        core::EditorCameraFactory::set({});
+        facade.reset();
+        GLTest::TearDown();
+    }
+
+    velmora_test::IsolatedEnvironment isolated;
+    std::unique_ptr<velmora_test::RecordingFacade> facade;
+    std::unique_ptr<core::Application> app;
+};
+
+TEST_F(CameraManagerInScene, ASavedSceneGivesTheCameraBack) {
+    core::SceneManager* scene = core::SceneManager::instance();
+    CameraManager* cameras = CameraManager::getInstance();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->cameraManager(), cameras);
+    cameras->setPosition({3, -4, 1.7f});
+    cameras->setOrthoSizeClamped(42.0f);
+    cameras->yaw = 1.25f;
+    cameras->setOrbitPitch(-1.0f);
+    cameras->orbitDistance = 12.0f;
+    cameras->fpsPitch = 0.3f;
+    cameras->setPerspectiveCameraState(2);
+
+    proto::core::SceneManager written;
+    scene->save(written);
+    proto::core::SceneManager read;
+    ASSERT_TRUE(read.ParseFromString(written.SerializeAsString()));
+
+    cameras->setPosition({0, 0, 0});
+    cameras->setOrthoSizeClamped(5.0f);
+    cameras->yaw = 0.0f;
+    cameras->setOrbitPitch(-0.6f);
+    cameras->orbitDistance = 20.0f;
+    cameras->fpsPitch = 0.0f;
+    cameras->setPerspectiveCameraState(1);
+    ASSERT_TRUE(scene->load(read));
+
+    expectNear(cameras->getPosition(), {3, -4, 1.7f}, 0.0f);
+    EXPECT_FLOAT_EQ(cameras->orthoSize.get(), 42.0f);
+    EXPECT_FLOAT_EQ(cameras->getYaw(), 1.25f);
+    EXPECT_FLOAT_EQ(cameras->orbitPitch, -1.0f);
+    EXPECT_FLOAT_EQ(cameras->orbitDistance, 12.0f);
+    EXPECT_FLOAT_EQ(cameras->fpsPitch, 0.3f);
+    EXPECT_EQ(cameras->perspectiveCameraState.get(), PerspectiveCameraState::Visit);
+    EXPECT_EQ(cameras->cameraState.get(), CameraState::Plan);
 }
 
 } // namespace
