@@ -37,6 +37,7 @@
 #include "Architecture/ArchitectureListener.h"
 #include "Architecture/Id.h"
 #include "Core/Application/ApplicationListener.h"
+#include "Core/Application/CameraManagerListener.h"
 #include "Core/Application/EEditionModeState.h"
 #include "Core/Application/OnlineDatabaseListener.h"
 #include "Core/Catalogue/CatalogueFavoriteObjects.h"
@@ -99,7 +100,8 @@ class Application : public arch::ArchitectureListener,
                     public utilities::UndoStackListener,
                     public utilities::PropertyOwner,
                     public OnlineDatabaseListener,
-                    public DayTimeHost {
+                    public DayTimeHost,
+                    public CameraManagerListener {
 public:
     // A failed save is tried again by the update no sooner than this after the failure.
     static constexpr std::chrono::seconds kSaveRetryDelay{1};

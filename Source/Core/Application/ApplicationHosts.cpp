@@ -1,6 +1,7 @@
 // The operations the application answers for the layers below it that the core does not
 // provide yet: each does the least its callers can rely on (nothing, or a refusal).
 #include "Core/Application/Application.h"
+#include "Core/Application/CameraManager.h"
 #include "Core/Application/Settings.h"
 #include "Core/Application/Trophies.h"
 
@@ -50,6 +51,7 @@ void Application::onIsInVisitorModeChanged() {}
 // ---- The engine's face ----
 
 engine3D::SceneNode* Application::EngineHost::getCameraRigNode() const {
+    if (CameraManager* cameras = CameraManager::getInstance()) return cameras->getCameraNode();
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Application/Application.h"
+#include "Core/Application/CameraManager.h"
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Settings.h"
@@ -20,6 +21,7 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCamera.h"
+#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/ObjectBooleanManager.h"
 #include "Core/Scene/PlanEditorService.h"
 #include "Core/Scene/SceneManager.h"
@@ -224,6 +226,7 @@ void Application::initialize(int width, int height) {
     step("profiler");
     owned.profiler = std::make_unique<utilities::Profiler>();
     step("scene manager");
+    if (!EditorCameraFactory::isSet()) CameraManager::registerFactory();
     owned.sceneManager = std::make_unique<SceneManager>();
     step("developer options");
     owned.developerModule = std::make_unique<DeveloperModule>();
@@ -240,6 +243,11 @@ void Application::initialize(int width, int height) {
     owned.guiManager->setup(owned.pickLayer.get());
     if (EditorCamera* camera = owned.sceneManager->cameraManager())
         if (engine3D::Camera* current = camera->getCamera()) owned.viewport->setCamera(current);
+    step("camera wiring");
+    if (auto* cameras = dynamic_cast<CameraManager*>(owned.sceneManager->cameraManager())) {
+        owned.viewport->addListener(cameras);
+        cameras->addListener(static_cast<CameraManagerListener*>(this));
+    }
 
     step("listeners");
     addListener(owned.guiManager.get());
@@ -280,6 +288,9 @@ void Application::releaseStartupObjects() {
                                           static_cast<ApplicationListener*>(owned.sceneManager.get())})
         if (listener != nullptr) std::erase(mListeners, listener);
     delete DatabaseManager::getInstance();
+    if (owned.sceneManager != nullptr && owned.viewport != nullptr)
+        if (auto* cameras = dynamic_cast<CameraManager*>(owned.sceneManager->cameraManager()))
+            owned.viewport->removeListener(cameras);
     owned.guiManager.reset();
     owned.uploader.reset();
     owned.contextualMenu.reset();

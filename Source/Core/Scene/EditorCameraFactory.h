@@ -22,6 +22,8 @@ public:
     static void set(Make make) { maker() = std::move(make); }
     // A new camera manager, or null when no factory is registered.
     static std::unique_ptr<EditorCamera> make() { return maker() ? maker()() : nullptr; }
+    // Whether a factory is registered.
+    static bool isSet() { return static_cast<bool>(maker()); }
 
 private:
     static Make& maker() {

@@ -10,6 +10,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Application/Application.h"
+#include "Core/Application/CameraManager.h"
 #include "Core/Application/DeveloperModule.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
@@ -129,6 +130,7 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "model-service uploader",
                                             "GUI manager",
                                             "wiring",
+                                            "camera wiring",
                                             "listeners",
                                             "pop driver state",
                                             "catalogue",
@@ -347,6 +349,25 @@ TEST(ApplicationShadowMaps, SizesFollowTheTextureLimitAndTheShadowSupport) {
     for (const Case& c : cases)
         EXPECT_EQ(core::Application::shadowMapSizes(c.supported, c.maxTextureSize, 2), c.sizes)
             << c.supported << " " << c.maxTextureSize;
+}
+
+TEST_F(ApplicationStart, WithoutAnotherFactoryTheCameraManagerIsWiredToTheViewportAndTheApplication) {
+    core::EditorCameraFactory::set({});
+    start(640, 480);
+    core::CameraManager* cameras = core::CameraManager::getInstance();
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(core::SceneManager::instance()->cameraManager(), cameras);
+    engine3D::Viewport* viewport = app->getRenderTarget()->getViewport(0);
+    const std::vector<engine3D::ViewportListener*>& viewers = viewport->getListeners();
+    EXPECT_NE(std::find(viewers.begin(), viewers.end(), cameras), viewers.end());
+    EXPECT_EQ(cameras->getListeners(), std::vector<core::CameraManagerListener*>{app.get()});
+    EXPECT_EQ(viewport->getCamera(), cameras->getCamera());
+    EXPECT_EQ(app->engineHost().getCameraRigNode(), cameras->getCameraNode());
+    // The viewport's shape reaches the plan camera.
+    app->setRenderWindowSize(1600, 900);
+    EXPECT_FLOAT_EQ(cameras->getOrthoExtents().x / cameras->getOrthoExtents().y, 16.0f / 9.0f);
+    app.reset();
+    EXPECT_EQ(core::CameraManager::getInstance(), nullptr);
 }
 
 } // namespace
