@@ -34,8 +34,11 @@ template <typename E, typename Busy, typename Read>
 void flushPending(std::set<E*>& pending, Busy busy, Read read) {
     if (pending.empty()) return;
     UnrecordedReads unrecorded;
-    std::set<E*> queued;
-    queued.swap(pending);
+    // Re-read in the order of the ids: the trees' shapes, and so the order in which queries
+    // list what they find, then follow the edits and not where the elements were allocated.
+    std::vector<E*> queued(pending.begin(), pending.end());
+    pending.clear();
+    std::stable_sort(queued.begin(), queued.end(), [](E* a, E* b) { return a->id() < b->id(); });
     std::set<E*> kept;
     for (E* element : queued) {
         if (busy(element))

@@ -143,9 +143,11 @@ private:
     std::vector<Slice> slicesBinding();
     // The points found here, this one left out (see mergeCloseControlPoints).
     std::vector<ControlPoint*> closeControlPoints();
-    // Rebuilds the pieces along the edge from `node` to `neighbour`, moving those it keeps
-    // from `oldWalls` to `newWalls` (see ControlPointWalls.cpp for its four steps).
-    void rebuildEdge(Node* node, Node* neighbour, std::vector<Wall*>& oldWalls, std::vector<Wall*>& newWalls);
+    // Rebuilds the pieces along the edge from `node` to `neighbour` whose walls span
+    // [bottom, top], moving those it keeps from `oldWalls` to `newWalls` (see
+    // ControlPointWalls.cpp for its four steps).
+    void rebuildEdge(Node* node, Node* neighbour, float bottom, float top, std::vector<Wall*>& oldWalls,
+                     std::vector<Wall*>& newWalls);
 
     utilities::BasicVectorProperty<Wall*, ControlPoint> walls_{this};
     utilities::DirtySlotProperty<std::uint32_t, ControlPoint, &ControlPoint::wallsDirtyBinding,

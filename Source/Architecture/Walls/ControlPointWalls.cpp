@@ -83,44 +83,66 @@ void collectEdgeBreakpoints(const Edge& edge, std::vector<float>& breakpoints) {
     std::sort(breakpoints.begin(), breakpoints.end());
 }
 
+// Steps 2 and 3 for every edge of the point at once, in two walks over its nodes whatever
+// the number of edges (a junction of k walls would otherwise walk its k nodes per edge).
+//
 // Step 2: an edge is exterior when exactly one room contour with a visible ceiling (and
 // not standing inside another such room) runs along it.
-bool isExteriorEdge(const Edge& edge) {
+// Step 3: its span runs from the lowest list altitude of the point's nodes to the highest
+// top of the segments that run along the edge (with the gable above them for an exterior
+// edge).
+struct EdgeSummary {
+    ControlPoint* there = nullptr;
     int contours = 0;
-    for (Node* other : edge.here.nodes()) {
+    float top = -FLT_MAX;
+};
+
+EdgeSummary& summaryOf(std::vector<EdgeSummary>& summaries, ControlPoint* there) {
+    for (EdgeSummary& summary : summaries)
+        if (summary.there == there) return summary;
+    summaries.push_back({there, 0, -FLT_MAX});
+    return summaries.back();
+}
+
+// The summaries of the edges to the point's neighbours (none for a neighbour without a
+// control point) and the common bottom of their spans.
+float summariseEdges(ControlPoint& here, std::vector<EdgeSummary>& summaries) {
+    summaries.clear();
+    float bottom = FLT_MAX;
+    const std::vector<Node*>& nodes = here.nodes();
+    for (Node* other : nodes) {
         NodeList* list = other->nodeList();
+        if (list != nullptr) bottom = std::min(bottom, list->altitude());
+        Node* next = other->nextNode();
+        Node* previous = other->previousNode();
+        ControlPoint* ahead = next != nullptr ? next->controlPoint() : nullptr;
+        ControlPoint* behind = previous != nullptr ? previous->controlPoint() : nullptr;
+        if (ahead != nullptr) summaryOf(summaries, ahead);
+        if (behind != nullptr) summaryOf(summaries, behind);
         Room* room = list != nullptr ? list->contourRoom() : nullptr;
         if (room == nullptr || !room->isCeilingVisible()) continue;
         NodeList* support = list->constraint().nodeList;
         Room* supportRoom = support != nullptr ? support->room() : nullptr;
         if (supportRoom != nullptr && supportRoom->isCeilingVisible()) continue;
-        Node* next = other->nextNode();
-        Node* previous = other->previousNode();
-        if ((next != nullptr && next->controlPoint() == edge.there) ||
-            (previous != nullptr && previous->controlPoint() == edge.there))
-            ++contours;
-        if (contours >= 2) break;
+        // A contour counts once per edge, even when it runs there and back.
+        if (ahead != nullptr) ++summaryOf(summaries, ahead).contours;
+        if (behind != nullptr && behind != ahead) ++summaryOf(summaries, behind).contours;
     }
-    return contours == 1;
-}
-
-// Step 3: from the lowest list altitude of the point's nodes to the highest top of the
-// segments that run along the edge (with the gable above them for an exterior edge).
-EdgeSpan edgeSpan(const Edge& edge, bool exterior) {
-    EdgeSpan span;
-    for (Node* other : edge.here.nodes()) {
-        if (NodeList* list = other->nodeList()) span.bottom = std::min(span.bottom, list->altitude());
+    for (Node* other : nodes) {
         Node* next = other->nextNode();
         Node* previous = other->previousNode();
         for (Node* start :
-             {next != nullptr && next->controlPoint() == edge.there ? other : nullptr,
-              previous != nullptr && previous->controlPoint() == edge.there ? previous : nullptr}) {
+             {next != nullptr && next->controlPoint() != nullptr ? other : nullptr,
+              previous != nullptr && previous->controlPoint() != nullptr ? previous : nullptr}) {
             if (start == nullptr) continue;
-            span.top = std::max(span.top, exterior ? start->topAltitudeWithSlabAndGableToNextNode()
-                                                   : start->topAltitudeWithSlabToNextNode());
+            EdgeSummary& summary =
+                summaryOf(summaries, start == other ? next->controlPoint() : previous->controlPoint());
+            summary.top =
+                std::max(summary.top, summary.contours == 1 ? start->topAltitudeWithSlabAndGableToNextNode()
+                                                            : start->topAltitudeWithSlabToNextNode());
         }
     }
-    return span;
+    return bottom;
 }
 
 // Step 4: one piece per band between consecutive breakpoints that the span covers (a
@@ -176,10 +198,17 @@ std::uint32_t ControlPoint::wallsDirtyBinding() {
     }
     std::vector<Wall*> newWalls;
     newWalls.reserve(oldWalls.size() + 32);
+    std::vector<EdgeSummary> edges;
+    const float bottom = summariseEdges(*this, edges);
     for (Node* node : nodes()) {
         for (ENodeAnchor index : {eNodeAnchorPrevious, eNodeAnchorNext}) {
             Node* neighbour = node->neighbourNode(index);
-            if (neighbour != nullptr) rebuildEdge(node, neighbour, oldWalls, newWalls);
+            ControlPoint* there = neighbour != nullptr ? neighbour->controlPoint() : nullptr;
+            if (there == nullptr) continue;
+            float top = -FLT_MAX;
+            for (const EdgeSummary& edge : edges)
+                if (edge.there == there) top = edge.top;
+            rebuildEdge(node, neighbour, bottom, top, oldWalls, newWalls);
         }
     }
     UnrecordedReads unrecorded;
@@ -190,15 +219,14 @@ std::uint32_t ControlPoint::wallsDirtyBinding() {
                                                                              : wallsDirty_.cachedValue() + 1u;
 }
 
-void ControlPoint::rebuildEdge(Node* node, Node* neighbour, std::vector<Wall*>& oldWalls,
-                               std::vector<Wall*>& newWalls) {
+void ControlPoint::rebuildEdge(Node* node, Node* neighbour, float bottom, float top,
+                               std::vector<Wall*>& oldWalls, std::vector<Wall*>& newWalls) {
     ControlPoint* there = neighbour->controlPoint();
     if (there == nullptr) return;
     const Edge edge{*this, there, node, neighbour, slices(), there->slices()};
     thread_local std::vector<float> breakpoints;
     collectEdgeBreakpoints(edge, breakpoints);
-    const EdgeSpan span = edgeSpan(edge, isExteriorEdge(edge));
-    placeEdgePieces(edge, breakpoints, span, oldWalls, newWalls);
+    placeEdgePieces(edge, breakpoints, {bottom, top}, oldWalls, newWalls);
     breakpoints.clear();
 }
 

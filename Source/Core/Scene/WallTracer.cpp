@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Architecture/Architecture.h"
@@ -186,10 +187,33 @@ void WallTracer::selectWalls(ArchitectureSite* site, arch::NodeList* wall) {
     if (selectionTool == nullptr) return;
     SelectionModel* model = selectionTool->selectionModel();
     model->clearSelection();
+    // The runs that selecting each piece's entity would record, in the same order and each
+    // once, taken from the pieces themselves: looking the entities up would build the
+    // storey's walls and their entities now, before the merge remakes them at the ends.
     std::vector<arch::Wall*> walls;
     wall->appendWalls(walls, false);
-    for (arch::Wall* piece : walls)
-        if (ElementEntity* entity = site->elementEntityOf(piece)) model->select(entity, false);
+    std::vector<std::pair<arch::Id, arch::Id>> runs;
+    std::vector<arch::Wall*> chunks;
+    std::vector<arch::Node*> nodes;
+    StoreyNode* shown = site->currentStoreyNode();
+    for (arch::Wall* piece : walls) {
+        // Only the shown storey's walls have entities to select.
+        if (shown == nullptr || piece->storey() != shown->storey()) continue;
+        chunks.clear();
+        nodes.clear();
+        piece->copyAllWallChunks(chunks);
+        for (arch::Wall* chunk : chunks) {
+            chunk->alignedNodes(nodes);
+            for (arch::Node* node : nodes) {
+                arch::Node* next = node->nextNode();
+                const std::pair<arch::Id, arch::Id> run{node->id(),
+                                                        next != nullptr ? next->id() : arch::Id()};
+                if (std::find(runs.begin(), runs.end(), run) != runs.end()) continue;
+                runs.push_back(run);
+                model->selectSegment(node, false);
+            }
+        }
+    }
 }
 
 arch::NodeList* WallTracer::createWall(const math::Vector3<float>& start, const math::Vector3<float>& end,

@@ -4,6 +4,7 @@
 // gestures cut short or made invalid leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GUIInput.h"
 #include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 
@@ -178,6 +180,47 @@ TEST_F(WallTracer, AnEndOnTheMiddleOfAWallGivesThatWallAJunction) {
     std::vector<arch::NodeList*> lists;
     junction->controlPoint()->appendNodeLists(lists);
     EXPECT_EQ(lists.size(), 2u) << "the new wall's end is the junction";
+}
+
+TEST_F(WallTracer, ThePreviewWallIsSelectedOnEveryFrameWhereverItsEndsLand) {
+    // The run recorded is the new wall's one segment, from its start node, even when the
+    // merge then fuses or hooks an end; the entities the selection shows are its pieces.
+    struct Case {
+        const char* name;
+        Vec2 from;
+        Vec2 to;
+    };
+    const Case cases[] = {
+        {"in free space", {0.0f, 2.0f}, {0.0f, 5.0f}},
+        {"the end on the middle of a wall", {2.0f, 2.0f}, {2.0f, 0.0f}},
+        {"the end on a wall's end", {6.0f, 2.0f}, {4.0f, 0.05f}},
+    };
+    existingWall({-1, 0}, {4, 0});
+    core::SelectionModel* model = toolManager->selectionTool()->selectionModel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int checked = 0;
+        tracer->afterUpdate = [&](int) {
+            arch::NodeList* wall = preview();
+            if (wall == nullptr) return;
+            ++checked;
+            arch::Node* start = wall->firstNode();
+            const core::SelectionModel::Selections expected = {
+                {arch::Id(), start->id(), start->nextNode()->id()}};
+            EXPECT_EQ(model->getSelections(), expected);
+            const std::vector<core::ElementEntity*>& shown = model->getElementEntitySelections();
+            ASSERT_FALSE(shown.empty());
+            std::vector<arch::Wall*> own;
+            wall->appendWalls(own, false);
+            for (core::ElementEntity* entity : shown) {
+                arch::Wall* piece = entity->element.get()->asWall();
+                ASSERT_NE(piece, nullptr);
+                EXPECT_NE(std::find(own.begin(), own.end(), piece), own.end()) << "a piece of the new wall";
+            }
+        };
+        draw(c.from, c.to);
+        EXPECT_GT(checked, 0);
+    }
 }
 
 TEST_F(WallTracer, AnEndNearTheStartsXLandsOnItSnappedWhileTheFingerRests) {
