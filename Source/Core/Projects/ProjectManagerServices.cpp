@@ -5,6 +5,7 @@
 #include "Core/Catalogue/CatalogueImportedTextures.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/V2ProjectImporter.h"
 #include "Core/Scene/EditorProjects.h"
 #include "Engine3D/Materials/ProjectFolders.h"
 
@@ -27,9 +28,9 @@ public:
     }
     std::string importedTexturesPath() override { return mManager.getImportedTexturesPath(); }
     std::string importedMaterialsPath() override { return mManager.getImportedMaterialsPath(); }
-    // The conversion of previous-generation projects is not part of the manager yet:
-    // nothing is converted.
-    bool importPreviousGeneration(const archi_pb::Project&, Project*) override { return false; }
+    bool importPreviousGeneration(const archi_pb::Project& message, Project* target) override {
+        return V2ProjectImporter::import(message, target);
+    }
 
 private:
     ProjectManager& mManager;

@@ -68,9 +68,9 @@ bool ArchitectureSiteManager::readOldProject(const std::string& path, Project* t
     // empty or negative length as an unreadable message rather than as an empty project.
     if (!PreviousProjectFile::read(path, &message)) return false;
     EditorProjects* projects = EditorProjects::getInstance();
-    // The importer logs its own failures; the file itself was read.
-    if (projects != nullptr) projects->importPreviousGeneration(message, target);
-    return true;
+    // True only for a complete conversion: a package that could not be written would
+    // otherwise open as an empty project. The importer logs its own failures.
+    return projects != nullptr && projects->importPreviousGeneration(message, target);
 }
 
 float ArchitectureSiteManager::currentStoreyAltitude() {

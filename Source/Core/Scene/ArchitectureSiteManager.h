@@ -57,7 +57,8 @@ public:
 
     // Reads a previous-generation project file (a 32-bit length, then the message) and hands
     // the message and `target` to the project manager's importer. Every failure is one ERROR
-    // line naming the path and false; an empty or unreadable message imports nothing.
+    // line naming the path and false; an empty or unreadable message imports nothing. True
+    // only when the importer converted and wrote the whole project.
     static bool readOldProject(const std::string& path, Project* target);
 
     engine3D::SceneNode* rootNode() const { return mRootNode; }

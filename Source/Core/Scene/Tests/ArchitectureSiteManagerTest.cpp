@@ -177,4 +177,23 @@ TEST(ArchitectureSiteManager, ReadsAPreviousGenerationFileOnlyWhenItHoldsAMessag
     std::filesystem::remove_all(folder);
 }
 
+TEST(ArchitectureSiteManager, AReadFileIsAnImportOnlyWhenTheConversionIsComplete) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora_old_project_result_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "old.vmr").string();
+    const std::string message = minimalProject().SerializeAsString();
+    std::ofstream(path, std::ios::binary) << framed(message, static_cast<std::uint32_t>(message.size()));
+    // Without a registered importer nothing is converted.
+    EXPECT_FALSE(core::ArchitectureSiteManager::readOldProject(path, nullptr));
+    velmora_test::FakeEditorProjects projects;
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "incomplete");
+        projects.importResult = complete;
+        EXPECT_EQ(core::ArchitectureSiteManager::readOldProject(path, nullptr), complete);
+    }
+    EXPECT_EQ(projects.imports.size(), 2u);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
