@@ -458,6 +458,22 @@ public:
     std::vector<std::string> favoriteObjects;
     std::vector<std::string> whatsNewVersions;
 
+    // ---- Project unloading and device states (ApplicationDeviceStates.cpp) ----
+    // Empties the scene before a load or when the project is closed: the browser closed and
+    // the selection cleared, the project saved (not while suspended), the default tool, the
+    // sites closed, the history emptied (slots 8 and 9), then slot 39. The flag is passed
+    // on to the save.
+    void unloadProject(bool flag = false);
+    // The device's life-cycle state (0 suspended, 1 hidden, 2 inactive, 3 active), as the
+    // platform reports it; slot 7 with the previous and the new state.
+    void setApplicationDeviceState(int state);
+    // Slot 32; nothing is freed here.
+    void onMemoryWarning();
+    // Requests the tool only when it is not the current one (nothing without a tool manager).
+    void switchToTool(int tool);
+    // Tool 0 in visitor mode, else tool 1.
+    void switchToDefaultTool() override;
+
 private:
     // The face the catalogue lists its favourite-object categories through: the ids most
     // recently added first.
