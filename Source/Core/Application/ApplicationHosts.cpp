@@ -29,10 +29,6 @@ int Application::trophyValue(const std::string& trophy) {
 
 void Application::resetBrowser() {}
 
-bool Application::loadProject(Project& /*project*/) {
-    return false;
-}
-
 void Application::closeProject() {}
 
 void Application::setProjectIndexToLoadAtStart(int index) {
