@@ -17,12 +17,20 @@
 #include "Architecture/Walls/NodeAnchor.h"
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
+#include "Core/Application/Settings.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Projects/ProjectManager.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Core/core.pb.h"
 #include "Engine3D/Render/RenderDriver.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/Tests/GLTestSupport.h"
 #include "Engine3D/engine3D.pb.h"
 #include "Platform/FileHelper.h"
 #include "Platform/ImageFile.h"
@@ -485,6 +493,68 @@ TEST_F(ProjectLoading, MaterialsNobodyUsesGoWithTheTexturesOnlyTheyUse) {
                      "Materials/marble.mat", "Materials/oak.mat", "Materials/tile.mat",
                      "Textures/Database/Textures/wood.webp", "Textures/brick.webp", "Textures/grass.webp",
                      "Textures/marble.webp", "Textures/oak.webp", "Textures/tile.webp"}));
+}
+
+// ---- With the started application ----
+
+// The application started as at launch (the real settings, tools and localisation), with
+// a registered current project "House" whose package holds an empty site.
+class StartedProjectLoading : public engine3D::testing::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
+        facade = std::make_unique<LoadingFacade>();
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
+        });
+        app = std::make_unique<core::Application>();
+        app->preInitialize();
+        app->renderEngineInitialize();
+        app->initialize(800, 600);
+        ASSERT_TRUE(app->isInitialized());
+        core::ProjectManager* projects = app->getProjectManager();
+        platform::FileHelper::mkPath(projects->getProjectsPath());
+        const std::string path = projects->getProjectsPath() + "/House.vmra";
+        projects->registerProject(path, std::make_unique<core::Project>());
+        project = projects->getProjectByPath(path);
+        ASSERT_NE(project, nullptr);
+        project->name.set("House");
+        projects->currentProject.set(project);
+        core::SceneManager::instance()->architectureSiteManager()->createSite();
+        app->saveProject(true, false);
+        ASSERT_TRUE(FileHelper::exists(path));
+    }
+    void TearDown() override {
+        if (app && app->getProjectManager()) app->getProjectManager()->currentProject.set(nullptr);
+        app.reset();
+        core::EditorCameraFactory::set({});
+        facade.reset();
+        GLTest::TearDown();
+    }
+
+    velmora_test::IsolatedEnvironment isolated;
+    engine3D::Camera camera;
+    std::unique_ptr<LoadingFacade> facade;
+    std::unique_ptr<core::Application> app;
+    core::Project* project = nullptr;
+};
+
+TEST_F(StartedProjectLoading, TheLoadSwitchesMultiSelectionOff) {
+    core::SelectionTool* selection = core::ToolManager::instance()->selectionTool();
+    app->getSettings()->setMultiSelection(true);
+    ASSERT_TRUE(selection->isMultiSelection());
+    ASSERT_TRUE(app->loadProject(*project));
+    EXPECT_FALSE(selection->isMultiSelection());
+}
+
+TEST_F(StartedProjectLoading, ThePackageThatCannotBeOpenedIsReportedInTheUsersLanguage) {
+    FileHelper::deleteFile(project->getPath());
+    FileHelper::writeFileInArchive(project->getPath(), "project.meta", std::string("meta"), true, false);
+    EXPECT_FALSE(app->loadProject(*project));
+    ASSERT_FALSE(facade->events.empty());
+    EXPECT_EQ(facade->events.back(), "popup Error / This project could not be opened.");
 }
 
 } // namespace
