@@ -186,11 +186,14 @@ void collectStoreyMaterials(arch::Storey& storey, NameList& used) {
         }
     for (arch::Object* object : storey.objects())
         for (const auto& part : object->materials()) used.add(part.second);
-    for (arch::Room* room : storey.rooms()) {
-        used.add(room->floorMaterial());
-        used.add(room->ceilingMaterial());
-        used.add(room->topSlabTopMaterial());
-    }
+    // Every surface of a room counts: a material file only the room's side or slabs use
+    // would otherwise leave the package while the room still shows it.
+    for (arch::Room* room : storey.rooms())
+        for (const std::string* name :
+             {&room->floorMaterial(), &room->ceilingMaterial(), &room->topSlabTopMaterial(),
+              &room->sideMaterial(), &room->bottomSlabBottomMaterial(), &room->topSlabOpeningsMaterial(),
+              &room->bottomSlabOpeningsMaterial()})
+            used.add(*name);
 }
 
 } // namespace

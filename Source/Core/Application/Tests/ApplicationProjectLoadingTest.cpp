@@ -465,6 +465,7 @@ TEST_F(ProjectLoading, MaterialsNobodyUsesGoWithTheTexturesOnlyTheyUse) {
     arch::Room* room = buildRoom({{0.0f, 5.0f}, {4.0f, 5.0f}, {4.0f, 8.0f}, {0.0f, 8.0f}});
     room->setFloorMaterialWithoutCommand("tile");
     room->setSideMaterialWithoutCommand("side");
+    room->setBottomSlabOpeningsMaterialWithoutCommand("slab");
     site().architecture()->environment()->setMaterialWithoutCommand("grass");
     core::MaterialInformation coloured;
     coloured.id = "brick";
@@ -476,10 +477,15 @@ TEST_F(ProjectLoading, MaterialsNobodyUsesGoWithTheTexturesOnlyTheyUse) {
     app->favoriteMaterials.push_back(plain);
 
     const std::map<std::string, Lines> materials = {
-        {"oak", {"oak.webp"}},       {"oak_ovcol102030colpic01contpic02", {"oak.webp"}},
-        {"tile", {"tile.webp"}},     {"side", {"side.webp"}},
-        {"grass", {"grass.webp"}},   {"brick_ovcolff8000colpic03contpic07", {"brick.webp"}},
-        {"marble", {"marble.webp"}}, {"unused", {"unused.webp", "Database/Textures/wood.webp"}},
+        {"oak", {"oak.webp"}},
+        {"oak_ovcol102030colpic01contpic02", {"oak.webp"}},
+        {"tile", {"tile.webp"}},
+        {"side", {"side.webp"}},
+        {"slab", {"slab.webp"}},
+        {"grass", {"grass.webp"}},
+        {"brick_ovcolff8000colpic03contpic07", {"brick.webp"}},
+        {"marble", {"marble.webp"}},
+        {"unused", {"unused.webp", "Database/Textures/wood.webp"}},
     };
     for (const auto& [name, textures] : materials) {
         writeEntry("Materials/" + name + ".mat", materialBytes(name, textures));
@@ -490,9 +496,10 @@ TEST_F(ProjectLoading, MaterialsNobodyUsesGoWithTheTexturesOnlyTheyUse) {
 
     EXPECT_EQ(packageEntries(),
               (Lines{"Materials/brick_ovcolff8000colpic03contpic07.mat", "Materials/grass.mat",
-                     "Materials/marble.mat", "Materials/oak.mat", "Materials/tile.mat",
-                     "Textures/Database/Textures/wood.webp", "Textures/brick.webp", "Textures/grass.webp",
-                     "Textures/marble.webp", "Textures/oak.webp", "Textures/tile.webp"}));
+                     "Materials/marble.mat", "Materials/oak.mat", "Materials/side.mat", "Materials/slab.mat",
+                     "Materials/tile.mat", "Textures/Database/Textures/wood.webp", "Textures/brick.webp",
+                     "Textures/grass.webp", "Textures/marble.webp", "Textures/oak.webp", "Textures/side.webp",
+                     "Textures/slab.webp", "Textures/tile.webp"}));
 }
 
 // ---- With the started application ----
