@@ -149,8 +149,9 @@ public:
     Analytics* getAnalytics() { return analytics_.get(); }
     // The typed settings store, file-backed under the backup path; created on first use.
     UserDefaults& getUserDefaults();
-    // The queue through which other threads hand work to the main thread.
-    MainThreadQueue& getMainThreadQueue();
+    // The queue through which other threads hand work to the main thread (tests may answer
+    // with a queue of their own, on a manual clock).
+    virtual MainThreadQueue& getMainThreadQueue();
 
     // ---- Cloud storage of projects ----
     // Stand-ins that do nothing (false) until the cloud mirror serves them: the upload of

@@ -472,6 +472,11 @@ public:
     void switchToTool(int tool);
     // Tool 0 in visitor mode, else tool 1.
     void switchToDefaultTool() override;
+    // On suspension the application waits for the current project's upload: it asks the
+    // facade whether a cloud save is still running at most this many times, this far apart
+    // on the main-thread queue's clock.
+    static constexpr int kCloudWaitPolls = 50;
+    static constexpr std::chrono::milliseconds kCloudWaitStep{100};
 
 private:
     // The face the catalogue lists its favourite-object categories through: the ids most

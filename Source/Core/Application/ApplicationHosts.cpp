@@ -29,8 +29,6 @@ int Application::trophyValue(const std::string& trophy) {
 
 void Application::resetBrowser() {}
 
-void Application::closeProject() {}
-
 void Application::setProjectIndexToLoadAtStart(int index) {
     if (Settings* settings = getSettings()) settings->setProjectIndexToLoadAtStart(index);
 }
