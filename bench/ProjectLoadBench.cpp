@@ -60,8 +60,9 @@ public:
         walls = house.walls;
         proto::core::ArchitectureSite message;
         house.architecture.save(message.mutable_architecture());
-        core::ArchitectureSite* site =
-            core::SceneManager::instance()->architectureSiteManager()->createSite();
+        // The start leaves the new-project template's site open: the house goes into it.
+        core::ArchitectureSiteManager* sites = core::SceneManager::instance()->architectureSiteManager();
+        core::ArchitectureSite* site = sites->site.get() != nullptr ? sites->site.get() : sites->createSite();
         site->load(message, arch::Architecture::kCurrentProtoVersion);
         application->saveProject(true, false);
         ready = platform::FileHelper::exists(project->getPath());

@@ -529,7 +529,10 @@ protected:
         ASSERT_NE(project, nullptr);
         project->name.set("House");
         projects->currentProject.set(project);
-        core::SceneManager::instance()->architectureSiteManager()->createSite();
+        // The start leaves the site of the new-project template open; a site is made only
+        // without one (making one over another leaks the first).
+        core::ArchitectureSiteManager* sites = core::SceneManager::instance()->architectureSiteManager();
+        if (sites->site.get() == nullptr) sites->createSite();
         app->saveProject(true, false);
         ASSERT_TRUE(FileHelper::exists(path));
     }
