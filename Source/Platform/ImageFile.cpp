@@ -95,7 +95,24 @@ Image loadOther(const std::string& path) {
     return {};
 }
 
+// No path: the bytes held in memory (an entry read from an archive), PNG, JPEG or WebP by
+// content, within the decoder's size limits.
+Image loadBytes(std::string_view bytes) {
+    ImageDecoder::DecodeReport report;
+    Image image = ImageDecoder::decodeRGBA(bytesOf(bytes), bytes.size(), &report);
+    if (image.isNull()) {
+        if (!report.refusal.empty())
+            VMR_LOG_ERROR("Failed to load image from memory, %s", report.refusal.c_str());
+        else
+            VMR_LOG_ERROR("Failed to load image from memory");
+    } else if (!report.damage.empty()) {
+        VMR_LOG_WARNING("Image in memory is damaged (%s); decoded as far as it goes", report.damage.c_str());
+    }
+    return image;
+}
+
 Image load(const std::string& path, std::string_view bytes, bool flip) {
+    if (path.empty() && !bytes.empty()) return loadBytes(bytes);
     if (utilities::StringHelper::getFileExtension(path) == "webp") return loadWebp(path, bytes, flip);
     return loadOther(path);
 }

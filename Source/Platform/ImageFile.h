@@ -62,6 +62,8 @@ public:
     // hasAlpha 0; `flip` puts the bottom row first; an animation gives its first frame.
     // Other names: the file alone (`bytes` and `flip` are not used), PNG, JPEG or WebP by
     // content, always premultiplied RGBA with hasAlpha 1.
+    // An empty path with bytes: the bytes alone, PNG, JPEG or WebP by content, as for other
+    // names (`flip` not used); the file system is not touched.
     static std::unique_ptr<uint8_t[]> loadImage(const std::string& path, std::string_view bytes, int& width,
                                                 int& height, int& hasAlpha, bool flip);
 

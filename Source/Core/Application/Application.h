@@ -198,7 +198,6 @@ public:
     // ---- ProjectHost (ApplicationHosts.cpp) ----
     void setTrophyValue(const std::string& id, std::int32_t value) override;
     void resetBrowser() override;
-    bool loadProject(Project& project) override;
     void closeProject() override;
     bool createEmptyProjectTemplate() override;
     void setProjectIndexToLoadAtStart(int index) override;
@@ -493,6 +492,29 @@ private:
         Application& mApplication;
     };
     FavoriteObjectsFace mFavoriteObjectsFace{*this};
+
+public:
+    // ---- Opening a project (ApplicationProjectLoading.cpp, ApplicationPackageUpgrade.cpp) ----
+    // The current scene emptied, then the package's scene state read, brought up to the
+    // current layout, built, tidied and shown in its saved view. A package over one of the
+    // archive limits is refused unread, as one that cannot be opened. On failure (an error
+    // pop-up, or the scene's own warning for a newer version) nothing is told to the
+    // listeners and isLoadingProject stays set, so that nothing is saved until a load
+    // succeeds.
+    bool loadProject(Project& project) override;
+    // Legacy PNG and JPEG entries become WebP (their material pointed at the new name), then
+    // loose WebP entries move to "Plans/plan.webp" or under "Textures/".
+    void upgradeProjectPackage(Project& project);
+    // Once the scene is built: wall runs of fewer than two nodes go, the plan image goes when
+    // the current storey has no plan, and so do the material files nothing uses (walls,
+    // objects, rooms, the ground, the favourites) with the textures only they use.
+    void cleanLoadedProject(Project& project);
+    // The switch to the 3D view (state 3); nothing while switching already, nor, unless
+    // forced, in the 3D view.
+    void activateEditionMode3D(bool force);
+    // The switch to the plan view (state 4), the browser 4 closed first; nothing while
+    // switching already, nor, unless forced, in the plan view.
+    void activateEditionMode2D(bool force);
 };
 
 } // namespace core

@@ -30,10 +30,6 @@ int Application::trophyValue(const std::string& trophy) {
 
 void Application::resetBrowser() {}
 
-bool Application::loadProject(Project& /*project*/) {
-    return false;
-}
-
 void Application::setProjectIndexToLoadAtStart(int index) {
     if (Settings* settings = getSettings()) settings->setProjectIndexToLoadAtStart(index);
 }

@@ -2,6 +2,7 @@
 // flip, every other name from its file as premultiplied RGBA), encoding with crop,
 // scaling and rotation, and the images made from pixels.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -352,5 +353,76 @@ TEST(ImageFromPixels, RefusesWhatCannotBeAnImage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(platform::ImageFile::imageFromPixels(c.pixels, c.rendering).isNull());
+    }
+}
+
+namespace {
+
+// A PNG signature and header stating width × height, with no pixel data.
+std::string pngHeaderOnly(uint32_t width, uint32_t height) {
+    auto big32 = [](std::string& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((value >> shift) & 0xff));
+    };
+    std::string body = "IHDR";
+    big32(body, width);
+    big32(body, height);
+    body += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    big32(png, 13);
+    png += body;
+    big32(png, static_cast<uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    return png;
+}
+
+} // namespace
+
+// An archive entry has no path: its bytes alone are decoded, by content, within the size limits.
+TEST_F(ImageFile, BytesWithoutAPathAreDecodedByContent) {
+    const Rgba translucentGreen = {0, 200, 0, 100};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool decoded;
+        Rgba expected; // premultiplied
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"png",
+         velmora_test::encode(velmora_test::solidImage(6, 5, platform::ImageLayout::kRGBA, translucentGreen),
+                              "png"),
+         true,
+         {0, 78, 0, 100},
+         1},
+        {"jpeg",
+         velmora_test::encode(
+             velmora_test::solidImage(6, 5, platform::ImageLayout::kRGB, {10, 120, 200, 255}), "jpg", 95),
+         true,
+         {10, 120, 200, 255},
+         6},
+        {"webp",
+         velmora_test::encode(velmora_test::solidImage(6, 5, platform::ImageLayout::kRGB, {40, 160, 80, 255}),
+                              "webp", 100),
+         true,
+         {40, 160, 80, 255},
+         6},
+        {"not an image", "plain text, no image", false, {}, 0},
+        {"a header stating more pixels than allowed", pngHeaderOnly(20000, 20000), false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScopedLogCapture capture;
+        const Loaded loaded = load("", c.bytes);
+        ASSERT_EQ(static_cast<bool>(loaded.pixels), c.decoded);
+        if (!c.decoded) {
+            ASSERT_EQ(capture.entries.size(), 1u);
+            EXPECT_EQ(capture.entries[0].level, platform::kLogError);
+            continue;
+        }
+        EXPECT_EQ(loaded.width, 6);
+        EXPECT_EQ(loaded.height, 5);
+        EXPECT_EQ(loaded.hasAlpha, 1);
+        EXPECT_TRUE(velmora_test::near(loaded.at(3, 2), c.expected, c.tolerance));
     }
 }
