@@ -8,9 +8,12 @@
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Scene/EditorHost.h"
+#include "Core/Scene/GUIInteractionComponent.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tools/GUIManager.h"
 #include "Engine3D/Animation/Timer.h"
 #include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
@@ -489,6 +492,94 @@ TEST_F(CameraManagerInput, DoubleTapInThePlanGlidesToTheGroundPointInOneSecond) 
     EXPECT_EQ(manager->cameraState.get(), CameraState::PlanToPerspective);
     EXPECT_EQ(manager->animationTarget, ground);
     EXPECT_EQ(manager->getPosition(), kept);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CameraManagerInput, DoubleTapInTheVisitViewWalksToTwoUnitsBeforeTheSurface) {
+    enter3D(PerspectiveCameraState::Visit);
+    manager->setPosition({0, 0, 1.7f});
+    manager->yaw = 0.0f;
+    // The ground 5 units straight ahead is under the tap.
+    lookAt({0, 0, 1.7f}, {0, 5, 0});
+    frame();
+    const auto curve = manager->easing;
+    engine3D::GUIGestureEvent tap;
+    tap.position = {500, 500};
+    manager->doubleTapped(&tap);
+    ASSERT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::VisitWalkTo);
+    EXPECT_EQ(manager->easing, curve);
+    // The walk stops 2 units before the surface, at eye height, turned towards the point.
+    const Vector3 target = manager->animationTarget;
+    EXPECT_NEAR(target.x, 0.0f, 0.02f);
+    EXPECT_NEAR(target.y, 3.0f, 0.02f);
+    EXPECT_NEAR(target.z, 1.7f, 1e-4f);
+    EXPECT_NEAR(manager->targetYaw, 0.0f, 1e-2f);
+    EXPECT_NEAR(manager->targetPitch, -std::asin(1.7f / std::hypot(2.0f, 1.7f)), 1e-2f);
+    advance(0.5);
+    manager->update();
+    EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::VisitWalkTo);
+    advance(0.51);
+    manager->update();
+    EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::Visit);
+    EXPECT_NEAR(manager->getPosition().y, target.y, 1e-4f);
+    EXPECT_NEAR(manager->getPosition().z, 1.7f, 1e-4f);
+
+    // Looking at nothing, the tap does nothing.
+    lookAt({0, 0, 1.7f}, {0, 0, 10});
+    frame();
+    manager->doubleTapped(&tap);
+    EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::Visit);
+}
+
+TEST_F(CameraManagerInput, AerialTapsAndSettlesFlyToTheSurfaceOrTheOrigin) {
+    enter3D();
+    manager->setPosition({4, -3, 1.7f});
+    engine3D::GUIGestureEvent tap;
+    tap.position = {500, 500};
+    struct Case {
+        Vector3 lookedAt;
+        Vector2 flown;
+    };
+    // The ground under the tap, or the origin when the view shows only the sky.
+    const Case cases[] = {{{3, 2, 0}, {3, 2}}, {{0, 0, 60}, {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lookedAt.x << "," << c.lookedAt.z);
+        lookAt({3, 2, 30}, c.lookedAt);
+        frame();
+        manager->doubleTapped(&tap);
+        EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::AerialFlyTo);
+        EXPECT_EQ(manager->animationStart, manager->getViewTarget());
+        EXPECT_NEAR(manager->animationTarget.x, c.flown.x, 0.05f);
+        EXPECT_NEAR(manager->animationTarget.y, c.flown.y, 0.05f);
+        EXPECT_FLOAT_EQ(manager->animationTarget.z, manager->animationStart.z);
+        advance(1.01);
+        manager->update();
+        ASSERT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::Aerial);
+    }
+
+    manager->updateAutoPan({0, 500}, false, true);
+    manager->stopAutoPan({0, 500}, true);
+    EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::AerialFlyTo);
+    EXPECT_NEAR(manager->easing(0.5), 1.0 - std::pow(0.5, 3), 1e-6);
+}
+
+TEST_F(CameraManagerInput, GesturesTheToolsLeaveReachTheCamera) {
+    enter3D();
+    manager->setPosition({0, 0, 1.7f});
+    manager->yaw = 0.0f;
+    input().twoFingerDrag({500, 400}, {500, 600}, 6);
+    // Dragging down the screen moves the aerial target forward along the heading.
+    EXPECT_NEAR(manager->getPosition().x, 0.0f, 1e-4f);
+    EXPECT_GT(manager->getPosition().y, 0.0f);
+
+    setHostMode(arch::eEditionModePlan);
+    manager->setOrthoSize(20.0f);
+    engine3D::GUIDeviceEvent wheel(engine3D::eEventDeviceZoom, 100);
+    guiManager().interactionComponent()->handleEvent(&wheel);
+    EXPECT_NEAR(manager->orthoSize.get(), 20.0f * std::pow(0.99f, 20.0f), 1e-3f);
 }
 
 } // namespace
