@@ -316,20 +316,33 @@ TEST_F(CameraManagerInput, BorderDirectionsFollowTheZonesAndTheSuppression) {
 
 TEST_F(CameraManagerInput, SettlingAfterAnAutoPanGlidesToTheReleasePoint) {
     driveHarnessCamera();
-    manager->setPosition({2, 3, 100});
-    follow();
-    const Vector3 under = toPlan({1000, 200});
-    manager->updateAutoPan({1000, 200}, false, false);
-    ASSERT_EQ(manager->autoPanDirection, (CameraManager::Direction{1, 0}));
-    manager->stopAutoPan({1000, 200}, true);
-    EXPECT_EQ(manager->cameraState.get(), CameraState::PlanAnimation);
-    // dy was 0: the start's x is kept, the point's y is taken.
-    EXPECT_NEAR(manager->animationTarget.x, 2.0f, 1e-4f);
-    EXPECT_NEAR(manager->animationTarget.y, under.y, 1e-3f);
-    EXPECT_NEAR(manager->easing(0.5), 1.0 - std::pow(0.5, 3), 1e-6);
-    EXPECT_FALSE(manager->autoPanUsed);
-    EXPECT_EQ(manager->autoPanDirection, (CameraManager::Direction{0, 0}));
-    EXPECT_EQ(manager->autoPanInput, (Vector3{0, 0, 0}));
+    struct Case {
+        Vector2 release;
+        CameraManager::Direction direction;
+        bool keepsX;
+    };
+    // A horizontal auto-pan (dy 0) keeps the start's x, a vertical one (dx 0) its y.
+    const Case cases[] = {{{1000, 200}, {1, 0}, true}, {{700, 0}, {0, -1}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keepsX);
+        manager->setPosition({2, 3, 100});
+        follow();
+        const Vector3 under = toPlan(c.release);
+        manager->updateAutoPan(c.release, false, false);
+        ASSERT_EQ(manager->autoPanDirection, c.direction);
+        manager->stopAutoPan(c.release, true);
+        EXPECT_EQ(manager->cameraState.get(), CameraState::PlanAnimation);
+        EXPECT_NEAR(manager->animationTarget.x, c.keepsX ? 2.0f : under.x, 1e-3f);
+        EXPECT_NEAR(manager->animationTarget.y, c.keepsX ? under.y : 3.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(manager->animationTarget.z, 100.0f);
+        EXPECT_NEAR(manager->easing(0.5), 1.0 - std::pow(0.5, 3), 1e-6);
+        EXPECT_FALSE(manager->autoPanUsed);
+        EXPECT_EQ(manager->autoPanDirection, (CameraManager::Direction{0, 0}));
+        EXPECT_EQ(manager->autoPanInput, (Vector3{0, 0, 0}));
+        advance(1.01);
+        manager->update();
+        EXPECT_NEAR(manager->getPosition().x, manager->animationTarget.x, 1e-4f);
+    }
 
     // Without settling, or without a direction, nothing glides.
     advance(2.0);
