@@ -479,6 +479,8 @@ public:
     // on the main-thread queue's clock.
     static constexpr int kCloudWaitPolls = 50;
     static constexpr std::chrono::milliseconds kCloudWaitStep{100};
+    // Closes any object dimension editor: no edited dimension, not shown; slot 25.
+    void hideCotationEdition();
 
 private:
     // The face the catalogue lists its favourite-object categories through: the ids most

@@ -234,7 +234,9 @@ public:
     float orbitDistance = 20.0f;
     float fpsPitch = 0.0f;
     std::array<std::int32_t, 2> autoPanDirection{0, 0};
-    bool autoPanSuppressed = false;
+    // The editor camera's flag: a drag or trace start sets it, the first pointer inside the
+    // borders clears it.
+    bool& autoPanSuppressed = autoPanSuspended;
     bool autoPanUsed = false;
     Vector3 animationStart{0, 0, 0};
     Vector3 animationTarget{0, 0, 0};
@@ -249,6 +251,65 @@ public:
     std::array<float, 4> autoPanBorders{0, 0, 0, 0};
     std::array<bool, 4> keysHeld{false, false, false, false};
     utilities::BasicProperty<bool, CameraManager, &CameraManager::emptySlot> moving{this, false};
+
+    // ---- Input (CameraManagerInput.cpp) ----
+    // Gestures the tools left to the camera change the camera at once; keys, the direction
+    // pad and the border auto-pan set a movement request that the update turns into motion.
+    // Events the camera uses are marked handled where they have the flag (keys).
+    using Direction = std::array<std::int32_t, 2>;
+    // The keys of the movement flags of keysHeld.
+    enum HeldKey { kHeldLeft = 0, kHeldRight = 1, kHeldDown = 2, kHeldUp = 3 };
+
+    void panBegan(engine3D::GUIGestureEvent* event) override;
+    void panMoved(engine3D::GUIGestureEvent* event);
+    void panEnded(engine3D::GUIGestureEvent* event) override;
+    void pinchBegan(engine3D::GUIGestureEvent* event) override;
+    void pinchMoved(engine3D::GUIGestureEvent* event);
+    void pinchEnded(engine3D::GUIGestureEvent* event) override;
+    void doubleTapped(engine3D::GUIGestureEvent* event) override;
+    // The event's amount is the wheel delta.
+    void zoomByWheel(engine3D::GUIEvent* event);
+    // The event's amount is the rotation.
+    void turnByRotation(engine3D::GUIEvent* event);
+    void keyPressed(engine3D::GUIKeyEvent* event) override;
+    void keyReleased(engine3D::GUIKeyEvent* event) override;
+    void directionalPadPressed();
+    void directionalPadMovedTo(float x, float y);
+    void directionalPadReleased();
+    void setDirectionInput(const Vector3& value);
+    // The border direction of a render-target point; clears the suppression inside the
+    // borders and marks the auto-pan used when it answers a direction.
+    Direction autoPanDirectionAt(const math::Vector2<float>& point, bool invert);
+    math::Vector2<float> updateAutoPan(const math::Vector2<float>& point, bool invert,
+                                       bool anyState) override;
+    void stopAutoPan(const math::Vector2<float>& point, bool settle) override;
+    void setAutoPanLeftBorderSize(float size) { autoPanBorders[0] = size; }
+    void setAutoPanRightBorderSize(float size) { autoPanBorders[1] = size; }
+    void setAutoPanTopBorderSize(float size) { autoPanBorders[2] = size; }
+    void setAutoPanBottomBorderSize(float size) { autoPanBorders[3] = size; }
+
+    // The editor camera's names for them.
+    void wheel(engine3D::GUIEvent* event) override { zoomByWheel(event); }
+    void gestureRotate(engine3D::GUIEvent* event) override { turnByRotation(event); }
+    void panUpdated(engine3D::GUIGestureEvent* event) override { panMoved(event); }
+    void pinchUpdated(engine3D::GUIGestureEvent* event) override { pinchMoved(event); }
+
+private:
+    // The size of the view the events' points are given in; (0, 0) without one.
+    math::Vector2<float> viewSize();
+    // The screen rotation rates of the aerial and the visit view.
+    float aerialRate();
+    float visitRate();
+    // The ground plane's point under a screen point; the nearest surface's point, false when
+    // nothing is there.
+    Vector3 groundPointAt(const math::Vector2<float>& point);
+    bool surfacePointAt(const math::Vector2<float>& point, Vector3& out);
+    void translateByDrag(float dx, float dy, float factor);
+    void setMoving(bool value);
+
+    // The movement keys held down, by code: keysHeld tells the directions, this which keys
+    // give them, so that a repeated press adds nothing and each release takes back its own.
+    std::vector<std::int32_t> heldKeyCodes;
 };
 
 } // namespace core
