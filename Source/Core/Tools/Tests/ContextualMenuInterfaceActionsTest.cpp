@@ -648,7 +648,7 @@ TEST_F(ContextualMenuInterface, ACopyOnARaisedStoreyIsRelativeToItsAltitudeInHei
     const math::Transform3<float> placed = sofa->transform();
     menu->copyObject();
     ASSERT_EQ(menu->copiedObjects().size(), 1u);
-    const arch::ObjectSnapshot& copy = menu->copiedObjects().front();
+    const arch::ObjectSnapshot copy = menu->copiedObjects().front();
     EXPECT_EQ(copy.transform.position.x, placed.position.x);
     EXPECT_EQ(copy.transform.position.y, placed.position.y);
     EXPECT_FLOAT_EQ(copy.transform.position.z, placed.position.z - 2.7f);
