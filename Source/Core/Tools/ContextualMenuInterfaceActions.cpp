@@ -40,6 +40,7 @@
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/ContextualMenuInterfaceListener.h"
+#include "Core/Tools/ContextualMenuSupport.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
@@ -81,20 +82,9 @@ ArchitectureSite* currentSite() {
     return manager != nullptr ? manager->site.get() : nullptr;
 }
 
-arch::Wall* wallOf(ElementEntity* entity) {
-    WallEntity* wall = entity != nullptr ? entity->asWallEntity() : nullptr;
-    return wall != nullptr ? wall->wall() : nullptr;
-}
-
-arch::Room* roomOf(ElementEntity* entity) {
-    RoomEntity* room = entity != nullptr ? entity->asRoomEntity() : nullptr;
-    return room != nullptr ? room->room() : nullptr;
-}
-
-arch::Object* objectOf(ElementEntity* entity) {
-    ObjectEntity* object = entity != nullptr ? entity->asObjectEntity() : nullptr;
-    return object != nullptr ? object->object() : nullptr;
-}
+using contextual_menu::objectOf;
+using contextual_menu::roomOf;
+using contextual_menu::wallOf;
 
 const ObjectInformation* catalogueRecord(const std::string& id) {
     DatabaseManager* catalogue = DatabaseManager::getInstance();

@@ -26,6 +26,7 @@
 #include "Core/Scene/EditorHost.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/ContextualMenuInterfaceListener.h"
+#include "Core/Tools/ContextualMenuSupport.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/Render/RenderTarget.h"
@@ -61,18 +62,9 @@ EEditionModeState editionMode() {
 }
 
 // The first selected entity's element through its cast, or null.
-arch::Wall* wallOf(ElementEntity* entity) {
-    WallEntity* wall = entity != nullptr ? entity->asWallEntity() : nullptr;
-    return wall != nullptr ? wall->wall() : nullptr;
-}
-arch::Room* roomOf(ElementEntity* entity) {
-    RoomEntity* room = entity != nullptr ? entity->asRoomEntity() : nullptr;
-    return room != nullptr ? room->room() : nullptr;
-}
-arch::Object* objectOf(ElementEntity* entity) {
-    ObjectEntity* object = entity != nullptr ? entity->asObjectEntity() : nullptr;
-    return object != nullptr ? object->object() : nullptr;
-}
+using contextual_menu::objectOf;
+using contextual_menu::roomOf;
+using contextual_menu::wallOf;
 arch::Comment* commentOf(ElementEntity* entity) {
     CommentEntity* comment = entity != nullptr ? entity->asCommentEntity() : nullptr;
     return comment != nullptr ? comment->comment() : nullptr;
