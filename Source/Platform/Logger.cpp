@@ -72,6 +72,10 @@ void writeMessage(int level, const std::string& fileName, int line, const std::s
 
 // ---- The logger object and the crash lock ----
 
+// Whether this process wrote the lock and has not removed it since: active again without
+// having resigned, the lock found is its own, not an earlier run's. One logger at a time.
+static bool g_holdsCrashLock = false;
+
 Logger::Logger(std::string name) : name_(std::move(name)) {
     g_logger = this;
     createCrashLock();
@@ -110,7 +114,8 @@ void Logger::createCrashLock() {
     const std::string folder = lockFolder();
     if (folder.empty()) return; // no private folder: no crash detection for this run
     const std::string lock = folder + "/.crash_lock";
-    const std::string earlierDay = readWholeFile(lock);
+    // A lock this logger wrote itself (active again without having resigned) is no crash.
+    const std::string earlierDay = g_holdsCrashLock ? std::string() : readWholeFile(lock);
     if (!earlierDay.empty() && isDate(earlierDay)) {
         const std::string log = folder + "/logs/" + earlierDay + ".txt";
         std::error_code ec;
@@ -118,11 +123,13 @@ void Logger::createCrashLock() {
             std::filesystem::rename(log, folder + "/logs/" + earlierDay + ".crash", ec);
     }
     AtomicFileWriter::write(lock, today(), 0600);
+    g_holdsCrashLock = true;
 }
 
 void Logger::removeCrashLock() {
     const std::string lock = crashLockPath();
     if (!lock.empty()) ::unlink(lock.c_str());
+    g_holdsCrashLock = false;
 }
 
 // ---- Messages ----

@@ -28,6 +28,9 @@ ArchitectureSiteManager::~ArchitectureSiteManager() {
 }
 
 ArchitectureSite* ArchitectureSiteManager::createSite() {
+    // One site at a time: a site still open would be left without an owner, its nodes
+    // hanging under the root node.
+    closeSite();
     auto* created = new ArchitectureSite(mRootNode);
     site.set(created);
     return created;
@@ -51,8 +54,6 @@ void ArchitectureSiteManager::save(proto::core::ArchitectureSiteManager& message
 void ArchitectureSiteManager::load(const proto::core::ArchitectureSiteManager& message,
                                    std::uint32_t protoVersion) {
     for (const proto::core::ArchitectureSite& stored : message.architecture_sites()) {
-        // One site at a time: an earlier one would be left without an owner.
-        closeSite();
         createSite()->load(stored, static_cast<std::int32_t>(protoVersion));
     }
 }

@@ -41,8 +41,7 @@ public:
 
     static ArchitectureSiteManager* instance() { return sInstance; }
 
-    // A new site under the root node, made current. A site current before is not deleted:
-    // the callers close it first.
+    // A new site under the root node, made current. A site current before is closed first.
     ArchitectureSite* createSite();
     // Deletes the current site (which takes its nodes and entities out of the scene); then
     // there is none. Nothing without a current site.

@@ -200,6 +200,17 @@ TEST_F(LoggerCrashLock, StaleLockMarksThatDaysLogAsCrashed) {
     EXPECT_EQ(readFile(lock()), todayText());
 }
 
+TEST_F(LoggerCrashLock, ItsOwnLockIsNoCrashWhenActiveAgainWithoutResigning) {
+    Logger logger("Tervane");
+    const std::string todaysLog = folder() + "/logs/" + todayText() + ".txt";
+    writeFile(todaysLog, "this run");
+    // Suspended straight from the active state, then active again: the lock is still ours.
+    logger.createCrashLock();
+    EXPECT_EQ(readFile(todaysLog), "this run");
+    EXPECT_FALSE(std::filesystem::exists(folder() + "/logs/" + todayText() + ".crash"));
+    EXPECT_EQ(readFile(lock()), todayText());
+}
+
 TEST_F(LoggerCrashLock, LockThatNamesNoUsableDayMovesNothing) {
     struct Case {
         const char* name;

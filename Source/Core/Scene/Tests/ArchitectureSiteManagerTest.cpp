@@ -75,6 +75,11 @@ TEST_F(ArchitectureSiteManagerTest, ASiteIsCurrentUntilClosedAndClosingTwiceDoes
     site->selectStorey(0);
     EXPECT_FLOAT_EQ(manager->currentStoreyAltitude(), 0.0f);
 
+    // A second site replaces the first rather than leaving it open without an owner.
+    core::ArchitectureSite* second = manager->createSite();
+    EXPECT_EQ(manager->site.get(), second);
+    EXPECT_EQ(manager->rootNode()->children.get().size(), 1u);
+
     manager->closeSite();
     EXPECT_EQ(manager->site.get(), nullptr);
     EXPECT_TRUE(manager->rootNode()->children.get().empty());
