@@ -419,6 +419,49 @@ TEST_F(ProjectLoading, LegacyImagesBecomeWebpWithTheirMaterials) {
     EXPECT_EQ(height, 3);
 }
 
+// The converted plan is lossy WebP at quality 80: the bytes are those of the decoded
+// source encoded at 80, and differ at another quality (the gradient makes them differ).
+TEST_F(ProjectLoading, ConvertedPicturesAreWebpAtQualityEighty) {
+    constexpr int kSide = 32;
+    std::vector<std::uint8_t> gradient(4 * kSide * kSide);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        gradient[4 * i] = static_cast<std::uint8_t>(8 * (i % kSide));
+        gradient[4 * i + 1] = static_cast<std::uint8_t>(8 * (i / kSide));
+        gradient[4 * i + 2] = static_cast<std::uint8_t>((i * 37) % 256);
+        gradient[4 * i + 3] = 255;
+    }
+    platform::PixelRendering size;
+    size.outputWidth = kSide;
+    size.outputHeight = kSide;
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(platform::ImageFile::encodeImage(
+        {gradient.data(), kSide, kSide, 4 * kSide, platform::ImageLayout::kRGBA}, size, "png", 90, png));
+    writeEntry("plan.png", std::string(png.begin(), png.end()));
+
+    app->upgradeProjectPackage(*project);
+
+    std::string converted;
+    ASSERT_TRUE(FileHelper::readFileFromArchive(package(), "Plans/plan.webp", converted, false));
+    int width = 0;
+    int height = 0;
+    int alpha = 0;
+    const auto decoded = platform::ImageFile::loadImage(
+        std::string(), std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), width, height,
+        alpha, false);
+    ASSERT_TRUE(decoded);
+    const int bytesPerPixel = alpha != 0 ? 4 : 3;
+    const platform::PixelSource source{decoded.get(), width, height, width * bytesPerPixel,
+                                       alpha != 0 ? platform::ImageLayout::kRGBA
+                                                  : platform::ImageLayout::kRGB};
+    const auto encodedAt = [&](int quality) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(platform::ImageFile::encodeImage(source, size, "webp", quality, bytes));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(converted, encodedAt(80));
+    EXPECT_NE(converted, encodedAt(95));
+}
+
 TEST_F(ProjectLoading, AMaterialThatCannotBeWrittenBackStopsItsImageConversion) {
     writeEntry("wood.png", pictureBytes("png"));
     // An empty material lacks its required name: it neither parses nor serialises again.
