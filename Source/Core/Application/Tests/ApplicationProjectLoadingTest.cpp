@@ -21,6 +21,7 @@
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/V2ProjectImporter.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
@@ -28,6 +29,7 @@
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Core/core.pb.h"
+#include "Core/projectV2.pb.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/Tests/GLTestSupport.h"
@@ -472,6 +474,37 @@ TEST_F(ProjectLoading, AMaterialThatCannotBeWrittenBackStopsItsImageConversion) 
         capture.contains(platform::kLogError, "Can't save material to file : \"Materials/wood.mat\""));
     EXPECT_TRUE(hasEntry("wood.png"));
     EXPECT_FALSE(hasEntry("Textures/wood.webp"));
+}
+
+// A previous-generation project, converted into the project's package, opens with its
+// room: the model's import pass runs over the converted storey.
+TEST_F(ProjectLoading, AConvertedPreviousGenerationProjectOpensWithItsRoom) {
+    archi_pb::Project old;
+    old.mutable_camera_2d()->mutable_position()->set_x(0.0f);
+    old.mutable_camera_2d()->mutable_position()->set_y(0.0f);
+    old.mutable_camera_2d()->set_zoom(12.0f);
+    old.mutable_camera_3d();
+    const float corners[4][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    archi_pb::Room* room = old.add_rooms();
+    room->set_id(0);
+    for (int i = 0; i < 4; ++i) {
+        archi_pb::CtrlPoint* point = old.add_ctrl_points();
+        point->set_id(i);
+        point->mutable_point()->set_x(corners[i][0]);
+        point->mutable_point()->set_y(corners[i][1]);
+        archi_pb::Wall* wall = old.add_walls();
+        wall->set_id(i);
+        wall->set_start_point(i);
+        wall->set_end_point((i + 1) % 4);
+        room->add_walls(i);
+    }
+    ASSERT_TRUE(V2ProjectImporter::import(old, project));
+
+    ASSERT_TRUE(app->loadProject(*project));
+
+    ASSERT_EQ(storey().rooms().size(), 1u);
+    ASSERT_EQ(storey().nodeLists().size(), 1u);
+    EXPECT_EQ(storey().nodeLists()[0]->nodeCount(), 4u);
 }
 
 // ---- Tidying the loaded project ----

@@ -12,7 +12,9 @@
 #include "Core/Projects/Tests/ProjectTestSupport.h"
 #include "Core/Projects/V2ProjectImporter.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/projectV2.pb.h"
+#include "Engine3D/SceneGraph/Camera.h"
 #include "Platform/LogCapture.h"
 
 namespace {
@@ -179,6 +181,17 @@ TEST(V2ProjectImporter, AnEmptyProjectGivesTheSkeletonAndAFreshlyIdentifiedPacka
     thumbnail.clear();
     ASSERT_TRUE(platform::FileHelper::readFileFromArchive(path, "project.proto.bmp", thumbnail, false));
     EXPECT_EQ(thumbnail, std::string("BM\0\x01", 4));
+}
+
+TEST(V2ProjectImporter, ThePerspectiveStateIsTheCamerasAndAerialWithoutOne) {
+    engine3D::Camera lens;
+    velmora_test::FakeEditorCamera camera(lens, 800, 600);
+    camera.perspectiveCameraState.set(2);
+    core::EditorCamera::setInstance(&camera);
+    const std::int32_t withCamera = convert(emptyOld()).camera_manager().perspective_camera_state();
+    core::EditorCamera::setInstance(nullptr);
+    EXPECT_EQ(withCamera, 2);
+    EXPECT_EQ(convert(emptyOld()).camera_manager().perspective_camera_state(), 1);
 }
 
 TEST(V2ProjectImporter, TheGroundMaterialBecomesTheEnvironmentsMaterial) {
