@@ -56,9 +56,13 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // Copies the source's bytes into a new file at `target` through a temporary beside it,
-// flushed and renamed into place: the projects root never shows half a package. A
-// source shorter than a signature is neither a package nor an old project: refused.
+// flushed and renamed into place: the projects root never shows half a package. Only a
+// regular file is copied; one shorter than a signature is neither a package nor an old
+// project: refused.
 bool copyIntoRoot(const std::string& source, const std::string& target) {
+    // A device or a pipe named like a package would be copied without end.
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(source, status)) return false;
     std::ifstream in(source, std::ios::binary);
     if (!in) return false;
     std::error_code error; // reported below as the copy's failure

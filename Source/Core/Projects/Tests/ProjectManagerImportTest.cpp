@@ -375,12 +375,13 @@ TEST_F(ProjectManagerImport, APackageOverAnArchiveLimitIsRefusedBeforeAnythingIs
 TEST_F(ProjectManagerImport, WhatCannotBeCopiedIsNotImported) {
     const struct {
         const char* label;
-        std::optional<std::string> bytes; // none: no file; "/": a folder
+        std::optional<std::string> bytes; // none: no file; "/": a folder; "/dev/zero": a link to it
         const char* firstError;           // the previous-generation test's line, before the path
     } cases[] = {
         {"missing", std::nullopt, "Error Application::isV2Project open error '"},
         {"a folder", "/", "Error Application::isV2Project open error '"},
         {"one byte", "P", "Error Application::isV2Project read error fileContent.size() = 1  fileName = '"},
+        {"a link to an endless device", "/dev/zero", "Error Application::isV2Project open error '"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -388,6 +389,8 @@ TEST_F(ProjectManagerImport, WhatCannotBeCopiedIsNotImported) {
         const std::string path = outside(name);
         if (c.bytes && *c.bytes == "/")
             std::filesystem::create_directories(path);
+        else if (c.bytes && *c.bytes == "/dev/zero")
+            std::filesystem::create_symlink("/dev/zero", path);
         else if (c.bytes)
             writeOutside(name, *c.bytes);
         forget();
