@@ -227,6 +227,23 @@ TEST_F(ProjectManagerImport, AnotherExtensionIsRefusedSilently) {
     EXPECT_TRUE(rootEntries().empty());
 }
 
+TEST_F(ProjectManagerImport, APackageWithoutReadableMetaDataIsImportedWithFreshValues) {
+    const std::string source = outside("Bare.vmra");
+    std::filesystem::create_directories(world.folder.path() + "/Downloads");
+    ASSERT_TRUE(FileHelper::writeFileInArchive(source, Project::kMimetypeEntry,
+                                               std::string(Project::kMimetype), false, false));
+    ASSERT_TRUE(
+        FileHelper::writeFileInArchive(source, Project::kSceneEntry, std::string("the scene"), true, false));
+
+    const int index = world.manager.importCompressedProject(source, false);
+    ASSERT_EQ(pathOf(index), world.at("Bare.vmra"));
+    const proto::core::ProjectMetaData stored = project_test::storedMeta(world.at("Bare.vmra"));
+    EXPECT_TRUE(stored.IsInitialized());
+    EXPECT_EQ(stored.name(), "Bare");
+    EXPECT_EQ(stored.uuid(), imported(index)->getUuid());
+    EXPECT_FALSE(stored.uuid().empty());
+}
+
 TEST_F(ProjectManagerImport, AnImportIsANewProjectBesideTheOneItWasMadeFrom) {
     proto::core::ProjectMetaData meta = project_test::minimalMeta("Maison");
     meta.set_uuid("shared-uuid");
