@@ -473,26 +473,40 @@ TEST_F(ProjectManagerImport, AnOldProjectBecomesANewProjectHoldingTheConvertedSc
     EXPECT_EQ(stored.gallery_id(), "");
 }
 
+// While set, every write into a package whose name holds "Old house" loses its temporary
+// file just before the rename, as on a full or vanishing disk: the write fails.
+bool sFailOldHouseWrites = false;
+void failOldHouseWrites(const char* temporaryPath) {
+    if (sFailOldHouseWrites && std::string(temporaryPath).find("Old house") != std::string::npos)
+        std::filesystem::remove(temporaryPath);
+}
+
 TEST_F(ProjectManagerImport, AnOldProjectThatCannotBeConvertedLeavesNothingBehind) {
     archi_pb::Project incomplete = oldSquare();
     incomplete.clear_camera_3d();
     const std::string partial = incomplete.SerializePartialAsString();
     const std::string message = oldSquare().SerializeAsString();
+    const std::string whole = framed(message, static_cast<std::uint32_t>(message.size()));
     const struct {
         const char* label;
         std::string bytes;
+        bool writesFail;
     } cases[] = {
-        {"a lying length", framed(message, static_cast<std::uint32_t>(message.size()) + 10)},
-        {"a required field missing", framed(partial, static_cast<std::uint32_t>(partial.size()))},
+        {"a lying length", framed(message, static_cast<std::uint32_t>(message.size()) + 10), false},
+        {"a required field missing", framed(partial, static_cast<std::uint32_t>(partial.size())), false},
+        {"the converted package cannot be written", whole, true},
     };
     Project* kept = add("Kept.vmra");
     ASSERT_NE(kept, nullptr);
+    platform::AtomicFileWriter::setBeforeRenameHook(failOldHouseWrites);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string source = writeOutside("Old house.vmra", c.bytes);
         forget();
         platform::ScopedLogCapture log;
+        sFailOldHouseWrites = c.writesFail;
         EXPECT_EQ(world.manager.importCompressedProject(source, true), -1);
+        sFailOldHouseWrites = false;
         EXPECT_TRUE(log.contains(platform::kLogError, "Failed to load V2 project : '" + source + "'"));
         EXPECT_EQ(rootEntries(), std::set<std::string>{"Kept.vmra"});
         EXPECT_EQ(world.manager.getProjects(), std::vector<Project*>{kept});
@@ -502,6 +516,11 @@ TEST_F(ProjectManagerImport, AnOldProjectThatCannotBeConvertedLeavesNothingBehin
                   (std::vector<std::string>{"projectAdded " + world.at("Old house imported.vmra"),
                                             "projectRemoved " + world.at("Old house imported.vmra")}));
     }
+    platform::AtomicFileWriter::setBeforeRenameHook(nullptr);
+    // The same file converts once the disk takes the writes.
+    const std::string source = writeOutside("Old house.vmra", whole);
+    EXPECT_EQ(pathOf(world.manager.importCompressedProject(source, true)),
+              world.at("Old house imported.vmra"));
 }
 
 TEST_F(ProjectManagerImport, AnOldProjectWhoseNameIsRefusedGivesTheCreationsResult) {
