@@ -179,6 +179,24 @@ public:
     // Uploads the open project with the conflict test, when it may be saved.
     void saveCurrentProjectToCloud();
 
+    // ---- Importing a project file (ProjectManagerImport.cpp) ----
+    // True when the file at `path` does not begin with the two letters of a zip archive
+    // ("PK" in any case), that is when it is a project file of the previous generation.
+    // Reads at most two bytes. A file that cannot be opened (missing, empty, a folder) or
+    // holds one byte logs an ERROR line and answers false.
+    static bool isV2Project(const std::string& path);
+    // Imports the ".vmra" file at `source` (a path or a "file://" URL) into the projects
+    // root as a new, closed project with an identity of its own: a package is copied, a
+    // previous-generation file converted into a new project. Its name is the source's file
+    // name, with a blank and the localised imported suffix when `addImportedSuffix`, made
+    // unique. Returns its index, or -1 (another extension, a package over an archive
+    // limit, a failed copy or conversion: nothing is left behind), or the negative result
+    // of creating the project for an old file.
+    int importCompressedProject(const std::string& source, bool addImportedSuffix);
+    // The same for a project downloaded from the community by the signed-in user `userId`:
+    // a package downloaded by its own creator keeps its community identity.
+    int importCompressedProject(const std::string& source, bool addImportedSuffix, const std::string& userId);
+
 private:
     static inline ProjectManager* sInstance = nullptr;
 
