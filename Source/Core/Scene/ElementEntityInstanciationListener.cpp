@@ -7,28 +7,25 @@
 namespace core {
 
 ElementEntityInstanciationListener::~ElementEntityInstanciationListener() {
-    if (mNode != nullptr) mNode->removeListener(this);
+    if (mStoreyNode != nullptr) mStoreyNode->removeListener(asStoreyNodeListener());
 }
 
 void ElementEntityInstanciationListener::storeyNodeRemoved(StoreyNode* node) {
-    if (node == nullptr || node != mNode) return;
-    mNode->removeListener(this);
-    mNode = nullptr;
+    if (node != nullptr && node == mStoreyNode) setCurrentStoreyNode(nullptr);
 }
 
 void ElementEntityInstanciationListener::setCurrentStoreyNode(StoreyNode* node) {
-    if (node == mNode) return;
-    if (mNode != nullptr) {
-        mNode->removeListener(this);
+    if (mStoreyNode != nullptr) {
+        mStoreyNode->removeListener(asStoreyNodeListener());
         // Over a copy: a listener may make or delete entities while it hears of them.
-        const std::vector<ElementEntity*> leaving = mNode->entities();
-        for (ElementEntity* entity : leaving) elementEntityDestroyed(entity);
+        const std::vector<ElementEntity*> leaving = mStoreyNode->entities();
+        for (ElementEntity* entity : leaving) elementEntityRemoved(entity);
     }
-    mNode = node;
-    if (mNode == nullptr) return;
-    const std::vector<ElementEntity*> coming = mNode->entities();
-    for (ElementEntity* entity : coming) elementEntityInstanciated(entity);
-    mNode->addListener(this);
+    mStoreyNode = node;
+    if (mStoreyNode == nullptr) return;
+    const std::vector<ElementEntity*> coming = mStoreyNode->entities();
+    for (ElementEntity* entity : coming) elementEntityAdded(entity);
+    mStoreyNode->addListener(asStoreyNodeListener());
 }
 
 } // namespace core

@@ -341,7 +341,7 @@ void GUIInteractionComponent::keyReleased(engine3D::GUIEvent* event) {
 
 // ---- Entities
 
-void GUIInteractionComponent::elementEntityDestroyed(ElementEntity* entity) {
+void GUIInteractionComponent::elementEntityRemoved(ElementEntity* entity) {
     if (entity == nullptr) return;
     if (gripSubEntity != nullptr && entity->hasSubEntity(gripSubEntity)) gripSubEntity = nullptr;
     if (materialTarget != nullptr && entity->hasSubEntity(materialTarget)) materialTarget = nullptr;

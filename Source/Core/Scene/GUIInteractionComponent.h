@@ -114,7 +114,9 @@ public:
     void dragExited(engine3D::GUIDragAndDropEvent* event) override;
 
     // ---- ElementEntityInstanciationListener ----
-    void elementEntityDestroyed(ElementEntity* entity) override;
+    // A new entity changes nothing here; a removed one may hold the grip or the material target.
+    void elementEntityAdded(ElementEntity* /*entity*/) override {}
+    void elementEntityRemoved(ElementEntity* entity) override;
 
     // ---- engine3D::GUIGestureRecognizerListener ----
     void tapped(engine3D::GUIGestureEvent* event) override;

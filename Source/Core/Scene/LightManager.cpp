@@ -151,12 +151,12 @@ LightManager::~LightManager() {
     if (sInstance == this) sInstance = nullptr;
 }
 
-void LightManager::elementEntityInstanciated(ElementEntity* entity) {
+void LightManager::elementEntityAdded(ElementEntity* entity) {
     if (ObjectEntity* object = entity != nullptr ? entity->asObjectEntity() : nullptr)
         mObjectEntities.push_back(object);
 }
 
-void LightManager::elementEntityDestroyed(ElementEntity* entity) {
+void LightManager::elementEntityRemoved(ElementEntity* entity) {
     ObjectEntity* object = entity != nullptr ? entity->asObjectEntity() : nullptr;
     if (object == nullptr) return;
     const auto found = std::find(mObjectEntities.begin(), mObjectEntities.end(), object);

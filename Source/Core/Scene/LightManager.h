@@ -66,8 +66,8 @@ public:
     void assignShadowMaps() override { assignLightSlots(); }
 
     // ---- ElementEntityInstanciationListener ----
-    void elementEntityInstanciated(ElementEntity* entity) override;
-    void elementEntityDestroyed(ElementEntity* entity) override;
+    void elementEntityAdded(ElementEntity* entity) override;
+    void elementEntityRemoved(ElementEntity* entity) override;
 
     const std::vector<ObjectEntity*>& objectEntities() const { return mObjectEntities; }
 

@@ -107,12 +107,12 @@ void ToolManager::resetBrowserAndSelection() {
     if (mSelectionTool != nullptr) mSelectionTool->selectionModel()->clearSelection();
 }
 
-void ToolManager::elementEntityInstanciated(ElementEntity* entity) {
+void ToolManager::elementEntityAdded(ElementEntity* entity) {
     for (std::unique_ptr<Tool>& tool : mTools)
         if (tool) tool->elementEntityInstanciated(entity);
 }
 
-void ToolManager::elementEntityDestroyed(ElementEntity* entity) {
+void ToolManager::elementEntityRemoved(ElementEntity* entity) {
     for (std::unique_ptr<Tool>& tool : mTools)
         if (tool) tool->elementEntityDestroyed(entity);
 }

@@ -69,8 +69,8 @@ public:
     // Closes the browser, then clears the selection (a project was loaded).
     void resetBrowserAndSelection();
 
-    void elementEntityInstanciated(ElementEntity* entity) override;
-    void elementEntityDestroyed(ElementEntity* entity) override;
+    void elementEntityAdded(ElementEntity* entity) override;
+    void elementEntityRemoved(ElementEntity* entity) override;
 
     // ---- EntityTools ----
     bool isSelected(ElementEntity* entity) override;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Objects/ConstraintSurface.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
@@ -643,6 +644,19 @@ TEST_F(GUIInteractionComponentDrops, AMaterialThatDoesNotLoadCountsNothing) {
     EXPECT_TRUE(trophies.trophies.empty());
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(component().materialTarget, nullptr);
+}
+
+TEST_F(GUIInteractionComponentDrops, ARoofDroppedOntoARoomsTopSlabIsATutorialSuccess) {
+    projects.tutorial = true;
+    host->tutorialStep = core::eDropRoof;
+    buildRoom({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+    frame();
+    arch::Object* roof = dragAndDrop("toit_deux_pans_001", {1.0f, 1.0f}, {2.0f, 1.5f});
+    ASSERT_NE(roof, nullptr);
+    const arch::ObjectConstraint2* primary = roof->primaryConstraint2();
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(primary->surfaceId, arch::ConstraintSurface::kTopSlabTop);
+    EXPECT_EQ(host->finishedSteps, (std::vector<core::ETutorialStepResult>{core::eSuccess}));
 }
 
 } // namespace

@@ -67,10 +67,10 @@ TEST_F(GUIInteractionComponentHarness, AGoneEntityTakesItsSubEntityReferencesAlo
     component().gripSubEntity = first->createSubEntity("grip");
     component().materialTarget = second->createSubEntity("target");
 
-    component().elementEntityDestroyed(first);
+    component().elementEntityRemoved(first);
     EXPECT_EQ(component().gripSubEntity, nullptr);
     EXPECT_NE(component().materialTarget, nullptr);
-    component().elementEntityDestroyed(second);
+    component().elementEntityRemoved(second);
     EXPECT_EQ(component().materialTarget, nullptr);
 }
 

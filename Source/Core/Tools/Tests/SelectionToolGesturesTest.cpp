@@ -420,7 +420,7 @@ TEST_F(SelectionToolGestures, APanOnADraggableEntityGoesToItAndItsDepartureCance
         EXPECT_NEAR(handle->moves.back().y, 6.0f, 0.3f);
         EXPECT_EQ(tool().pressedEntity(), handle.get());
         if (departs) {
-            toolManager->elementEntityDestroyed(handle.get());
+            toolManager->elementEntityRemoved(handle.get());
             EXPECT_EQ(handle->cancels, 1);
             EXPECT_EQ(tool().pressedEntity(), nullptr);
             handle.reset();
