@@ -1,4 +1,5 @@
 #include "GUI/Bindings/Testing/RealCore.h"
+#include <cstdio>
 
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
@@ -15,6 +16,8 @@ struct RealCoreTest::Environment {
     velmora_test::IsolatedEnvironment isolated;
     // Whether this fixture made the engine's driver state its own (no context was current).
     bool ownsContext = false;
+    // The framebuffer bound when the fixture started: the host's, which frames go to.
+    GLint hostFramebuffer = 0;
 };
 
 RealCoreTest::RealCoreTest() = default;
@@ -34,6 +37,7 @@ void RealCoreTest::SetUp() {
         ASSERT_TRUE(context->makeCurrent());
         mEnvironment->ownsContext = true;
     }
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &mEnvironment->hostFramebuffer);
     engine3D::RenderDriver::clearCapabilityOverride();
     engine3D::RenderDriver::initialize();
     engine3D::RenderDriver::forgetDepthFormats();
@@ -64,9 +68,17 @@ void RealCoreTest::runFrames(int count) {
 std::uint32_t RealCoreTest::drawFrame() {
     app->update(100.0f);
     core::Application* core = CoreAccess::getCppObject(*app);
-    if (core->architectureScene != nullptr)
-        core->architectureScene->render(math::Rect<int>{0, 0, kWidth, kHeight});
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mEnvironment->hostFramebuffer));
+    // A colour the scene never draws, so a frame that draws nothing shows.
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (engine3D::ArchitectureScene* scene = core->architectureScene) {
+        const math::Rect<int> rect{0, 0, kWidth, kHeight};
+        scene->render(rect);
+        scene->blit(rect);
+    }
     app->onFrameSwapped();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mEnvironment->hostFramebuffer));
     unsigned char pixel[4] = {0, 0, 0, 0};
     glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     return (std::uint32_t(pixel[0]) << 24) | (std::uint32_t(pixel[1]) << 16) |

@@ -19,6 +19,7 @@ class RealCoreTest : public ::testing::Test {
 protected:
     static constexpr std::int32_t kWidth = 64;
     static constexpr std::int32_t kHeight = 64;
+    static constexpr std::uint32_t kUndrawn = 0xFF00FFFF;
 
     RealCoreTest();
     ~RealCoreTest() override;
@@ -26,7 +27,8 @@ protected:
     void TearDown() override;
 
     // A frame as the editor draws one: update(100), the main scene drawn into the
-    // context's framebuffer, onFrameSwapped. Returns the centre pixel (0xRRGGBBAA).
+    // context's framebuffer (cleared to kUndrawn first), onFrameSwapped. Returns the
+    // centre pixel (0xRRGGBBAA).
     std::uint32_t drawFrame();
     // update(100) `count` times.
     void runFrames(int count);
