@@ -179,6 +179,12 @@ void Application::setInVisitorMode(bool visitor) {
 bool Application::getInVisitorMode() {
     return mCore->isInVisitorModeProperty.get();
 }
+bool Application::changeCurrentStoreyUpper() {
+    return mCore->changeCurrentStoreyUpper();
+}
+void Application::changeCurrentStoreyLower() {
+    mCore->changeCurrentStoreyLower();
+}
 std::int32_t Application::currentStoreyIndex() {
     return mCore->currentStoreyIndex.get();
 }
@@ -191,6 +197,12 @@ std::int32_t Application::getCurrentTool() {
     return tools ? tools->currentToolIndex() : kToolStopped;
 }
 
+void Application::switchCurrentTool(std::int32_t tool) {
+    mCore->switchCurrentTool(tool);
+}
+void Application::switchCurrentBrowser(std::int32_t browser) {
+    mCore->switchCurrentBrowser(browser);
+}
 void Application::undo() {
     mCore->undo();
 }
@@ -218,6 +230,10 @@ std::int32_t Application::selectedElementsCount() {
     return menu ? static_cast<std::int32_t>(menu->selectedElementsCount()) : 0;
 }
 
+void Application::beginTutorialStep(std::int32_t step) {
+    mCore->beginTutorialStep(step);
+}
+
 // ---- Camera and view measures ----
 
 PerspectiveCameraState Application::getPerspectiveCameraState() {
@@ -236,6 +252,10 @@ float Application::getCompassCameraOrientation() {
 float Application::getCompassPlanOrientation() {
     core::DayTimeManager* dayTime = mCore->getDayTimeManager();
     return dayTime ? dayTime->getCompassPlanOrientation() : 0.0f;
+}
+
+void Application::setPlanOrientation(float orientation) {
+    mCore->setPlanOrientation(orientation);
 }
 
 float Application::getPixelsPerUnit() {

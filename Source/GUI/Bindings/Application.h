@@ -85,10 +85,16 @@ public:
     // An equal value tells nobody.
     virtual void setInVisitorMode(bool visitor);
     virtual bool getInVisitorMode();
+    // Moves to the storey above, when there is one; true.
+    virtual bool changeCurrentStoreyUpper();
+    virtual void changeCurrentStoreyLower();
     virtual std::int32_t currentStoreyIndex();
     virtual std::int32_t storeyCount();
     // kToolStopped while the tool machine is stopped.
     virtual std::int32_t getCurrentTool();
+    virtual void switchCurrentTool(std::int32_t tool);
+    // Back to browser 0 first, then this one.
+    virtual void switchCurrentBrowser(std::int32_t browser);
     virtual void undo();
     virtual void redo();
     virtual bool isUndoable();
@@ -96,6 +102,8 @@ public:
     virtual bool hasCommandGroup();
     virtual void clearSelection();
     virtual std::int32_t selectedElementsCount();
+    // The step the guided tutorial is in.
+    virtual void beginTutorialStep(std::int32_t step);
 
     // ---- Camera and view measures ----
     virtual PerspectiveCameraState getPerspectiveCameraState();
@@ -103,6 +111,8 @@ public:
     // Degrees.
     virtual float getCompassCameraOrientation();
     virtual float getCompassPlanOrientation();
+    // Degrees; a change of 0.001 or less does nothing.
+    virtual void setPlanOrientation(float orientation);
     // Render-target pixels per metre (per foot in imperial units) at the plan's zoom.
     virtual float getPixelsPerUnit();
     virtual float devicePixelRatio();

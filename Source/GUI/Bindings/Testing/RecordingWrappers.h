@@ -224,6 +224,19 @@ public:
         note(std::string("setInVisitorMode ") + (visitor ? "true" : "false"));
     }
     bool getInVisitorMode() override { return answers.inVisitorMode; }
+    bool changeCurrentStoreyUpper() override {
+        note("changeCurrentStoreyUpper");
+        return true;
+    }
+    void changeCurrentStoreyLower() override { note("changeCurrentStoreyLower"); }
+    void switchCurrentTool(std::int32_t tool) override { note("switchCurrentTool " + std::to_string(tool)); }
+    void switchCurrentBrowser(std::int32_t browser) override {
+        note("switchCurrentBrowser " + std::to_string(browser));
+    }
+    void beginTutorialStep(std::int32_t step) override { note("beginTutorialStep " + std::to_string(step)); }
+    void setPlanOrientation(float orientation) override {
+        note("setPlanOrientation " + RecordingCameraManager::text(orientation));
+    }
     std::int32_t currentStoreyIndex() override { return answers.currentStoreyIndex; }
     std::int32_t storeyCount() override { return answers.storeyCount; }
     std::int32_t getCurrentTool() override { return answers.currentTool; }

@@ -15,6 +15,7 @@
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tools/GUIManager.h"
+#include "Core/Tools/ToolManager.h"
 #include "Engine3D/Animation/Timer.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Sky/DayTimeSimulation.h"
@@ -92,6 +93,49 @@ TEST_F(Bridge, FramesRunAndOneIsDrawn) {
     runFrames(10);
     EXPECT_NE(drawFrame(), kUndrawn);
     EXPECT_EQ(core->getFrameCount(), 1);
+}
+
+TEST_F(Bridge, TheSwitchToThePlanIsToldThenSettlesAfterItsSecond) {
+    platform::ManualClock clock;
+    bindings::testing::ClockLink link(clock, app.get());
+    app->activateEditionMode3D();
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(std::chrono::milliseconds(600));
+        runFrames(1);
+    }
+    ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
+    log.clear();
+
+    app->activateEditionMode2D();
+    EXPECT_EQ(said("enterEditionModeState").size(), 1u);
+    EXPECT_EQ(app->getEditionModeState(), EditionModeState::eSwitchingToPlan);
+    // The camera starts its second-long move at the next frame.
+    runFrames(1);
+    clock.advance(std::chrono::milliseconds(500));
+    runFrames(1);
+    EXPECT_EQ(app->getEditionModeState(), EditionModeState::eSwitchingToPlan);
+    clock.advance(std::chrono::milliseconds(600));
+    runFrames(1);
+    EXPECT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
+    EXPECT_EQ(said("enterEditionModeState").size(), 2u);
+}
+
+TEST_F(Bridge, APlanOrientationWithinAThousandthOfADegreeChangesNothing) {
+    app->setPlanOrientation(30.0f);
+    runFrames(1);
+    log.clear();
+    app->setPlanOrientation(30.0005f);
+    EXPECT_TRUE(log.lines().empty());
+    app->setPlanOrientation(31.0f);
+    EXPECT_EQ(said("planOrientationChanged").size(), 1u);
+    EXPECT_EQ(said("repaintRequested").size(), 1u);
+}
+
+TEST_F(Bridge, TheStoppedToolMachineReadsAsStopped) {
+    core::ToolManager* tools = core::ToolManager::instance();
+    ASSERT_NE(tools, nullptr);
+    tools->toolMachine.stop();
+    EXPECT_EQ(app->getCurrentTool(), bindings::kToolStopped);
 }
 
 TEST_F(Bridge, ACommandOfTheCoreMakesTheHistoryUndoableAndUndoEmptiesIt) {
