@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Architecture.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/OnlineDatabase.h"
@@ -19,6 +20,7 @@
 #include "Engine3D/Animation/Timer.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Sky/DayTimeSimulation.h"
+#include "GUI/Bindings/Architecture.h"
 #include "GUI/Bindings/CameraManager.h"
 #include "GUI/Bindings/DayTimeManager.h"
 #include "GUI/Bindings/Internal/CoreAccess.h"
@@ -261,15 +263,37 @@ TEST_F(Bridge, TheOnlineDatabaseIsInertAndKeepsOneRelay) {
     EXPECT_EQ(log.lines().back(), "launch updateInProgressChanged");
 }
 
-TEST_F(Bridge, TheOnlineDatabaseRelayLeavesTheCoreWithTheApplication) {
+// Each wrapper takes its relay out of the core's list when it ends (the core clears the
+// entry and skips it): no relay outlives its wrapper to be called.
+TEST_F(Bridge, AnOnlineDatabaseWrapperTakesItsRelayAwayWhenItEnds) {
     core::OnlineDatabase* database = core::OnlineDatabase::getInstance();
-    app->getOnlineDatabase();
-    const std::vector<core::OnlineDatabaseListener*> listeners = database->listeners();
-    app.reset();
-    // The core's database went with the core application; what is checked is that
-    // nothing touched a freed relay on the way (ASan).
-    EXPECT_EQ(core::OnlineDatabase::getInstance(), nullptr);
-    EXPECT_FALSE(listeners.empty());
+    ASSERT_NE(database, nullptr);
+    auto live = [database]() {
+        std::vector<core::OnlineDatabaseListener*> entries;
+        for (core::OnlineDatabaseListener* entry : database->listeners())
+            if (entry != nullptr) entries.push_back(entry);
+        return entries;
+    };
+    const std::vector<core::OnlineDatabaseListener*> before = live();
+    for (int round = 0; round < 3; ++round) {
+        bindings::OnlineDatabase wrapper(*database);
+        EXPECT_EQ(live().size(), before.size() + 1);
+    }
+    EXPECT_EQ(live(), before);
+}
+
+// The start opens a site: its building takes the defaults new walls get.
+TEST_F(Bridge, TheWallDefaultsAreThoseOfTheCurrentBuilding) {
+    arch::Architecture* building = core->getCurrentArchitecture();
+    ASSERT_NE(building, nullptr);
+    bindings::Architecture& walls = app->getArchitecture();
+    EXPECT_EQ(&walls, &app->getArchitecture());
+    walls.setDefaultWallHeight(3.1f);
+    walls.setDefaultWallThickness(0.3f);
+    EXPECT_FLOAT_EQ(building->defaultHeight(), 3.1f);
+    EXPECT_FLOAT_EQ(building->defaultWallThickness(), 0.3f);
+    EXPECT_FLOAT_EQ(walls.getDefaultWallHeight(), 3.1f);
+    EXPECT_FLOAT_EQ(walls.getDefaultWallThickness(), 0.3f);
 }
 
 } // namespace
