@@ -176,6 +176,38 @@ TEST_F(Bridge, ReadsOfTheToolsTheCameraAndTheName) {
               (std::vector<bindings::Rgb>{{0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f}}));
 }
 
+TEST_F(Bridge, TheActivityChangesReachTheCoreAsItsDeviceStates) {
+    struct Case {
+        void (bindings::Application::*change)();
+        int state;
+    };
+    for (const Case& c : {Case{&bindings::Application::applicationDidBecomeActive, 3},
+                          Case{&bindings::Application::applicationWillResignActive, 2},
+                          Case{&bindings::Application::applicationDidBecomeActive, 3},
+                          Case{&bindings::Application::applicationDidEnterBackground, 0}}) {
+        (app.get()->*c.change)();
+        EXPECT_EQ(core->applicationDeviceState, c.state);
+    }
+}
+
+TEST_F(Bridge, ThePerspectiveCameraStateIsSetAndToldThroughTheBridge) {
+    platform::ManualClock clock;
+    bindings::testing::ClockLink link(clock, app.get());
+    app->activateEditionMode3D();
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(std::chrono::milliseconds(600));
+        runFrames(1);
+    }
+    log.clear();
+    app->setPerspectiveCameraState(bindings::PerspectiveCameraState::eVisit);
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(std::chrono::milliseconds(600));
+        runFrames(1);
+    }
+    EXPECT_EQ(app->getPerspectiveCameraState(), bindings::PerspectiveCameraState::eVisit);
+    EXPECT_FALSE(said("perspectiveCameraStateChanged").empty());
+}
+
 TEST(BridgeBeforeStart, TheProductNameNeedsNoStartAndTheApplicationEndsCleanlyTwice) {
     bindings::PlatformSpecifications facade;
     for (int round = 0; round < 2; ++round) {
