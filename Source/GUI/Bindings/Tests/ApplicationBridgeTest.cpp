@@ -34,6 +34,7 @@
 #include "GUI/Bindings/Testing/RecordingDelegates.h"
 #include "Platform/ManualClock.h"
 #include "Platform/PlatformSpecifications.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace {
@@ -209,6 +210,7 @@ TEST_F(Bridge, ThePerspectiveCameraStateIsSetAndToldThroughTheBridge) {
 }
 
 TEST(BridgeBeforeStart, TheProductNameNeedsNoStartAndTheApplicationEndsCleanlyTwice) {
+    velmora_test::IsolatedEnvironment isolated;
     bindings::PlatformSpecifications facade;
     for (int round = 0; round < 2; ++round) {
         bindings::Application app;
