@@ -248,7 +248,9 @@ TEST_F(Bridge, TheSimulationSpeedIndexChoosesItsRateOnceAndTheCurrentDayTimeAsks
     EXPECT_FLOAT_EQ(wrapper.getDayTimeFactor(), 0.25f);
 }
 
-TEST_F(Bridge, AMissingKeyTranslatesToItself) {
+// The table of the start, in English (the isolated environment sets no language).
+TEST_F(Bridge, AKeyTranslatesThroughTheTableAndAMissingOneToItself) {
+    EXPECT_EQ(bindings::Localizer::qsTr("LOADING_PROJECT_ERROR"), "This project could not be opened.");
     EXPECT_EQ(bindings::Localizer::qsTr("NO_SUCH_KEY_ANYWHERE"), "NO_SUCH_KEY_ANYWHERE");
 }
 
