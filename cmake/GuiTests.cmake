@@ -100,7 +100,9 @@ endfunction()
 function(velmora_link_screens target)
   foreach(library IN LISTS ARGN)
     target_link_libraries(${target} PRIVATE ${library})
+    # One SHELL: group per library: CMake drops repeated single options, which would
+    # leave every library after the first out of the whole-archive bracket.
     target_link_options(${target} PRIVATE
-      "LINKER:--whole-archive" "$<TARGET_FILE:${library}>" "LINKER:--no-whole-archive")
+      "SHELL:-Wl,--whole-archive $<TARGET_FILE:${library}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()

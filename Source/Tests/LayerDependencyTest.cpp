@@ -4,7 +4,9 @@
 //   3 Core
 //   4 GUI/Bindings, 5 GUI/Toolkit, 6 the screens under GUI/
 // A folder may include its own layer and the layers below. Nothing below GUI includes Qt,
-// nor does GUI/Bindings; GUI/Toolkit builds on Qt and the foundation only.
+// nor does GUI/Bindings; GUI/Toolkit builds on Qt and the foundation only. The screens,
+// their tests included, never touch a core class: they include no Core, Architecture or
+// Engine3D header and reach the core through GUI/Bindings (and its test kit).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -83,6 +85,9 @@ std::vector<std::string> findViolations(const fs::path& root) {
             else if (from->name == "GUI/Toolkit" && to->level > 1 && to->name != from->name)
                 violations.push_back(where + "GUI/Toolkit includes " + to->name +
                                      ", beyond Qt and the foundation");
+            else if (from->level == 6 && (to->level == 2 || to->level == 3))
+                violations.push_back(where + from->name + " includes " + to->name +
+                                     ": screens reach the core through GUI/Bindings");
             else if (to->level == 2 && from->level == 2 && to->name != from->name)
                 violations.push_back(where + from->name + " includes its sibling " + to->name);
         }
@@ -110,7 +115,12 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
     write(root / "Utilities/Fine.cpp",
           "#include \"Math/Vector2.h\"\n#include <vector>\n#include \"Local.h\"\n");
     write(root / "Core/Fine.cpp", "#include \"Architecture/Storey.h\"\n#include \"Engine3D/Scene.h\"\n");
-    write(root / "GUI/Editor/Fine.cpp", "#include <QWidget>\n#include \"GUI/Toolkit/View.h\"\n");
+    write(root / "GUI/Editor/Fine.cpp",
+          "#include <QWidget>\n#include \"GUI/Toolkit/View.h\"\n#include \"GUI/Bindings/Application.h\"\n"
+          "#include \"GUI/Bindings/Testing/RealCore.h\"\n");
+    write(root / "GUI/AppShell/Core.cpp", "#include \"Core/Application/Application.h\"\n");
+    write(root / "GUI/AppShell/Tests/Engine.cpp", "#include \"Core/Scene/SceneManager.h\"\n#include "
+                                                  "\"Engine3D/Mesh.h\"\n#include \"Architecture/Wall.h\"\n");
     write(root / "Math/Up.cpp", "  #  include \"Core/Application.h\"\n");
     write(root / "Architecture/Sibling.h", "#include \"Engine3D/Mesh.h\"\n");
     write(root / "Engine3D/Tests/Sibling.cpp", "#include \"Architecture/Wall.h\"\n");
@@ -132,6 +142,13 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
         "Core/Qt.cpp:1: Core includes Qt <QtCore/QString>",
         "Core/Qt.cpp:2: Core includes Qt <QObject>",
         "Engine3D/Tests/Sibling.cpp:1: Engine3D includes its sibling Architecture",
+        "GUI/AppShell/Core.cpp:1: GUI/AppShell includes Core: screens reach the core through GUI/Bindings",
+        "GUI/AppShell/Tests/Engine.cpp:1: GUI/AppShell includes Core: screens reach the core through "
+        "GUI/Bindings",
+        "GUI/AppShell/Tests/Engine.cpp:2: GUI/AppShell includes Engine3D: screens reach the core through "
+        "GUI/Bindings",
+        "GUI/AppShell/Tests/Engine.cpp:3: GUI/AppShell includes Architecture: screens reach the core through "
+        "GUI/Bindings",
         "GUI/Bindings/Qt.h:1: GUI/Bindings includes Qt <QString>",
         "GUI/Bindings/Up.cpp:1: GUI/Bindings includes the higher layer GUI/Editor",
         "GUI/Toolkit/Tests/Down.cpp:1: GUI/Toolkit includes Core, beyond Qt and the foundation",

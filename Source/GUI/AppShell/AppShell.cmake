@@ -1,0 +1,20 @@
+# Layer 4's app shell: the screens every part of the application shares (start-up,
+# progress, bars, alerts). The toolkit below it; the bridge when a screen needs the core.
+# Included by Source/CMakeLists.txt after the toolkit.
+velmora_sources(SHELL_SOURCES GUI/AppShell)
+add_library(velmora_gui_shell STATIC ${SHELL_SOURCES})
+set_target_properties(velmora_gui_shell PROPERTIES AUTOMOC ON)
+target_link_libraries(velmora_gui_shell PUBLIC velmora_toolkit PRIVATE velmora_warnings)
+
+if(VELMORA_TESTS)
+  velmora_link_screens(velmora_screens velmora_gui_shell)
+  velmora_gui_tests(GUI/AppShell gui LIBS velmora_gui_shell velmora_toolkit_testing)
+endif()
+
+if(VELMORA_TESTS)
+  # The harness test runs the screenshot program.
+  file(GLOB shell_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/AppShell/Tests/*.cpp")
+  velmora_define_where_named(velmora_gui_appshell_tests "${shell_test_sources}" ""
+    VELMORA_SCREENS_PROGRAM="$<TARGET_FILE:velmora_screens>")
+  add_dependencies(velmora_gui_appshell_tests velmora_screens)
+endif()

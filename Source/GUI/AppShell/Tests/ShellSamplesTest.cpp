@@ -1,0 +1,19 @@
+// The screenshot harness carries the shell's samples: the shell's library is linked whole
+// into it beside the toolkit's, or its statically registered samples would be dropped.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+
+TEST(ShellSamples, TheHarnessListsTheContentProgressScreenAtEveryProfile) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELMORA_SCREENS_PROGRAM), {QStringLiteral("--list")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("OnDemandResourcesViewController phone,tablet,desktop plain")))
+        << lines.join('\n').toStdString();
+}

@@ -1,0 +1,307 @@
+#include "GUI/Bindings/Application.h"
+
+#include <cassert>
+
+#include "Core/Application/Application.h"
+#include "Core/Application/CameraManager.h"
+#include "Core/Application/OnlineDatabase.h"
+#include "Core/Application/Settings.h"
+#include "Core/Scene/DayTimeManager.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/SkinManager.h"
+#include "Core/Tools/ContextualMenuInterface.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/ToolManager.h"
+#include "GUI/Bindings/Architecture.h"
+#include "GUI/Bindings/CameraManager.h"
+#include "GUI/Bindings/DayTimeManager.h"
+#include "GUI/Bindings/Internal/GlobalListener.h"
+#include "GUI/Bindings/OnlineDatabase.h"
+#include "GUI/Bindings/PlatformSpecifications.h"
+#include "GUI/Bindings/Settings.h"
+#include "Platform/PlatformSpecifications.h"
+
+namespace bindings {
+
+namespace {
+
+// The core objects the wrappers stand for; each must exist when its wrapper is asked for
+// (the start-up made it).
+template <typename T> T& existing(T* object) {
+    assert(object != nullptr && "asked for before the start-up made it");
+    return *object;
+}
+
+core::Settings& coreSettings(core::Application& application) {
+    return existing(application.getSettings());
+}
+
+} // namespace
+
+Application::Application() : mCore(std::make_unique<core::Application>()) {}
+
+Application::Application(NoCore) {}
+
+Application::~Application() {
+    if (mListener && mCore) {
+        mCore->removeListener(mListener.get());
+        if (core::CameraManager* camera = core::CameraManager::getInstance())
+            camera->removeListener(static_cast<core::CameraManagerListener*>(mListener.get()));
+        if (core::Settings* settings = mCore->getSettings()) settings->removeListener(mListener.get());
+    }
+    mOnlineDatabase.reset();
+    mPlatformSpecifications.reset();
+    mArchitecture.reset();
+    mDayTimeManager.reset();
+    mCameraManager.reset();
+    mSettings.reset();
+    mListener.reset();
+    mCore.reset();
+}
+
+void Application::assertMainThread() const {
+    assert(std::this_thread::get_id() == mThread && "the bridge is used from the main thread only");
+}
+
+DelegateRegistration Application::setDelegate(ApplicationDelegate* delegate) {
+    assertMainThread();
+    return mDelegate.set(delegate);
+}
+
+// ---- Life cycle ----
+
+void Application::preInitialize() {
+    assertMainThread();
+    mCore->preInitialize();
+}
+
+void Application::renderEngineInitialize() {
+    mCore->renderEngineInitialize();
+}
+
+void Application::initialize() {
+    assertMainThread();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    existing(platform::PlatformSpecifications::getInstance()).getScreenSize(width, height);
+    mCore->initialize(width, height);
+    // Last in the application's list, so the screens hear of an event after the core.
+    mListener = std::make_unique<GlobalListener>(mDelegate);
+    mCore->addListener(mListener.get());
+    if (core::CameraManager* camera = core::CameraManager::getInstance())
+        camera->addListener(static_cast<core::CameraManagerListener*>(mListener.get()));
+    coreSettings(*mCore).addListener(mListener.get());
+}
+
+void Application::setRenderWindowSize(std::int32_t width, std::int32_t height) {
+    mCore->setRenderWindowSize(width, height);
+}
+
+void Application::update(float elapsed) {
+    assertMainThread();
+    mCore->update(elapsed);
+}
+
+void Application::onFrameSwapped() {
+    mCore->onFrameSwapped();
+}
+void Application::applicationDidBecomeActive() {
+    mCore->setApplicationDeviceState(3);
+}
+void Application::applicationWillResignActive() {
+    mCore->setApplicationDeviceState(2);
+}
+void Application::applicationDidEnterBackground() {
+    mCore->setApplicationDeviceState(0);
+}
+void Application::saveImmediately(bool flag) {
+    mCore->saveProject(false, flag);
+}
+void Application::saveSettings() {
+    mCore->saveSettings();
+}
+
+// ---- The other wrappers ----
+
+Settings& Application::getSettings() {
+    if (!mSettings) mSettings = std::make_unique<Settings>(coreSettings(*mCore));
+    return *mSettings;
+}
+
+CameraManager& Application::getCameraManager() {
+    if (!mCameraManager)
+        mCameraManager = std::make_unique<CameraManager>(existing(core::CameraManager::getInstance()));
+    return *mCameraManager;
+}
+
+DayTimeManager& Application::getDayTimeManager() {
+    if (!mDayTimeManager)
+        mDayTimeManager = std::make_unique<DayTimeManager>(existing(mCore->getDayTimeManager()));
+    return *mDayTimeManager;
+}
+
+Architecture& Application::getArchitecture() {
+    if (!mArchitecture) mArchitecture = std::make_unique<Architecture>();
+    return *mArchitecture;
+}
+
+PlatformSpecifications& Application::getPlatformSpecifications() {
+    if (!mPlatformSpecifications) mPlatformSpecifications = std::make_unique<PlatformSpecifications>();
+    return *mPlatformSpecifications;
+}
+
+OnlineDatabase& Application::getOnlineDatabase() {
+    if (!mOnlineDatabase)
+        mOnlineDatabase = std::make_unique<OnlineDatabase>(existing(core::OnlineDatabase::getInstance()));
+    return *mOnlineDatabase;
+}
+
+std::string Application::getProductName() {
+    return kProductName;
+}
+
+// ---- Edition mode, storeys, tools, history and selection ----
+
+void Application::activateEditionMode2D() {
+    mCore->activateEditionMode2D(false);
+}
+void Application::activateEditionMode3D() {
+    mCore->activateEditionMode3D(false);
+}
+
+EditionModeState Application::getEditionModeState() {
+    return static_cast<EditionModeState>(mCore->editionModeState.get());
+}
+
+void Application::setInVisitorMode(bool visitor) {
+    mCore->isInVisitorModeProperty.set(visitor);
+}
+bool Application::getInVisitorMode() {
+    return mCore->isInVisitorModeProperty.get();
+}
+bool Application::changeCurrentStoreyUpper() {
+    return mCore->changeCurrentStoreyUpper();
+}
+void Application::changeCurrentStoreyLower() {
+    mCore->changeCurrentStoreyLower();
+}
+std::int32_t Application::currentStoreyIndex() {
+    return mCore->currentStoreyIndex.get();
+}
+std::int32_t Application::storeyCount() {
+    return mCore->storeyCount.get();
+}
+
+std::int32_t Application::getCurrentTool() {
+    core::ToolManager* tools = core::ToolManager::instance();
+    return tools ? tools->currentToolIndex() : kToolStopped;
+}
+
+void Application::switchCurrentTool(std::int32_t tool) {
+    mCore->switchCurrentTool(tool);
+}
+void Application::switchCurrentBrowser(std::int32_t browser) {
+    mCore->switchCurrentBrowser(browser);
+}
+void Application::undo() {
+    mCore->undo();
+}
+void Application::redo() {
+    mCore->redo();
+}
+bool Application::isUndoable() {
+    return mCore->isUndoable();
+}
+bool Application::isRedoable() {
+    return mCore->isRedoable();
+}
+bool Application::hasCommandGroup() {
+    return mCore->hasCommandGroup();
+}
+
+void Application::clearSelection() {
+    core::ToolManager* tools = core::ToolManager::instance();
+    if (core::SelectionTool* selection = tools ? tools->selectionTool() : nullptr)
+        selection->clearSelection();
+}
+
+std::int32_t Application::selectedElementsCount() {
+    core::ContextualMenuInterface* menu = core::ContextualMenuInterface::getInstance();
+    return menu ? static_cast<std::int32_t>(menu->selectedElementsCount()) : 0;
+}
+
+void Application::beginTutorialStep(std::int32_t step) {
+    mCore->beginTutorialStep(step);
+}
+
+// ---- Camera and view measures ----
+
+PerspectiveCameraState Application::getPerspectiveCameraState() {
+    return static_cast<PerspectiveCameraState>(
+        existing(core::CameraManager::getInstance()).getPerspectiveCameraState());
+}
+
+void Application::setPerspectiveCameraState(PerspectiveCameraState state) {
+    existing(core::CameraManager::getInstance()).setPerspectiveCameraState(static_cast<std::int32_t>(state));
+}
+
+float Application::getCompassCameraOrientation() {
+    return mCore->compassCameraOrientation;
+}
+
+float Application::getCompassPlanOrientation() {
+    core::DayTimeManager* dayTime = mCore->getDayTimeManager();
+    return dayTime ? dayTime->getCompassPlanOrientation() : 0.0f;
+}
+
+void Application::setPlanOrientation(float orientation) {
+    mCore->setPlanOrientation(orientation);
+}
+
+float Application::getPixelsPerUnit() {
+    return existing(core::SceneManager::instance()).pixelsPerUnit();
+}
+
+float Application::devicePixelRatio() {
+    core::SkinManager* skin = core::SkinManager::getInstance();
+    return skin ? static_cast<float>(skin->getPointScale()) : 1.0f;
+}
+
+void Application::directionalPadPressed() {
+    existing(core::CameraManager::getInstance()).directionalPadPressed();
+}
+void Application::directionalPadReleased() {
+    existing(core::CameraManager::getInstance()).directionalPadReleased();
+}
+
+void Application::directionalPadMovedTo(PointF point) {
+    existing(core::CameraManager::getInstance())
+        .directionalPadMovedTo(static_cast<float>(point.x), static_cast<float>(point.y));
+}
+
+float Application::getIndoorAreaSize() {
+    return mCore->indoorAreaSize.get();
+}
+
+// ---- Settings shortcuts ----
+
+bool Application::getSnap() {
+    return coreSettings(*mCore).getSnap();
+}
+void Application::setSnap(bool snap) {
+    coreSettings(*mCore).setSnap(snap);
+}
+bool Application::getWallCotationsDisplayed() {
+    return coreSettings(*mCore).getWallCotationsDisplayed();
+}
+void Application::setWallCotationsDisplayed(bool displayed) {
+    coreSettings(*mCore).setWallCotationsDisplayed(displayed);
+}
+bool Application::getMultiSelection() {
+    return coreSettings(*mCore).getMultiSelection();
+}
+void Application::setMultiSelection(bool multiSelection) {
+    coreSettings(*mCore).setMultiSelection(multiSelection);
+}
+
+} // namespace bindings

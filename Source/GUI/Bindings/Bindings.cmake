@@ -1,0 +1,24 @@
+# Layer 4's bridge: the wrappers through which the screens drive the core, and the
+# listeners through which the core's events reach their delegates. The core only, no Qt;
+# included by Source/CMakeLists.txt.
+velmora_sources(BINDINGS_SOURCES GUI/Bindings)
+list(FILTER BINDINGS_SOURCES EXCLUDE REGEX "/GUI/Bindings/Testing/")
+add_library(velmora_bindings STATIC ${BINDINGS_SOURCES})
+target_link_libraries(velmora_bindings PUBLIC velmora_core PRIVATE velmora_warnings)
+
+if(VELMORA_TESTS)
+  # The bridge's test kit: recording doubles of the wrappers for the screen tests, the
+  # clock link and the real-core fixture.
+  file(GLOB BINDINGS_TESTING_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Bindings/Testing/*.cpp")
+  file(GLOB BINDINGS_TESTING_HEADERS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Bindings/Testing/*.h")
+  add_library(velmora_bindings_testing STATIC ${BINDINGS_TESTING_SOURCES})
+  target_link_libraries(velmora_bindings_testing PUBLIC velmora_bindings GTest::gtest
+    PRIVATE PkgConfig::VELMORA_EGL PkgConfig::VELMORA_GLES velmora_warnings)
+  velmora_test_warnings(velmora_bindings_testing)
+  velmora_define_where_named(velmora_bindings_testing "${BINDINGS_TESTING_SOURCES}" "${BINDINGS_TESTING_HEADERS}"
+    VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+  add_dependencies(velmora_bindings_testing velmora_shipped_data)
+
+  velmora_tests(GUI/Bindings gui TARGET velmora_gui_bindings_tests HEADERS ${BINDINGS_TESTING_HEADERS}
+    LIBS velmora_bindings_testing)
+endif()

@@ -1,0 +1,62 @@
+// The recording double that screen tests drive in place of the real bridge: what a screen
+// asked and what it was told come out as one log, answers are scripted, and events reach
+// the delegate of the moment, also from inside update.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GUI/Bindings/Testing/RecordingDelegates.h"
+#include "GUI/Bindings/Testing/RecordingWrappers.h"
+
+namespace {
+
+using bindings::testing::CallLog;
+using bindings::testing::RecordingApplication;
+using bindings::testing::RecordingApplicationDelegate;
+
+TEST(RecordingApplication, CallsAndEventsShareOneLogInTheirOrder) {
+    CallLog log;
+    RecordingApplication app(log);
+    RecordingApplicationDelegate editor(log, "editor");
+    bindings::DelegateRegistration registration = app.setDelegate(&editor);
+
+    app.answers.undoable = true;
+    app.raiseDuringUpdate([](bindings::ApplicationDelegate& d) { d.isUndoableChanged(); });
+    app.raiseDuringUpdate([](bindings::ApplicationDelegate& d) { d.editWallCotationChangedWithValue(2.5f); });
+    app.update(100.0f);
+    app.setSnap(false);
+    app.getSettings().setGraphicalQuality(1);
+    app.getCameraManager().setAutoPanTopBorderSize(44.0f);
+    app.raise([](bindings::ApplicationDelegate& d) {
+        d.roomCotationEditedWithValidity(bindings::Validity::eRoomTooBig);
+    });
+    // The events raised during an update go once.
+    app.update(100.0f);
+
+    EXPECT_TRUE(app.isUndoable());
+    EXPECT_EQ(log.take(), (std::vector<std::string>{
+                              "update 100",
+                              "editor isUndoableChanged",
+                              "editor editWallCotationChangedWithValue 2.5",
+                              "setSnap false",
+                              "setGraphicalQuality 1",
+                              "setAutoPanTopBorderSize 44",
+                              "editor roomCotationEditedWithValidity 3",
+                              "update 100",
+                          }));
+}
+
+TEST(RecordingApplication, EventsWithoutADelegateAreDroppedAndWrappersAreOneEach) {
+    CallLog log;
+    RecordingApplication app(log);
+    app.raise([](bindings::ApplicationDelegate& d) { d.repaintRequested(); });
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(&app.getOnlineDatabase(), &app.getOnlineDatabase());
+    EXPECT_EQ(app.getCurrentTool(), 1);
+    app.answers.currentTool = bindings::kToolStopped;
+    EXPECT_EQ(app.getCurrentTool(), -1);
+    EXPECT_EQ(app.getProductName(), "Tervane");
+}
+
+} // namespace
