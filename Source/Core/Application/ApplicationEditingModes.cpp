@@ -26,7 +26,7 @@ constexpr int kSelectionTool = 1;
 void Application::onEditionModeStateChanged() {
     const EEditionModeState mode = editionModeState.mutableValue();
     const bool settled = mode == arch::eEditionModePlan || mode == arch::eEditionMode3D;
-    if (settled) switchToTool(isInVisitorMode() ? kIdleTool : kSelectionTool);
+    if (settled) switchToTool(isInVisitorModeProperty.mutableValue() ? kIdleTool : kSelectionTool);
     broadcast([mode](ApplicationListener& listener) { listener.enterEditionModeState(mode); });
     if (architectureScene != nullptr) architectureScene->setClearColor({0.0f, 0.0f, 0.0f, 1.0f});
     const bool plan = mode == arch::eEditionModePlan || mode == arch::eEditionModeSwitchingToPlan;

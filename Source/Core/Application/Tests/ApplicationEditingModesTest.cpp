@@ -105,13 +105,18 @@ TEST_F(ApplicationEditing, ASettledViewInVisitorModeLeavesTheIdleToolCurrent) {
 TEST_F(ApplicationEditing, TheViewIsWrittenToThePackageMetaData) {
     ASSERT_TRUE(projects->saveCurrentProjectAsVMRA());
     const std::string path = projects->getProjectPath(project);
-    for (const auto mode : {arch::eEditionModeSwitchingTo3D, arch::eEditionModePlan, arch::eEditionMode3D,
-                            arch::eEditionModeSwitchingToPlan}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        app->editionModeState.set(mode);
+    struct Case {
+        core::EEditionModeState mode;
+        const char* cameraMode;
+    };
+    for (const Case c :
+         {Case{arch::eEditionModeSwitchingToPlan, "2D"}, Case{arch::eEditionModeSwitchingTo3D, "3D"},
+          Case{arch::eEditionModePlan, "2D"}, Case{arch::eEditionMode3D, "3D"}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        app->editionModeState.set(c.mode);
         core::Project reread;
         ASSERT_TRUE(reread.loadMetaData(path));
-        EXPECT_EQ(reread.getCameraMode(), project->getCameraMode());
+        EXPECT_EQ(reread.getCameraMode(), c.cameraMode);
     }
 }
 
