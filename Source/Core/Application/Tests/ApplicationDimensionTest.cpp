@@ -1,0 +1,372 @@
+// Editing a length by typing it, on the real application over the editing harness: a
+// rectangular room of 4 × 3 m with a free wall of 1 m inside it, between (0.6, 1.5) and
+// (1.6, 1.5) (its dimension line runs from the left end to the right one, so the "second
+// end" is the right one), built through the storey's commands; the dimension lines the
+// wall entities make in the plan, the application's own merge solver and the storey's
+// validity.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Architecture/Rooms/RoomSnapshot.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
+#include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/NodeSnapshot.h"
+#include "Architecture/Walls/Wall.h"
+#include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/WallCotationEntity.h"
+#include "Core/Entities/WallEntity.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/SettingsListener.h"
+#include "Core/SettingsSource.h"
+#include "Engine3D/Render/RenderTarget.h"
+#include "Platform/LogCapture.h"
+
+namespace {
+
+using Vec2 = math::Vector2<float>;
+using Vec3 = math::Vector3<float>;
+
+constexpr float kTolerance = 1e-3f;
+
+// Metric units and the wall dimension lines shown everywhere, so that every line measures.
+class ShownDimensions : public core::SettingsSource {
+public:
+    ShownDimensions() { core::SettingsSource::setInstance(this); }
+    ~ShownDimensions() override { core::SettingsSource::setInstance(nullptr); }
+    bool getInMeters() override { return true; }
+    std::string getSkin() override { return "TervaneDefault"; }
+    void addListener(core::SettingsListener*) override {}
+    void removeListener(core::SettingsListener*) override {}
+    bool getWallCotationsDisplayed() override { return true; }
+};
+
+// Slot 26 and slot 45 as they are heard.
+class DimensionListener : public core::ApplicationListener {
+public:
+    struct WallEdit {
+        Vec2 offset;
+        bool editing;
+        bool invalid;
+        float value;
+        float second;
+    };
+    void editWallCotationChanged(core::Application*, const Vec2& offset, bool editing, bool invalid,
+                                 float value, float second) override {
+        wallEdits.push_back({offset, editing, invalid, value, second});
+    }
+    void roomCotationEdited(int validity) override { roomCotationEdits.push_back(validity); }
+
+    std::vector<WallEdit> wallEdits;
+    std::vector<int> roomCotationEdits;
+};
+
+class ApplicationDimensionEdit : public application_test::ApplicationFixture {
+protected:
+    void SetUp() override {
+        settings = std::make_unique<ShownDimensions>();
+        ApplicationFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        auto renderTarget = std::make_unique<engine3D::RenderTarget>();
+        renderTarget->resize(kSize, kSize);
+        app->setRenderTarget(std::move(renderTarget));
+        app->addListener(&heard);
+        setMode(arch::eEditionModePlan);
+        buildPlan();
+        frame();
+    }
+    void TearDown() override {
+        if (app) app->removeListener(&heard);
+        ApplicationFixture::TearDown();
+        settings.reset();
+    }
+
+    virtual void buildPlan() {
+        path({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
+        freeWall = path({{1.6f, 1.5f}, {0.6f, 1.5f}}, false);
+    }
+
+    // A wall path through the points, 2.5 m high and 0.1 m from the axis to each face, as
+    // one closed group of the application; a closed path carries a room.
+    arch::NodeList* path(const std::vector<Vec2>& points, bool closed) {
+        app->beginCommandGroup("path", false);
+        arch::NodeList* list = storey().createNodeList();
+        for (const Vec2& p : points) {
+            arch::NodeSnapshot snapshot;
+            snapshot.position = p;
+            for (int side = 0; side < 2; ++side) {
+                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
+            }
+            list->addNode(storey().createNode(snapshot));
+        }
+        if (closed) {
+            list->close();
+            arch::RoomSnapshot room;
+            room.contourId = list->id();
+            storey().createRoom(room);
+        }
+        app->endCommandGroup();
+        storey().walls();
+        return list;
+    }
+
+    // The dimension line of the run whose start is a wall of `list` from `from` (plan
+    // point of its start end), on side `side`; null when none. Lines are made again as the
+    // plan changes, so a test looks one up after each frame.
+    core::WallCotationEntity* dimensionAt(const Vec2& from, arch::EWallSide side) {
+        for (arch::Wall* piece : storey().walls()) {
+            core::WallEntity* entity = site().wallEntityOf(piece);
+            if (entity == nullptr) continue;
+            for (core::WallCotationEntity* line :
+                 {entity->leftDimensionEntity(), entity->rightDimensionEntity()}) {
+                if (line == nullptr || line->startSide() != side) continue;
+                arch::Wall* start = line->startWallEntity()->wall();
+                const Vec3 p = start->controlPoint(static_cast<int>(line->startControlPoint()))->position();
+                if (std::abs(p.x - from.x) < kTolerance && std::abs(p.y - from.y) < kTolerance) return line;
+            }
+        }
+        return nullptr;
+    }
+    // The free wall's line on its left side.
+    core::WallCotationEntity* freeWallDimension() {
+        core::WallCotationEntity* line = dimensionAt({0.6f, 1.5f}, arch::eWallSideLeft);
+        return line != nullptr ? line : dimensionAt({1.6f, 1.5f}, arch::eWallSideLeft);
+    }
+
+    void open(core::WallCotationEntity* line) {
+        ASSERT_NE(line, nullptr);
+        app->editWallCotation(line, line->length(), 10.0f, Vec3{0.0f, 0.0f, 0.0f}, true);
+    }
+    // The plan positions of the list's nodes, from left to right.
+    static std::vector<Vec2> positions(arch::NodeList* list) {
+        std::vector<arch::Node*> nodes;
+        list->appendNodes(nodes);
+        std::vector<Vec2> out;
+        for (arch::Node* node : nodes) out.push_back(node->position());
+        std::sort(out.begin(), out.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x; });
+        return out;
+    }
+    static void expectNear(const std::vector<Vec2>& actual, const std::vector<Vec2>& expected,
+                           const std::string& what) {
+        ASSERT_EQ(actual.size(), expected.size()) << what;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_NEAR(actual[i].x, expected[i].x, kTolerance) << what << " point " << i;
+            EXPECT_NEAR(actual[i].y, expected[i].y, kTolerance) << what << " point " << i;
+        }
+    }
+    // The labels of the attempts evaluated, in order, from the captured log.
+    static std::vector<std::string> attempts(const platform::ScopedLogCapture& capture) {
+        std::vector<std::string> labels;
+        for (const platform::LogEntry& entry : capture.entries) {
+            const std::size_t at = entry.text.find(" validity ");
+            if (at != std::string::npos && entry.text.find("newDistanceBetweenCp") != std::string::npos)
+                labels.push_back(entry.text.substr(0, at));
+        }
+        return labels;
+    }
+    // The plan positions of the control points with those ids.
+    std::vector<Vec2> pointsOf(const std::vector<arch::Id>& ids) {
+        std::vector<Vec2> out;
+        for (const arch::Id& id : ids) {
+            arch::ControlPoint* point = storey().findControlPoint(id);
+            out.push_back(point != nullptr ? Vec2{point->position().x, point->position().y}
+                                           : Vec2{-99.0f, -99.0f});
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        return out;
+    }
+
+    std::unique_ptr<ShownDimensions> settings;
+    DimensionListener heard;
+    arch::NodeList* freeWall = nullptr;
+};
+
+// ---- Typed lengths ----
+
+TEST_F(ApplicationDimensionEdit, TypingTheStartingLengthMovesNothingAndClosingLeavesNoHistory) {
+    app->toBeSaved = false;
+    const int history = app->undoStack().index();
+    open(freeWallDimension());
+    ASSERT_TRUE(app->hasCommandGroup());
+    EXPECT_FALSE(app->editWallCotation(1.0f));
+    EXPECT_EQ(app->wallCotationEditionValidity, arch::eCotationEditionNoMove);
+    expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "the free wall");
+
+    app->finishWallCotationEdition();
+    EXPECT_FALSE(app->hasCommandGroup());
+    EXPECT_EQ(app->undoStack().index(), history);
+    EXPECT_FALSE(app->undoStack().canRedo());
+    EXPECT_FALSE(app->toBeSaved);
+    EXPECT_FALSE(app->editedWallCotationVisible());
+}
+
+// Each case types one length on the free wall's dimension (1 m) and closes the edit.
+TEST_F(ApplicationDimensionEdit, ATypedLengthKeepsTheFirstAttemptThatLeavesThePlanValidAndExact) {
+    struct Case {
+        const char* name;
+        float value;
+        int outcome;
+        std::vector<std::string> attempts;
+        // Where the free wall's ends stand before the edit closes.
+        std::vector<Vec2> ends;
+    };
+    const Case cases[] = {
+        {"a valid central move: each end by half the difference",
+         1.4f,
+         arch::eValid,
+         {"central move", "return"},
+         {{0.4f, 1.5f}, {1.8f, 1.5f}}},
+        {"the central move crosses the room's wall: the second end alone by the whole difference",
+         3.0f,
+         arch::eValid,
+         {"central move", "one side move", "return"},
+         {{0.6f, 1.5f}, {3.6f, 1.5f}}},
+        {"ends within 0.4 of each other: left where they were, the result inexact",
+         0.1f,
+         arch::eCotationEditionInexactMove,
+         {"central move", "one side move", "other side move", "return"},
+         {{0.6f, 1.5f}, {1.6f, 1.5f}}},
+        {"no valid move: the last resort's central move stays, with the storey's reason",
+         4.3f,
+         arch::eInvalidUnknown,
+         {"central move", "one side move", "other side move", "return"},
+         {{-1.05f, 1.5f}, {3.25f, 1.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(freeWallDimension());
+        platform::ScopedLogCapture capture;
+        EXPECT_EQ(app->editWallCotation(c.value), c.outcome == arch::eValid);
+        EXPECT_EQ(app->wallCotationEditionValidity, c.outcome);
+        EXPECT_EQ(attempts(capture), c.attempts);
+        expectNear(positions(freeWall), c.ends, "before closing");
+        // Closed without keeping anything, so that every case starts from the same plan.
+        app->cancelCommandGroup();
+        app->editWallCotation(nullptr, 0.0f, 0.0f, Vec3{0.0f, 0.0f, 0.0f}, false);
+        expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "after cancelling");
+        frame();
+    }
+}
+
+TEST_F(ApplicationDimensionEdit, EveryTypedLengthTakesThePreviousAttemptBackFirst) {
+    open(freeWallDimension());
+    struct Step {
+        float value;
+        std::vector<Vec2> ends;
+    };
+    const Step steps[] = {
+        {1.4f, {{0.4f, 1.5f}, {1.8f, 1.5f}}},    {1.6f, {{0.3f, 1.5f}, {1.9f, 1.5f}}},
+        {4.3f, {{-1.05f, 1.5f}, {3.25f, 1.5f}}}, {1.2f, {{0.5f, 1.5f}, {1.7f, 1.5f}}},
+        {1.0f, {{0.6f, 1.5f}, {1.6f, 1.5f}}},
+    };
+    for (const Step& step : steps) {
+        app->editWallCotation(step.value);
+        expectNear(positions(freeWall), step.ends, "after typing " + std::to_string(step.value));
+        EXPECT_EQ(storey().controlPoints().size(), 6u) << "after typing " << step.value;
+    }
+}
+
+TEST_F(ApplicationDimensionEdit, ClosingKeepsAValidEditAsOneUndoStepAndCancelsAnyOther) {
+    struct Case {
+        const char* name;
+        float value;
+        int steps;
+        bool marked;
+        std::vector<Vec2> ends;
+    };
+    const Case cases[] = {
+        {"valid", 1.4f, 1, true, {{0.4f, 1.5f}, {1.8f, 1.5f}}},
+        {"invalid", 4.3f, 0, false, {{0.6f, 1.5f}, {1.6f, 1.5f}}},
+        {"inexact", 0.1f, 0, false, {{0.6f, 1.5f}, {1.6f, 1.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->toBeSaved = false;
+        const int history = app->undoStack().index();
+        open(freeWallDimension());
+        app->editWallCotation(c.value);
+        app->finishWallCotationEdition();
+        EXPECT_FALSE(app->hasCommandGroup());
+        EXPECT_EQ(app->undoStack().index(), history + c.steps);
+        EXPECT_EQ(app->toBeSaved, c.marked);
+        EXPECT_EQ(app->wallCotationEditionValidity, arch::eCotationEditionNoMove);
+        expectNear(positions(freeWall), c.ends, "after closing");
+        if (c.steps > 0) {
+            app->undo();
+            expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "after undo");
+            app->undoStack().discardNewest();
+        }
+        frame();
+    }
+}
+
+// ---- Opening and closing ----
+
+TEST_F(ApplicationDimensionEdit, OpeningCollectsTheEndsAndTellsTheListeners) {
+    core::WallCotationEntity* line = freeWallDimension();
+    ASSERT_NE(line, nullptr);
+    open(line);
+    EXPECT_TRUE(app->editedWallCotationVisible());
+    EXPECT_EQ(pointsOf(app->editedWallCotationFirstIds.get()), (std::vector<Vec2>{{0.6f, 1.5f}}));
+    EXPECT_EQ(pointsOf(app->editedWallCotationSecondIds.get()), (std::vector<Vec2>{{1.6f, 1.5f}}));
+    EXPECT_EQ(app->editedCotationFirstNodeLists, std::vector<arch::Id>{freeWall->id()});
+    EXPECT_EQ(app->editedCotationSecondNodeLists, std::vector<arch::Id>{freeWall->id()});
+    EXPECT_FLOAT_EQ(app->mEditedCotationOriginalDimension, line->length());
+    EXPECT_NEAR(app->editedCotationDirection[0], 1.0f, 1e-6f);
+    EXPECT_NEAR(app->editedCotationDirection[1], 0.0f, 1e-6f);
+    EXPECT_EQ(app->editedCotationScreenOffset[0], line->screenOffset().x);
+    EXPECT_EQ(app->editedCotationScreenOffset[1], line->screenOffset().y);
+    EXPECT_EQ(app->wallCotationEditionValidity, arch::eCotationEditionNoMove);
+    ASSERT_EQ(heard.wallEdits.size(), 1u);
+    const DimensionListener::WallEdit& opened = heard.wallEdits[0];
+    EXPECT_EQ(opened.offset, (Vec2{0.0f, 0.0f}));
+    EXPECT_TRUE(opened.editing);
+    EXPECT_TRUE(opened.invalid) << "the outcome before any edit is 8";
+    EXPECT_FLOAT_EQ(opened.value, line->length());
+    EXPECT_FLOAT_EQ(opened.second, 10.0f);
+
+    // A valid length, then another dimension opened: the first edit is closed (kept) first.
+    ASSERT_TRUE(app->editWallCotation(1.4f));
+    const int history = app->undoStack().index();
+    core::WallCotationEntity* other = dimensionAt({0.0f, 0.0f}, arch::eWallSideRight);
+    if (other == nullptr) other = dimensionAt({4.0f, 0.0f}, arch::eWallSideRight);
+    ASSERT_NE(other, nullptr);
+    open(other);
+    ASSERT_EQ(heard.wallEdits.size(), 3u);
+    EXPECT_FALSE(heard.wallEdits[1].editing);
+    EXPECT_FALSE(heard.wallEdits[1].invalid);
+    EXPECT_EQ(heard.wallEdits[1].value, 0.0f);
+    EXPECT_TRUE(heard.wallEdits[2].editing);
+    EXPECT_FALSE(heard.wallEdits[2].invalid) << "the closed edit's outcome was valid";
+    EXPECT_EQ(app->undoStack().index(), history + 1);
+    EXPECT_TRUE(app->hasCommandGroup());
+    app->finishWallCotationEdition();
+}
+
+TEST_F(ApplicationDimensionEdit, AnEditOpenedInsideAGroupUsesThatGroupAndClosesIt) {
+    utilities::UndoCommandGroup* outer = app->beginCommandGroup("outer", false);
+    open(freeWallDimension());
+    EXPECT_EQ(app->currentCommandGroup.get(), outer);
+    app->finishWallCotationEdition();
+    EXPECT_FALSE(app->hasCommandGroup());
+}
+
+TEST_F(ApplicationDimensionEdit, WithoutAnOpenEditATypedLengthAndClosingDoNothing) {
+    const int history = app->undoStack().index();
+    EXPECT_FALSE(app->editWallCotation(2.0f));
+    app->finishWallCotationEdition();
+    EXPECT_TRUE(heard.wallEdits.empty());
+    EXPECT_EQ(app->undoStack().index(), history);
+    expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "the free wall");
+    EXPECT_EQ(app->editedWallCotationPosition(), (Vec2{0.0f, 0.0f}));
+}
+
+} // namespace
