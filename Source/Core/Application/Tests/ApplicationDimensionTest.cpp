@@ -308,6 +308,22 @@ TEST_F(ApplicationDimensionEdit, ClosingKeepsAValidEditAsOneUndoStepAndCancelsAn
     }
 }
 
+// Typing the room's width moves its two side walls as wholes, each by half the change.
+TEST_F(ApplicationDimensionEdit, ATypedWidthMovesTheSideWallsAsWholes) {
+    core::WallCotationEntity* line = dimensionAt({4, 0}, arch::eWallSideRight);
+    if (line == nullptr) line = dimensionAt({0, 0}, arch::eWallSideLeft);
+    ASSERT_NE(line, nullptr);
+    open(line);
+    ASSERT_TRUE(app->editWallCotation(line->length() + 0.5f));
+    std::vector<Vec2> moved = pointsOf(app->editedWallCotationFirstIds.get());
+    const std::vector<Vec2> second = pointsOf(app->editedWallCotationSecondIds.get());
+    moved.insert(moved.end(), second.begin(), second.end());
+    std::sort(moved.begin(), moved.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    expectNear(moved, {{-0.25f, 0}, {-0.25f, 3}, {4.25f, 0}, {4.25f, 3}}, "the room's corners");
+    app->finishWallCotationEdition();
+}
+
 // ---- Opening and closing ----
 
 TEST_F(ApplicationDimensionEdit, OpeningCollectsTheEndsAndTellsTheListeners) {
@@ -367,6 +383,84 @@ TEST_F(ApplicationDimensionEdit, WithoutAnOpenEditATypedLengthAndClosingDoNothin
     EXPECT_EQ(app->undoStack().index(), history);
     expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "the free wall");
     EXPECT_EQ(app->editedWallCotationPosition(), (Vec2{0.0f, 0.0f}));
+}
+
+} // namespace
+
+namespace {
+
+// The room's right side is a straight run of three walls, (4, 0) to (4, 3) through (4, 1)
+// and (4, 2), and a free wall leaves the run's joint at (4, 1) towards (5, 1).
+class ApplicationDimensionRuns : public ApplicationDimensionEdit {
+protected:
+    void buildPlan() override {
+        contour = path({{0, 0}, {4, 0}, {4, 1}, {4, 2}, {4, 3}, {0, 3}}, true);
+        std::vector<arch::Node*> nodes;
+        contour->appendNodes(nodes);
+        arch::ControlPoint* joint = nullptr;
+        for (arch::Node* node : nodes)
+            if (node->position() == Vec2{4.0f, 1.0f}) joint = node->controlPoint();
+        ASSERT_NE(joint, nullptr);
+        app->beginCommandGroup("spur", false);
+        spur = storey().createNodeList();
+        for (const Vec2& p : {Vec2{4.0f, 1.0f}, Vec2{5.0f, 1.0f}}) {
+            arch::NodeSnapshot snapshot;
+            snapshot.position = p;
+            if (p.x == 4.0f) snapshot.controlPointId = joint->id();
+            for (int side = 0; side < 2; ++side) {
+                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
+                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
+            }
+            spur->addNode(storey().createNode(snapshot));
+        }
+        app->endCommandGroup();
+        storey().walls();
+        freeWall = spur;
+    }
+    arch::NodeList* contour = nullptr;
+    arch::NodeList* spur = nullptr;
+};
+
+// Each end of the bottom wall's line collects the control points of the run it moves;
+// the line starts at (4, 0).
+TEST_F(ApplicationDimensionRuns, EachEndCollectsTheStraightRunItMovesAndSkipsWallsOffTheSideList) {
+    struct Case {
+        const char* name;
+        arch::EWallSide side;
+        std::vector<Vec2> first;
+    };
+    const Case cases[] = {
+        {"inside, the right side runs straight to (4, 3): all of it moves",
+         arch::eWallSideRight,
+         {{4, 0}, {4, 1}, {4, 2}, {4, 3}}},
+        {"outside, the free wall breaks the run at (4, 1): only its first wall moves",
+         arch::eWallSideLeft,
+         {{4, 0}, {4, 1}}},
+    };
+    arch::Wall* spurWall = nullptr;
+    for (arch::Wall* piece : storey().walls())
+        if (!piece->isSlab() && piece->liesOnNodeList(spur)) spurWall = piece;
+    ASSERT_NE(spurWall, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::WallCotationEntity* line = dimensionAt({4, 0}, c.side);
+        ASSERT_NE(line, nullptr);
+        platform::ScopedLogCapture capture;
+        open(line);
+        EXPECT_EQ(pointsOf(app->editedWallCotationFirstIds.get()), c.first);
+        EXPECT_EQ(pointsOf(app->editedWallCotationSecondIds.get()), (std::vector<Vec2>{{0, 0}, {0, 3}}));
+        // The free wall was not followed: the ends still move along the room's contour.
+        EXPECT_EQ(app->editedCotationFirstNodeLists, std::vector<arch::Id>{contour->id()});
+        EXPECT_EQ(app->editedCotationSecondNodeLists, std::vector<arch::Id>{contour->id()});
+        ASSERT_FALSE(capture.entries.empty());
+        EXPECT_EQ(capture.entries.front().text,
+                  "wall2 " + line->endWallEntity()->wall()->toString() + " wallSide2 " +
+                      (c.side == arch::eWallSideLeft ? "eWallSideLeft" : "eWallSideRight"));
+        if (c.side == arch::eWallSideLeft) {
+            EXPECT_TRUE(capture.contains(platform::kLogInfo, "neighbourWall " + spurWall->toString()));
+        }
+        app->finishWallCotationEdition();
+    }
 }
 
 } // namespace
