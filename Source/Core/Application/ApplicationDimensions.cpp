@@ -82,6 +82,12 @@ arch::Storey* currentStorey() {
     return node != nullptr ? node->storey() : nullptr;
 }
 
+bool isTutorialProjectOpen() {
+    ProjectManager* projects = ProjectManager::getInstance();
+    const Project* project = projects != nullptr ? projects->getCurrentProject() : nullptr;
+    return project != nullptr && project->getIsTutoProject();
+}
+
 arch::ControlPoint* firstControlPoint(arch::Storey* storey, const std::vector<arch::Id>& ids) {
     return storey != nullptr && !ids.empty() ? storey->findControlPoint(ids.front()) : nullptr;
 }
@@ -202,6 +208,8 @@ void Application::editWallCotation(WallCotationEntity* entity, float value, floa
     broadcast([&](ApplicationListener& listener) {
         listener.editWallCotationChanged(this, offset, editing, invalid, value, second);
     });
+    // The guided tutorial waits for the outcome of the edit just closed.
+    if (!editing && isTutorialProjectOpen()) onRoomCotationEdited(previous);
 }
 
 void Application::finishWallCotationEdition() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Objects/Object.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
@@ -20,13 +21,17 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/ObjectCotationEntity.h"
+#include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/WallCotationEntity.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SettingsListener.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Platform/LogCapture.h"
+#include "Platform/PlatformSpecifications.h"
 
 namespace {
 
@@ -47,9 +52,22 @@ public:
     bool getWallCotationsDisplayed() override { return true; }
 };
 
-// Slot 26 and slot 45 as they are heard.
+// Slots 24, 26 and 45 as they are heard.
 class DimensionListener : public core::ApplicationListener {
 public:
+    struct ObjectEdit {
+        core::Entity* entity;
+        Vec2 position;
+        bool visible;
+        float value;
+        float maximum;
+    };
+    void editCotationChanged(core::Entity* entity, const Vec2& position, bool visible, float value,
+                             float maximum) override {
+        objectEdits.push_back({entity, position, visible, value, maximum});
+    }
+    std::vector<ObjectEdit> objectEdits;
+
     struct WallEdit {
         Vec2 offset;
         bool editing;
@@ -324,6 +342,32 @@ TEST_F(ApplicationDimensionEdit, ATypedWidthMovesTheSideWallsAsWholes) {
     app->finishWallCotationEdition();
 }
 
+TEST_F(ApplicationDimensionEdit, InTheTutorialProjectClosingReportsTheLastOutcome) {
+    struct Case {
+        const char* name;
+        bool tutorial;
+        float value;
+        std::vector<int> heard;
+    };
+    const Case cases[] = {
+        // The tutorial's rule: walls shorter than 4 m are too short.
+        {"tutorial, too short", true, 1.4f, {arch::eWallTooShort}},
+        {"tutorial, inexact", true, 0.1f, {arch::eCotationEditionInexactMove}},
+        {"another project", false, 1.4f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project->setIsTutoProject(c.tutorial);
+        heard.roomCotationEdits.clear();
+        open(freeWallDimension());
+        app->editWallCotation(c.value);
+        EXPECT_TRUE(heard.roomCotationEdits.empty()) << "nothing before the edit closes";
+        app->finishWallCotationEdition();
+        EXPECT_EQ(heard.roomCotationEdits, c.heard);
+        frame();
+    }
+}
+
 // ---- Opening and closing ----
 
 TEST_F(ApplicationDimensionEdit, OpeningCollectsTheEndsAndTellsTheListeners) {
@@ -461,6 +505,94 @@ TEST_F(ApplicationDimensionRuns, EachEndCollectsTheStraightRunItMovesAndSkipsWal
         }
         app->finishWallCotationEdition();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Where the editors sit: world points through the harness's plan camera (50 px per metre,
+// (0, 0) at the screen's centre, y down), in points of the facade's screen scale.
+class ApplicationDimensionEditors : public ApplicationDimensionEdit {
+protected:
+    Vec2 expectedScreen(const Vec3& world) {
+        platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance();
+        const float scale = platform != nullptr ? static_cast<float>(platform->getScreenScale()) : 1.0f;
+        const Vec2 pixels = toScreen(world);
+        return {pixels.x / scale, pixels.y / scale};
+    }
+};
+
+TEST_F(ApplicationDimensionEditors, AnObjectDimensionStoresItsEditorAndANullOneOnlyTellsTheListeners) {
+    core::ObjectCotationEntity line;
+    app->setEditedObjectCotation(&line, Vec3{1.0f, 1.0f, 0.0f}, true, 0.8f, 2.5f);
+    const Vec2 expected = expectedScreen({1.0f, 1.0f, 0.0f});
+    EXPECT_EQ(app->editedObjectCotation, &line);
+    EXPECT_TRUE(app->editCotationVisible());
+    EXPECT_NEAR(app->editCotationPosition().x, expected.x, 0.01f);
+    EXPECT_NEAR(app->editCotationPosition().y, expected.y, 0.01f);
+    EXPECT_FLOAT_EQ(app->editCotationValue(), 0.8f);
+    EXPECT_FLOAT_EQ(app->editCotationRangeMax(), 2.5f);
+    ASSERT_EQ(heard.objectEdits.size(), 1u);
+    EXPECT_EQ(heard.objectEdits[0].entity, &line);
+    EXPECT_EQ(heard.objectEdits[0].position, app->editCotationPosition());
+    EXPECT_TRUE(heard.objectEdits[0].visible);
+    EXPECT_FLOAT_EQ(heard.objectEdits[0].value, 0.8f);
+    EXPECT_FLOAT_EQ(heard.objectEdits[0].maximum, 2.5f);
+
+    app->setEditedObjectCotation(nullptr, Vec3{3.0f, 2.0f, 0.0f}, false, 0.1f, 0.2f);
+    ASSERT_EQ(heard.objectEdits.size(), 2u);
+    EXPECT_EQ(heard.objectEdits[1].entity, nullptr);
+    EXPECT_EQ(heard.objectEdits[1].position, (Vec2{0.0f, 0.0f}));
+    EXPECT_FALSE(heard.objectEdits[1].visible);
+    EXPECT_EQ(app->editedObjectCotation, &line) << "the stored state is kept";
+    EXPECT_TRUE(app->editCotationVisible());
+    EXPECT_NEAR(app->editCotationPosition().x, expected.x, 0.01f);
+    EXPECT_FLOAT_EQ(app->editCotationValue(), 0.8f);
+
+    // The entities' face: anything that is not an object dimension counts as none.
+    app->setCotationEdition(static_cast<core::Entity*>(&line), Vec3{0.0f, 0.0f, 0.0f}, true, 0.3f, 0.4f);
+    EXPECT_EQ(heard.objectEdits.back().entity, &line);
+    app->hideCotationEdition();
+}
+
+TEST_F(ApplicationDimensionEditors, ATypedDistanceReachesTheOpenObjectDimensionOnly) {
+    arch::Object* sofa = sofaAt(2.0f, 1.0f);
+    ASSERT_NE(sofa, nullptr);
+    const int history = app->undoStack().index();
+    app->editCotation(0.5f);
+    EXPECT_EQ(app->undoStack().index(), history) << "no dimension open";
+
+    // A distance dimension of the sofa: the typed value moves the sofa, as one undo step,
+    // and the dimension then closes its editor.
+    const Vec3 before = sofa->transform().position;
+    core::ObjectCotationEntity line;
+    line.construct(3, core::ObjectCotationEntity::kKindDistance);
+    line.setTarget(site().objectEntityOf(sofa));
+    app->setEditedObjectCotation(&line, before, true, 0.0f, 3.0f);
+    app->editCotation(before.x + 0.5f);
+    EXPECT_GT(std::abs(sofa->transform().position.x - before.x), 0.1f);
+    EXPECT_EQ(app->undoStack().index(), history + 1);
+    ASSERT_FALSE(heard.objectEdits.empty());
+    EXPECT_EQ(heard.objectEdits.back().entity, &line);
+    EXPECT_FALSE(heard.objectEdits.back().visible);
+    line.setTarget(nullptr);
+}
+
+TEST_F(ApplicationDimensionEditors, TheWallEditorSitsAtTheMiddleOfTheEndsMovedByTheLineOffset) {
+    core::WallCotationEntity* line = freeWallDimension();
+    ASSERT_NE(line, nullptr);
+    const Vec2 offset = line->screenOffset();
+    open(line);
+    core::EditorCamera* cameras = core::EditorCamera::getInstance();
+    ASSERT_NE(cameras, nullptr);
+    const Vec3 scale = cameras->getScreenScaleAtDistance(0.0f);
+    const Vec2 expected = expectedScreen({1.1f + offset.x * scale.x, 1.5f + offset.y * scale.y, 0.0f});
+    EXPECT_NE(offset, (Vec2{0.0f, 0.0f})) << "the line lies off the wall";
+    EXPECT_NEAR(app->editedWallCotationPosition().x, expected.x, 0.01f);
+    EXPECT_NEAR(app->editedWallCotationPosition().y, expected.y, 0.01f);
+    app->finishWallCotationEdition();
+    EXPECT_EQ(app->editedWallCotationPosition(), (Vec2{0.0f, 0.0f}));
 }
 
 } // namespace
