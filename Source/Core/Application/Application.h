@@ -45,7 +45,10 @@
 #include "Core/Projects/ProjectHost.h"
 #include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/EditorHost.h"
+#include "Core/Scene/MergeSolver.h"
 #include "Engine3D/Scene/ApplicationHost.h"
+#include "Math/Vector2.h"
+#include "Math/Vector3.h"
 #include "Platform/Clock.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
@@ -54,7 +57,9 @@
 
 namespace arch {
 class Architecture;
-}
+class Wall;
+enum EWallSide : std::int32_t;
+} // namespace arch
 
 namespace engine3D {
 class EngineResourceLoader;
@@ -613,6 +618,79 @@ public:
     void notifyDayTimeSimulationFactorChanged(float factor);
     // The edition word the bridge gives as the product name.
     static std::string getEditionName() { return "Tervane"; }
+
+public:
+    // ---- Dimension editing (ApplicationDimensions.cpp) ----
+    // An object dimension: the application keeps which one is open, where its editor
+    // sits on screen (points) and the value and maximum offered, and hands the typed value
+    // back to the entity. A wall dimension: the control points that move with each end
+    // are collected when the edit opens, a command group and a merge stay open while the
+    // user types, and each typed length moves the ends until the plan stays valid and the
+    // length is exact; closing keeps a valid result as one undo step and cancels any other.
+
+    // With an entity: the world point projected through the current camera becomes the
+    // editor's screen position, stored with the entity, visibility, value and maximum.
+    // Without one nothing is stored and the position told is (0, 0). Then slot 24.
+    void setEditedObjectCotation(ObjectCotationEntity* entity, const math::Vector3<float>& point,
+                                 bool visible, float value, float maximum);
+    // The entities' face of setEditedObjectCotation (an entity that is not an object
+    // dimension counts as none).
+    void setCotationEdition(Entity* entity, const math::Vector3<float>& position, bool shown, float value,
+                            float rangeMax) override;
+    // The open object dimension applies the typed value; nothing without one.
+    void editCotation(float value);
+    bool editCotationVisible() const { return objectCotationEditionVisible; }
+    math::Vector2<float> editCotationPosition() const {
+        return {objectCotationEditionPosition[0], objectCotationEditionPosition[1]};
+    }
+    float editCotationValue() const { return objectCotationEditionValue; }
+    float editCotationRangeMax() const { return objectCotationEditionMaximum; }
+
+    // With an entity: closes any edit still open, then opens one on that dimension (its
+    // run ends, its length, its line offset). Null closes the open edit. Either way slot
+    // 26 with (0, 0), `editing`, whether the previous outcome was not valid, `value` and
+    // `second`; closing in the tutorial project also reports the last outcome. The point
+    // is not used.
+    void editWallCotation(WallCotationEntity* entity, float value, float second,
+                          const math::Vector3<float>& point, bool editing) override;
+    // A typed length: the previous attempt undone, then up to four moves of the ends
+    // (both by half, the second end, the first end, both by half again), the first whose
+    // plan is valid and exact kept. The outcome lands in wallCotationEditionValidity (0
+    // valid, 7 inexact, 8 nothing to move, else the storey's reason). False without an
+    // open edit, or when the outcome is not valid.
+    bool editWallCotation(float value);
+    // Closes the open wall dimension edit: kept when the last outcome was valid, else
+    // cancelled (nothing left in the history). Nothing without an open edit.
+    void finishWallCotationEdition() override;
+    bool editedWallCotationVisible() {
+        return !editedWallCotationFirstIds.mutableValue().empty() &&
+               !editedWallCotationSecondIds.mutableValue().empty();
+    }
+    // The wall dimension editor's screen position: the middle of the two ends moved by the
+    // line offset, projected; (0, 0) without an open edit.
+    math::Vector2<float> editedWallCotationPosition();
+    // The solver the wall dimension edit moves the ends with.
+    MergeSolver& mergeSolver() { return mMergeSolver; }
+    // Adopts a render target made elsewhere (a host that draws without initialize, as the
+    // tests do); initialize replaces it.
+    void setRenderTarget(std::unique_ptr<engine3D::RenderTarget> target);
+
+private:
+    // Appends the control points that move with one end of a wall dimension run, and the
+    // node list they move along, following the straight run through its neighbours.
+    void collectCotationRun(arch::Wall* previous, arch::Wall* wall, int end, arch::EWallSide side,
+                            std::vector<arch::Id>& controlPoints, std::vector<arch::Id>& nodeLists);
+    // Moves the control points of the first and the second end by their factors of
+    // direction × delta, inside a new frame of the solver.
+    void moveCotationEnds(float delta, float firstFactor, float secondFactor);
+    // The distance between the first control points of the two ends; 0 when one is missing.
+    float editedCotationDistance();
+    // The outcome of an attempt (see editWallCotation), logged under `label`.
+    int evaluateCotationMove(const char* label, float oldDistance, float expectedDistance);
+    // A world point on screen, in points from the top-left corner.
+    math::Vector2<float> cotationScreenPoint(const math::Vector3<float>& world);
+
+    MergeSolver mMergeSolver;
 };
 
 } // namespace core
