@@ -517,6 +517,14 @@ public:
     // The switch to the plan view (state 4), the browser 4 closed first; nothing while
     // switching already, nor, unless forced, in the plan view.
     void activateEditionMode2D(bool force);
+
+    // ---- The view of the quantity reports (ApplicationQuantityView.cpp) ----
+    // The edition mode, the camera manager's perspective state (Aerial without a camera
+    // manager) and the visitor mode; setting leaves the perspective state alone without one.
+    QuantityViewState quantityViewState() override;
+    void setQuantityViewState(const QuantityViewState& state) override;
+    // update(0).
+    void updateQuantityView() override;
 };
 
 } // namespace core
