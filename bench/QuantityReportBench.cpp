@@ -5,7 +5,10 @@
 //
 // - BM_RoomsReport/<k>: the report per room and the outside record.
 // - BM_MaterialsReport/<k>: the report per material.
-// Both without the view framing (no host: the site stays in 3D, the meshes built once
+// - BM_FaceAreas/<k>: only the surfaces of the six side faces of every wall entity, read
+//   from their meshes as the reports read them: the share of the reports' time that is
+//   the meshes' memory rather than the reports' walk and records.
+// All without the view framing (no host: the site stays in 3D, the meshes built once
 // before), so that what is timed is the walk, the surfaces and the merges. Each reports
 // `per_wall`; the goal is a time per wall within 1.5 times between the two houses (the
 // record search grows with the number of materials, which the houses share).
@@ -111,8 +114,21 @@ void BM_MaterialsReport(benchmark::State& state) {
     report<false>(state);
 }
 
+void BM_FaceAreas(benchmark::State& state) {
+    if (!prepared(state)) return;
+    HouseSite house(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        float total = 0.0f;
+        for (core::WallEntity* entity : house.walls)
+            for (int face = 0; face < 6; ++face) total += entity->faceArea(face);
+        benchmark::DoNotOptimize(total);
+    }
+    bench::reportPerWall(state, house.walls.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_FaceAreas)->Arg(11)->Arg(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomsReport)->Arg(11)->Arg(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialsReport)->Arg(11)->Arg(31)->Unit(benchmark::kMillisecond);
 

@@ -43,6 +43,14 @@ void addFloat(DataRecord& record, const std::string& key, float amount) {
     record.set(key, record.getFloat(key) + amount);
 }
 
+// The index of the first record of the list with that name (bytes) and colour; -1 when none.
+int indexOfRecord(const std::vector<DataRecord>& list, const std::string& name, const DataColor& color) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].getString("name") == name && list[i].getColor("overlayColor") == color)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 // ---- The view ----
@@ -106,14 +114,8 @@ DataRecord ProjectManager::wallSideQuantity(WallEntity& entity, int side) {
 
 DataRecord ProjectManager::findQuantityRecord(const std::vector<DataRecord>& list, const std::string& name,
                                               const DataColor& color, int& position) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].getString("name") == name && list[i].getColor("overlayColor") == color) {
-            position = static_cast<int>(i);
-            return list[i];
-        }
-    }
-    position = -1;
-    return DataRecord();
+    position = indexOfRecord(list, name, color);
+    return position >= 0 ? list[static_cast<std::size_t>(position)] : DataRecord();
 }
 
 void ProjectManager::fillCatalogueInfo(const std::string& name, std::string& category,

@@ -49,12 +49,15 @@ CurrentStorey currentStorey() {
     return current;
 }
 
-// A floor or ceiling record: its surface and material, with the catalogue's information.
-DataRecord roomSurfaceRecord(const std::string& name, const math::Vector3<float>& color, float surface) {
+// A floor or ceiling record: its surface and material, with the catalogue's information
+// unless a merge is to fill it.
+DataRecord roomSurfaceRecord(const std::string& name, const math::Vector3<float>& color, float surface,
+                             bool withCatalogue) {
     DataRecord record;
     record.set("name", name);
     record.set("overlayColor", ProjectManager::reportedOverlayColor(color.x, color.y, color.z));
     record.set("surface", surface);
+    if (!withCatalogue) return record;
     std::string category;
     std::string fileName;
     ProjectManager::fillCatalogueInfo(name, category, fileName);
@@ -63,18 +66,18 @@ DataRecord roomSurfaceRecord(const std::string& name, const math::Vector3<float>
     return record;
 }
 
-DataRecord floorRecord(RoomEntity* entity, arch::Room& room) {
+DataRecord floorRecord(RoomEntity* entity, arch::Room& room, bool withCatalogue) {
     std::string name;
     math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
     if (entity != nullptr) entity->floorMaterialInfo(name, color);
-    return roomSurfaceRecord(name, color, room.indoorAreaExcludingBooleansSize());
+    return roomSurfaceRecord(name, color, room.indoorAreaExcludingBooleansSize(), withCatalogue);
 }
 
-DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room) {
+DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room, bool withCatalogue) {
     std::string name;
     math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
     if (entity != nullptr) entity->ceilingMaterialInfo(name, color);
-    return roomSurfaceRecord(name, color, room.indoorCeilingAreaExcludingBooleansSize());
+    return roomSurfaceRecord(name, color, room.indoorCeilingAreaExcludingBooleansSize(), withCatalogue);
 }
 
 int sideNumber(arch::EWallSide side) {
@@ -118,10 +121,10 @@ public:
         record.set("name", room.name());
         record.set("surface", room.indoorAreaExcludingBooleansSize());
         record.set("ceilingSurface", 0.0f);
-        materials.push_back(floorRecord(entity, room));
+        materials.push_back(floorRecord(entity, room, true));
         if (room.isCeilingVisible()) {
             record.set("ceilingSurface", room.indoorCeilingAreaExcludingBooleansSize());
-            materials.push_back(ceilingRecord(entity, room));
+            materials.push_back(ceilingRecord(entity, room, true));
         }
 
         float wallSurface = 0.0f;
@@ -245,8 +248,8 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
         }
         for (arch::Room* room : current.storey->rooms()) {
             RoomEntity* entity = current.site->roomEntityOf(room);
-            mergeQuantityRecord(materials, floorRecord(entity, *room));
-            if (room->isCeilingVisible()) mergeQuantityRecord(materials, ceilingRecord(entity, *room));
+            mergeQuantityRecord(materials, floorRecord(entity, *room, false));
+            if (room->isCeilingVisible()) mergeQuantityRecord(materials, ceilingRecord(entity, *room, false));
         }
     }
     restoreQuantityState(saved);
