@@ -691,6 +691,14 @@ private:
     math::Vector2<float> cotationScreenPoint(const math::Vector3<float>& world);
 
     MergeSolver mMergeSolver;
+
+    // ---- The view of the quantity reports (ApplicationQuantityView.cpp) ----
+    // The edition mode, the camera manager's perspective state (Aerial without a camera
+    // manager) and the visitor mode; setting leaves the perspective state alone without one.
+    QuantityViewState quantityViewState() override;
+    void setQuantityViewState(const QuantityViewState& state) override;
+    // update(0).
+    void updateQuantityView() override;
 };
 
 } // namespace core

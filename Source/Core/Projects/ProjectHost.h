@@ -45,6 +45,22 @@ public:
 
     // Counts `amount` more towards the trophy (where trophies are counted).
     virtual void incrementTrophy(const std::string& id, std::int32_t amount) = 0;
+
+    // ---- The view the quantity reports measure in ----
+    // The edition mode (EEditionModeState), the 3D camera's perspective state
+    // (PerspectiveCameraState) and the visitor mode.
+    struct QuantityViewState {
+        std::int32_t editionMode = 0;
+        std::int32_t perspectiveCameraState = 1;
+        bool visitorMode = false;
+    };
+    virtual QuantityViewState quantityViewState() { return {}; }
+    // Sets the edition mode (its dependants told only when it changes) and the perspective
+    // state, and the visitor mode when it differs (through its change notification).
+    virtual void setQuantityViewState(const QuantityViewState& /*state*/) {}
+    // One application update with a time step of 0, which brings the entities' meshes up
+    // to date.
+    virtual void updateQuantityView() {}
 };
 
 } // namespace core

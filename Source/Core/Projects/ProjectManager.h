@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Projects/DataRecord.h"
+#include "Core/Projects/ProjectHost.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
 
@@ -30,6 +32,7 @@ class CatalogueImportedTextures;
 class EditorProjects;
 class Project;
 class ProjectHost;
+class WallEntity;
 class ProjectManagerListener;
 
 class ProjectManager : public utilities::PropertyOwner {
@@ -241,6 +244,61 @@ public:
                                                                                                   nullptr};
     // Set once the new-project template has been written at start-up.
     bool isReady = false;
+
+    // ---- Quantity reports (ProjectManagerQuantities*.cpp) ----
+    // Surfaces in square metres, lengths in metres, all arithmetic in 32-bit floats. Both
+    // reports cover the current storey of the scene's current site; the wall surfaces are
+    // measured on the wall entities' 3D meshes, so the view is put in the 3D visit state
+    // for the measure and put back afterwards, two application updates framing it.
+    // Wallpaper: rolls 0.53 m wide and 10 m long, 0.1 m trimmed per strip, 0.3 m more per
+    // strip to match a pattern.
+    static constexpr float kRollWidth = 0.53f;
+    static constexpr float kRollLength = 10.0f;
+    static constexpr float kStripTrimming = 0.1f;
+    static constexpr float kPatternMatching = 0.3f;
+    // Wall sides by number: 4 (left: faces 4, 3, 5) and 1 (right: faces 1, 2, 0).
+    static constexpr int kLeftSide = 4;
+    static constexpr int kRightSide = 1;
+
+    // One record per room of the current storey that has floor or wall surface ("name",
+    // "surface", "ceilingSurface", "wallSurface", "materials"), then the outside record
+    // (the localised METRE_OUTSIDE_ROOM_NAME, "surface" 0, no "ceilingSurface") when wall
+    // faces lie outside every room.
+    std::vector<DataRecord> getCurrentProjectRoomsSurfaces();
+    // One material record per material and overlay colour of the current storey's walls
+    // (both faces of every visible wall), floors and visible ceilings.
+    std::vector<DataRecord> getCurrentProjectMaterialsSurfaces();
+
+    // Saves the view state into `saved`, then sets the 3D edition mode and the visit
+    // camera and runs one update; restoreQuantityState puts `saved` back and runs one more.
+    void prepareQuantityState(ProjectHost::QuantityViewState& saved);
+    void restoreQuantityState(const ProjectHost::QuantityViewState& saved);
+
+    // The strips of wallpaper a wall side of `length` needs, and the rolls without and
+    // with pattern matching for a `surface` over it. A side of length 0 needs nothing.
+    struct WallpaperRolls {
+        float strips = 0.0f;
+        float rolls = 0.0f;
+        float rollsJoined = 0.0f;
+    };
+    static WallpaperRolls wallpaperRolls(float length, float surface);
+    // The material record of one side of the wall entity ("name", "overlayColor",
+    // "surface", "rolls", "rollsJoined"), the material being that of the side's main face.
+    static DataRecord wallSideQuantity(WallEntity& entity, int side);
+    // A copy of the first record of the list with that "name" (bytes) and "overlayColor",
+    // with its index in `position`; an empty record and -1 when there is none.
+    static DataRecord findQuantityRecord(const std::vector<DataRecord>& list, const std::string& name,
+                                         const DataColor& color, int& position);
+    // The catalogue category and file (an imported material's ".mat" name, else the
+    // catalogue thumbnail's path) of a material name; "null" and "" when the catalogue
+    // does not know it.
+    static void fillCatalogueInfo(const std::string& name, std::string& category, std::string& fileName);
+    // Adds the record's "surface", "rolls" and "rollsJoined" to the list's record of the
+    // same material and colour; a new material is appended with its catalogue information.
+    static void mergeQuantityRecord(std::vector<DataRecord>& list, DataRecord record);
+    // An overlay colour of 0 to 1 as the reports give it: each component × 255 truncated;
+    // white for no colour (red -1).
+    static DataColor reportedOverlayColor(float red, float green, float blue);
 };
 
 } // namespace core

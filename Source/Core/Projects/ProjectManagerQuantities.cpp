@@ -1,0 +1,152 @@
+// The pieces of the quantity reports: the view framing, the wallpaper count of a wall
+// side, the record of one side, and the merge of records by material and colour with the
+// catalogue's information. The reports themselves are in ProjectManagerQuantitiesReports.cpp.
+#include <cmath>
+#include <cstddef>
+
+#include "Architecture/Walls/Wall.h"
+#include "Core/Catalogue/DatabaseManager.h"
+#include "Core/Catalogue/MaterialInformation.h"
+#include "Core/Entities/WallEntity.h"
+#include "Core/Projects/ProjectHost.h"
+#include "Core/Projects/ProjectManager.h"
+#include "Math/Vector2.h"
+#include "Math/Vector3.h"
+
+namespace core {
+
+namespace {
+
+// The 3D edition mode and the visit camera, in the numbers the host takes.
+constexpr std::int32_t kEditionMode3D = 1;
+constexpr std::int32_t kVisitCamera = 2;
+
+// The faces of a side, its main face (whose material names the side) first.
+constexpr int kLeftFaces[3] = {4, 3, 5};
+constexpr int kRightFaces[3] = {1, 2, 0};
+
+float distance(const math::Vector2<float>& a, const math::Vector2<float>& b) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The length of a wall side along the footprint ring p0..p5: p1 to p2 for the left side,
+// p4 to p5 for the right one; 0 for a ring that is not a full footprint.
+float sideLength(arch::Wall& wall, int side) {
+    const math::Ring2<float>& ring = wall.geometry().outer;
+    if (ring.size() < 6) return 0.0f;
+    return side == ProjectManager::kLeftSide ? distance(ring[1], ring[2]) : distance(ring[4], ring[5]);
+}
+
+void addFloat(DataRecord& record, const std::string& key, float amount) {
+    record.set(key, record.getFloat(key) + amount);
+}
+
+// The index of the first record of the list with that name (bytes) and colour; -1 when none.
+int indexOfRecord(const std::vector<DataRecord>& list, const std::string& name, const DataColor& color) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].getString("name") == name && list[i].getColor("overlayColor") == color)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+// ---- The view ----
+
+void ProjectManager::prepareQuantityState(ProjectHost::QuantityViewState& saved) {
+    if (mHost == nullptr) return;
+    saved = mHost->quantityViewState();
+    ProjectHost::QuantityViewState measured = saved;
+    measured.editionMode = kEditionMode3D;
+    measured.perspectiveCameraState = kVisitCamera;
+    mHost->setQuantityViewState(measured);
+    mHost->updateQuantityView();
+}
+
+void ProjectManager::restoreQuantityState(const ProjectHost::QuantityViewState& saved) {
+    if (mHost == nullptr) return;
+    mHost->setQuantityViewState(saved);
+    mHost->updateQuantityView();
+}
+
+// ---- One wall side ----
+
+ProjectManager::WallpaperRolls ProjectManager::wallpaperRolls(float length, float surface) {
+    WallpaperRolls rolls;
+    // A side without length has nothing to paper (and no height to divide by).
+    if (!(length > 0.0f)) return rolls;
+    rolls.strips = std::ceil(length / kRollWidth);
+    const float stripHeight = surface / length + kStripTrimming;
+    rolls.rolls = std::ceil(rolls.strips / (kRollLength / stripHeight));
+    rolls.rollsJoined = std::ceil(rolls.strips / (kRollLength / (stripHeight + kPatternMatching)));
+    return rolls;
+}
+
+DataColor ProjectManager::reportedOverlayColor(float red, float green, float blue) {
+    if (red == -1.0f) return DataColor{255, 255, 255};
+    return DataColor{static_cast<std::int32_t>(red * 255.0f), static_cast<std::int32_t>(green * 255.0f),
+                     static_cast<std::int32_t>(blue * 255.0f)};
+}
+
+DataRecord ProjectManager::wallSideQuantity(WallEntity& entity, int side) {
+    const int* faces = side == kLeftSide ? kLeftFaces : kRightFaces;
+    float surface = 0.0f;
+    for (int i = 0; i < 3; ++i) surface += entity.faceArea(faces[i]);
+    arch::Wall* wall = entity.wall();
+    const WallpaperRolls rolls = wallpaperRolls(wall != nullptr ? sideLength(*wall, side) : 0.0f, surface);
+
+    std::string name;
+    math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
+    entity.faceMaterial(faces[0], name, color);
+
+    DataRecord record;
+    record.set("name", name);
+    record.set("overlayColor", reportedOverlayColor(color.x, color.y, color.z));
+    record.set("surface", surface);
+    record.set("rolls", rolls.rolls);
+    record.set("rollsJoined", rolls.rollsJoined);
+    return record;
+}
+
+// ---- Merging ----
+
+DataRecord ProjectManager::findQuantityRecord(const std::vector<DataRecord>& list, const std::string& name,
+                                              const DataColor& color, int& position) {
+    position = indexOfRecord(list, name, color);
+    return position >= 0 ? list[static_cast<std::size_t>(position)] : DataRecord();
+}
+
+void ProjectManager::fillCatalogueInfo(const std::string& name, std::string& category,
+                                       std::string& fileName) {
+    category = "null";
+    fileName.clear();
+    const DatabaseManager* catalogue = DatabaseManager::getInstance();
+    if (catalogue == nullptr) return;
+    const MaterialInformation material = catalogue->getMaterialInformation(name);
+    if (material.id.empty()) return;
+    category = material.getCategoryId();
+    fileName = material.imported ? material.getMaterialFileName() : material.getThumbnailPath(false);
+}
+
+void ProjectManager::mergeQuantityRecord(std::vector<DataRecord>& list, DataRecord record) {
+    int position = -1;
+    DataRecord found =
+        findQuantityRecord(list, record.getString("name"), record.getColor("overlayColor"), position);
+    if (position >= 0) {
+        // Roll counts are rounded up per side and summed, never recomputed from a total.
+        for (const char* key : {"surface", "rolls", "rollsJoined"})
+            addFloat(found, key, record.getFloat(key));
+        list[static_cast<std::size_t>(position)] = std::move(found);
+        return;
+    }
+    std::string category;
+    std::string fileName;
+    fillCatalogueInfo(record.getString("name"), category, fileName);
+    record.set("category", category);
+    record.set("fileName", fileName);
+    list.push_back(std::move(record));
+}
+
+} // namespace core

@@ -1,0 +1,243 @@
+// The pieces of the quantity reports that need no scene: the report values, the wallpaper
+// count, the overlay colour, the merge of records by material and colour with the
+// catalogue's information, and the framing of a report by the view state and two updates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Projects/DataRecord.h"
+#include "Core/Projects/ProjectHost.h"
+#include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/Tests/ProjectTestSupport.h"
+#include "Core/Tests/CatalogueTestSupport.h"
+
+namespace {
+
+using core::DataColor;
+using core::DataRecord;
+using core::DataValue;
+using core::ProjectManager;
+
+constexpr DataColor kWhite{255, 255, 255};
+
+// A wall-side record as the reports make it, before the merge.
+DataRecord sideRecord(const std::string& name, DataColor color, float surface, float rolls, float joined) {
+    DataRecord record;
+    record.set("name", name);
+    record.set("overlayColor", color);
+    record.set("surface", surface);
+    record.set("rolls", rolls);
+    record.set("rollsJoined", joined);
+    return record;
+}
+
+TEST(DataValue, KeepsItsKindAndGivesEmptyValuesOfOtherKinds) {
+    EXPECT_EQ(DataValue().kind(), DataValue::Kind::Float);
+    EXPECT_EQ(DataValue().toFloat(), 0.0f);
+
+    DataRecord inner;
+    inner.set("a", 1.5f);
+    struct Case {
+        DataValue value;
+        std::int32_t kind;
+    };
+    const Case cases[] = {
+        {DataValue(2.5f), 0},
+        {DataValue(std::int32_t{7}), 1},
+        {DataValue(true), 2},
+        {DataValue("text"), 3},
+        {DataValue(DataColor{1, 2, 3}), 4},
+        {DataValue(std::vector<DataRecord>{inner}), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(static_cast<std::int32_t>(c.value.kind()), c.kind);
+        // Copies compare equal, values of other kinds read as empty.
+        EXPECT_EQ(DataValue(c.value), c.value);
+        if (c.kind != 0) {
+            EXPECT_EQ(c.value.toFloat(), 0.0f);
+        }
+        if (c.kind != 3) {
+            EXPECT_EQ(c.value.toString(), "");
+        }
+        if (c.kind != 5) {
+            EXPECT_TRUE(c.value.toList().empty());
+        }
+    }
+    EXPECT_EQ(DataValue(std::vector<DataRecord>{inner}).toList().front().getFloat("a"), 1.5f);
+    EXPECT_EQ(DataValue(DataColor{1, 2, 3}).toColor(), (DataColor{1, 2, 3}));
+
+    DataRecord record;
+    EXPECT_EQ(record.get("missing"), DataValue());
+    EXPECT_FALSE(record.contains("missing"));
+}
+
+TEST(ProjectManagerQuantities, CountsWallpaperStripsAndRollsPerSide) {
+    struct Case {
+        float length;
+        float surface;
+        float strips;
+        float rolls;
+        float rollsJoined;
+    };
+    const Case cases[] = {
+        {3.2f, 8.0f, 7, 2, 3},
+        {4.0f, 10.0f, 8, 3, 3},
+        // A side whose faces are all hidden still needs its strips' trimming.
+        {2.0f, 0.0f, 4, 1, 1},
+        // No length, nothing to paper (and no division by it).
+        {0.0f, 0.0f, 0, 0, 0},
+        {0.0f, 5.0f, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " m, " << c.surface << " m2");
+        const ProjectManager::WallpaperRolls rolls = ProjectManager::wallpaperRolls(c.length, c.surface);
+        EXPECT_EQ(rolls.strips, c.strips);
+        EXPECT_EQ(rolls.rolls, c.rolls);
+        EXPECT_EQ(rolls.rollsJoined, c.rollsJoined);
+    }
+}
+
+TEST(ProjectManagerQuantities, ReportsOverlayColoursIn255StepsAndWhiteForNone) {
+    EXPECT_EQ(ProjectManager::reportedOverlayColor(-1.0f, -1.0f, -1.0f), kWhite);
+    EXPECT_EQ(ProjectManager::reportedOverlayColor(-1.0f, 0.5f, 0.5f), kWhite);
+    // Truncated, not rounded.
+    EXPECT_EQ(ProjectManager::reportedOverlayColor(0.5f, 0.999f, 0.0f), (DataColor{127, 254, 0}));
+    EXPECT_EQ(ProjectManager::reportedOverlayColor(1.0f, 0.2f, 0.0f), (DataColor{255, 51, 0}));
+}
+
+// Without a catalogue every material is unknown.
+TEST(ProjectManagerQuantities, MergesSidesOfOneMaterialAndColourIntoOneRecord) {
+    std::vector<DataRecord> list;
+    ProjectManager::mergeQuantityRecord(list, sideRecord("beige_006", kWhite, 8.0f, 2.0f, 3.0f));
+    ProjectManager::mergeQuantityRecord(list,
+                                        sideRecord("beige_006", DataColor{255, 0, 0}, 1.0f, 1.0f, 1.0f));
+    ProjectManager::mergeQuantityRecord(list, sideRecord("beige_006", kWhite, 10.0f, 3.0f, 3.0f));
+    // A floor record has no rolls: they count as 0 and the merged record keeps its own.
+    DataRecord floor;
+    floor.set("name", "beige_006");
+    floor.set("overlayColor", kWhite);
+    floor.set("surface", 4.0f);
+    ProjectManager::mergeQuantityRecord(list, floor);
+
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].getFloat("surface"), 22.0f);
+    // Rounded up per side, then summed: not recomputed from the 22 m2.
+    EXPECT_EQ(list[0].getFloat("rolls"), 5.0f);
+    EXPECT_EQ(list[0].getFloat("rollsJoined"), 6.0f);
+    EXPECT_EQ(list[0].getColor("overlayColor"), kWhite);
+    EXPECT_EQ(list[0].getString("category"), "null");
+    EXPECT_EQ(list[0].getString("fileName"), "");
+    EXPECT_EQ(list[1].getColor("overlayColor"), (DataColor{255, 0, 0}));
+    EXPECT_EQ(list[1].getFloat("surface"), 1.0f);
+
+    // A floor record that finds no match is appended as it is, without rolls.
+    ProjectManager::mergeQuantityRecord(list, [] {
+        DataRecord tiles;
+        tiles.set("name", "carrelage_001");
+        tiles.set("overlayColor", kWhite);
+        tiles.set("surface", 3.0f);
+        return tiles;
+    }());
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_FALSE(list[2].contains("rolls"));
+
+    int position = 7;
+    EXPECT_EQ(ProjectManager::findQuantityRecord(list, "beige_006", DataColor{255, 0, 0}, position), list[1]);
+    EXPECT_EQ(position, 1);
+    // Names compare byte-wise: no folding of case.
+    EXPECT_TRUE(ProjectManager::findQuantityRecord(list, "Beige_006", kWhite, position).empty());
+    EXPECT_EQ(position, -1);
+}
+
+class QuantityCatalogue : public catalogue_test::CatalogueTest {
+protected:
+    QuantityCatalogue() {
+        writeTables("", catalogue_test::materialsTable({{.id = "oak", .category = "Bois", .order = 1}}), "",
+                    "");
+        std::filesystem::create_directories(importedFolder);
+        velmora_test::writeFile(importedFolder + "/photo.webp", "not read");
+        catalogue = load();
+    }
+
+    const std::string importedFolder = isolated.root / "ImportedTextures";
+    catalogue_test::FakeImportedTextures imported{importedFolder};
+    std::unique_ptr<core::DatabaseManager> catalogue;
+};
+
+TEST_F(QuantityCatalogue, FillsTheCategoryAndTheFileOfKnownMaterials) {
+    struct Case {
+        std::string name;
+        std::string category;
+        std::string fileEnd;
+    };
+    const Case cases[] = {
+        {"oak", "Bois", "Database/TexturesThumbnails/oak.webp"},
+        // The overlay suffix is cut before the look-up; the thumbnail is the base's.
+        {"oak_ovcolff8000colpic03contpic07", "Bois", "Database/TexturesThumbnails/oak.webp"},
+        {"photo", "ImportedMaterials", "photo.mat"},
+        {"unknown_042", "null", ""},
+        {"", "null", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string category = "stale";
+        std::string fileName = "stale";
+        ProjectManager::fillCatalogueInfo(c.name, category, fileName);
+        EXPECT_EQ(category, c.category);
+        if (c.fileEnd.empty()) {
+            EXPECT_EQ(fileName, "");
+        } else {
+            EXPECT_TRUE(fileName.ends_with(c.fileEnd)) << fileName;
+        }
+    }
+    // An imported material's file is its material file name, not its image's path.
+    std::string category;
+    std::string fileName;
+    ProjectManager::fillCatalogueInfo("photo", category, fileName);
+    EXPECT_EQ(fileName, "photo.mat");
+}
+
+// The view host of the reports: records every call with the state it saw.
+class ViewHost : public project_test::RecordingHost {
+public:
+    QuantityViewState quantityViewState() override {
+        calls.push_back("get");
+        return state;
+    }
+    void setQuantityViewState(const QuantityViewState& next) override {
+        calls.push_back("set " + std::to_string(next.editionMode) + " " +
+                        std::to_string(next.perspectiveCameraState) + " " +
+                        (next.visitorMode ? "visitor" : "editor"));
+        state = next;
+    }
+    void updateQuantityView() override { calls.push_back("update"); }
+
+    QuantityViewState state;
+};
+
+TEST(ProjectManagerQuantities, ReportsRunBetweenTwoUpdatesInTheVisitViewAndPutTheViewBack) {
+    ProjectManager manager;
+    ViewHost host;
+    manager.setHost(&host);
+    // The plan, an aerial camera, the visitor mode on.
+    host.state = {0, 1, true};
+    for (int report = 0; report < 2; ++report) {
+        SCOPED_TRACE(report);
+        host.calls.clear();
+        // No scene: both reports are empty, yet framed.
+        const std::vector<DataRecord> result = report == 0 ? manager.getCurrentProjectRoomsSurfaces()
+                                                           : manager.getCurrentProjectMaterialsSurfaces();
+        EXPECT_TRUE(result.empty());
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"get", "set 1 2 visitor", "update", "set 0 1 visitor",
+                                                        "update"}));
+        EXPECT_EQ(host.state.editionMode, 0);
+        EXPECT_EQ(host.state.perspectiveCameraState, 1);
+        EXPECT_TRUE(host.state.visitorMode);
+    }
+}
+
+} // namespace
