@@ -45,6 +45,11 @@ public:
 
     // Counts `amount` more towards the trophy (where trophies are counted).
     virtual void incrementTrophy(const std::string& id, std::int32_t amount) = 0;
+
+    // ---- Captures ----
+    // The current view written as an image to `path` (format from the extension); false
+    // when nothing was written, and always where no view can be captured.
+    virtual bool takeScreenshot(const std::string& /*path*/) { return false; }
 };
 
 } // namespace core
