@@ -268,7 +268,7 @@ public:
     // The 3D camera's heading, in degrees.
     float compassCameraOrientation = 0.0f;
     // The pipette's overlay colour (0 to 255 each); -1 for none.
-    float overlayColor[3] = {-1.0f, -1.0f, -1.0f};
+    float overlayColorValue[3] = {-1.0f, -1.0f, -1.0f};
     // The guided tutorial's step in progress (eNone).
     int tutorialStep = 0;
     // The outcome of the last wall dimension edit (no move).
@@ -521,6 +521,102 @@ public:
     // The switch to the plan view (state 4), the browser 4 closed first; nothing while
     // switching already, nor, unless forced, in the plan view.
     void activateEditionMode2D(bool force);
+    // ---- Editing services (ApplicationEditing*.cpp) ----
+    // Modes and storeys (ApplicationEditingModes.cpp).
+    // In the plan view the 3D view, ending a wall dimension edit; in the 3D view the plan
+    // view; nothing while switching.
+    void toggleEditionMode() override;
+    // The first storey, in the building's order, above the current one becomes current (the
+    // tutorial project hears slot 50); true, also when none is above.
+    bool changeCurrentStoreyUpper() override;
+    // The last storey below the current one becomes current (tutorial project: slot 51).
+    void changeCurrentStoreyLower() override;
+    // That storey of the building becomes current; nothing for an index out of range.
+    void setCurrentStoreyByIndex(int index);
+    // The current site's storey altitude (metres); 0 without a site.
+    float getCurrentStoreyAltitude() const;
+    // The tool manager requests the tool; closes the browser, then requests `browser`.
+    void switchCurrentTool(int tool) override;
+    void switchCurrentBrowser(int browser) override;
+    // Closes the browser and requests `browser` only when another one is current.
+    void resetBrowser(int browser);
+    // Slots 37 and 38.
+    void notifyCurrentToolChanged(int tool) override;
+    void notifyCurrentBrowserChanged(int browser) override;
+    void switchToolIfDifferent(int tool) override { switchToTool(tool); }
+    void switchBrowserIfDifferent(int browser) override { resetBrowser(browser); }
+
+    // The guided tutorial (ApplicationEditingTutorial.cpp).
+    // The names the log lines give the steps and the results ("eGo2D", "eSuccess"); "?"
+    // for a number outside the tables.
+    static const char* tutorialStepName(int step);
+    static const char* tutorialStepResultName(int result);
+    static const char* validityName(int validity);
+    void beginTutorialStep(int step);
+    ETutorialStep getTutorialStep() override { return static_cast<ETutorialStep>(tutorialStep); }
+    // Only in the tutorial project: logged, then slot 44 with the step and the result.
+    void tutorialStepFinished(ETutorialStepResult result) override;
+    // Logged, then slot 45.
+    void onRoomCotationEdited(int validity);
+    // Slots 46 to 49 and 52 to 54 (their callers send them in the tutorial project only).
+    void notifyObjectMoved();
+    void notifyObjectRotated();
+    void notifyObjectScaled();
+    void notifyMaterialDroped();
+    void notifyRoofScaled();
+    void notifyRoofLowered();
+    void notifyRoofLoweredFailed();
+    void objectMoved() override { notifyObjectMoved(); }
+    void objectRotated() override { notifyObjectRotated(); }
+    void objectScaled() override { notifyObjectScaled(); }
+    void notifyMaterialDropped() override { notifyMaterialDroped(); }
+    void roofScaled() override { notifyRoofScaled(); }
+    void roofLowered() override { notifyRoofLowered(); }
+    void roofLoweredFailed() override { notifyRoofLoweredFailed(); }
+
+    // The pipette, the plan orientation, the compass and the messages
+    // (ApplicationEditingRelays.cpp).
+    // Slots 21, 22 and 23, each with a copy of the value.
+    void setLastPickedMaterial(const std::string& material);
+    void setLastPickedOverlayPickers(float colorPicker, float contrastPicker);
+    void setLastPickedOverlayColor(float red, float green, float blue);
+    void lastPickedMaterialChanged(const std::string& name) override { setLastPickedMaterial(name); }
+    void lastPickedOverlayColorChanged(const math::Vector2<float>& pickers) override {
+        setLastPickedOverlayPickers(pickers.x, pickers.y);
+    }
+    void lastPickedOverlayColorIOSChanged(const math::Vector3<float>& colour) override {
+        setLastPickedOverlayColor(colour.x, colour.y, colour.z);
+    }
+    // The pipette's last pick while it is the current tool (7); "" and (-1, -1, -1) else.
+    std::string getLastMaterialPicked() const;
+    math::Vector3<float> getLastOverlayColorIOSPicked() const;
+    // The overlay colour the bridge set for material drags; (-1, -1, -1) until it does.
+    math::Vector3<float> overlayColor() override {
+        return {overlayColorValue[0], overlayColorValue[1], overlayColorValue[2]};
+    }
+    // A change above 0.001 degrees turns the plan, asks for a repaint and sends slot 20.
+    void setPlanOrientation(float orientation);
+    float getCompassCameraOrientation() const { return compassCameraOrientation; }
+    // The compass follows the camera: its heading from north (degrees, positive towards
+    // -x), slot 19. Nothing without a site.
+    void cameraTransformChanged(const math::Transform3<float>& transform) override;
+    // A length in centimetres on the screen, in pixels, at the platform's density and scale.
+    float centimetersToPixels(float centimeters) override;
+    // Stored; a non-empty text is sent (slot 35).
+    void setTracerMessage(const std::string& text);
+    // Stored and sent (slot 36).
+    void setMessageState(bool state);
+    void setMessage(const std::string& text) override { setTracerMessage(text); }
+    void setMessageFlag(bool flag) override { setMessageState(flag); }
+    // Slot 28 with a null application.
+    void requestWindowFullscreen(bool fullScreen);
+    void requestFullScreen(bool fullScreen) override { requestWindowFullscreen(fullScreen); }
+    // Slots 31, 34 and 43.
+    void notifyTapped() override;
+    void onContactSelected(const std::map<std::string, std::string>& fields);
+    void notifyDayTimeSimulationFactorChanged(float factor);
+    // The edition word the bridge gives as the product name.
+    static std::string getEditionName() { return "Tervane"; }
 
     // ---- Captures (ApplicationCaptures.cpp) ----
     // The thumbnail manager made by initialize; null before.

@@ -28,7 +28,9 @@ int Application::trophyValue(const std::string& trophy) {
     return trophies != nullptr ? trophies->getTrophyCount(trophy) : 0;
 }
 
-void Application::resetBrowser() {}
+void Application::resetBrowser() {
+    switchCurrentBrowser(0);
+}
 
 void Application::setProjectIndexToLoadAtStart(int index) {
     if (Settings* settings = getSettings()) settings->setProjectIndexToLoadAtStart(index);
@@ -38,12 +40,6 @@ void Application::saveSettings() {
     if (Settings* settings = getSettings()) settings->save();
 }
 
-// ---- Property reactions ----
-
-void Application::onEditionModeStateChanged() {}
-
-void Application::onIsInVisitorModeChanged() {}
-
 // ---- The engine's face ----
 
 engine3D::SceneNode* Application::EngineHost::getCameraRigNode() const {
@@ -51,6 +47,8 @@ engine3D::SceneNode* Application::EngineHost::getCameraRigNode() const {
     return nullptr;
 }
 
-void Application::EngineHost::notifyDayTimeSimulationFactorChanged(float /*seconds*/) {}
+void Application::EngineHost::notifyDayTimeSimulationFactorChanged(float seconds) {
+    mApplication.notifyDayTimeSimulationFactorChanged(seconds);
+}
 
 } // namespace core

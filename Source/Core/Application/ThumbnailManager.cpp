@@ -9,9 +9,6 @@
 #include "Architecture/Architecture.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
-#include "Core/Entities/ArchitectureSite.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/SceneManager.h"
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
@@ -77,12 +74,6 @@ math::AABB3<float> currentStoreyBox() {
     Application* app = application();
     arch::Architecture* building = app != nullptr ? app->getCurrentArchitecture() : nullptr;
     return building != nullptr ? building->currentStoreyAABB() : math::AABB3<float>{};
-}
-
-// TEMPORARY until the application's storey selection lands.
-void selectStorey(int index) {
-    if (SceneManager* scene = SceneManager::instance())
-        if (ArchitectureSite* site = scene->architectureSiteManager()->site.get()) site->selectStorey(index);
 }
 
 } // namespace
@@ -246,7 +237,7 @@ void ThumbnailManager::renderProjectThumbnail(std::vector<std::uint8_t>& pixels,
     const int storeyCount = static_cast<int>(building->storeyDescs().size());
     const int shown = std::max(storeyCount - 2, 0);
     const int savedStorey = app->currentStoreyIndex.get();
-    if (shown != savedStorey) selectStorey(shown);
+    if (shown != savedStorey) app->setCurrentStoreyByIndex(shown);
 
     const CapturingMode savedMode = capturingMode.mutableValue();
     const EEditionModeState savedEditionMode = editionMode();
@@ -284,7 +275,7 @@ void ThumbnailManager::renderProjectThumbnail(std::vector<std::uint8_t>& pixels,
     if (cameras != nullptr) cameras->setPerspectiveCameraState(savedPerspective);
 
     if (rendered && !readPixels(width, height, pixels)) pixels.clear();
-    if (shown != savedStorey) selectStorey(savedStorey);
+    if (shown != savedStorey) app->setCurrentStoreyByIndex(savedStorey);
 }
 
 // ---- Images ----

@@ -58,10 +58,12 @@ enum ECapturingMode : std::int32_t {
 };
 
 // The guided tutorial's steps and the results a step ends with, by the application's
-// numbers; only those the entities use are named.
+// numbers.
 enum ETutorialStep : std::int32_t {
     eNoTutorialStep = 0,
+    eGo2D = 1,
     eTraceRoom = 2,
+    eGo3D = 3,
     eDropDoor = 4,
     eDropCouch = 5,
     eSelectCouch = 6,
@@ -182,8 +184,9 @@ public:
     virtual void setMessageFlag(bool /*flag*/) {}
     // Switches between the plan and the 3D view.
     virtual void toggleEditionMode() {}
-    // Makes the storey above, or below, the current one current.
-    virtual void changeCurrentStoreyUpper() {}
+    // Makes the storey above, or below, the current one current. The application answers
+    // true; false where nothing knows the storeys.
+    virtual bool changeCurrentStoreyUpper() { return false; }
     virtual void changeCurrentStoreyLower() {}
     // Asks the window to enter (true) or leave full screen.
     virtual void requestFullScreen(bool /*fullScreen*/) {}

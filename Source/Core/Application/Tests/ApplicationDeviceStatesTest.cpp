@@ -373,12 +373,13 @@ TEST_F(ApplicationDeviceStates, TheDefaultToolIsRequestedOnlyWhenItIsNotTheCurre
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.current) + (c.visitor ? " visiting" : ""));
+        // Set first: changing visitor mode switches to its default tool itself.
+        app->isInVisitorModeProperty.set(c.visitor);
         // Through the selection tool: tool 0 leads only there.
         if (toolManager->currentToolIndex() != c.current && toolManager->currentToolIndex() != 1)
             toolManager->requestTool(1);
         if (toolManager->currentToolIndex() != c.current) toolManager->requestTool(c.current);
         ASSERT_EQ(toolManager->currentToolIndex(), c.current);
-        app->isInVisitorModeProperty.set(c.visitor);
         const int before = counters[static_cast<std::size_t>(c.current)]->resets;
         app->switchToDefaultTool();
         EXPECT_EQ(toolManager->currentToolIndex(), c.expected);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,48 @@ TEST_F(RunningApplicationPicking, TheSceneManagerFindsWhatLiesUnderTheFingerThro
                 if (hit.renderable == marker->quad) markerFound = true;
         EXPECT_EQ(markerFound, !leftOut);
     }
+}
+
+// The sub-entity pick groups by part, not by entity: two parts of one entity are two
+// results, and a renderable that no part holds is one result of its own (owner null). The
+// three squares meet at the finger, each showing in a quarter around it.
+TEST_F(ApplicationPicking, PickSubEntityGroupsByPartAndKeepsPartlessRenderablesApart) {
+    auto marker = std::make_unique<Marker>(scene().architectureScene(),
+                                           velmora_test::Quad{5.0f, 5.0f, 7.0f, 7.0f, 0.0f});
+    core::SubEntity* second = marker->createSubEntity("second");
+    engine3D::Renderable* secondQuad =
+        velmora_test::newQuadRenderable(velmora_test::Quad{6.0f, 6.0f, 7.0f, 7.0f, 0.5f});
+    secondQuad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
+    secondQuad->setScene(scene().architectureScene());
+    second->addRenderable(secondQuad);
+    second->setPickable(true);
+    std::unique_ptr<engine3D::Renderable> bare(
+        velmora_test::newQuadRenderable(velmora_test::Quad{5.0f, 6.0f, 6.0f, 7.0f, 1.0f}));
+    bare->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
+    bare->setScene(scene().architectureScene());
+    bare->setPickable(true);
+    frame();
+    const math::Vector2<int> on = pixelOf({6.0f, 6.0f});
+
+    std::vector<std::unique_ptr<engine3D::WeightedPickResult>> results;
+    app->pickSubEntity(on.x, on.y, {0, 0, kSize, kSize}, results);
+    std::vector<core::SubEntity*> parts;
+    for (const auto& result : results) {
+        std::set<core::SubEntity*> held;
+        for (const engine3D::PickHit& hit : result->hits)
+            held.insert(hit.renderable->getOwner().as<core::SubEntity>());
+        EXPECT_EQ(held.size(), 1u) << "one result per part";
+        if (!held.empty()) parts.push_back(*held.begin());
+    }
+    std::sort(parts.begin(), parts.end());
+    std::vector<core::SubEntity*> expected{nullptr, marker->part, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(parts, expected);
+
+    results.clear();
+    app->pickEntity(on.x, on.y, {0, 0, kSize, kSize}, {}, {}, results);
+    EXPECT_EQ(owners(results).size(), 2u) << "the marker once, the bare square under null";
+    bare->setScene(nullptr);
 }
 
 } // namespace

@@ -123,7 +123,10 @@ public:
         mLog.push_back(std::string("host flag ") + (flag ? "1" : "0"));
     }
     void toggleEditionMode() override { mLog.push_back("host toggleEditionMode"); }
-    void changeCurrentStoreyUpper() override { mLog.push_back("host storey up"); }
+    bool changeCurrentStoreyUpper() override {
+        mLog.push_back("host storey up");
+        return true;
+    }
     void changeCurrentStoreyLower() override { mLog.push_back("host storey down"); }
     void requestFullScreen(bool on) override {
         mLog.push_back(std::string("host fullScreen ") + (on ? "1" : "0"));
