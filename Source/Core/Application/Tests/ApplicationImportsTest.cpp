@@ -238,6 +238,28 @@ TEST_F(ApplicationImports, APictureOfTheSameStemReplacesTheTexture) {
     EXPECT_EQ(filesIn(materialsFolder), std::vector<std::string>{"a.mat"});
 }
 
+TEST_F(ApplicationImports, TheOrientationTurnsTheSavedPictureCounterClockwise) {
+    // Red on the left, blue on the right: a quarter turn puts the blue half on top.
+    const std::string source = pictures + "/turned.png";
+    writePicture(source, 64, 64, {0, 0, 32, 64}, kRed, kBlue);
+    app->importTexture(source, 90.0f);
+    app->importPlan(source, 4.0f, 4.0f, 90.0f);
+
+    std::string entry;
+    ASSERT_TRUE(FileHelper::readFileFromArchive(project->getPath(), "Plans/plan.webp", entry, true));
+    const struct {
+        const char* name;
+        Decoded image;
+    } saved[] = {{"texture", decode(texturesFolder + "/turned.webp", {}, {{256, 64}, {256, 448}})},
+                 {"plan", decode("plan.webp", entry, {{256, 64}, {256, 448}})}};
+    for (const auto& s : saved) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(s.image.samples.size(), 2u);
+        EXPECT_TRUE(near(s.image.samples[0], kBlue));
+        EXPECT_TRUE(near(s.image.samples[1], kRed));
+    }
+}
+
 TEST_F(ApplicationImports, ImportedMaterialsListOneRecordPerImageInListingOrder) {
     EXPECT_TRUE(app->getImportedMaterials().empty()); // no folder yet
     for (const char* name : {"b.webp", "a.png", "c.jpeg", "notes.txt"})
