@@ -127,24 +127,15 @@ void Application::deleteImportedTexture(const std::string& stem) {
     if (images.empty()) return;
 
     // A favourite read from the data file holds the image's name, one added in this session
-    // the catalogue's whole path: both are compared by their file name. Each is taken out
-    // by its stored colour as it is: a colour divided by 255 and multiplied back may land
-    // one step lower, and a favourite without colour (-1) would not be found at all.
+    // the catalogue's whole path: both are compared by their file name.
     const std::vector<MaterialInformation> favorites = favoriteMaterials;
-    bool removedAny = false;
     for (const MaterialInformation& favorite : favorites) {
         const std::string image = StringHelper::getFileName(favorite.filePath);
         if (std::find(images.begin(), images.end(), image) == images.end()) continue;
-        const auto same = std::find_if(
-            favoriteMaterials.begin(), favoriteMaterials.end(), [&favorite](const MaterialInformation& kept) {
-                return kept.id == favorite.id && kept.overlayColor == favorite.overlayColor &&
-                       kept.filePath == favorite.filePath;
-            });
-        if (same == favoriteMaterials.end()) continue;
-        favoriteMaterials.erase(same);
-        removedAny = true;
+        const math::Vector3<float>& color = favorite.overlayColor;
+        removeFavoriteMaterial(favorite.id,
+                               math::Vector3<float>(color.x / 255.0f, color.y / 255.0f, color.z / 255.0f));
     }
-    if (removedAny) saveApplicationData();
 }
 
 std::vector<MaterialInformation> Application::getImportedMaterials() const {
