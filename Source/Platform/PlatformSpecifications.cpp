@@ -31,10 +31,7 @@ PlatformSpecifications::PlatformSpecifications()
 }
 
 PlatformSpecifications::~PlatformSpecifications() {
-    // The mirror's pending completions and timers are dropped with it, before the store
-    // (whose worker may still post) and the queue go.
-    cloudMirror_.reset();
-    cloudStore_.reset();
+    releaseCloudMirror();
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -314,6 +311,13 @@ CloudMirror& PlatformSpecifications::getCloudMirror() {
         if (cloudMirror_) cloudMirror_->detectiCloud();
     });
     return *cloudMirror_;
+}
+
+// The mirror's pending completions and timers are dropped with it, before the store
+// (whose worker may still post to the queue) goes.
+void PlatformSpecifications::releaseCloudMirror() {
+    cloudMirror_.reset();
+    cloudStore_.reset();
 }
 
 void PlatformSpecifications::setCloudProjectHost(CloudProjectHost* host) {

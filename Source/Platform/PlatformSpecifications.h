@@ -192,6 +192,10 @@ public:
     CloudMirror& getCloudMirror();
     // Null until the first getCloudMirror().
     CloudMirror* findCloudMirror() { return cloudMirror_.get(); }
+    // Destroys the mirror and its store (the next cloud request makes them again). The
+    // facade does it when it goes; a subclass that answers getMainThreadQueue with a queue
+    // of its own does it in its destructor, while that queue still exists.
+    void releaseCloudMirror();
     // The project manager's side of the mirror, registered by the core once the manager
     // exists; null unregisters. Not owned.
     virtual void setCloudProjectHost(CloudProjectHost* host);
