@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Utilities/BasicProperty.h"
@@ -178,6 +179,16 @@ public:
     void shiftCloudArrays();
     // Uploads the open project with the conflict test, when it may be saved.
     void saveCurrentProjectToCloud();
+
+    // ---- Every record with its path ----
+    // In path order. One pass for a caller that needs each record's path: Project::getPath
+    // searches the map, which makes a loop over all records quadratic.
+    std::vector<std::pair<std::string, Project*>> getProjectEntries() const {
+        std::vector<std::pair<std::string, Project*>> entries;
+        entries.reserve(mProjects.size());
+        for (const auto& entry : mProjects) entries.emplace_back(entry.first, entry.second.get());
+        return entries;
+    }
 
 private:
     static inline ProjectManager* sInstance = nullptr;

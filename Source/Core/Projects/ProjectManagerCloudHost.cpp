@@ -11,12 +11,29 @@ namespace core {
 
 ProjectManagerCloudHost::ProjectManagerCloudHost(ProjectManager& manager) : manager_(manager) {}
 
-platform::CloudProject ProjectManagerCloudHost::describe(Project& project) {
+namespace {
+
+// The package's folder below the projects root, as Project::getRelativeDirectory gives it.
+std::string relativeFolderOf(const std::string& path, const std::string& root) {
+    const size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (folder.size() >= root.size() && folder.compare(0, root.size(), root) == 0)
+        folder.erase(0, root.size());
+    const size_t first = folder.find_first_not_of('/');
+    if (first == std::string::npos) return std::string();
+    const size_t last = folder.find_last_not_of('/');
+    return folder.substr(first, last - first + 1);
+}
+
+} // namespace
+
+platform::CloudProject ProjectManagerCloudHost::describe(Project& project, const std::string& path,
+                                                         const std::string& root) const {
     platform::CloudProject out;
     out.uuid = project.getUuid();
     out.name = project.name.get();
-    out.path = project.getPath();
-    out.relativeFolder = project.getRelativeDirectory();
+    out.path = path;
+    out.relativeFolder = relativeFolderOf(path, root);
     out.lastModificationDate = project.getLastModificationDate();
     out.onCloud = project.getIsOnCloud();
     return out;
@@ -25,8 +42,13 @@ platform::CloudProject ProjectManagerCloudHost::describe(Project& project) {
 // ---- The registered projects ----
 
 std::vector<platform::CloudProject> ProjectManagerCloudHost::projects() const {
+    const std::string root = manager_.getProjectsPath();
     std::vector<platform::CloudProject> out;
-    for (Project* project : manager_.getProjects()) out.push_back(describe(*project));
+    pathByUUID_.clear();
+    for (const auto& [path, project] : manager_.getProjectEntries()) {
+        out.push_back(describe(*project, path, root));
+        pathByUUID_.emplace(project->getUuid(), path);
+    }
     return out;
 }
 
@@ -37,9 +59,19 @@ std::size_t ProjectManagerCloudHost::projectCount() const {
 std::optional<platform::CloudProject> ProjectManagerCloudHost::projectByUUID(const std::string& uuid) const {
     // The manager's look-up finds a project without a UUID for "": no such project is mirrored.
     if (uuid.empty()) return std::nullopt;
-    Project* project = manager_.getProjectByUUID(uuid);
-    if (project == nullptr) return std::nullopt;
-    return describe(*project);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (const auto known = pathByUUID_.find(uuid); known != pathByUUID_.end()) {
+            Project* project = manager_.getProjectByPath(known->second);
+            if (project != nullptr && project->getUuid() == uuid)
+                return describe(*project, known->second, manager_.getProjectsPath());
+        }
+        if (attempt == 0) {
+            pathByUUID_.clear();
+            for (const auto& [path, project] : manager_.getProjectEntries())
+                pathByUUID_.emplace(project->getUuid(), path);
+        }
+    }
+    return std::nullopt;
 }
 
 bool ProjectManagerCloudHost::isTemplateReady() const {
@@ -86,7 +118,7 @@ ProjectManagerCloudHost::registerProject(const std::string& packagePath) {
     if (!record->loadMetaData(packagePath)) return std::nullopt;
     Project* held = record.get();
     manager_.registerProject(packagePath, std::move(record));
-    return describe(*held);
+    return describe(*held, packagePath, manager_.getProjectsPath());
 }
 
 std::optional<std::string> ProjectManagerCloudHost::renameProject(const std::string& path,

@@ -8,6 +8,9 @@
 // platform facade (setCloudProjectHost); unregistered before the manager goes. Neither
 // the manager nor its host is owned. Main thread only, like the mirror's calls.
 
+#include <string>
+#include <unordered_map>
+
 #include "Platform/CloudProjectHost.h"
 
 namespace core {
@@ -42,11 +45,16 @@ public:
     // loading replaces the scene and empties the history.
     void reloadIfCurrent(const std::string& path) override;
 
-    // The mirror's view of a record held by the manager.
-    static platform::CloudProject describe(Project& project);
-
 private:
+    // The mirror's view of a record held by the manager under `path`.
+    platform::CloudProject describe(Project& project, const std::string& path, const std::string& root) const;
+
     ProjectManager& manager_;
+    // Where each UUID's record was last seen. An update looks every record up by UUID, and
+    // the manager's own look-up walks all records: the index keeps an update linear. An
+    // entry is checked against the record at its path before use and the index is built
+    // again when it is stale.
+    mutable std::unordered_map<std::string, std::string> pathByUUID_;
 };
 
 } // namespace core
