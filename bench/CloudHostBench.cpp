@@ -189,6 +189,25 @@ void BM_CloudHostLookUps(benchmark::State& state) {
 }
 BENCHMARK(BM_CloudHostLookUps)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor: the store's query of the same records, in the mirror's pages, which every
+// update pays whatever the host.
+void BM_CloudHostFloorQuery(benchmark::State& state) {
+    const int projects = static_cast<int>(state.range(0));
+    World world(projects);
+    for (auto _ : state) {
+        size_t records = 0;
+        auto page = world.store->query(CloudRecord::kProjectsType, 100);
+        while (page.ok()) {
+            records += page.value.records.size();
+            if (!page.value.cursor) break;
+            page = world.store->query(*page.value.cursor, 100);
+        }
+        if (records != size_t(projects)) state.SkipWithError("records missing");
+    }
+    perProject(state, projects);
+}
+BENCHMARK(BM_CloudHostFloorQuery)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();
