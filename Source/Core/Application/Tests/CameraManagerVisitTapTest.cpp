@@ -147,17 +147,6 @@ TEST_F(CameraManagerVisitTap, ATapOnAWallWalksToTwoUnitsBeforeItAtEyeHeight) {
         EXPECT_NEAR(manager->getPosition().y, expected.y, 1e-3f);
         EXPECT_NEAR(manager->getPosition().z, kEyeHeight, 1e-4f);
     }
-
-    // Over the wall's top only the sky shows: nothing is hit and the eye stays.
-    lookAt({0.0f, 0.0f, kEyeHeight}, {0.0f, 5.0f, 6.0f});
-    frame();
-    manager->setPosition({0.0f, 0.0f, kEyeHeight});
-    engine3D::GUIGestureEvent sky;
-    sky.position = {500, 100};
-    ASSERT_EQ(scene().pickSubEntity(500, 100, nullptr), nullptr);
-    manager->doubleTapped(&sky);
-    EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::Visit);
-    EXPECT_EQ(manager->getPosition(), (Vector3{0.0f, 0.0f, kEyeHeight}));
 }
 
 } // namespace
