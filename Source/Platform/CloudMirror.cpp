@@ -7,6 +7,7 @@
 
 #include "Platform/CloudMirrorDigest.h"
 #include "Platform/Containment.h"
+#include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 #include "Platform/UserDefaults.h"
 
@@ -72,6 +73,11 @@ void CloudMirror::setProjectHost(CloudProjectHost* host) {
 
 void CloudMirror::detectiCloud() {
     if (!container_) return; // the platform has no cloud container
+    // No folder is set: the answer needs no disk, and no worker is started for it.
+    if (container_->folder().empty()) {
+        accountChecked(CloudAccountStatus::NoAccount);
+        return;
+    }
     try {
         ++operationsInFlight_;
         container_->accountStatusAsync(guarded([this](CloudAccountStatus status) {
@@ -487,6 +493,43 @@ void CloudMirror::iCloudDeleteProject(const std::string& uuid) {
                                     recordsNotInDBYet_.erase(uuid);
                                     restartWaitTimer();
                                 }));
+}
+
+// ---- resolving a conflict ----
+
+std::optional<std::string> CloudMirror::iCloudGetCloudThumbnail(const std::string& uuid) {
+    if (!host_ || uuid.empty() || !host_->projectByUUID(uuid)) return std::nullopt;
+    const std::string copy = temporaryCopyPath(uuid);
+    if (!FileHelper::exists(copy)) return std::nullopt;
+    std::string thumbnail;
+    if (!FileHelper::readFileFromArchive(copy, CloudMirrorDigest::kThumbnailEntry, thumbnail, true))
+        return std::nullopt;
+    const std::string path = options_.temporaryFolder + "/" + kThumbnailPrefix + uuid + kPackageExtension;
+    if (!CloudMirrorFiles::writeTemporaryCopy(options_.temporaryFolder, path, thumbnail)) return std::nullopt;
+    return path;
+}
+
+void CloudMirror::iCloudGetCloudVersion(const std::string& uuid) {
+    if (!host_ || uuid.empty()) return;
+    const std::optional<CloudProject> local = host_->projectByUUID(uuid);
+    if (!local) return;
+    const std::string copy = temporaryCopyPath(uuid);
+    const std::optional<Date> cloudDate = defaults_.getDate(kConflictDateKey + uuid);
+    // Without the copy or its date there is no conflict to resolve (it was taken already):
+    // the synced date must not become a date that no record has.
+    if (!cloudDate || !FileHelper::exists(copy)) {
+        VMR_LOG_WARNING("iCloudGetCloudVersion '%s': no cloud copy is pending", uuid.c_str());
+        return;
+    }
+    const std::string relativePath = defaults_.getString(kConflictSubDirKey + uuid).value_or(std::string());
+    const std::optional<std::string> digest = CloudMirrorDigest::ofPackage(copy);
+    const std::optional<CloudProject> placed = updateProjectFromArchive(copy, *local, relativePath);
+    if (!placed) return; // the local package is as it was; the conflict stays pending
+    setModificationDate(*cloudDate, *placed, digest);
+    defaults_.remove(kConflictDateKey + uuid);
+    defaults_.remove(kConflictSubDirKey + uuid);
+    FileHelper::deleteFile(copy);
+    host_->notifyCloudDataChanged();
 }
 
 // ---- helpers ----

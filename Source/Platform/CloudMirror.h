@@ -152,6 +152,21 @@ public:
 
     // The temporary cloud copy of a project.
     std::string temporaryCopyPath(const std::string& uuid) const;
+
+    // ---- Resolving a conflict ----
+    // The file name prefix of an extracted thumbnail (followed by UUID + ".vmra"; the name
+    // is relied on by the projects menu's callers as it is).
+    static constexpr const char* kThumbnailPrefix = "icloud_temp_thubnail_";
+    // The thumbnail of the cloud copy kept for a conflict: the copy's thumbnail entry
+    // written to its own file in the temporary folder, and that file's path. None for an
+    // unknown project, without a temporary copy, or when the entry cannot be read.
+    std::optional<std::string> iCloudGetCloudThumbnail(const std::string& uuid);
+    // Keeps the cloud version of a conflict: the temporary copy replaces the project (in
+    // the record's folder), the record's date becomes the synced date, and the project
+    // manager's listeners are told. Once the project is replaced, the conflict entries and
+    // the temporary copy are removed, so that a later take or thumbnail cannot bring that
+    // copy back. Nothing happens for an unknown project or without a pending conflict.
+    void iCloudGetCloudVersion(const std::string& uuid);
     // True for 8-4-4-4-12 hexadecimal digits.
     static bool isProjectUUID(const std::string& text);
 

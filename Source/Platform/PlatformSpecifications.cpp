@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "Platform/CloudMirror.h"
+#include "Platform/CloudRecordStore.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/HeadlessUiServices.h"
 #include "Platform/Logger.h"
@@ -29,6 +31,7 @@ PlatformSpecifications::PlatformSpecifications()
 }
 
 PlatformSpecifications::~PlatformSpecifications() {
+    releaseCloudMirror();
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -289,6 +292,62 @@ UserDefaults& PlatformSpecifications::getUserDefaults() {
 
 MainThreadQueue& PlatformSpecifications::getMainThreadQueue() {
     return *mainThreadQueue_;
+}
+
+// ---- Cloud storage of projects ----
+
+CloudMirror& PlatformSpecifications::getCloudMirror() {
+    if (cloudMirror_) return *cloudMirror_;
+    UserDefaults& defaults = getUserDefaults();
+    MainThreadQueue& queue = getMainThreadQueue();
+    cloudStore_ = std::make_unique<CloudRecordStore>(CloudRecordStore::folderSetting(defaults), queue);
+    CloudMirrorOptions options;
+    options.temporaryFolder = getTempPath();
+    options.deviceName = getDeviceName();
+    options.removeLoadingLabel = [this] { hideLoadingPopup(); };
+    cloudMirror_ = std::make_unique<CloudMirror>(cloudStore_.get(), queue, defaults, std::move(options));
+    // Another folder is another account.
+    cloudStore_->setAccountChangedHandler([this] {
+        if (cloudMirror_) cloudMirror_->detectiCloud();
+    });
+    return *cloudMirror_;
+}
+
+// The mirror's pending completions and timers are dropped with it, before the store
+// (whose worker may still post to the queue) goes.
+void PlatformSpecifications::releaseCloudMirror() {
+    cloudMirror_.reset();
+    cloudStore_.reset();
+}
+
+void PlatformSpecifications::setCloudProjectHost(CloudProjectHost* host) {
+    getCloudMirror().setProjectHost(host);
+}
+
+void PlatformSpecifications::iCloudUploadProject(const std::string& uuid, bool testConflict) {
+    getCloudMirror().iCloudUploadProject(uuid, testConflict);
+}
+
+void PlatformSpecifications::iCloudDeleteProject(const std::string& uuid) {
+    getCloudMirror().iCloudDeleteProject(uuid);
+}
+
+void PlatformSpecifications::iCloudUpdateProjects() {
+    getCloudMirror().iCloudUpdateProjects();
+}
+
+bool PlatformSpecifications::isSavingToCloud() {
+    return cloudMirror_ != nullptr && cloudMirror_->isSavingToCloud();
+}
+
+std::string PlatformSpecifications::iCloudGetCloudThumbnail(const std::string& uuid) {
+    if (uuid.empty()) return {};
+    return getCloudMirror().iCloudGetCloudThumbnail(uuid).value_or(std::string());
+}
+
+void PlatformSpecifications::iCloudGetCloudVersion(const std::string& uuid) {
+    if (uuid.empty()) return;
+    getCloudMirror().iCloudGetCloudVersion(uuid);
 }
 
 } // namespace platform

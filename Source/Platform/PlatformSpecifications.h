@@ -26,6 +26,9 @@
 
 namespace platform {
 
+class CloudMirror;
+class CloudProjectHost;
+class CloudRecordStore;
 class CrashReporter;
 class DeviceServices;
 class HeadlessUiServices;
@@ -154,14 +157,15 @@ public:
     virtual MainThreadQueue& getMainThreadQueue();
 
     // ---- Cloud storage of projects ----
-    // Stand-ins that do nothing (false) until the cloud mirror serves them: the upload of
-    // a project's package (by its UUID; with the conflict test, a newer cloud copy is
-    // reported as a conflict and not overwritten), the deletion of its cloud copy, the
-    // refresh of the projects from the cloud, and whether an upload is running.
-    virtual void iCloudUploadProject(const std::string& /*uuid*/, bool /*testConflict*/) {}
-    virtual void iCloudDeleteProject(const std::string& /*uuid*/) {}
-    virtual void iCloudUpdateProjects() {}
-    virtual bool isSavingToCloud() { return false; }
+    // Handed to the cloud mirror (getCloudMirror): the upload of a project's package (by
+    // its UUID; with the conflict test, a newer cloud copy is reported as a conflict and
+    // not overwritten), the deletion of its cloud copy, the refresh of the projects from
+    // the cloud, and whether an upload is running. The thumbnail and the taking of a cloud
+    // version come at the end of the class.
+    virtual void iCloudUploadProject(const std::string& uuid, bool testConflict);
+    virtual void iCloudDeleteProject(const std::string& uuid);
+    virtual void iCloudUpdateProjects();
+    virtual bool isSavingToCloud();
 
     // ---- The previous generation's data ----
     // Stand-ins that do nothing until the importer of the previous generation's projects
@@ -173,6 +177,28 @@ public:
     void emptySlot() {}
     utilities::BasicProperty<SimulatedDeviceType, PlatformSpecifications, &PlatformSpecifications::emptySlot>
         simulatedDeviceType{this, kSimulatedDeviceNone};
+
+    // ---- Cloud storage of projects: resolving a conflict, and the mirror ----
+    // The path of the thumbnail extracted from the cloud copy of a conflict; "" for an
+    // empty UUID or when none could be extracted.
+    virtual std::string iCloudGetCloudThumbnail(const std::string& uuid);
+    // Keeps the cloud version of a conflict; nothing for an empty UUID.
+    virtual void iCloudGetCloudVersion(const std::string& uuid);
+    // The cloud mirror and its record store (the folder of the CloudRecordStore setting,
+    // or its environment override), made at the first cloud request or host registration:
+    // the mirror's bookkeeping lives in the user defaults, which follow the backup path,
+    // and that is settled only once the facade is fully made. The mirror checks the
+    // account when it is made and whenever the store's folder changes.
+    CloudMirror& getCloudMirror();
+    // Null until the first getCloudMirror().
+    CloudMirror* findCloudMirror() { return cloudMirror_.get(); }
+    // Destroys the mirror and its store (the next cloud request makes them again). The
+    // facade does it when it goes; a subclass that answers getMainThreadQueue with a queue
+    // of its own does it in its destructor, while that queue still exists.
+    void releaseCloudMirror();
+    // The project manager's side of the mirror, registered by the core once the manager
+    // exists; null unregisters. Not owned.
+    virtual void setCloudProjectHost(CloudProjectHost* host);
 
 protected:
     // ---- Compute operations: each fills its cached member ----
@@ -212,6 +238,9 @@ private:
     UiServices* ui_ = nullptr;
     std::unique_ptr<UserDefaults> userDefaults_;
     std::unique_ptr<MainThreadQueue> mainThreadQueue_;
+    // After the queue and the defaults they use, so that they go first.
+    std::unique_ptr<CloudRecordStore> cloudStore_;
+    std::unique_ptr<CloudMirror> cloudMirror_;
 };
 
 } // namespace platform

@@ -19,6 +19,7 @@
 #include "Core/Localization.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/ProjectManagerCloudHost.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCamera.h"
@@ -93,6 +94,8 @@ struct Application::Owned {
     std::unique_ptr<GUIManager> guiManager;
     std::unique_ptr<Trophies> trophies;
     std::unique_ptr<ThumbnailManager> thumbnailManager;
+    // The cloud mirror's view of the project manager; goes first, before the manager.
+    std::unique_ptr<ProjectManagerCloudHost> cloudHost;
 };
 
 void Application::OwnedDeleter::operator()(Owned* owned) const {
@@ -269,6 +272,14 @@ void Application::initialize(int width, int height) {
     step("template");
     if (owned.projectManager != nullptr) owned.projectManager->createEmptyProjectTemplate();
 
+    // Before the previous generation's projects come in, so that their uploads find them.
+    step("cloud host");
+    if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
+        facade != nullptr && owned.projectManager != nullptr) {
+        owned.cloudHost = std::make_unique<ProjectManagerCloudHost>(*owned.projectManager);
+        facade->setCloudProjectHost(owned.cloudHost.get());
+    }
+
     step("tracking answer");
     setAppTrackingTransparencyResponded();
 
@@ -310,6 +321,9 @@ void Application::releaseStartupObjects() {
     mRenderTarget.reset();
     if (owned.renderEngine != nullptr) engine3D::LightRegistry::getInstance().destroyShadowMaps();
     if (owned.projectManager != nullptr) owned.projectManager->setHost(nullptr);
+    if (owned.cloudHost != nullptr)
+        if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance())
+            facade->setCloudProjectHost(nullptr);
     if (CatalogueModelDimensions::getInstance() == owned.modelDimensions.get())
         CatalogueModelDimensions::setInstance(nullptr);
     mOwned.reset();

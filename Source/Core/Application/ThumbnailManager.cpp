@@ -131,8 +131,7 @@ void ThumbnailManager::setCapturingMode(CapturingMode mode) {
 }
 
 void ThumbnailManager::releaseSurface() {
-    delete mSurface;
-    mSurface = nullptr;
+    mSurface.reset();
 }
 
 // ---- One frame ----
@@ -169,7 +168,7 @@ bool ThumbnailManager::renderView(const Vector3& position, int width, int height
     app->update(0.0f);
 
     releaseSurface();
-    mSurface = new Surface(width, height);
+    mSurface = std::make_unique<Surface>(width, height);
     if (scene != nullptr && mSurface->complete) {
         const GLuint previous = boundFramebuffer();
         engine3D::RenderDriver::pushState();

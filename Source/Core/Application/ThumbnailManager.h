@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ private:
     void releaseSurface();
 
     static inline ThumbnailManager* sInstance = nullptr;
-    Surface* mSurface = nullptr;
+    std::unique_ptr<Surface> mSurface;
 
 public:
     utilities::BasicProperty<CapturingMode, ThumbnailManager, &ThumbnailManager::emptySlot> capturingMode{

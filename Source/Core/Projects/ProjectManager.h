@@ -75,6 +75,14 @@ public:
     Project* getProjectByPath(const std::string& path) const;
     // The path under which the record is held, or "".
     std::string getProjectPath(const Project* project) const;
+    // Every record with the path it is held under, in path order: one pass for a caller
+    // that needs each record's path (getProjectPath searches, so a loop of it is quadratic).
+    std::vector<std::pair<std::string, Project*>> getProjectEntries() const {
+        std::vector<std::pair<std::string, Project*>> entries;
+        entries.reserve(mProjects.size());
+        for (const auto& entry : mProjects) entries.emplace_back(entry.first, entry.second.get());
+        return entries;
+    }
     // The record's index, compared by identity; -1 when it is not held.
     int getProjectIndex(const Project* project) const;
     // Read through the property: bindings depend on the open project.

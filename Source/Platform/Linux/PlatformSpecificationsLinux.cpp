@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "Platform/CloudMirror.h"
 #include "Platform/Linux/DeviceServices.h"
 #include "Platform/Linux/LinuxLocale.h"
 #include "Platform/Linux/LinuxStorageRoots.h"
@@ -21,6 +22,10 @@ PlatformSpecificationsLinux::PlatformSpecificationsLinux()
     // logged from another thread never races with the first computation of the cache.
     const std::string data = LinuxStorageRoots::backupPath();
     installReporters(data.empty() ? std::string() : data + "/" + kReportsFolder);
+    // A change of the cloud account checks it again (a mirror not made yet checks it when made).
+    deviceServices_->setCloudAccountCheck([this] {
+        if (CloudMirror* mirror = findCloudMirror()) mirror->detectiCloud();
+    });
 }
 
 PlatformSpecificationsLinux::~PlatformSpecificationsLinux() = default;

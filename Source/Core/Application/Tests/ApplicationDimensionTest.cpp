@@ -107,7 +107,7 @@ protected:
 
     virtual void buildPlan() {
         path({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
-        freeWall = path({{1.6f, 1.5f}, {0.6f, 1.5f}}, false);
+        freeWallId = path({{1.6f, 1.5f}, {0.6f, 1.5f}}, false)->id();
     }
 
     // A wall path through the points, 2.5 m high and 0.1 m from the axis to each face, as
@@ -165,6 +165,7 @@ protected:
     // The plan positions of the list's nodes, from left to right.
     static std::vector<Vec2> positions(arch::NodeList* list) {
         std::vector<arch::Node*> nodes;
+        if (list == nullptr) return {};
         list->appendNodes(nodes);
         std::vector<Vec2> out;
         for (arch::Node* node : nodes) out.push_back(node->position());
@@ -204,7 +205,14 @@ protected:
 
     std::unique_ptr<ShownDimensions> settings;
     DimensionListener heard;
-    arch::NodeList* freeWall = nullptr;
+    // The free wall's list, found by its id each time: the merge solver and undo may
+    // replace the list object while keeping its id.
+    arch::Id freeWallId;
+    arch::NodeList* freeWallList() {
+        arch::NodeList* list = storey().findNodeList(freeWallId);
+        EXPECT_NE(list, nullptr) << "the free wall's list is gone";
+        return list;
+    }
 };
 
 // ---- Typed lengths ----
@@ -216,7 +224,7 @@ TEST_F(ApplicationDimensionEdit, TypingTheStartingLengthMovesNothingAndClosingLe
     ASSERT_TRUE(app->hasCommandGroup());
     EXPECT_FALSE(app->editWallCotation(1.0f));
     EXPECT_EQ(app->wallCotationEditionValidity, arch::eCotationEditionNoMove);
-    expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "the free wall");
+    expectNear(positions(freeWallList()), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "the free wall");
 
     app->finishWallCotationEdition();
     EXPECT_FALSE(app->hasCommandGroup());
@@ -265,11 +273,11 @@ TEST_F(ApplicationDimensionEdit, ATypedLengthKeepsTheFirstAttemptThatLeavesThePl
         EXPECT_EQ(app->editWallCotation(c.value), c.outcome == arch::eValid);
         EXPECT_EQ(app->wallCotationEditionValidity, c.outcome);
         EXPECT_EQ(attempts(capture), c.attempts);
-        expectNear(positions(freeWall), c.ends, "before closing");
+        expectNear(positions(freeWallList()), c.ends, "before closing");
         // Closed without keeping anything, so that every case starts from the same plan.
         app->cancelCommandGroup();
         app->editWallCotation(nullptr, 0.0f, 0.0f, Vec3{0.0f, 0.0f, 0.0f}, false);
-        expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "after cancelling");
+        expectNear(positions(freeWallList()), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "after cancelling");
         frame();
     }
 }
@@ -287,7 +295,7 @@ TEST_F(ApplicationDimensionEdit, EveryTypedLengthTakesThePreviousAttemptBackFirs
     };
     for (const Step& step : steps) {
         app->editWallCotation(step.value);
-        expectNear(positions(freeWall), step.ends, "after typing " + std::to_string(step.value));
+        expectNear(positions(freeWallList()), step.ends, "after typing " + std::to_string(step.value));
         EXPECT_EQ(storey().controlPoints().size(), 6u) << "after typing " << step.value;
     }
 }
@@ -316,10 +324,10 @@ TEST_F(ApplicationDimensionEdit, ClosingKeepsAValidEditAsOneUndoStepAndCancelsAn
         EXPECT_EQ(app->undoStack().index(), history + c.steps);
         EXPECT_EQ(app->toBeSaved, c.marked);
         EXPECT_EQ(app->wallCotationEditionValidity, arch::eCotationEditionNoMove);
-        expectNear(positions(freeWall), c.ends, "after closing");
+        expectNear(positions(freeWallList()), c.ends, "after closing");
         if (c.steps > 0) {
             app->undo();
-            expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "after undo");
+            expectNear(positions(freeWallList()), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "after undo");
             app->undoStack().discardNewest();
         }
         frame();
@@ -377,8 +385,8 @@ TEST_F(ApplicationDimensionEdit, OpeningCollectsTheEndsAndTellsTheListeners) {
     EXPECT_TRUE(app->editedWallCotationVisible());
     EXPECT_EQ(pointsOf(app->editedWallCotationFirstIds.get()), (std::vector<Vec2>{{0.6f, 1.5f}}));
     EXPECT_EQ(pointsOf(app->editedWallCotationSecondIds.get()), (std::vector<Vec2>{{1.6f, 1.5f}}));
-    EXPECT_EQ(app->editedCotationFirstNodeLists, std::vector<arch::Id>{freeWall->id()});
-    EXPECT_EQ(app->editedCotationSecondNodeLists, std::vector<arch::Id>{freeWall->id()});
+    EXPECT_EQ(app->editedCotationFirstNodeLists, std::vector<arch::Id>{freeWallId});
+    EXPECT_EQ(app->editedCotationSecondNodeLists, std::vector<arch::Id>{freeWallId});
     EXPECT_FLOAT_EQ(app->mEditedCotationOriginalDimension, line->length());
     EXPECT_NEAR(app->editedCotationDirection[0], 1.0f, 1e-6f);
     EXPECT_NEAR(app->editedCotationDirection[1], 0.0f, 1e-6f);
@@ -425,7 +433,7 @@ TEST_F(ApplicationDimensionEdit, WithoutAnOpenEditATypedLengthAndClosingDoNothin
     app->finishWallCotationEdition();
     EXPECT_TRUE(heard.wallEdits.empty());
     EXPECT_EQ(app->undoStack().index(), history);
-    expectNear(positions(freeWall), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "the free wall");
+    expectNear(positions(freeWallList()), {{0.6f, 1.5f}, {1.6f, 1.5f}}, "the free wall");
     EXPECT_EQ(app->editedWallCotationPosition(), (Vec2{0.0f, 0.0f}));
 }
 
@@ -459,7 +467,7 @@ protected:
         }
         app->endCommandGroup();
         storey().walls();
-        freeWall = spur;
+        freeWallId = spur->id();
     }
     arch::NodeList* contour = nullptr;
     arch::NodeList* spur = nullptr;

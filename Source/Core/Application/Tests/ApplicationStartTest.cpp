@@ -34,6 +34,8 @@
 #include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/Tests/GLTestSupport.h"
+#include "Platform/CloudMirror.h"
+#include "Platform/CloudProjectHost.h"
 #include "Platform/FileHelper.h"
 #include "Platform/LogCapture.h"
 #include "Platform/Tests/PlatformTestSupport.h"
@@ -47,6 +49,12 @@ public:
     void importV2Projects() override { calls.push_back(initialisedNow("projects")); }
     void importV2UserTextures() override { calls.push_back(initialisedNow("textures")); }
     std::vector<std::string> calls;
+    // Every registration of the cloud mirror's host, in order.
+    void setCloudProjectHost(platform::CloudProjectHost* host) override {
+        cloudHosts.push_back(host);
+        RecordingFacade::setCloudProjectHost(host);
+    }
+    std::vector<platform::CloudProjectHost*> cloudHosts;
 
 private:
     static std::string initialisedNow(const std::string& what) {
@@ -136,6 +144,7 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "pop driver state",
                                             "catalogue",
                                             "template",
+                                            "cloud host",
                                             "tracking answer",
                                             "what's new",
                                             "previous generation",
@@ -369,6 +378,23 @@ TEST_F(ApplicationStart, WithoutAnotherFactoryTheCameraManagerIsWiredToTheViewpo
     EXPECT_FLOAT_EQ(cameras->getOrthoExtents().x / cameras->getOrthoExtents().y, 16.0f / 9.0f);
     app.reset();
     EXPECT_EQ(core::CameraManager::getInstance(), nullptr);
+}
+
+// The cloud mirror reaches the projects through the manager until the application goes;
+// the host must be gone from the facade before the manager is.
+TEST_F(ApplicationStart, TheCloudMirrorSeesTheProjectManagerFromTheStartUntilTheApplicationGoes) {
+    start(640, 480);
+    ASSERT_EQ(facade->cloudHosts.size(), 1u);
+    platform::CloudProjectHost* host = facade->cloudHosts[0];
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->isTemplateReady());
+    EXPECT_EQ(host->projectsRoot(), app->getProjectManager()->getProjectsPath());
+    EXPECT_EQ(host->projectCount(), app->getProjectManager()->getProjects().size());
+    app.reset();
+    EXPECT_EQ(facade->cloudHosts, (std::vector<platform::CloudProjectHost*>{host, nullptr}));
+    // The facade's mirror asks nothing of the gone manager.
+    facade->iCloudUpdateProjects();
+    EXPECT_FALSE(facade->getCloudMirror().isUpdatingCloud());
 }
 
 } // namespace

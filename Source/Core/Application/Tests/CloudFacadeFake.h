@@ -28,6 +28,8 @@ namespace velmora_test {
 
 class CloudFacadeFake : public RecordingFacade {
 public:
+    // A cloud mirror made on the fake's queue goes while the queue is still there.
+    ~CloudFacadeFake() override { releaseCloudMirror(); }
     platform::MainThreadQueue& getMainThreadQueue() override { return queue; }
 
     void iCloudUploadProject(const std::string& uuid, bool /*testConflict*/) override {

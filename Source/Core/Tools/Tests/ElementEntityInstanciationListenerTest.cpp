@@ -117,7 +117,10 @@ protected:
         SelectionHarness::SetUp();
         first = site().currentStoreyNode();
         for (float x : {1.0f, 2.0f, 3.0f}) sofaAt(x, 1.0f);
-        site().architecture()->createStorey();
+        // A building holds one storey: a second one is made beside it for these tests, and
+        // the first is destroyed by hand before the site goes.
+        firstStorey = site().architecture()->currentStorey();
+        secondStorey = site().architecture()->createStorey();
         second = site().currentStoreyNode();
         sofaAt(2.0f, 2.0f);
         sofaAt(3.0f, 3.0f);
@@ -130,8 +133,17 @@ protected:
         site().setCurrentStoreyNode(node);
         return entityOf(sofaAt(5.0f, 5.0f));
     }
+    void TearDown() override {
+        // The building deletes its current storey itself; the other one goes here.
+        arch::Architecture* building = site().architecture();
+        arch::Storey* extra = building->currentStorey() == firstStorey ? secondStorey : firstStorey;
+        if (extra != nullptr) building->destroyStorey(extra);
+        SelectionHarness::TearDown();
+    }
     core::StoreyNode* first = nullptr;
     core::StoreyNode* second = nullptr;
+    arch::Storey* firstStorey = nullptr;
+    arch::Storey* secondStorey = nullptr;
 };
 
 TEST_F(ElementEntityInstanciationListenerNodes, SwitchingNodesTellsEveryLeavingEntityBeforeAnyComingOne) {
