@@ -50,6 +50,7 @@
 #include "Engine3D/Scene/ApplicationHost.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
+#include "Platform/ApplicationHooks.h"
 #include "Platform/Clock.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
@@ -716,6 +717,84 @@ public:
     bool takeScreenshot(const std::string& path) override;
     // Saves the current project's thumbnail even when the project may not be saved.
     void dateTimerFired() override;
+
+public:
+    // ---- Imported textures and the plan image (ApplicationImportsTextures.cpp,
+    // ApplicationImportsPlan.cpp) ----
+    // An imported texture is a square WebP "<stem>.webp" in the project manager's
+    // imported-textures folder with its material "<stem>.mat" in the folder's "Materials";
+    // the stem is the material's id. The plan image is the current project's package entry
+    // kPlanImageEntry under a plan element of the current storey. Failures are logged only.
+    static constexpr int kImportedTextureSize = 512;
+    static constexpr int kImportedTextureQuality = 100;
+    static constexpr int kPlanImageSize = 512;
+    static constexpr int kPlanImageQuality = 90;
+    static constexpr const char* kPlanImageEntry = "Plans/plan.webp";
+    static constexpr const char* kImportedMaterialsCategory = "ImportedMaterials";
+    // The picture at `path` (a "file://" URL is read from its path), cropped to its largest
+    // centred square, scaled to 512 x 512 and turned by `orientation` degrees, replaces any
+    // texture of the same stem; its material follows; six texture trophies are counted.
+    void importTexture(const std::string& path, float orientation);
+    // The image files and the material file of that stem go, and so do the favourites that
+    // show that image.
+    void deleteImportedTexture(const std::string& stem);
+    // One record per image file of the imported-textures folder, in listing order; none
+    // without the folder.
+    std::vector<MaterialInformation> getImportedMaterials() const;
+    // The picture at `path`, scaled to 512 x 512 and turned, becomes the current project's
+    // plan image, and a plan element of that size in metres is made on the current storey
+    // as one undo step. The source file is deleted only when it is a copy the pickers made
+    // (in the temporary or caches folder). Nothing, with a WARNING, without an open project.
+    void importPlan(const std::string& path, float widthInMeters, float heightInMeters, float orientation);
+
+    // ---- Project import entry points, the print image, relays (ApplicationImportsProjects.cpp) ----
+    static constexpr const char* kPrintImageName = "VMRAPrint.jpg";
+    // Nothing for an empty path; before initialisation only logged. The file is imported
+    // into the projects root; a new project is uploaded to cloud storage and, when `open`,
+    // opened. The "importateur" trophy counts every such request, imported or not.
+    void importProject(const std::string& path, bool addImportedSuffix, bool open);
+    // The same for a community download by the signed-in user `userId`.
+    void importDownloadedProject(const std::string& path, bool addImportedSuffix, bool open,
+                                 const std::string& userId);
+    // A document the platform's picker handed over: imported and opened.
+    void importPickedProject(const std::string& path, bool addImportedSuffix);
+    // The current storey's plan written to the temporary folder's kPrintImageName and shared
+    // as the printable plan; nothing is shared when it was not written.
+    void savePrintImage();
+    // Logged, then slot 27 with the path ("" when the pick was cancelled).
+    void notifyFilePicked(const std::string& path);
+    // Slot 33.
+    void notifyScreenRecordingChanged(bool recording);
+    // What the platform's device services call up into; preInitialize registers it.
+    platform::ApplicationHooks& platformHooks() { return mPlatformHooks; }
+
+private:
+    // The import of both entry points; `userId` null for a file not downloaded.
+    void importProjectFile(const std::string& path, bool addImportedSuffix, bool open,
+                           const std::string* userId);
+
+    // The platform's calls, relayed to the application. It leaves the device services
+    // when it goes.
+    class PlatformHooks : public platform::ApplicationHooks {
+    public:
+        explicit PlatformHooks(Application& application) : mApplication(application) {}
+        ~PlatformHooks() override;
+        PlatformHooks(const PlatformHooks&) = delete;
+        PlatformHooks& operator=(const PlatformHooks&) = delete;
+        void filePicked(const std::string& path) override;
+        void importPickedProject(const std::string& path) override;
+        void contactSelected(const platform::ContactMap& contact) override;
+        void screenRecordingChanged(bool recording) override;
+        void memoryWarning() override;
+        std::string productName() override;
+        std::string localize(const std::string& key) override;
+        // Registers with the facade's device services, when there are any.
+        void registerWithPlatform();
+
+    private:
+        Application& mApplication;
+    };
+    PlatformHooks mPlatformHooks{*this};
 };
 
 } // namespace core

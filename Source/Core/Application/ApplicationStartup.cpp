@@ -187,6 +187,9 @@ void Application::preInitialize() {
 
     step("application data");
     loadApplicationData();
+
+    // The platform's pickers and device events reach the application from now on.
+    mPlatformHooks.registerWithPlatform();
 }
 
 void Application::renderEngineInitialize() {
