@@ -38,6 +38,7 @@
 #include "Architecture/Id.h"
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Application/CameraManagerListener.h"
+#include "Core/Application/DateTimerListener.h"
 #include "Core/Application/EEditionModeState.h"
 #include "Core/Application/OnlineDatabaseListener.h"
 #include "Core/Catalogue/CatalogueFavoriteObjects.h"
@@ -98,6 +99,7 @@ class Project;
 class ProjectManager;
 class Settings;
 class SettingsRelay;
+class ThumbnailManager;
 
 class Application : public arch::ArchitectureListener,
                     public EditorHost,
@@ -106,7 +108,8 @@ class Application : public arch::ArchitectureListener,
                     public utilities::PropertyOwner,
                     public OnlineDatabaseListener,
                     public DayTimeHost,
-                    public CameraManagerListener {
+                    public CameraManagerListener,
+                    public DateTimerListener {
 public:
     // A failed save is tried again by the update no sooner than this after the failure.
     static constexpr std::chrono::seconds kSaveRetryDelay{1};
@@ -187,7 +190,8 @@ public:
     engine3D::ArchitectureScene* getArchitectureScene() override { return architectureScene; }
     void setArchitectureScene(engine3D::ArchitectureScene* scene) override { architectureScene = scene; }
     EEditionModeState editionMode() override { return editionModeState.get(); }
-    ECapturingMode capturingMode() override { return eCapturingNone; }
+    // The thumbnail manager's, read with dependency recording; none without one.
+    ECapturingMode capturingMode() override;
     bool isExporting() override { return exportMode.get(); }
     bool isInVisitorMode() override { return isInVisitorModeProperty.get(); }
     engine3D::RenderTarget* getRenderTarget() override { return mRenderTarget.get(); }
@@ -699,6 +703,19 @@ private:
     void setQuantityViewState(const QuantityViewState& state) override;
     // update(0).
     void updateQuantityView() override;
+
+public:
+    // ---- Captures (ApplicationCaptures.cpp) ----
+    // The thumbnail manager made by initialize; null before.
+    ThumbnailManager* getThumbnailManager() const;
+    // When a project is open and (force, or it may be saved), it writes its thumbnail entry
+    // into its package; true when the entry was written.
+    bool saveCurrentProjectThumbnail(bool force);
+    // The thumbnail manager renders the current view into that image file (format from the
+    // extension); false when nothing was written.
+    bool takeScreenshot(const std::string& path) override;
+    // Saves the current project's thumbnail even when the project may not be saved.
+    void dateTimerFired() override;
 };
 
 } // namespace core

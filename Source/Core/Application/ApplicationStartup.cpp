@@ -10,6 +10,7 @@
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Settings.h"
 #include "Core/Application/SettingsRelay.h"
+#include "Core/Application/ThumbnailManager.h"
 #include "Core/Application/Trophies.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ObjectModelDimensions.h"
@@ -91,6 +92,7 @@ struct Application::Owned {
     std::unique_ptr<utilities::SketchFabUploader> uploader;
     std::unique_ptr<GUIManager> guiManager;
     std::unique_ptr<Trophies> trophies;
+    std::unique_ptr<ThumbnailManager> thumbnailManager;
 };
 
 void Application::OwnedDeleter::operator()(Owned* owned) const {
@@ -238,6 +240,8 @@ void Application::initialize(int width, int height) {
     if (uploaderFactory()) owned.uploader = uploaderFactory()();
     step("GUI manager");
     owned.guiManager = std::make_unique<GUIManager>();
+    step("thumbnail manager");
+    owned.thumbnailManager = std::make_unique<ThumbnailManager>();
 
     step("wiring");
     owned.guiManager->setup(owned.pickLayer.get());

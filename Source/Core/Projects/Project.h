@@ -161,6 +161,20 @@ private:
     bool isDefaultProject = false;
     bool isTutoProject = false;
     std::string cameraMode = "3D"; // "2D" or "3D": the view last shown
+
+public:
+    // ---- Thumbnail (ProjectThumbnail.cpp) ----
+    // The package entry of the thumbnail: a PNG image, whatever the name says.
+    static constexpr const char* kThumbnailEntry = "project.proto.bmp";
+    // The stored thumbnail's height; its width is the skin's "thumbnailRatio" times this.
+    static constexpr int kThumbnailHeight = 355;
+    // The largest whole k >= 1 with k × width <= targetWidth and k × height <= targetHeight
+    // (1 also when even 1 does not fit).
+    static int thumbnailScale(int width, int height, int targetWidth, int targetHeight);
+    // The thumbnail rendered at k times its stored size (k for the application's render
+    // target), scaled down and written into the package as kThumbnailEntry (deflated).
+    // False when nothing was rendered or the entry could not be written.
+    bool saveThumbnail();
 };
 
 } // namespace core

@@ -61,6 +61,11 @@ public:
     // One application update with a time step of 0, which brings the entities' meshes up
     // to date.
     virtual void updateQuantityView() {}
+
+    // ---- Captures ----
+    // The current view written as an image to `path` (format from the extension); false
+    // when nothing was written, and always where no view can be captured.
+    virtual bool takeScreenshot(const std::string& /*path*/) { return false; }
 };
 
 } // namespace core

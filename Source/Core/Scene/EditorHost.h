@@ -53,6 +53,8 @@ enum ECapturingMode : std::int32_t {
     eCapturingNone = 0,
     eCapturing3D = 1,
     eCapturingPlan = 2,
+    // A screenshot of the 3D view: the scene keeps its background colour.
+    eCapturingScreenshot3D = 3,
 };
 
 // The guided tutorial's steps and the results a step ends with, by the application's

@@ -129,6 +129,7 @@ TEST_F(ApplicationStart, PhasesRunInTheirOrderAndTheApplicationIsInitialisedOnly
                                             "contextual menu",
                                             "model-service uploader",
                                             "GUI manager",
+                                            "thumbnail manager",
                                             "wiring",
                                             "camera wiring",
                                             "listeners",

@@ -1,0 +1,147 @@
+// The project's thumbnail with the started application (real camera manager) and a
+// 2048 × 1536 render target, on the grid houses the package format is measured on (4 m
+// cells walled all round, a door and a table per cell; 10 × 10 cells on 2 levels = 440
+// walls, 30 × 30 on 3 = 5,580), on the headless context (llvmpipe here).
+//
+// - BM_SaveThumbnail: Project::saveThumbnail, the whole of it: the render at k = 3
+//   (1596 × 1065 at the skin's 1.5 ratio), the read-back, the scaling to 532 × 355, the PNG
+//   and the package entry. Reports `per_wall`.
+// - BM_RenderProjectThumbnail: the render and read-back alone, so that the encoding's share
+//   is the difference.
+// Each runs one capture before the timed ones: the first compiles the frame's shaders.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Architecture/Architecture.h"
+#include "Core/Application/Application.h"
+#include "Core/Application/ThumbnailManager.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Projects/Project.h"
+#include "Core/Projects/ProjectManager.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/SkinManager.h"
+#include "Core/Tests/Support/GridHouse.h"
+#include "Core/core.pb.h"
+#include "EngineEnvironment.h"
+#include "HouseSizes.h"
+#include "Platform/FileHelper.h"
+#include "Platform/Tests/PlatformTestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 2048;
+constexpr int kHeight = 1536;
+constexpr float kRatio = 1.5f;
+
+// The facade's roots in a scratch folder, the headless context, and an application started
+// as at launch with its own camera manager, the grid house loaded into the current project
+// "Grid".
+class StartedApplication {
+public:
+    StartedApplication(int n, int levels) : mEnvironment(kWidth, kHeight) {
+        if (!mEnvironment.context) return;
+        // The application makes its own locator and render engine.
+        mEnvironment.engine.reset();
+        mEnvironment.locator.reset();
+        core::EditorCameraFactory::set({});
+        application = std::make_unique<core::Application>();
+        application->preInitialize();
+        application->renderEngineInitialize();
+        application->initialize(kWidth, kHeight);
+        core::ProjectManager* projects = application->getProjectManager();
+        platform::FileHelper::mkPath(projects->getProjectsPath());
+        const std::string path = projects->getProjectsPath() + "/Grid.vmra";
+        auto record = std::make_unique<core::Project>();
+        record->name.set("Grid");
+        projects->registerProject(path, std::move(record));
+        project = projects->getProjectByPath(path);
+        projects->currentProject.set(project);
+
+        velmora_test::GridHouse house(n, levels);
+        walls = house.walls;
+        proto::core::ArchitectureSite message;
+        house.architecture.save(message.mutable_architecture());
+        core::ArchitectureSiteManager* sites = core::SceneManager::instance()->architectureSiteManager();
+        core::ArchitectureSite* site = sites->site.get() != nullptr ? sites->site.get() : sites->createSite();
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        application->saveProject(true, false);
+        application->update(0.0f);
+        if (core::SkinManager* skin = core::SkinManager::getInstance()) skin->thumbnailRatio.set(kRatio);
+        ready = platform::FileHelper::exists(path);
+    }
+    ~StartedApplication() {
+        if (application)
+            if (core::ProjectManager* projects = application->getProjectManager())
+                projects->currentProject.set(nullptr);
+        application.reset();
+        core::EditorCameraFactory::set({});
+    }
+    StartedApplication(const StartedApplication&) = delete;
+    StartedApplication& operator=(const StartedApplication&) = delete;
+
+    bool hasContext() const { return mEnvironment.context != nullptr; }
+
+    std::unique_ptr<core::Application> application;
+    core::Project* project = nullptr;
+    std::size_t walls = 0;
+    bool ready = false;
+
+private:
+    velmora_test::IsolatedEnvironment mIsolated;
+    bench::EngineEnvironment mEnvironment;
+};
+
+bool usable(benchmark::State& state, const StartedApplication& started) {
+    if (!started.hasContext()) {
+        state.SkipWithError("no headless OpenGL ES 3 context");
+        return false;
+    }
+    if (!started.ready) {
+        state.SkipWithError("the house's package was not written");
+        return false;
+    }
+    return true;
+}
+
+void BM_SaveThumbnail(benchmark::State& state) {
+    StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!usable(state, started)) return;
+    // The first capture compiles the shaders for the frame and sizes the scene's buffers.
+    started.project->saveThumbnail();
+    for (auto _ : state)
+        if (!started.project->saveThumbnail()) state.SkipWithError("the thumbnail was not written");
+    bench::reportPerWall(state, started.walls);
+}
+
+void BM_RenderProjectThumbnail(benchmark::State& state) {
+    StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!usable(state, started)) return;
+    const int width = static_cast<int>(kRatio * core::Project::kThumbnailHeight);
+    const int scale = core::Project::thumbnailScale(width, core::Project::kThumbnailHeight, kWidth, kHeight);
+    std::vector<std::uint8_t> pixels;
+    core::ThumbnailManager::getInstance()->renderProjectThumbnail(pixels, scale * width,
+                                                                  scale * core::Project::kThumbnailHeight);
+    for (auto _ : state) {
+        core::ThumbnailManager::getInstance()->renderProjectThumbnail(
+            pixels, scale * width, scale * core::Project::kThumbnailHeight);
+        if (pixels.empty()) state.SkipWithError("nothing was rendered");
+    }
+    bench::reportPerWall(state, started.walls);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveThumbnail)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RenderProjectThumbnail)
+    ->Args({10, 2})
+    ->Args({30, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+BENCHMARK_MAIN();
