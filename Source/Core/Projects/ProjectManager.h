@@ -318,6 +318,23 @@ public:
     // restored first), each with a new UUID and off the cloud. 1 when copied, 0 when the
     // copy failed, -1 when no folder was given or it is not inside the root.
     int copyDirectory(const std::string& folder);
+
+    // ---- The image library (ProjectManagerImageLibrary.cpp) ----
+    // The screenshots of each project, "Screenshot_%06d.jpg" files in its image folder:
+    // the library root (beside the projects root), the project's folder and its name.
+    std::string getImageLibraryPath() const;
+    // A screenshot of the current view for the open project, numbered after the last one
+    // of its folder: its path, or "" with no open project or when a folder cannot be made.
+    std::string takeScreenshotForImageLibrary();
+    // Every screenshot of every registered project (folders that match none are skipped),
+    // in listing order within a project.
+    std::multimap<Project*, std::string> getImageLibraryPaths() const;
+    // Deletes one screenshot, and the project's image folder with its last one. False
+    // when the file could not be deleted.
+    bool imageLibraryDeleteImage(Project* project, const std::string& imagePath);
+    // Deletes the project's image folder with all its screenshots; a missing one counts as
+    // deleted.
+    bool imageLibraryDeleteProject(Project* project);
 };
 
 } // namespace core
