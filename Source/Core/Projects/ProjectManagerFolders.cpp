@@ -188,10 +188,11 @@ bool ProjectManager::moveDirectory(const std::string& folder, const std::string&
         return false;
     }
     // Both the folder and its new name must stay inside the projects root: ".." would
-    // rename the application's whole data folder.
+    // rename the application's whole data folder. An empty name names the parent, which
+    // exists.
     const std::string root = getProjectsPath();
     const std::optional<std::string> source = platform::containedPath(root, withoutOuterSlashes(folder));
-    if (!source || newName.empty() || newName == "." || newName == "..") {
+    if (!source || newName == "." || newName == "..") {
         VMR_LOG_ERROR("ProjectManager::moveDirectory - folder outside the projects : \"%s\" to \"%s\".",
                       folder.c_str(), newName.c_str());
         showFolderError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));

@@ -199,6 +199,9 @@ TEST_F(ProjectManagerFolderRename, RefusalsChangeNothing) {
         {"Kitchen", "Cuisine", "PROJECT_MENU_MOVE_ERROR_FOLDER_ALREADY_EXIST"},
         {"Kitchen", "Kitchen2", "PROJECT_MENU_MOVE_ERROR_FOLDER_ALREADY_EXIST"},
         {"Kitchen", "D.vmra", "PROJECT_MENU_MOVE_ERROR_FOLDER_ALREADY_EXIST"},
+        // An empty name names the parent.
+        {"Kitchen", "", "PROJECT_MENU_MOVE_ERROR_FOLDER_ALREADY_EXIST"},
+        {"Kitchen/Sub", "", "PROJECT_MENU_MOVE_ERROR_FOLDER_ALREADY_EXIST"},
         {"Kitchen", "Cui?sine", "PROJECTS_MENU_ERROR_WRONG_NAME"},
         {"Kitchen", "a/b", "PROJECTS_MENU_ERROR_WRONG_NAME"},
         {"Kitchen", longest + "y", "PROJECTS_MENU_ERROR_NAME_TOO_LONG"},
@@ -208,7 +211,6 @@ TEST_F(ProjectManagerFolderRename, RefusalsChangeNothing) {
         {"Kitchen/..", "x", "PROJECTS_MENU_ERROR_WRONG_NAME"},
         {"", "x", "PROJECTS_MENU_ERROR_WRONG_NAME"},
         {"Kitchen", "..", "PROJECTS_MENU_ERROR_WRONG_NAME"},
-        {"Kitchen", "", "PROJECTS_MENU_ERROR_WRONG_NAME"},
         // No such folder, and a package that is no folder: the rename fails, logged.
         {"Ghost", "Spirit", nullptr},
         {"D.vmra", "F", nullptr},
