@@ -97,6 +97,23 @@ TEST_F(ProjectManagerNewFolders, RefusesWithAPopupAndChangesNothing) {
     EXPECT_FALSE(FileHelper::isDirectory(world.at("Notes")));
 }
 
+TEST_F(ProjectManagerNewFolders, AFolderThatCannotBeMadeIsLoggedWithoutAPopup) {
+    // A file where the parent folder should be.
+    velmora_test::writeFile(world.at("Notes"), "a file of the root");
+    platform::ScopedLogCapture log;
+    EXPECT_FALSE(world.manager.createNewDirectory("Salon", "Notes"));
+    EXPECT_EQ(world.manager.addNewDirectory(world.at("Notes")), "");
+    const std::vector<platform::LogEntry> errors = log.at(platform::kLogError);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const platform::LogEntry& entry) {
+                                return entry.text == "platform::FileHelper::mkPath failed";
+                            }),
+              2);
+    EXPECT_TRUE(world.facade.popups.empty());
+    EXPECT_TRUE(told().empty());
+    EXPECT_EQ(world.manager.getFolders(), (std::set<std::string>{"Kitchen", "Kitchen/Sub", "Kitchen2"}));
+}
+
 TEST_F(ProjectManagerNewFolders, AddsDefaultNamedFoldersNumberedWhenTaken) {
     std::vector<std::string> made;
     for (int i = 0; i < 3; ++i) made.push_back(world.manager.addNewDirectory(world.root()));
