@@ -307,6 +307,42 @@ public:
     // An overlay colour of 0 to 1 as the reports give it: each component × 255 truncated;
     // white for no colour (red -1).
     static DataColor reportedOverlayColor(float red, float green, float blue);
+
+    // ---- Creating, renaming and copying folders (ProjectManagerFolders.cpp) ----
+    // Folders are relative to the projects root and must stay inside it: one that does
+    // not is logged and refused. Refusals of a name show an error pop-up.
+    // Creates `name` in `parent` ("" for the root): false when the name holds a forbidden
+    // character, something exists there, or the folder cannot be made.
+    bool createNewDirectory(const std::string& name, const std::string& parent);
+    // Creates a folder with the localised default name, numbered when taken, in `parent`
+    // (an absolute path inside the projects tree). Its absolute path, or "".
+    std::string addNewDirectory(const std::string& parent);
+    // Renames the folder in its parent in one step: everything in it keeps its place,
+    // its projects are held (the same records) and uploaded under their new paths, its
+    // screenshots follow. False when nothing changed.
+    bool moveDirectory(const std::string& folder, const std::string& newName);
+    // Copies the folder beside it, named with the localised copy suffix and made unique,
+    // and registers a copy of every package in it (backups of interrupted saves
+    // restored first), each with a new UUID and off the cloud. 1 when copied, 0 when the
+    // copy failed, -1 when no folder was given or it is not inside the root.
+    int copyDirectory(const std::string& folder);
+
+    // ---- The image library (ProjectManagerImageLibrary.cpp) ----
+    // The screenshots of each project, "Screenshot_%06d.jpg" files in its image folder:
+    // the library root (beside the projects root), the project's folder and its name.
+    std::string getImageLibraryPath() const;
+    // A screenshot of the current view for the open project, numbered after the last one
+    // of its folder: its path, or "" with no open project or when a folder cannot be made.
+    std::string takeScreenshotForImageLibrary();
+    // Every screenshot of every registered project (folders that match none are skipped),
+    // in listing order within a project.
+    std::multimap<Project*, std::string> getImageLibraryPaths() const;
+    // Deletes one screenshot, and the project's image folder with its last one. False
+    // when the file could not be deleted.
+    bool imageLibraryDeleteImage(Project* project, const std::string& imagePath);
+    // Deletes the project's image folder with all its screenshots; a missing one counts as
+    // deleted.
+    bool imageLibraryDeleteProject(Project* project);
 };
 
 } // namespace core

@@ -171,6 +171,10 @@ public:
     void directoryRemoved(core::ProjectManager*, const std::string& folder) override {
         calls.push_back("directoryRemoved " + folder);
     }
+    void directoryRenamed(core::ProjectManager*, const std::string& oldFolder,
+                          const std::string& newFolder) override {
+        calls.push_back("directoryRenamed " + oldFolder + " -> " + newFolder);
+    }
 
     std::vector<std::string> calls;
 };
