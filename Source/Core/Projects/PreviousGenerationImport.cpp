@@ -256,6 +256,8 @@ void PreviousGenerationImport::importV2UserTextures() {
     platform::FileHelper::mkPath(materials);
 
     const std::string oldFolder = caches + "/" + kOldTexturesFolder;
+    // A link in place of the folder is not followed: its files would be deleted wherever
+    // it points.
     std::error_code error;
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(oldFolder, error))) return;
 

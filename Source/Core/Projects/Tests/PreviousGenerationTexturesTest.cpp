@@ -159,4 +159,14 @@ TEST_F(PreviousGenerationImportTextures, OnlyRegularFilesOfABoundedSizeAreTaken)
     EXPECT_EQ(velmora_test::readFile(outside), picture);
 }
 
+// Its files would be deleted wherever the link points.
+TEST_F(PreviousGenerationImportTextures, ALinkInPlaceOfTheOldFolderIsNotFollowed) {
+    const std::string elsewhere = world.folder / "Elsewhere";
+    velmora_test::writeFile(elsewhere + "/usertexture_1.png", picture);
+    fs::create_symlink(elsewhere, oldFolder());
+    run();
+    EXPECT_EQ(velmora_test::readFile(elsewhere + "/usertexture_1.png"), picture);
+    EXPECT_EQ(namesIn(textures()), std::set<std::string>{"Materials"});
+}
+
 } // namespace
