@@ -46,6 +46,9 @@ public:
     static constexpr std::size_t kCollectionIndex = 2;
     // The most the collection may inflate to; a larger one does not parse.
     static constexpr std::size_t kMaxCollectionBytes = std::size_t(256) * 1024 * 1024;
+    // The most messages and repeated-field elements the collection may hold; more would
+    // take far more memory than its bytes (an empty message costs two bytes on the wire).
+    static constexpr std::size_t kMaxCollectionElements = std::size_t(4) * 1024 * 1024;
     // The largest old texture taken.
     static constexpr std::uint64_t kMaxTextureBytes = std::uint64_t(64) * 1024 * 1024;
     // The old textures' folder below the caches folder, and the mark of their names.
@@ -69,8 +72,9 @@ public:
 
     // Inflates `bytes` (gzip or zlib framing) and parses the collection from it, reading
     // at most `limit` inflated bytes. False, with `backup` cleared, when the stream is
-    // damaged or truncated, inflates past the limit, or the message does not parse (a
-    // required field missing anywhere).
+    // damaged or truncated, inflates past the limit, holds more than
+    // kMaxCollectionElements, or the message does not parse (a required field missing
+    // anywhere).
     static bool parseCollection(std::string_view bytes, archi_pb::VelmoraBackup& backup,
                                 std::size_t limit = kMaxCollectionBytes);
 

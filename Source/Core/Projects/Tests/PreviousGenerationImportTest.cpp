@@ -178,6 +178,46 @@ TEST_F(PreviousGenerationImportProjects, ACollectionInflatingPastTheCapConvertsN
                                                           backup));
 }
 
+// Small on the wire, huge in memory: an empty control point is two bytes of the stream
+// and tens in memory, and each missing field would be named in the parse's error text.
+TEST_F(PreviousGenerationImportProjects, ACollectionOfMoreElementsThanTheBudgetIsRefusedBeforeItIsBuilt) {
+    archi_pb::VelmoraBackup backup;
+    archi_pb::Project* project = backup.add_saved_projects_collection();
+    *project = oldProject("Many");
+    const std::string whole = backup.SerializeAsString();
+    const std::size_t elements = PreviousGenerationImport::kMaxCollectionElements + 16;
+    // The project's bytes followed, inside it, by the empty control points.
+    std::string extra;
+    const std::string empty("\x1a\x00", 2);
+    for (std::size_t i = 0; i < 1024; ++i) extra += empty;
+    const std::size_t pieces = elements / 1024 + 1;
+    std::string inner = project->SerializeAsString();
+    std::string header("\x0a", 1);
+    std::uint64_t length = inner.size() + pieces * extra.size();
+    while (length >= 0x80) {
+        header.push_back(static_cast<char>((length & 0x7f) | 0x80));
+        length >>= 7;
+    }
+    header.push_back(static_cast<char>(length));
+    std::string stream = header + inner;
+    for (std::size_t i = 0; i < pieces; ++i) stream += extra;
+    ASSERT_LT(stream.size(), PreviousGenerationImport::kMaxCollectionBytes);
+    const std::string data = deflated(stream);
+    storeCollection(collectionArray(data));
+
+    const long before = peakKilobytes();
+    run();
+    EXPECT_LT(peakKilobytes() - before, static_cast<long>(64 * 1024)) << "kilobytes";
+    EXPECT_EQ(world.facade.events, std::vector<std::string>{"Convert V2 project count=0"});
+    EXPECT_TRUE(world.manager.getProjects().empty());
+
+    // An empty project beside a whole one is refused for the fields it lacks.
+    archi_pb::VelmoraBackup parsed;
+    EXPECT_FALSE(
+        PreviousGenerationImport::parseCollection(deflated(header.substr(0, 1) + "\x00" + whole), parsed));
+    EXPECT_TRUE(PreviousGenerationImport::parseCollection(deflated(whole), parsed));
+}
+
 TEST_F(PreviousGenerationImportProjects, OldNamesStayInsideTheProjectsRoot) {
     const std::string fallback = world.text("PROJECTS_MENU_NEW_PROJECT_DEFAULT_NAME");
     const struct {
