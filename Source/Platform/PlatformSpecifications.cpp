@@ -13,6 +13,7 @@
 #include "Platform/HeadlessUiServices.h"
 #include "Platform/Logger.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/PreviousGenerationImporter.h"
 #include "Platform/UserDefaults.h"
 #include "Utilities/StringHelper.h"
 
@@ -280,6 +281,22 @@ void PlatformSpecifications::loadOnDemandRessources() {}
 
 std::string PlatformSpecifications::getV2DatabasePath() {
     return getDocumentsPath() + "/user.sqlite";
+}
+
+void PlatformSpecifications::importV2Projects() {
+    if (previousGenerationImporter_ == nullptr) {
+        VMR_LOG_WARNING("importV2Projects: no importer of the previous generation's data is registered");
+        return;
+    }
+    previousGenerationImporter_->importV2Projects();
+}
+
+void PlatformSpecifications::importV2UserTextures() {
+    if (previousGenerationImporter_ == nullptr) {
+        VMR_LOG_WARNING("importV2UserTextures: no importer of the previous generation's data is registered");
+        return;
+    }
+    previousGenerationImporter_->importV2UserTextures();
 }
 
 // ---- Owned services ----

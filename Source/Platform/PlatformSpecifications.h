@@ -33,6 +33,7 @@ class CrashReporter;
 class DeviceServices;
 class HeadlessUiServices;
 class MainThreadQueue;
+class PreviousGenerationImporter;
 class UiServices;
 class UserDefaults;
 
@@ -168,10 +169,14 @@ public:
     virtual bool isSavingToCloud();
 
     // ---- The previous generation's data ----
-    // Stand-ins that do nothing until the importer of the previous generation's projects
-    // and user textures is registered; the application calls both at the end of its start.
-    virtual void importV2Projects() {}
-    virtual void importV2UserTextures() {}
+    // Handed to the registered importer; with none, one WARNING and nothing else. The
+    // application calls both at the end of its start.
+    virtual void importV2Projects();
+    virtual void importV2UserTextures();
+    // The core's importer, registered while it may be asked; null unregisters. Not owned.
+    void setPreviousGenerationImporter(PreviousGenerationImporter* importer) {
+        previousGenerationImporter_ = importer;
+    }
 
     // Change member of simulatedDeviceType (nothing to do).
     void emptySlot() {}
@@ -236,6 +241,7 @@ private:
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<HeadlessUiServices> headlessUi_;
     UiServices* ui_ = nullptr;
+    PreviousGenerationImporter* previousGenerationImporter_ = nullptr;
     std::unique_ptr<UserDefaults> userDefaults_;
     std::unique_ptr<MainThreadQueue> mainThreadQueue_;
     // After the queue and the defaults they use, so that they go first.

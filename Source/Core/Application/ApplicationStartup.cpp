@@ -2,6 +2,7 @@
 // render-settings receivers, the tracking answer, the catalogue (and the favourite objects
 // read against it) and the new-project template.
 #include <algorithm>
+#include <optional>
 
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Application/Application.h"
@@ -17,6 +18,7 @@
 #include "Core/Entities/SiteEntityVisibility.h"
 #include "Core/Export/SketchFabUploader.h"
 #include "Core/Localization.h"
+#include "Core/Projects/PreviousGenerationImport.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerCloudHost.h"
@@ -288,8 +290,13 @@ void Application::initialize(int width, int height) {
 
     step("previous generation");
     if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance()) {
+        // The core's importer serves these two calls only, and goes with them.
+        std::optional<PreviousGenerationImport> importer;
+        if (owned.projectManager != nullptr) importer.emplace(*facade, *owned.projectManager);
+        if (importer) facade->setPreviousGenerationImporter(&*importer);
         facade->importV2Projects();
         facade->importV2UserTextures();
+        if (importer) facade->setPreviousGenerationImporter(nullptr);
     }
 
     step("previous generation's favourites");

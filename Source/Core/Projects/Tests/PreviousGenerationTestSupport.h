@@ -1,0 +1,146 @@
+#pragma once
+// The world of the previous-generation import tests: a projects world whose facade
+// records the analytics events and answers a caches folder of the test's choosing, the
+// new-project template in place, the shipped localisation, and builders of old
+// collections (gzip or zlib framed, whole or damaged).
+
+#include <zlib.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Localization.h"
+#include "Core/Projects/PreviousGenerationImport.h"
+#include "Core/Projects/Tests/ProjectTestSupport.h"
+#include "Core/projectV2.pb.h"
+#include "Platform/DefaultsValue.h"
+#include "Platform/UserDefaults.h"
+
+namespace previous_generation_test {
+
+// The facade of the tests: events as "name count=N" (" timed" when timed), and the
+// caches folder that the test sets ("" for a platform without one).
+class ImportFacade : public project_test::ProjectsFacade {
+public:
+    using ProjectsFacade::analyticsLogEvent;
+    using ProjectsFacade::ProjectsFacade;
+    void analyticsLogEvent(const std::string& name, const platform::AnalyticsParameters& parameters,
+                           bool timed) override {
+        std::string line = name;
+        for (const auto& [key, value] : parameters) {
+            const std::string* text = std::any_cast<std::string>(&value);
+            line += " " + key + "=" + (text != nullptr ? *text : std::string("?"));
+        }
+        events.push_back(line + (timed ? " timed" : ""));
+    }
+    std::string getCachesPath() override { return caches; }
+
+    std::vector<std::string> events;
+    std::string caches;
+};
+
+struct ImportWorld {
+    ImportWorld() : facade(folder.path()) {
+        manager.setHost(&host);
+        manager.setListener(&listener);
+        platform::FileHelper::mkPath(root());
+        localization.load(VELMORA_DATA_DIR, "en");
+    }
+    ~ImportWorld() {
+        manager.setListener(nullptr);
+        manager.setHost(nullptr);
+    }
+    bool writeTemplate() {
+        return project_test::writePackage(manager.getTemplatePath(), project_test::minimalMeta(""));
+    }
+    std::string root() const { return manager.getProjectsPath(); }
+    platform::UserDefaults& defaults() { return facade.getUserDefaults(); }
+    // The names of the registered projects, in path order.
+    std::vector<std::string> projectNames() const {
+        std::vector<std::string> names;
+        for (core::Project* project : manager.getProjects()) names.push_back(project->name.get());
+        return names;
+    }
+    std::string text(const char* key) const { return localization.localize(key); }
+
+    velmora_test::TempFolder folder;
+    ImportFacade facade;
+    core::ProjectManager manager;
+    project_test::RecordingHost host;
+    project_test::RecordingListener listener;
+    core::Localization localization;
+};
+
+// An old project with the required fields and a square of four control points.
+inline archi_pb::Project oldProject(const std::string& name, bool named = true) {
+    archi_pb::Project project;
+    project.mutable_camera_2d()->mutable_position()->set_x(1.0f);
+    project.mutable_camera_2d()->mutable_position()->set_y(2.0f);
+    project.mutable_camera_2d()->set_zoom(10.0f);
+    project.mutable_camera_3d();
+    if (named) project.set_name(name);
+    const float corners[4][2] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    for (int i = 0; i < 4; ++i) {
+        archi_pb::CtrlPoint* point = project.add_ctrl_points();
+        point->set_id(i);
+        point->mutable_point()->set_x(corners[i][0]);
+        point->mutable_point()->set_y(corners[i][1]);
+    }
+    return project;
+}
+
+// `bytes` deflated with the gzip wrapper (`windowBits` 31) or the zlib one (15).
+inline std::string deflated(const std::string& bytes, int windowBits = 31) {
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A gzip stream of `count` copies of `piece`, compressed as it goes.
+inline std::string deflatedRepeats(const std::string& piece, std::size_t count) {
+    z_stream z{};
+    deflateInit2(&z, 1, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    std::string out;
+    char buffer[65536];
+    for (std::size_t i = 0; i <= count; ++i) {
+        const bool last = i == count;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z.avail_in = last ? 0 : static_cast<uInt>(piece.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+inline std::string collectionOf(const std::vector<archi_pb::Project>& projects) {
+    archi_pb::VelmoraBackup backup;
+    for (const archi_pb::Project& project : projects) *backup.add_saved_projects_collection() = project;
+    return backup.SerializePartialAsString();
+}
+
+inline platform::DefaultsValue::Bytes bytesOf(const std::string& text) {
+    return platform::DefaultsValue::Bytes(text.begin(), text.end());
+}
+
+// The user-defaults array of the previous generation: two values of its own, then the data.
+inline platform::DefaultsValue::Array collectionArray(const std::string& data) {
+    return {platform::DefaultsValue("version"), platform::DefaultsValue(int64_t{3}),
+            platform::DefaultsValue(bytesOf(data))};
+}
+
+} // namespace previous_generation_test
