@@ -21,8 +21,9 @@
 // window), 9 chimney, 10 dormer.
 //
 // Its scene node is its own; the storey node hangs it under the site's node. Made and
-// deleted by the storey node; it listens to its object and, while attached, to its storey
-// node. Main thread only.
+// deleted by the storey node; it listens to its object only (nothing the storey node tells
+// of other entities concerns it, and as a listener it made every entity added to a storey
+// cost a call per object). Main thread only.
 
 #include <cstdint>
 #include <limits>
