@@ -8,6 +8,7 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Element.h"
 #include "Architecture/Objects/Object.h"
+#include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/StoreyListener.h"
 #include "Architecture/StoreySpatialIndex.h"
@@ -110,6 +111,7 @@ void Storey::unregisterElement(Element* element) {
 void Storey::registerObject(Object* object) {
     registerElement(object);
     objects_.append(object);
+    if (object->constraintType() == eObjectConstraintTypeRoof) roofObjects_.append(object);
     // A new object enters its index at the next query.
     objectIndexRevision_.raise();
     index_->pendingObjects.insert(object);
@@ -194,6 +196,7 @@ void Storey::destroyAllElements() {
     // dying element in them; then every element, last registered first, leaves the
     // registry (announced) and is deleted, which releases its id.
     objects_.clear();
+    roofObjects_.clear();
     plan_ = nullptr;
     rooms_.clear();
     walls_.set({});

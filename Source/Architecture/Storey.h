@@ -115,6 +115,10 @@ public:
     const std::vector<Wall*>& walls();
     const std::vector<Room*>& rooms() { return rooms_.get(); }
     const std::vector<Object*>& objects() { return objects_.get(); }
+    // The objects of the roof constraint type, in the order of `objects`: what raises the
+    // top of every wall segment below a roof, read by each node without walking the
+    // furniture.
+    const std::vector<Object*>& roofObjects() { return roofObjects_.get(); }
     const std::vector<Wire*>& wires() { return wires_.get(); }
     const std::vector<Comment*>& comments() { return comments_.get(); }
     // The one background plan image, or null.
@@ -521,6 +525,7 @@ private:
     utilities::BasicVectorProperty<Wall*, Storey> walls_{this};
     StoreyElementList<Room> rooms_{this};
     StoreyElementList<Object> objects_{this};
+    StoreyElementList<Object> roofObjects_{this};
     StoreyElementList<Wire> wires_{this};
     StoreyElementList<Comment> comments_{this};
     Plan* plan_ = nullptr;

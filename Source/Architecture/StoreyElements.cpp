@@ -282,6 +282,7 @@ void Storey::destroyObjectWithoutCommand(Object* object, bool detachDependents) 
                        [object](const DetachedObject& record) { return record.object == object; }),
         detachedObjects_.end());
     objects_.erase(object);
+    roofObjects_.erase(object);
     const int id = traceId(object);
     unregisterElement(object);
     delete object;

@@ -166,4 +166,34 @@ TEST(Object, RoofsOverAWallRaiseItsTopInTheStoreysOrder) {
     }
 }
 
+// The roof read last goes: the wall under it gets its own top back, and a roof made again
+// raises it again, whatever furniture comes and goes around it.
+TEST(Object, ARoofDestroyedOverAWallGivesTheWallItsOwnTopBack) {
+    Building building;
+    model_test::PlanBuilder plan(building.storey());
+    arch::NodeList* list = plan.list();
+    arch::Node* start = plan.node(list, {0, 0});
+    plan.node(list, {4, 0});
+    arch::ObjectSnapshot roof;
+    roof.typeName = "roof";
+    roof.constraintType = arch::eObjectConstraintTypeRoof;
+    roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
+    roof.transform.position = {1, 0, 0};
+    roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
+    arch::ObjectSnapshot table = roof;
+    table.typeName = "table";
+    table.constraintType = arch::eObjectConstraintTypeFloor;
+    platform::ScopedLogCapture capture; // the off-centre models are reported
+    arch::Object* made = building.storey().createObjectWithoutCommand(roof);
+    arch::Object* furniture = building.storey().createObjectWithoutCommand(table);
+    EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 4.0f, 1e-5f);
+
+    building.storey().destroyObjectWithoutCommand(furniture, false);
+    EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 4.0f, 1e-5f);
+    building.storey().destroyObjectWithoutCommand(made, false);
+    EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 2.5f, 1e-5f);
+    building.storey().createObjectWithoutCommand(roof);
+    EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 4.0f, 1e-5f);
+}
+
 } // namespace

@@ -231,8 +231,7 @@ float Node::topAltitudeWithSlabAndGableToNextNodeBinding() {
 
     // Otherwise a roof object, which carries slabs and gables, that spans r raises it to
     // its top.
-    for (Object* object : owner->objects()) {
-        if (object->constraintType() != eObjectConstraintTypeRoof) continue;
+    for (Object* object : owner->roofObjects()) {
         const math::AABB3<float>& box = object->aabb();
         if (!(box.min.z < r + kLengthTolerance && box.max.z > r - kLengthTolerance)) continue;
         if (math::intersects(object->planOutline(), footprint))

@@ -55,7 +55,6 @@ ObjectEntity::~ObjectEntity() {
     if (mListenedObject != nullptr && element.mutableValue() == mListenedObject)
         mListenedObject->removeListener(this);
     mListenedObject = nullptr;
-    if (mAttachedNode != nullptr) mAttachedNode->removeListener(this);
     setSceneNode(nullptr);
     mNode.reset();
     // The parts' renderables draw the meshes' vertex data: they go first.
@@ -65,19 +64,6 @@ ObjectEntity::~ObjectEntity() {
 }
 
 // ---- Entity ----
-
-void ObjectEntity::onAttached() {
-    ElementEntity::onAttached();
-    if (mAttachedNode != nullptr || storeyNode() == nullptr) return;
-    mAttachedNode = storeyNode();
-    mAttachedNode->addListener(this);
-}
-
-void ObjectEntity::onDetached() {
-    if (mAttachedNode != nullptr) mAttachedNode->removeListener(this);
-    mAttachedNode = nullptr;
-    ElementEntity::onDetached();
-}
 
 void ObjectEntity::addLight(engine3D::Light* light) {
     for (SubEntity* part : mMaterialSubEntities) part->addLight(light);

@@ -21,8 +21,9 @@
 // window), 9 chimney, 10 dormer.
 //
 // Its scene node is its own; the storey node hangs it under the site's node. Made and
-// deleted by the storey node; it listens to its object and, while attached, to its storey
-// node. Main thread only.
+// deleted by the storey node; it listens to its object only (nothing the storey node tells
+// of other entities concerns it, and as a listener it made every entity added to a storey
+// cost a call per object). Main thread only.
 
 #include <cstdint>
 #include <limits>
@@ -36,7 +37,6 @@
 #include "Architecture/Objects/ObjectConstraint2.h"
 #include "Architecture/Objects/ObjectListener.h"
 #include "Core/Entities/ElementEntity.h"
-#include "Core/Entities/StoreyNodeListener.h"
 #include "Math/MultiPolygon.h"
 #include "Math/Plane.h"
 #include "Math/Ring2.h"
@@ -69,7 +69,7 @@ namespace core {
 
 class Boolean3D;
 
-class ObjectEntity : public ElementEntity, public arch::ObjectListener, public StoreyNodeListener {
+class ObjectEntity : public ElementEntity, public arch::ObjectListener {
 public:
     using MaterialMap = std::map<std::string, std::string>;
 
@@ -126,9 +126,6 @@ public:
     ~ObjectEntity() override;
 
     // ---- Entity ----
-    // The element entity's, then listens to its storey node.
-    void onAttached() override;
-    void onDetached() override;
     // Nothing: the entity's bindings decide what is shown.
     void setVisible(bool /*visible*/) override {}
     // Lights reach the material parts only (not the boolean volumes).
@@ -154,10 +151,6 @@ public:
     // The object moved: the transform is computed at once, so that the scene node follows
     // without waiting for the next frame.
     void transformChanged(arch::Object* object, const math::Transform3<float>& transform) override;
-
-    // ---- StoreyNodeListener: nothing ----
-    void elementEntityAdded(ElementEntity* /*entity*/) override {}
-    void elementEntityRemoved(ElementEntity* /*entity*/) override {}
 
     // The bound object, null when none (read with dependency recording).
     arch::Object* object();
@@ -358,8 +351,6 @@ private:
 
     // The object the entity listens to (its bound object, kept for the last call).
     arch::Object* mListenedObject = nullptr;
-    // The storey node it listens to while attached.
-    StoreyNode* mAttachedNode = nullptr;
     // modelPath of the bound object's type name.
     std::string mModelPath;
     std::unique_ptr<engine3D::SceneNode> mNode;

@@ -92,16 +92,17 @@ int ProjectManager::createNewProject(const std::string& name, const std::string&
 
     auto record = std::make_unique<Project>();
     Project* project = record.get();
+    // The package is rewritten (and flushed) once: the record carries its name before it is
+    // registered, so registering it writes nothing, and the one write follows.
+    project->name.set(name);
     if (open) {
-        // The record takes the file's name, which writes its meta data into the package.
         addProjectEntry(path, std::move(record));
-        project->name.set(name);
-        project->saveMetaData(false);
+        // Forced: an opened new project always gets its name into the package.
+        project->saveMetaData(true);
         // A project that cannot be opened is still created.
         setCurrentProject(project);
         if (mListener != nullptr) mListener->projectAdded(this, path);
     } else {
-        project->name.set(name);
         registerProject(path, std::move(record));
         project->saveMetaData(false);
     }
