@@ -17,6 +17,7 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ObjectEntity.h"
+#include "Core/Entities/StoreyNode.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Platform/FileHelper.h"
@@ -57,14 +58,17 @@ bool leftOutOfVR(arch::Object& object, const DatabaseManager* catalogue) {
     return record != nullptr && !record->hasVRMapping;
 }
 
-// The storeys that count as built: those with a wall higher than the minimum.
+// The storeys that count as built: those whose highest wall among the node lists standing
+// at their altitude is above the minimum.
 int builtStoreyCount(arch::Architecture& building) {
     int count = 0;
     for (arch::StoreyDesc* storey : building.storeyDescs()) {
-        float highest = 0.0f;
-        for (arch::NodeList* list : storey->nodeListsAtAltitude.get())
-            highest = std::max(highest, list->maximumHeight());
-        if (highest > Application::kExportVRStoreyMinimumHeight) ++count;
+        // One list above the minimum decides: the rest of the level need not be walked.
+        const std::vector<arch::NodeList*>& lists = storey->nodeListsAtAltitude.get();
+        if (std::any_of(lists.begin(), lists.end(), [](arch::NodeList* list) {
+                return list->maximumHeight() > Application::kExportVRStoreyMinimumHeight;
+            }))
+            ++count;
     }
     return count;
 }
@@ -102,18 +106,20 @@ std::vector<Application::ExportVRCheckEntry> Application::validateExportVR() {
     if (static_cast<int>(area) > static_cast<int>(kExportVRMaximumArea))
         entries.push_back({"PROJECT_TOO_BIG", area, kExportVRMaximumArea});
 
-    std::vector<ObjectEntity*> objects;
-    site->currentStoreyObjectEntities(objects);
+    // The current storey's objects that have an entity, in the storey's order (as
+    // currentStoreyObjectEntities lists them), walked from the objects: an entity is only
+    // looked up for those left out.
     const DatabaseManager* catalogue = DatabaseManager::getInstance();
     ExportVRCheckEntry skipped{kObjectsToSkip};
     int visible = 0;
-    for (ObjectEntity* entity : objects) {
-        arch::Object* object = entity->object();
-        if (object == nullptr) continue;
-        if (leftOutOfVR(*object, catalogue))
-            skipped.objects.push_back(entity);
-        else
-            ++visible;
+    if (StoreyNode* node = site->currentStoreyNode()) {
+        for (arch::Object* object : node->storey()->objects()) {
+            if (ElementEntity::of(object) == nullptr) continue;
+            if (!leftOutOfVR(*object, catalogue))
+                ++visible;
+            else if (ObjectEntity* entity = site->objectEntityOf(object))
+                skipped.objects.push_back(entity);
+        }
     }
     if (visible > kExportVRMaximumVisibleObjects)
         entries.push_back({"TOO_MANY_VISIBLE_OBJECTS", static_cast<float>(visible),
