@@ -7,7 +7,9 @@
 // the check alone. Headless GL on Mesa (the scene manager needs a context).
 //
 // Reports the objects walked and `per_object`, the time of one check per object; the
-// growth is the ratio of the two houses' per-object times.
+// growth is the ratio of the two houses' per-object times. BM_WalkStoreyObjects is the
+// floor under it: the same walk reading only each object's visibility and type name, so
+// that the growth the memory of the larger house brings can be told from the check's own.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Objects/Object.h"
 #include "Architecture/Services/ModelServices.h"
+#include "Architecture/Storey.h"
 #include "Core/Application/Application.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ArchitectureSite.h"
@@ -84,6 +88,7 @@ public:
         std::vector<core::ObjectEntity*> entities;
         site->currentStoreyObjectEntities(entities);
         objects = entities.size();
+        storey = site->architecture()->currentStorey();
     }
     ~ExportCheckHouse() {
         mScene.reset();
@@ -102,6 +107,7 @@ public:
 
     std::unique_ptr<core::Application> application;
     std::size_t objects = 0;
+    arch::Storey* storey = nullptr;
 
 private:
     velmora_test::GridHouse mHouse;
@@ -133,8 +139,27 @@ void BM_ValidateExportVR(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_WalkStoreyObjects(benchmark::State& state) {
+    if (!engine().environment.context) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    ExportCheckHouse house(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        std::size_t seen = 0;
+        for (arch::Object* object : house.storey->objects())
+            if (object->isVisible()) seen += object->typeName().size();
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["objects"] = static_cast<double>(house.objects);
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(house.objects),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(BM_WalkStoreyObjects)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValidateExportVR)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
