@@ -79,7 +79,6 @@ class ResourceLocator;
 
 namespace utilities {
 class Profiler;
-class SketchFabUploader;
 } // namespace utilities
 
 namespace core {
@@ -96,6 +95,8 @@ class SceneManager;
 class SkinManager;
 class ToolManager;
 class ObjectCotationEntity;
+class ObjectEntity;
+class ModelUploadService;
 class Project;
 class ProjectManager;
 class Settings;
@@ -234,7 +235,7 @@ public:
     // driver's texture limit), one of 1024 for each further shadow; none without support.
     static std::vector<int> shadowMapSizes(bool supported, int maxTextureSize, int maxShadows);
     // Makes the model-service uploader of the start; none is made while unset.
-    static void setUploaderFactory(std::function<std::unique_ptr<utilities::SketchFabUploader>()> factory);
+    static void setUploaderFactory(std::function<std::unique_ptr<ModelUploadService>()> factory);
     // Resizes the render target; nothing before initialize has made it.
     void setRenderWindowSize(int width, int height);
     // Logs, then only the first call records the answer, asks for a repaint and tells the
@@ -795,6 +796,62 @@ private:
         Application& mApplication;
     };
     PlatformHooks mPlatformHooks{*this};
+
+public:
+    // ---- Exports of the current project (ApplicationExports*.cpp) ----
+    // The geometry is written by the registered SceneExportService; these decide the
+    // folders under the platform's temporary folder, the options, and what is done with
+    // the written files. An OBJ export that fails shows the pop-up "ERROR" / "Project was
+    // not exported".
+
+    // The folder "VMRA_Exported_For_AR" for the augmented-reality view: "export.obj", its
+    // "export.mtl" with every texture map pointed at a copy of the shipped WebP texture in
+    // "textures/", and "transparency.txt" (one "<material>;<dissolve>" line per material
+    // whose dissolve value is below 1). Failures after the OBJ are logged only.
+    void export3DSceneForAR();
+    // "VMRA_exportObj/export_lego_studio.obj", every category included, turned so that +z
+    // points up in the brick software; shared (kind 3) and returned; "" on failure.
+    std::string exportLegoObj();
+    // "VMRA_exportObj/export_ultimaker_cura.obj" at scale 10; with `skipVegetation` the
+    // "Vegetations" category is left out and the structures are drawn as for an export
+    // (exportMode) while it runs. Shared and returned; "" on failure.
+    std::string exportPrint3dObj(bool skipVegetation);
+
+    // One rule of the virtual-reality check: its code, the project's value, the value
+    // allowed (-1 where none applies) and, for "OBJECTS_TO_SKIP", the objects that the
+    // export leaves out, in the order met.
+    struct ExportVRCheckEntry {
+        std::string code;
+        float current = -1.0f;
+        float allowed = -1.0f;
+        std::vector<ObjectEntity*> objects;
+    };
+    static constexpr float kExportVRMaximumArea = 200.0f;
+    static constexpr int kExportVRMaximumVisibleObjects = 80;
+    static constexpr int kExportVRMaximumStoreys = 3;
+    // A storey counts when one of its walls is higher than this.
+    static constexpr float kExportVRStoreyMinimumHeight = 1.5f;
+    // A room is big enough to stand in with a visible ceiling, this area and this height.
+    static constexpr float kExportVRBigRoomArea = 2.0f;
+    static constexpr float kExportVRBigRoomHeight = 1.5f;
+    // Saves the current project when it may be saved, then lists the rules the project
+    // breaks ("NO_PROJECT_OPENED", "NO_ARCHITECTURE", "PROJECT_TOO_BIG",
+    // "TOO_MANY_VISIBLE_OBJECTS", "TOO_MANY_STORIES", "NO_BIG_ROOM"), always followed by
+    // "OBJECTS_TO_SKIP": the current storey's objects that are hidden, stand on the ground,
+    // rest on a room whose ceiling is hidden or have no virtual-reality model.
+    std::vector<ExportVRCheckEntry> validateExportVR();
+    // Removes the package's "exportVR.xml", runs the check and, when the project passes,
+    // writes the description and stores it in the package as "exportVR.xml". False when
+    // no project is open, the check fails, or the description could not be written,
+    // read back or stored.
+    bool exportVRDatas();
+    // The model-service uploader made at start-up starts the upload; false without one.
+    bool uploadCurrentProjectToSketchfab();
+    // Hands the completion function to the uploader (dropped without one).
+    void
+    setSketchfabUploadCallback(std::function<void(const std::string& uid, const std::string& uri)> callback);
+    // The uploader made at start-up by the registered factory; null without one.
+    ModelUploadService* modelUploadService() const;
 };
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/DeveloperModule.h"
+#include "Core/Application/ModelUploadService.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Settings.h"
 #include "Core/Application/SettingsRelay.h"
@@ -16,7 +17,6 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ObjectModelDimensions.h"
 #include "Core/Entities/SiteEntityVisibility.h"
-#include "Core/Export/SketchFabUploader.h"
 #include "Core/Localization.h"
 #include "Core/Projects/PreviousGenerationImport.h"
 #include "Core/Projects/Project.h"
@@ -59,8 +59,8 @@ constexpr int kMaxShadowMaps = 2;
 constexpr int kFirstShadowMapLimit = 2048;
 constexpr int kFurtherShadowMapSize = 1024;
 
-std::function<std::unique_ptr<utilities::SketchFabUploader>()>& uploaderFactory() {
-    static std::function<std::unique_ptr<utilities::SketchFabUploader>()> factory;
+std::function<std::unique_ptr<ModelUploadService>()>& uploaderFactory() {
+    static std::function<std::unique_ptr<ModelUploadService>()> factory;
     return factory;
 }
 
@@ -92,7 +92,7 @@ struct Application::Owned {
     std::unique_ptr<DeveloperModule> developerModule;
     std::unique_ptr<ToolManager> toolManager;
     std::unique_ptr<ContextualMenuInterface> contextualMenu;
-    std::unique_ptr<utilities::SketchFabUploader> uploader;
+    std::unique_ptr<ModelUploadService> uploader;
     std::unique_ptr<GUIManager> guiManager;
     std::unique_ptr<Trophies> trophies;
     std::unique_ptr<ThumbnailManager> thumbnailManager;
@@ -104,7 +104,7 @@ void Application::OwnedDeleter::operator()(Owned* owned) const {
     delete owned;
 }
 
-void Application::setUploaderFactory(std::function<std::unique_ptr<utilities::SketchFabUploader>()> factory) {
+void Application::setUploaderFactory(std::function<std::unique_ptr<ModelUploadService>()> factory) {
     uploaderFactory() = std::move(factory);
 }
 
@@ -433,6 +433,10 @@ bool Application::isCelShadingLevelAccepted(int level) const {
     if (level != 1) return false;
     DayTimeManager* dayTime = getDayTimeManager();
     return dayTime != nullptr && dayTime->getCELShading().isSupported();
+}
+
+ModelUploadService* Application::modelUploadService() const {
+    return mOwned != nullptr ? mOwned->uploader.get() : nullptr;
 }
 
 } // namespace core

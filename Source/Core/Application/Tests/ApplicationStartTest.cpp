@@ -12,12 +12,12 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/DeveloperModule.h"
+#include "Core/Application/ModelUploadService.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Application/Trophies.h"
 #include "Core/Catalogue/CatalogueModelDimensions.h"
 #include "Core/Catalogue/DatabaseManager.h"
-#include "Core/Export/SketchFabUploader.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/EditorCameraFactory.h"
@@ -166,7 +166,7 @@ TEST_F(ApplicationStart, TheUploaderComesFromItsFactoryOnlyWhenOneIsRegistered) 
     int made = 0;
     core::Application::setUploaderFactory([&made] {
         ++made;
-        return std::unique_ptr<utilities::SketchFabUploader>();
+        return std::unique_ptr<core::ModelUploadService>();
     });
     start(320, 240);
     core::Application::setUploaderFactory({});
