@@ -143,8 +143,44 @@ void BM_OpenAndExportObj(benchmark::State& state) {
     bench::reportPerWall(state, started.walls);
 }
 
+// The two halves apart: the open alone, and the export of every storey of the open house.
+void BM_OpenOnly(benchmark::State& state) {
+    StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!started.hasContext() || !started.ready) {
+        state.SkipWithError("no context or no package");
+        return;
+    }
+    for (auto _ : state)
+        if (!started.application->loadProject(*started.project)) state.SkipWithError("the load failed");
+    bench::reportPerWall(state, started.walls);
+}
+
+void BM_ExportObjOnly(benchmark::State& state) {
+    StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    core::SceneExportService* service = core::SceneExportService::registered();
+    if (!started.hasContext() || !started.ready || service == nullptr) {
+        state.SkipWithError("no context, package or service");
+        return;
+    }
+    core::Application& application = *started.application;
+    if (!application.loadProject(*started.project)) state.SkipWithError("the load failed");
+    core::SceneExportOptions options;
+    options.skipCategories = true;
+    options.flipTextureV = true;
+    for (auto _ : state) {
+        for (int storey = 0; storey < application.storeyCount.get(); ++storey) {
+            application.setCurrentStoreyByIndex(storey);
+            const std::string file = started.exports + "/storey" + std::to_string(storey) + ".obj";
+            if (!service->exportObj(options, file)) state.SkipWithError("the export failed");
+        }
+    }
+    bench::reportPerWall(state, started.walls);
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenOnly)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportObjOnly)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenAndExportObj)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
