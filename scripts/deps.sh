@@ -14,7 +14,7 @@ PACKAGES=(
   zlib1g-dev libzip-dev libboost-dev libprotobuf-dev protobuf-compiler
   libglu1-mesa-dev duktape-dev libicu-dev
   libsqlite3-dev  # the previous generation's favourites database
-  libassimp-dev  # data authoring: the model baker in Tools/
+  libassimp-dev  # the model baker in Tools/ and the scene exporter's OBJ files
   # images and network
   libpng-dev libjpeg-dev libwebp-dev libcurl4-openssl-dev libssl-dev
   # rendering
