@@ -756,6 +756,31 @@ public:
     setSketchfabUploadCallback(std::function<void(const std::string& uid, const std::string& uri)> callback);
     // The uploader made at start-up by the registered factory; null without one.
     ModelUploadService* modelUploadService() const;
+
+    // ---- Temporary edits (ApplicationTemporaryHistory.cpp) ----
+    // While one lives, the application records into an empty history of its own with no
+    // command group open, so that edits made only for a moment (an export's adjustments)
+    // never touch the user's history: neither its redo tail nor, when it is full, its
+    // oldest entry. Destruction takes back whatever is still recorded, puts the user's
+    // history and open group back and tells the listeners once (slots 8 and 9) that undo
+    // and redo may have changed. Scopes do not nest; main thread only.
+    class TemporaryHistory {
+    public:
+        explicit TemporaryHistory(Application& application);
+        ~TemporaryHistory();
+        TemporaryHistory(const TemporaryHistory&) = delete;
+        TemporaryHistory& operator=(const TemporaryHistory&) = delete;
+
+        // Rolls back any group still open, then undoes and deletes every entry recorded
+        // since the scope began (the last first); the project is marked to be saved when
+        // anything was taken back, since an update in between may have saved the edit.
+        void takeBack();
+
+    private:
+        Application& mApplication;
+        std::unique_ptr<utilities::UndoStack> mUserHistory;
+        utilities::UndoCommandGroup* mUserOpenGroup = nullptr;
+    };
 };
 
 } // namespace core
