@@ -10,6 +10,7 @@ namespace core {
 
 Application::TemporaryHistory::TemporaryHistory(Application& application) : mApplication(application) {
     mUserOpenGroup = application.currentCommandGroup.get();
+    mUserToBeSaved = application.toBeSaved;
     mUserHistory = std::move(application.mUndoStack);
     application.mUndoStack = std::make_unique<utilities::UndoStack>();
     application.mUndoStack->setListener(&application);
@@ -23,6 +24,7 @@ Application::TemporaryHistory::~TemporaryHistory() {
     application.mUndoStack = std::move(mUserHistory);
     application.currentCommandGroup.set(mUserOpenGroup);
     application.followOpenGroup();
+    application.toBeSaved = mUserToBeSaved;
     if (mUserOpenGroup != nullptr)
         application.broadcast([&application](ApplicationListener& listener) {
             listener.hasCommandGroupChanged(&application, true);
@@ -30,7 +32,7 @@ Application::TemporaryHistory::~TemporaryHistory() {
     application.notifyUndoRedoChanged();
 }
 
-void Application::TemporaryHistory::takeBack() {
+bool Application::TemporaryHistory::takeBack() {
     Application& application = mApplication;
     // A group left open lies inside the newest entry: the rollback below undoes it with
     // everything else, once nothing records into it any more.
@@ -41,9 +43,16 @@ void Application::TemporaryHistory::takeBack() {
             listener.hasCommandGroupChanged(&application, false);
         });
     }
-    if (application.mUndoStack->children().empty()) return;
+    if (application.mUndoStack->children().empty()) return false;
     application.mUndoStack->rollback();
-    application.markToBeSaved();
+    return true;
+}
+
+void Application::TemporaryHistory::update(float elapsed) {
+    Application& application = mApplication;
+    application.toBeSaved = false;
+    application.update(elapsed);
+    application.toBeSaved = false;
 }
 
 } // namespace core

@@ -155,7 +155,7 @@ private:
 
 // One pass: the gap edit, then, when it moved the object noticeably, the object narrowed by
 // the distance and centred between its old and edited places.
-void adjustWallGapOnce(Application& application, ObjectEntity& entity) {
+void adjustWallGapOnce(Application& application, Application::TemporaryHistory& edits, ObjectEntity& entity) {
     arch::Object* object = entity.object();
     if (object == nullptr || object->constraintType() != arch::eObjectConstraintTypeInWall) return;
     const Vec3 p0 = object->transform().position;
@@ -164,7 +164,7 @@ void adjustWallGapOnce(Application& application, ObjectEntity& entity) {
         GapDimensions dimensions(scene != nullptr ? scene->rootNode() : nullptr, &entity);
         if (ObjectCotationEntity* chosen = dimensions.choose()) {
             chosen->cotationEdited(true, kGap);
-            application.update(0.0f);
+            edits.update(0.0f);
         }
     }
     const Vec3 p1 = object->transform().position;
@@ -180,13 +180,14 @@ void adjustWallGapOnce(Application& application, ObjectEntity& entity) {
     // A node without drawn parts has the empty box: the model's box stands in.
     if (!(local.min.x <= local.max.x)) local = object->modelBox();
     const float width = std::fabs((local.max.x - local.min.x) * placed.scale.x);
-    // A box without width cannot be narrowed; the object is only centred.
-    if (width > 0.0f) placed.scale.x = placed.scale.x * (width - d) / width;
+    // Narrowed only while some width is left: a shift as long as the object would make
+    // its scale zero or negative (a mirrored object); it is then only centred.
+    if (width > d) placed.scale.x = placed.scale.x * (width - d) / width;
     placed.position = p0 + shift * 0.5f;
     object->moveConstrained(placed);
     // Closing the group also clears the building's current group.
     application.endCommandGroup();
-    application.update(0.0f);
+    edits.update(0.0f);
 }
 
 bool isSkipped(const std::vector<ObjectEntity*>& skipped, ObjectEntity* entity) {
@@ -350,10 +351,16 @@ bool SceneExporter::exportVR(const std::string& path) {
         if (application != nullptr) edits = std::make_unique<Application::TemporaryHistory>(*application);
         for (ObjectEntity* entity : objects) {
             if (entity == nullptr || isSkipped(skippedObjects, entity)) continue;
-            if (application != nullptr)
-                for (int pass = 0; pass < kGapPasses; ++pass) adjustWallGapOnce(*application, *entity);
+            if (edits != nullptr)
+                for (int pass = 0; pass < kGapPasses; ++pass)
+                    adjustWallGapOnce(*application, *edits, *entity);
             writeObject(*this, out, *entity);
-            if (edits != nullptr) edits->takeBack();
+            // Once taken back, the object's placement is derived again and the scene
+            // follows, so that nothing of the adjustment stays behind, not even in caches.
+            if (edits != nullptr && edits->takeBack()) {
+                if (arch::Object* object = entity->object()) object->transform();
+                edits->update(0.0f);
+            }
         }
     }
     line(out, 1, "</objects>");

@@ -47,6 +47,7 @@ TEST_F(ApplicationTemporaryHistory, KeepsAFullHistoryItsPositionAndRedoTailAndTa
         const std::size_t walls = wallCount();
         const bool undoable = app->isUndoable();
         const bool redoable = app->isRedoable();
+        const bool marked = app->toBeSaved;
         {
             core::Application::TemporaryHistory temporary(*app);
             EXPECT_TRUE(app->undoStack().children().empty());
@@ -66,9 +67,12 @@ TEST_F(ApplicationTemporaryHistory, KeepsAFullHistoryItsPositionAndRedoTailAndTa
         EXPECT_EQ(app->undoStack().index(), index);
         EXPECT_EQ(app->isUndoable(), undoable);
         EXPECT_EQ(app->isRedoable(), redoable);
-        // The last two lines tell the user's history is back.
+        // The pending-save mark is the user's again, and the last two lines tell the
+        // user's history is back.
+        EXPECT_EQ(app->toBeSaved, marked);
+        const std::string mark = marked ? " marked" : "";
         ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"listener 8 marked", "listener 9 marked"}));
+        EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"listener 8" + mark, "listener 9" + mark}));
         // The user's redo tail still redoes.
         if (c.undone > 0) {
             app->redo();
