@@ -13,8 +13,3 @@ if(TARGET velmora_core)
     add_dependencies(velmora_core_export_tests velmora_shipped_data)
   endif()
 endif()
-# The virtual-reality description tests run on the real application through its fixture.
-if(TARGET velmora_core_export_tests)
-  target_sources(velmora_core_export_tests PRIVATE
-    "${CMAKE_CURRENT_SOURCE_DIR}/Core/Application/Tests/ApplicationTestSupport.cpp")
-endif()

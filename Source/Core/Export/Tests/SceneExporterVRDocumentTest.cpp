@@ -10,6 +10,7 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchorSide.h"
+#include "Core/Export/SceneExporterService.h"
 #include "Core/Export/Tests/SceneExporterVRTestSupport.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/SceneManager.h"
@@ -130,6 +131,18 @@ TEST_F(SceneExporterVR, ASkippedObjectLeavesNoTraceAndItsRoomStays) {
     const std::string one = exportText({entityOf(made)});
     EXPECT_EQ(one.find("tissu_gris"), std::string::npos);
     EXPECT_NE(one.find("<object name=\"canape_001\">"), std::string::npos);
+}
+
+// The export seam runs a fresh exporter each time, leaving out the objects listed.
+TEST_F(SceneExporterVR, TheServiceWritesTheDescriptionWithoutTheListedObjects) {
+    room("Salon", "parquet_chene", "platre");
+    arch::Object* made = sofa();
+    const std::string expected = exportText({entityOf(made)});
+    const std::string path = folder / "service.xml";
+    core::SceneExporterService::shared().exportVR({entityOf(made)}, path);
+    EXPECT_EQ(velmora_test::readFile(path), expected);
+    core::SceneExporterService::shared().exportVR({}, path);
+    EXPECT_EQ(velmora_test::readFile(path), exportText());
 }
 
 TEST_F(SceneExporterVR, TheSameBytesComeOutUnderADecimalCommaLocale) {
