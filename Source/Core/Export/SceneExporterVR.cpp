@@ -106,10 +106,14 @@ void boxLines(std::string& out, int depth, const math::AABB3<float>& box) {
 
 // ---- Wall gap adjustment ----
 
-// The temporary distance dimensions of one pass, under a node of their own.
+// The temporary distance dimensions of one pass, under a node of their own. An edit tells
+// the application which dimension it edited; that record goes back to the one from before
+// when they go, so that it never points at a deleted dimension.
 class GapDimensions {
 public:
-    GapDimensions(engine3D::SceneNode* sceneRoot, ObjectEntity* target) : mNode(new engine3D::SceneNode()) {
+    GapDimensions(Application& application, engine3D::SceneNode* sceneRoot, ObjectEntity* target)
+        : mApplication(application), mEditedBefore(application.editedObjectCotation),
+          mNode(new engine3D::SceneNode()) {
         if (sceneRoot != nullptr) mNode->setParent(sceneRoot);
         for (std::size_t i = 0; i < kGapSides.size(); ++i) {
             auto* dimension = new ObjectCotationEntity();
@@ -122,6 +126,9 @@ public:
         }
     }
     ~GapDimensions() {
+        if (std::find(mDimensions.begin(), mDimensions.end(), mApplication.editedObjectCotation) !=
+            mDimensions.end())
+            mApplication.editedObjectCotation = mEditedBefore;
         for (ObjectCotationEntity* dimension : mDimensions) {
             dimension->onDetached();
             mNode->detachMovableObject(dimension);
@@ -149,6 +156,8 @@ public:
     }
 
 private:
+    Application& mApplication;
+    ObjectCotationEntity* mEditedBefore;
     engine3D::SceneNode* mNode;
     std::array<ObjectCotationEntity*, kGapSides.size()> mDimensions{};
 };
@@ -161,7 +170,7 @@ void adjustWallGapOnce(Application& application, Application::TemporaryHistory& 
     const Vec3 p0 = object->transform().position;
     {
         SceneManager* scene = SceneManager::instance();
-        GapDimensions dimensions(scene != nullptr ? scene->rootNode() : nullptr, &entity);
+        GapDimensions dimensions(application, scene != nullptr ? scene->rootNode() : nullptr, &entity);
         if (ObjectCotationEntity* chosen = dimensions.choose()) {
             chosen->cotationEdited(true, kGap);
             edits.update(0.0f);

@@ -169,6 +169,8 @@ TEST_F(SceneExporterVRWallGap, LeavesTheModelAndTheUserHistoryAsTheyWere) {
         EXPECT_EQ(app->isRedoable(), c.undone > 0);
         EXPECT_FALSE(app->hasCommandGroup());
         EXPECT_EQ(site().architecture()->commandGroup(), nullptr);
+        // The application's edited dimension is not one of the export's, all deleted.
+        EXPECT_EQ(app->editedObjectCotation, nullptr);
         // Nothing written to the package, and nothing left to write.
         EXPECT_EQ(writes, writesBefore);
         EXPECT_FALSE(app->toBeSaved);
