@@ -36,6 +36,8 @@
 #include "Core/Export/SceneExporter.h"
 #include "Core/Export/Tests/SceneExporterTestSupport.h"
 #include "Core/Tests/Support/FakeEntityScene.h"
+#include "Core/Tests/Support/GridHouse.h"
+#include "Core/core.pb.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/Texture.h"
@@ -263,6 +265,30 @@ TEST_F(SceneExporterObj, ReopenedFileHoldsTheBuiltSceneInEachConfiguration) {
             EXPECT_NEAR(read.min[axis], built.min[axis], 1e-4f) << axis;
             EXPECT_NEAR(read.max[axis], built.max[axis], 1e-4f) << axis;
         }
+    }
+}
+
+TEST_F(SceneExporterObj, TheGridHouseOf440WallsReopensAsBuilt) {
+    velmora_test::GridHouse house(10, 2);
+    ASSERT_EQ(house.walls, 440u);
+    proto::core::ArchitectureSite message;
+    house.architecture.save(message.mutable_architecture());
+    site().load(message, arch::Architecture::kCurrentProtoVersion);
+    app->update(0.0f);
+
+    core::SceneExporter exporter;
+    exporter.exportObjects = true;
+    ASSERT_TRUE(exporter.exportObj(path("grid.obj")));
+    const Summary built = builtSummary(*exporter.scene);
+    EXPECT_GT(built.faces, 440u * 8u) << "every wall's faces";
+    const Reopened reopened(path("grid.obj"));
+    ASSERT_NE(reopened.scene, nullptr);
+    const Summary read = fileSummary(*reopened.scene);
+    EXPECT_EQ(read.faces, built.faces);
+    EXPECT_EQ(read.positions.size(), built.positions.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(read.min[axis], built.min[axis], 1e-4f) << axis;
+        EXPECT_NEAR(read.max[axis], built.max[axis], 1e-4f) << axis;
     }
 }
 
