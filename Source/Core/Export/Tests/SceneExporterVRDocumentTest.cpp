@@ -145,6 +145,31 @@ TEST_F(SceneExporterVR, TheServiceWritesTheDescriptionWithoutTheListedObjects) {
     EXPECT_EQ(velmora_test::readFile(path), exportText());
 }
 
+// The application's export through the registered exporter: the description of a
+// project that passes the check lands in its package, with the objects the check leaves
+// out (here the one standing on the ground) left out of it.
+TEST_F(SceneExporterVR, TheApplicationStoresTheDescriptionInThePackage) {
+    // Walls 0.2 m thick make a room big enough to stand in.
+    arch::Room* salon = room("Salon", "parquet_chene", "platre");
+    std::vector<arch::Node*> nodes;
+    salon->contour()->appendNodes(nodes);
+    for (arch::Node* node : nodes)
+        for (arch::ENodeAnchor anchor : {arch::eNodeAnchorPrevious, arch::eNodeAnchorNext})
+            for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight})
+                node->anchorSide(anchor, side)->setThicknessWithoutCommand(0.2f);
+    frame();
+    arch::Object* outdoor = sofa();
+    outdoor->setConstraints2Value({{nullptr, "Ground", {}}});
+    const std::string expected = exportText({entityOf(outdoor)});
+    core::SceneExportService::registerService(&core::SceneExporterService::shared());
+    const bool exported = app->exportVRDatas();
+    core::SceneExportService::registerService(nullptr);
+    ASSERT_TRUE(exported);
+    std::string stored;
+    ASSERT_TRUE(platform::FileHelper::readFileFromArchive(project->getPath(), "exportVR.xml", stored, false));
+    EXPECT_EQ(stored, expected);
+}
+
 TEST_F(SceneExporterVR, TheSameBytesComeOutUnderADecimalCommaLocale) {
     room("Tom & Jerry's <den>", "parquet_chene", "platre");
     openRun();
