@@ -852,6 +852,34 @@ public:
     setSketchfabUploadCallback(std::function<void(const std::string& uid, const std::string& uri)> callback);
     // The uploader made at start-up by the registered factory; null without one.
     ModelUploadService* modelUploadService() const;
+
+    // ---- Temporary edits (ApplicationTemporaryHistory.cpp) ----
+    // While one lives, the application records into an empty history of its own with no
+    // command group open, so that edits made only for a moment (an export's adjustments)
+    // never touch the user's history: neither its redo tail nor, when it is full, its
+    // oldest entry. Destruction takes back whatever is still recorded, puts the user's
+    // history, open group and pending-save mark back and tells the listeners once (slots 8
+    // and 9) that undo and redo may have changed. Scopes do not nest; main thread only.
+    class TemporaryHistory {
+    public:
+        explicit TemporaryHistory(Application& application);
+        ~TemporaryHistory();
+        TemporaryHistory(const TemporaryHistory&) = delete;
+        TemporaryHistory& operator=(const TemporaryHistory&) = delete;
+
+        // Rolls back any group still open, then undoes and deletes every entry recorded
+        // since the scope began (the last first). True when there was anything to take back.
+        bool takeBack();
+        // The application's update without its pending save: the package never holds the
+        // temporary edits, and the user's saved state is put back with the history.
+        void update(float elapsed);
+
+    private:
+        Application& mApplication;
+        bool mUserToBeSaved = false;
+        std::unique_ptr<utilities::UndoStack> mUserHistory;
+        utilities::UndoCommandGroup* mUserOpenGroup = nullptr;
+    };
 };
 
 } // namespace core

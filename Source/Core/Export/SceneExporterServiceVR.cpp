@@ -5,8 +5,9 @@
 namespace core {
 
 void SceneExporterService::exportVR(const std::vector<ObjectEntity*>& leftOut, const std::string& path) {
-    (void)leftOut;
-    (void)path;
+    SceneExporter exporter;
+    exporter.skippedObjects = leftOut;
+    exporter.exportVR(path);
 }
 
 } // namespace core
