@@ -32,6 +32,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Core/Export/ModelServiceSettings.h"
@@ -226,7 +227,8 @@ public:
     // Replaces the callback of the uploads that end from now on.
     void setUploadCallback(UploadCallback callback);
     // Adds the texture images of `exportTextures` (from the texture folder) and of
-    // `packageTextures` (re-encoded from the project package) to the archive.
+    // `packageTextures` (re-encoded from the project package) to the export's entries and
+    // writes the archive, in one pass.
     void addTexturesToZip();
     // Deletes the OBJ, material and archive files; the folders stay.
     void deleteExportFiles();
@@ -273,6 +275,12 @@ private:
     void failStartedUpload();
     // The package textures of step "search the package" for the missing names.
     void findTexturesInPackage(const std::vector<std::string>& missing, std::vector<std::string>& download);
+
+    // Re-encodes the package textures into `pendingEntries`.
+    void addPackageTextures();
+    // The archive's entries (name, bytes) gathered since the export, written in one pass
+    // by addTexturesToZip.
+    std::vector<std::pair<std::string, std::string>> pendingEntries;
 
     // Expires with the uploader: replies still on their way are then dropped.
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);

@@ -117,9 +117,11 @@ bool SketchFabUploader::uploadCurrentProjectToSketchfab() {
         VMR_LOG_ERROR("Cant open file %s", mtlPath.c_str());
         return false;
     }
-    if (!platform::FileHelper::writeFileInArchive(zipPath, "export.mtl", mtlText, true, true) ||
-        !platform::FileHelper::writeFileInArchive(zipPath, "export.obj", objText, true, true))
-        return false;
+    // The archive is written once, when the textures are added (addTexturesToZip): one
+    // rewrite per entry would copy the whole export again for every texture.
+    pendingEntries.clear();
+    pendingEntries.emplace_back("export.mtl", std::move(mtlText));
+    pendingEntries.emplace_back("export.obj", std::move(objText));
 
     if (!platform::FileHelper::exists(texturesFolder)) platform::FileHelper::mkPath(texturesFolder);
 
@@ -207,11 +209,16 @@ void SketchFabUploader::addTexturesToZip() {
             VMR_LOG_ERROR("Error opening '%s' for Sketchfab", path.c_str());
             continue;
         }
-        if (!platform::FileHelper::writeFileInArchive(zipPath, name, bytes, true, true))
-            VMR_LOG_ERROR("Error writing '%s' to zip for Sketchfab", path.c_str());
+        pendingEntries.emplace_back(name, std::move(bytes));
     }
-    if (packageTextures.empty() || !uploadProject) return;
+    addPackageTextures();
+    if (!platform::FileHelper::writeFilesInArchive(zipPath, pendingEntries, true, true))
+        VMR_LOG_ERROR("Error writing '%s' to zip for Sketchfab", zipPath.c_str());
+    pendingEntries.clear();
+}
 
+void SketchFabUploader::addPackageTextures() {
+    if (packageTextures.empty() || !uploadProject) return;
     platform::FileHelper::ArchiveReader package;
     if (!package.open(uploadProject->packagePath, false)) return;
     for (const auto& [name, file] : packageTextures) {
@@ -242,8 +249,7 @@ void SketchFabUploader::addTexturesToZip() {
             VMR_LOG_INFO("Error opening image '%s' ", name.c_str());
             continue;
         }
-        if (!platform::FileHelper::writeFileInArchive(zipPath, name, encoded, true, true))
-            VMR_LOG_INFO("Error writing '%s' to zip for Sketchfab", name.c_str());
+        pendingEntries.emplace_back(name, std::string(encoded.begin(), encoded.end()));
     }
 }
 

@@ -272,7 +272,10 @@ TEST(SketchFabUploaderUpload, SendsAtOnceWhenEveryTextureIsInTheTexturesFolder) 
 
 TEST(SketchFabUploaderUpload, SendsWithoutATextureWhoseDownloadFails) {
     UploadRig rig; // glass.png is not served: 404
-    rig.project = {"My House", rig.makePackage("p.vmra", {{"Plans/oak.png", encodedImage(5, 2, "png")}})};
+    rig.mtl = sketchfab_test::materialFile(
+        {{"Oak", "0.8 0.6 0.4", "oak.jpg"}, {"Glass", "1 1 1", "glass.png"}, {"Bad", "1 1 1", "bad.jpg"}});
+    rig.project = {"My House", rig.makePackage("p.vmra", {{"Plans/oak.png", encodedImage(5, 2, "png")},
+                                                          {"Textures/bad.webp", "not an image"}})};
     SketchFabUploader& uploader = rig.makeUploader();
 
     ASSERT_TRUE(uploader.uploadCurrentProjectToSketchfab());
@@ -280,6 +283,9 @@ TEST(SketchFabUploaderUpload, SendsWithoutATextureWhoseDownloadFails) {
     ASSERT_EQ(rig.requests().size(), 2u);
     const std::map<std::string, std::string> entries = rig.archiveAtPostEntries();
     EXPECT_EQ(entries.count("glass.png"), 0u);
+    // A package image that does not decode is left out too.
+    EXPECT_EQ(entries.count("bad.jpg"), 0u);
+    EXPECT_TRUE(rig.log.contains(platform::kLogInfo, "Error loading image 'bad.jpg' "));
     // Found under "Plans/" as the ".png" candidate; its own name asks for a JPEG.
     ASSERT_EQ(entries.count("oak.jpg"), 1u);
     EXPECT_EQ(decodedSize(entries.at("oak.jpg")), (ImageSize{5, 2}));
