@@ -15,6 +15,7 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ObjectModelDimensions.h"
 #include "Core/Entities/SiteEntityVisibility.h"
+#include "Core/Export/SceneExporterService.h"
 #include "Core/Localization.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
@@ -236,6 +237,9 @@ void Application::initialize(int width, int height) {
     owned.contextualMenu = std::make_unique<ContextualMenuInterface>();
     step("model-service uploader");
     if (uploaderFactory()) owned.uploader = uploaderFactory()();
+    // The scene exporter, unless a stand-in is registered.
+    if (SceneExportService::registered() == nullptr)
+        SceneExportService::registerService(&SceneExporterService::shared());
     step("GUI manager");
     owned.guiManager = std::make_unique<GUIManager>();
 

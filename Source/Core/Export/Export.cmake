@@ -7,6 +7,9 @@ if(TARGET velmora_core)
   velmora_tests(Core/Export core TARGET velmora_core_export_tests HEADERS ${CORE_TESTKIT_HEADERS}
     LIBS velmora_core velmora_core_testkit assimp::assimp)
   if(TARGET velmora_core_export_tests)
+    # The exports run on the real application, set up as the application's own tests do.
+    target_sources(velmora_core_export_tests PRIVATE
+      "${CMAKE_CURRENT_SOURCE_DIR}/Core/Application/Tests/ApplicationTestSupport.cpp")
     add_dependencies(velmora_core_export_tests velmora_shipped_data)
   endif()
 endif()

@@ -269,11 +269,6 @@ public:
     // (both faces of every visible wall), floors and visible ceilings.
     std::vector<DataRecord> getCurrentProjectMaterialsSurfaces();
 
-    // Saves the view state into `saved`, then sets the 3D edition mode and the visit
-    // camera and runs one update; restoreQuantityState puts `saved` back and runs one more.
-    void prepareQuantityState(ProjectHost::QuantityViewState& saved);
-    void restoreQuantityState(const ProjectHost::QuantityViewState& saved);
-
     // The strips of wallpaper a wall side of `length` needs, and the rolls without and
     // with pattern matching for a `surface` over it. A side of length 0 needs nothing.
     struct WallpaperRolls {

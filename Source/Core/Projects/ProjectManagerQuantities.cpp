@@ -1,6 +1,6 @@
-// The pieces of the quantity reports: the view framing, the wallpaper count of a wall
-// side, the record of one side, and the merge of records by material and colour with the
-// catalogue's information. The reports themselves are in ProjectManagerQuantitiesReports.cpp.
+// The pieces of the quantity reports: the wallpaper count of a wall side, the record of
+// one side, and the merge of records by material and colour with the catalogue's
+// information. The reports themselves are in ProjectManagerQuantitiesReports.cpp.
 #include <cmath>
 #include <cstddef>
 
@@ -8,7 +8,6 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Catalogue/MaterialInformation.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
@@ -16,10 +15,6 @@
 namespace core {
 
 namespace {
-
-// The 3D edition mode and the visit camera, in the numbers the host takes.
-constexpr std::int32_t kEditionMode3D = 1;
-constexpr std::int32_t kVisitCamera = 2;
 
 // The faces of a side, its main face (whose material names the side) first.
 constexpr int kLeftFaces[3] = {4, 3, 5};
@@ -52,24 +47,6 @@ int indexOfRecord(const std::vector<DataRecord>& list, const std::string& name, 
 }
 
 } // namespace
-
-// ---- The view ----
-
-void ProjectManager::prepareQuantityState(ProjectHost::QuantityViewState& saved) {
-    if (mHost == nullptr) return;
-    saved = mHost->quantityViewState();
-    ProjectHost::QuantityViewState measured = saved;
-    measured.editionMode = kEditionMode3D;
-    measured.perspectiveCameraState = kVisitCamera;
-    mHost->setQuantityViewState(measured);
-    mHost->updateQuantityView();
-}
-
-void ProjectManager::restoreQuantityState(const ProjectHost::QuantityViewState& saved) {
-    if (mHost == nullptr) return;
-    mHost->setQuantityViewState(saved);
-    mHost->updateQuantityView();
-}
 
 // ---- One wall side ----
 

@@ -22,6 +22,7 @@
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/VisitViewScope.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -214,8 +215,8 @@ private:
 } // namespace
 
 std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
-    ProjectHost::QuantityViewState saved;
-    prepareQuantityState(saved);
+    // The wall meshes are measured as the 3D visit view shows them.
+    const VisitViewScope view(mHost, false);
     std::vector<DataRecord> report;
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
@@ -229,13 +230,12 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
         DataRecord outside = rooms.outsideRecord();
         if (!outside.empty()) report.push_back(std::move(outside));
     }
-    restoreQuantityState(saved);
     return report;
 }
 
 std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
-    ProjectHost::QuantityViewState saved;
-    prepareQuantityState(saved);
+    // The wall meshes are measured as the 3D visit view shows them.
+    const VisitViewScope view(mHost, false);
     std::vector<DataRecord> materials;
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
@@ -252,7 +252,6 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
             if (room->isCeilingVisible()) mergeQuantityRecord(materials, ceilingRecord(entity, *room, false));
         }
     }
-    restoreQuantityState(saved);
     return materials;
 }
 

@@ -1,0 +1,150 @@
+// Opening a project and exporting it as OBJ, on the grid houses the package format is
+// measured on (4 m cells walled all round, walls 0.2 × 2.5 m, a door and a table per cell;
+// 10 × 10 cells on 2 levels = 440 walls, 30 × 30 on 3 = 5,580), with the started
+// application on the headless context (llvmpipe here).
+//
+// BM_OpenAndExportObj: `loadProject` of the house's package, then the OBJ export of every
+// storey through the registered export service (objects included, as for the
+// augmented-reality view), each written to a scratch folder. Reports `per_wall` (the
+// growth from the small house to the large one is the ratio of the per-wall times), the
+// faces written and the process's peak resident set (`peak_rss_mb`: run one size per
+// process to read it for that size).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <string>
+
+#include "Architecture/Architecture.h"
+#include "Core/Application/Application.h"
+#include "Core/Application/SceneExportService.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Projects/Project.h"
+#include "Core/Projects/ProjectManager.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Tests/Support/GridHouse.h"
+#include "Core/core.pb.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "EngineEnvironment.h"
+#include "HouseSizes.h"
+#include "Platform/FileHelper.h"
+#include "Platform/Tests/PlatformTestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+// The facade's roots in a scratch folder, the headless context, and an application started
+// as at launch, with a registered current project "Grid" whose package holds the grid house.
+class StartedApplication {
+public:
+    StartedApplication(int n, int levels) : mEnvironment(kWidth, kHeight) {
+        if (!mEnvironment.context) return;
+        // The application makes its own locator and render engine.
+        mEnvironment.engine.reset();
+        mEnvironment.locator.reset();
+        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
+            return std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kWidth, kHeight);
+        });
+        application = std::make_unique<core::Application>();
+        application->preInitialize();
+        application->renderEngineInitialize();
+        application->initialize(kWidth, kHeight);
+        core::ProjectManager* projects = application->getProjectManager();
+        platform::FileHelper::mkPath(projects->getProjectsPath());
+        const std::string path = projects->getProjectsPath() + "/Grid.vmra";
+        if (projects->getProjectByPath(path) == nullptr) {
+            auto record = std::make_unique<core::Project>();
+            record->name.set("Grid");
+            projects->registerProject(path, std::move(record));
+        }
+        project = projects->getProjectByPath(path);
+        projects->currentProject.set(project);
+
+        velmora_test::GridHouse house(n, levels);
+        walls = house.walls;
+        proto::core::ArchitectureSite message;
+        house.architecture.save(message.mutable_architecture());
+        core::ArchitectureSiteManager* sites = core::SceneManager::instance()->architectureSiteManager();
+        core::ArchitectureSite* site = sites->site.get() != nullptr ? sites->site.get() : sites->createSite();
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        application->saveProject(true, false);
+        ready = platform::FileHelper::exists(project->getPath());
+        exports = mIsolated.root / "exports";
+        platform::FileHelper::mkPath(exports);
+    }
+    ~StartedApplication() {
+        if (application) {
+            if (core::ProjectManager* projects = application->getProjectManager())
+                projects->currentProject.set(nullptr);
+            application.reset();
+        }
+        core::EditorCameraFactory::set({});
+    }
+    StartedApplication(const StartedApplication&) = delete;
+    StartedApplication& operator=(const StartedApplication&) = delete;
+
+    bool hasContext() const { return mEnvironment.context != nullptr; }
+
+    std::unique_ptr<core::Application> application;
+    core::Project* project = nullptr;
+    std::size_t walls = 0;
+    bool ready = false;
+    std::string exports;
+
+private:
+    velmora_test::IsolatedEnvironment mIsolated;
+    bench::EngineEnvironment mEnvironment;
+    engine3D::Camera mCamera;
+};
+
+double peakResidentMegabytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenAndExportObj(benchmark::State& state) {
+    StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!started.hasContext()) {
+        state.SkipWithError("no headless OpenGL ES 3 context");
+        return;
+    }
+    if (!started.ready) {
+        state.SkipWithError("the house's package was not written");
+        return;
+    }
+    core::SceneExportService* service = core::SceneExportService::registered();
+    if (service == nullptr) {
+        state.SkipWithError("no export service registered");
+        return;
+    }
+    core::SceneExportOptions options;
+    options.skipCategories = true;
+    options.flipTextureV = true;
+    core::Application& application = *started.application;
+    int storeys = 0;
+    for (auto _ : state) {
+        if (!application.loadProject(*started.project)) state.SkipWithError("the load failed");
+        storeys = application.storeyCount.get();
+        for (int storey = 0; storey < storeys; ++storey) {
+            application.setCurrentStoreyByIndex(storey);
+            const std::string file = started.exports + "/storey" + std::to_string(storey) + ".obj";
+            if (!service->exportObj(options, file)) state.SkipWithError("the export failed");
+        }
+    }
+    state.counters["storeys"] = storeys;
+    state.counters["peak_rss_mb"] = peakResidentMegabytes();
+    bench::reportPerWall(state, started.walls);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenAndExportObj)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
