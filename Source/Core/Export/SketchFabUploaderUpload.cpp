@@ -90,12 +90,12 @@ bool SketchFabUploader::uploadCurrentProjectToSketchfab() {
         return false;
     }
     if (workFolder.empty()) {
-        VMR_LOG_ERROR("No work folder for Sketchfab uploads");
+        VMR_LOG_ERROR("No work folder for model-service uploads");
         return false;
     }
     uploadProject = currentProject ? currentProject() : projectManagerCurrentProject();
     if (!uploadProject) {
-        VMR_LOG_ERROR("No open project to upload to Sketchfab");
+        VMR_LOG_ERROR("No open project to upload to the model service");
         return false;
     }
 
@@ -132,7 +132,7 @@ bool SketchFabUploader::uploadCurrentProjectToSketchfab() {
             ++it;
             continue;
         }
-        VMR_LOG_ERROR("Texture name refused for Sketchfab: '%s'", it->c_str());
+        VMR_LOG_ERROR("Texture name refused for the model service: '%s'", it->c_str());
         it = exportTextures.erase(it);
     }
 
@@ -255,7 +255,7 @@ void SketchFabUploader::addPackageTextures() {
 
 bool SketchFabUploader::startSketchfabUploadRequest() {
     if (!uploadProject) {
-        VMR_LOG_ERROR("No open project to upload to Sketchfab");
+        VMR_LOG_ERROR("No open project to upload to the model service");
         return false;
     }
     addTexturesToZip();

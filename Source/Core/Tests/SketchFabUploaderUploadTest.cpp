@@ -356,7 +356,7 @@ TEST(SketchFabUploaderUpload, WithoutAnOpenProjectOrAServiceNothingIsExportedOrS
         std::string error;
     };
     const std::vector<Case> cases{
-        {"no open project", false, "", "No open project to upload to Sketchfab"},
+        {"no open project", false, "", "No open project to upload to the model service"},
         {"no service address", true, "-", "model service not configured"},
         {"plain http to another host", true, "http://models.example",
          "model service address refused: https is required (plain http only on a loopback host)"},
