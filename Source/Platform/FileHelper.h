@@ -25,6 +25,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/CompressedFrame.h"
@@ -216,6 +217,15 @@ public:
     // the archive left beside it (".<archive's name>.velmora-tmp-XXXXXX"), and no other
     // file; returns how many were removed. Archive writes call it before they start.
     static int removeStaleArchiveTemporaries(const std::string& archive);
+
+    // --- Several entries at once ---
+    // Adds the entries (name, bytes), each replacing an entry of its name, in one atomic
+    // rewrite of the archive (created when missing): packing n entries costs one rewrite,
+    // not n. Deflated at level 3 when `compress` is set. On failure the archive on disk
+    // is unchanged. Logs only when `log` is set.
+    static bool writeFilesInArchive(const std::string& archive,
+                                    const std::vector<std::pair<std::string, std::string>>& entries,
+                                    bool compress, bool log);
 };
 
 } // namespace platform

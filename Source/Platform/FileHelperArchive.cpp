@@ -137,6 +137,24 @@ bool FileHelper::writeFileInArchive(const std::string& archive, const std::strin
     return writeFileInArchive(archive, name, bytes.data(), bytes.size(), compress, log);
 }
 
+bool FileHelper::writeFilesInArchive(const std::string& archive,
+                                     const std::vector<std::pair<std::string, std::string>>& entries,
+                                     bool compress, bool log) {
+    ZipArchive za = openForWriting(archive);
+    if (!za) {
+        if (log) VMR_LOG_ERROR("zip_open failed for '%s'", archive.c_str());
+        return false;
+    }
+    for (const auto& entry : entries) {
+        // The bytes stay the caller's until the archive is written below.
+        ZipError error;
+        ZipSource source(zip_source_buffer_create(entry.second.data(), entry.second.size(), 0, error.get()));
+        // On failure the handle discards the archive unwritten.
+        if (!addEntry(za.get(), archive, entry.first, std::move(source), compress, log)) return false;
+    }
+    return commit(za, archive, log);
+}
+
 bool FileHelper::renameFileInArchive(const std::string& archive, const std::string& oldName,
                                      const std::string& newName) {
     const char* where = archive.c_str();

@@ -9,9 +9,10 @@
 // Created once by the application core and kept to the end; main thread only. The texture
 // table is read by the constructor and only read afterwards.
 //
-// Implemented over three files: SketchFabUploader.cpp (members, constructor, texture
-// table), SketchFabUploaderMaterials.cpp (the material file and the reduction) and
-// SketchFabUploaderPalette.cpp (the colour palette: median cut in CIE L*a*b*, then k-means).
+// Implemented over four files: SketchFabUploader.cpp (members, constructor, texture
+// table), SketchFabUploaderMaterials.cpp (the material file and the reduction),
+// SketchFabUploaderPalette.cpp (the colour palette: median cut in CIE L*a*b*, then k-means)
+// and SketchFabUploaderUpload.cpp (the export, the package and the request).
 //
 // Colours carry an alpha, which neither the material file nor the texture table gives:
 // every colour made here (a table entry, a "Kd" line, a cluster mean, white) is opaque,
@@ -27,12 +28,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "Core/Export/ModelServiceSettings.h"
 #include "Math/Vector3.h"
+#include "Platform/NetworkManager.h"
 #include "Utilities/DownloadManager.h"
 
 namespace platform {
@@ -187,6 +192,67 @@ public:
     std::unique_ptr<platform::NetworkManager> networkManager;
     UploadCallback uploadCallback;
 
+    // ---- Packaging and upload (SketchFabUploaderUpload.cpp) ----
+    // An upload exports the current project, prepares its materials, gathers the texture
+    // images (texture folder, project package, or downloaded), packs everything into
+    // `zipPath` and posts it with the model's metadata; the answer reaches `uploadCallback`
+    // once, as (uid, uri), both empty on failure.
+    //
+    // The project's name and package path are taken when the upload starts: the downloads
+    // run asynchronously, and a project opened meanwhile must not lend its name or its
+    // textures. Texture names come from the material file, that is from other people's
+    // packages: a name holding "/" or leaving the texture folder is skipped with an ERROR,
+    // so archive entries and downloads stay at the root.
+
+    // The project an upload sends.
+    struct UploadProject {
+        std::string name;
+        std::string packagePath;
+    };
+    using ProjectSource = std::function<std::optional<UploadProject>()>;
+    // Writes the OBJ file at the path with its material file beside it; false on failure.
+    using SceneExport = std::function<bool(const std::string& objPath)>;
+
+    // JPEG quality of the textures re-encoded from the project package.
+    static constexpr int kJpegQuality = 80;
+
+    // Exports, prepares and packs the current project, then starts the texture downloads
+    // or sends the request at once. False when nothing was started (not configured, no
+    // project, export or packing failed); the callback is then not called.
+    bool uploadCurrentProjectToSketchfab();
+    // Completes the package with the texture images and sends the request; false when
+    // nothing was sent (no upload under way, the archive cannot be read, the request
+    // could not be made).
+    bool startSketchfabUploadRequest();
+    // Replaces the callback of the uploads that end from now on.
+    void setUploadCallback(UploadCallback callback);
+    // Adds the texture images of `exportTextures` (from the texture folder) and of
+    // `packageTextures` (re-encoded from the project package) to the export's entries and
+    // writes the archive, in one pass.
+    void addTexturesToZip();
+    // Deletes the OBJ, material and archive files; the folders stay.
+    void deleteExportFiles();
+    // The service's answer: logs it, reads uid and uri, cleans up and calls the callback.
+    void onUploadReply(platform::NetworkStatusCode status, const std::string& statusText, int32_t httpCode,
+                       const std::string& httpText, const std::string& body);
+
+    // "5.4.1" gives "5.4"; a name without "." is kept whole.
+    static std::string versionFolder(const std::string& versionName);
+    // The archive's file name on the form: the project's name + ".zip", with CR, LF,
+    // double quote, ";" and "\" turned into "_" (the parameter is written unquoted).
+    static std::string archiveFileName(const std::string& projectName);
+    // Whether a texture name may become an archive entry and a file of `folder`.
+    static bool isPackageableTextureName(const std::string& folder, const std::string& name);
+
+    // Read when the uploader is made; tests set their own.
+    ModelServiceSettings settings = ModelServiceSettings::fromEnvironment();
+    // The current project; by default the project manager's.
+    ProjectSource currentProject;
+    // The export step; by default the scene exporter in the service's configuration.
+    SceneExport exportScene;
+    // The project of the upload under way, taken when it started.
+    std::optional<UploadProject> uploadProject;
+
 private:
     // Fills the three texture maps from the table file; a missing or empty file leaves them empty.
     void readTextureTable(const std::string& path);
@@ -203,6 +269,21 @@ private:
     Color paletteColor(const MaterialInfo& material) const;
     // The index of the palette entry findNearestColor answers.
     static size_t findNearestIndex(const std::vector<Color>& palette, const Color& color);
+
+    // Ends an upload that cannot go on after it was reported started: cleans up and
+    // gives the callback the failure answer.
+    void failStartedUpload();
+    // The package textures of step "search the package" for the missing names.
+    void findTexturesInPackage(const std::vector<std::string>& missing, std::vector<std::string>& download);
+
+    // Re-encodes the package textures into `pendingEntries`.
+    void addPackageTextures();
+    // The archive's entries (name, bytes) gathered since the export, written in one pass
+    // by addTexturesToZip.
+    std::vector<std::pair<std::string, std::string>> pendingEntries;
+
+    // Expires with the uploader: replies still on their way are then dropped.
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 // The colour white, opaque.

@@ -6,6 +6,7 @@
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Settings.h"
+#include "Core/Export/SketchFabUploadService.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SkinManager.h"
@@ -38,7 +39,10 @@ core::Settings& coreSettings(core::Application& application) {
 
 } // namespace
 
-Application::Application() : mCore(std::make_unique<core::Application>()) {}
+Application::Application() : mCore(std::make_unique<core::Application>()) {
+    // The start-up (initialize) makes the model-service uploader through this factory.
+    utilities::SketchFabUploadService::registerFactory();
+}
 
 Application::Application(NoCore) {}
 

@@ -245,4 +245,24 @@ TEST_F(FileHelperArchive, OperationsOnAMissingArchiveLogTheOpenFailure) {
     EXPECT_FALSE(fs::exists(missing)); // none of them creates it
 }
 
+TEST_F(FileHelperArchive, WritesSeveralEntriesInOnePassReplacingThoseOfTheSameName) {
+    ASSERT_TRUE(put("kept", "kept bytes"));
+    ASSERT_TRUE(put("b", "old b"));
+    const std::vector<std::pair<std::string, std::string>> entries{
+        {"a", "new a"}, {"b", "new b, longer than before"}, {"zero", std::string("x\0y", 3)}};
+    ScopedLogCapture log;
+    ASSERT_TRUE(platform::FileHelper::writeFilesInArchive(archive_, entries, true, true));
+    EXPECT_EQ(names(), (Names{"kept", "b", "a", "zero"}));
+    EXPECT_EQ(entry("kept"), "kept bytes");
+    EXPECT_EQ(entry("a"), "new a");
+    EXPECT_EQ(entry("b"), "new b, longer than before");
+    EXPECT_EQ(entry("zero"), std::string("x\0y", 3));
+    EXPECT_TRUE(log.entries.empty());
+
+    // A file that is not an archive is left as it was.
+    setFileBytes(archive_, "notes, not an archive");
+    EXPECT_FALSE(platform::FileHelper::writeFilesInArchive(archive_, entries, true, false));
+    EXPECT_EQ(fileBytes(archive_), "notes, not an archive");
+}
+
 } // namespace

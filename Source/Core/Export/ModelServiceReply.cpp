@@ -1,0 +1,59 @@
+#include "Core/Export/ModelServiceReply.h"
+
+#ifndef BOOST_BIND_GLOBAL_PLACEHOLDERS
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#endif
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+#include <sstream>
+
+namespace utilities {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+// False when arrays and objects nest deeper than kMaxDepth (brackets inside strings do
+// not count).
+bool nestingWithinBounds(const std::string& body) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// The plain value at the top-level key; an object or array there gives "".
+std::string valueAt(const boost::property_tree::ptree& tree, const char* key) {
+    const auto child = tree.get_child_optional(boost::property_tree::ptree::path_type(key, '\0'));
+    return child && child->empty() ? child->data() : std::string();
+}
+
+} // namespace
+
+std::optional<ModelServiceReply> readModelServiceReply(const std::string& body) {
+    if (body.size() > kMaxModelServiceReplyBytes || !nestingWithinBounds(body)) return std::nullopt;
+    boost::property_tree::ptree tree;
+    try {
+        std::istringstream in(body);
+        boost::property_tree::read_json(in, tree);
+    } catch (const boost::property_tree::ptree_error&) {
+        return std::nullopt;
+    }
+    return ModelServiceReply{valueAt(tree, "uid"), valueAt(tree, "uri")};
+}
+
+} // namespace utilities
