@@ -22,21 +22,19 @@
 #include "Architecture/Architecture.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/ApplicationListener.h"
-#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/GridHouse.h"
 #include "Core/Tools/ContextualMenuInterface.h"
-#include "Core/core.pb.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Tests/PlatformTestSupport.h"
+#include "StartedGridProject.h"
 
 namespace {
 
@@ -56,15 +54,7 @@ public:
             return std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kWidth, kHeight);
         });
         start();
-        velmora_test::GridHouse house(n, levels);
-        walls = house.walls;
-        proto::core::ArchitectureSite message;
-        house.architecture.save(message.mutable_architecture());
-        // The start leaves the new-project template's site open: the house goes into it.
-        core::ArchitectureSiteManager* sites = core::SceneManager::instance()->architectureSiteManager();
-        core::ArchitectureSite* site = sites->site.get() != nullptr ? sites->site.get() : sites->createSite();
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        application->saveProject(true, false);
+        walls = bench::loadGridHouse(*application, n, levels);
         ready = platform::FileHelper::exists(project->getPath());
     }
     ~StartedApplication() {
@@ -81,16 +71,7 @@ public:
         application->preInitialize();
         application->renderEngineInitialize();
         application->initialize(kWidth, kHeight);
-        core::ProjectManager* projects = application->getProjectManager();
-        platform::FileHelper::mkPath(projects->getProjectsPath());
-        const std::string path = projects->getProjectsPath() + "/Grid.vmra";
-        if (projects->getProjectByPath(path) == nullptr) {
-            auto record = std::make_unique<core::Project>();
-            record->name.set("Grid");
-            projects->registerProject(path, std::move(record));
-        }
-        project = projects->getProjectByPath(path);
-        projects->currentProject.set(project);
+        project = bench::makeGridProjectCurrent(*application);
     }
     void stop() {
         if (!application) return;

@@ -19,19 +19,17 @@
 #include "Architecture/Architecture.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/ThumbnailManager.h"
-#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/GridHouse.h"
-#include "Core/core.pb.h"
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Tests/PlatformTestSupport.h"
+#include "StartedGridProject.h"
 
 namespace {
 
@@ -54,26 +52,12 @@ public:
         application->preInitialize();
         application->renderEngineInitialize();
         application->initialize(kWidth, kHeight);
-        core::ProjectManager* projects = application->getProjectManager();
-        platform::FileHelper::mkPath(projects->getProjectsPath());
-        const std::string path = projects->getProjectsPath() + "/Grid.vmra";
-        auto record = std::make_unique<core::Project>();
-        record->name.set("Grid");
-        projects->registerProject(path, std::move(record));
-        project = projects->getProjectByPath(path);
-        projects->currentProject.set(project);
+        project = bench::makeGridProjectCurrent(*application);
 
-        velmora_test::GridHouse house(n, levels);
-        walls = house.walls;
-        proto::core::ArchitectureSite message;
-        house.architecture.save(message.mutable_architecture());
-        core::ArchitectureSiteManager* sites = core::SceneManager::instance()->architectureSiteManager();
-        core::ArchitectureSite* site = sites->site.get() != nullptr ? sites->site.get() : sites->createSite();
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        application->saveProject(true, false);
+        walls = bench::loadGridHouse(*application, n, levels);
         application->update(0.0f);
         if (core::SkinManager* skin = core::SkinManager::getInstance()) skin->thumbnailRatio.set(kRatio);
-        ready = platform::FileHelper::exists(path);
+        ready = platform::FileHelper::exists(project->getPath());
     }
     ~StartedApplication() {
         if (application)
