@@ -18,6 +18,7 @@
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Tests/DimensionTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/WallCotationEntity.h"
 #include "Core/Entities/WallEntity.h"
@@ -27,22 +28,7 @@
 
 namespace {
 
-using Vec2 = math::Vector2<float>;
-using Vec3 = math::Vector3<float>;
-
-constexpr float kTolerance = 1e-3f;
-
-// Metric units and the wall dimension lines shown, so that the wall entities make them.
-class ShownDimensions : public core::SettingsSource {
-public:
-    ShownDimensions() { core::SettingsSource::setInstance(this); }
-    ~ShownDimensions() override { core::SettingsSource::setInstance(nullptr); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool getWallCotationsDisplayed() override { return true; }
-};
+using namespace dimension_test;
 
 // Slot 26 as it is heard: whether the wall editor shows.
 class WallEditorListener : public core::ApplicationListener {
@@ -53,55 +39,24 @@ public:
     std::vector<bool> shown;
 };
 
-class ApplicationDimensionOpening : public application_test::ApplicationFixture {
+class ApplicationDimensionOpening : public DimensionPlanFixture {
 protected:
     void SetUp() override {
-        settings = std::make_unique<ShownDimensions>();
-        ApplicationFixture::SetUp();
+        DimensionPlanFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto renderTarget = std::make_unique<engine3D::RenderTarget>();
-        renderTarget->resize(kSize, kSize);
-        app->setRenderTarget(std::move(renderTarget));
         app->addListener(&heard);
-        setMode(arch::eEditionModePlan);
         path({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
-        freeWall = path({{0.6f, 1.5f}, {1.6f, 1.5f}}, false);
+        freeWallId = path({{0.6f, 1.5f}, {1.6f, 1.5f}}, false)->id();
         frame();
     }
     void TearDown() override {
         if (app) app->removeListener(&heard);
-        ApplicationFixture::TearDown();
-        settings.reset();
-    }
-
-    // A wall path 2.5 m high, 0.1 m from the axis to each face, as one closed group; a
-    // closed path carries a room.
-    arch::NodeList* path(const std::vector<Vec2>& points, bool closed) {
-        app->beginCommandGroup("path", false);
-        arch::NodeList* list = storey().createNodeList();
-        for (const Vec2& p : points) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
-            list->addNode(storey().createNode(snapshot));
-        }
-        if (closed) {
-            list->close();
-            arch::RoomSnapshot room;
-            room.contourId = list->id();
-            storey().createRoom(room);
-        }
-        app->endCommandGroup();
-        storey().walls();
-        return list;
+        DimensionPlanFixture::TearDown();
     }
 
     arch::Wall* freeWallPiece() {
         for (arch::Wall* piece : storey().walls())
-            if (!piece->isSlab() && piece->liesOnNodeList(freeWall)) return piece;
+            if (!piece->isSlab() && piece->liesOnNodeList(freeWall())) return piece;
         return nullptr;
     }
     // The dimension line the free wall's entity shows on one of its sides.
@@ -112,27 +67,15 @@ protected:
         return entity->leftDimensionEntity() != nullptr ? entity->leftDimensionEntity()
                                                         : entity->rightDimensionEntity();
     }
-    // The plan positions of the free wall's nodes, from left to right.
-    std::vector<Vec2> freeWallEnds() {
-        std::vector<arch::Node*> nodes;
-        freeWall->appendNodes(nodes);
-        std::vector<Vec2> out;
-        for (arch::Node* node : nodes) out.push_back(node->position());
-        std::sort(out.begin(), out.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x; });
-        return out;
-    }
+    // The free wall's list, found by its id each time (the solver and undo may replace it).
+    arch::NodeList* freeWall() { return listOf(freeWallId); }
+    std::vector<Vec2> freeWallEnds() { return positions(freeWall()); }
     void expectFreeWallAt(const std::vector<Vec2>& expected, const std::string& what) {
-        const std::vector<Vec2> ends = freeWallEnds();
-        ASSERT_EQ(ends.size(), expected.size()) << what;
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            EXPECT_NEAR(ends[i].x, expected[i].x, kTolerance) << what << " point " << i;
-            EXPECT_NEAR(ends[i].y, expected[i].y, kTolerance) << what << " point " << i;
-        }
+        expectNear(freeWallEnds(), expected, what);
     }
 
-    std::unique_ptr<ShownDimensions> settings;
     WallEditorListener heard;
-    arch::NodeList* freeWall = nullptr;
+    arch::Id freeWallId;
 };
 
 // Leaving the plan for the 3D view closes the wall editor: what was typed is kept when it

@@ -20,6 +20,7 @@
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Tests/DimensionTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ObjectCotationEntity.h"
 #include "Core/Entities/ObjectEntity.h"
@@ -35,22 +36,7 @@
 
 namespace {
 
-using Vec2 = math::Vector2<float>;
-using Vec3 = math::Vector3<float>;
-
-constexpr float kTolerance = 1e-3f;
-
-// Metric units and the wall dimension lines shown everywhere, so that every line measures.
-class ShownDimensions : public core::SettingsSource {
-public:
-    ShownDimensions() { core::SettingsSource::setInstance(this); }
-    ~ShownDimensions() override { core::SettingsSource::setInstance(nullptr); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool getWallCotationsDisplayed() override { return true; }
-};
+using namespace dimension_test;
 
 // Slots 24, 26 and 45 as they are heard.
 class DimensionListener : public core::ApplicationListener {
@@ -85,54 +71,23 @@ public:
     std::vector<int> roomCotationEdits;
 };
 
-class ApplicationDimensionEdit : public application_test::ApplicationFixture {
+class ApplicationDimensionEdit : public DimensionPlanFixture {
 protected:
     void SetUp() override {
-        settings = std::make_unique<ShownDimensions>();
-        ApplicationFixture::SetUp();
+        DimensionPlanFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto renderTarget = std::make_unique<engine3D::RenderTarget>();
-        renderTarget->resize(kSize, kSize);
-        app->setRenderTarget(std::move(renderTarget));
         app->addListener(&heard);
-        setMode(arch::eEditionModePlan);
         buildPlan();
         frame();
     }
     void TearDown() override {
         if (app) app->removeListener(&heard);
-        ApplicationFixture::TearDown();
-        settings.reset();
+        DimensionPlanFixture::TearDown();
     }
 
     virtual void buildPlan() {
         path({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
         freeWallId = path({{1.6f, 1.5f}, {0.6f, 1.5f}}, false)->id();
-    }
-
-    // A wall path through the points, 2.5 m high and 0.1 m from the axis to each face, as
-    // one closed group of the application; a closed path carries a room.
-    arch::NodeList* path(const std::vector<Vec2>& points, bool closed) {
-        app->beginCommandGroup("path", false);
-        arch::NodeList* list = storey().createNodeList();
-        for (const Vec2& p : points) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
-            list->addNode(storey().createNode(snapshot));
-        }
-        if (closed) {
-            list->close();
-            arch::RoomSnapshot room;
-            room.contourId = list->id();
-            storey().createRoom(room);
-        }
-        app->endCommandGroup();
-        storey().walls();
-        return list;
     }
 
     // The dimension line of the run whose start is a wall of `list` from `from` (plan
@@ -162,24 +117,6 @@ protected:
         ASSERT_NE(line, nullptr);
         app->editWallCotation(line, line->length(), 10.0f, Vec3{0.0f, 0.0f, 0.0f}, true);
     }
-    // The plan positions of the list's nodes, from left to right.
-    static std::vector<Vec2> positions(arch::NodeList* list) {
-        std::vector<arch::Node*> nodes;
-        if (list == nullptr) return {};
-        list->appendNodes(nodes);
-        std::vector<Vec2> out;
-        for (arch::Node* node : nodes) out.push_back(node->position());
-        std::sort(out.begin(), out.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x; });
-        return out;
-    }
-    static void expectNear(const std::vector<Vec2>& actual, const std::vector<Vec2>& expected,
-                           const std::string& what) {
-        ASSERT_EQ(actual.size(), expected.size()) << what;
-        for (std::size_t i = 0; i < actual.size(); ++i) {
-            EXPECT_NEAR(actual[i].x, expected[i].x, kTolerance) << what << " point " << i;
-            EXPECT_NEAR(actual[i].y, expected[i].y, kTolerance) << what << " point " << i;
-        }
-    }
     // The labels of the attempts evaluated, in order, from the captured log.
     static std::vector<std::string> attempts(const platform::ScopedLogCapture& capture) {
         std::vector<std::string> labels;
@@ -203,16 +140,11 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ShownDimensions> settings;
     DimensionListener heard;
     // The free wall's list, found by its id each time: the merge solver and undo may
     // replace the list object while keeping its id.
     arch::Id freeWallId;
-    arch::NodeList* freeWallList() {
-        arch::NodeList* list = storey().findNodeList(freeWallId);
-        EXPECT_NE(list, nullptr) << "the free wall's list is gone";
-        return list;
-    }
+    arch::NodeList* freeWallList() { return listOf(freeWallId); }
 };
 
 // ---- Typed lengths ----
