@@ -178,10 +178,11 @@ TEST_F(SceneExporterVRWallGap, LeavesTheModelAndTheUserHistoryAsTheyWere) {
         app->redo();
         EXPECT_EQ(app->undoStack().index(), index + (c.undone > 0 ? 1 : 0));
 
-        // The next case starts from an empty storey and history.
-        while (app->isUndoable()) app->undo();
+        // The next case starts from an empty storey and history. The window goes first: the
+        // walls its constraint names may go with the undone steps.
         for (arch::Object* object : std::vector<arch::Object*>(storey().objects()))
             storey().destroyObjectWithoutCommand(object, true);
+        while (app->isUndoable()) app->undo();
         app->undoStack().clear();
         frame();
     }
