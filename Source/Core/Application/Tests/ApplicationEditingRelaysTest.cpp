@@ -14,6 +14,7 @@
 #include "Architecture/Validity.h"
 #include "Core/Application/Tests/ApplicationEditingTestSupport.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Projects/Project.h"
@@ -302,48 +303,14 @@ private:
     }
 };
 
-// The application as it runs (its render target gives the scene manager's picking a
-// screen): started on the headless context with the shipped data, its camera looking
-// straight down from (0, 0, 50), 20 m high on an 800 × 600 target ((400, 300) over the
-// origin).
-class RunningApplicationPipette : public engine3D::testing::GLTest {
+// The running application (RunningApplication.h) with what the test puts under its camera.
+class RunningApplicationPipette : public application_test::RunningApplication {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        camera.setFrustum(engine3D::Frustum::orthographic(800.0f / 600.0f, 20.0f, 1.0f, 0.1f, 150.0f));
-        cameraNode.attachMovableObject(&camera);
-        math::Transform3<float> placement;
-        placement.position = {0.0f, 0.0f, 50.0f};
-        cameraNode.transform.set(placement);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-            made->cameraNode = &cameraNode;
-            return made;
-        });
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
-        ASSERT_TRUE(app->isInitialized());
-    }
     void TearDown() override {
         square.reset();
-        app.reset();
-        core::EditorCameraFactory::set({});
-        cameraNode.setParent(nullptr);
-        cameraNode.detachMovableObject(&camera);
-        facade.reset();
-        GLTest::TearDown();
+        RunningApplication::TearDown();
     }
 
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    engine3D::SceneNode cameraNode{"Camera"};
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
     std::unique_ptr<PaintedSquare> square;
 };
 

@@ -17,6 +17,7 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/SubEntity.h"
@@ -119,47 +120,14 @@ TEST_F(ApplicationPicking, PickEntityLeavesOutTheNamedEntitiesAndWhatTheFilterRe
     }
 }
 
-// The application as it runs: started on the headless context with the facade's roots in a
-// temporary folder and the shipped data, its camera looking straight down on the plan from
-// (0, 0, 50), 20 m high on a 800 × 600 target (30 px a metre, (400, 300) over the origin).
-class RunningApplicationPicking : public engine3D::testing::GLTest {
+// The running application (RunningApplication.h) with what the test puts under its camera.
+class RunningApplicationPicking : public application_test::RunningApplication {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        camera.setFrustum(engine3D::Frustum::orthographic(800.0f / 600.0f, 20.0f, 1.0f, 0.1f, 150.0f));
-        cameraNode.attachMovableObject(&camera);
-        math::Transform3<float> placement;
-        placement.position = {0.0f, 0.0f, 50.0f};
-        cameraNode.transform.set(placement);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-            made->cameraNode = &cameraNode;
-            return made;
-        });
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
-        ASSERT_TRUE(app->isInitialized());
-    }
     void TearDown() override {
         marker.reset();
-        app.reset();
-        core::EditorCameraFactory::set({});
-        cameraNode.setParent(nullptr);
-        cameraNode.detachMovableObject(&camera);
-        facade.reset();
-        GLTest::TearDown();
+        RunningApplication::TearDown();
     }
 
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    engine3D::SceneNode cameraNode{"Camera"};
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
     std::unique_ptr<Marker> marker;
 };
 
