@@ -1,6 +1,6 @@
 #include "GUI/Bindings/Application.h"
 
-#include <cassert>
+#include <cstdlib>
 
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
@@ -20,6 +20,7 @@
 #include "GUI/Bindings/OnlineDatabase.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Bindings/Settings.h"
+#include "Platform/Assert.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace bindings {
@@ -29,7 +30,13 @@ namespace {
 // The core objects the wrappers stand for; each must exist when its wrapper is asked for
 // (the start-up made it).
 template <typename T> T& existing(T* object) {
-    assert(object != nullptr && "asked for before the start-up made it");
+    // No wrapper can stand for nothing: a caller this early is a programming error, stopped
+    // here in every build rather than left to a null reference.
+    if (object == nullptr) [[unlikely]] {
+        platform::assertionFailed(__FILE__, __LINE__, "object != nullptr",
+                                  "asked for before the start-up made it");
+        std::abort();
+    }
     return *object;
 }
 
@@ -64,7 +71,7 @@ Application::~Application() {
 }
 
 void Application::assertMainThread() const {
-    assert(std::this_thread::get_id() == mThread && "the bridge is used from the main thread only");
+    VMR_ASSERT_VOID(std::this_thread::get_id() == mThread, "the bridge is used from the main thread only");
 }
 
 DelegateRegistration Application::setDelegate(ApplicationDelegate* delegate) {

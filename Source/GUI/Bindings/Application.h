@@ -148,7 +148,7 @@ private:
     std::unique_ptr<core::Application> mCore;
     DelegateSlot<ApplicationDelegate> mDelegate;
     // Read by the debug builds' thread check only.
-    [[maybe_unused]] std::thread::id mThread = std::this_thread::get_id();
+    std::thread::id mThread = std::this_thread::get_id();
     std::vector<Rgb> mPreferedOverlayColors{{0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f}};
 
     std::unique_ptr<GlobalListener> mListener;

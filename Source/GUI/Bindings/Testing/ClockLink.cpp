@@ -1,11 +1,12 @@
 #include "GUI/Bindings/Testing/ClockLink.h"
 
-#include <cassert>
 #include <chrono>
+#include <cstdlib>
 
 #include "Core/Application/Application.h"
 #include "Engine3D/Animation/Timer.h"
 #include "GUI/Bindings/Internal/CoreAccess.h"
+#include "Platform/Assert.h"
 #include "Platform/Clock.h"
 
 namespace bindings::testing {
@@ -21,7 +22,12 @@ std::int64_t linkedNanoseconds() {
 } // namespace
 
 ClockLink::ClockLink(const platform::Clock& clock, Application* application) : mApplication(application) {
-    assert(gLinked == nullptr && "one clock link at a time");
+    // Two links would restore each other's clocks in the wrong order: a test that makes a
+    // second one is stopped at once.
+    if (gLinked != nullptr) [[unlikely]] {
+        platform::assertionFailed(__FILE__, __LINE__, "gLinked == nullptr", "one clock link at a time");
+        std::abort();
+    }
     gLinked = &clock;
     engine3D::Timer::setClock(&linkedNanoseconds);
     if (core::Application* core = mApplication ? CoreAccess::getCppObject(*mApplication) : nullptr)
