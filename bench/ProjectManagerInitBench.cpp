@@ -15,32 +15,12 @@
 #include "Core/core.pb.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Tests/PlatformTestSupport.h"
+#include "ProjectBenchSupport.h"
 
 namespace {
 
-class BenchFacade : public velmora_test::RecordingFacade {
-public:
-    explicit BenchFacade(const std::string& folder) { backupPath_ = folder; }
-
-protected:
-    void computeBackupPath() override {}
-};
-
-class BenchHost : public core::ProjectHost {
-public:
-    bool canSaveProject(const core::Project* project) override { return project != nullptr; }
-    void setTrophyValue(const std::string&, std::int32_t) override {}
-    bool hasCommandGroup() override { return false; }
-    void resetBrowser() override {}
-    bool loadProject(core::Project&) override { return true; }
-    void closeProject() override {}
-    bool createEmptyProjectTemplate() override { return true; }
-    void setProjectIndexToLoadAtStart(int) override {}
-    void saveSettings() override {}
-    bool isFirstLaunch() override { return false; }
-    std::string productName() override { return "Velmora 3D"; }
-    void incrementTrophy(const std::string&, std::int32_t) override {}
-};
+using bench::BenchFacade;
+using bench::BenchHost;
 
 void BM_InitProjects(benchmark::State& state) {
     velmora_test::TempFolder folder;
