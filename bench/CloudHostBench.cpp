@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "CloudBenchSupport.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerCloudHost.h"
@@ -33,16 +34,10 @@ namespace {
 using platform::CloudMirror;
 using platform::CloudRecord;
 
-std::string uuidOf(int i) {
-    char text[64];
-    std::snprintf(text, sizeof text, "6F1C2B3A-%04d-4E5F-8A9B-0C1D2E3F4A5B", i);
-    return text;
-}
+using bench::noise;
 
-std::string noise(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
-    return bytes;
+std::string uuidOf(int i) {
+    return bench::cloudUuidOf(i);
 }
 
 // The facade whose application-support folder is the benchmark's.
@@ -121,29 +116,11 @@ struct World {
 
     // A record's files as a save writes them.
     void plant(const std::string& uuid, const std::string& package, CloudRecord::Date date) {
-        CloudRecord record(CloudRecord::kProjectsType, uuid);
-        record.setText(CloudRecord::kProjectUUID, uuid);
-        record.setAsset(CloudRecord::kProjectAsset, package);
-        record.setText(CloudRecord::kProjectRelativePath, "");
-        record.setText(CloudRecord::kProjectDeviceName, "Bench machine");
-        const std::string tag = platform::CloudRecordJson::newChangeTag();
-        record.setServerState(tag, date);
-        const std::string dir = cloud + "/Projects/" + uuid;
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir + "/record.json") << platform::CloudRecordJson::write(record);
-        std::ofstream(dir + "/" + platform::CloudRecordJson::assetFileName(tag), std::ios::binary) << package;
+        bench::plantCloudRecord(cloud, uuid, package, date);
     }
 
     // Runs one update to its end; false when it did not start.
-    bool update() {
-        mirror->iCloudUpdateProjects();
-        if (!mirror->isUpdatingCloud()) return false;
-        while (mirror->isUpdatingCloud()) {
-            queue.waitForWork(std::chrono::milliseconds(1));
-            queue.pump();
-        }
-        return true;
-    }
+    bool update() { return bench::runCloudUpdate(*mirror, queue); }
 
     int projects;
     std::string folder, cloud;
