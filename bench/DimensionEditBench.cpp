@@ -28,6 +28,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
+#include "BareApplication.h"
 #include "Core/Application/Application.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/WallCotationEntity.h"
@@ -62,20 +63,7 @@ public:
     DimensionHouse(int n, int levels) : mHouse(n, levels) {
         proto::core::ArchitectureSite message;
         mHouse.architecture.save(message.mutable_architecture());
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        application = std::make_unique<core::Application>();
-        core::EditorHost::setInstance(application.get());
-        arch::ModelServices::setApplication(&application->modelHost());
-        engine3D::ApplicationHost::setInstance(&application->engineHost());
-        auto target = std::make_unique<engine3D::RenderTarget>();
-        target->resize(kTargetSize, kTargetSize);
-        application->setRenderTarget(std::move(target));
+        application = mBare.application.get();
 
         mScene = std::make_unique<core::SceneManager>();
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
@@ -88,19 +76,13 @@ public:
     ~DimensionHouse() {
         if (application) application->finishWallCotationEdition();
         mScene.reset();
-        engine3D::ApplicationHost::setInstance(nullptr);
-        arch::ModelServices::setApplication(nullptr);
-        core::EditorHost::setInstance(nullptr);
-        application.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
     }
     DimensionHouse(const DimensionHouse&) = delete;
     DimensionHouse& operator=(const DimensionHouse&) = delete;
 
     std::size_t walls() const { return mHouse.walls; }
 
-    std::unique_ptr<core::Application> application;
+    core::Application* application = nullptr;
     // The dimension line of a wall at the lowest level nearest the middle.
     core::WallCotationEntity* gridLine = nullptr;
     // The dimension line of the free wall drawn in the middle cell.
@@ -170,8 +152,8 @@ private:
 
     velmora_test::GridHouse mHouse;
     velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
+    // Made before the ones below, taken down after them.
+    bench::BareApplication mBare{kTargetSize};
     std::unique_ptr<core::SceneManager> mScene;
     arch::Storey* mStorey = nullptr;
     math::Vector2<float> mMiddle{0.0f, 0.0f};

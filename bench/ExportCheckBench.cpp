@@ -20,6 +20,7 @@
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Storey.h"
+#include "BareApplication.h"
 #include "Core/Application/Application.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ArchitectureSite.h"
@@ -55,25 +56,12 @@ public:
     ExportCheckHouse(int n, int levels) : mHouse(n, levels) {
         proto::core::ArchitectureSite message;
         mHouse.architecture.save(message.mutable_architecture());
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        application = std::make_unique<core::Application>();
-        core::EditorHost::setInstance(application.get());
-        arch::ModelServices::setApplication(&application->modelHost());
-        engine3D::ApplicationHost::setInstance(&application->engineHost());
-        auto target = std::make_unique<engine3D::RenderTarget>();
-        target->resize(kTargetSize, kTargetSize);
-        application->setRenderTarget(std::move(target));
+        application = mBare.application.get();
 
         platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
         mCatalogue.init(facade->getResourcePath() + "/Database", "en");
         mProjects = std::make_unique<core::ProjectManager>();
-        mProjects->setHost(application.get());
+        mProjects->setHost(application);
         platform::FileHelper::mkPath(mProjects->getProjectsPath());
         const std::string path = mProjects->getProjectsPath() + "/ExportCheck.vmra";
         mProjects->registerProject(path, std::make_unique<core::Project>());
@@ -95,17 +83,11 @@ public:
         mProjects->currentProject.set(nullptr);
         mProjects->setHost(nullptr);
         mProjects.reset();
-        engine3D::ApplicationHost::setInstance(nullptr);
-        arch::ModelServices::setApplication(nullptr);
-        core::EditorHost::setInstance(nullptr);
-        application.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
     }
     ExportCheckHouse(const ExportCheckHouse&) = delete;
     ExportCheckHouse& operator=(const ExportCheckHouse&) = delete;
 
-    std::unique_ptr<core::Application> application;
+    core::Application* application = nullptr;
     std::size_t objects = 0;
     arch::Storey* storey = nullptr;
 
@@ -113,8 +95,8 @@ private:
     velmora_test::GridHouse mHouse;
     velmora_test::FakeEntityTools mTools;
     core::DatabaseManager mCatalogue;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
+    // Made before the ones below, taken down after them.
+    bench::BareApplication mBare{kTargetSize};
     std::unique_ptr<core::ProjectManager> mProjects;
     std::unique_ptr<core::SceneManager> mScene;
 };

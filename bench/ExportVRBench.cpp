@@ -25,6 +25,7 @@
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
+#include "BareApplication.h"
 #include "Core/Application/Application.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Export/SceneExporter.h"
@@ -56,23 +57,10 @@ bench::ShippedModelsEngine& engine() {
 class WallWindows {
 public:
     explicit WallWindows(int windows) {
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        application = std::make_unique<core::Application>();
-        core::EditorHost::setInstance(application.get());
-        arch::ModelServices::setApplication(&application->modelHost());
-        engine3D::ApplicationHost::setInstance(&application->engineHost());
-        auto target = std::make_unique<engine3D::RenderTarget>();
-        target->resize(kTargetSize, kTargetSize);
-        application->setRenderTarget(std::move(target));
+        application = mBare.application.get();
 
         mProjects = std::make_unique<core::ProjectManager>();
-        mProjects->setHost(application.get());
+        mProjects->setHost(application);
         platform::FileHelper::mkPath(mProjects->getProjectsPath());
         const std::string path = mProjects->getProjectsPath() + "/ExportVR.vmra";
         mProjects->registerProject(path, std::make_unique<core::Project>());
@@ -126,25 +114,19 @@ public:
         mProjects->currentProject.set(nullptr);
         mProjects->setHost(nullptr);
         mProjects.reset();
-        engine3D::ApplicationHost::setInstance(nullptr);
-        arch::ModelServices::setApplication(nullptr);
-        core::EditorHost::setInstance(nullptr);
-        application.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
     }
     WallWindows(const WallWindows&) = delete;
     WallWindows& operator=(const WallWindows&) = delete;
 
     void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
 
-    std::unique_ptr<core::Application> application;
+    core::Application* application = nullptr;
     int objects = 0;
 
 private:
     velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
+    // Made before the ones below, taken down after them.
+    bench::BareApplication mBare{kTargetSize};
     std::unique_ptr<core::ProjectManager> mProjects;
     std::unique_ptr<core::SceneManager> mScene;
 };

@@ -1,0 +1,58 @@
+#pragma once
+// An application that is made but not started, for benchmarks that drive the core without
+// the start-up: a fake editor camera looking down on the plan, the application registered
+// as the editor's, the model's and the engine's host, and a render target of `size` × `size`.
+// Its owner builds the scene and the projects it needs, and takes them down before this goes.
+
+#include <memory>
+
+#include "Architecture/Services/ModelServices.h"
+#include "Core/Application/Application.h"
+#include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Scene/EditorHost.h"
+#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Engine3D/Render/RenderTarget.h"
+#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/SceneGraph/Camera.h"
+#include "Engine3D/SceneGraph/Frustum.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+
+namespace bench {
+
+class BareApplication {
+public:
+    explicit BareApplication(int size) {
+        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
+        mCameraNode.attachMovableObject(&mCamera);
+        core::EditorCameraFactory::set([this, size]() -> std::unique_ptr<core::EditorCamera> {
+            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, size, size);
+            made->cameraNode = &mCameraNode;
+            return made;
+        });
+        application = std::make_unique<core::Application>();
+        core::EditorHost::setInstance(application.get());
+        arch::ModelServices::setApplication(&application->modelHost());
+        engine3D::ApplicationHost::setInstance(&application->engineHost());
+        auto target = std::make_unique<engine3D::RenderTarget>();
+        target->resize(size, size);
+        application->setRenderTarget(std::move(target));
+    }
+    ~BareApplication() {
+        engine3D::ApplicationHost::setInstance(nullptr);
+        arch::ModelServices::setApplication(nullptr);
+        core::EditorHost::setInstance(nullptr);
+        application.reset();
+        core::EditorCameraFactory::set({});
+        mCameraNode.detachMovableObject(&mCamera);
+    }
+    BareApplication(const BareApplication&) = delete;
+    BareApplication& operator=(const BareApplication&) = delete;
+
+    std::unique_ptr<core::Application> application;
+
+private:
+    engine3D::Camera mCamera;
+    engine3D::SceneNode mCameraNode{"camera"};
+};
+
+} // namespace bench
