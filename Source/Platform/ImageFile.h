@@ -35,6 +35,12 @@ struct PixelSource {
     int height = 0;
     int bytesPerRow = 0;
     ImageLayout layout = ImageLayout::kRGBA;
+
+    // Rows packed without padding, RGBA pixels when `alpha`, else RGB: what the decoders give.
+    static PixelSource packed(const uint8_t* pixels, int width, int height, bool alpha) {
+        return {pixels, width, height, width * (alpha ? 4 : 3),
+                alpha ? ImageLayout::kRGBA : ImageLayout::kRGB};
+    }
 };
 
 // A rectangle of pixels: origin at the top-left corner, y down.

@@ -39,6 +39,11 @@ public:
     // of the base (the whole path when it does not occur), without one leading '/'.
     static std::string makeRelativePath(std::string_view base, std::string_view path);
 
+    // True when the arrays and objects of a JSON text nest at most `maxDepth` deep (brackets
+    // inside strings do not count): checked before a recursive reader, which a body of a
+    // million brackets would otherwise drive past the end of the stack.
+    static bool jsonNestingWithin(std::string_view text, int maxDepth);
+
     // After the last '/'; the whole path without '/'; empty when the path ends with '/'.
     static std::string getFileName(std::string_view path);
     // Before the last '/'; empty when there is none.

@@ -70,10 +70,7 @@ void Application::importPlan(const std::string& path, float widthInMeters, float
             VMR_LOG_ERROR("Cant load file '%s'", path.c_str());
             return;
         }
-        const int bytesPerPixel = hasAlpha != 0 ? 4 : 3;
-        const platform::PixelSource source{pixels.get(), width, height, width * bytesPerPixel,
-                                           hasAlpha != 0 ? platform::ImageLayout::kRGBA
-                                                         : platform::ImageLayout::kRGB};
+        const auto source = platform::PixelSource::packed(pixels.get(), width, height, hasAlpha != 0);
         platform::PixelRendering rendering;
         rendering.outputWidth = kPlanImageSize;
         rendering.outputHeight = kPlanImageSize;

@@ -88,10 +88,7 @@ void Application::importTexture(const std::string& pathOrUrl, float orientation)
     VMR_LOG_INFO("ImportTexture Crop not implemented for native");
 
     const std::string target = folder + "/" + stem + ".webp";
-    const int bytesPerPixel = hasAlpha != 0 ? 4 : 3;
-    const platform::PixelSource source{pixels.get(), width, height, width * bytesPerPixel,
-                                       hasAlpha != 0 ? platform::ImageLayout::kRGBA
-                                                     : platform::ImageLayout::kRGB};
+    const auto source = platform::PixelSource::packed(pixels.get(), width, height, hasAlpha != 0);
     platform::PixelRendering rendering;
     rendering.outputWidth = kImportedTextureSize;
     rendering.outputHeight = kImportedTextureSize;

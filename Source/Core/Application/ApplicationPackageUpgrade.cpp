@@ -118,10 +118,7 @@ void convertLegacyImage(const std::string& archive, const std::string& entry) {
         }
     }
 
-    const int bytesPerPixel = hasAlpha != 0 ? 4 : 3;
-    const platform::PixelSource source{pixels.get(), width, height, width * bytesPerPixel,
-                                       hasAlpha != 0 ? platform::ImageLayout::kRGBA
-                                                     : platform::ImageLayout::kRGB};
+    const auto source = platform::PixelSource::packed(pixels.get(), width, height, hasAlpha != 0);
     platform::PixelRendering rendering;
     rendering.outputWidth = width;
     rendering.outputHeight = height;

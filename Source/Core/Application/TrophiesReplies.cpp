@@ -10,40 +10,19 @@
 #include <boost/property_tree/ptree.hpp>
 #include <sstream>
 
+#include "Utilities/StringHelper.h"
+
 namespace core::trophies_replies {
 
 namespace {
 
 constexpr int kMaxDepth = 64;
 
-// False, with a message, when arrays and objects nest deeper than kMaxDepth (brackets
-// inside strings do not count).
-bool nestingWithinBounds(const std::string& body, std::string& error) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) {
-                error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
-                return false;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 bool parse(const std::string& body, boost::property_tree::ptree& tree, std::string& error) {
-    if (!nestingWithinBounds(body, error)) return false;
+    if (!utilities::StringHelper::jsonNestingWithin(body, kMaxDepth)) {
+        error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
     try {
         std::istringstream in(body);
         boost::property_tree::read_json(in, tree);

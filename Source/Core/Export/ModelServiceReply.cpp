@@ -7,34 +7,13 @@
 #include <boost/property_tree/ptree.hpp>
 #include <sstream>
 
+#include "Utilities/StringHelper.h"
+
 namespace utilities {
 
 namespace {
 
 constexpr int kMaxDepth = 64;
-
-// False when arrays and objects nest deeper than kMaxDepth (brackets inside strings do
-// not count).
-bool nestingWithinBounds(const std::string& body) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 // The plain value at the top-level key; an object or array there gives "".
 std::string valueAt(const boost::property_tree::ptree& tree, const char* key) {
@@ -45,7 +24,8 @@ std::string valueAt(const boost::property_tree::ptree& tree, const char* key) {
 } // namespace
 
 std::optional<ModelServiceReply> readModelServiceReply(const std::string& body) {
-    if (body.size() > kMaxModelServiceReplyBytes || !nestingWithinBounds(body)) return std::nullopt;
+    if (body.size() > kMaxModelServiceReplyBytes || !StringHelper::jsonNestingWithin(body, kMaxDepth))
+        return std::nullopt;
     boost::property_tree::ptree tree;
     try {
         std::istringstream in(body);

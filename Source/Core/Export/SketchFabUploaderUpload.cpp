@@ -240,8 +240,7 @@ void SketchFabUploader::addPackageTextures() {
         const size_t dot = name.rfind('.');
         const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
         const bool png = extension == "png" || extension == "PNG";
-        platform::PixelSource source{pixels.get(), width, height, width * (hasAlpha ? 4 : 3),
-                                     hasAlpha ? platform::ImageLayout::kRGBA : platform::ImageLayout::kRGB};
+        const auto source = platform::PixelSource::packed(pixels.get(), width, height, hasAlpha != 0);
         std::vector<uint8_t> encoded;
         if (!platform::ImageFile::encodeImage(source,
                                               platform::PixelRendering{width, height, 0.0f, std::nullopt},

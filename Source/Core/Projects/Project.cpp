@@ -75,14 +75,15 @@ std::string Project::getPath() const {
 }
 
 std::string Project::getRelativeDirectory() const {
-    const std::string path = getPath();
+    ProjectManager* manager = ProjectManager::getInstance();
+    return relativeDirectoryOf(getPath(), manager != nullptr ? manager->getProjectsPath() : std::string());
+}
+
+std::string Project::relativeDirectoryOf(const std::string& path, const std::string& root) {
     const size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    if (ProjectManager* manager = ProjectManager::getInstance()) {
-        const std::string root = manager->getProjectsPath();
-        if (folder.size() >= root.size() && folder.compare(0, root.size(), root) == 0)
-            folder.erase(0, root.size());
-    }
+    if (folder.size() >= root.size() && folder.compare(0, root.size(), root) == 0)
+        folder.erase(0, root.size());
     const size_t first = folder.find_first_not_of('/');
     if (first == std::string::npos) return std::string();
     const size_t last = folder.find_last_not_of('/');

@@ -49,6 +49,9 @@ public:
     std::string getPath() const;
     // The package's folder relative to the projects root, without leading or trailing '/'.
     std::string getRelativeDirectory() const;
+    // The folder of the package at `path` below the projects root `root`, without leading or
+    // trailing '/': "" for a package at the root.
+    static std::string relativeDirectoryOf(const std::string& path, const std::string& root);
 
     // ---- Meta data ----
     // Writes the meta data message; true on success, after which the project list is

@@ -11,29 +11,13 @@ namespace core {
 
 ProjectManagerCloudHost::ProjectManagerCloudHost(ProjectManager& manager) : manager_(manager) {}
 
-namespace {
-
-// The package's folder below the projects root, as Project::getRelativeDirectory gives it.
-std::string relativeFolderOf(const std::string& path, const std::string& root) {
-    const size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    if (folder.size() >= root.size() && folder.compare(0, root.size(), root) == 0)
-        folder.erase(0, root.size());
-    const size_t first = folder.find_first_not_of('/');
-    if (first == std::string::npos) return std::string();
-    const size_t last = folder.find_last_not_of('/');
-    return folder.substr(first, last - first + 1);
-}
-
-} // namespace
-
 platform::CloudProject ProjectManagerCloudHost::describe(Project& project, const std::string& path,
                                                          const std::string& root) const {
     platform::CloudProject out;
     out.uuid = project.getUuid();
     out.name = project.name.get();
     out.path = path;
-    out.relativeFolder = relativeFolderOf(path, root);
+    out.relativeFolder = Project::relativeDirectoryOf(path, root);
     out.lastModificationDate = project.getLastModificationDate();
     out.onCloud = project.getIsOnCloud();
     return out;

@@ -63,18 +63,6 @@ std::string screenshotName(unsigned long long number) {
     return name;
 }
 
-// The folder of the package at `path` relative to the projects root `root`, as the
-// record answers it, without leading or trailing '/'.
-std::string relativeFolder(const std::string& path, const std::string& root) {
-    const size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    if (folder.size() >= root.size() && folder.compare(0, root.size(), root) == 0)
-        folder.erase(0, root.size());
-    const size_t first = folder.find_first_not_of('/');
-    if (first == std::string::npos) return std::string();
-    return folder.substr(first, folder.find_last_not_of('/') - first + 1);
-}
-
 } // namespace
 
 std::string ProjectManager::getImageLibraryPath() const {
@@ -120,7 +108,7 @@ std::multimap<Project*, std::string> ProjectManager::getImageLibraryPaths() cons
     std::unordered_map<std::string, Project*> owners;
     owners.reserve(mProjects.size());
     for (const auto& entry : mProjects) {
-        const std::string folder = relativeFolder(entry.first, projects);
+        const std::string folder = Project::relativeDirectoryOf(entry.first, projects);
         const std::string name = entry.second->name.get();
         owners.emplace(folder.empty() ? name : folder + "/" + name, entry.second.get());
     }

@@ -107,3 +107,24 @@ TEST(StringHelper, MatchesTheWholeText) {
 }
 
 } // namespace
+
+TEST(StringHelper, JsonNestingCountsBracketsOutsideStringsOnly) {
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
+    const struct {
+        std::string text;
+        int maxDepth;
+        bool within;
+    } cases[] = {
+        {"{}", 1, true},
+        {"{\"a\": [1]}", 1, false},
+        {"{\"a\": [1]}", 2, true},
+        {"{\"a\": \"[[[[\"}", 1, true},               // brackets inside a string
+        {"{\"a\": \"\\\"[[[\"}", 1, true},            // an escaped quote does not end the string
+        {"{\"a\": \"\\\\\", \"b\": [[]]}", 2, false}, // an escaped backslash does
+        {deep, 39, false},
+        {deep, 40, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StringHelper::jsonNestingWithin(c.text, c.maxDepth), c.within)
+            << c.text << " at " << c.maxDepth;
+}
