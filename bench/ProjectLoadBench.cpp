@@ -24,16 +24,9 @@
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/GridHouse.h"
 #include "Core/Tools/ContextualMenuInterface.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "EngineEnvironment.h"
 #include "HouseSizes.h"
-#include "Platform/FileHelper.h"
-#include "Platform/Tests/PlatformTestSupport.h"
 #include "StartedGridProject.h"
 
 namespace {
@@ -41,74 +34,15 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-// The facade's roots in a scratch folder, the headless context, and an application started
-// as at launch, with a registered current project "Grid" whose package holds the grid house.
-class StartedApplication {
+// The application started with the fake camera, the grid house its current project.
+class StartedApplication : public bench::StartedGridApplication {
 public:
-    StartedApplication(int n, int levels) : mEnvironment(kWidth, kHeight) {
-        if (!mEnvironment.context) return;
-        // The application makes its own locator and render engine.
-        mEnvironment.engine.reset();
-        mEnvironment.locator.reset();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kWidth, kHeight);
-        });
-        start();
-        walls = bench::loadGridHouse(*application, n, levels);
-        ready = platform::FileHelper::exists(project->getPath());
-    }
-    ~StartedApplication() {
-        stop();
-        core::EditorCameraFactory::set({});
-    }
-    StartedApplication(const StartedApplication&) = delete;
-    StartedApplication& operator=(const StartedApplication&) = delete;
-
-    // A new application, started, with "Grid" registered (when the projects folder did not
-    // bring it) and current.
-    void start() {
-        application = std::make_unique<core::Application>();
-        application->preInitialize();
-        application->renderEngineInitialize();
-        application->initialize(kWidth, kHeight);
-        project = bench::makeGridProjectCurrent(*application);
-    }
-    void stop() {
-        if (!application) return;
-        if (core::ProjectManager* projects = application->getProjectManager())
-            projects->currentProject.set(nullptr);
-        project = nullptr;
-        application.reset();
-    }
-
-    bool hasContext() const { return mEnvironment.context != nullptr; }
-
-    std::unique_ptr<core::Application> application;
-    core::Project* project = nullptr;
-    std::size_t walls = 0;
-    bool ready = false;
-
-private:
-    velmora_test::IsolatedEnvironment mIsolated;
-    bench::EngineEnvironment mEnvironment;
-    engine3D::Camera mCamera;
+    StartedApplication(int n, int levels) : StartedGridApplication(n, levels, kWidth, kHeight) {}
 };
-
-bool usable(benchmark::State& state, const StartedApplication& started) {
-    if (!started.hasContext()) {
-        state.SkipWithError("no headless OpenGL ES 3 context");
-        return false;
-    }
-    if (!started.ready) {
-        state.SkipWithError("the house's package was not written");
-        return false;
-    }
-    return true;
-}
 
 void BM_OpenProject(benchmark::State& state) {
     StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     for (auto _ : state)
         if (!started.application->loadProject(*started.project)) state.SkipWithError("the load failed");
     bench::reportPerWall(state, started.walls);
@@ -116,7 +50,7 @@ void BM_OpenProject(benchmark::State& state) {
 
 void BM_SaveProject(benchmark::State& state) {
     StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     if (!started.application->loadProject(*started.project)) state.SkipWithError("the load failed");
     for (auto _ : state) started.application->saveProject(true, false);
     bench::reportPerWall(state, started.walls);
@@ -124,7 +58,7 @@ void BM_SaveProject(benchmark::State& state) {
 
 void BM_ColdStartToLoadedHouse(benchmark::State& state) {
     StartedApplication started(10, 2);
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         started.stop();
@@ -137,7 +71,7 @@ void BM_ColdStartToLoadedHouse(benchmark::State& state) {
 
 void BM_IdleUpdate(benchmark::State& state) {
     StartedApplication started(30, 3);
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     core::Application& application = *started.application;
     if (!application.loadProject(*started.project)) state.SkipWithError("the load failed");
     application.update(100.0f);
@@ -146,7 +80,7 @@ void BM_IdleUpdate(benchmark::State& state) {
 
 void BM_IdleUpdateListenersAndScene(benchmark::State& state) {
     StartedApplication started(30, 3);
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     core::Application& application = *started.application;
     if (!application.loadProject(*started.project)) state.SkipWithError("the load failed");
     application.update(100.0f);
@@ -167,7 +101,7 @@ void BM_IdleUpdateListenersAndScene(benchmark::State& state) {
 // half their difference (the iteration time is that of both frames).
 void BM_IdleUpdateOwnPart(benchmark::State& state) {
     StartedApplication started(30, 3);
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     core::Application& application = *started.application;
     if (!application.loadProject(*started.project)) state.SkipWithError("the load failed");
     application.update(100.0f);

@@ -21,14 +21,9 @@
 #include "Core/Application/ThumbnailManager.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SkinManager.h"
-#include "Core/Tests/Support/GridHouse.h"
-#include "EngineEnvironment.h"
 #include "HouseSizes.h"
-#include "Platform/FileHelper.h"
-#include "Platform/Tests/PlatformTestSupport.h"
 #include "StartedGridProject.h"
 
 namespace {
@@ -37,65 +32,21 @@ constexpr int kWidth = 2048;
 constexpr int kHeight = 1536;
 constexpr float kRatio = 1.5f;
 
-// The facade's roots in a scratch folder, the headless context, and an application started
-// as at launch with its own camera manager, the grid house loaded into the current project
-// "Grid".
-class StartedApplication {
+// The application started with its own camera manager, the grid house its current project,
+// one update run and the skin's thumbnail ratio set.
+class StartedApplication : public bench::StartedGridApplication {
 public:
-    StartedApplication(int n, int levels) : mEnvironment(kWidth, kHeight) {
-        if (!mEnvironment.context) return;
-        // The application makes its own locator and render engine.
-        mEnvironment.engine.reset();
-        mEnvironment.locator.reset();
-        core::EditorCameraFactory::set({});
-        application = std::make_unique<core::Application>();
-        application->preInitialize();
-        application->renderEngineInitialize();
-        application->initialize(kWidth, kHeight);
-        project = bench::makeGridProjectCurrent(*application);
-
-        walls = bench::loadGridHouse(*application, n, levels);
+    StartedApplication(int n, int levels)
+        : StartedGridApplication(n, levels, kWidth, kHeight, Camera::kManager) {
+        if (!application) return;
         application->update(0.0f);
         if (core::SkinManager* skin = core::SkinManager::getInstance()) skin->thumbnailRatio.set(kRatio);
-        ready = platform::FileHelper::exists(project->getPath());
     }
-    ~StartedApplication() {
-        if (application)
-            if (core::ProjectManager* projects = application->getProjectManager())
-                projects->currentProject.set(nullptr);
-        application.reset();
-        core::EditorCameraFactory::set({});
-    }
-    StartedApplication(const StartedApplication&) = delete;
-    StartedApplication& operator=(const StartedApplication&) = delete;
-
-    bool hasContext() const { return mEnvironment.context != nullptr; }
-
-    std::unique_ptr<core::Application> application;
-    core::Project* project = nullptr;
-    std::size_t walls = 0;
-    bool ready = false;
-
-private:
-    velmora_test::IsolatedEnvironment mIsolated;
-    bench::EngineEnvironment mEnvironment;
 };
-
-bool usable(benchmark::State& state, const StartedApplication& started) {
-    if (!started.hasContext()) {
-        state.SkipWithError("no headless OpenGL ES 3 context");
-        return false;
-    }
-    if (!started.ready) {
-        state.SkipWithError("the house's package was not written");
-        return false;
-    }
-    return true;
-}
 
 void BM_SaveThumbnail(benchmark::State& state) {
     StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     // The first capture compiles the shaders for the frame and sizes the scene's buffers.
     started.project->saveThumbnail();
     for (auto _ : state)
@@ -105,7 +56,7 @@ void BM_SaveThumbnail(benchmark::State& state) {
 
 void BM_RenderProjectThumbnail(benchmark::State& state) {
     StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!usable(state, started)) return;
+    if (!started.usable(state)) return;
     const int width = static_cast<int>(kRatio * core::Project::kThumbnailHeight);
     const int scale = core::Project::thumbnailScale(width, core::Project::kThumbnailHeight, kWidth, kHeight);
     std::vector<std::uint8_t> pixels;
