@@ -26,6 +26,7 @@
 #include "Platform/Tests/PlatformTestSupport.h"
 #include "Platform/Tests/TempFolder.h"
 #include "Platform/UserDefaults.h"
+#include "ProjectBenchSupport.h"
 
 namespace {
 
@@ -33,31 +34,15 @@ constexpr int kProjects = 50;
 constexpr int kCells = 5;
 constexpr float kCell = 4.0f;
 
-class BenchFacade : public velmora_test::RecordingFacade {
+// Analytics events are dropped: the import sends one per project.
+class BenchFacade : public bench::BenchFacade {
 public:
-    explicit BenchFacade(const std::string& folder) { backupPath_ = folder; }
+    using bench::BenchFacade::BenchFacade;
     using RecordingFacade::analyticsLogEvent;
     void analyticsLogEvent(const std::string&, const platform::AnalyticsParameters&, bool) override {}
-
-protected:
-    void computeBackupPath() override {}
 };
 
-class BenchHost : public core::ProjectHost {
-public:
-    bool canSaveProject(const core::Project* project) override { return project != nullptr; }
-    void setTrophyValue(const std::string&, std::int32_t) override {}
-    bool hasCommandGroup() override { return false; }
-    void resetBrowser() override {}
-    bool loadProject(core::Project&) override { return true; }
-    void closeProject() override {}
-    bool createEmptyProjectTemplate() override { return true; }
-    void setProjectIndexToLoadAtStart(int) override {}
-    void saveSettings() override {}
-    bool isFirstLaunch() override { return false; }
-    std::string productName() override { return "Velmora 3D"; }
-    void incrementTrophy(const std::string&, std::int32_t) override {}
-};
+using bench::BenchHost;
 
 // One old project: the grid's control points, its horizontal then vertical walls, and a
 // room per cell listing its four walls.
