@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/Tests/TempFolder.h"
 
@@ -92,6 +94,14 @@ inline std::string readFile(const std::string& path) {
 inline void writeFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// The process's peak resident size so far, in kilobytes: a test bounding what reading
+// something costs compares it before and after.
+inline long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 } // namespace velmora_test

@@ -1,7 +1,6 @@
 // The previous generation's collection of projects: the key moved before it is read, every
 // old project converted under its own repaired name, damaged and inflating collections
 // refused, hostile names kept inside the projects root, and failures leaving nothing behind.
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "Core/Projects/Tests/PreviousGenerationTestSupport.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 namespace {
 
@@ -23,12 +23,6 @@ using previous_generation_test::ImportWorld;
 using previous_generation_test::oldProject;
 
 constexpr std::size_t kMiB = 1024 * 1024;
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 class PreviousGenerationImportProjects : public ::testing::Test {
 protected:
@@ -165,9 +159,9 @@ TEST_F(PreviousGenerationImportProjects, ACollectionInflatingPastTheCapConvertsN
     ASSERT_LT(bomb.size(), 4 * kMiB);
     storeCollection(collectionArray(bomb));
 
-    const long before = peakKilobytes();
+    const long before = velmora_test::peakResidentKilobytes();
     run();
-    const long grown = peakKilobytes() - before;
+    const long grown = velmora_test::peakResidentKilobytes() - before;
     EXPECT_LT(grown, static_cast<long>(64 * 1024)) << "kilobytes";
     EXPECT_EQ(world.facade.events, std::vector<std::string>{"Convert V2 project count=0"});
     EXPECT_TRUE(world.manager.getProjects().empty());
@@ -205,9 +199,9 @@ TEST_F(PreviousGenerationImportProjects, ACollectionOfMoreElementsThanTheBudgetI
     const std::string data = deflated(stream);
     storeCollection(collectionArray(data));
 
-    const long before = peakKilobytes();
+    const long before = velmora_test::peakResidentKilobytes();
     run();
-    EXPECT_LT(peakKilobytes() - before, static_cast<long>(64 * 1024)) << "kilobytes";
+    EXPECT_LT(velmora_test::peakResidentKilobytes() - before, static_cast<long>(64 * 1024)) << "kilobytes";
     EXPECT_EQ(world.facade.events, std::vector<std::string>{"Convert V2 project count=0"});
     EXPECT_TRUE(world.manager.getProjects().empty());
 

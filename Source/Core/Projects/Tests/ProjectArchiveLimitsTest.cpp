@@ -1,12 +1,12 @@
 // Packages from elsewhere are checked against the archive limits before their meta data
 // is read: one built to inflate into gigabytes is refused at once, with one line naming the
 // package and the limit, and costs no memory; a large real house passes.
-#include <sys/resource.h>
 
 #include "Core/Projects/Tests/ProjectTestSupport.h"
 #include "Core/Tests/Support/GridHouse.h"
 #include "Platform/LogCapture.h"
 #include "Platform/Tests/CraftedArchive.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 namespace {
 
@@ -14,12 +14,6 @@ using core::Project;
 using velmora_test::CraftedEntry;
 
 constexpr std::uint32_t kMiB = 1024 * 1024;
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 TEST(Project, APackageOverAnArchiveLimitIsRefusedBeforeItsMetaDataIsRead) {
     velmora_test::TempFolder folder;
@@ -48,11 +42,11 @@ TEST(Project, APackageOverAnArchiveLimitIsRefusedBeforeItsMetaDataIsRead) {
     for (const auto& c : cases) {
         const std::string path = folder / (std::string(c.name) + ".vmra");
         ASSERT_TRUE(velmora_test::writeCraftedArchive(path, c.entries)) << c.name;
-        const long before = peakKilobytes();
+        const long before = velmora_test::peakResidentKilobytes();
         Project project;
         platform::ScopedLogCapture log;
         EXPECT_FALSE(project.loadMetaData(path)) << c.name;
-        EXPECT_LT(peakKilobytes() - before, 16 * 1024) << c.name;
+        EXPECT_LT(velmora_test::peakResidentKilobytes() - before, 16 * 1024) << c.name;
         const auto errors = log.at(platform::kLogError);
         ASSERT_EQ(errors.size(), 1u) << c.name;
         EXPECT_NE(errors[0].text.find(path), std::string::npos) << errors[0].text;

@@ -2,7 +2,6 @@
 // bytes, the name and place of the new project, its own identity, the conversion of old
 // projects, the refusal of archive bombs and of what cannot be copied, and that a failed
 // import leaves nothing behind.
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "Core/projectV2.pb.h"
 #include "Platform/LogCapture.h"
 #include "Platform/Tests/CraftedArchive.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ using platform::FileHelper;
 using project_test::OperationsWorld;
 
 constexpr std::uint32_t kMiB = 1024 * 1024;
-
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 std::vector<std::string> errorTexts(const platform::ScopedLogCapture& log) {
     std::vector<std::string> texts;
@@ -140,9 +134,9 @@ TEST_F(ProjectManagerImport, IsV2ProjectReadsOnlyTheSignatureOfAHugeFile) {
         SCOPED_TRACE(signature);
         const std::string path = writeOutside("Huge.vmra", signature);
         std::filesystem::resize_file(path, 512ull * kMiB); // sparse: no disk used
-        const long before = peakKilobytes();
+        const long before = velmora_test::peakResidentKilobytes();
         EXPECT_EQ(ProjectManager::isV2Project(path), signature != "PK");
-        EXPECT_LT(peakKilobytes() - before, 16 * 1024);
+        EXPECT_LT(velmora_test::peakResidentKilobytes() - before, 16 * 1024);
         std::filesystem::remove(path);
     }
 }
