@@ -1,6 +1,7 @@
 #pragma once
-// What the camera manager tests share: the application fixture with a fresh camera manager
-// on a clock the test advances by hand, and a comparison of positions within a tolerance.
+// What the camera manager tests share: the clock the tests advance by hand (the input and
+// visit-tap tests use it too), the application fixture with a fresh camera manager on it,
+// and a comparison of positions within a tolerance.
 
 #include <cstdint>
 #include <memory>
