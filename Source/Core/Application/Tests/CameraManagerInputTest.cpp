@@ -7,6 +7,7 @@
 
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Tests/CameraManagerTestSupport.h"
 #include "Core/Scene/EditorHost.h"
 #include "Core/Scene/GUIInteractionComponent.h"
 #include "Core/Scene/SceneManager.h"
@@ -30,7 +31,10 @@ using core::PerspectiveCameraState;
 using Vector2 = math::Vector2<float>;
 using Vector3 = math::Vector3<float>;
 
-constexpr std::int64_t kSecond = 1000000000;
+using camera_test::gNow;
+using camera_test::kSecond;
+using camera_test::manualNow;
+
 constexpr std::int32_t kKeyA = 65;
 constexpr std::int32_t kKeyC = 67;
 constexpr std::int32_t kKeyD = 68;
@@ -45,11 +49,6 @@ constexpr std::int32_t kKeyDown = 16777237;
 // The harness's render target is 1000 pixels high: a pixel turns the aerial view by this.
 constexpr float kAerialRate = 5.5850534f / (1000.0f * 4.0f / 3.0f);
 constexpr float kVisitRate = 3.8397243f / (1000.0f * 4.0f / 3.0f);
-
-std::int64_t gNow = 0;
-std::int64_t manualNow() {
-    return gNow;
-}
 
 // Counts the application's requests to close the dimension editor.
 class CotationListener : public core::ApplicationListener {

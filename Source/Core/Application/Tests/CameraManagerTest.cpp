@@ -1,9 +1,12 @@
+// The camera manager: its limits, the transitions between the plan and the 3D view and
+// between poses, its listeners, the viewport, the grip scale, and a resting update that
+// neither repaints nor allocates. Loading and saving are in CameraManagerStorageTest.cpp.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,20 +15,12 @@
 #include "Architecture/Objects/Object.h"
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/CameraManagerListener.h"
-#include "Core/Application/Tests/ApplicationTestSupport.h"
-#include "Core/Scene/EditorCameraFactory.h"
-#include "Core/Scene/SceneManager.h"
-#include "Core/SettingsSource.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
+#include "Core/Application/Tests/CameraManagerTestSupport.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
-#include "Core/core.pb.h"
-#include "Engine3D/Animation/Timer.h"
 #include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/Tests/GLTestSupport.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
-#include "Platform/Tests/PlatformTestSupport.h"
 
 // Counts operator new while `gCounting` is set. AddressSanitizer brings its own
 // allocator, so the sanitizer build does not count.
@@ -65,18 +60,9 @@ void operator delete(void* block, std::size_t) noexcept {
 
 namespace {
 
-using core::CameraManager;
-using core::CameraState;
-using core::PerspectiveCameraState;
-using Vector3 = math::Vector3<float>;
+using namespace camera_test;
 
 constexpr float kPi = 3.1415927f;
-constexpr std::int64_t kSecond = 1000000000;
-
-std::int64_t gNow = 0;
-std::int64_t manualNow() {
-    return gNow;
-}
 
 // Every camera notification as one line: "ortho 1", "transform", "transition true",
 // "perspective 2".
@@ -114,193 +100,6 @@ public:
     }
     std::vector<std::string> events;
 };
-
-class CameraManagerTest : public application_test::ApplicationFixture {
-protected:
-    void SetUp() override {
-        ApplicationFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        gNow = 1000 * kSecond;
-        engine3D::Timer::setClock(&manualNow);
-        manager = std::make_unique<CameraManager>();
-    }
-    void TearDown() override {
-        manager.reset();
-        // The scene manager's camera fake is the registered camera again.
-        core::EditorCamera::setInstance(cameraManager);
-        engine3D::Timer::setClock(nullptr);
-        ApplicationFixture::TearDown();
-    }
-
-    void advance(double seconds) { gNow += static_cast<std::int64_t>(seconds * kSecond); }
-    void setAppMode(arch::EditionMode mode) { app->editionModeState.set(mode); }
-    // The manager in the settled 3D view.
-    void enter3D() {
-        setAppMode(arch::eEditionMode3D);
-        manager->update();
-    }
-    int repaintsSince(std::size_t from) const {
-        int count = 0;
-        for (const std::string& line : logSince(from))
-            if (line.find("repaint") != std::string::npos) ++count;
-        return count;
-    }
-    Vector3 cameraPosition() { return manager->getCameraTransform().position; }
-
-    std::unique_ptr<CameraManager> manager;
-};
-
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-proto::core::CameraManager storedCamera(int state, float zoom, float distance) {
-    proto::core::CameraManager message;
-    message.set_perspective_camera_state(state);
-    message.set_ortho_zoom(zoom);
-    message.set_perspective_yaw(0.5f);
-    message.set_orbit_pitch(-0.8f);
-    message.set_orbit_distance(distance);
-    message.set_fps_pitch(0.1f);
-    return message;
-}
-
-TEST_F(CameraManagerTest, NewManagerDrawsThePlanFromAboveWithItsDefaults) {
-    EXPECT_EQ(CameraManager::getInstance(), manager.get());
-    EXPECT_EQ(core::EditorCamera::getInstance(), manager.get());
-    manager->update();
-    EXPECT_EQ(manager->cameraState.get(), CameraState::Plan);
-    expectNear(cameraPosition(), {0, 0, 100});
-    // The plan camera looks straight down with +y up on the screen.
-    expectNear(manager->getCameraTransform().orientation.rotate({0, 0, -1}), {0, 0, -1});
-    expectNear(manager->getCameraTransform().orientation.rotate({0, 1, 0}), {0, 1, 0});
-    EXPECT_EQ(manager->getCamera()->getFrustum().getType(), engine3D::Frustum::eOrthographic);
-    EXPECT_FLOAT_EQ(manager->orthoSize.get(), 5.0f);
-    EXPECT_FLOAT_EQ(manager->getYaw(), -0.7853982f);
-    EXPECT_FLOAT_EQ(manager->orbitPitch, -0.5235988f);
-    EXPECT_FLOAT_EQ(manager->orbitDistance, 20.0f);
-    const core::SettingsSource* settings = core::SettingsSource::getInstance();
-    const float fov = settings != nullptr ? const_cast<core::SettingsSource*>(settings)->getFov() : 60.0f;
-    EXPECT_FLOAT_EQ(manager->perspectiveFrustum.getFovY(), fov * 0.017453292f);
-    manager->fovChanged(nullptr, 45.0f);
-    EXPECT_FLOAT_EQ(manager->perspectiveFrustum.getFovY(), 45.0f * 0.017453292f);
-}
-
-TEST_F(CameraManagerTest, LoadingClampsAndConvertsTheStoredCamera) {
-    struct Case {
-        const char* name;
-        int state;
-        float zoom;
-        float distance;
-        std::uint32_t protoVersion;
-        bool withPosition;
-        PerspectiveCameraState expectedState;
-        float expectedZoom;
-        float expectedDistance;
-        Vector3 expectedPosition;
-        float expectedYaw;
-    };
-    const Case cases[] = {
-        {"thumbnail state", 4, 20, 10, 9, false, PerspectiveCameraState::Aerial, 20, 10, {0, 0, 0}, 0.5f},
-        {"walk-to state", 9, 20, 10, 9, false, PerspectiveCameraState::Aerial, 20, 10, {0, 0, 0}, 0.5f},
-        {"unknown state", 7, 20, 10, 9, false, PerspectiveCameraState::Aerial, 20, 10, {0, 0, 0}, 0.5f},
-        {"visit kept", 2, 20, 10, 9, false, PerspectiveCameraState::Visit, 20, 10, {0, 0, 0}, 0.5f},
-        {"zoom too far", 1, 150, 10, 9, false, PerspectiveCameraState::Aerial, 100, 10, {0, 0, 0}, 0.5f},
-        {"zoom too close", 1, 2, 10, 9, false, PerspectiveCameraState::Aerial, 5, 10, {0, 0, 0}, 0.5f},
-        {"orbit too far", 1, 20, 40, 9, false, PerspectiveCameraState::Aerial, 20, 25, {0, 0, 0}, 0.5f},
-        {"older convention",
-         1,
-         20,
-         10,
-         3,
-         true,
-         PerspectiveCameraState::Aerial,
-         20,
-         10,
-         {3, 1, 2},
-         0.5f + 1.5707964f},
-        {"current convention", 1, 20, 10, 4, true, PerspectiveCameraState::Aerial, 20, 10, {1, 2, 3}, 0.5f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        manager = std::make_unique<CameraManager>();
-        enter3D();
-        scene().protoVersion = c.protoVersion;
-        proto::core::CameraManager message = storedCamera(c.state, c.zoom, c.distance);
-        if (c.withPosition) {
-            message.mutable_position()->set_x(1);
-            message.mutable_position()->set_y(2);
-            message.mutable_position()->set_z(3);
-        }
-        manager->load(message);
-        EXPECT_EQ(manager->perspectiveCameraState.get(), c.expectedState);
-        EXPECT_EQ(manager->poseIndex, static_cast<int>(c.expectedState));
-        EXPECT_FLOAT_EQ(manager->orthoSize.get(), c.expectedZoom);
-        EXPECT_FLOAT_EQ(manager->orbitDistance, c.expectedDistance);
-        EXPECT_FLOAT_EQ(manager->orbitPitch, -0.8f);
-        EXPECT_FLOAT_EQ(manager->fpsPitch, 0.1f);
-        if (c.withPosition) expectNear(manager->getPosition(), c.expectedPosition);
-        EXPECT_NEAR(manager->getYaw(), c.expectedYaw, 1e-6f);
-        EXPECT_EQ(manager->cameraState.get(), CameraState::Plan);
-    }
-}
-
-TEST_F(CameraManagerTest, OlderYawIsWrappedAfterTheQuarterTurn) {
-    scene().protoVersion = 3;
-    proto::core::CameraManager message = storedCamera(1, 20, 10);
-    message.set_perspective_yaw(6.0f);
-    manager->load(message);
-    EXPECT_NEAR(manager->getYaw(), 6.0f + 1.5707964f - 6.2831855f, 1e-5f);
-    message.set_perspective_yaw(-6.0f);
-    scene().protoVersion = 9;
-    manager->load(message);
-    EXPECT_FLOAT_EQ(manager->getYaw(), -6.0f);
-}
-
-TEST_F(CameraManagerTest, ValuesThatAreNotNumbersLeaveTheCameraAsItWas) {
-    const float nan = std::nanf("");
-    const float inf = std::numeric_limits<float>::infinity();
-    manager->setPosition({2, 3, 1.7f});
-    manager->setOrthoSizeClamped(30.0f);
-    proto::core::CameraManager message = storedCamera(1, nan, inf);
-    message.set_perspective_yaw(nan);
-    message.set_orbit_pitch(nan);
-    message.set_fps_pitch(-inf);
-    message.mutable_position()->set_x(nan);
-    message.mutable_position()->set_y(1);
-    message.mutable_position()->set_z(1);
-    manager->load(message);
-    EXPECT_FLOAT_EQ(manager->orthoSize.get(), 30.0f);
-    EXPECT_FLOAT_EQ(manager->getYaw(), -0.7853982f);
-    EXPECT_FLOAT_EQ(manager->orbitPitch, -0.5235988f);
-    EXPECT_FLOAT_EQ(manager->orbitDistance, 20.0f);
-    EXPECT_FLOAT_EQ(manager->fpsPitch, 0.0f);
-    expectNear(manager->getPosition(), {2, 3, 1.7f}, 0.0f);
-}
-
-TEST_F(CameraManagerTest, SavingDuringAThumbnailWritesItsPoseAndReloadsAerial) {
-    manager->setPosition({4, -3, 1});
-    manager->setOrthoSizeClamped(30.0f);
-    manager->setPerspectiveCameraState(4);
-    ASSERT_EQ(manager->poseIndex, 4);
-    proto::core::CameraManager message;
-    manager->save(message);
-    EXPECT_EQ(message.perspective_camera_state(), 4);
-    EXPECT_FLOAT_EQ(message.ortho_zoom(), 30.0f);
-    EXPECT_FALSE(message.has_deprecated_perspective_position());
-    EXPECT_FALSE(message.has_deprecated_perspective_initialized());
-
-    scene().protoVersion = core::SceneManager::kProtoVersion;
-    CameraManager reloaded;
-    reloaded.load(message);
-    EXPECT_EQ(reloaded.perspectiveCameraState.get(), PerspectiveCameraState::Aerial);
-    EXPECT_EQ(reloaded.poseIndex, 1);
-    EXPECT_FLOAT_EQ(reloaded.orthoSize.get(), 30.0f);
-    expectNear(reloaded.getPosition(), {4, -3, 1});
-    EXPECT_FLOAT_EQ(reloaded.getYaw(), manager->getYaw());
-}
 
 TEST_F(CameraManagerTest, PositionsAndPitchesStopAtTheirLimits) {
     const struct {
@@ -559,69 +358,6 @@ TEST_F(CameraManagerTest, RestingUpdateRequestsNoRepaintAndTransitionsAllocateOn
         EXPECT_LE(gAllocations.load(), frustumCost);
     }
     EXPECT_EQ(manager->cameraState.get(), CameraState::PerspectiveToPlan);
-}
-
-// The whole start with the real camera manager in the real scene manager.
-class CameraManagerInScene : public engine3D::testing::GLTest {
-protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        core::EditorCameraFactory::set({});
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
-    }
-    void TearDown() override {
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
-    }
-
-    velmora_test::IsolatedEnvironment isolated;
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
-};
-
-TEST_F(CameraManagerInScene, ASavedSceneGivesTheCameraBack) {
-    core::SceneManager* scene = core::SceneManager::instance();
-    CameraManager* cameras = CameraManager::getInstance();
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->cameraManager(), cameras);
-    cameras->setPosition({3, -4, 1.7f});
-    cameras->setOrthoSizeClamped(42.0f);
-    cameras->yaw = 1.25f;
-    cameras->setOrbitPitch(-1.0f);
-    cameras->orbitDistance = 12.0f;
-    cameras->fpsPitch = 0.3f;
-    cameras->setPerspectiveCameraState(2);
-
-    proto::core::SceneManager written;
-    scene->save(written);
-    proto::core::SceneManager read;
-    ASSERT_TRUE(read.ParseFromString(written.SerializeAsString()));
-
-    cameras->setPosition({0, 0, 0});
-    cameras->setOrthoSizeClamped(5.0f);
-    cameras->yaw = 0.0f;
-    cameras->setOrbitPitch(-0.6f);
-    cameras->orbitDistance = 20.0f;
-    cameras->fpsPitch = 0.0f;
-    cameras->setPerspectiveCameraState(1);
-    ASSERT_TRUE(scene->load(read));
-
-    expectNear(cameras->getPosition(), {3, -4, 1.7f}, 0.0f);
-    EXPECT_FLOAT_EQ(cameras->orthoSize.get(), 42.0f);
-    EXPECT_FLOAT_EQ(cameras->getYaw(), 1.25f);
-    EXPECT_FLOAT_EQ(cameras->orbitPitch, -1.0f);
-    EXPECT_FLOAT_EQ(cameras->orbitDistance, 12.0f);
-    EXPECT_FLOAT_EQ(cameras->fpsPitch, 0.3f);
-    EXPECT_EQ(cameras->perspectiveCameraState.get(), PerspectiveCameraState::Visit);
-    EXPECT_EQ(cameras->cameraState.get(), CameraState::Plan);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Tests/CameraManagerTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
@@ -31,13 +32,11 @@ using core::PerspectiveCameraState;
 using Vector2 = math::Vector2<float>;
 using Vector3 = math::Vector3<float>;
 
-constexpr std::int64_t kSecond = 1000000000;
-constexpr float kEyeHeight = 1.7f;
+using camera_test::gNow;
+using camera_test::kSecond;
+using camera_test::manualNow;
 
-std::int64_t gNow = 0;
-std::int64_t manualNow() {
-    return gNow;
-}
+constexpr float kEyeHeight = 1.7f;
 
 // The eye at (0, 0, 1.7) looking along +y at a wall 2.5 m high whose near face stands at
 // y = 5 (axis at 5.1, 0.1 m to each face), from x = -4 to x = 4.
