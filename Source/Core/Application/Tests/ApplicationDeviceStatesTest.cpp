@@ -14,6 +14,7 @@
 #include "Core/Application/Settings.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Application/Tests/CloudFacadeFake.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
@@ -390,33 +391,18 @@ TEST_F(ApplicationDeviceStates, TheDefaultToolIsRequestedOnlyWhenItIsNotTheCurre
 }
 
 // The whole start, for what only it makes: the settings, written on leaving the active state.
-class StartedApplicationDeviceStates : public engine3D::testing::GLTest {
+class StartedApplicationDeviceStates
+    : public application_test::LaunchedApplication<velmora_test::CloudFacadeFake> {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        LaunchedApplication::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::CloudFacadeFake>();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-        });
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
+        launch();
     }
     void TearDown() override {
         core::Project::setPackageFault({});
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
     }
-
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<velmora_test::CloudFacadeFake> facade;
-    std::unique_ptr<core::Application> app;
 };
 
 TEST_F(StartedApplicationDeviceStates, LeavingTheActiveStateWritesTheProjectThenTheSettingsAndDropsTheLock) {

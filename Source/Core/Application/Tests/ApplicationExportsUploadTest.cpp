@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/Application/Application.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeModelUploadService.h"
@@ -16,23 +17,13 @@
 
 namespace {
 
-class ApplicationUpload : public engine3D::testing::GLTest {
+class ApplicationUpload : public application_test::LaunchedApplication<> {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 320, 240);
-        });
-    }
+    ApplicationUpload() : LaunchedApplication(320, 240) {}
     void TearDown() override {
         app.reset();
         core::Application::setUploaderFactory({});
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
     }
 
     // The whole start, with the stand-in uploader registered unless `withUploader` is false.
@@ -43,16 +34,9 @@ protected:
                 uploader = made.get();
                 return made;
             });
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(320, 240);
+        launch();
     }
 
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
     velmora_test::FakeModelUploadService* uploader = nullptr;
 };
 

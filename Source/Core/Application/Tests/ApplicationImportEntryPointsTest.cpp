@@ -13,6 +13,7 @@
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Application/Tests/ApplicationImportsTestSupport.h"
 #include "Core/Application/Tests/CloudFacadeFake.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Application/ThumbnailManager.h"
 #include "Core/Application/Trophies.h"
 #include "Core/Projects/Project.h"
@@ -57,20 +58,12 @@ public:
     std::vector<std::string> lines;
 };
 
-class ApplicationImportEntryPoints : public engine3D::testing::GLTest {
+class ApplicationImportEntryPoints : public application_test::LaunchedApplication<ImportFacade> {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        LaunchedApplication::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<ImportFacade>();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-        });
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
+        launch();
         ASSERT_TRUE(app->isInitialized());
         app->addListener(&relays);
         projects = app->getProjectManager();
@@ -82,10 +75,7 @@ protected:
     void TearDown() override {
         core::ThumbnailManager::setFileFault({});
         if (app) app->removeListener(&relays);
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
     }
 
     // A package outside the projects folder, with the gallery identity given.
@@ -114,10 +104,6 @@ protected:
     }
     int imports() const { return core::Trophies::getInstance()->getTrophyCount("importateur"); }
 
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<ImportFacade> facade;
-    std::unique_ptr<core::Application> app;
     core::ProjectManager* projects = nullptr;
     RelayListener relays;
 };

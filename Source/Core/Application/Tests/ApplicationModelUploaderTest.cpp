@@ -13,6 +13,7 @@
 
 #include "Architecture/Architecture.h"
 #include "Core/Application/Application.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Export/ModelServiceSettings.h"
 #include "Core/Export/SketchFabUploadService.h"
@@ -35,26 +36,19 @@
 
 namespace {
 
-class ApplicationModelUploader : public engine3D::testing::GLTest {
+class ApplicationModelUploader : public application_test::LaunchedApplication<> {
 protected:
+    ApplicationModelUploader() : LaunchedApplication(320, 240) {}
     void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
         isolated.env.set("VELMORA_TEMP_PATH", isolated.root / "tmp");
         for (const char* name : {utilities::ModelServiceSettings::kApiUrlVariable,
                                  utilities::ModelServiceSettings::kTokenVariable,
                                  utilities::ModelServiceSettings::kPrintableTexturesVariable})
             isolated.env.clear(name);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 320, 240);
-        });
+        LaunchedApplication::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         utilities::SketchFabUploadService::registerFactory();
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(320, 240);
+        launch();
     }
     void TearDown() override {
         if (app)
@@ -62,15 +56,8 @@ protected:
                 projects->currentProject.set(nullptr);
         app.reset();
         core::Application::setUploaderFactory({});
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
     }
-
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
 };
 
 TEST_F(ApplicationModelUploader, TheStartMakesTheUploaderAndTheRelaysReachIt) {

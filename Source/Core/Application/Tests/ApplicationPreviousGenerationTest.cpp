@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Core/Application/Application.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -50,34 +51,9 @@ platform::DefaultsValue::Array oldCollection(const std::string& name) {
             platform::DefaultsValue(platform::DefaultsValue::Bytes(data.begin(), data.end()))};
 }
 
-class ApplicationPreviousGeneration : public engine3D::testing::GLTest {
+class ApplicationPreviousGeneration : public application_test::LaunchedApplication<> {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-        });
-    }
-    void TearDown() override {
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
-    }
-    void start() {
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
-    }
-
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
+    void start() { launch(); }
 };
 
 TEST_F(ApplicationPreviousGeneration, TheStartConvertsTheOldProjectsAndTexturesThroughTheCoresImporter) {

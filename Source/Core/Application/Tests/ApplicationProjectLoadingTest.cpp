@@ -2,6 +2,7 @@
 // analytics see), the view it restores and the view switches; what opening does to the
 // package is in ApplicationPackageUpgradeTest.cpp.
 #include "Core/Application/Tests/ProjectLoadingTestSupport.h"
+#include "Core/Application/Tests/RunningApplication.h"
 
 namespace application_test {
 namespace {
@@ -251,20 +252,12 @@ TEST_F(ProjectLoading, AConvertedPreviousGenerationProjectOpensWithItsRoom) {
 
 // The application started as at launch (the real settings, tools and localisation), with
 // a registered current project "House" whose package holds an empty site.
-class StartedProjectLoading : public engine3D::testing::GLTest {
+class StartedProjectLoading : public application_test::LaunchedApplication<LoadingFacade> {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        LaunchedApplication::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<LoadingFacade>();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-        });
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
+        launch();
         ASSERT_TRUE(app->isInitialized());
         core::ProjectManager* projects = app->getProjectManager();
         platform::FileHelper::mkPath(projects->getProjectsPath());
@@ -283,16 +276,9 @@ protected:
     }
     void TearDown() override {
         if (app && app->getProjectManager()) app->getProjectManager()->currentProject.set(nullptr);
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
     }
 
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<LoadingFacade> facade;
-    std::unique_ptr<core::Application> app;
     core::Project* project = nullptr;
 };
 

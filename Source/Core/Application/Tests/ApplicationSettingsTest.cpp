@@ -11,6 +11,7 @@
 
 #include "Core/Application/Application.h"
 #include "Core/Application/Settings.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -49,23 +50,11 @@ public:
     Lines calls;
 };
 
-class ApplicationSettings : public engine3D::testing::GLTest {
+class ApplicationSettings : public application_test::LaunchedApplication<MetricFacade> {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
         isolated.env.set("VELMORA_DEVICE_MODEL", "iPad8,1");
-        facade = std::make_unique<MetricFacade>();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-        });
-    }
-    void TearDown() override {
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::SetUp();
     }
 
     std::string settingsPath() { return facade->getBackupPath() + "/settings.proto"; }
@@ -78,13 +67,8 @@ protected:
     void start() {
         preInitialize();
         app->renderEngineInitialize();
-        app->initialize(800, 600);
+        app->initialize(targetWidth, targetHeight);
     }
-
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<MetricFacade> facade;
-    std::unique_ptr<core::Application> app;
 };
 
 TEST_F(ApplicationSettings, AFirstLaunchTakesTheDefaultsAndCopiesTheDefaultProjects) {

@@ -15,6 +15,7 @@
 #include "Core/Application/ModelUploadService.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Application/Trophies.h"
 #include "Core/Catalogue/CatalogueModelDimensions.h"
 #include "Core/Catalogue/DatabaseManager.h"
@@ -63,24 +64,13 @@ private:
     }
 };
 
-class ApplicationStart : public engine3D::testing::GLTest {
+// The scene's camera manager is another piece's; its stand-in from the test kit.
+class ApplicationStart : public application_test::LaunchedApplication<StartFacade> {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<StartFacade>();
-        // The scene's camera manager is another piece's; its stand-in from the test kit.
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-        });
-    }
     void TearDown() override {
         app.reset();
-        core::EditorCameraFactory::set({});
         listener.reset();
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
     }
 
     // The names of the start's steps, in the order they were logged.
@@ -101,10 +91,6 @@ protected:
         app->initialize(width, height);
     }
 
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
-    std::unique_ptr<StartFacade> facade;
-    std::unique_ptr<core::Application> app;
     std::vector<std::string> log;
     std::unique_ptr<application_test::RecordingListener> listener;
 };

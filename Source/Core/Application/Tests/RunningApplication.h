@@ -20,27 +20,64 @@
 
 namespace application_test {
 
-class RunningApplication : public engine3D::testing::GLTest {
+// The application as launched, for tests that start it themselves: the headless context,
+// the facade's roots in a temporary folder with the shipped data, a facade of type `Facade`
+// and the editor camera's stand-in on a `targetWidth` × `targetHeight` target. A test
+// setting up its environment before the facade exists does so before calling SetUp; one
+// letting go of something before the application does so before calling TearDown.
+template <class Facade = velmora_test::RecordingFacade>
+class LaunchedApplication : public engine3D::testing::GLTest {
 protected:
+    explicit LaunchedApplication(int width = 800, int height = 600)
+        : targetWidth(width), targetHeight(height) {}
+
     void SetUp() override {
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
+        facade = std::make_unique<Facade>();
+        core::EditorCameraFactory::set([this] { return makeEditorCamera(); });
+    }
+    void TearDown() override {
+        app.reset();
+        core::EditorCameraFactory::set({});
+        facade.reset();
+        GLTest::TearDown();
+    }
+
+    // What the application's camera manager is made as.
+    virtual std::unique_ptr<core::EditorCamera> makeEditorCamera() {
+        return std::make_unique<velmora_test::FakeEditorCamera>(camera, targetWidth, targetHeight);
+    }
+
+    // The application started as at launch.
+    void launch() {
+        app = std::make_unique<core::Application>();
+        app->preInitialize();
+        app->renderEngineInitialize();
+        app->initialize(targetWidth, targetHeight);
+    }
+
+    const int targetWidth;
+    const int targetHeight;
+    velmora_test::IsolatedEnvironment isolated;
+    engine3D::Camera camera;
+    std::unique_ptr<Facade> facade;
+    std::unique_ptr<core::Application> app;
+};
+
+// Launched, with the camera looking straight down on the plan from (0, 0, 50).
+class RunningApplication : public LaunchedApplication<> {
+protected:
+    void SetUp() override {
         camera.setFrustum(engine3D::Frustum::orthographic(800.0f / 600.0f, 20.0f, 1.0f, 0.1f, 150.0f));
         cameraNode.attachMovableObject(&camera);
         math::Transform3<float> placement;
         placement.position = {0.0f, 0.0f, 50.0f};
         cameraNode.transform.set(placement);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
-            made->cameraNode = &cameraNode;
-            return made;
-        });
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
+        LaunchedApplication::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        launch();
         ASSERT_TRUE(app->isInitialized());
     }
     // What a test put into the scene goes first (its override, before calling this one).
@@ -49,15 +86,15 @@ protected:
         core::EditorCameraFactory::set({});
         cameraNode.setParent(nullptr);
         cameraNode.detachMovableObject(&camera);
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
+    }
+    std::unique_ptr<core::EditorCamera> makeEditorCamera() override {
+        auto made = std::make_unique<velmora_test::FakeEditorCamera>(camera, 800, 600);
+        made->cameraNode = &cameraNode;
+        return made;
     }
 
-    velmora_test::IsolatedEnvironment isolated;
-    engine3D::Camera camera;
     engine3D::SceneNode cameraNode{"Camera"};
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
 };
 
 } // namespace application_test
