@@ -10,6 +10,7 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/Tests/PreviousGenerationTestSupport.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/projectV2.pb.h"
@@ -23,20 +24,6 @@
 
 namespace {
 
-std::string gzipped(const std::string& bytes) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 // The previous generation's user-defaults array holding one old project named `name`.
 platform::DefaultsValue::Array oldCollection(const std::string& name) {
     archi_pb::VelmoraBackup backup;
@@ -46,7 +33,7 @@ platform::DefaultsValue::Array oldCollection(const std::string& name) {
     project->mutable_camera_2d()->set_zoom(10.0f);
     project->mutable_camera_3d();
     project->set_name(name);
-    const std::string data = gzipped(backup.SerializeAsString());
+    const std::string data = previous_generation_test::deflated(backup.SerializeAsString());
     return {platform::DefaultsValue("version"), platform::DefaultsValue(int64_t{3}),
             platform::DefaultsValue(platform::DefaultsValue::Bytes(data.begin(), data.end()))};
 }
