@@ -23,6 +23,7 @@ namespace {
 
 using Vector2 = math::Vector2<float>;
 using Vector3 = math::Vector3<float>;
+using Key = engine3D::GUIKeyEvent;
 using Quaternion = math::Quaternion<float>;
 
 // A drag across four thirds of the view's height turns the aerial view by 320 degrees and
@@ -44,18 +45,6 @@ constexpr std::uint32_t kButtonFirst = 1u << 0;
 constexpr std::uint32_t kButtonThird = 1u << 2;
 constexpr std::uint32_t kModifierCommand = 1u << 0;
 
-constexpr std::int32_t kKeyA = 65;
-constexpr std::int32_t kKeyC = 67;
-constexpr std::int32_t kKeyD = 68;
-constexpr std::int32_t kKeyQ = 81;
-constexpr std::int32_t kKeyS = 83;
-constexpr std::int32_t kKeyW = 87;
-constexpr std::int32_t kKeyZ = 90;
-constexpr std::int32_t kKeyLeft = 16777234;
-constexpr std::int32_t kKeyUp = 16777235;
-constexpr std::int32_t kKeyRight = 16777236;
-constexpr std::int32_t kKeyDown = 16777237;
-
 // A movement key's held flag and the change it makes to the direction input.
 struct MovementKey {
     int held;
@@ -64,22 +53,22 @@ struct MovementKey {
 
 bool movementKey(std::int32_t code, MovementKey& out) {
     switch (code) {
-    case kKeyA:
-    case kKeyQ:
-    case kKeyLeft:
+    case Key::kKeyA:
+    case Key::kKeyQ:
+    case Key::kKeyLeft:
         out = {CameraManager::kHeldLeft, {-1, 0, 0}};
         return true;
-    case kKeyD:
-    case kKeyRight:
+    case Key::kKeyD:
+    case Key::kKeyRight:
         out = {CameraManager::kHeldRight, {1, 0, 0}};
         return true;
-    case kKeyS:
-    case kKeyDown:
+    case Key::kKeyS:
+    case Key::kKeyDown:
         out = {CameraManager::kHeldDown, {0, -1, 0}};
         return true;
-    case kKeyW:
-    case kKeyZ:
-    case kKeyUp:
+    case Key::kKeyW:
+    case Key::kKeyZ:
+    case Key::kKeyUp:
         out = {CameraManager::kHeldUp, {0, 1, 0}};
         return true;
     default:
@@ -349,7 +338,7 @@ void CameraManager::keyPressed(engine3D::GUIKeyEvent* event) {
         setDirectionInput(directionInput + key.change);
         return;
     }
-    if (event->keyCode == kKeyC) {
+    if (event->keyCode == Key::kKeyC) {
         event->handled = true;
         if (cameraState.get() != CameraState::Perspective) return;
         if (perspectiveCameraState.get() == PerspectiveCameraState::Aerial)

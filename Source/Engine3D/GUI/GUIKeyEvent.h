@@ -18,6 +18,19 @@ public:
                 std::int32_t nativeKeyCode_)
         : GUIEvent(modifiers_, kind_), keyCode(keyCode_), nativeKeyCode(nativeKeyCode_) {}
 
+    // The toolkit's codes of the keys the editor's cameras answer.
+    static constexpr std::int32_t kKeyA = 0x41;
+    static constexpr std::int32_t kKeyC = 0x43;
+    static constexpr std::int32_t kKeyD = 0x44;
+    static constexpr std::int32_t kKeyQ = 0x51;
+    static constexpr std::int32_t kKeyS = 0x53;
+    static constexpr std::int32_t kKeyW = 0x57;
+    static constexpr std::int32_t kKeyZ = 0x5A;
+    static constexpr std::int32_t kKeyLeft = 0x01000012;
+    static constexpr std::int32_t kKeyUp = 0x01000013;
+    static constexpr std::int32_t kKeyRight = 0x01000014;
+    static constexpr std::int32_t kKeyDown = 0x01000015;
+
     GUIEvent* clone() const override { return new GUIKeyEvent(*this); }
     GUIEvent* cloneAt(const math::Vector2<int>& /*position*/) const override { return clone(); }
 

@@ -30,22 +30,12 @@ using core::CameraState;
 using core::PerspectiveCameraState;
 using Vector2 = math::Vector2<float>;
 using Vector3 = math::Vector3<float>;
+using Key = engine3D::GUIKeyEvent;
 
 using camera_test::gNow;
 using camera_test::kSecond;
 using camera_test::manualNow;
 
-constexpr std::int32_t kKeyA = 65;
-constexpr std::int32_t kKeyC = 67;
-constexpr std::int32_t kKeyD = 68;
-constexpr std::int32_t kKeyQ = 81;
-constexpr std::int32_t kKeyS = 83;
-constexpr std::int32_t kKeyW = 87;
-constexpr std::int32_t kKeyZ = 90;
-constexpr std::int32_t kKeyLeft = 16777234;
-constexpr std::int32_t kKeyUp = 16777235;
-constexpr std::int32_t kKeyRight = 16777236;
-constexpr std::int32_t kKeyDown = 16777237;
 // The harness's render target is 1000 pixels high: a pixel turns the aerial view by this.
 constexpr float kAerialRate = 5.5850534f / (1000.0f * 4.0f / 3.0f);
 constexpr float kVisitRate = 3.8397243f / (1000.0f * 4.0f / 3.0f);
@@ -172,20 +162,20 @@ TEST_F(CameraManagerInput, WheelZoomsThePlanOrTheOrbitByTwentySteps) {
 }
 
 TEST_F(CameraManagerInput, MovementKeysAddTheirDirectionAndReleasesTakeItBack) {
-    EXPECT_TRUE(press(kKeyD));
-    EXPECT_TRUE(press(kKeyRight));
+    EXPECT_TRUE(press(Key::kKeyD));
+    EXPECT_TRUE(press(Key::kKeyRight));
     EXPECT_EQ(manager->directionInput, (Vector3{2, 0, 0}));
     EXPECT_TRUE(manager->isMoving());
-    EXPECT_TRUE(release(kKeyD));
+    EXPECT_TRUE(release(Key::kKeyD));
     EXPECT_EQ(manager->directionInput, (Vector3{1, 0, 0}));
     // The update scales a doubled request back to length 1.
-    press(kKeyD);
+    press(Key::kKeyD);
     const Vector3 before = manager->getPosition();
     advance(1.0);
     manager->update();
     EXPECT_NEAR(manager->getPosition().x - before.x, 1.25f, 1e-3f);
-    release(kKeyD);
-    release(kKeyRight);
+    release(Key::kKeyD);
+    release(Key::kKeyRight);
     EXPECT_EQ(manager->directionInput, (Vector3{0, 0, 0}));
     EXPECT_FALSE(manager->isMoving());
 
@@ -193,9 +183,9 @@ TEST_F(CameraManagerInput, MovementKeysAddTheirDirectionAndReleasesTakeItBack) {
         std::int32_t code;
         Vector3 input;
     };
-    const Case cases[] = {{kKeyA, {-1, 0, 0}}, {kKeyQ, {-1, 0, 0}},    {kKeyLeft, {-1, 0, 0}},
-                          {kKeyS, {0, -1, 0}}, {kKeyDown, {0, -1, 0}}, {kKeyW, {0, 1, 0}},
-                          {kKeyZ, {0, 1, 0}},  {kKeyUp, {0, 1, 0}},    {kKeyRight, {1, 0, 0}}};
+    const Case cases[] = {{Key::kKeyA, {-1, 0, 0}}, {Key::kKeyQ, {-1, 0, 0}},    {Key::kKeyLeft, {-1, 0, 0}},
+                          {Key::kKeyS, {0, -1, 0}}, {Key::kKeyDown, {0, -1, 0}}, {Key::kKeyW, {0, 1, 0}},
+                          {Key::kKeyZ, {0, 1, 0}},  {Key::kKeyUp, {0, 1, 0}},    {Key::kKeyRight, {1, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_TRUE(press(c.code));
@@ -208,11 +198,11 @@ TEST_F(CameraManagerInput, MovementKeysAddTheirDirectionAndReleasesTakeItBack) {
 
 TEST_F(CameraManagerInput, KeysOutsideTheMovementsChangeNothing) {
     // The command modifier leaves the key to the shortcuts.
-    EXPECT_FALSE(press(kKeyZ, 1u));
+    EXPECT_FALSE(press(Key::kKeyZ, 1u));
     EXPECT_EQ(manager->directionInput, (Vector3{0, 0, 0}));
     EXPECT_EQ(cotations.hidden, 0);
     // A release without its press.
-    EXPECT_FALSE(release(kKeyW));
+    EXPECT_FALSE(release(Key::kKeyW));
     EXPECT_EQ(manager->directionInput, (Vector3{0, 0, 0}));
     // Another key.
     EXPECT_FALSE(press(66));
@@ -224,31 +214,33 @@ TEST_F(CameraManagerInput, KeysOutsideTheMovementsChangeNothing) {
         Vector3 input;
     };
     const Run runs[] = {
-        {{{true, kKeyW}, {true, kKeyW}, {true, kKeyW}}, {0, 1, 0}},
-        {{{true, kKeyW}, {true, kKeyW}, {false, kKeyW}}, {0, 0, 0}},
-        {{{true, kKeyW}, {true, kKeyZ}, {false, kKeyW}}, {0, 1, 0}},
-        {{{true, kKeyW}, {true, kKeyZ}, {false, kKeyW}, {false, kKeyZ}}, {0, 0, 0}},
-        {{{true, kKeyD}, {true, kKeyRight}, {false, kKeyD}, {false, kKeyRight}}, {0, 0, 0}},
-        {{{true, kKeyA}, {true, kKeyD}, {false, kKeyA}}, {1, 0, 0}},
+        {{{true, Key::kKeyW}, {true, Key::kKeyW}, {true, Key::kKeyW}}, {0, 1, 0}},
+        {{{true, Key::kKeyW}, {true, Key::kKeyW}, {false, Key::kKeyW}}, {0, 0, 0}},
+        {{{true, Key::kKeyW}, {true, Key::kKeyZ}, {false, Key::kKeyW}}, {0, 1, 0}},
+        {{{true, Key::kKeyW}, {true, Key::kKeyZ}, {false, Key::kKeyW}, {false, Key::kKeyZ}}, {0, 0, 0}},
+        {{{true, Key::kKeyD}, {true, Key::kKeyRight}, {false, Key::kKeyD}, {false, Key::kKeyRight}},
+         {0, 0, 0}},
+        {{{true, Key::kKeyA}, {true, Key::kKeyD}, {false, Key::kKeyA}}, {1, 0, 0}},
     };
     for (std::size_t i = 0; i < std::size(runs); ++i) {
         SCOPED_TRACE(i);
         for (const auto& [down, code] : runs[i].steps) down ? press(code) : release(code);
         EXPECT_EQ(manager->directionInput, runs[i].input);
         EXPECT_EQ(manager->isMoving(), runs[i].input != (Vector3{0, 0, 0}));
-        for (std::int32_t code : {kKeyW, kKeyZ, kKeyD, kKeyRight, kKeyA}) release(code);
+        for (std::int32_t code : {Key::kKeyW, Key::kKeyZ, Key::kKeyD, Key::kKeyRight, Key::kKeyA})
+            release(code);
         ASSERT_EQ(manager->directionInput, (Vector3{0, 0, 0}));
     }
 }
 
 TEST_F(CameraManagerInput, KeyCSwitchesBetweenAerialAndVisitOnlyInPerspective) {
-    EXPECT_TRUE(press(kKeyC));
+    EXPECT_TRUE(press(Key::kKeyC));
     EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::Aerial);
     enter3D();
-    EXPECT_TRUE(press(kKeyC));
+    EXPECT_TRUE(press(Key::kKeyC));
     EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::AerialToVisit);
     manager->perspectiveCameraState.set(PerspectiveCameraState::Visit);
-    EXPECT_TRUE(press(kKeyC));
+    EXPECT_TRUE(press(Key::kKeyC));
     EXPECT_EQ(manager->perspectiveCameraState.get(), PerspectiveCameraState::VisitToAerial);
 }
 
