@@ -23,19 +23,8 @@ namespace {
 
 using Heard = std::vector<std::string>;
 
-class ApplicationEditing : public ApplicationFixture {
+class ApplicationEditing : public HeardApplication {
 protected:
-    void SetUp() override {
-        ApplicationFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        app->setArchitectureScene(scene().architectureScene());
-        editing = std::make_unique<EditingListener>(heard);
-        app->addListener(editing.get());
-    }
-    void TearDown() override {
-        if (app) app->removeListener(editing.get());
-        ApplicationFixture::TearDown();
-    }
     // The tool made current through the selection tool (from the idle tool only it leads on).
     void makeCurrent(int tool) {
         if (toolManager->currentToolIndex() == tool) return;
@@ -51,9 +40,6 @@ protected:
                 out.push_back(heard[i]);
         return out;
     }
-
-    Heard heard;
-    std::unique_ptr<EditingListener> editing;
 };
 
 TEST_F(ApplicationEditing, EachEditionModeTellsClearsRecordsTheViewAndEndsItsTutorialStep) {

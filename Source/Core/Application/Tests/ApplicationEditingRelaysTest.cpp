@@ -44,19 +44,8 @@ namespace {
 
 using Heard = std::vector<std::string>;
 
-class ApplicationEditingRelays : public ApplicationFixture {
+class ApplicationEditingRelays : public HeardApplication {
 protected:
-    void SetUp() override {
-        ApplicationFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        app->setArchitectureScene(scene().architectureScene());
-        editing = std::make_unique<EditingListener>(heard);
-        app->addListener(editing.get());
-    }
-    void TearDown() override {
-        if (app) app->removeListener(editing.get());
-        ApplicationFixture::TearDown();
-    }
     Heard heardSince(std::size_t from) const {
         return {heard.begin() + static_cast<std::ptrdiff_t>(from), heard.end()};
     }
@@ -65,9 +54,6 @@ protected:
         for (const platform::LogEntry& entry : capture.at(platform::kLogInfo)) lines.push_back(entry.text);
         return lines;
     }
-
-    Heard heard;
-    std::unique_ptr<EditingListener> editing;
 };
 
 // ---- The guided tutorial ----

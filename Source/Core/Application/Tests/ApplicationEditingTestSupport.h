@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Core/Application/Application.h"
 #include "Core/Application/ApplicationListener.h"
+#include "Core/Application/Tests/ApplicationTestSupport.h"
+#include "Core/Scene/SceneManager.h"
+#include "Engine3D/Scene/ArchitectureScene.h"
 
 namespace application_test {
 
@@ -99,6 +103,25 @@ private:
     }
 
     std::vector<std::string>& mLog;
+};
+
+// The application fixture with the harness's architecture scene and every slot heard.
+class HeardApplication : public ApplicationFixture {
+protected:
+    void SetUp() override {
+        ApplicationFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        app->setArchitectureScene(scene().architectureScene());
+        editing = std::make_unique<EditingListener>(heard);
+        app->addListener(editing.get());
+    }
+    void TearDown() override {
+        if (app) app->removeListener(editing.get());
+        ApplicationFixture::TearDown();
+    }
+
+    std::vector<std::string> heard;
+    std::unique_ptr<EditingListener> editing;
 };
 
 } // namespace application_test
