@@ -17,6 +17,7 @@
 // forward-declared here and built in SceneExporter.cpp.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Math/Transform3.h"
@@ -93,6 +94,16 @@ public:
     void writeTransform(std::string& output, const math::Transform3<float>& transform);
     // Appends one wall line per segment of `nodeList`, each opened by `indentation` tabs.
     void writeWalls(std::string& output, int indentation, arch::NodeList* nodeList);
+
+private:
+    // findMaterialByName for exportEntity, through an index of the scene's materials by
+    // name, so that a mesh is not compared with every material before it (a storey makes
+    // thousands of meshes). The index takes in the materials appended to the scene since
+    // its last use, by exportEntity or by a caller; it starts again when the scene holds
+    // fewer materials than it has seen. A material renamed in place is not seen.
+    int indexedMaterial(const std::string& name);
+    std::unordered_map<std::string, unsigned> mMaterialIndex;
+    unsigned mIndexedMaterials = 0;
 };
 
 } // namespace core

@@ -2,11 +2,13 @@
 // left out, the node's transform, one mesh per exported sub-entity and the materials,
 // shared by name.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <assimp/material.h>
@@ -133,6 +135,23 @@ aiMaterial* makeMaterial(const std::string& name, const engine3D::Material* sour
     return material;
 }
 
+// The mesh name "<part> - <index>", the index written with at least five digits ("Floor -
+// 00012"), as printf's "%s - %05u" writes it; the part's name ends at a zero byte as %s
+// would end it. Built without printf: a storey makes thousands of meshes.
+std::string meshNameOf(const std::string& partName, unsigned index) {
+    const std::string_view part(partName.c_str());
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), index);
+    const std::size_t count = static_cast<std::size_t>(written.ptr - digits);
+    constexpr std::size_t kWidth = 5;
+    std::string name;
+    name.reserve(part.size() + 3 + std::max(count, kWidth));
+    name.append(part).append(" - ");
+    if (count < kWidth) name.append(kWidth - count, '0');
+    name.append(digits, count);
+    return name;
+}
+
 // The sub-entity's triangles as index triples: one per three indices, trailing indices
 // ignored. Geometry drawn through the shared index buffer is drawn in vertex order. False,
 // with an ERROR, when an index lies past the vertices: such a list would make the writer
@@ -230,9 +249,7 @@ void SceneExporter::exportEntity(Entity* entity, const std::string& nodeName) {
 
         auto* mesh = new aiMesh();
         const unsigned meshIndex = scene->mNumMeshes;
-        std::string meshName(part->name().size() + 16, '\0');
-        meshName.resize(static_cast<std::size_t>(
-            std::snprintf(meshName.data(), meshName.size(), "%s - %05u", part->name().c_str(), meshIndex)));
+        const std::string meshName = meshNameOf(part->name(), meshIndex);
         if (meshName.size() < exportnames::kMaxNameLength) mesh->mName = aiString(meshName);
         mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
 
@@ -292,7 +309,7 @@ void SceneExporter::exportEntity(Entity* entity, const std::string& nodeName) {
             exportnames::cleaned(material != nullptr ? material->getName() : std::string());
         if (taggedWall) materialName += kWallTag;
         if (taggedRoom) materialName += kRoomTag;
-        int materialIndex = findMaterialByName(exportnames::fitted(materialName));
+        int materialIndex = indexedMaterial(exportnames::fitted(materialName));
         if (materialIndex < 0) {
             materialIndex = static_cast<int>(scene->mNumMaterials);
             appendOwned(scene->mMaterials, scene->mNumMaterials, makeMaterial(materialName, material.get()));
@@ -305,6 +322,22 @@ void SceneExporter::exportEntity(Entity* entity, const std::string& nodeName) {
         delete[] node->mMeshes;
         node->mMeshes = nullptr;
     }
+}
+
+int SceneExporter::indexedMaterial(const std::string& name) {
+    if (scene->mNumMaterials < mIndexedMaterials) {
+        mMaterialIndex.clear();
+        mIndexedMaterials = 0;
+    }
+    // Materials appended since the last look-up, by this exporter or by its caller; the
+    // first of a name keeps it, as findMaterialByName finds the first.
+    for (; mIndexedMaterials < scene->mNumMaterials; ++mIndexedMaterials) {
+        aiString stored;
+        if (scene->mMaterials[mIndexedMaterials]->Get(AI_MATKEY_NAME, stored) == AI_SUCCESS)
+            mMaterialIndex.emplace(stored.C_Str(), mIndexedMaterials);
+    }
+    const auto found = mMaterialIndex.find(name);
+    return found == mMaterialIndex.end() ? -1 : static_cast<int>(found->second);
 }
 
 } // namespace core

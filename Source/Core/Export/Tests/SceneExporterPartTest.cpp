@@ -150,5 +150,43 @@ TEST_F(SceneExporterObj, BrokenIndexListsNeverReachPastTheVertices) {
     }
 }
 
+// Parts share a material by name even when the scene's material list changed between two
+// entities behind the exporter's back: one the caller added is found, and one the caller
+// took away is made again.
+TEST_F(SceneExporterObj, MaterialsAreSharedByNameWhateverTheCallerDidToTheScene) {
+    Piece oak("Floor");
+    oak.setGeometry(kTriangle, {0, 1, 2});
+    oak.part->material()->setName("oak");
+    Piece walnut("Shelf");
+    walnut.setGeometry(kTriangle, {0, 1, 2});
+    walnut.part->material()->setName("walnut");
+
+    core::SceneExporter exporter;
+    exporter.exportEntity(&oak, "");
+    ASSERT_EQ(exporter.scene->mNumMaterials, 1u);
+
+    // The caller appends "walnut" itself: the walnut part takes that one.
+    auto* added = new aiMaterial();
+    const aiString name("walnut");
+    added->AddProperty(&name, AI_MATKEY_NAME);
+    auto** grown = new aiMaterial* [2] { exporter.scene->mMaterials[0], added };
+    delete[] exporter.scene->mMaterials;
+    exporter.scene->mMaterials = grown;
+    exporter.scene->mNumMaterials = 2;
+    exporter.exportEntity(&walnut, "");
+    EXPECT_EQ(exporter.scene->mNumMaterials, 2u);
+    EXPECT_EQ(exporter.scene->mMeshes[1]->mMaterialIndex, 1u);
+
+    // The caller empties the list: an oak part gets a new "oak" again.
+    for (unsigned i = 0; i < exporter.scene->mNumMaterials; ++i) delete exporter.scene->mMaterials[i];
+    delete[] exporter.scene->mMaterials;
+    exporter.scene->mMaterials = nullptr;
+    exporter.scene->mNumMaterials = 0;
+    exporter.exportEntity(&oak, "");
+    ASSERT_EQ(exporter.scene->mNumMaterials, 1u);
+    EXPECT_EQ(exporter.findMaterialByName("oak"), 0);
+    EXPECT_EQ(exporter.scene->mMeshes[2]->mMaterialIndex, 0u);
+}
+
 } // namespace
 } // namespace export_test
