@@ -1,5 +1,7 @@
 #include "Engine3D/Materials/MaterialManager.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -174,9 +176,13 @@ bool MaterialManager::loadFromPlaces(const std::string& fileName, const std::sha
         material->copyFrom(*cached->second);
         loaded = true;
     } else {
-        std::string data;
-        loaded = platform::FileHelper::readFileFromArchive(*package, entry, data, true) &&
-                 loadOnePlace(entry, data, material, resourcesFirst, packageCache);
+        PackageMisses& misses = packageMisses(*package);
+        if (misses.entries.count(entry) == 0) {
+            std::string data;
+            loaded = platform::FileHelper::readFileFromArchive(*package, entry, data, true) &&
+                     loadOnePlace(entry, data, material, resourcesFirst, packageCache);
+            if (!loaded) misses.entries.insert(entry);
+        }
     }
     if (packageCache.empty()) mPackageCaches.erase(*package);
     if (loaded && origin) *origin = &mPackageCaches[*package];
@@ -268,7 +274,24 @@ void MaterialManager::forgetMaterial(const Material* material) {
     for (auto& entry : mPackageCaches) forgetIn(entry.second);
 }
 
+MaterialManager::PackageMisses& MaterialManager::packageMisses(const std::string& path) {
+    PackageMisses& misses = mPackageMisses[path];
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) status = {};
+    const std::int64_t modified =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    const std::int64_t size = static_cast<std::int64_t>(status.st_size);
+    if (misses.inode != status.st_ino || misses.size != size || misses.modified != modified) {
+        misses.entries.clear();
+        misses.inode = status.st_ino;
+        misses.size = size;
+        misses.modified = modified;
+    }
+    return misses;
+}
+
 void MaterialManager::forgetPackage(const std::string& packagePath) {
+    mPackageMisses.erase(packagePath);
     const auto found = mPackageCaches.find(packagePath);
     if (found == mPackageCaches.end()) return;
     // The package's materials die after the map of packages is whole again.

@@ -21,9 +21,11 @@
 // the engine's GL context current.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine3D {
 
@@ -89,8 +91,21 @@ private:
     // Replaces or erases an entry without destroying a material while the cache changes.
     static void store(Cache& cache, const std::string& key, const std::shared_ptr<Material>& material);
 
+    // The entries a package was found not to hold, valid while the package file is the
+    // same one (inode, size and modification time): a project naming a material it lacks
+    // asks for it on every face, and each ask would otherwise open the archive again.
+    struct PackageMisses {
+        std::uint64_t inode = 0;
+        std::int64_t size = -1;
+        std::int64_t modified = 0;
+        std::unordered_set<std::string> entries;
+    };
+    // The misses of the package file at `path`, emptied when the file changed since.
+    PackageMisses& packageMisses(const std::string& path);
+
     Cache mCache;
     std::unordered_map<std::string, Cache> mPackageCaches;
+    std::unordered_map<std::string, PackageMisses> mPackageMisses;
 };
 
 } // namespace engine3D

@@ -103,6 +103,23 @@ TEST_F(MaterialManagerGL, PlacesAreSearchedResourcesThenImportedThenPackage) {
     EXPECT_FLOAT_EQ(redOf("order_base"), 0.1f);
 }
 
+// A package is not opened again for an entry it lacked until the package file changes; the
+// entry written into it then is found.
+TEST_F(MaterialManagerGL, AMaterialThePackageLackedIsFoundOnceThePackageHoldsIt) {
+    const std::string package = engine3D::testing::writePackage(
+        resources->root() + "/late.vmr", {{"Materials/other_paint.mat", packageEntry("other_paint", 0.1f)}});
+    resources->folders.package = package;
+    EXPECT_FLOAT_EQ(redOf("late_paint"), -1.0f);
+    EXPECT_FLOAT_EQ(redOf("late_paint"), -1.0f) << "still missing when asked again";
+
+    engine3D::testing::writePackage(package,
+                                    {{"Materials/late_paint.mat", packageEntry("late_paint", 0.6f)}});
+    EXPECT_FLOAT_EQ(redOf("late_paint"), 0.6f);
+    EXPECT_FLOAT_EQ(redOf("other_paint"), 0.1f);
+    resources->folders.package.reset();
+    manager().forgetPackage(package);
+}
+
 TEST_F(MaterialManagerGL, ASecondRequestCopiesTheCachedPrototypeWithoutReadingTheFile) {
     writeColoured(resourceMaterial("cached_oak"), "cached_oak", 0.4f, "Database/Textures/stone.webp");
     auto first = std::make_shared<Material>();
