@@ -450,8 +450,13 @@ bool TranslateStructureTool::update(const math::Vector3<float>&, const math::Vec
         }
     }
 
-    // 13. Objects of rooms that change shape stay where they were.
+    // 13. Objects of rooms that change shape stay where they were. A list named by several
+    // structures (the contour of a room two moved walls bound) is handled once: each pass
+    // would move the objects back by the whole shift again.
     for (std::size_t i = 0; i < nodeListIds.size(); ++i) {
+        if (std::find(nodeListIds.begin(), nodeListIds.begin() + static_cast<std::ptrdiff_t>(i),
+                      nodeListIds[i]) != nodeListIds.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;
         arch::NodeList* list = current->findNodeList(nodeListIds[i]);
         arch::Room* room = roomOf(list);
         if (room == nullptr) continue;
