@@ -135,12 +135,16 @@ void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
     if (arch::Architecture* building = currentArchitecture())
         building->debugTrace("========= beginMove ==========");
     mMovedControlPointIds = controlPoints;
-    mMovedNodeListIds = nodeLists;
+    // Each list once: callers gather the lists of several structures, and a list shared by
+    // them (the contour of a room two moved walls bound) would otherwise be split, hooked
+    // and searched for candidates once per mention, to the same effect.
+    mMovedNodeListIds.clear();
+    for (const arch::Id& id : nodeLists) appendOnce(mMovedNodeListIds, id);
     mMovedNodeLists.clear();
     mMovedControlPoints.clear();
     mMovedNodesPerControlPoint.clear();
     if (storey == nullptr) return;
-    for (const arch::Id& id : nodeLists)
+    for (const arch::Id& id : mMovedNodeListIds)
         if (arch::NodeList* list = storey->findNodeList(id)) mMovedNodeLists.push_back(list);
     for (const arch::Id& id : controlPoints) mMovedControlPoints.push_back(storey->findControlPoint(id));
 
