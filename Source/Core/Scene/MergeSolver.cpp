@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/Room.h"
@@ -91,7 +92,13 @@ void MergeSolver::undoFrame() {
         building->debugTrace("========= undoFrame ==========");
     if (mFrameGroup == nullptr) return;
     utilities::UndoCommandGroup* parent = mFrameGroup->parent();
-    if (parent != nullptr) parent->pop(mFrameGroup);
+    if (parent != nullptr) {
+        // Only undos run while the frame is taken back: the node-list index is settled once,
+        // at the end.
+        std::optional<arch::Architecture::IndexSettleScope> settle;
+        if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
+        parent->pop(mFrameGroup);
+    }
     mFrameGroup = nullptr;
 }
 
