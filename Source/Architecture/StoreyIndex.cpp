@@ -61,15 +61,19 @@ void flushPending(std::set<E*>& pending, Busy busy, Read read) {
 constexpr float kRegionSize = 4.0f;
 constexpr std::size_t kRegionCount = 4096;
 constexpr std::int64_t kMostRegionsPerBox = 64;
+// Cell coordinates beyond this are not hashed (they would not fit the integers).
+constexpr double kFarthestCell = 1e15;
 
 // Calls `visit` with the table index of every cell the box meets (an index may repeat
 // when cells collide) and returns true; returns false, visiting nothing, when the box
-// meets more than kMostRegionsPerBox cells or is not finite.
+// meets more than kMostRegionsPerBox cells, is not finite or lies beyond kFarthestCell.
 template <typename Visit> bool forEachRegion(const math::AABB2<float>& box, Visit visit) {
     const double x0 = std::floor(box.min.x / kRegionSize);
     const double y0 = std::floor(box.min.y / kRegionSize);
     const double x1 = std::floor(box.max.x / kRegionSize);
     const double y1 = std::floor(box.max.y / kRegionSize);
+    for (const double c : {x0, y0, x1, y1})
+        if (!(std::fabs(c) < kFarthestCell)) return false;
     if (!(x1 - x0 < kMostRegionsPerBox && y1 - y0 < kMostRegionsPerBox)) return false;
     if (!((x1 - x0 + 1) * (y1 - y0 + 1) <= kMostRegionsPerBox)) return false;
     for (auto ix = static_cast<std::int64_t>(x0); ix <= static_cast<std::int64_t>(x1); ++ix)
