@@ -134,12 +134,22 @@ Identifier* Architecture::findElement(Id id) const {
 
 void Architecture::pushCommand(std::unique_ptr<utilities::UndoCommand> command) {
     if (command == nullptr) return;
+    const IndexSettleScope settle(this);
     if (commandGroup_ != nullptr) {
         commandGroup_->push(std::move(command));
         return;
     }
     VMR_LOG_ERROR("No open command group: the change is made without undo");
     command->redo();
+}
+
+Architecture::IndexSettleScope::IndexSettleScope(Architecture* building) : building_(building) {
+    ++building_->indexSettleDepth_;
+}
+
+Architecture::IndexSettleScope::~IndexSettleScope() {
+    if (--building_->indexSettleDepth_ != 0) return;
+    if (Storey* storey = building_->currentStorey_.mutableValue()) storey->settleNodeListIndex();
 }
 
 // ---- Levels ----

@@ -181,6 +181,28 @@ public:
     // Writes exactly one storey, the defaults, the environment and the levels.
     void save(proto::arch::Architecture* message);
 
+    // ---- Settling the node-list index ----
+    // While a scope is open (the execution of a command, the undo of a group of them), a
+    // node list of the current storey whose box changes marks only the index readers
+    // around the box it is indexed under; when the outermost scope closes, the storey
+    // re-indexes the lists that changed and marks the readers around their new boxes.
+    // Outside a scope, a change marks every reader of the index. A scope must hold only
+    // edits: a reader read inside it may still miss a list that moved towards it.
+    class IndexSettleScope {
+    public:
+        explicit IndexSettleScope(Architecture* building);
+        ~IndexSettleScope();
+        IndexSettleScope(const IndexSettleScope&) = delete;
+        IndexSettleScope& operator=(const IndexSettleScope&) = delete;
+
+    private:
+        Architecture* building_;
+    };
+    // Whether `storey`'s index changes are settled when the open scope closes.
+    bool settlesIndexOf(const Storey* storey) {
+        return indexSettleDepth_ > 0 && currentStorey_.mutableValue() == storey;
+    }
+
 private:
     std::vector<StoreyDesc*> storeyDescsBinding();
     float indoorAreaSizeBinding();
@@ -217,6 +239,7 @@ private:
         outdoorAreaSize_{this};
     utilities::Property<float, Architecture, &Architecture::wiresLengthBinding, &Architecture::emptySlot>
         wiresLength_{this};
+    int indexSettleDepth_ = 0;
 };
 
 } // namespace arch

@@ -464,6 +464,10 @@ public:
     // say so.
     void loadV2OrVMRAScanProject();
 
+    // Re-indexes the node lists whose box changed inside the building's closing
+    // IndexSettleScope and marks the index readers around their new boxes (StoreyIndex.cpp).
+    void settleNodeListIndex();
+
 private:
     // An object message whose object the scene could not make: its wire form, its id, and
     // how many loaded objects came before it in the file.
@@ -547,6 +551,15 @@ private:
     utilities::Property<float, Storey, &Storey::outdoorAreaSizeBinding, &Storey::emptySlot> outdoorAreaSize_{
         this};
     utilities::Property<float, Storey, &Storey::wiresLengthBinding, &Storey::emptySlot> wiresLength_{this};
+
+    // ---- The node-list index's revisions by region (StoreyIndex.cpp) ----
+    // Marks the readers of the regions the box meets; reads those regions' revisions.
+    void raiseNodeListRegions(const math::AABB3<float>& box);
+    void readNodeListRegions(const math::AABB2<float>& box);
+    // One revision per region of the plane, made at the first use.
+    std::vector<std::unique_ptr<StoreyRevision>> nodeListRegionRevisions_;
+    // A list changed inside a settle scope: the scope's end re-indexes it.
+    bool nodeListIndexUnsettled_ = false;
 };
 
 } // namespace arch

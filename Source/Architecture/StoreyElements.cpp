@@ -159,14 +159,14 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
     nodeLists_.append(list);
     architecture_->debugTrace("createNodeListWithoutCommand nodeList = %d", traceId(list));
     if (snapshot.closed) list->closeWithoutCommand();
-    nodeListIndexRevision_.raise();
-    index_->pendingNodeLists.insert(list);
+    markNodeListDirty(list);
     return list;
 }
 
 void Storey::destroyNodeListWithoutCommand(NodeList* list) {
     const math::AABB3<float>& box = list->lastAABB();
     if (!box.isEmpty()) index_->removeNodeList(StoreySpatialIndex::planExtent(box), list);
+    raiseNodeListRegions(box);
     nodeLists_.erase(list);
     const int id = traceId(list);
     unregisterElement(list);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/FindCollidingObjectsQuery.h"
@@ -49,7 +52,74 @@ void flushPending(std::set<E*>& pending, Busy busy, Read read) {
     pending.insert(kept.begin(), kept.end());
 }
 
+// The node-list index's readers are marked by region: the plane is cut into square cells,
+// hashed onto a table of revisions. A reader reads the revisions of the cells its query
+// box meets; a list whose box changes raises those of the cells its old and new boxes
+// meet. So a change marks the readers near it, not every reader of the storey (each of
+// them a chain of walls and entities that would be checked again on the next frame). A
+// box meeting too many cells stands for them all: the whole-storey revision.
+constexpr float kRegionSize = 4.0f;
+constexpr std::size_t kRegionCount = 4096;
+constexpr std::int64_t kMostRegionsPerBox = 64;
+// Cell coordinates beyond this are not hashed (they would not fit the integers).
+constexpr double kFarthestCell = 1e15;
+
+// Calls `visit` with the table index of every cell the box meets (an index may repeat
+// when cells collide) and returns true; returns false, visiting nothing, when the box
+// meets more than kMostRegionsPerBox cells, is not finite or lies beyond kFarthestCell.
+template <typename Visit> bool forEachRegion(const math::AABB2<float>& box, Visit visit) {
+    const double x0 = std::floor(box.min.x / kRegionSize);
+    const double y0 = std::floor(box.min.y / kRegionSize);
+    const double x1 = std::floor(box.max.x / kRegionSize);
+    const double y1 = std::floor(box.max.y / kRegionSize);
+    for (const double c : {x0, y0, x1, y1})
+        if (!(std::fabs(c) < kFarthestCell)) return false;
+    if (!(x1 - x0 < kMostRegionsPerBox && y1 - y0 < kMostRegionsPerBox)) return false;
+    if (!((x1 - x0 + 1) * (y1 - y0 + 1) <= kMostRegionsPerBox)) return false;
+    for (auto ix = static_cast<std::int64_t>(x0); ix <= static_cast<std::int64_t>(x1); ++ix)
+        for (auto iy = static_cast<std::int64_t>(y0); iy <= static_cast<std::int64_t>(y1); ++iy) {
+            const auto hash =
+                static_cast<std::uint64_t>(ix * 73856093) ^ static_cast<std::uint64_t>(iy * 19349663);
+            visit(static_cast<std::size_t>(hash % kRegionCount));
+        }
+    return true;
+}
+
 } // namespace
+
+// ---- Regions ----
+
+void Storey::raiseNodeListRegions(const math::AABB3<float>& box) {
+    if (!isValid(box)) return;
+    const bool bounded = forEachRegion(Index::planExtent(box), [this](std::size_t region) {
+        // A region no reader ever read has no revision yet.
+        if (region < nodeListRegionRevisions_.size())
+            if (StoreyRevision* revision = nodeListRegionRevisions_[region].get()) revision->raise();
+    });
+    if (!bounded) nodeListIndexRevision_.raise();
+}
+
+void Storey::readNodeListRegions(const math::AABB2<float>& box) {
+    if (nodeListRegionRevisions_.empty()) nodeListRegionRevisions_.resize(kRegionCount);
+    // The whole-storey revision, read by flushNodeLists, stands for a box too large.
+    forEachRegion(box, [this](std::size_t region) {
+        std::unique_ptr<StoreyRevision>& revision = nodeListRegionRevisions_[region];
+        if (!revision) revision = std::make_unique<StoreyRevision>(this);
+        revision->get();
+    });
+}
+
+void Storey::settleNodeListIndex() {
+    if (!nodeListIndexUnsettled_) return;
+    nodeListIndexUnsettled_ = false;
+    // Re-indexing raises the regions of the new boxes (updateNodeListIndex). A list whose
+    // box is being computed right now stays pending, and its new box unknown: every reader
+    // is marked.
+    flushPending(
+        index_->pendingNodeLists, [](NodeList* list) { return list->isEvaluatingAABB(); },
+        [](NodeList* list) { list->aabb(); });
+    if (!index_->pendingNodeLists.empty()) nodeListIndexRevision_.raise();
+}
 
 // ---- Marking ----
 
@@ -59,8 +129,14 @@ void Storey::markNodeDirty(Node* node) {
 }
 
 void Storey::markNodeListDirty(NodeList* nodeList) {
-    nodeListIndexRevision_.raise();
     index_->pendingNodeLists.insert(nodeList);
+    if (architecture_ != nullptr && architecture_->settlesIndexOf(this)) {
+        // The readers that may lose it now; those it moves towards when the scope ends.
+        raiseNodeListRegions(nodeList->lastAABB());
+        nodeListIndexUnsettled_ = true;
+        return;
+    }
+    nodeListIndexRevision_.raise();
 }
 
 void Storey::markObjectDirty(Object* object) {
@@ -85,8 +161,10 @@ void Storey::updateNodeIndex(Node* node) {
 void Storey::updateNodeListIndex(NodeList* nodeList) {
     const math::AABB3<float>& last = nodeList->lastAABB();
     if (isValid(last)) index_->removeNodeList(Index::planExtent(last), nodeList);
+    raiseNodeListRegions(last);
     const math::AABB3<float>& box = nodeList->aabb();
     if (isValid(box)) index_->insertNodeList(Index::planExtent(box), nodeList);
+    raiseNodeListRegions(box);
 }
 
 void Storey::updateObjectIndex(Object* object) {
@@ -191,6 +269,7 @@ void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<
 void Storey::queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out) {
     flushNodeLists();
     if (box.isEmpty()) return;
+    readNodeListRegions(box);
     index_->queryNodeLists(box, out);
 }
 

@@ -257,6 +257,49 @@ TEST(StoreyIndex, QueryingBindingFollowsFarChanges) {
     EXPECT_TRUE(listsProbe.isStale());
 }
 
+// Inside a command, a list whose box changes marks the readers around its old box at once
+// and, when the command is done, those around its new box; readers elsewhere keep their
+// answers. Undone from the history, the list is found where it was again.
+TEST(StoreyIndex, CommandsMarkOnlyTheListReadersAroundTheChange) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    PlanBuilder plan(storey);
+    NodeList* near = plan.list();
+    plan.node(near, {0, 0});
+    plan.node(near, {1, 0});
+    NodeList* moving = plan.list();
+    Node* end = plan.node(moving, {30, 0});
+    plan.node(moving, {31, 0});
+
+    const auto listsIn = [&storey](const math::AABB2<float>& box) {
+        std::vector<NodeList*> out;
+        storey.queryNodeLists(box, out);
+        return out;
+    };
+    const math::AABB2<float> aroundNear{{-1, -1}, {2, 1}};
+    const math::AABB2<float> landing{{19, -1}, {21, 1}};
+    const math::AABB2<float> aroundStart{{29, -1}, {32, 1}};
+    Probe nearProbe([&] { listsIn(aroundNear); });
+    Probe landingProbe([&] { listsIn(landing); });
+    Probe startProbe([&] { listsIn(aroundStart); });
+    ASSERT_TRUE(listsIn(landing).empty());
+
+    end->setPosition({20, 0});
+    EXPECT_FALSE(nearProbe.isStale());
+    EXPECT_TRUE(landingProbe.isStale());
+    EXPECT_TRUE(startProbe.isStale());
+    EXPECT_EQ(listsIn(landing), std::vector<NodeList*>{moving});
+    nearProbe.refresh();
+    landingProbe.refresh();
+    startProbe.refresh();
+
+    // Taken back by the history: the list leaves the landing place.
+    building.history.undo();
+    EXPECT_TRUE(landingProbe.isStale());
+    EXPECT_TRUE(listsIn(landing).empty());
+    EXPECT_EQ(listsIn(aroundStart), std::vector<NodeList*>{moving});
+}
+
 TEST(StoreyIndex, ElementBusyDuringAFlushStaysPending) {
     Building building;
     arch::Storey& storey = building.storey();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/Room.h"
@@ -91,7 +92,13 @@ void MergeSolver::undoFrame() {
         building->debugTrace("========= undoFrame ==========");
     if (mFrameGroup == nullptr) return;
     utilities::UndoCommandGroup* parent = mFrameGroup->parent();
-    if (parent != nullptr) parent->pop(mFrameGroup);
+    if (parent != nullptr) {
+        // Only undos run while the frame is taken back: the node-list index is settled once,
+        // at the end.
+        std::optional<arch::Architecture::IndexSettleScope> settle;
+        if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
+        parent->pop(mFrameGroup);
+    }
     mFrameGroup = nullptr;
 }
 
@@ -135,12 +142,16 @@ void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
     if (arch::Architecture* building = currentArchitecture())
         building->debugTrace("========= beginMove ==========");
     mMovedControlPointIds = controlPoints;
-    mMovedNodeListIds = nodeLists;
+    // Each list once: callers gather the lists of several structures, and a list shared by
+    // them (the contour of a room two moved walls bound) would otherwise be split, hooked
+    // and searched for candidates once per mention, to the same effect.
+    mMovedNodeListIds.clear();
+    for (const arch::Id& id : nodeLists) appendOnce(mMovedNodeListIds, id);
     mMovedNodeLists.clear();
     mMovedControlPoints.clear();
     mMovedNodesPerControlPoint.clear();
     if (storey == nullptr) return;
-    for (const arch::Id& id : nodeLists)
+    for (const arch::Id& id : mMovedNodeListIds)
         if (arch::NodeList* list = storey->findNodeList(id)) mMovedNodeLists.push_back(list);
     for (const arch::Id& id : controlPoints) mMovedControlPoints.push_back(storey->findControlPoint(id));
 

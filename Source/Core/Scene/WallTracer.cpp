@@ -140,7 +140,11 @@ bool WallTracer::update(engine3D::GUILocatedEvent* event) {
     if (scene == nullptr || site == nullptr || storey == nullptr) return false;
 
     solver.undoFrame();
-    commandGroup->rollback();
+    {
+        // The rollback only undoes: the node-list index is settled once, at its end.
+        const arch::Architecture::IndexSettleScope settle(site->architecture());
+        commandGroup->rollback();
+    }
     previewNodeListId = arch::Id();
     solver.beginFrame();
 

@@ -261,12 +261,15 @@ TEST_F(TranslateStructureTool, ARoomChangingShapeKeepsItsObjectsAndARoomMovedWho
     struct Case {
         const char* name;
         std::vector<std::size_t> moved;
+        // The structures handed over are the room's walls, each naming the contour.
+        bool throughWalls;
         Vec2 sofa;
     };
     // The room's points move by (1, 0).
     const Case cases[] = {
-        {"two corners", {1, 2}, {2.0f, 2.0f}},
-        {"every corner", {0, 1, 2, 3}, {3.0f, 2.0f}},
+        {"two corners", {1, 2}, false, {2.0f, 2.0f}},
+        {"two corners, the walls held", {1, 2}, true, {2.0f, 2.0f}},
+        {"every corner", {0, 1, 2, 3}, false, {3.0f, 2.0f}},
     };
     // Each case in a room of its own, 10 further north.
     float y = -10.0f;
@@ -279,7 +282,7 @@ TEST_F(TranslateStructureTool, ARoomChangingShapeKeepsItsObjectsAndARoomMovedWho
         ASSERT_NEAR(sofa->transform().position.x, 2.0f, 1e-3f);
         std::vector<arch::ControlPoint*> moved;
         for (std::size_t index : c.moved) moved.push_back(pointsOf(kitchen->contour())[index]);
-        make(moved, {kitchen});
+        make(moved, c.throughWalls ? wallsOf(kitchen->contour()) : std::vector<arch::Structure*>{kitchen});
         press({4.0f, y + 2.0f, 0.0f});
         moveTo({5.0f, y + 2.0f});
         EXPECT_NEAR(sofa->transform().position.x, c.sofa.x, 1e-3f);
