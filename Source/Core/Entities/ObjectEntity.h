@@ -395,6 +395,24 @@ private:
     std::string mResolvedTypeName;
     bool mResolvedPrintable = false;
 
+    // What assignedLightBinding last gave the material parts, so that a run that comes to
+    // the same lights (a switch between the plan and 3D in a house without room lights, or
+    // a run caused by something the lights do not follow) leaves the parts' lights, ambient
+    // flags and materials as they are instead of clearing and relinking them. Bumping
+    // mMaterialPartsRevision (whenever a material part comes or goes) forces the next run
+    // to apply its lights, so that new parts are lit.
+    struct AppliedLights {
+        bool applied = false;
+        bool visible = false;
+        engine3D::Light* link = nullptr;
+        bool linkCasts = false;
+        engine3D::Light* sun = nullptr;
+        std::uint32_t partsRevision = 0;
+        friend bool operator==(const AppliedLights&, const AppliedLights&) = default;
+    };
+    AppliedLights mAppliedLights;
+    std::uint32_t mMaterialPartsRevision = 0;
+
 public:
     // The object's position minus the pressed point while the user drags it; zero otherwise.
     utilities::BasicProperty<math::Vector3<float>, ObjectEntity, &ObjectEntity::emptySlot> dragOffset{

@@ -146,12 +146,14 @@ void ObjectEntity::buildSubEntities(int constraintType) {
                 putInScene(*renderable, kPlanLayers);
                 (bay ? mBayTopViewSubEntities : mTopViewSubEntities).push_back(part);
                 mMaterialSubEntities.push_back(part);
+                ++mMaterialPartsRevision;
             } else {
                 part->setPickable(true);
                 for (engine3D::Renderable* r : part->renderables())
                     if (r != nullptr) putInScene(*r, kSolidLayers);
                 mSolidMeshSubEntities.push_back(part);
                 mMaterialSubEntities.push_back(part);
+                ++mMaterialPartsRevision;
             }
         }
     }
