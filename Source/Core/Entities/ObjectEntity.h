@@ -413,6 +413,27 @@ private:
     AppliedLights mAppliedLights;
     std::uint32_t mMaterialPartsRevision = 0;
 
+    // What setTopViewsVisible, setSolidsVisible and the visibility binding last gave a
+    // group of parts, for the material parts' revision above: a call that gives the same
+    // again (a sofa's solids, shown in the plan and in 3D alike) leaves the parts and their
+    // renderables untouched. Only these calls show or hide the object's parts; a part that
+    // comes or goes bumps the revision, which makes the next call apply.
+    struct PartsShown {
+        std::optional<bool> shown;
+        std::uint32_t partsRevision = 0;
+        // Whether `visible` is already applied; if not, records it as applied from now.
+        bool holds(bool visible, std::uint32_t revision) {
+            if (shown == visible && partsRevision == revision) return true;
+            shown = visible;
+            partsRevision = revision;
+            return false;
+        }
+    };
+    PartsShown mTopViewsShown;
+    PartsShown mSolidsShown;
+    PartsShown mVolumesShown;
+    PartsShown mAuxiliaryShown;
+
 public:
     // The object's position minus the pressed point while the user drags it; zero otherwise.
     utilities::BasicProperty<math::Vector3<float>, ObjectEntity, &ObjectEntity::emptySlot> dragOffset{

@@ -161,6 +161,7 @@ void ObjectEntity::buildSubEntities(int constraintType) {
 
 void ObjectEntity::buildBayView() {
     mBayViewSubEntity = createSubEntity("bayView");
+    ++mMaterialPartsRevision;
     engine3D::Material& material = *mBayViewSubEntity->material();
     material.setShaderProgram("DiffuseColor");
     material.setDiffuseColor(math::Vector4<float>{1.0f, 1.0f, 1.0f, 1.0f});
