@@ -224,58 +224,53 @@ void ControlPointEntity::onPositionChanged() {
     mNode->transform.set(placed);
 }
 
+ControlPointEntity::SelectedStructures ControlPointEntity::selectedStructuresBindingFunction() {
+    SelectedStructures selected;
+    arch::ControlPoint* point = controlPoint();
+    if (point == nullptr) return selected;
+    ArchitectureSite* site = architectureSite();
+    float highestBase = -FLT_MAX;
+    float highestTop = -FLT_MAX;
+    float lowestBase = FLT_MAX;
+    const auto take = [&](float base, float height) {
+        highestBase = std::max(highestBase, base);
+        highestTop = std::max(highestTop, base + height);
+        lowestBase = std::min(lowestBase, base);
+    };
+    for (arch::Wall* wall : point->walls())
+        if (selectedEntity(entityOf(site, wall))) take(wall->altitude(), wall->height());
+    for (const auto& [room, list] : roomsThrough(*point))
+        if (selectedEntity(entityOf(site, room))) take(list->altitude(), room->height());
+    if (lowestBase == FLT_MAX) return selected;
+    return {true, highestBase, highestTop, lowestBase};
+}
+
 float ControlPointEntity::gripAltitudeBindingFunction() {
     arch::ControlPoint* point = controlPoint();
     if (point == nullptr) return 0.0f;
 
-    // The selected structures through the point, first: without one the altitude is 0
-    // whatever the selection's paths, and the selection's node lists are not read, so that
-    // a selection change elsewhere runs this again only through the selected state of the
-    // structures here (which holds), not through the selection as a whole.
-    ArchitectureSite* site = architectureSite();
-    const std::vector<std::pair<arch::Room*, arch::NodeList*>> rooms = roomsThrough(*point);
-    bool any = false;
-    for (arch::Wall* wall : point->walls()) {
-        if (selectedEntity(entityOf(site, wall))) {
-            any = true;
-            break;
-        }
-    }
-    if (!any) {
-        for (const auto& entry : rooms) {
-            if (selectedEntity(entityOf(site, entry.first))) {
-                any = true;
-                break;
-            }
-        }
-    }
-    if (!any) return 0.0f;
+    // Without a selected structure through the point the altitude is 0 whatever the
+    // selection's paths, and the selection's node lists are not read, so that a selection
+    // change elsewhere runs this again only if the selected structures here change.
+    const SelectedStructures& selected = selectedStructuresBinding.get();
+    if (!selected.any) return 0.0f;
 
     // "Tops": a selected path through the point shows a wall, so the grip goes to the top
     // of the selected structures rather than their base.
     bool tops = false;
     if (EntityTools* tools = EntityTools::getInstance()) {
-        const std::vector<arch::NodeList*> selected = tools->getSelectedNodeLists();
+        const std::vector<arch::NodeList*> lists = tools->getSelectedNodeLists();
         for (arch::Node* node : point->nodes()) {
             arch::NodeList* list = node->nodeList();
-            if (list == nullptr || std::find(selected.begin(), selected.end(), list) == selected.end())
-                continue;
+            if (list == nullptr || std::find(lists.begin(), lists.end(), list) == lists.end()) continue;
             if (showsWall(*list)) {
                 tops = true;
                 break;
             }
         }
     }
-
-    float altitude = 0.0f;
-    const auto raise = [&altitude, tops](float base, float height) {
-        altitude = std::max(altitude, base);
-        if (tops) altitude = std::max(altitude, base + height);
-    };
-    for (arch::Wall* wall : point->walls())
-        if (selectedEntity(entityOf(site, wall))) raise(wall->altitude(), wall->height());
-    for (const auto& [room, list] : rooms)
-        if (selectedEntity(entityOf(site, room))) raise(list->altitude(), room->height());
+    float altitude = std::max(0.0f, selected.highestBase);
+    if (tops) altitude = std::max(altitude, selected.highestTop);
     return altitude;
 }
 
@@ -285,23 +280,8 @@ bool ControlPointEntity::visibleBindingFunction() {
     bool shown = false;
     EditorHost* host = EditorHost::getInstance();
     arch::ControlPoint* point = controlPoint();
-    if (point != nullptr && (host == nullptr || host->capturingMode() == eCapturingNone)) {
-        ArchitectureSite* site = architectureSite();
-        for (const auto& entry : roomsThrough(*point)) {
-            if (selectedEntity(entityOf(site, entry.first))) {
-                shown = true;
-                break;
-            }
-        }
-        if (!shown) {
-            for (arch::Wall* wall : point->walls()) {
-                if (selectedEntity(entityOf(site, wall))) {
-                    shown = true;
-                    break;
-                }
-            }
-        }
-    }
+    if (point != nullptr && (host == nullptr || host->capturingMode() == eCapturingNone))
+        shown = selectedStructuresBinding.get().any;
     const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
     mGrip2D->setVisible(shown);
     mGrip3D->setVisible(shown && mode != arch::eEditionModePlan);
@@ -370,12 +350,8 @@ std::uint32_t ControlPointEntity::scaleDirtyBindingFunction() {
     if (point == nullptr || !isVisible()) return scaleDirtyBinding.nextCount();
 
     // The lowest base of the selected structures through the point.
-    ArchitectureSite* site = architectureSite();
-    float lowest = FLT_MAX;
-    for (arch::Wall* wall : point->walls())
-        if (selectedEntity(entityOf(site, wall))) lowest = std::min(lowest, wall->altitude());
-    for (const auto& [room, list] : roomsThrough(*point))
-        if (selectedEntity(entityOf(site, room))) lowest = std::min(lowest, list->altitude());
+    const SelectedStructures& selected = selectedStructuresBinding.get();
+    const float lowest = selected.any ? selected.lowestBase : FLT_MAX;
 
     float s = 1.0f;
     if (EditorCamera* camera = EditorCamera::getInstance())

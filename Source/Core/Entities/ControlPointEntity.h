@@ -75,7 +75,18 @@ public:
     // The grip scale's attenuation.
     static constexpr float kGripAttenuation = 0.98f;
 
+    // What the grips need of the walls and rooms through the point that are selected: whether
+    // there is one, the highest base, the highest top (base + height) and the lowest base.
+    struct SelectedStructures {
+        bool any = false;
+        float highestBase = 0.0f;
+        float highestTop = 0.0f;
+        float lowestBase = 0.0f;
+        friend bool operator==(const SelectedStructures&, const SelectedStructures&) = default;
+    };
+
 private:
+    SelectedStructures selectedStructuresBindingFunction();
     math::Vector3<float> positionBindingFunction();
     void onPositionChanged();
     bool visibleBindingFunction();
@@ -99,6 +110,13 @@ private:
     SubEntity* mSnapLineY = nullptr;
 
 public:
+    // The selected structures through the point, the one reader of their selected state:
+    // a selection change elsewhere in the house reaches each point through this alone, and
+    // the grip bindings below run again only when its answer changes.
+    utilities::Property<SelectedStructures, ControlPointEntity,
+                        &ControlPointEntity::selectedStructuresBindingFunction,
+                        &ControlPointEntity::emptySlot>
+        selectedStructuresBinding{this};
     // Where the node stands: the point's (x, y), the grip altitude + 0.02 as z.
     utilities::Property<math::Vector3<float>, ControlPointEntity,
                         &ControlPointEntity::positionBindingFunction, &ControlPointEntity::onPositionChanged>

@@ -131,6 +131,7 @@ std::optional<std::string> ObjectEntity::containedModelPath(const std::string& t
 }
 
 void ObjectEntity::setTopViewsVisible(bool visible) {
+    if (mTopViewsShown.holds(visible, mMaterialPartsRevision)) return;
     for (SubEntity* part : mTopViewSubEntities) part->setVisible(visible);
     for (SubEntity* part : mBayTopViewSubEntities) part->setVisible(visible);
     if (mBayViewSubEntity != nullptr) mBayViewSubEntity->setVisible(visible);

@@ -395,6 +395,45 @@ private:
     std::string mResolvedTypeName;
     bool mResolvedPrintable = false;
 
+    // What assignedLightBinding last gave the material parts, so that a run that comes to
+    // the same lights (a switch between the plan and 3D in a house without room lights, or
+    // a run caused by something the lights do not follow) leaves the parts' lights, ambient
+    // flags and materials as they are instead of clearing and relinking them. Bumping
+    // mMaterialPartsRevision (whenever a material part comes or goes) forces the next run
+    // to apply its lights, so that new parts are lit.
+    struct AppliedLights {
+        bool applied = false;
+        bool visible = false;
+        engine3D::Light* link = nullptr;
+        bool linkCasts = false;
+        engine3D::Light* sun = nullptr;
+        std::uint32_t partsRevision = 0;
+        friend bool operator==(const AppliedLights&, const AppliedLights&) = default;
+    };
+    AppliedLights mAppliedLights;
+    std::uint32_t mMaterialPartsRevision = 0;
+
+    // What setTopViewsVisible, setSolidsVisible and the visibility binding last gave a
+    // group of parts, for the material parts' revision above: a call that gives the same
+    // again (a sofa's solids, shown in the plan and in 3D alike) leaves the parts and their
+    // renderables untouched. Only these calls show or hide the object's parts; a part that
+    // comes or goes bumps the revision, which makes the next call apply.
+    struct PartsShown {
+        std::optional<bool> shown;
+        std::uint32_t partsRevision = 0;
+        // Whether `visible` is already applied; if not, records it as applied from now.
+        bool holds(bool visible, std::uint32_t revision) {
+            if (shown == visible && partsRevision == revision) return true;
+            shown = visible;
+            partsRevision = revision;
+            return false;
+        }
+    };
+    PartsShown mTopViewsShown;
+    PartsShown mSolidsShown;
+    PartsShown mVolumesShown;
+    PartsShown mAuxiliaryShown;
+
 public:
     // The object's position minus the pressed point while the user drags it; zero otherwise.
     utilities::BasicProperty<math::Vector3<float>, ObjectEntity, &ObjectEntity::emptySlot> dragOffset{

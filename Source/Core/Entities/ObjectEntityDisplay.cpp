@@ -103,11 +103,13 @@ void ObjectEntity::updateApplicationEditionModeState(EEditionModeState mode, flo
 }
 
 void ObjectEntity::setSolidsVisible(bool visible) {
-    for (SubEntity* part : mSolidMeshSubEntities) part->setVisible(visible);
+    if (!mSolidsShown.holds(visible, mMaterialPartsRevision))
+        for (SubEntity* part : mSolidMeshSubEntities) part->setVisible(visible);
     arch::Object* bound = object();
     const int type = bound != nullptr ? bound->constraintType() : -1;
     const bool volumes = visible && (type == kTypeWall || type == kTypeHole);
-    for (SubEntity* part : mBooleanSubEntities) part->setVisible(volumes);
+    if (!mVolumesShown.holds(volumes, mMaterialPartsRevision))
+        for (SubEntity* part : mBooleanSubEntities) part->setVisible(volumes);
 }
 
 bool ObjectEntity::isOnShownLevel(arch::Object& target, EEditionModeState mode) {
@@ -179,7 +181,8 @@ std::uint32_t ObjectEntity::visibleDirtyBindingFunction() {
     // A ceiling lamp lit by its room's light is left out of the auxiliary pass.
     const bool litCeilingLamp =
         bound->constraintType() == kTypeRoomCeiling && assignedLightBinding.get() != nullptr;
-    setAuxiliaryRenderFlag(solid && !litCeilingLamp);
+    const bool auxiliary = solid && !litCeilingLamp;
+    if (!mAuxiliaryShown.holds(auxiliary, mMaterialPartsRevision)) setAuxiliaryRenderFlag(auxiliary);
 
     if (!isVisible() && isSelected() && !isDragging())
         if (EntityTools* tools = EntityTools::getInstance()) tools->unselect(this);

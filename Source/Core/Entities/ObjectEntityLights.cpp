@@ -44,6 +44,27 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
     const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
     engine3D::Light* light = visible && mode != arch::eEditionModePlan ? roomLightBinding.get() : nullptr;
 
+    // The lights the parts are to have; the same as last time: nothing to do. Except when
+    // the room's light casts onto the parts: a light that is deleted takes itself off the
+    // renderables' shadow lights, and another made at its address would not be on them
+    // (the sun lives as long as the scene, and a room's light that only links keeps no
+    // record of the renderables).
+    AppliedLights wanted;
+    wanted.applied = true;
+    wanted.visible = visible;
+    wanted.partsRevision = mMaterialPartsRevision;
+    if (visible) {
+        wanted.link = light;
+        if (light != nullptr) {
+            const std::int32_t state = EditorCamera::currentPerspectiveState();
+            wanted.linkCasts = state == ePerspectiveVisit || state == ePerspectiveVisitWalkTo;
+        }
+        if (mode != arch::eEditionModePlan)
+            if (EntityScene* scene = EntityScene::getInstance()) wanted.sun = scene->sunLight();
+    }
+    if (wanted == mAppliedLights && !wanted.linkCasts) return light;
+    mAppliedLights = wanted;
+
     // The parts take the scene's ambient light only when no room lights them. Those that
     // keep it are not switched off and on again on the way, which would tell every reader
     // of their flags twice of nothing; their material is applied where the switch would
@@ -62,8 +83,7 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
 
     if (light != nullptr) {
         addLightLink(light);
-        const std::int32_t state = EditorCamera::currentPerspectiveState();
-        if (state == ePerspectiveVisit || state == ePerspectiveVisitWalkTo) addLight(light);
+        if (wanted.linkCasts) addLight(light);
         setShadowIntensityFactor(kRoomShadowIntensity);
         setAmbientRatio(kRoomAmbientRatio);
         for (SubEntity* part : mMaterialSubEntities) part->setSceneAmbient(false);
@@ -74,9 +94,7 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
         for (std::size_t i = keptFrom; i < keptAmbient.size(); ++i) keptAmbient[i]->applyMaterial();
     }
     keptAmbient.resize(keptFrom);
-    if (mode != arch::eEditionModePlan)
-        if (EntityScene* scene = EntityScene::getInstance())
-            if (engine3D::Light* sun = scene->sunLight()) addLight(sun);
+    if (wanted.sun != nullptr) addLight(wanted.sun);
     return light;
 }
 

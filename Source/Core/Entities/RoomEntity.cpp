@@ -142,6 +142,10 @@ void RoomEntity::createParts() {
          {kTopSlabTop, kTopSlabOpenings, kCeiling, kFloor, kBottomSlabOpenings, kBottomSlabBottom})
         createSubEntity(part);
     mFloorThickness = createSubEntity(kFloorThickness);
+    for (std::size_t i = 0; i < kPartNames.size(); ++i) {
+        const auto it = subEntities().find(std::string_view(kPartNames[i]));
+        mParts[i] = it != subEntities().end() ? it->second : nullptr;
+    }
     engine3D::MaterialManager::instance().getMaterial("gris_001.mat", mFloorThickness->material());
 
     // The floor and the thickness share one empty layout until the floor is built; the fill
@@ -321,6 +325,8 @@ void RoomEntity::materialInfo(const char* part, std::string& materialName,
 }
 
 SubEntity* RoomEntity::subEntity(std::string_view partName) const {
+    for (std::size_t i = 0; i < kPartNames.size(); ++i)
+        if (partName == kPartNames[i]) return mParts[i];
     const auto it = subEntities().find(partName);
     return it != subEntities().end() ? it->second : nullptr;
 }

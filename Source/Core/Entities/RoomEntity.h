@@ -21,6 +21,7 @@
 // Made by the storey node for each room of its storey, deleted by it. Main thread only;
 // the bindings run lazily inside property reads.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,9 @@ public:
     static constexpr const char* kBottomSlabOpenings = "room_bottomSlabOpenings";
     static constexpr const char* kBottomSlabBottom = "room_bottomSlabBottom";
     static constexpr const char* kFloorThickness = "room_floorThickness";
+    static constexpr std::array<const char*, 9> kPartNames = {
+        kFill,  kFillOpeningsStrokes, kTopSlabTop,       kTopSlabOpenings, kCeiling,
+        kFloor, kBottomSlabOpenings,  kBottomSlabBottom, kFloorThickness};
 
     // Bound to `room` (which may be null) on the storey node's site, then constructed.
     RoomEntity(arch::Room* room, StoreyNode* storeyNode);
@@ -224,6 +228,10 @@ private:
     engine3D::SceneNode* mLabelTextNode = nullptr;
     TextEntity* mLabel = nullptr;
     SubEntity* mFloorThickness = nullptr;
+    // The parts in kPartNames' order, made once at construction: the bindings ask for them
+    // by name many times a frame, and the entity's map of parts is a tree of nodes spread
+    // over the heap.
+    std::array<SubEntity*, kPartNames.size()> mParts{};
     // What the plan's fill and strokes last received, and whether they received anything.
     std::vector<math::Vector3<float>> mDrawnFill;
     std::vector<math::Vector3<float>> mDrawnOutlines;

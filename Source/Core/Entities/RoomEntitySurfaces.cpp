@@ -195,7 +195,6 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     const std::uint32_t count = subEntititesVisibleDirty.nextCount();
     arch::Room* bound = room();
     const EEditionModeState mode = editionModeState.get();
-    const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
     const bool shown = visibility.get();
     const bool exportShown = !isExporting() || (bound != nullptr && bound->isCeilingVisible());
     EditorHost* host = EditorHost::getInstance();
@@ -224,6 +223,9 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     } else {
         const bool ceiling = isCeilingVisible.get();
         const bool slabTop = isTopSlabTopVisible.get();
+        // The level class is read here only: in the plan a change of the current level
+        // reaches the parts through `visibility` alone, and most rooms keep it.
+        const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
         const bool levelShows = level == eAltitudeAtTop || level == eAltitudeAbove ||
                                 EditorCamera::currentPerspectiveState() == ePerspectiveVisit;
         setSubEntityVisible(subEntity(kTopSlabTop), exportShown && slabTop);

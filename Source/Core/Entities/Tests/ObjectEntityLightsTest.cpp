@@ -126,6 +126,48 @@ TEST_F(ObjectEntityLights, FurnitureTakesItsRoomsLightAndPassesItToWhatRestsOnIt
     EXPECT_EQ(objectEntityOf(vase)->assignedLightBinding.get(), nullptr);
 }
 
+// The entity remembers the lights it gave its parts and leaves them alone while they stay
+// the same: what it remembers must follow the object out of sight and back, and a round
+// trip through the plan must neither lose a light nor hold one twice.
+TEST_F(ObjectEntityLights, LightsFollowTheObjectOutOfSightAndBackAndThroughThePlan) {
+    arch::Object* lamp =
+        place("test_rug", ObjectEntity::kTypeRoomCeiling, kRugBox, placement({1.0f, 1.0f, 2.4f}));
+    ASSERT_NE(lamp, nullptr);
+    lamp->setConstraints2Value({{kitchen, "ceiling", {}}});
+    ObjectEntity* entity = objectEntityOf(lamp);
+    ASSERT_NE(entity, nullptr);
+    editorCamera->perspectiveCameraState.set(1);
+    const auto count = [](const std::vector<engine3D::Light*>& lights, const engine3D::Light* light) {
+        return std::count(lights.begin(), lights.end(), light);
+    };
+    const auto expectLitByRoomAndSun = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(count(body(*entity).lightLinks(), roomLight), 1);
+        EXPECT_EQ(count(body(*entity).lights(), &sun), 1);
+        EXPECT_FALSE(body(*entity).flags.get() & SubEntity::ePropertySceneAmbient);
+    };
+    frame(arch::eEditionMode3D);
+    expectLitByRoomAndSun("first frame");
+
+    kitchen->setCeilingVisibleWithoutCommand(false);
+    frame(arch::eEditionMode3D);
+    EXPECT_TRUE(body(*entity).lights().empty());
+    EXPECT_TRUE(body(*entity).lightLinks().empty());
+    kitchen->setCeilingVisibleWithoutCommand(true);
+    frame(arch::eEditionMode3D);
+    expectLitByRoomAndSun("shown again");
+
+    for (int round = 0; round < 2; ++round) {
+        frame(arch::eEditionModePlan);
+        EXPECT_TRUE(body(*entity).lights().empty());
+        EXPECT_TRUE(body(*entity).lightLinks().empty());
+        EXPECT_TRUE(body(*entity).flags.get() & SubEntity::ePropertySceneAmbient);
+        frame(arch::eEditionMode3D);
+        frame(arch::eEditionMode3D);
+        expectLitByRoomAndSun("back from the plan");
+    }
+}
+
 // Two objects each resting on the other (a loop a broken file may hold): asking one's light
 // asks the other's, which finds the first one still asking and stops there.
 TEST_F(ObjectEntityLights, ObjectsRestingOnEachOtherDoNotAskForeverForTheirLight) {
