@@ -8,7 +8,9 @@
 //   deleting it are not timed. `lines` counts the lines held afterwards.
 // - BM_ZoomStep: the plan zooms from ortho size 20 to 10, then the wall entities' frame
 //   runs: every line is drawn again at the new screen scale and its label rescaled. The
-//   step back to 20 is not timed.
+//   step back to 20 is not timed. `visibility_reruns` counts the wall entities whose
+//   dimension visibility ran again per zoom: 0, since both sizes are below the zoom at
+//   which every line shows and only a crossing of it changes the site's flag.
 //
 // Both report `per_wall`, the time per wall piece: the growth from the small house to the
 // large one is the ratio of the two.
@@ -16,6 +18,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +117,14 @@ public:
         return held.size();
     }
 
+    // The runs of every wall entity's dimension visibility binding so far.
+    std::uint64_t visibilityRuns() {
+        std::uint64_t runs = 0;
+        for (core::WallEntity* entity : mHouse.site->currentStoreyNode()->wallEntities.get())
+            runs += entity->dimensionsVisibleDirty.cachedValue();
+        return runs;
+    }
+
     std::size_t walls() const { return mHouse.walls(); }
 
 private:
@@ -125,8 +138,18 @@ private:
     core::SkinManager mSkin;
 };
 
+// The wall entities load the shipped plaster: without the materials the build generates,
+// every wall would time a failed search of the material folders and its error line.
+bool haveShippedMaterials(benchmark::State& state) {
+    const char* data = std::getenv("VELMORA_DATA_PATH");
+    if (data != nullptr && std::filesystem::exists(std::string(data) + "/Materials/enduit_004.mat"))
+        return true;
+    state.SkipWithError("no shipped materials: build the velmora_shipped_data target first");
+    return false;
+}
+
 bool haveContext(benchmark::State& state) {
-    if (environment().context) return true;
+    if (environment().context) return haveShippedMaterials(state);
     state.SkipWithError("no headless OpenGL ES 3 context");
     return false;
 }
@@ -155,6 +178,7 @@ void BM_ZoomStep(benchmark::State& state) {
     house.load();
     house.frame();
     house.frame();
+    const std::uint64_t before = house.visibilityRuns();
     for (auto _ : state) {
         house.zoom(kNear);
         benchmark::DoNotOptimize(house.frame().size());
@@ -164,6 +188,8 @@ void BM_ZoomStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(house.lines());
+    state.counters["visibility_reruns"] =
+        static_cast<double>(house.visibilityRuns() - before) / static_cast<double>(2 * state.iterations());
     bench::reportPerWall(state, house.walls());
 }
 

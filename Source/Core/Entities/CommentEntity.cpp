@@ -128,6 +128,11 @@ arch::Comment* CommentEntity::comment() {
 }
 
 void CommentEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    // Opened here, before any read, so that the gate holds every property the update reads:
+    // the scene's frame loop skips the entity while none of them changed, and a gate
+    // opened first by the element entity would know only its own reads.
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     transformBinding.get();
     colorBinding.get();
     numberBinding.get();

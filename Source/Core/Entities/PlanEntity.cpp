@@ -99,6 +99,11 @@ void PlanEntity::onDetached() {
 }
 
 void PlanEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    // Opened here, before any read, so that the gate holds every property the update reads:
+    // the scene's frame loop skips the entity while none of them changed, and a gate
+    // opened first by the element entity would know only its own reads.
+    const utilities::ReadGate::Scope gate(updateGate);
+    if (!gate.runs()) return;
     transformBinding.get();
     renderingStateDirtyBinding.get();
     ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);

@@ -11,6 +11,7 @@
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Annotations/CommentSnapshot.h"
 #include "Core/Entities/CommentEntity.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/SubEntity.h"
@@ -190,6 +191,34 @@ TEST_F(CommentEntityTest, AMoveWithoutItsOwnGroupLeavesAnOpenGroupAlone) {
     EXPECT_EQ(other->position(), V3(6.0f, 6.0f, 0.0f)) << "the other gesture's change stays";
     release(entity);
     host->endCommandGroup();
+}
+
+// The scene's frame loop skips an entity whose update read nothing that changed since it
+// last ran: a zoom and a moved comment must still reach the icon through that loop.
+TEST_F(CommentEntityTest, TheFrameLoopThatSkipsSettledEntitiesFollowsAZoomAndAMove) {
+    arch::Comment* comment = pin({1.0f, 0.0f, 0.0f});
+    CommentEntity& entity = entityOf(comment);
+    host->mode.set(arch::eEditionModePlan);
+    usePlanCamera(50.0f);
+    const std::vector<CommentEntity*> entities{&entity};
+    const auto frames = [&entities] {
+        for (int i = 0; i < 2; ++i) core::updateEntities(entities, arch::eEditionModePlan, 0.0f, 0.0f);
+    };
+    frames();
+    engine3D::SceneNode* node = entity.sceneNode.get();
+    ASSERT_NE(node, nullptr);
+    const float far = node->transform.get().scale.x;
+
+    // Twice as many pixels per metre: the icon, kept about its size on screen, shrinks in
+    // metres.
+    usePlanCamera(100.0f);
+    frames();
+    EXPECT_LT(node->transform.get().scale.x, 0.75f * far);
+
+    comment->setPositionWithoutCommand({2.0f, 1.0f, 0.0f});
+    frames();
+    EXPECT_FLOAT_EQ(node->transform.get().position.x, 2.0f);
+    EXPECT_FLOAT_EQ(node->transform.get().position.y, 1.0f);
 }
 
 TEST_F(CommentEntityTest, RefusesDroppedMaterials) {

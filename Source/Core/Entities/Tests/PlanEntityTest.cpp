@@ -15,6 +15,7 @@
 
 #include "Architecture/Annotations/Plan.h"
 #include "Architecture/Annotations/PlanSnapshot.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/PlanEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -225,6 +226,26 @@ TEST_F(PlanEntityTest, ADragOfASelectedImageIsOneStepAndResetRotationKeepsItsPla
     EXPECT_FALSE(release(entity));
     EXPECT_EQ(plan->transform(), before);
     EXPECT_EQ(host->history.index(), afterReset);
+}
+
+// The scene's frame loop skips an entity whose update read nothing that changed since it
+// last ran: a moved image and a change of view must still reach the quad through it.
+TEST_F(PlanEntityTest, TheFrameLoopThatSkipsSettledEntitiesFollowsAMoveAndTheView) {
+    arch::Plan* plan = lay();
+    PlanEntity& entity = entityOf(plan);
+    const std::vector<PlanEntity*> entities{&entity};
+    const auto frames = [this, &entities](core::EEditionModeState mode) {
+        host->mode.set(mode);
+        for (int i = 0; i < 2; ++i) core::updateEntities(entities, mode, 0.0f, 0.0f);
+    };
+    frames(arch::eEditionModePlan);
+
+    plan->setTransformWithoutCommand({{3.0f, 2.0f, 0.0f}, {}, {1.0f, 1.0f, 1.0f}});
+    frames(arch::eEditionModePlan);
+    EXPECT_EQ(entity.sceneNode.get()->transform.get(), plan->transform()) << "the node follows";
+
+    frames(arch::eEditionMode3D);
+    EXPECT_EQ(entity.planSubEntity()->renderable(0)->getRenderLayers(), 32u);
 }
 
 TEST_F(PlanEntityTest, ADroppedMaterialChangesNothing) {
