@@ -44,9 +44,16 @@ void eraseFirstOccurrences(std::vector<Node*>& nodes, const std::vector<Node*>& 
 void Storey::destroyNode(Node* node) {
     if (NodeList* list = node->nodeList()) list->removeNode(node);
     if (ControlPoint* point = node->controlPoint()) point->unregisterNode(node);
-    for (ENodeAnchor anchor : {eNodeAnchorPrevious, eNodeAnchorNext})
-        for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight})
-            node->anchorSide(anchor, side)->clearTerrainAndMaterial();
+    // Only a side that holds a terrain flag or a material is cleared: a command setting
+    // the value the side already has would change nothing when done or undone, and the
+    // nodes removed in passing (straight junctions) mostly hold neither.
+    for (ENodeAnchor anchor : {eNodeAnchorPrevious, eNodeAnchorNext}) {
+        for (ENodeAnchorSide side : {eNodeAnchorSideLeft, eNodeAnchorSideRight}) {
+            NodeAnchorSide* dressed = node->anchorSide(anchor, side);
+            if (dressed->forTerrain()) dressed->setForTerrain(false);
+            if (!dressed->material().empty()) dressed->setMaterial(std::string());
+        }
+    }
     architecture_->pushCommand(std::make_unique<DestroyNodeCommand>(node, this));
 }
 

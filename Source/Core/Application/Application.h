@@ -687,7 +687,7 @@ private:
     void collectCotationRun(arch::Wall* previous, arch::Wall* wall, int end, arch::EWallSide side,
                             std::vector<arch::Id>& controlPoints, std::vector<arch::Id>& nodeLists);
     // Moves the control points of the first and the second end by their factors of
-    // direction × delta, inside a new frame of the solver.
+    // direction × delta, inside a new frame of the solver that the caller closes.
     void moveCotationEnds(float delta, float firstFactor, float secondFactor);
     // The distance between the first control points of the two ends; 0 when one is missing.
     float editedCotationDistance();

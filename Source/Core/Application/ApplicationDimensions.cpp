@@ -290,19 +290,18 @@ void Application::moveCotationEnds(float delta, float firstFactor, float secondF
     moveAll(first, firstFactor);
     moveAll(second, secondFactor);
     mMergeSolver.endMove(true);
-    mMergeSolver.updateValidity();
 }
 
 int Application::evaluateCotationMove(const char* label, float oldDistance, float expectedDistance) {
     arch::Storey* storey = currentStorey();
-    const int storeyValidity = storey != nullptr ? static_cast<int>(storey->validity()) : arch::eValid;
     const float newDistance = editedCotationDistance();
     const bool exact = std::fabs(newDistance - expectedDistance) <= kExactTolerance;
     int outcome = arch::eCotationEditionInexactMove;
     if (std::fabs(expectedDistance - oldDistance) <= kExactTolerance)
         outcome = arch::eCotationEditionNoMove;
     else if (exact)
-        outcome = storeyValidity;
+        // Read only here: the storey's validity walks all its elements.
+        outcome = storey != nullptr ? static_cast<int>(storey->validity()) : arch::eValid;
     VMR_LOG_INFO("%s validity %d newDistanceBetweenCp %f exact %d", label, outcome, newDistance,
                  exact ? 1 : 0);
     return outcome;
@@ -333,21 +332,34 @@ bool Application::editWallCotation(float value) {
         {"one side move", 0.0f, 1.0f},
         {"other side move", -1.0f, 0.0f},
     };
+    // An attempt that moved the ends and brought them exactly where typed is settled by the
+    // storey's validity; any other is taken back before anything reads its validity marks
+    // (the next pass resets them all), so its frame is closed without marking.
+    const bool moves = std::fabs(expectedDistance - oldDistance) > kExactTolerance;
+    const auto judged = [&] {
+        return moves && std::fabs(editedCotationDistance() - expectedDistance) <= kExactTolerance;
+    };
     bool settled = false;
     for (std::size_t i = 0; i < std::size(attempts) && !settled; ++i) {
         if (i > 0) mMergeSolver.undoFrame();
         moveCotationEnds(delta, attempts[i].firstFactor, attempts[i].secondFactor);
+        if (judged())
+            mMergeSolver.updateValidity();
+        else
+            mMergeSolver.closeFrame();
         settled = evaluateCotationMove(attempts[i].label, oldDistance, expectedDistance) == arch::eValid;
     }
     if (!settled) {
-        // The last resort: the central move again, unless it brings the ends too close.
+        // The last resort: the central move again, unless it brings the ends too close. Its
+        // marks stay for the plan to show, unless it is taken back.
         mMergeSolver.undoFrame();
         moveCotationEnds(delta, -0.5f, 0.5f);
         if (editedCotationDistance() <= kClosestEnds) {
+            mMergeSolver.closeFrame();
             mMergeSolver.undoFrame();
             mMergeSolver.beginFrame();
-            mMergeSolver.updateValidity();
         }
+        mMergeSolver.updateValidity();
     }
 
     requestRepaint();

@@ -117,6 +117,10 @@ public:
 
     const std::vector<arch::Id>& snappedControlPointIds() const { return mSnappedControlPointIds; }
     utilities::UndoCommandGroup* frameGroup() const { return mFrameGroup; }
+    // Closes the frame as updateValidity does, without marking anything: for a caller that
+    // takes the frame back before anything reads the marks (the next computeValidity resets
+    // them all), so that a rejected attempt costs no validity pass.
+    void closeFrame();
 
 protected:
     // The current storey and building of the scene manager's current site; null without.

@@ -170,6 +170,16 @@ void MergeSolver::updateValidity() {
     mRoomsToCheck.clear();
 }
 
+void MergeSolver::closeFrame() {
+    // The pieces are rebuilt as updateValidity rebuilds them first, so that the storey's
+    // elements are registered in the same order whether the frame was judged or not.
+    if (arch::Storey* storey = currentStorey()) storey->walls();
+    arch::Architecture* building = currentArchitecture();
+    if (building != nullptr && mFrameGroup != nullptr) building->setCommandGroup(mFrameGroup->parent());
+    mWallsToCheck.clear();
+    mRoomsToCheck.clear();
+}
+
 void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
                                   const std::vector<arch::Room*>& rooms,
                                   const std::vector<arch::NodeList*>& movedLists) {
