@@ -1,6 +1,7 @@
 #include "Core/Entities/SubEntity.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Core/Entities/Entity.h"
 #include "Engine3D/Lights/Light.h"
@@ -12,6 +13,14 @@ namespace core {
 
 namespace {
 
+// The names of parts, one shared copy each: parts are many and their names few (an
+// entity's fixed part names, the part names of the models in use). The set only grows, by
+// the distinct names ever given; its entries never move (a node-based set).
+const std::string* internName(const std::string& name) {
+    static auto* names = new std::unordered_set<std::string>();
+    return &*names->insert(name).first;
+}
+
 template <typename T> void eraseFirst(std::vector<T*>& list, T* item) {
     const auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
@@ -20,7 +29,7 @@ template <typename T> void eraseFirst(std::vector<T*>& list, T* item) {
 } // namespace
 
 SubEntity::SubEntity(const std::string& name, Entity* owner)
-    : mName(name), mOwner(owner), mMaterial(std::make_shared<engine3D::Material>()) {
+    : mOwner(owner), mMaterial(std::make_shared<engine3D::Material>()), mName(internName(name)) {
     mMaterial->setName(name);
     mMaterial->setShaderProgramAutoSelectionMask(engine3D::Material::kAuto3DMask);
 }
@@ -47,7 +56,7 @@ engine3D::Renderable* SubEntity::renderable(std::size_t index) const {
 
 engine3D::VertexData* SubEntity::vertexData(std::size_t index) const {
     engine3D::Renderable* r = renderable(index);
-    VMR_ASSERT(r != nullptr, nullptr, "SubEntity::vertexData: \"%s\" has no renderable %zu", mName.c_str(),
+    VMR_ASSERT(r != nullptr, nullptr, "SubEntity::vertexData: \"%s\" has no renderable %zu", mName->c_str(),
                index);
     return r->getVertexData();
 }
@@ -187,7 +196,7 @@ void SubEntity::applyMaterial() {
     // colour.
     mMaterial->setSunLightEnabled((flags.get() & ePropertySceneAmbient) != 0 ? 1 : 0);
     mMaterial->setOpacity(mOpacity);
-    mMaterial->setAmbientColor({mAmbientColor[0], mAmbientColor[1], mAmbientColor[2]});
+    mMaterial->setAmbientColor({kAmbientColor[0], kAmbientColor[1], kAmbientColor[2]});
     mMaterial->setShadowIntensity(mShadowIntensityFactor);
     mMaterial->setAmbientRatio(mAmbientRatio);
     mMaterial->setPointLightCount(static_cast<std::int32_t>(mLightLinks.size()));

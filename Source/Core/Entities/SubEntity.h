@@ -15,6 +15,10 @@
 //
 // Created only by Entity::createSubEntity and deleted by its entity; deleting it deletes
 // its renderables. The material lives on while others still share it. Main thread only.
+//
+// Memory: a house has tens of thousands of parts and a change of mode visits them all, so
+// what such a visit reads (owner, renderables, material, flags, lights, box) comes first,
+// and the name is shared with every part of the same name (see SubEntity.cpp).
 
 #include <array>
 #include <cstddef>
@@ -71,7 +75,7 @@ public:
     engine3D::MovableObject* getEntity() const override;
     const math::Transform3<float>& readTransform() override { return transform.get(); }
 
-    const std::string& name() const { return mName; }
+    const std::string& name() const { return *mName; }
     // Null once the owner has let it go.
     Entity* owner() const { return mOwner; }
 
@@ -128,7 +132,8 @@ public:
     float ambientRatio() const { return mAmbientRatio; }
     float sunLightAmbientRatio() const { return mSunLightAmbientRatio; }
     float shadowCosTheta() const { return mShadowCosTheta; }
-    const std::array<float, 4>& ambientColor() const { return mAmbientColor; }
+    // The same for every part: white, alpha 0.
+    const std::array<float, 4>& ambientColor() const { return kAmbientColor; }
 
     // ---- Lights ----
     // Shadow lights: a light the part already holds is ignored.
@@ -156,26 +161,19 @@ private:
     // For the owner when it lets the part go.
     void releaseOwner() { mOwner = nullptr; }
 
+    static constexpr std::array<float, 4> kAmbientColor{1.0f, 1.0f, 1.0f, 0.0f};
+
+    Entity* mOwner;
+    std::vector<engine3D::Renderable*> mRenderables;
+    MaterialPtr mMaterial;
+
 public:
     // EProperty bits; visible at construction.
     utilities::BasicProperty<std::uint32_t, SubEntity, &SubEntity::emptySlot> flags{this, ePropertyVisible};
 
 private:
-    std::string mName;
-    Entity* mOwner;
     std::vector<engine3D::Light*> mLights;
     std::vector<engine3D::Light*> mLightLinks;
-    std::vector<engine3D::Renderable*> mRenderables;
-    MaterialPtr mMaterial;
-    MaterialPtr mAlternateMaterial;
-    std::array<float, 4> mAmbientColor{1.0f, 1.0f, 1.0f, 0.0f};
-
-public:
-    // The part's placement relative to its entity's node; identity unless an owner moves it.
-    utilities::BasicProperty<math::Transform3<float>, SubEntity, &SubEntity::emptySlot> transform{
-        this, math::Transform3<float>{}};
-
-private:
     math::AABB3<float> mBox;
     // The material's own defaults, so a fresh part leaves its material as it is.
     float mOpacity = 1.0f;
@@ -183,6 +181,15 @@ private:
     float mAmbientRatio = 0.3f;
     float mSunLightAmbientRatio = 0.8f;
     float mShadowCosTheta = -0.35f;
+
+public:
+    // The part's placement relative to its entity's node; identity unless an owner moves it.
+    utilities::BasicProperty<math::Transform3<float>, SubEntity, &SubEntity::emptySlot> transform{
+        this, math::Transform3<float>{}};
+
+private:
+    const std::string* mName;
+    MaterialPtr mAlternateMaterial;
 };
 
 } // namespace core

@@ -121,7 +121,8 @@ void uploadModelMatrices(const ShaderProgram& program, const Renderable& rendera
     uniforms::upload(program, eAutoUniformModelMatrix, renderable.getModelMatrix());
     GLfloat both[32];
     std::memcpy(both, renderable.getModelMatrix().m, sizeof(renderable.getModelMatrix().m));
-    std::memcpy(both + 16, renderable.getNormalMatrix().m, sizeof(renderable.getNormalMatrix().m));
+    const math::Matrix4<float> normal = renderable.getNormalMatrix();
+    std::memcpy(both + 16, normal.m, sizeof(normal.m));
     uniforms::uploadMatrices(program, eAutoUniformModelMatrices, both, 2);
 }
 

@@ -107,6 +107,21 @@ Matrix4f normalMatrixOf(const Matrix4f& m) {
     return n;
 }
 
+// The names of renderables, one shared copy each. Renderables are many and their names few
+// (the fixed names of the entities' parts, the part names of the models in use), so each
+// renderable keeps a pointer here instead of a string of its own. The table only grows,
+// by the distinct names ever given; its entries never move (a node-based map).
+const std::optional<std::string>* internName(const std::string& name) {
+    static const std::optional<std::string> kNoName;
+    if (name.empty()) return &kNoName;
+    static auto* names = new std::unordered_map<std::string, std::optional<std::string>>();
+    const auto it = names->find(name);
+    if (it != names->end()) return &it->second;
+    return &names->try_emplace(name, name).first->second;
+}
+
+const std::vector<Light*> kNoLights;
+
 template <typename T> void eraseKeepingOrder(std::vector<T*>& list, T* item) {
     const auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
@@ -118,23 +133,17 @@ void Renderable::setNextObjectId(std::uint32_t id) {
     sNextObjectId = (id & kObjectIdMask) == 0 ? 1 : (id & kObjectIdMask);
 }
 
-Renderable::Renderable(const std::string& name) {
-    if (!name.empty()) mName = name;
-    mObjectId = takeObjectId();
-    mObjectIdColor = {static_cast<float>((mObjectId >> 16) & 0xFF) / 256.0f,
-                      static_cast<float>((mObjectId >> 8) & 0xFF) / 256.0f,
-                      static_cast<float>(mObjectId & 0xFF) / 256.0f};
+Renderable::Renderable(const std::string& name) : mObjectId(takeObjectId()), mName(internName(name)) {
     if (RenderEngine* engine = RenderEngine::getInstance()) engine->registerRenderable(this);
 }
 
 Renderable::~Renderable() {
     if (mScene != nullptr && isEnabled()) mScene->removeRenderable(this, mRenderLayerWord);
     mScene = nullptr;
-    mName.reset();
     mMaterial.reset();
     setVertexData(nullptr, false);
     if (RenderEngine* engine = RenderEngine::getInstance()) engine->unregisterRenderable(this);
-    for (Light* light : mShadowLights) {
+    for (Light* light : getShadowLights()) {
         light->linkedRenderables.remove(this);
         light->shadowCasters.remove(this);
     }
@@ -223,7 +232,18 @@ void Renderable::setModelMatrix(const Matrix4f& matrix) {
     mModelMatrix = matrix;
     if (mVertexData == nullptr) return; // owners set vertex data first; nothing to place
     mBoundingBox = transformBox(mVertexData->getAABB(), matrix);
-    if (mVertexData->getLayout().hasAttribute(eVertexAttributeNormal)) mNormalMatrix = normalMatrixOf(matrix);
+}
+
+Matrix4f Renderable::getNormalMatrix() const {
+    if (mVertexData == nullptr || !mVertexData->getLayout().hasAttribute(eVertexAttributeNormal))
+        return Matrix4f::identity();
+    return normalMatrixOf(mModelMatrix);
+}
+
+Vector3f Renderable::getObjectIdColor() const {
+    return {static_cast<float>((mObjectId >> 16) & 0xFF) / 256.0f,
+            static_cast<float>((mObjectId >> 8) & 0xFF) / 256.0f,
+            static_cast<float>(mObjectId & 0xFF) / 256.0f};
 }
 
 std::uint32_t Renderable::transformDirtyBinding() {
@@ -238,9 +258,22 @@ std::uint32_t Renderable::transformDirtyBinding() {
 
 // ---- Lights ----
 
+Renderable::LightLists& Renderable::lightLists() {
+    if (!mLightLists) mLightLists = std::make_unique<LightLists>();
+    return *mLightLists;
+}
+
+const std::vector<Light*>& Renderable::getLights() const {
+    return mLightLists ? mLightLists->lights : kNoLights;
+}
+
+const std::vector<Light*>& Renderable::getShadowLights() const {
+    return mLightLists ? mLightLists->shadowLights : kNoLights;
+}
+
 void Renderable::refreshKeys() {
-    mLightsKey = internLightList(mLights);
-    mShadowLightsKey = internLightList(mShadowLights);
+    mLightsKey = internLightList(getLights());
+    mShadowLightsKey = internLightList(getShadowLights());
     mCombinedKey = internKeyPair(mLightsKey, mShadowLightsKey);
 }
 
@@ -253,16 +286,17 @@ bool Renderable::hasSameLights(const Renderable& other) const {
 }
 
 void Renderable::setShadowMapCountOfMaterial() {
-    if (mMaterial) mMaterial->setShadowMapCount(static_cast<int32_t>(mShadowLights.size()));
+    if (mMaterial) mMaterial->setShadowMapCount(static_cast<int32_t>(getShadowLights().size()));
 }
 
 void Renderable::setPointLightCountOfMaterial() {
-    if (mMaterial) mMaterial->setPointLightCount(static_cast<int32_t>(mLights.size()));
+    if (mMaterial) mMaterial->setPointLightCount(static_cast<int32_t>(getLights().size()));
 }
 
 void Renderable::addShadowLight(Light* light) {
-    if (std::find(mShadowLights.begin(), mShadowLights.end(), light) != mShadowLights.end()) return;
-    mShadowLights.push_back(light);
+    std::vector<Light*>& shadowLights = lightLists().shadowLights;
+    if (std::find(shadowLights.begin(), shadowLights.end(), light) != shadowLights.end()) return;
+    shadowLights.push_back(light);
     refreshKeys();
     if (isShadowCaster())
         light->shadowCasters.append(this, 4);
@@ -272,34 +306,37 @@ void Renderable::addShadowLight(Light* light) {
 }
 
 void Renderable::removeShadowLight(Light* light) {
-    if (std::find(mShadowLights.begin(), mShadowLights.end(), light) != mShadowLights.end()) {
+    const std::vector<Light*>& shadowLights = getShadowLights();
+    if (std::find(shadowLights.begin(), shadowLights.end(), light) != shadowLights.end()) {
         light->linkedRenderables.remove(this);
         light->shadowCasters.remove(this);
-        eraseKeepingOrder(mShadowLights, light);
+        eraseKeepingOrder(mLightLists->shadowLights, light);
         refreshKeys();
     }
     setShadowMapCountOfMaterial();
 }
 
 void Renderable::addLight(Light* light) {
-    mLights.push_back(light);
+    lightLists().lights.push_back(light);
     refreshKeys();
     setPointLightCountOfMaterial();
 }
 
 void Renderable::removeLight(Light* light) {
-    eraseKeepingOrder(mLights, light);
+    if (mLightLists) eraseKeepingOrder(mLightLists->lights, light);
     refreshKeys();
     setPointLightCountOfMaterial();
 }
 
 void Renderable::clearLights() {
-    for (Light* light : mShadowLights) {
-        light->linkedRenderables.remove(this);
-        light->shadowCasters.remove(this);
+    if (mLightLists) {
+        for (Light* light : mLightLists->shadowLights) {
+            light->linkedRenderables.remove(this);
+            light->shadowCasters.remove(this);
+        }
+        mLightLists->shadowLights.clear();
+        mLightLists->lights.clear();
     }
-    mShadowLights.clear();
-    mLights.clear();
     refreshKeys();
 }
 
@@ -310,7 +347,7 @@ bool Renderable::isShadowCaster() const {
 void Renderable::updateShadowCasterLists(bool wasShadowCaster) {
     const bool now = isShadowCaster();
     if (now == wasShadowCaster) return;
-    for (Light* light : mShadowLights) {
+    for (Light* light : getShadowLights()) {
         PointerArray<Renderable>& from = now ? light->linkedRenderables : light->shadowCasters;
         PointerArray<Renderable>& to = now ? light->shadowCasters : light->linkedRenderables;
         from.remove(this);
@@ -325,12 +362,14 @@ void Renderable::copyRenderState(const Renderable& other) {
     // be drawn a second time by the shadow pass. It takes their shadow lights' key, which
     // batching compares, but not the lights, so it never holds a light it is not registered
     // with (one destroyed later could not release it). It leaves the lists it was in.
-    for (Light* light : mShadowLights) {
-        light->linkedRenderables.remove(this);
-        light->shadowCasters.remove(this);
+    if (mLightLists) {
+        for (Light* light : mLightLists->shadowLights) {
+            light->linkedRenderables.remove(this);
+            light->shadowCasters.remove(this);
+        }
+        mLightLists->shadowLights.clear();
     }
-    mShadowLights.clear();
-    mLights = other.mLights;
+    if (mLightLists || !other.getLights().empty()) lightLists().lights = other.getLights();
     mLightsKey = other.mLightsKey;
     mShadowLightsKey = other.mShadowLightsKey;
     mCombinedKey = other.mCombinedKey;
@@ -358,8 +397,7 @@ DynamicStorage* Renderable::createDynamicStorage() {
 }
 
 void Renderable::setOwner(const TypedPointer& owner) {
-    if (owner.pointer == mPickOwner.pointer) return;
-    mPickOwner = owner;
+    if (owner.pointer == mOwner.pointer) return;
     mOwner = owner;
 }
 

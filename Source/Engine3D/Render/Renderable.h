@@ -6,8 +6,17 @@
 // flags drawing and picking read (enabled, face culling, pickable, object-id colour, owner).
 //
 // Every renderable registers itself with the render engine when constructed and
-// unregisters when destroyed. It owns its name, its dynamic storage and, when told so, its
-// vertex data; it shares its material; it owns neither its scene, its lights nor its owner.
+// unregisters when destroyed. It owns its dynamic storage and, when told so, its vertex
+// data; it shares its material and its name; it owns neither its scene, its lights nor its
+// owner.
+//
+// Memory: a house holds tens of thousands of renderables, and a frame or a switch of mode
+// walks them all, so the object is kept small and what every walk reads sits together at
+// its start (placement, box, scene, material, keys, flags). What few walks read lives out
+// of line: the name in a process-wide table of names (a model's parts and the entities'
+// fixed part names repeat across the house), the two light lists in a block made when the
+// first light comes. The normal matrix and the object-id colour are derived where used
+// from the model matrix and the object id.
 //
 // Light sets: each distinct ordered list of lights gets its own key (interned), so equal
 // keys mean equal lists and the lit pass may skip an upload on them. Object-id colours come
@@ -56,7 +65,8 @@ public:
     explicit Renderable(const std::string& name = std::string());
     ~Renderable() override;
 
-    const std::optional<std::string>& getName() const { return mName; }
+    // Empty for a renderable made without a name.
+    const std::optional<std::string>& getName() const { return *mName; }
 
     // ---- Scene and layers ----
     void setScene(Scene* scene);
@@ -76,11 +86,12 @@ public:
     VertexData* getVertexData() const { return mVertexData; }
     void updateBoundingBox();
     const math::AABB3<float>& getBoundingBox() const { return mBoundingBox; }
-    // Needs vertex data. Sets the model matrix, the world box and, when the layout has
-    // normals, the normal matrix (zero upper 3×3 for a singular matrix).
+    // Sets the model matrix and, with vertex data, the world box.
     void setModelMatrix(const math::Matrix4<float>& matrix);
     const math::Matrix4<float>& getModelMatrix() const { return mModelMatrix; }
-    const math::Matrix4<float>& getNormalMatrix() const { return mNormalMatrix; }
+    // The inverse-transpose of the model matrix's upper 3×3 (zero for a singular matrix)
+    // when the vertex layout has normals; the identity otherwise.
+    math::Matrix4<float> getNormalMatrix() const;
     // Brings the matrices up to date with the world transform.
     void updateTransform() { transformDirty.get(); }
     bool isMirrored() const { return mMirrored; }
@@ -94,8 +105,8 @@ public:
     void removeLight(Light* light);
     // Leaves every light; the material's counts stay.
     void clearLights();
-    const std::vector<Light*>& getLights() const { return mLights; }
-    const std::vector<Light*>& getShadowLights() const { return mShadowLights; }
+    const std::vector<Light*>& getLights() const;
+    const std::vector<Light*>& getShadowLights() const;
     // Keys of the two lists: equal keys mean equal lists, 0 an empty list.
     std::uint64_t getLightListKey() const { return mLightsKey; }
     std::uint64_t getShadowLightListKey() const { return mShadowLightsKey; }
@@ -126,51 +137,61 @@ public:
     template <typename T> void setOwner(T* owner) { setOwner(TypedPointer{owner, &typeid(*owner)}); }
     void setOwner(const TypedPointer& owner);
     const TypedPointer& getOwner() const { return mOwner; }
-    const TypedPointer& getPickOwner() const { return mPickOwner; }
+    // The owner that picking reports: the same as getOwner.
+    const TypedPointer& getPickOwner() const { return mOwner; }
 
     // The colour of the object-id pass: the 24-bit id as (r, g, b) / 256.
-    const math::Vector3<float>& getObjectIdColor() const { return mObjectIdColor; }
+    math::Vector3<float> getObjectIdColor() const;
     std::uint32_t getObjectId() const { return mObjectId; }
     // The id the next renderable takes (1 to 0xFFFFFF; 0 is skipped); for tests.
     static void setNextObjectId(std::uint32_t id);
 
-    // Read and written directly by the engine and the entities.
-    bool auxiliaryFlag = false;
-    std::uint32_t sortOrder = 0;
-    float sortDistance = 0.0f;
-    bool cullFaceEnabled = true;
-    bool shadowCullFaceEnabled = true;
-    GLenum cullFace = GL_BACK;
-
 private:
     friend class RenderEngine;
 
+    // The two light lists, made with the first light and kept once made (a part that
+    // loses its lights on a change of mode usually gets them back on the next).
+    struct LightLists {
+        std::vector<Light*> lights;
+        std::vector<Light*> shadowLights;
+    };
+
     std::uint32_t transformDirtyBinding();
+    LightLists& lightLists();
     void setShadowMapCountOfMaterial();
     void setPointLightCountOfMaterial();
     void refreshKeys();
 
-    std::optional<std::string> mName;
-    Scene* mScene = nullptr;
-    std::uint16_t mRenderLayerWord = kEnabledBit;
+    // Read by every placement update, batching and pass: first, together.
     math::Matrix4<float> mModelMatrix = math::Matrix4<float>::identity();
-    math::Matrix4<float> mNormalMatrix = math::Matrix4<float>::identity();
+    math::AABB3<float> mBoundingBox;
+    std::uint16_t mRenderLayerWord = kEnabledBit;
+    bool mOwnsVertexData = false;
+    bool mPickable = false;
+    bool mMirrored = false;
+    std::uint32_t mCombinedKey = 0;
+    Scene* mScene = nullptr;
     std::shared_ptr<Material> mMaterial;
     VertexData* mVertexData = nullptr;
-    math::AABB3<float> mBoundingBox;
-    math::Vector3<float> mObjectIdColor{0, 0, 0};
-    std::uint32_t mObjectId = 0;
-    std::vector<Light*> mShadowLights;
-    std::vector<Light*> mLights;
+    std::unique_ptr<DynamicStorage> mDynamicStorage;
     std::uint64_t mLightsKey = 0;
     std::uint64_t mShadowLightsKey = 0;
-    std::uint32_t mCombinedKey = 0;
-    std::unique_ptr<DynamicStorage> mDynamicStorage;
-    bool mOwnsVertexData = false;
+
+public:
+    // Read and written directly by the engine and the entities.
+    std::uint32_t sortOrder = 0;
+    float sortDistance = 0.0f;
+    GLenum cullFace = GL_BACK;
+    bool auxiliaryFlag = false;
+    bool cullFaceEnabled = true;
+    bool shadowCullFaceEnabled = true;
+
+private:
+    std::uint32_t mObjectId = 0;
     TypedPointer mOwner;
-    bool mPickable = false;
-    TypedPointer mPickOwner;
-    bool mMirrored = false;
+    std::unique_ptr<LightLists> mLightLists;
+    // Shared with every renderable of the same name (see the table in Renderable.cpp).
+    const std::optional<std::string>* mName;
     // The place in the engine's registry, which finds it there without a search.
     std::size_t mEngineSlot = static_cast<std::size_t>(-1);
 

@@ -7,7 +7,9 @@
 // placement.
 //
 // All state lives in reactive properties: world transform and world box are computed
-// lazily, when read after something they depend on changed. Attaching and detaching go
+// lazily, when read after something they depend on changed. The world transform and the
+// properties its binding reads come first, together: a placement update of a renderable
+// reads them all, and a house has tens of thousands of renderables. Attaching and detaching go
 // through SceneNode::attachMovableObject / detachMovableObject or setSceneNode, never by
 // writing `sceneNode`.
 //
@@ -53,6 +55,11 @@ private:
     Transform worldTransformBinding();
 
 public:
+    utilities::Property<Transform, MovableObject, &MovableObject::worldTransformBinding,
+                        &MovableObject::emptySlot>
+        worldTransform{this};
+    // True: the world transform comes from the scene graph; false: it is `transform`.
+    utilities::BasicProperty<bool, MovableObject, &MovableObject::emptySlot> inheritTransform{this, true};
     // The node this object is attached to (written by the node only).
     utilities::BasicProperty<SceneNode*, MovableObject, &MovableObject::emptySlot> sceneNode{this, nullptr};
     utilities::BasicProperty<ISubEntity*, MovableObject, &MovableObject::emptySlot> subEntity{this, nullptr};
@@ -62,11 +69,6 @@ public:
     utilities::Property<Box, MovableObject, &MovableObject::worldAABBBinding,
                         &MovableObject::onWorldAABBChanged>
         worldAABB{this};
-    utilities::Property<Transform, MovableObject, &MovableObject::worldTransformBinding,
-                        &MovableObject::emptySlot>
-        worldTransform{this};
-    // True: the world transform comes from the scene graph; false: it is `transform`.
-    utilities::BasicProperty<bool, MovableObject, &MovableObject::emptySlot> inheritTransform{this, true};
     // The object's own placement, used only while inheritTransform is false.
     utilities::BasicProperty<Transform, MovableObject, &MovableObject::emptySlot> transform{this,
                                                                                             Transform{}};
