@@ -31,6 +31,7 @@ constexpr const char* kPackageEntry = "exportVR.xml";
 constexpr const char* kDescriptionFile = "/exportVR.xml";
 constexpr const char* kSurfaceGround = "Ground";
 constexpr const char* kObjectsToSkip = "OBJECTS_TO_SKIP";
+constexpr std::size_t kPrefetchDistance = 8;
 
 // The room a surface constraint's element stands for: the room itself, or the room whose
 // contour the node list (or the node's node list) is; null for anything else.
@@ -137,7 +138,16 @@ std::vector<Application::ExportVRCheckEntry> Application::validateExportVR() {
     ExportVRCheckEntry skipped{kObjectsToSkip};
     int visible = 0;
     if (StoreyNode* node = site->currentStoreyNode()) {
-        for (arch::Object* object : node->storey()->objects()) {
+        const std::vector<arch::Object*>& objects = node->storey()->objects();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            // The objects of a large house lie far apart in memory and the walk reads a few
+            // fields of each: ask for the ones a few objects ahead while this one is checked.
+            if (i + kPrefetchDistance < objects.size()) {
+                const arch::Object* ahead = objects[i + kPrefetchDistance];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->typeName());
+            }
+            arch::Object* object = objects[i];
             if (ElementEntity::of(object) == nullptr) continue;
             if (!leftOutOfVR(*object, catalogue))
                 ++visible;
