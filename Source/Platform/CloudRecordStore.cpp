@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,28 +61,48 @@ CloudStatus checkNames(const std::string& recordType, const std::string* recordN
     return {};
 }
 
-// The names of the record folders of a type folder, sorted: real folders (not links)
-// with valid record names. False with `error` when the folder cannot be listed; a
-// missing folder has no records.
-bool listRecordNames(const std::string& typeFolder, std::vector<std::string>& names, int& error) {
+// The first `limit` (> 0) names, sorted, of the record folders of a type folder that sort after
+// `afterName` (all when it is empty): real folders (not links) with valid record names;
+// `more` tells whether other such folders sort after the last of them. A query pages
+// through a large folder `limit` records at a time and lists the folder again for each
+// page (so that a record added meanwhile is reached), so only the names of the page are
+// kept and sorted, not every name of the folder. False with `error` when the folder
+// cannot be listed; a missing folder has no records.
+bool listRecordNames(const std::string& typeFolder, const std::string& afterName, std::size_t limit,
+                     std::vector<std::string>& names, bool& more, int& error) {
+    names.clear();
+    more = false;
     DIR* dir = ::opendir(typeFolder.c_str());
     if (!dir) {
         error = errno;
         return error == ENOENT;
     }
     const int dirFd = ::dirfd(dir);
+    // `names` is a max-heap of the smallest names seen so far while the folder is read.
     while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
         if (!CloudRecord::isValidName(entry->d_name)) continue; // also ".", ".." and leftovers
+        if (!afterName.empty() && name <= afterName) continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat info {};
             isFolder =
                 ::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
         }
-        if (isFolder) names.emplace_back(entry->d_name);
+        if (!isFolder) continue;
+        if (names.size() < limit) {
+            names.emplace_back(name);
+            std::push_heap(names.begin(), names.end());
+            continue;
+        }
+        more = true;
+        if (name >= names.front()) continue;
+        std::pop_heap(names.begin(), names.end());
+        names.back() = name;
+        std::push_heap(names.begin(), names.end());
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
+    std::sort_heap(names.begin(), names.end());
     return true;
 }
 
@@ -202,26 +223,35 @@ CloudResult<CloudQueryPage> CloudRecordStore::queryPage(const std::string& recor
     Paths paths;
     if (CloudStatus status = resolve(recordType, nullptr, false, paths); !status.ok()) return {status, {}};
 
+    // Each name listed gives a record or is skipped; the folder is listed again after the
+    // last name taken while skipped names leave the page short.
     std::vector<std::string> names;
-    int error = 0;
-    if (!listRecordNames(paths.type, names, error))
-        return {CloudStatus::failure(CloudError::IoError, paths.type + ": " + std::strerror(error)), {}};
-
+    std::string after = afterName;
     CloudQueryPage page;
-    auto next = std::upper_bound(names.begin(), names.end(), afterName);
-    for (; next != names.end() && page.records.size() < pageSize; ++next) {
-        const std::optional<std::string> path = containedPath(paths.type, *next);
-        if (!path) {
-            warnings.push_back(recordType + "/" + *next + " leads outside the cloud folder");
-            continue;
+    for (;;) {
+        bool more = false;
+        int error = 0;
+        if (!listRecordNames(paths.type, after, pageSize - page.records.size(), names, more, error))
+            return {CloudStatus::failure(CloudError::IoError, paths.type + ": " + std::strerror(error)), {}};
+        for (const std::string& name : names) {
+            const std::optional<std::string> path = containedPath(paths.type, name);
+            if (!path) {
+                warnings.push_back(recordType + "/" + name + " leads outside the cloud folder");
+                continue;
+            }
+            CloudResult<CloudRecord> record = CloudRecordFolder(*path, recordType, name).read();
+            if (record.ok())
+                page.records.push_back(std::move(record.value));
+            else if (record.error() != CloudError::UnknownItem) // a folder being made or deleted is no record
+                warnings.push_back(record.status.message());
         }
-        CloudResult<CloudRecord> record = CloudRecordFolder(*path, recordType, *next).read();
-        if (record.ok())
-            page.records.push_back(std::move(record.value));
-        else if (record.error() != CloudError::UnknownItem) // a folder being made or deleted is no record
-            warnings.push_back(record.status.message());
+        if (!more) break;
+        after = names.back();
+        if (page.records.size() == pageSize) {
+            page.cursor = CloudQueryCursor{recordType, after};
+            break;
+        }
     }
-    if (next != names.end()) page.cursor = CloudQueryCursor{recordType, *(next - 1)};
     return {{}, std::move(page)};
 }
 

@@ -31,6 +31,7 @@ constexpr const char* kPackageEntry = "exportVR.xml";
 constexpr const char* kDescriptionFile = "/exportVR.xml";
 constexpr const char* kSurfaceGround = "Ground";
 constexpr const char* kObjectsToSkip = "OBJECTS_TO_SKIP";
+constexpr std::size_t kPrefetchDistance = 8;
 
 // The room a surface constraint's element stands for: the room itself, or the room whose
 // contour the node list (or the node's node list) is; null for anything else.
@@ -43,9 +44,34 @@ arch::Room* constrainingRoom(arch::Element* element) {
     return list != nullptr ? list->room() : nullptr;
 }
 
+// The catalogue's answer per object type during one check. The catalogue looks a type up
+// by walking its records, and a house repeats a few types many times; the catalogue does
+// not change while a check runs.
+class ObjectTypes {
+public:
+    explicit ObjectTypes(const DatabaseManager* catalogue) : mCatalogue(catalogue) {}
+
+    const ObjectInformation* of(const std::string& typeName) {
+        if (mCatalogue == nullptr) return nullptr;
+        for (const Known& known : mKnown)
+            if (known.typeName == typeName) return known.record;
+        const ObjectInformation* record = mCatalogue->getObjectInformation(typeName);
+        mKnown.push_back({typeName, record});
+        return record;
+    }
+
+private:
+    struct Known {
+        std::string typeName;
+        const ObjectInformation* record;
+    };
+    const DatabaseManager* mCatalogue;
+    std::vector<Known> mKnown;
+};
+
 // Whether the viewer leaves the object out: hidden, standing on the ground, resting on a
 // room whose ceiling is hidden, or known to the catalogue without a virtual-reality model.
-bool leftOutOfVR(arch::Object& object, const DatabaseManager* catalogue) {
+bool leftOutOfVR(arch::Object& object, ObjectTypes& catalogue) {
     if (!object.isVisible()) return true;
     const std::vector<arch::ObjectConstraint2>& constraints = object.constraints2();
     if (!constraints.empty() && constraints.front().surfaceId == kSurfaceGround) return true;
@@ -53,8 +79,7 @@ bool leftOutOfVR(arch::Object& object, const DatabaseManager* catalogue) {
         arch::Room* room = constrainingRoom(constraint.element);
         if (room != nullptr && !room->isCeilingVisible()) return true;
     }
-    const ObjectInformation* record =
-        catalogue != nullptr ? catalogue->getObjectInformation(object.typeName()) : nullptr;
+    const ObjectInformation* record = catalogue.of(object.typeName());
     return record != nullptr && !record->hasVRMapping;
 }
 
@@ -109,11 +134,20 @@ std::vector<Application::ExportVRCheckEntry> Application::validateExportVR() {
     // The current storey's objects that have an entity, in the storey's order (as
     // currentStoreyObjectEntities lists them), walked from the objects: an entity is only
     // looked up for those left out.
-    const DatabaseManager* catalogue = DatabaseManager::getInstance();
+    ObjectTypes catalogue(DatabaseManager::getInstance());
     ExportVRCheckEntry skipped{kObjectsToSkip};
     int visible = 0;
     if (StoreyNode* node = site->currentStoreyNode()) {
-        for (arch::Object* object : node->storey()->objects()) {
+        const std::vector<arch::Object*>& objects = node->storey()->objects();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            // The objects of a large house lie far apart in memory and the walk reads a few
+            // fields of each: ask for the ones a few objects ahead while this one is checked.
+            if (i + kPrefetchDistance < objects.size()) {
+                const arch::Object* ahead = objects[i + kPrefetchDistance];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->typeName());
+            }
+            arch::Object* object = objects[i];
             if (ElementEntity::of(object) == nullptr) continue;
             if (!leftOutOfVR(*object, catalogue))
                 ++visible;

@@ -366,6 +366,15 @@ public:
     // The lights of the faces.
     utilities::Property<AssignedLight, WallEntity, &WallEntity::assignedLightBinding, &WallEntity::emptySlot>
         assignedLight{this};
+
+private:
+    // Measures the mesh each face's renderable holds into mFaceAreas (WallEntityFaces.cpp).
+    void measureFaceAreas();
+    // The area of each face's mesh as the faces binding left it, measured there so that the
+    // quantity reports read one float per face rather than walking every face's vertices.
+    // The binding is the only writer of the face meshes, and it measures again each time
+    // it runs; a face without a renderable reads 0 whatever this holds.
+    std::array<float, kFaceCount> mFaceAreas{};
 };
 
 } // namespace core

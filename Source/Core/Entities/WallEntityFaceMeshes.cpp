@@ -311,6 +311,7 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
         }
     }
     if (mode != arch::eEditionModePlan) buildFaceMeshes(*this);
+    measureFaceAreas();
     return count;
 }
 

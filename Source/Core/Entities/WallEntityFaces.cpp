@@ -308,16 +308,23 @@ void WallEntity::faceMaterial(int index, std::string& name, math::Vector3<float>
 
 float WallEntity::faceArea(int index) {
     SubEntity* face = mFaces[static_cast<std::size_t>(index)];
-    if (!face->isVisible()) return 0.0f;
-    engine3D::Renderable* renderable = face->renderable(0);
-    const engine3D::DynamicStorage* mesh = renderable != nullptr ? renderable->getDynamicStorage() : nullptr;
-    if (mesh == nullptr) return 0.0f;
-    double doubled = 0.0;
-    for (std::size_t i = 0; i + 2 < mesh->vertexCount(); i += 3) {
-        const Vec3 a = mesh->getPosition(i);
-        doubled += (mesh->getPosition(i + 1) - a).cross(mesh->getPosition(i + 2) - a).length();
+    if (!face->isVisible() || face->renderables().empty()) return 0.0f;
+    return mFaceAreas[static_cast<std::size_t>(index)];
+}
+
+void WallEntity::measureFaceAreas() {
+    for (std::size_t index = 0; index < kFaceCount; ++index) {
+        engine3D::Renderable* renderable = mFaces[index]->renderable(0);
+        const engine3D::DynamicStorage* mesh =
+            renderable != nullptr ? renderable->getDynamicStorage() : nullptr;
+        double doubled = 0.0;
+        if (mesh != nullptr)
+            for (std::size_t i = 0; i + 2 < mesh->vertexCount(); i += 3) {
+                const Vec3 a = mesh->getPosition(i);
+                doubled += (mesh->getPosition(i + 1) - a).cross(mesh->getPosition(i + 2) - a).length();
+            }
+        mFaceAreas[index] = static_cast<float>(doubled / 2.0);
     }
-    return static_cast<float>(doubled / 2.0);
 }
 
 void WallEntity::sideSegments(math::Segment2<float>& left, math::Segment2<float>& right) {

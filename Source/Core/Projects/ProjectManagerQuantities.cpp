@@ -3,12 +3,14 @@
 // information. The reports themselves are in ProjectManagerQuantitiesReports.cpp.
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "Architecture/Walls/Wall.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Catalogue/MaterialInformation.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
@@ -46,6 +48,16 @@ int indexOfRecord(const std::vector<DataRecord>& list, const std::string& name, 
     return -1;
 }
 
+DataRecord sideRecord(const WallSideQuantity& quantity) {
+    DataRecord record;
+    record.set("name", quantity.name);
+    record.set("overlayColor", quantity.color);
+    record.set("surface", quantity.surface);
+    record.set("rolls", quantity.rolls);
+    record.set("rollsJoined", quantity.rollsJoined);
+    return record;
+}
+
 } // namespace
 
 // ---- One wall side ----
@@ -67,24 +79,25 @@ DataColor ProjectManager::reportedOverlayColor(float red, float green, float blu
                      static_cast<std::int32_t>(blue * 255.0f)};
 }
 
-DataRecord ProjectManager::wallSideQuantity(WallEntity& entity, int side) {
-    const int* faces = side == kLeftSide ? kLeftFaces : kRightFaces;
-    float surface = 0.0f;
-    for (int i = 0; i < 3; ++i) surface += entity.faceArea(faces[i]);
+void measureWallSide(WallEntity& entity, int side, WallSideQuantity& out) {
+    const int* faces = side == ProjectManager::kLeftSide ? kLeftFaces : kRightFaces;
+    out.surface = 0.0f;
+    for (int i = 0; i < 3; ++i) out.surface += entity.faceArea(faces[i]);
     arch::Wall* wall = entity.wall();
-    const WallpaperRolls rolls = wallpaperRolls(wall != nullptr ? sideLength(*wall, side) : 0.0f, surface);
+    const ProjectManager::WallpaperRolls rolls =
+        ProjectManager::wallpaperRolls(wall != nullptr ? sideLength(*wall, side) : 0.0f, out.surface);
+    out.rolls = rolls.rolls;
+    out.rollsJoined = rolls.rollsJoined;
 
-    std::string name;
     math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
-    entity.faceMaterial(faces[0], name, color);
+    entity.faceMaterial(faces[0], out.name, color);
+    out.color = ProjectManager::reportedOverlayColor(color.x, color.y, color.z);
+}
 
-    DataRecord record;
-    record.set("name", name);
-    record.set("overlayColor", reportedOverlayColor(color.x, color.y, color.z));
-    record.set("surface", surface);
-    record.set("rolls", rolls.rolls);
-    record.set("rollsJoined", rolls.rollsJoined);
-    return record;
+DataRecord ProjectManager::wallSideQuantity(WallEntity& entity, int side) {
+    WallSideQuantity quantity;
+    measureWallSide(entity, side, quantity);
+    return sideRecord(quantity);
 }
 
 // ---- Merging ----
@@ -124,6 +137,83 @@ void ProjectManager::mergeQuantityRecord(std::vector<DataRecord>& list, DataReco
     record.set("category", category);
     record.set("fileName", fileName);
     list.push_back(std::move(record));
+}
+
+// ---- The lists of one report ----
+
+void QuantityCatalogue::fill(const std::string& name, std::string& category, std::string& fileName) {
+    for (const Info& info : mInfos)
+        if (info.name == name) {
+            category = info.category;
+            fileName = info.fileName;
+            return;
+        }
+    ProjectManager::fillCatalogueInfo(name, category, fileName);
+    mInfos.push_back({name, category, fileName});
+}
+
+int QuantityList::find(const std::string& name, const DataColor& color) const {
+    for (std::size_t i = 0; i < mKeys.size(); ++i)
+        if (mKeys[i].color == color && mKeys[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void QuantityList::addTo(std::size_t index, float surface, float rolls, float rollsJoined) {
+    DataRecord& record = mRecords[index];
+    // Roll counts are rounded up per side and summed, never recomputed from a total.
+    addFloat(record, "surface", surface);
+    addFloat(record, "rolls", rolls);
+    addFloat(record, "rollsJoined", rollsJoined);
+}
+
+void QuantityList::push(DataRecord record, std::string name, const DataColor& color) {
+    mRecords.push_back(std::move(record));
+    mKeys.push_back({std::move(name), color});
+}
+
+void QuantityList::append(DataRecord record) {
+    std::string name = record.getString("name");
+    const DataColor color = record.getColor("overlayColor");
+    push(std::move(record), std::move(name), color);
+}
+
+void QuantityList::merge(DataRecord record) {
+    std::string name = record.getString("name");
+    const DataColor color = record.getColor("overlayColor");
+    const int position = find(name, color);
+    if (position >= 0) {
+        addTo(static_cast<std::size_t>(position), record.getFloat("surface"), record.getFloat("rolls"),
+              record.getFloat("rollsJoined"));
+        return;
+    }
+    std::string category;
+    std::string fileName;
+    mCatalogue.fill(name, category, fileName);
+    record.set("category", category);
+    record.set("fileName", fileName);
+    push(std::move(record), std::move(name), color);
+}
+
+float QuantityList::mergeWallSide(WallEntity& entity, int side) {
+    measureWallSide(entity, side, mSide);
+    const int position = find(mSide.name, mSide.color);
+    if (position >= 0) {
+        addTo(static_cast<std::size_t>(position), mSide.surface, mSide.rolls, mSide.rollsJoined);
+        return mSide.surface;
+    }
+    DataRecord record = sideRecord(mSide);
+    std::string category;
+    std::string fileName;
+    mCatalogue.fill(mSide.name, category, fileName);
+    record.set("category", category);
+    record.set("fileName", fileName);
+    push(std::move(record), mSide.name, mSide.color);
+    return mSide.surface;
+}
+
+std::vector<DataRecord> QuantityList::take() {
+    mKeys.clear();
+    return std::exchange(mRecords, {});
 }
 
 } // namespace core

@@ -22,6 +22,7 @@
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Core/Projects/VisitViewScope.h"
 #include "Math/Vector3.h"
 
@@ -51,30 +52,30 @@ CurrentStorey currentStorey() {
 }
 
 // A floor or ceiling record: its surface and material, with the catalogue's information
-// unless a merge is to fill it.
+// when one is given (else a merge is to fill it).
 DataRecord roomSurfaceRecord(const std::string& name, const math::Vector3<float>& color, float surface,
-                             bool withCatalogue) {
+                             QuantityCatalogue* withCatalogue) {
     DataRecord record;
     record.set("name", name);
     record.set("overlayColor", ProjectManager::reportedOverlayColor(color.x, color.y, color.z));
     record.set("surface", surface);
-    if (!withCatalogue) return record;
+    if (withCatalogue == nullptr) return record;
     std::string category;
     std::string fileName;
-    ProjectManager::fillCatalogueInfo(name, category, fileName);
+    withCatalogue->fill(name, category, fileName);
     record.set("category", category);
     record.set("fileName", fileName);
     return record;
 }
 
-DataRecord floorRecord(RoomEntity* entity, arch::Room& room, bool withCatalogue) {
+DataRecord floorRecord(RoomEntity* entity, arch::Room& room, QuantityCatalogue* withCatalogue) {
     std::string name;
     math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
     if (entity != nullptr) entity->floorMaterialInfo(name, color);
     return roomSurfaceRecord(name, color, room.indoorAreaExcludingBooleansSize(), withCatalogue);
 }
 
-DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room, bool withCatalogue) {
+DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room, QuantityCatalogue* withCatalogue) {
     std::string name;
     math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
     if (entity != nullptr) entity->ceilingMaterialInfo(name, color);
@@ -117,15 +118,15 @@ public:
     // The record of the room, or an empty record when it has neither floor nor wall surface.
     DataRecord roomRecord(arch::Room& room, bool nested) {
         RoomEntity* entity = mSite.roomEntityOf(&room);
-        std::vector<DataRecord> materials;
+        QuantityList materials(mCatalogue);
         DataRecord record;
         record.set("name", room.name());
         record.set("surface", room.indoorAreaExcludingBooleansSize());
         record.set("ceilingSurface", 0.0f);
-        materials.push_back(floorRecord(entity, room, true));
+        materials.append(floorRecord(entity, room, &mCatalogue));
         if (room.isCeilingVisible()) {
             record.set("ceilingSurface", room.indoorCeilingAreaExcludingBooleansSize());
-            materials.push_back(ceilingRecord(entity, room, true));
+            materials.append(ceilingRecord(entity, room, &mCatalogue));
         }
 
         float wallSurface = 0.0f;
@@ -170,7 +171,7 @@ public:
         }
 
         record.set("wallSurface", wallSurface);
-        record.set("materials", std::move(materials));
+        record.set("materials", materials.take());
         if (record.getFloat("surface") > 0.0f || wallSurface > 0.0f) return record;
         return DataRecord();
     }
@@ -193,22 +194,20 @@ public:
         record.set("name", localize("METRE_OUTSIDE_ROOM_NAME"));
         record.set("surface", 0.0f);
         record.set("wallSurface", mOutsideSurface);
-        record.set("materials", std::move(mOutside));
+        record.set("materials", mOutside.take());
         return record;
     }
 
 private:
     // Merges the side's record into the list; its surface.
-    static float merge(std::vector<DataRecord>& list, WallEntity& entity, int side) {
-        DataRecord record = ProjectManager::wallSideQuantity(entity, side);
-        const float surface = record.getFloat("surface");
-        ProjectManager::mergeQuantityRecord(list, std::move(record));
-        return surface;
+    static float merge(QuantityList& list, WallEntity& entity, int side) {
+        return list.mergeWallSide(entity, side);
     }
     void addOutside(WallEntity& entity, int side) { mOutsideSurface += merge(mOutside, entity, side); }
 
     ArchitectureSite& mSite;
-    std::vector<DataRecord> mOutside;
+    QuantityCatalogue mCatalogue;
+    QuantityList mOutside{mCatalogue};
     float mOutsideSurface = 0.0f;
 };
 
@@ -236,23 +235,24 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
 std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
     // The wall meshes are measured as the 3D visit view shows them.
     const VisitViewScope view(mHost, false);
-    std::vector<DataRecord> materials;
+    QuantityCatalogue catalogue;
+    QuantityList materials(catalogue);
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
         for (arch::Wall* wall : current.storey->walls()) {
             if (!wall->isVisible()) continue;
             WallEntity* entity = current.site->wallEntityOf(wall);
             if (entity == nullptr) continue;
-            mergeQuantityRecord(materials, wallSideQuantity(*entity, kLeftSide));
-            mergeQuantityRecord(materials, wallSideQuantity(*entity, kRightSide));
+            materials.mergeWallSide(*entity, kLeftSide);
+            materials.mergeWallSide(*entity, kRightSide);
         }
         for (arch::Room* room : current.storey->rooms()) {
             RoomEntity* entity = current.site->roomEntityOf(room);
-            mergeQuantityRecord(materials, floorRecord(entity, *room, false));
-            if (room->isCeilingVisible()) mergeQuantityRecord(materials, ceilingRecord(entity, *room, false));
+            materials.merge(floorRecord(entity, *room, nullptr));
+            if (room->isCeilingVisible()) materials.merge(ceilingRecord(entity, *room, nullptr));
         }
     }
-    return materials;
+    return materials.take();
 }
 
 } // namespace core

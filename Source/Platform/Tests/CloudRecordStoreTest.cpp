@@ -303,6 +303,27 @@ TEST_F(CloudRecordStoreSecurity, DamagedRecordsAreSkippedWithOneWarningEach) {
         EXPECT_EQ(naming, 1) << c.name;
     }
 
+    // Pages smaller than the damaged run between the good records: a page the skipped
+    // records leave short goes on past them, and the cursor is set only while good
+    // records remain after it.
+    for (const std::size_t pageSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        platform::ScopedLogCapture pagedLog;
+        std::vector<std::vector<std::string>> pages;
+        auto paged = store->query("Projects", pageSize);
+        while (true) {
+            ASSERT_TRUE(paged.ok()) << pageSize;
+            pages.emplace_back();
+            for (const CloudRecord& r : paged.value.records) pages.back().push_back(r.recordName());
+            if (!paged.value.cursor || pages.size() > 3) break;
+            paged = store->query(*paged.value.cursor, pageSize);
+        }
+        const std::vector<std::vector<std::string>> expected =
+            pageSize == 1 ? std::vector<std::vector<std::string>>{{"a-good"}, {"z-good"}}
+                          : std::vector<std::vector<std::string>>{{"a-good", "z-good"}};
+        EXPECT_EQ(pages, expected) << pageSize;
+        EXPECT_EQ(pagedLog.at(platform::kLogWarning).size(), std::size(cases)) << pageSize;
+    }
+
     // A damaged record is an error, never an empty record, and is not overwritten.
     for (const Case& c : cases) {
         EXPECT_EQ(store->fetch("Projects", c.name).error(), CloudError::IoError) << c.name;

@@ -1,0 +1,85 @@
+#pragma once
+// What the quantity reports fill as they walk a storey (ProjectManagerQuantities.cpp).
+//
+// A report merges two records per wall side into short lists of material records. Building
+// a record (a map of five keys) per side and copying the matching record out and back to
+// add to it made the reports' time mostly allocation; a QuantityList keeps each record's
+// name and colour beside it, measures a side into reused plain fields, adds to the match
+// in place, and makes a record only for a material it has not seen. The sums are made in
+// the same order, with the same float additions, as record by record.
+//
+// QuantityCatalogue remembers the catalogue information of each material name asked during
+// one report (each room's list asks again for the same few materials, and each answer
+// checks files on the disk); the catalogue does not change while a report runs. Both live
+// for one report, on the main thread.
+#include <string>
+#include <vector>
+
+#include "Core/Projects/DataRecord.h"
+
+namespace core {
+
+class WallEntity;
+
+// The measures of one wall side: the main face's material and colour, the three faces'
+// surface and the wallpaper rolls over it.
+struct WallSideQuantity {
+    std::string name;
+    DataColor color;
+    float surface = 0.0f;
+    float rolls = 0.0f;
+    float rollsJoined = 0.0f;
+};
+// Measures side `side` (ProjectManager::kLeftSide or kRightSide) of the entity into `out`,
+// reusing its name's memory.
+void measureWallSide(WallEntity& entity, int side, WallSideQuantity& out);
+
+class QuantityCatalogue {
+public:
+    // The category and file of the material name, as ProjectManager::fillCatalogueInfo
+    // gives them, asked of the catalogue once per name.
+    void fill(const std::string& name, std::string& category, std::string& fileName);
+
+private:
+    struct Info {
+        std::string name;
+        std::string category;
+        std::string fileName;
+    };
+    std::vector<Info> mInfos;
+};
+
+class QuantityList {
+public:
+    explicit QuantityList(QuantityCatalogue& catalogue) : mCatalogue(catalogue) {}
+
+    // Appends the record as it is (a room's floor or ceiling record): later merges of the
+    // same material and colour add to it.
+    void append(DataRecord record);
+    // ProjectManager::mergeQuantityRecord on the list.
+    void merge(DataRecord record);
+    // Measures the wall side and merges its record; its surface.
+    float mergeWallSide(WallEntity& entity, int side);
+
+    bool empty() const { return mRecords.empty(); }
+    // The records, in the order they first appeared; the list is left empty.
+    std::vector<DataRecord> take();
+
+private:
+    struct Key {
+        std::string name;
+        DataColor color;
+    };
+    // The index of the first record of that name and colour; -1 when none.
+    int find(const std::string& name, const DataColor& color) const;
+    // Adds the amounts to the record's "surface", "rolls" and "rollsJoined", setting each.
+    void addTo(std::size_t index, float surface, float rolls, float rollsJoined);
+    void push(DataRecord record, std::string name, const DataColor& color);
+
+    QuantityCatalogue& mCatalogue;
+    std::vector<DataRecord> mRecords;
+    std::vector<Key> mKeys;
+    WallSideQuantity mSide;
+};
+
+} // namespace core
