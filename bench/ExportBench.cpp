@@ -21,12 +21,7 @@
 #include "Core/Application/SceneExportService.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/GridHouse.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Tests/PlatformTestSupport.h"
@@ -37,52 +32,16 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-// The facade's roots in a scratch folder, the headless context, and an application started
-// as at launch, with a registered current project "Grid" whose package holds the grid house.
-class StartedApplication {
+// The application started with the fake camera, the grid house its current project, and a
+// folder for the exported files.
+class StartedApplication : public bench::StartedGridApplication {
 public:
-    StartedApplication(int n, int levels) : mEnvironment(kWidth, kHeight) {
-        if (!mEnvironment.context) return;
-        // The application makes its own locator and render engine.
-        mEnvironment.engine.reset();
-        mEnvironment.locator.reset();
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            return std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kWidth, kHeight);
-        });
-        application = std::make_unique<core::Application>();
-        application->preInitialize();
-        application->renderEngineInitialize();
-        application->initialize(kWidth, kHeight);
-        project = bench::makeGridProjectCurrent(*application);
-
-        walls = bench::loadGridHouse(*application, n, levels);
-        ready = platform::FileHelper::exists(project->getPath());
-        exports = mIsolated.root / "exports";
+    StartedApplication(int n, int levels) : StartedGridApplication(n, levels, kWidth, kHeight) {
+        exports = scratch() / "exports";
         platform::FileHelper::mkPath(exports);
     }
-    ~StartedApplication() {
-        if (application) {
-            if (core::ProjectManager* projects = application->getProjectManager())
-                projects->currentProject.set(nullptr);
-            application.reset();
-        }
-        core::EditorCameraFactory::set({});
-    }
-    StartedApplication(const StartedApplication&) = delete;
-    StartedApplication& operator=(const StartedApplication&) = delete;
 
-    bool hasContext() const { return mEnvironment.context != nullptr; }
-
-    std::unique_ptr<core::Application> application;
-    core::Project* project = nullptr;
-    std::size_t walls = 0;
-    bool ready = false;
     std::string exports;
-
-private:
-    velmora_test::IsolatedEnvironment mIsolated;
-    bench::EngineEnvironment mEnvironment;
-    engine3D::Camera mCamera;
 };
 
 double peakResidentMegabytes() {
@@ -93,14 +52,7 @@ double peakResidentMegabytes() {
 
 void BM_OpenAndExportObj(benchmark::State& state) {
     StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!started.hasContext()) {
-        state.SkipWithError("no headless OpenGL ES 3 context");
-        return;
-    }
-    if (!started.ready) {
-        state.SkipWithError("the house's package was not written");
-        return;
-    }
+    if (!started.usable(state)) return;
     core::SceneExportService* service = core::SceneExportService::registered();
     if (service == nullptr) {
         state.SkipWithError("no export service registered");
@@ -128,10 +80,7 @@ void BM_OpenAndExportObj(benchmark::State& state) {
 // The two halves apart: the open alone, and the export of every storey of the open house.
 void BM_OpenOnly(benchmark::State& state) {
     StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!started.hasContext() || !started.ready) {
-        state.SkipWithError("no context or no package");
-        return;
-    }
+    if (!started.usable(state)) return;
     for (auto _ : state)
         if (!started.application->loadProject(*started.project)) state.SkipWithError("the load failed");
     bench::reportPerWall(state, started.walls);
@@ -139,9 +88,10 @@ void BM_OpenOnly(benchmark::State& state) {
 
 void BM_ExportObjOnly(benchmark::State& state) {
     StartedApplication started(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!started.usable(state)) return;
     core::SceneExportService* service = core::SceneExportService::registered();
-    if (!started.hasContext() || !started.ready || service == nullptr) {
-        state.SkipWithError("no context, package or service");
+    if (service == nullptr) {
+        state.SkipWithError("no export service registered");
         return;
     }
     core::Application& application = *started.application;
