@@ -8,11 +8,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "Platform/AtomicFileWriter.h"
 #include "Platform/CloudMirror.h"
+#include "Platform/CloudMirrorDigest.h"
 #include "Platform/CloudRecordJson.h"
+#include "Platform/CloudRecordStore.h"
+#include "Platform/FileHelper.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/UserDefaultsCodec.h"
 
 namespace bench {
 
@@ -56,5 +63,44 @@ inline bool runCloudUpdate(platform::CloudMirror& mirror, platform::MainThreadQu
     }
     return true;
 }
+
+// The package at `path` planted as the record of `uuid` in the store folder `cloud`, and
+// written down in `entries` (the mirror's user defaults) as in sync with it.
+inline void plantInSync(const std::string& cloud, platform::UserDefaultsCodec::Entries& entries,
+                        const std::string& uuid, const std::string& path, platform::CloudRecord::Date date) {
+    std::string package;
+    platform::FileHelper::loadFile(path, package);
+    plantCloudRecord(cloud, uuid, package, date);
+    entries[std::string(platform::CloudMirror::kModificationDateKey) + uuid] = date;
+    entries[std::string(platform::CloudMirror::kSyncedDigestKey) + uuid] =
+        platform::CloudMirrorDigest::ofPackage(path).value_or("");
+}
+
+// The mirror over the store folder `cloud` with `host`, its user defaults `entries` written in
+// `folder`, once the account check has enabled it.
+struct StartedCloudMirror {
+    StartedCloudMirror(const std::string& folder, const std::string& cloud, platform::MainThreadQueue& queue,
+                       const platform::UserDefaultsCodec::Entries& entries,
+                       platform::CloudProjectHost* host) {
+        const std::string defaultsFile = folder + "/defaults.bin";
+        platform::AtomicFileWriter::write(defaultsFile, platform::UserDefaultsCodec::encode(entries));
+        defaults = std::make_unique<platform::UserDefaults>(defaultsFile);
+        store = std::make_unique<platform::CloudRecordStore>(cloud, queue);
+        platform::CloudMirrorOptions options;
+        options.temporaryFolder = folder + "/tmp";
+        options.deviceName = "Bench machine";
+        mirror = std::make_unique<platform::CloudMirror>(store.get(), queue, *defaults, options);
+        mirror->setProjectHost(host);
+        while (!mirror->iCloudIsEnabled() && queue.waitForWork(std::chrono::seconds(5))) queue.pump();
+    }
+    ~StartedCloudMirror() {
+        mirror.reset();
+        store.reset();
+    }
+
+    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<platform::CloudRecordStore> store;
+    std::unique_ptr<platform::CloudMirror> mirror;
+};
 
 } // namespace bench

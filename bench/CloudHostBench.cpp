@@ -86,37 +86,18 @@ struct World {
             auto record = std::make_unique<core::Project>();
             record->loadMetaData(path);
             manager->registerProject(path, std::move(record));
-            std::string package;
-            platform::FileHelper::loadFile(path, package);
-            plant(uuid, package, date);
-            entries[std::string(CloudMirror::kModificationDateKey) + uuid] = date;
-            entries[std::string(CloudMirror::kSyncedDigestKey) + uuid] =
-                platform::CloudMirrorDigest::ofPackage(path).value_or("");
+            bench::plantInSync(cloud, entries, uuid, path, date);
         }
-        const std::string defaultsFile = folder + "/defaults.bin";
-        platform::AtomicFileWriter::write(defaultsFile, platform::UserDefaultsCodec::encode(entries));
-        defaults = std::make_unique<platform::UserDefaults>(defaultsFile);
-
-        store = std::make_unique<platform::CloudRecordStore>(cloud, queue);
-        platform::CloudMirrorOptions options;
-        options.temporaryFolder = folder + "/tmp";
-        options.deviceName = "Bench machine";
-        mirror = std::make_unique<CloudMirror>(store.get(), queue, *defaults, options);
-        mirror->setProjectHost(host.get());
-        while (!mirror->iCloudIsEnabled() && queue.waitForWork(std::chrono::seconds(5))) queue.pump();
+        started = std::make_unique<bench::StartedCloudMirror>(folder, cloud, queue, entries, host.get());
+        mirror = started->mirror.get();
+        store = started->store.get();
     }
     ~World() {
-        mirror.reset();
-        store.reset();
+        started.reset();
         host.reset();
         manager.reset();
         facade.reset();
         std::filesystem::remove_all(folder);
-    }
-
-    // A record's files as a save writes them.
-    void plant(const std::string& uuid, const std::string& package, CloudRecord::Date date) {
-        bench::plantCloudRecord(cloud, uuid, package, date);
     }
 
     // Runs one update to its end; false when it did not start.
@@ -129,9 +110,9 @@ struct World {
     std::unique_ptr<BenchFacade> facade;
     std::unique_ptr<core::ProjectManager> manager;
     std::unique_ptr<core::ProjectManagerCloudHost> host;
-    std::unique_ptr<platform::UserDefaults> defaults;
-    std::unique_ptr<platform::CloudRecordStore> store;
-    std::unique_ptr<CloudMirror> mirror;
+    std::unique_ptr<bench::StartedCloudMirror> started;
+    CloudMirror* mirror = nullptr;
+    platform::CloudRecordStore* store = nullptr;
 };
 
 void perProject(benchmark::State& state, int projects) {
