@@ -5,9 +5,12 @@
 // Its owner builds the scene and the projects it needs, and takes them down before this goes.
 
 #include <memory>
+#include <string>
 
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Application/Application.h"
+#include "Core/Projects/Project.h"
+#include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/EditorHost.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
@@ -16,6 +19,7 @@
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Platform/FileHelper.h"
 
 namespace bench {
 
@@ -54,5 +58,21 @@ private:
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
 };
+
+// A project manager answering to `application`, with "<name>.vmra" registered as a tutorial
+// project and current: what the application asks of a current project is there, and a
+// tutorial project is never written.
+inline std::unique_ptr<core::ProjectManager> tutorialProjectManager(core::Application& application,
+                                                                    const std::string& name) {
+    auto projects = std::make_unique<core::ProjectManager>();
+    projects->setHost(&application);
+    platform::FileHelper::mkPath(projects->getProjectsPath());
+    const std::string path = projects->getProjectsPath() + "/" + name + ".vmra";
+    projects->registerProject(path, std::make_unique<core::Project>());
+    core::Project* project = projects->getProjectByPath(path);
+    project->setIsTutoProject(true);
+    projects->currentProject.set(project);
+    return projects;
+}
 
 } // namespace bench

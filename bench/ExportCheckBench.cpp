@@ -60,14 +60,7 @@ public:
 
         platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
         mCatalogue.init(facade->getResourcePath() + "/Database", "en");
-        mProjects = std::make_unique<core::ProjectManager>();
-        mProjects->setHost(application);
-        platform::FileHelper::mkPath(mProjects->getProjectsPath());
-        const std::string path = mProjects->getProjectsPath() + "/ExportCheck.vmra";
-        mProjects->registerProject(path, std::make_unique<core::Project>());
-        core::Project* project = mProjects->getProjectByPath(path);
-        project->setIsTutoProject(true);
-        mProjects->currentProject.set(project);
+        mProjects = bench::tutorialProjectManager(*application, "ExportCheck");
 
         mScene = std::make_unique<core::SceneManager>();
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();

@@ -59,14 +59,7 @@ public:
     explicit WallWindows(int windows) {
         application = mBare.application.get();
 
-        mProjects = std::make_unique<core::ProjectManager>();
-        mProjects->setHost(application);
-        platform::FileHelper::mkPath(mProjects->getProjectsPath());
-        const std::string path = mProjects->getProjectsPath() + "/ExportVR.vmra";
-        mProjects->registerProject(path, std::make_unique<core::Project>());
-        core::Project* project = mProjects->getProjectByPath(path);
-        project->setIsTutoProject(true);
-        mProjects->currentProject.set(project);
+        mProjects = bench::tutorialProjectManager(*application, "ExportVR");
 
         mScene = std::make_unique<core::SceneManager>();
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
