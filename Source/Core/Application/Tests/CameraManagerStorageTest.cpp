@@ -10,6 +10,7 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/Tests/CameraManagerTestSupport.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SettingsSource.h"
@@ -169,29 +170,14 @@ TEST_F(CameraManagerTest, SavingDuringAThumbnailWritesItsPoseAndReloadsAerial) {
 }
 
 // The whole start with the real camera manager in the real scene manager.
-class CameraManagerInScene : public engine3D::testing::GLTest {
+class CameraManagerInScene : public application_test::LaunchedApplication<> {
 protected:
+    CameraManagerInScene() : LaunchedApplication(800, 600, CameraKind::kManager) {}
     void SetUp() override {
-        GLTest::SetUp();
+        LaunchedApplication::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        core::EditorCameraFactory::set({});
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
+        launch();
     }
-    void TearDown() override {
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
-    }
-
-    velmora_test::IsolatedEnvironment isolated;
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
 };
 
 TEST_F(CameraManagerInScene, ASavedSceneGivesTheCameraBack) {

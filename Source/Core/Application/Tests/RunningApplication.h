@@ -22,21 +22,28 @@ namespace application_test {
 
 // The application as launched, for tests that start it themselves: the headless context,
 // the facade's roots in a temporary folder with the shipped data, a facade of type `Facade`
-// and the editor camera's stand-in on a `targetWidth` × `targetHeight` target. A test
+// and the editor camera's stand-in on a `targetWidth` × `targetHeight` target (or, with
+// `CameraKind::kManager`, the application's own camera manager). A test
 // setting up its environment before the facade exists does so before calling SetUp; one
 // letting go of something before the application does so before calling TearDown.
 template <class Facade = velmora_test::RecordingFacade>
 class LaunchedApplication : public engine3D::testing::GLTest {
 protected:
-    explicit LaunchedApplication(int width = 800, int height = 600)
-        : targetWidth(width), targetHeight(height) {}
+    enum class CameraKind { kStandIn, kManager };
+
+    explicit LaunchedApplication(int width = 800, int height = 600,
+                                 CameraKind editorCamera = CameraKind::kStandIn)
+        : targetWidth(width), targetHeight(height), cameraKind(editorCamera) {}
 
     void SetUp() override {
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
         facade = std::make_unique<Facade>();
-        core::EditorCameraFactory::set([this] { return makeEditorCamera(); });
+        if (cameraKind == CameraKind::kStandIn)
+            core::EditorCameraFactory::set([this] { return makeEditorCamera(); });
+        else
+            core::EditorCameraFactory::set({});
     }
     void TearDown() override {
         app.reset();
@@ -60,6 +67,7 @@ protected:
 
     const int targetWidth;
     const int targetHeight;
+    const CameraKind cameraKind;
     velmora_test::IsolatedEnvironment isolated;
     engine3D::Camera camera;
     std::unique_ptr<Facade> facade;

@@ -18,6 +18,7 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/ApplicationListener.h"
 #include "Core/Application/CameraManager.h"
+#include "Core/Application/Tests/RunningApplication.h"
 #include "Core/Application/ThumbnailManager.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Project.h"
@@ -101,18 +102,13 @@ public:
     std::vector<Seen> updates;
 };
 
-class ThumbnailCapture : public engine3D::testing::GLTest {
+class ThumbnailCapture : public application_test::LaunchedApplication<> {
 protected:
+    ThumbnailCapture() : LaunchedApplication(800, 600, CameraKind::kManager) {}
     void SetUp() override {
-        GLTest::SetUp();
+        LaunchedApplication::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        isolated.env.set("VELMORA_DATA_PATH", VELMORA_DATA_DIR);
-        facade = std::make_unique<velmora_test::RecordingFacade>();
-        core::EditorCameraFactory::set({});
-        app = std::make_unique<core::Application>();
-        app->preInitialize();
-        app->renderEngineInitialize();
-        app->initialize(800, 600);
+        launch();
         ASSERT_TRUE(app->isInitialized());
         ASSERT_NE(ThumbnailManager::getInstance(), nullptr);
         core::ProjectManager* projects = app->getProjectManager();
@@ -135,10 +131,7 @@ protected:
             app->removeListener(&watcher);
             if (app->getProjectManager()) app->getProjectManager()->currentProject.set(nullptr);
         }
-        app.reset();
-        core::EditorCameraFactory::set({});
-        facade.reset();
-        GLTest::TearDown();
+        LaunchedApplication::TearDown();
     }
 
     ThumbnailManager& thumbnails() { return *ThumbnailManager::getInstance(); }
@@ -200,9 +193,6 @@ protected:
         return watcher.updates.empty() ? Seen{} : watcher.updates.back();
     }
 
-    velmora_test::IsolatedEnvironment isolated;
-    std::unique_ptr<velmora_test::RecordingFacade> facade;
-    std::unique_ptr<core::Application> app;
     core::Project* project = nullptr;
     core::ArchitectureSiteManager* sites = nullptr;
     CaptureWatcher watcher;
