@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "Core/Tests/Support/GeneratedHouse.h"
 
@@ -23,6 +26,17 @@ inline void reportPerWall(benchmark::State& state, std::size_t walls) {
     state.counters["per_wall"] =
         benchmark::Counter(static_cast<double>(walls),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The wall entities load the shipped plaster: without the materials the build generates,
+// every wall would time a failed search of the material folders and its error line. False,
+// with the benchmark skipped, when they are missing.
+inline bool haveShippedMaterials(benchmark::State& state) {
+    const char* data = std::getenv("VELMORA_DATA_PATH");
+    if (data != nullptr && std::filesystem::exists(std::string(data) + "/Materials/enduit_004.mat"))
+        return true;
+    state.SkipWithError("no shipped materials: build the velmora_shipped_data target first");
+    return false;
 }
 
 } // namespace bench

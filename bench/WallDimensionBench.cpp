@@ -138,18 +138,8 @@ private:
     core::SkinManager mSkin;
 };
 
-// The wall entities load the shipped plaster: without the materials the build generates,
-// every wall would time a failed search of the material folders and its error line.
-bool haveShippedMaterials(benchmark::State& state) {
-    const char* data = std::getenv("VELMORA_DATA_PATH");
-    if (data != nullptr && std::filesystem::exists(std::string(data) + "/Materials/enduit_004.mat"))
-        return true;
-    state.SkipWithError("no shipped materials: build the velmora_shipped_data target first");
-    return false;
-}
-
 bool haveContext(benchmark::State& state) {
-    if (environment().context) return haveShippedMaterials(state);
+    if (environment().context) return bench::haveShippedMaterials(state);
     state.SkipWithError("no headless OpenGL ES 3 context");
     return false;
 }
