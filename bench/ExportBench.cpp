@@ -7,7 +7,8 @@
 // storey through the registered export service (objects included, as for the
 // augmented-reality view), each written to a scratch folder. Reports `per_wall` (the
 // growth from the small house to the large one is the ratio of the per-wall times), the
-// faces written and the process's peak resident set (`peak_rss_mb`: run one size per
+// faces written, the runs of each wall's face build during the exports
+// (`face_builds_per_wall`) and the process's peak resident set (`peak_rss_mb`: run one size per
 // process to read it for that size).
 #include <benchmark/benchmark.h>
 
@@ -17,8 +18,12 @@
 #include <string>
 
 #include "Architecture/Architecture.h"
+#include "Architecture/Storey.h"
+#include "Architecture/Walls/Wall.h"
 #include "Core/Application/Application.h"
 #include "Core/Application/SceneExportService.h"
+#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/WallEntity.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/SceneManager.h"
@@ -44,6 +49,19 @@ public:
     std::string exports;
 };
 
+// How many times the faces of the current storey's walls have been built so far.
+std::int64_t currentStoreyFaceBuilds() {
+    core::SceneManager* scenes = core::SceneManager::instance();
+    core::ArchitectureSite* site = scenes != nullptr ? scenes->currentSite() : nullptr;
+    arch::Storey* storey = site != nullptr ? site->architecture()->currentStorey() : nullptr;
+    std::int64_t total = 0;
+    if (storey != nullptr)
+        for (arch::Wall* wall : storey->walls())
+            if (core::WallEntity* entity = site->wallEntityOf(wall))
+                total += entity->wallFacesDirty.cachedValue();
+    return total;
+}
+
 double peakResidentMegabytes() {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
@@ -63,16 +81,22 @@ void BM_OpenAndExportObj(benchmark::State& state) {
     options.flipTextureV = true;
     core::Application& application = *started.application;
     int storeys = 0;
+    std::int64_t faceBuilds = 0;
     for (auto _ : state) {
         if (!application.loadProject(*started.project)) state.SkipWithError("the load failed");
         storeys = application.storeyCount.get();
         for (int storey = 0; storey < storeys; ++storey) {
             application.setCurrentStoreyByIndex(storey);
             const std::string file = started.exports + "/storey" + std::to_string(storey) + ".obj";
+            const std::int64_t builtBefore = currentStoreyFaceBuilds();
             if (!service->exportObj(options, file)) state.SkipWithError("the export failed");
+            faceBuilds += currentStoreyFaceBuilds() - builtBefore;
         }
     }
     state.counters["storeys"] = storeys;
+    state.counters["face_builds_per_wall"] = static_cast<double>(faceBuilds) /
+                                             static_cast<double>(state.iterations()) /
+                                             static_cast<double>(started.walls);
     state.counters["peak_rss_mb"] = peakResidentMegabytes();
     bench::reportPerWall(state, started.walls);
 }

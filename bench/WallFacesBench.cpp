@@ -5,7 +5,9 @@
 //
 // - BM_Enter3D: every wall entity's frame on entering 3D from the plan: the faces shown,
 //   their renderables made, their meshes built, cut by the doors and windows (with reveals)
-//   and uploaded. The frame back to the plan is outside the timing. Reports `per_wall`.
+//   and uploaded. The frame back to the plan is outside the timing. Reports `per_wall` and
+//   `face_builds_per_wall`, the runs of each wall's face build in the frame into 3D, and
+//   `face_builds_next_frame_per_wall`, those in the untimed 3D frame after it.
 // - BM_RebuildFirst120Walls: the faces of the first 120 walls of the house (as many as the
 //   small house has) rebuilt in 3D, one after the other. The work does not depend on the
 //   house; the time per wall compared between the two houses shows how much of
@@ -167,6 +169,13 @@ void reportPerWall(benchmark::State& state, const HouseSite& house) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// How many times the walls' faces have been built so far, all walls together.
+std::int64_t faceBuilds(const HouseSite& house) {
+    std::int64_t total = 0;
+    for (core::WallEntity* entity : house.walls) total += entity->wallFacesDirty.cachedValue();
+    return total;
+}
+
 bool haveContext(benchmark::State& state) {
     if (engine().models.environment.context) return true;
     state.SkipWithError("no headless GL context");
@@ -177,13 +186,28 @@ void BM_Enter3D(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
     house.frame(arch::eEditionModePlan);
+    std::int64_t builds = 0;
+    std::int64_t buildsAfter = 0;
+    std::int64_t inPlan = faceBuilds(house);
     for (auto _ : state) {
         house.frame(arch::eEditionMode3D);
         state.PauseTiming();
+        builds += faceBuilds(house) - inPlan;
+        // The frame after, in 3D with nothing changed: no face should be built again.
+        const std::int64_t entered = faceBuilds(house);
+        house.frame(arch::eEditionMode3D);
+        buildsAfter += faceBuilds(house) - entered;
         house.frame(arch::eEditionModePlan);
+        inPlan = faceBuilds(house);
         state.ResumeTiming();
     }
     reportPerWall(state, house);
+    state.counters["face_builds_per_wall"] = static_cast<double>(builds) /
+                                             static_cast<double>(state.iterations()) /
+                                             static_cast<double>(house.walls.size());
+    state.counters["face_builds_next_frame_per_wall"] = static_cast<double>(buildsAfter) /
+                                                        static_cast<double>(state.iterations()) /
+                                                        static_cast<double>(house.walls.size());
 }
 
 void BM_RebuildFirst120Walls(benchmark::State& state) {

@@ -151,13 +151,6 @@ void loadGroupMaterial(WallEntity& entity, const std::array<int, N>& group, cons
         }
 }
 
-void litFromOutside(SubEntity* face) {
-    face->setSceneAmbient(true);
-    face->setOutdoorMark(true);
-    face->setShadowIntensityFactor(kOutdoorShadowFactor);
-    face->setSunLightAmbientRatio(kOutdoorSunAmbientRatio);
-}
-
 // The room entity of the room on that face, when its ceiling shows; else null.
 RoomEntity* closedRoomOnSide(ArchitectureSite* site, arch::Wall& bound, arch::EWallSide side) {
     arch::Room* room = bound.roomOnSide(side);
@@ -200,16 +193,47 @@ void WallEntity::onFaceTopMaterialNameChanged() {
 // ---- Lights ----
 
 WallEntity::AssignedLight WallEntity::assignedLightBinding() {
-    for (SubEntity* face : mFaces) {
-        face->setSceneAmbient(false);
-        face->setOutdoorMark(false);
+    // The marks each face ends with are decided before any is touched: a face's mesh reads
+    // its flags (for the visible bit), so switching marks off and on again on every run (a
+    // change of mode, camera or selection) would have every shown wall's faces rebuilt.
+    // The marks change only where they end different.
+    struct Marks {
+        bool sceneAmbient = false;
+        bool outdoor = false;
+        bool lit() const { return sceneAmbient || outdoor; }
+    };
+    std::array<Marks, kFaceCount> marks{};
+    std::array<RoomEntity*, kFaceCount> indoorRoom{};
+    arch::Wall* bound = wall();
+    const bool shown = bound != nullptr && bound->controlPoint(0) != nullptr &&
+                       bound->controlPoint(1) != nullptr && editionMode() != arch::eEditionModePlan;
+    ArchitectureSite* site = shown ? architectureSite() : nullptr;
+    if (shown) {
+        bool closedRoomBeside = false;
+        for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {
+            RoomEntity* room = closedRoomOnSide(site, *bound, side);
+            closedRoomBeside = closedRoomBeside || room != nullptr;
+            // A gable, or a slab against the room's floor or ceiling, is outside the room.
+            if (room == nullptr || bound->isGable() || bound->isSlabSideAgainstRoom(side))
+                marks[side] = {true, true};
+            else
+                indoorRoom[side] = room;
+        }
+        marks[arch::kWallFaceTop] = {true, !isSelected() && !closedRoomBeside};
+    }
+
+    // A face that ends unmarked has its material refreshed as the marks go, with the lights
+    // it had; a marked face has it refreshed once its lights are set again, below.
+    for (std::size_t i = 0; i < kFaceCount; ++i) {
+        SubEntity* face = mFaces[i];
+        if (!marks[i].lit()) {
+            face->setSceneAmbient(false);
+            face->setOutdoorMark(false);
+        }
         face->clearLights();
     }
     AssignedLight lights;
-    arch::Wall* bound = wall();
-    if (bound == nullptr || bound->controlPoint(0) == nullptr || bound->controlPoint(1) == nullptr ||
-        editionMode() == arch::eEditionModePlan)
-        return lights;
+    if (!shown) return lights;
 
     // The sides let the light through where their material is see-through.
     SubEntity* left = mFaces[arch::eWallSideLeft];
@@ -221,17 +245,14 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
     if (engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr)
         for (int index : kSunLitFaces) mFaces[static_cast<std::size_t>(index)]->addLight(sun);
 
-    ArchitectureSite* site = architectureSite();
     const std::int32_t camera = EditorCamera::currentPerspectiveState();
     const bool castsIndoors = roomLightsCastOnWalls(camera);
-    bool closedRoomBeside = false;
     for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {
         SubEntity* face = mFaces[side];
-        RoomEntity* room = closedRoomOnSide(site, *bound, side);
-        closedRoomBeside = closedRoomBeside || room != nullptr;
-        // A gable, or a slab against the room's floor or ceiling, is outside the room.
-        if (room == nullptr || bound->isGable() || bound->isSlabSideAgainstRoom(side)) {
-            litFromOutside(face);
+        RoomEntity* room = indoorRoom[side];
+        if (room == nullptr) {
+            face->setShadowIntensityFactor(kOutdoorShadowFactor);
+            face->setSunLightAmbientRatio(kOutdoorSunAmbientRatio);
             continue;
         }
         engine3D::Light* light = room->light();
@@ -246,9 +267,15 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
         (side == arch::eWallSideLeft ? lights.left : lights.right) = light;
     }
 
-    SubEntity* top = mFaces[arch::kWallFaceTop];
-    top->setSceneAmbient(true);
-    if (!isSelected() && !closedRoomBeside) top->setOutdoorMark(true);
+    // The marked faces: their marks (unchanged in the usual case), then the material with the
+    // lights and ratios just set, as a change of mark would have sent it.
+    for (std::size_t i = 0; i < kFaceCount; ++i) {
+        if (!marks[i].lit()) continue;
+        SubEntity* face = mFaces[i];
+        face->setSceneAmbient(marks[i].sceneAmbient);
+        face->setOutdoorMark(marks[i].outdoor);
+        face->applyMaterial();
+    }
     return lights;
 }
 

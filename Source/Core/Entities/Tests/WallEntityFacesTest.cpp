@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,65 @@ TEST_F(WallEntityFacesLighting, AFreeWallIsLitFromOutsideAndDarkInThePlan) {
         EXPECT_TRUE(entity->face(face)->lights().empty()) << face;
         EXPECT_FALSE(entity->face(face)->flags.get() & SubEntity::ePropertyOutdoorMark) << face;
     }
+}
+
+// Entering 3D builds each face's mesh once. Lighting the faces again with the same marks (a
+// change of view, each frame after) leaves the meshes alone, though the lights it gives
+// change.
+TEST_F(WallEntityFacesLighting, LightingAgainWithTheSameMarksDoesNotRebuildTheFaces) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    arch::Wall* wall = pieceAlong({0, 0}, {4, 0}, 0.0f);
+    ASSERT_NE(wall, nullptr);
+    const int inside =
+        wall->roomOnSide(arch::eWallSideLeft) == kitchen ? arch::eWallSideLeft : arch::eWallSideRight;
+    WallEntity* entity = wallEntityOf(wall);
+    editorCamera->perspectiveCameraState.set(1);
+    frame(arch::eEditionModePlan);
+    const std::uint32_t built = entity->wallFacesDirty.get();
+
+    frame(arch::eEditionMode3D);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(entity->wallFacesDirty.get(), built + 1) << "entering 3D";
+    ASSERT_FALSE(trianglesOf(*entity, inside).empty());
+
+    engine3D::Light* light = entityOf(kitchen)->light();
+    editorCamera->perspectiveCameraState.set(2);
+    frame(arch::eEditionMode3D);
+    ASSERT_TRUE(holds(entity->face(inside)->lights(), light)) << "the lights were assigned again";
+    EXPECT_EQ(entity->wallFacesDirty.get(), built + 1) << "a change of view";
+}
+
+// Each lighting sends the marked faces' state to their materials again, though the marks
+// stay: a material reloaded into a face (which brings the file's values) takes the face's
+// lighting at the next one.
+TEST_F(WallEntityFacesLighting, EachLightingSendsTheMarkedFacesStateToTheirMaterials) {
+    arch::Wall* wall = freeWall({0, 0}, {4, 0});
+    WallEntity* entity = wallEntityOf(wall);
+    editorCamera->perspectiveCameraState.set(1);
+    frame(arch::eEditionMode3D);
+    paint(*wall, arch::eWallSideLeft, "parquet_022");
+    frame(arch::eEditionMode3D);
+    ASSERT_EQ(materialOf(*entity, arch::eWallSideLeft), "parquet_022");
+    const std::initializer_list<int> marked = {arch::eWallSideLeft, arch::eWallSideRight, kTop};
+    // As a file's values would leave them.
+    for (int face : marked) {
+        engine3D::Material& material = *entity->face(face)->material();
+        material.setSunLightEnabled(0);
+        material.setShadowIntensity(0.5f);
+        material.setShadowMapCount(0);
+    }
+
+    editorCamera->perspectiveCameraState.set(2);
+    frame(arch::eEditionMode3D);
+    for (int face : marked) {
+        SCOPED_TRACE(face);
+        const engine3D::Material& material = *entity->face(face)->material();
+        EXPECT_EQ(material.getSunLightEnabled(), 1);
+        EXPECT_FLOAT_EQ(material.getShadowIntensity(), 1.0f);
+        EXPECT_EQ(material.getShadowMapCount(), 1) << "the sun";
+        EXPECT_EQ(material.getPointLightCount(), 0);
+    }
+    EXPECT_EQ(materialOf(*entity, arch::eWallSideLeft), "parquet_022");
 }
 
 } // namespace
