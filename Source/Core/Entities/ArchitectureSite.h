@@ -204,6 +204,21 @@ private:
     utilities::Property<bool, ArchitectureSite, &ArchitectureSite::dimensionsZoomedInBinding,
                         &ArchitectureSite::emptySlot>
         mDimensionsZoomedIn{this};
+
+public:
+    // What the wall faces' meshes take from the edition mode: none in the plan, the shown
+    // faces in 3D, every face in the second 3D view. One value for the site, so that a change
+    // of mode within one class (into 3D and on to "switching to 3D", as an export's restore
+    // does) rebuilds no face (WallEntityFaceMeshes.cpp, beside the faces' binding).
+    enum class WallFacesMode : std::uint8_t { kNone, kShown, kAll };
+    WallFacesMode wallFacesMode() { return mWallFacesMode.get(); }
+
+private:
+    WallFacesMode wallFacesModeBinding();
+
+    utilities::Property<WallFacesMode, ArchitectureSite, &ArchitectureSite::wallFacesModeBinding,
+                        &ArchitectureSite::emptySlot>
+        mWallFacesMode{this};
 };
 
 } // namespace core

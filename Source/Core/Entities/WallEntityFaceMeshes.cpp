@@ -285,16 +285,31 @@ void buildFaceMeshes(WallEntity& entity) {
 
 } // namespace
 
+ArchitectureSite::WallFacesMode ArchitectureSite::wallFacesModeBinding() {
+    EditorHost* host = EditorHost::getInstance();
+    const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+    if (mode == arch::eEditionModePlan) return WallFacesMode::kNone;
+    return isSecond3DMode(mode) ? WallFacesMode::kAll : WallFacesMode::kShown;
+}
+
 std::uint32_t WallEntity::wallFacesDirtyBinding() {
     const utilities::Profiler::Scope scope("WallEntity::wallFacesDirtyBinding");
     const std::uint32_t count = wallFacesDirty.nextCount();
     EditorHost* host = EditorHost::getInstance();
-    const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+    ArchitectureSite::WallFacesMode facesMode;
+    if (ArchitectureSite* site = architectureSite()) {
+        facesMode = site->wallFacesMode();
+    } else {
+        const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+        facesMode = mode == arch::eEditionModePlan ? ArchitectureSite::WallFacesMode::kNone
+                    : isSecond3DMode(mode)         ? ArchitectureSite::WallFacesMode::kAll
+                                                   : ArchitectureSite::WallFacesMode::kShown;
+    }
     engine3D::Scene* scene = host != nullptr ? host->getArchitectureScene() : nullptr;
 
     for (std::size_t i = 0; i < kFaceCount; ++i) {
         SubEntity* face = mFaces[i];
-        if (face->isVisible() || isSecond3DMode(mode)) {
+        if (face->isVisible() || facesMode == ArchitectureSite::WallFacesMode::kAll) {
             if (!face->renderables().empty()) continue;
             auto* renderable = new engine3D::Renderable(kRenderableNames[i]);
             engine3D::DynamicStorage* storage = renderable->createDynamicStorage();
@@ -310,7 +325,7 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
             face->destroyRenderables();
         }
     }
-    if (mode != arch::eEditionModePlan) buildFaceMeshes(*this);
+    if (facesMode != ArchitectureSite::WallFacesMode::kNone) buildFaceMeshes(*this);
     measureFaceAreas();
     return count;
 }

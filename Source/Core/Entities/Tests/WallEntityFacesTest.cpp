@@ -406,6 +406,26 @@ TEST_F(WallEntityFacesLighting, LightingAgainWithTheSameMarksDoesNotRebuildTheFa
     EXPECT_EQ(entity->wallFacesDirty.get(), built + 1) << "a change of view";
 }
 
+// A change of mode within one class of the faces (3D, then switching to 3D, as an export's
+// restore of the view gives) rebuilds nothing; one to the second 3D view (every face kept)
+// does, and the way back to the plan keeps the faces' meshes as they were.
+TEST_F(WallEntityFacesLighting, OnlyAChangeOfWhatTheFacesShowRebuildsThem) {
+    arch::Wall* wall = freeWall({0, 0}, {4, 0});
+    WallEntity* entity = wallEntityOf(wall);
+    editorCamera->perspectiveCameraState.set(1);
+    frame(arch::eEditionMode3D);
+    frame(arch::eEditionMode3D);
+    const std::uint32_t built = entity->wallFacesDirty.get();
+
+    frame(arch::eEditionModeSwitchingTo3D);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(entity->wallFacesDirty.get(), built) << "3D and switching to 3D";
+    frame(arch::eEditionModeSecond3D);
+    EXPECT_EQ(entity->wallFacesDirty.get(), built + 1) << "the second 3D view";
+    frame(arch::eEditionModeSwitchingToSecond3D);
+    EXPECT_EQ(entity->wallFacesDirty.get(), built + 1) << "within the second 3D view";
+}
+
 // Each lighting sends the marked faces' state to their materials again, though the marks
 // stay: a material reloaded into a face (which brings the file's values) takes the face's
 // lighting at the next one.
