@@ -290,6 +290,16 @@ TEST_F(RoomEntityPlan, HighlightsShowSelectionValidityAndMatchingWallTops) {
     const Color invalid = rgba(skin->invalidColor);
     EXPECT_EQ(materialOf(entityOf(ground), RoomEntity::kCeiling).getHighlightColor(),
               (Color{invalid.x, invalid.y, invalid.z, 0.5f}));
+
+    // A surface that loads another material afterwards keeps its highlight.
+    ground->setFloorMaterialWithoutCommand("beige_006");
+    ground->setCeilingMaterialWithoutCommand("beige_006");
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(materialOf(entityOf(ground), RoomEntity::kFloor).getName(), "beige_006");
+    EXPECT_TRUE(lit(ground, tops));
+    EXPECT_TRUE(lit(ground, floors));
+    EXPECT_EQ(materialOf(entityOf(ground), RoomEntity::kFloor).getHighlightColor(),
+              (Color{invalid.x, invalid.y, invalid.z, 0.5f}));
 }
 
 // Seen in the plan: the fill in the skin's floor colour, the selected colour once selected,
