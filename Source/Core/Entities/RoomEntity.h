@@ -342,6 +342,7 @@ private:
     std::uint32_t surfaceHighlightsDirtyBinding();
     std::uint32_t labelStyleDirtyBinding();
     std::uint32_t planColoursDirtyBinding();
+    std::uint32_t labelContentDirtyBinding();
 
 public:
     // Dirty counters read by renderingStateDirty, apart so that each runs only when what
@@ -358,6 +359,10 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::planColoursDirtyBinding,
                         &RoomEntity::emptySlot>
         planColoursDirty{this};
+    // Dirty counter: the label's text and place, read by textDirty while the label shows.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelContentDirtyBinding,
+                        &RoomEntity::emptySlot>
+        labelContentDirty{this};
 };
 
 } // namespace core

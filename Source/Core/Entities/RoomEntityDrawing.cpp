@@ -182,7 +182,18 @@ std::uint32_t RoomEntity::textDirtyBinding() {
         mLabel->setVisible(false);
         return count;
     }
+    labelContentDirty.get();
+    mLabel->setVisible(true);
+    return count;
+}
 
+// Apart from the label's visibility, which follows the level: showing the label again
+// keeps the text and place it had when nothing they depend on changed meanwhile.
+std::uint32_t RoomEntity::labelContentDirtyBinding() {
+    const std::uint32_t count = labelContentDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
     mLabel->setText(name() + "\n" + areaText());
     mLabelTextNode->setPositionZ(kLabelTextHeight);
     const math::Vector2<float> at = bound->geometryCentroid();
@@ -190,7 +201,6 @@ std::uint32_t RoomEntity::textDirtyBinding() {
     placed.position = {at.x, at.y, contour->altitude()};
     mLabelNode->transform.set(placed);
     mLabel->setKeepsScreenSize(false);
-    mLabel->setVisible(true);
     return count;
 }
 
@@ -199,6 +209,8 @@ std::uint32_t RoomEntity::labelScaleDirtyBinding() {
     const std::uint32_t count = labelScaleDirty.nextCount();
     textDirty.get();
     if (!mLabel->isVisible()) return count;
+    // The place the scale is computed at.
+    labelContentDirty.get();
 
     // The grip scale at the node's place in the world (read without recording: the text
     // binding that places the node runs first). It includes the screen's scale, which the

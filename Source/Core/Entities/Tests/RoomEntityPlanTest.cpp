@@ -154,6 +154,14 @@ TEST_F(RoomEntityPlan, LabelSaysTheNameAndAreaAtTheMiddleOfTheFloor) {
     room->setNameWithoutCommand("Pantry");
     frame(arch::eEditionModePlan);
     EXPECT_EQ(entity->label()->text(), "Pantry\n" + entity->areaText());
+
+    // Renamed while the label was hidden in 3D: back in the plan it says the new name.
+    frame(arch::eEditionMode3D);
+    ASSERT_FALSE(entity->label()->isVisible());
+    room->setNameWithoutCommand("Larder");
+    frame(arch::eEditionModePlan);
+    ASSERT_TRUE(entity->label()->isVisible());
+    EXPECT_EQ(entity->label()->text(), "Larder\n" + entity->areaText());
 }
 
 // The label keeps its size on screen as the view zooms; the screen's scale is taken out of
