@@ -336,6 +336,33 @@ public:
     utilities::Property<engine3D::Light*, RoomEntity, &RoomEntity::assignedLightBinding,
                         &RoomEntity::emptySlot>
         assignedLight{this};
+
+private:
+    // The groups of renderingStateDirty (RoomEntityDrawing.cpp).
+    std::uint32_t surfaceHighlightsDirtyBinding();
+    std::uint32_t labelStyleDirtyBinding();
+    std::uint32_t planColoursDirtyBinding();
+    std::uint32_t labelContentDirtyBinding();
+
+public:
+    // Dirty counters read by renderingStateDirty, apart so that each runs only when what
+    // it depends on changes: the highlights of the six 3D surfaces (selection, validity,
+    // the wall tops, and each reload of their materials, which resets them); the label's
+    // colour and font and the strokes' width (skin and view); and the plan fill's and
+    // strokes' colours, the only ones that follow the level the user works on.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::surfaceHighlightsDirtyBinding,
+                        &RoomEntity::emptySlot>
+        surfaceHighlightsDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelStyleDirtyBinding,
+                        &RoomEntity::emptySlot>
+        labelStyleDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::planColoursDirtyBinding,
+                        &RoomEntity::emptySlot>
+        planColoursDirty{this};
+    // Dirty counter: the label's text and place, read by textDirty while the label shows.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelContentDirtyBinding,
+                        &RoomEntity::emptySlot>
+        labelContentDirty{this};
 };
 
 } // namespace core

@@ -80,6 +80,12 @@ Color withAlpha(const Color& c, float alpha) {
     return {c.x, c.y, c.z, alpha};
 }
 
+// A colour of the skin; white without one.
+Color skinColor(SkinManager::ColorProperty SkinManager::*colour) {
+    SkinManager* skin = SkinManager::getInstance();
+    return skin != nullptr ? (skin->*colour).get() : Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
 } // namespace
 
 // ---- The fill and the cut-outs' outlines ----
@@ -176,7 +182,18 @@ std::uint32_t RoomEntity::textDirtyBinding() {
         mLabel->setVisible(false);
         return count;
     }
+    labelContentDirty.get();
+    mLabel->setVisible(true);
+    return count;
+}
 
+// Apart from the label's visibility, which follows the level: showing the label again
+// keeps the text and place it had when nothing they depend on changed meanwhile.
+std::uint32_t RoomEntity::labelContentDirtyBinding() {
+    const std::uint32_t count = labelContentDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
     mLabel->setText(name() + "\n" + areaText());
     mLabelTextNode->setPositionZ(kLabelTextHeight);
     const math::Vector2<float> at = bound->geometryCentroid();
@@ -184,7 +201,6 @@ std::uint32_t RoomEntity::textDirtyBinding() {
     placed.position = {at.x, at.y, contour->altitude()};
     mLabelNode->transform.set(placed);
     mLabel->setKeepsScreenSize(false);
-    mLabel->setVisible(true);
     return count;
 }
 
@@ -193,6 +209,8 @@ std::uint32_t RoomEntity::labelScaleDirtyBinding() {
     const std::uint32_t count = labelScaleDirty.nextCount();
     textDirty.get();
     if (!mLabel->isVisible()) return count;
+    // The place the scale is computed at.
+    labelContentDirty.get();
 
     // The grip scale at the node's place in the world (read without recording: the text
     // binding that places the node runs first). It includes the screen's scale, which the
@@ -219,9 +237,19 @@ std::uint32_t RoomEntity::labelScaleDirtyBinding() {
 
 // ---- Colours and highlights ----
 
+// Three groups that depend on different things, so that a change of one (the level the
+// user works on moves every room's plan colours) leaves the others' materials untouched.
 std::uint32_t RoomEntity::renderingStateDirtyBinding() {
     const std::uint32_t count = renderingStateDirty.nextCount();
-    // The materials' loads replace their colours: they come back here after each.
+    surfaceHighlightsDirty.get();
+    labelStyleDirty.get();
+    planColoursDirty.get();
+    return count;
+}
+
+std::uint32_t RoomEntity::surfaceHighlightsDirtyBinding() {
+    const std::uint32_t count = surfaceHighlightsDirty.nextCount();
+    // The materials' loads replace their highlights: they come back here after each.
     floorMaterial.get();
     ceilingMaterial.get();
     topSlabTopMaterial.get();
@@ -231,20 +259,13 @@ std::uint32_t RoomEntity::renderingStateDirtyBinding() {
 
     arch::Room* bound = room();
     arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
-    const bool capturing = capturingMode() != eCapturingNone;
-    const bool selected = isSelected();
     const bool valid = bound != nullptr && bound->validity() == arch::eValid;
-    SkinManager* skin = SkinManager::getInstance();
-    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
-    const auto skinColor = [skin, &white](SkinManager::ColorProperty SkinManager::*colour) {
-        return skin != nullptr ? (skin->*colour).get() : white;
-    };
 
     // The 3D parts light up when the room is selected or invalid, and when the walls the
     // contextual menu acts on end at their level.
     const Color highlight = withAlpha(
         skinColor(valid ? &SkinManager::accentuationColor : &SkinManager::invalidColor), kHighlightAlpha);
-    const bool hot = (selected && !capturing) || !valid;
+    const bool hot = (isSelected() && capturingMode() == eCapturingNone) || !valid;
     EntityTools* tools = EntityTools::getInstance();
     const float wallTop = tools != nullptr ? tools->wallTopAltitude() : 0.0f;
     const float a = contour != nullptr ? contour->altitude() : 0.0f;
@@ -261,23 +282,40 @@ std::uint32_t RoomEntity::renderingStateDirtyBinding() {
     };
     light({kTopSlabTop, kTopSlabOpenings, kCeiling}, hot || topHit);
     light({kFloor, kBottomSlabOpenings, kBottomSlabBottom}, hot || floorHit);
+    return count;
+}
 
-    engine3D::Material& fill = *subEntity(kFill)->material();
-    engine3D::Material& strokes = *subEntity(kFillOpeningsStrokes)->material();
-    strokes.setLineWidth(kStrokesLineWidth);
+std::uint32_t RoomEntity::labelStyleDirtyBinding() {
+    const std::uint32_t count = labelStyleDirty.nextCount();
+    subEntity(kFillOpeningsStrokes)->material()->setLineWidth(kStrokesLineWidth);
     if (isSecond3DView.get()) {
         mLabel->setColor(kSecond3DLabelColor);
+        return count;
+    }
+    mLabel->setColor(skinColor(&SkinManager::roomNameColor));
+    SkinManager* skin = SkinManager::getInstance();
+    mLabel->setFont(skin != nullptr ? skin->guiFont.get() : std::string(), kLabelFontSize);
+    return count;
+}
+
+// The only colours that follow the level: the fill and strokes of a room just below it
+// are paler.
+std::uint32_t RoomEntity::planColoursDirtyBinding() {
+    const std::uint32_t count = planColoursDirty.nextCount();
+    engine3D::Material& fill = *subEntity(kFill)->material();
+    engine3D::Material& strokes = *subEntity(kFillOpeningsStrokes)->material();
+    if (isSecond3DView.get()) {
         fill.setDiffuseColor(kSecond3DFillColor);
         strokes.setDiffuseColor(kSecond3DFillColor);
         return count;
     }
-    mLabel->setColor(skinColor(&SkinManager::roomNameColor));
-    mLabel->setFont(skin != nullptr ? skin->guiFont.get() : std::string(), kLabelFontSize);
+    arch::Room* bound = room();
+    const bool valid = bound != nullptr && bound->validity() == arch::eValid;
     const bool below = visibilityByCurrentStoreyAltitude.get() == eAltitudeAtTop;
     Color fillColor = skinColor(below ? &SkinManager::roomBelowFillColor : &SkinManager::roomFillColor);
     if (!valid)
         fillColor = skinColor(&SkinManager::roomFillInvalidColor);
-    else if (selected && !capturing)
+    else if (isSelected() && capturingMode() == eCapturingNone)
         fillColor = skinColor(&SkinManager::accentuationAlphaColor);
     fill.setDiffuseColor(fillColor);
     strokes.setDiffuseColor(

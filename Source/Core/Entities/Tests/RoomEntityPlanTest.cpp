@@ -154,6 +154,14 @@ TEST_F(RoomEntityPlan, LabelSaysTheNameAndAreaAtTheMiddleOfTheFloor) {
     room->setNameWithoutCommand("Pantry");
     frame(arch::eEditionModePlan);
     EXPECT_EQ(entity->label()->text(), "Pantry\n" + entity->areaText());
+
+    // Renamed while the label was hidden in 3D: back in the plan it says the new name.
+    frame(arch::eEditionMode3D);
+    ASSERT_FALSE(entity->label()->isVisible());
+    room->setNameWithoutCommand("Larder");
+    frame(arch::eEditionModePlan);
+    ASSERT_TRUE(entity->label()->isVisible());
+    EXPECT_EQ(entity->label()->text(), "Larder\n" + entity->areaText());
 }
 
 // The label keeps its size on screen as the view zooms; the screen's scale is taken out of
@@ -289,6 +297,16 @@ TEST_F(RoomEntityPlan, HighlightsShowSelectionValidityAndMatchingWallTops) {
     EXPECT_TRUE(lit(ground, floors));
     const Color invalid = rgba(skin->invalidColor);
     EXPECT_EQ(materialOf(entityOf(ground), RoomEntity::kCeiling).getHighlightColor(),
+              (Color{invalid.x, invalid.y, invalid.z, 0.5f}));
+
+    // A surface that loads another material afterwards keeps its highlight.
+    ground->setFloorMaterialWithoutCommand("beige_006");
+    ground->setCeilingMaterialWithoutCommand("beige_006");
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(materialOf(entityOf(ground), RoomEntity::kFloor).getName(), "beige_006");
+    EXPECT_TRUE(lit(ground, tops));
+    EXPECT_TRUE(lit(ground, floors));
+    EXPECT_EQ(materialOf(entityOf(ground), RoomEntity::kFloor).getHighlightColor(),
               (Color{invalid.x, invalid.y, invalid.z, 0.5f}));
 }
 
