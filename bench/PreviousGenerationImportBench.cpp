@@ -23,6 +23,7 @@
 #include "Platform/DefaultsValue.h"
 #include "Platform/FileHelper.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/DeflateTestSupport.h"
 #include "Platform/Tests/PlatformTestSupport.h"
 #include "Platform/Tests/TempFolder.h"
 #include "Platform/UserDefaults.h"
@@ -94,26 +95,12 @@ archi_pb::Project oldGridProject(int number) {
     return project;
 }
 
-std::string gzipped(const std::string& bytes) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 struct Collection {
     Collection() {
         archi_pb::VelmoraBackup backup;
         for (int i = 0; i < kProjects; ++i) *backup.add_saved_projects_collection() = oldGridProject(i);
         plain = backup.SerializeAsString();
-        compressed = gzipped(plain);
+        compressed = velmora_test::deflated(plain);
     }
     std::string plain;
     std::string compressed;

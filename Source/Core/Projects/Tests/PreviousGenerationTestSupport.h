@@ -4,8 +4,6 @@
 // new-project template in place, the shipped localisation, and builders of old
 // collections (gzip or zlib framed, whole or damaged).
 
-#include <zlib.h>
-
 #include <any>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "Core/Projects/Tests/ProjectTestSupport.h"
 #include "Core/projectV2.pb.h"
 #include "Platform/DefaultsValue.h"
+#include "Platform/Tests/DeflateTestSupport.h"
 #include "Platform/UserDefaults.h"
 
 namespace previous_generation_test {
@@ -91,41 +90,8 @@ inline archi_pb::Project oldProject(const std::string& name, bool named = true) 
     return project;
 }
 
-// `bytes` deflated with the gzip wrapper (`windowBits` 31) or the zlib one (15).
-inline std::string deflated(const std::string& bytes, int windowBits = 31) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-// A gzip stream of `count` copies of `piece`, compressed as it goes.
-inline std::string deflatedRepeats(const std::string& piece, std::size_t count) {
-    z_stream z{};
-    deflateInit2(&z, 1, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out;
-    char buffer[65536];
-    for (std::size_t i = 0; i <= count; ++i) {
-        const bool last = i == count;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-        z.avail_in = last ? 0 : static_cast<uInt>(piece.size());
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            out.append(buffer, sizeof buffer - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    return out;
-}
+using velmora_test::deflated;
+using velmora_test::deflatedRepeats;
 
 inline std::string collectionOf(const std::vector<archi_pb::Project>& projects) {
     archi_pb::VelmoraBackup backup;
