@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/WallNodeSnapshot.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
@@ -53,12 +54,7 @@ protected:
         app->beginCommandGroup("wall", false);
         arch::NodeList* list = storey().createNodeList();
         for (const Vector2& p : {Vector2{-4.0f, 5.1f}, Vector2{4.0f, 5.1f}}) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
+            const arch::NodeSnapshot snapshot = arch_test::wallNode(p);
             list->addNode(storey().createNode(snapshot));
         }
         app->endCommandGroup();

@@ -12,6 +12,7 @@
 
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/WallNodeSnapshot.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
@@ -62,12 +63,7 @@ protected:
         app->beginCommandGroup("path", false);
         arch::NodeList* list = storey().createNodeList();
         for (const Vec2& p : points) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
+            const arch::NodeSnapshot snapshot = arch_test::wallNode(p);
             list->addNode(storey().createNode(snapshot));
         }
         if (closed) {

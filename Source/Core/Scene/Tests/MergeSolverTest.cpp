@@ -20,6 +20,7 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/ModelTestSupport.h"
 #include "Architecture/Tests/StoreyCanonical.h"
+#include "Architecture/Tests/WallNodeSnapshot.h"
 #include "Architecture/Tests/WallTestSupport.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/MergeCandidate.h"
@@ -171,12 +172,7 @@ protected:
     arch::NodeList* path(const std::vector<Vec2>& points, bool closed = false) {
         arch::NodeList* list = storey().createNodeList();
         for (const Vec2& p : points) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
+            const arch::NodeSnapshot snapshot = arch_test::wallNode(p);
             list->addNode(storey().createNode(snapshot));
         }
         if (closed) list->close();

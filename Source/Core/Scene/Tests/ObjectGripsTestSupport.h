@@ -18,6 +18,7 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/WallNodeSnapshot.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
@@ -159,12 +160,7 @@ protected:
     }
     // A node 2.5 m high and 0.1 m thick on both sides.
     arch::Node* node(const math::Vector2<float>& at) {
-        arch::NodeSnapshot snapshot;
-        snapshot.position = at;
-        for (int side = 0; side < 2; ++side) {
-            snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-            snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-        }
+        const arch::NodeSnapshot snapshot = arch_test::wallNode(at);
         return storey().createNode(snapshot);
     }
 

@@ -11,6 +11,7 @@
 
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tests/WallNodeSnapshot.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
@@ -80,12 +81,7 @@ protected:
         host->beginCommandGroup("TracerHarness::existingWall", false);
         arch::NodeList* list = storey().createNodeList();
         for (const math::Vector2<float>& p : {a, b}) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
+            const arch::NodeSnapshot snapshot = arch_test::wallNode(p);
             list->addNode(storey().createNode(snapshot));
         }
         host->endCommandGroup();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Architecture/Rooms/RoomSnapshot.h"
+#include "Architecture/Tests/WallNodeSnapshot.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Core/Catalogue/DatabaseManager.h"
@@ -135,12 +136,7 @@ protected:
         host->beginCommandGroup("ContextualMenuInterfaceDebugText::loopOn", false);
         arch::NodeList* list = storey().createNodeList();
         for (const Corner& corner : corners) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = corner.at;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
+            arch::NodeSnapshot snapshot = arch_test::wallNode(corner.at);
             if (corner.shared != nullptr) snapshot.controlPointId = corner.shared->id();
             list->addNode(storey().createNode(snapshot));
         }

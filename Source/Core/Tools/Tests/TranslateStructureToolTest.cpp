@@ -17,6 +17,7 @@
 #include "Architecture/Rooms/RoomSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/StoreyCanonical.h"
+#include "Architecture/Tests/WallNodeSnapshot.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
@@ -64,12 +65,7 @@ protected:
         host->beginCommandGroup("TranslateStructureToolTest::path", false);
         arch::NodeList* list = storey().createNodeList();
         for (const Vec2& p : points) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
+            const arch::NodeSnapshot snapshot = arch_test::wallNode(p);
             list->addNode(storey().createNode(snapshot));
         }
         if (closed) list->close();
