@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <utility>
 
 #include "Platform/CloudMirrorDigest.h"
@@ -123,7 +124,25 @@ void CloudMirror::iCloudUpdateProjects() {
         return;
     isUpdatingCloud_ = true;
     results_.clear();
+    assetsLeftOut_.clear();
+    assetFilter_ = packagesNotInSync();
     executeQueryOperation(std::nullopt);
+}
+
+// The query reads the package of a record only when its project may need it: a local
+// project whose synced date equals the record's date is skipped by the processing
+// anyway, so reading its package (every project's whole package, at every update) would
+// be wasted. The filter runs on the store's worker: it holds its own copy of the dates.
+CloudAssetFilter CloudMirror::packagesNotInSync() const {
+    auto inSync = std::make_shared<std::map<std::string, Date>>();
+    for (std::string& uuid : host_->projectUUIDs())
+        if (!uuid.empty())
+            if (const std::optional<Date> synced = syncedDate(uuid))
+                inSync->emplace(std::move(uuid), *synced);
+    return [inSync](const CloudRecord& record) {
+        const auto found = inSync->find(record.recordName());
+        return found == inSync->end() || record.modificationDate() != found->second;
+    };
 }
 
 void CloudMirror::executeQueryOperation(std::optional<CloudQueryCursor> cursor) {
@@ -142,9 +161,10 @@ void CloudMirror::executeQueryOperation(std::optional<CloudQueryCursor> cursor) 
         queryCompleted(generation, std::move(page));
     });
     if (cursor)
-        database->queryAsync(std::move(*cursor), options_.queryPageSize, std::move(done));
+        database->queryAsync(std::move(*cursor), options_.queryPageSize, std::move(done), assetFilter_);
     else
-        database->queryAsync(CloudRecord::kProjectsType, options_.queryPageSize, std::move(done));
+        database->queryAsync(CloudRecord::kProjectsType, options_.queryPageSize, std::move(done),
+                             assetFilter_);
 }
 
 void CloudMirror::queryTimedOut(uint64_t generation) {
@@ -157,6 +177,8 @@ void CloudMirror::queryTimedOut(uint64_t generation) {
 
 void CloudMirror::endQuery() {
     results_.clear();
+    assetsLeftOut_.clear();
+    assetFilter_ = packagesNotInSync();
     isUpdatingCloud_ = false;
 }
 
@@ -170,6 +192,7 @@ void CloudMirror::queryCompleted(uint64_t generation, CloudResult<CloudQueryPage
         return;
     }
     for (CloudRecord& record : page.value.records) results_.push_back(std::move(record));
+    assetsLeftOut_.insert(page.value.assetsLeftOut.begin(), page.value.assetsLeftOut.end());
     if (page.value.cursor) {
         executeQueryOperation(std::move(page.value.cursor));
         return;
@@ -218,8 +241,10 @@ void CloudMirror::computeICloudDatas() {
 
 bool CloudMirror::processRecord(const CloudRecord& record, std::set<std::string>& seen) {
     const std::string* uuidField = record.text(CloudRecord::kProjectUUID);
-    const std::string* data = dataFromRecord(record);
-    if (!uuidField || !data || !record.modificationDate()) return false;
+    // A package left in the store is there all the same (and comes before older data).
+    const bool packageLeftOut = assetsLeftOut_.count(record.recordName()) != 0;
+    const std::string* data = packageLeftOut ? nullptr : dataFromRecord(record);
+    if (!uuidField || (!data && !packageLeftOut) || !record.modificationDate()) return false;
     // The UUID names a temporary file and a project: only a real UUID, the record's own.
     if (!isProjectUUID(*uuidField) || *uuidField != record.recordName()) {
         VMR_LOG_WARNING("iCloud record '%s' ignored: its ProjectUUID is not its UUID",
@@ -234,6 +259,9 @@ bool CloudMirror::processRecord(const CloudRecord& record, std::set<std::string>
     const Date cloudDate = *record.modificationDate();
     const std::optional<Date> synced = syncedDate(uuid);
     if (local && synced && *synced == cloudDate) return false; // nothing changed since the last sync
+    // In sync when the query started, no longer now (an upload ended, the project went):
+    // the next update reads the package.
+    if (!data) return false;
 
     const std::string copy = temporaryCopyPath(uuid);
     if (!CloudMirrorFiles::writeTemporaryCopy(options_.temporaryFolder, copy, *data)) {

@@ -178,6 +178,7 @@ private:
     void queryTimedOut(uint64_t generation);
     void endQuery();
     bool processRecord(const CloudRecord& record, std::set<std::string>& seen);
+    CloudAssetFilter packagesNotInSync() const;
     bool isEditedLocally(const CloudProject& local, const std::optional<Date>& synced,
                          const std::string& cloudCopy, std::optional<std::string>& cloudDigest) const;
     void registerConflict(const std::string& uuid, const CloudRecord& record, const CloudProject& local);
@@ -203,6 +204,10 @@ private:
     bool isUpdatingCloud_ = false;
     MainThreadQueue::TimerId forceWaitTimer_ = 0;
     std::vector<CloudRecord> results_;
+    // The records of `results_` whose package the query left in the store: their project
+    // was in sync when the update started (see iCloudUpdateProjects).
+    std::set<std::string> assetsLeftOut_;
+    CloudAssetFilter assetFilter_;
     std::set<std::string> recordsNotInDBYet_;
 
     uint64_t queryGeneration_ = 0; // a completion of an older generation is dropped

@@ -42,6 +42,13 @@ public:
     // Every project, in the order of their package paths.
     virtual std::vector<CloudProject> projects() const = 0;
     virtual std::size_t projectCount() const = 0;
+    // The UUIDs of every project ("" for one never mirrored), in the same order: what an
+    // update asks of every project before its query, without describing each one.
+    virtual std::vector<std::string> projectUUIDs() const {
+        std::vector<std::string> uuids;
+        for (CloudProject& project : projects()) uuids.push_back(std::move(project.uuid));
+        return uuids;
+    }
     // The project whose metadata holds that UUID, or none.
     virtual std::optional<CloudProject> projectByUUID(const std::string& uuid) const = 0;
     // True once the new-project template has been written; no update starts before.

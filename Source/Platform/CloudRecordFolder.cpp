@@ -102,12 +102,24 @@ CloudResult<CloudRecordJson::Parsed> CloudRecordFolder::readRecordFile() const {
 }
 
 CloudResult<CloudRecord> CloudRecordFolder::read() const {
+    bool assetLeftOut = false;
+    return read(nullptr, assetLeftOut);
+}
+
+CloudResult<CloudRecord> CloudRecordFolder::read(const std::function<bool(const CloudRecord&)>* wantsAsset,
+                                                 bool& assetLeftOut) const {
+    assetLeftOut = false;
     const std::string where = recordType_ + "/" + recordName_;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         CloudResult<CloudRecordJson::Parsed> file = readRecordFile();
         if (!file.ok()) return {file.status, {}};
         CloudRecordJson::Parsed& parsed = file.value;
         if (parsed.assetKey.empty()) return {{}, std::move(parsed.record)};
+        if (wantsAsset != nullptr && !(*wantsAsset)(parsed.record)) {
+            assetLeftOut = true;
+            parsed.record.removeField(parsed.assetKey);
+            return {{}, std::move(parsed.record)};
+        }
 
         std::string bytes;
         int error = 0;

@@ -29,6 +29,11 @@ public:
     // record.json; "I/O error" when it cannot be read or does not parse, or when the
     // asset does not match what record.json announces.
     CloudResult<CloudRecord> read() const;
+    // The same, except that when `wantsAsset` refuses the record (as read without its
+    // asset) the asset's bytes are not read and `assetLeftOut` is set: the record then
+    // comes without its asset field.
+    CloudResult<CloudRecord> read(const std::function<bool(const CloudRecord&)>* wantsAsset,
+                                  bool& assetLeftOut) const;
     // record.json alone, parsed (the asset's bytes not read); errors as read().
     CloudResult<CloudRecordJson::Parsed> readRecordFile() const;
 

@@ -108,6 +108,14 @@ bool listRecordNames(const std::string& typeFolder, const std::string& afterName
 
 } // namespace
 
+// How many pages a listing reads ahead: a query of N records lists its folder about
+// N / (pageSize * kPagesAhead) times instead of N / pageSize.
+constexpr std::size_t kPagesAhead = 16;
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 struct CloudRecordStore::Paths {
     std::string root;
     std::string type;
@@ -214,8 +222,47 @@ CloudStatus CloudRecordStore::resolve(const std::string& recordType, const std::
     return {};
 }
 
+// The names of the next page, as listRecordNames gives them. Each page used to list the
+// whole folder again, so a query of a large folder read it once per page; now a listing
+// reads several pages ahead and the next page takes its names from there while the type
+// folder's status is the one taken before that listing: a record folder made or removed
+// since changes its link count and its change and modification times, and the folder is
+// listed again. The status is taken before listing, so a change made during the listing
+// is seen by the next page.
+bool CloudRecordStore::listNames(const std::string& typeFolder, const std::string& afterName,
+                                 std::size_t limit, std::vector<std::string>& names, bool& more, int& error) {
+    struct stat info {};
+    if (::stat(typeFolder.c_str(), &info) != 0) {
+        std::lock_guard<std::mutex> lock(listingMutex_);
+        listing_ = {};
+        return listRecordNames(typeFolder, afterName, limit, names, more, error);
+    }
+    std::lock_guard<std::mutex> lock(listingMutex_);
+    const bool unchanged = listing_.folder == typeFolder && listing_.afterName == afterName &&
+                           sameTime(listing_.modified, info.st_mtim) &&
+                           sameTime(listing_.changed, info.st_ctim) && listing_.links == info.st_nlink &&
+                           listing_.inode == info.st_ino;
+    if (!unchanged || (listing_.names.size() < limit && listing_.more)) {
+        std::vector<std::string> listed;
+        if (!listRecordNames(typeFolder, afterName, limit * kPagesAhead, listed, more, error)) {
+            listing_ = {};
+            return false;
+        }
+        listing_ = {typeFolder,   afterName,    std::move(listed), more,
+                    info.st_mtim, info.st_ctim, info.st_nlink,     info.st_ino};
+    }
+    const std::size_t taken = std::min(limit, listing_.names.size());
+    names.assign(std::make_move_iterator(listing_.names.begin()),
+                 std::make_move_iterator(listing_.names.begin() + std::ptrdiff_t(taken)));
+    listing_.names.erase(listing_.names.begin(), listing_.names.begin() + std::ptrdiff_t(taken));
+    more = !listing_.names.empty() || listing_.more;
+    if (!names.empty()) listing_.afterName = names.back();
+    return true;
+}
+
 CloudResult<CloudQueryPage> CloudRecordStore::queryPage(const std::string& recordType,
                                                         const std::string& afterName, std::size_t pageSize,
+                                                        const CloudAssetFilter& wantsAsset,
                                                         std::vector<std::string>& warnings) {
     if (CloudStatus status = checkNames(recordType, nullptr); !status.ok()) return {status, {}};
     if (!afterName.empty() && !CloudRecord::isValidName(afterName)) return {invalid("invalid cursor"), {}};
@@ -231,19 +278,22 @@ CloudResult<CloudQueryPage> CloudRecordStore::queryPage(const std::string& recor
     for (;;) {
         bool more = false;
         int error = 0;
-        if (!listRecordNames(paths.type, after, pageSize - page.records.size(), names, more, error))
+        if (!listNames(paths.type, after, pageSize - page.records.size(), names, more, error))
             return {CloudStatus::failure(CloudError::IoError, paths.type + ": " + std::strerror(error)), {}};
         for (const std::string& name : names) {
-            const std::optional<std::string> path = containedPath(paths.type, name);
-            if (!path) {
-                warnings.push_back(recordType + "/" + name + " leads outside the cloud folder");
-                continue;
-            }
-            CloudResult<CloudRecord> record = CloudRecordFolder(*path, recordType, name).read();
-            if (record.ok())
+            // Inside the checked type folder without resolving it again (two canonical paths
+            // per record were most of a query's cost): a listed name is one component of
+            // letters, digits, '-' and '_', and a real folder there, not a link.
+            const std::string path = paths.type + "/" + name;
+            bool assetLeftOut = false;
+            CloudResult<CloudRecord> record = CloudRecordFolder(path, recordType, name)
+                                                  .read(wantsAsset ? &wantsAsset : nullptr, assetLeftOut);
+            if (record.ok()) {
+                if (assetLeftOut) page.assetsLeftOut.push_back(name);
                 page.records.push_back(std::move(record.value));
-            else if (record.error() != CloudError::UnknownItem) // a folder being made or deleted is no record
+            } else if (record.error() != CloudError::UnknownItem) { // a folder being made or deleted
                 warnings.push_back(record.status.message());
+            }
         }
         if (!more) break;
         after = names.back();
@@ -255,16 +305,19 @@ CloudResult<CloudQueryPage> CloudRecordStore::queryPage(const std::string& recor
     return {{}, std::move(page)};
 }
 
-CloudResult<CloudQueryPage> CloudRecordStore::query(const std::string& recordType, std::size_t pageSize) {
+CloudResult<CloudQueryPage> CloudRecordStore::query(const std::string& recordType, std::size_t pageSize,
+                                                    const CloudAssetFilter& wantsAsset) {
     std::vector<std::string> warnings;
-    CloudResult<CloudQueryPage> result = queryPage(recordType, {}, pageSize, warnings);
+    CloudResult<CloudQueryPage> result = queryPage(recordType, {}, pageSize, wantsAsset, warnings);
     for (const std::string& warning : warnings) VMR_LOG_WARNING("cloud record skipped: %s", warning.c_str());
     return result;
 }
 
-CloudResult<CloudQueryPage> CloudRecordStore::query(const CloudQueryCursor& cursor, std::size_t pageSize) {
+CloudResult<CloudQueryPage> CloudRecordStore::query(const CloudQueryCursor& cursor, std::size_t pageSize,
+                                                    const CloudAssetFilter& wantsAsset) {
     std::vector<std::string> warnings;
-    CloudResult<CloudQueryPage> result = queryPage(cursor.recordType, cursor.afterName, pageSize, warnings);
+    CloudResult<CloudQueryPage> result =
+        queryPage(cursor.recordType, cursor.afterName, pageSize, wantsAsset, warnings);
     for (const std::string& warning : warnings) VMR_LOG_WARNING("cloud record skipped: %s", warning.c_str());
     return result;
 }
@@ -395,16 +448,19 @@ void CloudRecordStore::accountStatusAsync(std::function<void(CloudAccountStatus)
 }
 
 void CloudRecordStore::queryAsync(std::string recordType, std::size_t pageSize,
-                                  std::function<void(CloudResult<CloudQueryPage>)> done) {
-    queryAsync(CloudQueryCursor{std::move(recordType), {}}, pageSize, std::move(done));
+                                  std::function<void(CloudResult<CloudQueryPage>)> done,
+                                  CloudAssetFilter wantsAsset) {
+    queryAsync(CloudQueryCursor{std::move(recordType), {}}, pageSize, std::move(done), std::move(wantsAsset));
 }
 
 void CloudRecordStore::queryAsync(CloudQueryCursor cursor, std::size_t pageSize,
-                                  std::function<void(CloudResult<CloudQueryPage>)> done) {
-    run([this, cursor = std::move(cursor), pageSize, done = std::move(done)] {
+                                  std::function<void(CloudResult<CloudQueryPage>)> done,
+                                  CloudAssetFilter wantsAsset) {
+    run([this, cursor = std::move(cursor), pageSize, done = std::move(done),
+         wantsAsset = std::move(wantsAsset)] {
         auto warnings = std::make_shared<std::vector<std::string>>();
         auto result = std::make_shared<CloudResult<CloudQueryPage>>(
-            queryPage(cursor.recordType, cursor.afterName, pageSize, *warnings));
+            queryPage(cursor.recordType, cursor.afterName, pageSize, wantsAsset, *warnings));
         // The logger belongs to the main thread: the warnings travel with the completion.
         queue_.post([done, warnings, result] {
             for (const std::string& warning : *warnings)

@@ -30,11 +30,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -64,7 +66,15 @@ struct CloudQueryCursor {
 struct CloudQueryPage {
     std::vector<CloudRecord> records;       // in name order
     std::optional<CloudQueryCursor> cursor; // set while more records remain
+    // Records of `records` that have an asset in the store whose bytes were not read,
+    // because the query's asset filter said the caller does not need them.
+    std::vector<std::string> assetsLeftOut;
 };
+
+// Asked of each record a query reads, as read without its asset: whether the caller needs
+// the asset's bytes. Runs on the store's worker thread in the asynchronous forms, so it
+// must only read what it owns (a snapshot taken before the query).
+using CloudAssetFilter = std::function<bool(const CloudRecord&)>;
 
 struct CloudRecordStoreOptions {
     // The time of server dates and lock times; the system clock when empty. Server
@@ -106,11 +116,15 @@ public:
     CloudAccountStatus accountStatus() const;
 
     // The first page of the records of `recordType`, at most `pageSize` (> 0) of them.
-    // A record whose files do not parse is skipped with one WARNING.
-    CloudResult<CloudQueryPage> query(const std::string& recordType, std::size_t pageSize);
+    // A record whose files do not parse is skipped with one WARNING. With `wantsAsset`,
+    // the asset of a record it refuses is not read (see CloudQueryPage::assetsLeftOut):
+    // a caller that already holds most records spares reading every package.
+    CloudResult<CloudQueryPage> query(const std::string& recordType, std::size_t pageSize,
+                                      const CloudAssetFilter& wantsAsset = {});
     // The page after `cursor`: every record whose name sorts after the cursor's, so none
     // is repeated or skipped; one added meanwhile is reached when its name sorts after it.
-    CloudResult<CloudQueryPage> query(const CloudQueryCursor& cursor, std::size_t pageSize);
+    CloudResult<CloudQueryPage> query(const CloudQueryCursor& cursor, std::size_t pageSize,
+                                      const CloudAssetFilter& wantsAsset = {});
 
     // The record, or "unknown item".
     CloudResult<CloudRecord> fetch(const std::string& recordType, const std::string& recordName);
@@ -128,9 +142,9 @@ public:
     // The asynchronous forms: run on the worker thread, completion on the main thread.
     void accountStatusAsync(std::function<void(CloudAccountStatus)> done);
     void queryAsync(std::string recordType, std::size_t pageSize,
-                    std::function<void(CloudResult<CloudQueryPage>)> done);
+                    std::function<void(CloudResult<CloudQueryPage>)> done, CloudAssetFilter wantsAsset = {});
     void queryAsync(CloudQueryCursor cursor, std::size_t pageSize,
-                    std::function<void(CloudResult<CloudQueryPage>)> done);
+                    std::function<void(CloudResult<CloudQueryPage>)> done, CloudAssetFilter wantsAsset = {});
     void fetchAsync(std::string recordType, std::string recordName,
                     std::function<void(CloudResult<CloudRecord>)> done);
     void saveAsync(CloudRecord record, std::function<void(CloudResult<CloudRecord>)> done);
@@ -145,7 +159,10 @@ private:
     struct Paths; // the checked folders of one record type (and record)
 
     CloudResult<CloudQueryPage> queryPage(const std::string& recordType, const std::string& afterName,
-                                          std::size_t pageSize, std::vector<std::string>& warnings);
+                                          std::size_t pageSize, const CloudAssetFilter& wantsAsset,
+                                          std::vector<std::string>& warnings);
+    bool listNames(const std::string& typeFolder, const std::string& afterName, std::size_t limit,
+                   std::vector<std::string>& names, bool& more, int& error);
     CloudResult<CloudRecord> saveRecord(CloudRecord record);
     CloudStatus removeRecord(const std::string& recordType, const std::string& recordName);
     CloudStatus resolve(const std::string& recordType, const std::string* recordName, bool create,
@@ -163,6 +180,21 @@ private:
     std::string folder_;
     std::function<void()> accountChanged_;
     std::function<void()> beforeCommit_;
+
+    // The names a query listed beyond its page, kept for the next page while the type
+    // folder is unchanged (see listNames).
+    struct Listing {
+        std::string folder;
+        std::string afterName;
+        std::vector<std::string> names; // sorted, all after afterName
+        bool more = false;              // other names sort after the last of them
+        struct timespec modified {};
+        struct timespec changed {};
+        nlink_t links = 0;
+        ino_t inode = 0;
+    };
+    std::mutex listingMutex_;
+    Listing listing_;
 
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;

@@ -36,6 +36,14 @@ std::vector<platform::CloudProject> ProjectManagerCloudHost::projects() const {
     return out;
 }
 
+std::vector<std::string> ProjectManagerCloudHost::projectUUIDs() const {
+    const std::vector<Project*> held = manager_.getProjects();
+    std::vector<std::string> out;
+    out.reserve(held.size());
+    for (Project* project : held) out.push_back(project->getUuid());
+    return out;
+}
+
 std::size_t ProjectManagerCloudHost::projectCount() const {
     return manager_.getProjects().size();
 }

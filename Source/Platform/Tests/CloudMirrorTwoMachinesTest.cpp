@@ -241,6 +241,54 @@ TEST_F(CloudMirrorTwoMachines, ARecordDatedAsTheLastSyncIsSkippedWithoutTouching
     EXPECT_TRUE(b->host.conflicts.empty());
 }
 
+// An update reads the package of a record only when its project may need it: B's copy of
+// P is in sync, so P's package is left in the store (here it cannot even be read: were it
+// read, P's record would be skipped as damaged and P reported as deleted elsewhere); Q
+// changed on A, so Q's package is read and replaces B's copy.
+TEST_F(CloudMirrorTwoMachines, AnUpdateReadsOnlyThePackagesOfRecordsChangedSinceTheSync) {
+    const std::string inSync = testUUID(61), changed = testUUID(62);
+    share(inSync);
+    const std::string onA = share(changed);
+    advanceBoth(20s);
+    a->host.edit(onA, "scene 2 from A");
+    upload(*a, changed, true);
+    for (const auto& entry : std::filesystem::directory_iterator(cloud + "/Projects/" + inSync))
+        if (entry.path().extension() == ".vmra") std::filesystem::remove(entry.path());
+
+    platform::ScopedLogCapture log;
+    updateB();
+    EXPECT_TRUE(log.at(platform::kLogWarning).empty());
+    EXPECT_TRUE(b->host.deleted.empty());
+    EXPECT_EQ(FakeCloudProjectHost::scene(pathOnB(inSync)), "scene 1");
+    EXPECT_EQ(FakeCloudProjectHost::scene(pathOnB(changed)), "scene 2 from A");
+    EXPECT_TRUE(b->host.conflicts.empty());
+}
+
+// The query left P's package in the store because P was in sync when the update started;
+// when P's sync changes before the records are compared, P waits for the next update,
+// which reads its package.
+TEST_F(CloudMirrorTwoMachines, APackageLeftOutForAProjectThatLeftTheSyncMeanwhileIsReadNextTime) {
+    const std::string uuid = testUUID(63);
+    const std::string onA = share(uuid);
+    const std::optional<CloudRecord::Date> firstSync = b->syncedDate(uuid);
+    advanceBoth(20s);
+    a->host.edit(onA, "scene 2 from A");
+    upload(*a, uuid, true);
+    const std::string key = CloudMirror::kModificationDateKey + uuid;
+    ASSERT_TRUE(b->defaults.set(key, *cloudRecord(uuid).modificationDate())); // B looks in sync
+
+    advance(CloudMirror::kForceWait, *b, *a);
+    b->mirror->iCloudUpdateProjects(); // the query's filter sees B in sync with the record
+    ASSERT_TRUE(b->defaults.set(key, *firstSync));
+    b->settle();
+    EXPECT_EQ(FakeCloudProjectHost::scene(pathOnB(uuid)), "scene 1");
+    EXPECT_EQ(b->syncedDate(uuid), firstSync);
+
+    updateB();
+    EXPECT_EQ(FakeCloudProjectHost::scene(pathOnB(uuid)), "scene 2 from A");
+    EXPECT_EQ(b->syncedDate(uuid), cloudRecord(uuid).modificationDate());
+}
+
 // Both fetch the record, then both save from it: the store lets one through, and the
 // other machine learns of the change at its next update, as a conflict with its edit.
 TEST_F(CloudMirrorTwoMachines, OfTwoUploadsFromOneFetchedRecordOneStandsAndTheOtherMeetsAConflict) {

@@ -148,6 +148,30 @@ TEST_F(CloudRecordStoreOps, QueryPagesEveryRecordOnceAndReachesOneAddedBetweenPa
     EXPECT_FALSE(otherType.value.cursor);
 }
 
+// The filter sees each record as read without its asset; a refused record comes without
+// its asset field and is named in assetsLeftOut, even when its asset file is unreadable.
+TEST_F(CloudRecordStoreOps, AQueryReadsOnlyTheAssetsItsFilterWants) {
+    for (const char* name : {"p1", "p2", "p3"}) ASSERT_TRUE(store->save(projectRecord(name, name)).ok());
+    ASSERT_TRUE(store->save(CloudRecord(CloudRecord::kProjectsType, "p4")).ok()); // no asset at all
+    for (const std::string& entry : folderEntries(recordFolder("p2")))
+        if (entry != "record.json") std::filesystem::remove(recordFolder("p2") + "/" + entry);
+
+    std::vector<std::string> asked;
+    const auto page = store->query("Projects", 10, [&asked](const CloudRecord& record) {
+        asked.push_back(record.recordName());
+        EXPECT_TRUE(record.modificationDate());
+        return record.recordName() == "p3";
+    });
+    ASSERT_TRUE(page.ok()) << page.status.message();
+    EXPECT_EQ(asked, (std::vector<std::string>{"p1", "p2", "p3"}));
+    EXPECT_EQ(page.value.assetsLeftOut, (std::vector<std::string>{"p1", "p2"}));
+    ASSERT_EQ(page.value.records.size(), 4u);
+    EXPECT_EQ(page.value.records[0].asset(CloudRecord::kProjectAsset), nullptr);
+    EXPECT_EQ(page.value.records[1].asset(CloudRecord::kProjectAsset), nullptr);
+    EXPECT_EQ(*page.value.records[2].asset(CloudRecord::kProjectAsset), "p3");
+    EXPECT_TRUE(store->query("Projects", 10).value.assetsLeftOut.empty());
+}
+
 TEST_F(CloudRecordStoreOps, BadNamesAndFieldsAreRefusedAndCreateNothing) {
     const std::string longest(64, 'a');
     for (const std::string& bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
