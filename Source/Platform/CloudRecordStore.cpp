@@ -283,8 +283,11 @@ CloudResult<CloudQueryPage> CloudRecordStore::queryPage(const std::string& recor
         for (const std::string& name : names) {
             // Inside the checked type folder without resolving it again (two canonical paths
             // per record were most of a query's cost): a listed name is one component of
-            // letters, digits, '-' and '_', and a real folder there, not a link.
+            // letters, digits, '-' and '_', and it is still a real folder there, not a link
+            // (it may have been listed some pages ago).
             const std::string path = paths.type + "/" + name;
+            struct stat info {};
+            if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
             bool assetLeftOut = false;
             CloudResult<CloudRecord> record = CloudRecordFolder(path, recordType, name)
                                                   .read(wantsAsset ? &wantsAsset : nullptr, assetLeftOut);

@@ -397,6 +397,21 @@ TEST_F(CloudRecordStoreSecurity, FilesAreTheUsersAloneAndLinksAreNotFollowed) {
 
     fs::create_directory_symlink(temp / "elsewhere", cloud + "/Linked");
     EXPECT_EQ(store->query("Linked", 10).error(), CloudError::IoError);
+
+    // A record folder replaced by a link after the folder was listed is not read either
+    // (the filter, asked of p1, runs between the listing and the reads that follow).
+    ASSERT_TRUE(store->save(projectRecord("p3", "moved package")).ok());
+    fs::rename(recordFolder("p3"), temp / "elsewhere/p3");
+    ASSERT_TRUE(store->save(projectRecord("p3", "stays")).ok()); // listed as a real folder
+    const auto raced = store->query("Projects", 10, [&](const CloudRecord& record) {
+        if (record.recordName() == "p1") {
+            fs::remove_all(recordFolder("p3"));
+            fs::create_directory_symlink(temp / "elsewhere/p3", recordFolder("p3"));
+        }
+        return true;
+    });
+    ASSERT_TRUE(raced.ok());
+    for (const CloudRecord& r : raced.value.records) EXPECT_NE(r.recordName(), "p3");
 }
 
 // ---- the asynchronous forms ----
