@@ -1,14 +1,15 @@
 // How the selection model tells the element entities of its changes: only the entities that
 // enter or leave the selected entities are signalled, an entity asked right after a change
 // answers the new state without a frame, the frame brings every entity's selected state in
-// line also when the change came from the camera or the storey, and an entity deleted while
-// selected is never signalled again.
+// line also when the change came from the camera or the storey, an entity deleted while
+// selected is never signalled again, and a replaced selection tool lets go of the entities.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Architecture/Architecture.h"
@@ -23,8 +24,10 @@
 #include "Core/Entities/WallEntity.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tools/InactiveTool.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/Tests/SelectionTestSupport.h"
+#include "Core/Tools/ToolManager.h"
 #include "Utilities/IProperty.h"
 
 namespace {
@@ -217,6 +220,31 @@ TEST_F(SelectionSignals, AnEntityDeletedWhileSelectedIsNeverSignalledAgain) {
     ASSERT_NE(entityOf(back), nullptr);
     EXPECT_TRUE(entityOf(back)->isSelected()) << "the record came back with the sofa";
     EXPECT_TRUE(selectedBit(entityOf(back)));
+}
+
+TEST_F(SelectionSignals, AReplacedSelectionToolLetsGoOfTheEntitiesItTold) {
+    model().setSelections({elementRecord(sofa), elementRecord(other)});
+    frame();
+    ASSERT_TRUE(entityOf(other)->isSelected());
+
+    std::unique_ptr<core::Tool> original =
+        toolManager->replaceTool(1, std::make_unique<core::InactiveTool>());
+    EXPECT_FALSE(entityOf(other)->isSelected()) << "without a selection tool nothing is selected";
+    frame();
+    EXPECT_FALSE(selectedBit(entityOf(other)));
+    // The entity goes while the handed-back model is told of no deletion.
+    host->beginCommandGroup("SelectionSignalsTest::destroy", false);
+    storey().destroyObject(sofa);
+    host->endCommandGroup();
+    frame();
+
+    toolManager->replaceTool(1, std::move(original));
+    EXPECT_TRUE(entityOf(other)->isSelected()) << "the restored model tells its selection anew";
+    frame();
+    EXPECT_TRUE(selectedBit(entityOf(other)));
+    model().clearSelection();
+    frame();
+    EXPECT_FALSE(selectedBit(entityOf(other)));
 }
 
 } // namespace
