@@ -4,10 +4,10 @@
 // - BM_ControlPointSteadyFrame: the per-frame update of every control-point entity while
 //   nothing changes: each reads its bindings, all clean.
 // - BM_ControlPointSelectRoom: one room is selected in place of the other of a pair of
-//   neighbouring rooms in the house's middle, then every control-point entity gets its
-//   frame. Only the points of the two rooms should run their bindings again: `rerun`
-//   counts the entities whose grips were sized again per step, `room_points` the points
-//   of the two rooms.
+//   neighbouring rooms in the house's middle, through the selection tool's model as the
+//   tool manager holds it, then every control-point entity gets its frame. Only the
+//   points of the two rooms should run their bindings again: `rerun` counts the entities
+//   whose grips were sized again per step, `room_points` the points of the two rooms.
 //
 // Both report `per_wall`, the time per wall piece of the house: the growth from the small
 // house to the large one is the ratio of the two.
@@ -28,12 +28,15 @@
 #include "Core/Entities/ControlPointEntity.h"
 #include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityScene.h"
-#include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tests/Support/SiteFrameDriver.h"
+#include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/ToolManager.h"
 #include "Core/core.pb.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
@@ -51,7 +54,9 @@ bench::EngineEnvironment& environment() {
     return made;
 }
 
-// A loaded house, its first frame run, seen from a plan camera above its middle.
+// A loaded house, its first frame run, seen from a plan camera above its middle. The site
+// is the site manager's current one and the tool manager answers the entities' questions,
+// so that the selection is the selection tool's own model.
 struct LoadedHouse {
     explicit LoadedHouse(int k) : house(k) {
         proto::core::ArchitectureSite message;
@@ -62,9 +67,9 @@ struct LoadedHouse {
         placement.position = {static_cast<float>(k) * 2.0f, static_cast<float>(k) * 2.0f, 50.0f};
         cameraNode.transform.set(placement);
 
-        site = std::make_unique<core::ArchitectureSite>(&root);
+        site = siteManager.createSite();
         host.setArchitecture(site->architecture());
-        scene.site.set(site.get());
+        scene.site.set(site);
         site->load(message, arch::Architecture::kCurrentProtoVersion);
         velmora_test::SiteFrameDriver(*site).frame();
         velmora_test::SiteFrameDriver(*site).frame();
@@ -73,11 +78,13 @@ struct LoadedHouse {
     ~LoadedHouse() {
         host.setArchitecture(nullptr);
         scene.site.set(nullptr);
-        site.reset();
+        tools.reset();
+        siteManager.closeSite();
         cameraNode.detachMovableObject(&camera);
     }
 
     void frame() { core::updateEntities(entities, arch::eEditionModePlan, 0.0f, 0.0f); }
+    core::SelectionModel& selection() { return *tools->selectionTool()->selectionModel(); }
 
     GeneratedHouse house;
     engine3D::SceneNode root{"Root"};
@@ -85,9 +92,10 @@ struct LoadedHouse {
     engine3D::Camera camera;
     velmora_test::FakeEditorHost host;
     velmora_test::FakeEntityScene scene;
-    velmora_test::FakeEntityTools tools;
+    core::ArchitectureSiteManager siteManager{&root};
+    std::unique_ptr<core::ToolManager> tools = std::make_unique<core::ToolManager>();
     velmora_test::FakeEditorCamera editorCamera{camera, 1024, 1024};
-    std::unique_ptr<core::ArchitectureSite> site;
+    core::ArchitectureSite* site = nullptr;
     std::vector<core::ControlPointEntity*> entities;
 };
 
@@ -125,9 +133,16 @@ void BM_ControlPointSelectRoom(benchmark::State& state) {
     LoadedHouse loaded(static_cast<int>(state.range(0)));
     const std::vector<arch::Room*>& rooms = loaded.site->architecture()->currentStorey()->rooms();
     arch::Room* pair[2] = {rooms[rooms.size() / 2], rooms[rooms.size() / 2 + 1]};
+    core::ElementEntity* roomEntities[2] = {loaded.site->elementEntityOf(pair[0]),
+                                            loaded.site->elementEntityOf(pair[1])};
+    if (roomEntities[0] == nullptr || roomEntities[1] == nullptr) {
+        state.SkipWithError("a room without its entity");
+        return;
+    }
     std::set<arch::ControlPoint*> points = pointsOf(pair[0]);
     for (arch::ControlPoint* point : pointsOf(pair[1])) points.insert(point);
-    loaded.tools.select(pair[1]);
+    core::SelectionModel& selection = loaded.selection();
+    selection.select(roomEntities[1], false);
     loaded.frame();
 
     std::vector<std::uint32_t> before(loaded.entities.size());
@@ -139,9 +154,8 @@ void BM_ControlPointSelectRoom(benchmark::State& state) {
             before[i] = loaded.entities[i]->scaleDirtyBinding.cachedValue();
         state.ResumeTiming();
 
-        arch::Room* next = pair[steps % 2];
-        loaded.tools.clearSelection();
-        loaded.tools.select(next);
+        selection.clearSelection();
+        selection.select(roomEntities[steps % 2], false);
         loaded.frame();
 
         state.PauseTiming();

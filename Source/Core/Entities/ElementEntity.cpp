@@ -6,12 +6,24 @@
 
 namespace core {
 
+namespace {
+
+// The tools may find out which entities a selection change reaches only when asked (see
+// EntityTools::syncSelectionSignals): they signal them now, before the caller reads any
+// selected state.
+void syncSelectionSignals() {
+    if (EntityTools* tools = EntityTools::getInstance()) tools->syncSelectionSignals();
+}
+
+} // namespace
+
 ElementEntity::ElementEntity(arch::Element* bound, StoreyNode* storeyNode)
     : Entity(eTypeElement), mStoreyNode(storeyNode) {
     setElement(bound);
 }
 
 ElementEntity::~ElementEntity() {
+    if (EntityTools* tools = EntityTools::getInstance()) tools->elementEntityDeleted(this);
     setElement(nullptr);
 }
 
@@ -44,7 +56,13 @@ void ElementEntity::onElementDirtyChanged() {
 
 bool ElementEntity::selectedDirtyBinding() {
     EntityTools* tools = EntityTools::getInstance();
-    return tools != nullptr && tools->isSelected(this);
+    if (tools == nullptr) return false;
+    if (!tools->signalsEntities()) return tools->isSelected(this);
+    // The tools signal this entity of its own changes; a rebinding to another element
+    // changes the answer too, so the element is read with recording as well.
+    selectionSignal.get();
+    if (element.get() == nullptr) return false;
+    return tools->isSelectedUnrecorded(this);
 }
 
 void ElementEntity::onSelectedDirtyChanged() {
@@ -53,11 +71,15 @@ void ElementEntity::onSelectedDirtyChanged() {
 }
 
 bool ElementEntity::isSelected() {
+    syncSelectionSignals();
     selectedDirty.get();
     return Entity::isSelected();
 }
 
 void ElementEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
+    // Before the gate opens: a signal given while the gate records would mark it while it is
+    // still being evaluated, and that mark would be lost when it closes.
+    syncSelectionSignals();
     const utilities::ReadGate::Scope gate(updateGate);
     if (!gate.runs()) return;
     selectedDirty.get();

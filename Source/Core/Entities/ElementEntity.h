@@ -40,7 +40,8 @@ class ElementEntity : public Entity {
 public:
     // Kind eTypeElement, bound to `element` (which may be null).
     ElementEntity(arch::Element* element, StoreyNode* storeyNode);
-    // Unbinds the element (its user data cleared).
+    // Tells the tools it goes (EntityTools::elementEntityDeleted), then unbinds the element
+    // (its user data cleared).
     ~ElementEntity() override;
 
     // The entity a model element is shown by, from its user data (read with dependency
@@ -71,9 +72,11 @@ public:
     ElementEntity* asElementEntity() { return this; }
     const ElementEntity* asElementEntity() const { return this; }
 
-    // Brings the selected state in line with the selection first.
+    // Brings the selected state in line with the selection first (the tools' signals
+    // synchronised, then `selectedDirty` read).
     bool isSelected() override;
-    // Reads `selectedDirty`, then runs the entity's default.
+    // Synchronises the tools' selection signals, then (behind the update gate) reads
+    // `selectedDirty` and runs the entity's default.
     void updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) override;
 
     // The storey node that made the entity; set again when it registers it.
@@ -114,6 +117,13 @@ public:
     utilities::Property<bool, ElementEntity, &ElementEntity::selectedDirtyBinding,
                         &ElementEntity::onSelectedDirtyChanged>
         selectedDirty{this};
+
+    // Bumped by tools that signal entities (see EntityTools::signalsEntities) whenever this
+    // entity enters or leaves their selection; `selectedDirty` reads it, so that only the
+    // entities whose state changes run their binding again.
+    void signalSelectionChange() { selectionSignal.set(selectionSignal.mutableValue() + 1u); }
+    utilities::BasicProperty<std::uint32_t, ElementEntity, &ElementEntity::emptySlot> selectionSignal{this,
+                                                                                                      0u};
 };
 
 } // namespace core

@@ -1,7 +1,8 @@
 #pragma once
 // What the entities ask of the editing tools above them: whether the selection tool's
-// selection holds an element entity's element. The answer is read with dependency
-// recording, so an entity's selection binding runs again when the selection changes.
+// selection holds an element entity's element, either read with dependency recording or,
+// with tools that signal each entity of its own changes, without (see the selection
+// signals, at the end).
 // The storey nodes also hand the selection what the model tells them of elements that
 // leave and node lists that split, so that it keeps no stale entry. The grid asks which
 // node lists the selection holds, to leave them out of the floor outline.
@@ -65,6 +66,24 @@ public:
     // The contextual menu's scaling mode switched for the selected objects; false when
     // nothing changed (nothing selected, or the mode already so).
     virtual bool activateScaling(bool /*on*/) { return false; }
+
+    // ---- Selection signals ----
+    // Tools that answer true tell each element entity of every change of its own selected
+    // state (ElementEntity::signalSelectionChange) and answer isSelectedUnrecorded: the
+    // entity's selected state then depends on its own signal alone, so that a selection
+    // change reruns only the entities entering or leaving it instead of every entity that
+    // ever asked. Tools that answer false keep isSelected, recorded on the whole selection.
+    virtual bool signalsEntities() const { return false; }
+    // Whether the selected entities hold the entity, after syncSelectionSignals, without
+    // recording a dependency on the selection. Only asked of tools that signal entities.
+    virtual bool isSelectedUnrecorded(ElementEntity* /*entity*/) { return false; }
+    // Tools that find out lazily which entities a change selects or unselects tell them
+    // here: whoever reads an entity's selected state calls it first (ElementEntity does in
+    // isSelected and its update, updateEntities before its loop). Nothing for tools that
+    // tell at once.
+    virtual void syncSelectionSignals() {}
+    // The entity is being deleted: the tools forget it, so that they never signal it again.
+    virtual void elementEntityDeleted(ElementEntity* /*entity*/) {}
 
     static EntityTools* getInstance() { return sInstance; }
     // Null unregisters.

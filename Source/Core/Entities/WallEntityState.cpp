@@ -89,15 +89,20 @@ StructureEntity::VisibilityByCurrentStoreyAltitude WallEntity::visibilityByCurre
     const std::vector<arch::Room*> rooms = piece->rooms();
 
     // The level the user works on rises to the walls the contextual menu snapped to, unless
-    // the menu acts on this very piece.
+    // the menu acts on this very piece. The selection is read only when the snapped top lies
+    // above: read always, it would make every piece's visibility run again on every
+    // selection change.
     if (EntityTools* tools = EntityTools::getInstance()) {
-        std::vector<arch::NodeList*> lists;
-        piece->appendNodeLists(lists);
-        const std::vector<arch::NodeList*> selected = tools->getSelectedNodeLists();
-        const bool acted = std::any_of(lists.begin(), lists.end(), [&](arch::NodeList* list) {
-            return std::find(selected.begin(), selected.end(), list) != selected.end();
-        });
-        if (!acted) e = std::max(e, tools->wallTopSnappedAltitude());
+        const float snapped = tools->wallTopSnappedAltitude();
+        if (snapped > e) {
+            std::vector<arch::NodeList*> lists;
+            piece->appendNodeLists(lists);
+            const std::vector<arch::NodeList*> selected = tools->getSelectedNodeLists();
+            const bool acted = std::any_of(lists.begin(), lists.end(), [&](arch::NodeList* list) {
+                return std::find(selected.begin(), selected.end(), list) != selected.end();
+            });
+            if (!acted) e = snapped;
+        }
     }
 
     if (!plan) {

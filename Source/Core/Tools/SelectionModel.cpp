@@ -1,6 +1,8 @@
 #include "Core/Tools/SelectionModel.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "Architecture/Architecture.h"
@@ -69,7 +71,10 @@ bool isVisiting() {
 } // namespace
 
 SelectionModel::SelectionModel() = default;
-SelectionModel::~SelectionModel() = default;
+
+SelectionModel::~SelectionModel() {
+    releaseSignals();
+}
 
 // ---- Derived values ----
 
@@ -263,6 +268,47 @@ void SelectionModel::setSelections(const Selections& next) {
 
 void SelectionModel::setSelectionsWithoutCommand(const Selections& next) {
     selections.set(next);
+}
+
+// ---- Telling the entities ----
+
+void SelectionModel::syncSignals() {
+    // A sync reached again from inside the derivation or a signal, or a derivation reached
+    // from its own reads, would derive the list inside its own evaluation.
+    if (mSyncing || elementEntitySelections.isEvaluating()) return;
+    mSyncing = true;
+    elementEntitySelections.evaluate();
+    if (mEntitiesChanged) {
+        mEntitiesChanged = false;
+        std::vector<ElementEntity*> now = elementEntitySelections.cachedValue();
+        std::sort(now.begin(), now.end(), std::less<>());
+        now.erase(std::unique(now.begin(), now.end()), now.end());
+        std::vector<ElementEntity*> changed;
+        std::set_symmetric_difference(mSignalled.begin(), mSignalled.end(), now.begin(), now.end(),
+                                      std::back_inserter(changed), std::less<>());
+        mSignalled = std::move(now);
+        // Signalling only marks the readers of the entities' selected state.
+        for (ElementEntity* entity : changed) entity->signalSelectionChange();
+    }
+    mSyncing = false;
+}
+
+bool SelectionModel::isSignalledSelected(ElementEntity* entity) {
+    syncSignals();
+    return std::binary_search(mSignalled.begin(), mSignalled.end(), entity, std::less<>());
+}
+
+void SelectionModel::forgetEntity(ElementEntity* entity) {
+    const auto found = std::lower_bound(mSignalled.begin(), mSignalled.end(), entity, std::less<>());
+    if (found != mSignalled.end() && *found == entity) mSignalled.erase(found);
+}
+
+void SelectionModel::releaseSignals() {
+    const std::vector<ElementEntity*> told = std::move(mSignalled);
+    mSignalled.clear();
+    // A later sync tells the whole list anew.
+    mEntitiesChanged = true;
+    for (ElementEntity* entity : told) entity->signalSelectionChange();
 }
 
 // ---- What the storey tells ----

@@ -13,6 +13,15 @@
 // (rooms and walls drop out while the camera visits the 3D view). Readers call it many
 // times a frame and pay only a dependency record while nothing changed.
 //
+// The element entities do not read that list: each asks only whether it is selected, and
+// hears of a change through its own signal (ElementEntity::signalSelectionChange), so that
+// a change reruns the entities entering or leaving the selected entities, not every entity
+// that ever asked. The list depends on more than the records (the storey, the visit view,
+// wall visibility, which entity shows which element), so the model does not diff records:
+// syncSignals derives the list without recording a dependency and, when it changed since
+// the last sync, signals the entities that entered or left the entities last told. The
+// graph is pulled, so whoever reads an entity's selected state syncs first.
+//
 // A change made while the building has an open command group (a gesture being recorded)
 // goes into that group as a SetSelectionsCommand, so that undo and redo bring the
 // selection back together with the edit; a change outside any group is not undoable.
@@ -109,11 +118,33 @@ public:
     // How many times the selected entities were derived since the model was made.
     std::uint64_t entityDerivations() const { return mEntityDerivations; }
 
+    // ---- Telling the entities ----
+    // Derives the selected entities when something they depend on changed (no dependency
+    // recorded for the caller) and, when they changed since the last sync, signals each
+    // entity that entered or left them. Nothing while a sync or the derivation runs.
+    void syncSignals();
+    // Whether the entity is among the selected entities as last signalled, after a sync;
+    // nothing recorded.
+    bool isSignalledSelected(ElementEntity* entity);
+    // The entity is being deleted: it is never signalled again.
+    void forgetEntity(ElementEntity* entity);
+    // Signals every entity it told is selected, so that each asks the tools again, and
+    // forgets them all: the model stops answering the entities (its tool is replaced or goes).
+    void releaseSignals();
+
 private:
     arch::Storey* storeyBinding();
     std::vector<ElementEntity*> elementEntitySelectionsBinding();
+    void onElementEntitySelectionsChanged() { mEntitiesChanged = true; }
 
     std::uint64_t mEntityDerivations = 0;
+    // The selected entities as the entities were last told, by address, sorted and unique.
+    // A deleted entity leaves it at once (forgetEntity, which the tools holding the model
+    // forward from every element entity's destructor), so that no diff reaches freed memory.
+    std::vector<ElementEntity*> mSignalled;
+    // `elementEntitySelections` changed since the last sync.
+    bool mEntitiesChanged = false;
+    bool mSyncing = false;
 
 public:
     // The current storey of the current site's building; null without a site or building.
@@ -122,7 +153,8 @@ public:
         storey{this};
     utilities::BasicProperty<Selections, SelectionModel, &SelectionModel::emptySlot> selections{this};
     utilities::Property<std::vector<ElementEntity*>, SelectionModel,
-                        &SelectionModel::elementEntitySelectionsBinding, &SelectionModel::emptySlot>
+                        &SelectionModel::elementEntitySelectionsBinding,
+                        &SelectionModel::onElementEntitySelectionsChanged>
         elementEntitySelections{this};
 };
 

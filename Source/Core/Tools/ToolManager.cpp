@@ -80,7 +80,12 @@ std::unique_ptr<Tool> ToolManager::replaceTool(int id, std::unique_ptr<Tool> too
     std::unique_ptr<Tool>& slot = mTools[static_cast<std::size_t>(id)];
     std::unique_ptr<Tool> previous = std::move(slot);
     slot = std::move(tool);
-    if (id == kDefaultTool) mSelectionTool = dynamic_cast<SelectionTool*>(slot.get());
+    if (id == kDefaultTool) {
+        // The entities the previous model told they are selected ask the new one again;
+        // the handed-back tool is then told of no entity's deletion, so it holds none.
+        if (mSelectionTool != nullptr) mSelectionTool->selectionModel()->releaseSignals();
+        mSelectionTool = dynamic_cast<SelectionTool*>(slot.get());
+    }
     return previous;
 }
 
@@ -172,6 +177,18 @@ bool ToolManager::activateScaling(bool on) {
 std::vector<ElementEntity*> ToolManager::getElementEntitySelections() {
     return mSelectionTool != nullptr ? mSelectionTool->selectionModel()->getElementEntitySelections()
                                      : std::vector<ElementEntity*>();
+}
+
+bool ToolManager::isSelectedUnrecorded(ElementEntity* entity) {
+    return mSelectionTool != nullptr && mSelectionTool->selectionModel()->isSignalledSelected(entity);
+}
+
+void ToolManager::syncSelectionSignals() {
+    if (mSelectionTool != nullptr) mSelectionTool->selectionModel()->syncSignals();
+}
+
+void ToolManager::elementEntityDeleted(ElementEntity* entity) {
+    if (mSelectionTool != nullptr) mSelectionTool->selectionModel()->forgetEntity(entity);
 }
 
 } // namespace core

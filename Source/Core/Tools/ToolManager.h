@@ -85,6 +85,11 @@ public:
     std::vector<ElementEntity*> getElementEntitySelections() override;
     bool isWallDimensionChanging() override;
     bool activateScaling(bool on) override;
+    // The selection model signals the entities of its changes (SelectionModel::syncSignals).
+    bool signalsEntities() const override { return true; }
+    bool isSelectedUnrecorded(ElementEntity* entity) override;
+    void syncSelectionSignals() override;
+    void elementEntityDeleted(ElementEntity* entity) override;
 
     StateMachine<ToolManager> toolMachine{kToolCount};
     StateMachine<ToolManager> browserMachine{kBrowserCount};

@@ -82,6 +82,47 @@ TEST(ElementEntity, FollowsTheSelectionOnlyWhenSelectable) {
     EXPECT_EQ(open.unselectedCalls, 1);
 }
 
+// A selection change reaches only the entities whose element enters or leaves it; every
+// entity still follows each later change of its own, and a rebinding to an element that
+// is (or is not) selected, with no selection change at all.
+TEST(ElementEntity, HearsOnlyOfItsOwnSelectionChanges) {
+    OneStorey model;
+    arch::Element* a = model.element();
+    arch::Element* b = model.element();
+    arch::Element* c = model.element();
+    velmora_test::FakeEntityTools tools;
+    RecordingElementEntity first(a);
+    RecordingElementEntity second(b);
+    for (RecordingElementEntity* entity : {&first, &second}) {
+        entity->setSelectable(true);
+        EXPECT_FALSE(entity->isSelected());
+    }
+
+    tools.select(a);
+    EXPECT_EQ(second.selectedDirty.state(), utilities::IProperty::State::Clean)
+        << "an entity outside the change is not marked";
+    EXPECT_TRUE(first.isSelected());
+    EXPECT_FALSE(second.isSelected());
+
+    tools.select(b);
+    EXPECT_TRUE(second.isSelected()) << "a later change of its own reaches it";
+    EXPECT_TRUE(first.isSelected());
+    tools.unselect(a);
+    EXPECT_FALSE(first.isSelected());
+    EXPECT_TRUE(second.isSelected());
+    tools.clearSelection();
+    EXPECT_FALSE(second.isSelected());
+
+    tools.select(c);
+    EXPECT_FALSE(first.isSelected());
+    first.setElement(c);
+    EXPECT_TRUE(first.isSelected()) << "rebound onto a selected element";
+    first.setElement(a);
+    EXPECT_FALSE(first.isSelected()) << "rebound off it";
+    EXPECT_EQ(first.selectedCalls, 2);
+    EXPECT_EQ(first.unselectedCalls, 2);
+}
+
 TEST(ElementEntity, AnswersOnlyItsOwnCast) {
     RecordingElementEntity entity(nullptr);
     const ElementEntity& constant = entity;

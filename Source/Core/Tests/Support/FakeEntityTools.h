@@ -1,10 +1,11 @@
 #pragma once
 // The selection tool as the entity tests need it: a selection of elements that the test
-// edits, held in a stored value so that every entity that asked whether its element is
-// selected hears of a change; an element that leaves the model leaves the selection. It
-// records the removed elements and node-list splits handed to it, in order. The selected
-// node lists are those the selected walls and rooms are made of. Registered while it
-// lives. Main thread only.
+// edits, held in a stored value; every change signals at once the entities of the elements
+// that entered or left it, as the selection model does when synchronised, and readers of
+// the stored value hear of every change; an element that leaves the model leaves the
+// selection. It records the removed elements and node-list splits handed to it, in order.
+// The selected node lists are those the selected walls and rooms are made of. Registered
+// while it lives. Main thread only.
 
 #include <algorithm>
 #include <limits>
@@ -27,6 +28,22 @@ namespace velmora_test {
 class FakeEntityTools : public core::EntityTools, public utilities::PropertyOwner {
 public:
     FakeEntityTools() { core::EntityTools::setInstance(this); }
+
+    // Tells the entities of the elements that entered or left the selection since the
+    // last change (see signalsEntities, at the end).
+    void onSelectionChanged() {
+        const std::vector<arch::Element*>& now = selection.mutableValue();
+        auto signal = [](arch::Element* element, const std::vector<arch::Element*>& other) {
+            if (std::find(other.begin(), other.end(), element) != other.end()) return;
+            if (core::ElementEntity* entity = core::ElementEntity::of(element))
+                entity->signalSelectionChange();
+        };
+        for (arch::Element* element : signalled) signal(element, now);
+        for (arch::Element* element : now) signal(element, signalled);
+        signalled = now;
+    }
+    // The selection as the entities were last told of it.
+    std::vector<arch::Element*> signalled;
 
     // Whether the selection holds the entity's element (read with dependency recording).
     bool isSelected(core::ElementEntity* entity) override {
@@ -71,7 +88,8 @@ public:
     }
     void clearSelection() override { selection.set(std::vector<arch::Element*>{}); }
 
-    utilities::BasicProperty<std::vector<arch::Element*>, FakeEntityTools, &FakeEntityTools::emptySlot>
+    utilities::BasicProperty<std::vector<arch::Element*>, FakeEntityTools,
+                             &FakeEntityTools::onSelectionChanged>
         selection{this};
 
     struct Split {
@@ -123,6 +141,14 @@ public:
     }
     std::vector<bool> scalingRequests;
     bool activateScalingAnswer = false;
+
+    // Each entity hears of its own selection changes (onSelectionChanged).
+    bool signalsEntities() const override { return true; }
+    bool isSelectedUnrecorded(core::ElementEntity* entity) override {
+        const std::vector<arch::Element*>& held = selection.mutableValue();
+        arch::Element* element = entity->element.mutableValue();
+        return element != nullptr && std::find(held.begin(), held.end(), element) != held.end();
+    }
 };
 
 } // namespace velmora_test
