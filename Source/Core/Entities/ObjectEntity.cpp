@@ -105,6 +105,7 @@ void ObjectEntity::listenTo(arch::Object* target) {
 
 void ObjectEntity::transformChanged(arch::Object* /*object*/, const math::Transform3<float>& /*transform*/) {
     transformBinding.get();
+    planSymbolsPlacementDirtyBinding.get();
 }
 
 arch::Object* ObjectEntity::object() {

@@ -298,6 +298,7 @@ private:
     engine3D::Light* roomLightOf(arch::Object& bound, EEditionModeState mode);
     engine3D::Light* roomLightBindingFunction();
     math::Transform3<float> transformBindingFunction();
+    std::uint32_t planSymbolsPlacementDirtyBindingFunction();
     std::uint32_t visibleDirtyBindingFunction();
     bool shownOnLevelInPlanBindingFunction();
     bool shownOnLevelIn3DBindingFunction();
@@ -455,19 +456,26 @@ public:
     utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::assignedLightBindingFunction,
                         &ObjectEntity::emptySlot>
         assignedLightBinding{this};
-    // The plan symbols' height in the plan (planSymbolsHeightInPlan), read in the plan only:
-    // coming back to the plan finds it still current instead of walking the wall's stack.
+    // The plan symbols' height in the plan (planSymbolsHeightInPlan), read by the symbols'
+    // placement in every mode: coming back to the plan finds it still current instead of
+    // walking the wall's stack, and the placement's links stay as they are.
     utilities::Property<float, ObjectEntity, &ObjectEntity::planSymbolsHeightInPlanBindingFunction,
                         &ObjectEntity::emptySlot>
         planSymbolsHeightInPlanBinding{this};
-    // The entity's placement; the scene node follows it.
+    // The entity's placement; the scene node follows it. It reads no edition mode, so that
+    // a switch between the plan and 3D leaves it, and every reader of it, current.
     utilities::Property<math::Transform3<float>, ObjectEntity, &ObjectEntity::transformBindingFunction,
                         &ObjectEntity::emptySlot>
         transformBinding{this};
+    // Dirty counter: the plan symbols' placement (top views and bay top views), which does
+    // not follow the node: they lie flat at the plan symbols' height of the current mode.
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::planSymbolsPlacementDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        planSymbolsPlacementDirtyBinding{this};
     // Whether the object shows on the level the user works on, in the plan and outside it
-    // (isOnShownLevel). Kept apart from visibleDirtyBinding, which reads the one of the
-    // current mode: a switch between the plan and 3D then finds the other one still
-    // current instead of walking the object's wall, room or support again.
+    // (isOnShownLevel). Kept apart from visibleDirtyBinding, which reads both and uses the
+    // one of the current mode: a switch between the plan and 3D then finds the other one
+    // still current instead of walking the object's wall, room or support again.
     utilities::Property<bool, ObjectEntity, &ObjectEntity::shownOnLevelInPlanBindingFunction,
                         &ObjectEntity::emptySlot>
         shownOnLevelInPlanBinding{this};

@@ -97,6 +97,7 @@ void ObjectEntity::updateApplicationEditionModeState(EEditionModeState mode, flo
     meshesDirtyBinding.get();
     visibleDirtyBinding.get();
     transformBinding.get();
+    planSymbolsPlacementDirtyBinding.get();
     bayViewSubEntityDirtyBinding.get();
     renderingStateDirtyBinding.get();
     ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);
@@ -166,9 +167,12 @@ std::uint32_t ObjectEntity::visibleDirtyBindingFunction() {
     arch::Object* bound = object();
     if (bound == nullptr) return visibleDirtyBinding.nextCount();
     const EEditionModeState mode = editionMode();
+    // Both are read in every mode, though one is used: a switch between the plan and 3D
+    // then finds this binding reading what it read before, and relinks nothing.
+    const bool inPlan = shownOnLevelInPlanBinding.get();
+    const bool in3D = shownOnLevelIn3DBinding.get();
     // A dragged object stays in sight whatever level it crosses.
-    const bool onLevel =
-        mode == arch::eEditionModePlan ? shownOnLevelInPlanBinding.get() : shownOnLevelIn3DBinding.get();
+    const bool onLevel = mode == arch::eEditionModePlan ? inPlan : in3D;
     const bool shown = onLevel || isDragging();
     const bool hidden = mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
                         mode == arch::eEditionModeOther;
@@ -184,7 +188,10 @@ std::uint32_t ObjectEntity::visibleDirtyBindingFunction() {
     const bool auxiliary = solid && !litCeilingLamp;
     if (!mAuxiliaryShown.holds(auxiliary, mMaterialPartsRevision)) setAuxiliaryRenderFlag(auxiliary);
 
-    if (!isVisible() && isSelected() && !isDragging())
+    // The parts' visibility is read last, for a selected object only: read first, it made
+    // this binding a reader of every part's flags (and of a different first visible part in
+    // the plan and in 3D), which a switch of mode then relinked for every object.
+    if (isSelected() && !isDragging() && !isVisible())
         if (EntityTools* tools = EntityTools::getInstance()) tools->unselect(this);
     return visibleDirtyBinding.nextCount();
 }

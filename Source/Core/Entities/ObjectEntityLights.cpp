@@ -42,6 +42,12 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
     const bool visible = bound != nullptr && bound->isVisible();
     EditorHost* host = EditorHost::getInstance();
     const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+    // The sun is read in every mode, though the plan leaves it out, and before the room's
+    // light, which the plan does not read: a switch between the plan and 3D then keeps this
+    // binding's links as they are, instead of taking every object off the scene's sun and
+    // putting it back.
+    EntityScene* scene = visible ? EntityScene::getInstance() : nullptr;
+    engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr;
     engine3D::Light* light = visible && mode != arch::eEditionModePlan ? roomLightBinding.get() : nullptr;
 
     // The lights the parts are to have; the same as last time: nothing to do. Except when
@@ -59,8 +65,7 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
             const std::int32_t state = EditorCamera::currentPerspectiveState();
             wanted.linkCasts = state == ePerspectiveVisit || state == ePerspectiveVisitWalkTo;
         }
-        if (mode != arch::eEditionModePlan)
-            if (EntityScene* scene = EntityScene::getInstance()) wanted.sun = scene->sunLight();
+        if (mode != arch::eEditionModePlan) wanted.sun = sun;
     }
     if (wanted == mAppliedLights && !wanted.linkCasts) return light;
     mAppliedLights = wanted;

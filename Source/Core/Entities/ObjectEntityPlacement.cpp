@@ -73,6 +73,13 @@ math::Transform3<float> ObjectEntity::transformBindingFunction() {
         if (type == kTypeHole && room != nullptr) placed.position.z -= 0.5f * room->bottomSlabThickness();
     }
     mNode->transform.set(placed);
+    return placed;
+}
+
+std::uint32_t ObjectEntity::planSymbolsPlacementDirtyBindingFunction() {
+    const math::Transform3<float> placed = transformBinding.get();
+    arch::Object* bound = object();
+    if (bound == nullptr) return planSymbolsPlacementDirtyBinding.nextCount();
 
     // The plan symbols do not follow the node: they lie flat at the plan height.
     const float height = planSymbolsHeight(*bound, placed);
@@ -104,12 +111,15 @@ math::Transform3<float> ObjectEntity::transformBindingFunction() {
         for (SubEntity* part : mBayTopViewSubEntities)
             if (engine3D::Renderable* r = part->renderable(0)) r->transform.set(symbol);
     }
-    return placed;
+    return planSymbolsPlacementDirtyBinding.nextCount();
 }
 
 float ObjectEntity::planSymbolsHeight(arch::Object& target, const math::Transform3<float>& placed) {
+    // The plan's height is read in 3D too: a switch between the plan and 3D then finds the
+    // placement reading what it read before, and relinks nothing.
+    const float inPlan = planSymbolsHeightInPlanBinding.get();
     if (editionMode() != arch::eEditionModePlan) return target.modelBox().transform(placed).min.z;
-    return planSymbolsHeightInPlanBinding.get();
+    return inPlan;
 }
 
 float ObjectEntity::planSymbolsHeightInPlanBindingFunction() {

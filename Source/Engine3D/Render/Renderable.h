@@ -169,6 +169,13 @@ private:
     bool mOwnsVertexData = false;
     bool mPickable = false;
     bool mMirrored = false;
+
+public:
+    // Read and written directly by the engine and the entities. Beside the enabled bit: a
+    // switch of mode sets both on the renderables it shows or hides.
+    bool auxiliaryFlag = false;
+
+private:
     std::uint32_t mCombinedKey = 0;
     Scene* mScene = nullptr;
     std::shared_ptr<Material> mMaterial;
@@ -182,7 +189,6 @@ public:
     std::uint32_t sortOrder = 0;
     float sortDistance = 0.0f;
     GLenum cullFace = GL_BACK;
-    bool auxiliaryFlag = false;
     bool cullFaceEnabled = true;
     bool shadowCullFaceEnabled = true;
 
