@@ -21,6 +21,7 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNodeListener.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Entities/WallEntityFills.h"
 #include "Core/Entities/WireEntity.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Platform/Assert.h"
@@ -321,6 +322,11 @@ std::vector<ControlPointEntity*> StoreyNode::controlPointEntitiesBinding() {
 
 void StoreyNode::onControlPointEntitiesChanged() {
     mCurrentControlPointEntities = controlPointEntities.cachedValue();
+}
+
+WallEntityFills& StoreyNode::wallEntityFills() {
+    if (!mWallEntityFills) mWallEntityFills = std::make_unique<WallEntityFills>();
+    return *mWallEntityFills;
 }
 
 } // namespace core

@@ -17,6 +17,7 @@
 // Owned by its architecture site; nothing of it is saved. Main thread only.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "Architecture/Services/ElementCreation.h"
@@ -36,6 +37,7 @@ class ControlPointEntity;
 class ElementEntity;
 class StoreyNodeListener;
 class WallEntity;
+class WallEntityFills;
 
 class StoreyNode : public arch::StoreyListener,
                    public arch::ElementCreation,
@@ -159,6 +161,12 @@ public:
     utilities::Property<std::vector<ControlPointEntity*>, StoreyNode,
                         &StoreyNode::controlPointEntitiesBinding, &StoreyNode::onControlPointEntitiesChanged>
         controlPointEntities{this};
+
+    // The plan fills its wall entities tessellated last, made on first use.
+    WallEntityFills& wallEntityFills();
+
+private:
+    std::unique_ptr<WallEntityFills> mWallEntityFills;
 };
 
 } // namespace core

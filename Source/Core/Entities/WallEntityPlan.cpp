@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "Architecture/Walls/Wall.h"
+#include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
+#include "Core/Entities/WallEntityFills.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/EditorHost.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
@@ -75,36 +77,6 @@ void appendQuad(std::vector<Vec3>& out, const Vec2& c0, const Vec2& c1, const Ve
     out.insert(out.end(), {a, b, c, c, d, a});
 }
 
-// The last fill tessellated in a slot: the top outline's polygons and their triangles.
-// The walls around a dragged one are rebuilt on every step with the same outlines, and
-// the entities bound to them fill them again; the triangles are then copied. They are a
-// function of the polygons alone, so the slot is chosen by the polygons' bits (outlines
-// sharing one just miss more often). A fill whose tessellation failed is made again,
-// with its error.
-struct FillTessellation {
-    arch::Wall::FaceList polygons;
-    std::vector<Vec3> triangles;
-    bool reusable = false;
-};
-
-FillTessellation& lastFillTessellation(const arch::Wall::FaceList& polygons) {
-    constexpr unsigned kBits = 8;
-    thread_local std::vector<FillTessellation> slots(std::size_t{1} << kBits);
-    // FNV-1a over the points' bits.
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const arch::Wall::FacePolygon& polygon : polygons) {
-        for (const Vec3& point : polygon) {
-            for (const float value : {point.x, point.y, point.z}) {
-                std::uint32_t bits = 0;
-                std::memcpy(&bits, &value, sizeof(bits));
-                hash = (hash ^ bits) * 0x100000001b3ull;
-            }
-        }
-        hash = (hash ^ polygon.size()) * 0x100000001b3ull;
-    }
-    return slots[(hash * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
-}
-
 // Bit for bit, so that the copied triangles are those the tessellator would make.
 bool sameBits(const arch::Wall::FaceList& a, const arch::Wall::FaceList& b) {
     if (a.size() != b.size()) return false;
@@ -119,7 +91,33 @@ bool sameBits(const arch::Wall::FaceList& a, const arch::Wall::FaceList& b) {
     return true;
 }
 
+// The fills of the entity's storey node; entities outside any node (made alone, in tests)
+// share one per thread.
+WallEntityFills& fillsOf(StoreyNode* node) {
+    if (node != nullptr) return node->wallEntityFills();
+    thread_local WallEntityFills unowned;
+    return unowned;
+}
+
 } // namespace
+
+WallEntityFills::Slot& WallEntityFills::slotOf(const arch::Wall::FaceList& polygons) {
+    constexpr unsigned kBits = 8;
+    if (mSlots.empty()) mSlots.resize(std::size_t{1} << kBits);
+    // FNV-1a over the points' bits.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const arch::Wall::FacePolygon& polygon : polygons) {
+        for (const Vec3& point : polygon) {
+            for (const float value : {point.x, point.y, point.z}) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &value, sizeof(bits));
+                hash = (hash ^ bits) * 0x100000001b3ull;
+            }
+        }
+        hash = (hash ^ polygon.size()) * 0x100000001b3ull;
+    }
+    return mSlots[(hash * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
+}
 
 void WallEntity::uploadPlanDrawing(SubEntity* sub, const char* name, std::uint32_t order, bool enabled,
                                    const engine3D::DynamicStorage& storage) {
@@ -149,7 +147,7 @@ std::uint32_t WallEntity::fillEntityDirtyBinding() {
     polygons.clear();
     triangles.clear();
     piece->faceGeometry(arch::kWallFaceTop, false, polygons);
-    FillTessellation& last = lastFillTessellation(polygons);
+    WallEntityFills::Slot& last = fillsOf(storeyNode()).slotOf(polygons);
     if (last.reusable && sameBits(last.polygons, polygons)) {
         triangles = last.triangles;
     } else {
