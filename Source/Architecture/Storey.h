@@ -289,6 +289,8 @@ public:
     void markNodeDirty(Node* node);
     void markNodeListDirty(NodeList* nodeList);
     void markObjectDirty(Object* object);
+    // The list's altitude changed: the nodes' altitude bound follows it.
+    void nodeListAltitudeChanged(NodeList* nodeList);
     // Queues the control point (its tree has no revision).
     void markControlPointDirty(ControlPoint* controlPoint);
     // Move the element's entry from what it was indexed under to its new ring, box or
@@ -560,6 +562,12 @@ private:
     std::vector<std::unique_ptr<StoreyRevision>> nodeListRegionRevisions_;
     // A list changed inside a settle scope: the scope's end re-indexes it.
     bool nodeListIndexUnsettled_ = false;
+
+    // ---- The nodes' altitude bound (StoreyIndex.cpp) ----
+    // The highest altitude of the lists, 0 without any; unrecorded.
+    float highestNodeListAltitude();
+    // A list that stood at `altitude` left the storey.
+    void nodeListLeft(float altitude);
 };
 
 } // namespace arch

@@ -2,6 +2,7 @@
 // pieces.
 
 #include "Architecture/StoreySpatialIndex.h"
+#include "Architecture/UnrecordedReads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,6 +169,10 @@ void Storey::destroyNodeListWithoutCommand(NodeList* list) {
     if (!box.isEmpty()) index_->removeNodeList(StoreySpatialIndex::planExtent(box), list);
     raiseNodeListRegions(box);
     nodeLists_.erase(list);
+    {
+        UnrecordedReads unrecorded;
+        nodeListLeft(list->altitude());
+    }
     const int id = traceId(list);
     unregisterElement(list);
     delete list;

@@ -239,10 +239,31 @@ void Storey::queryNodesInRing(const math::Ring2<float>& ring, std::vector<Node*>
     index_->queryNodesMeetingRing(ring, out);
 }
 
-float StoreyNodeAltitudeBound::highestBinding() {
+// ---- The nodes' altitude bound ----
+
+float Storey::highestNodeListAltitude() {
+    UnrecordedReads unrecorded;
     float highest = 0.0f;
-    for (NodeList* list : storey_->nodeLists()) highest = std::max(highest, list->altitude());
+    for (NodeList* list : nodeLists_.value()) highest = std::max(highest, list->altitude());
     return highest;
+}
+
+void Storey::nodeListAltitudeChanged(NodeList* nodeList) {
+    if (index_ == nullptr || !index_->nodeAltitudeBound) return;
+    StoreyNodeAltitudeBound& bound = *index_->nodeAltitudeBound;
+    UnrecordedReads unrecorded;
+    const float altitude = nodeList->altitude();
+    // A list rising above the bound raises it; one that was at its height may have dropped.
+    if (altitude > bound.value())
+        bound.set(altitude);
+    else
+        bound.set(highestNodeListAltitude());
+}
+
+void Storey::nodeListLeft(float altitude) {
+    if (index_ == nullptr || !index_->nodeAltitudeBound) return;
+    StoreyNodeAltitudeBound& bound = *index_->nodeAltitudeBound;
+    if (altitude >= bound.value()) bound.set(highestNodeListAltitude());
 }
 
 void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<Node*>& out, float altitude,
@@ -250,7 +271,7 @@ void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<
     // No node stands above the span's bottom (the filter below): nothing to find, and the
     // tree need not be read.
     if (!index_->nodeAltitudeBound)
-        index_->nodeAltitudeBound = std::make_unique<StoreyNodeAltitudeBound>(this);
+        index_->nodeAltitudeBound = std::make_unique<StoreyNodeAltitudeBound>(highestNodeListAltitude());
     if (index_->nodeAltitudeBound->highest() <= altitude - kLengthTolerance) return;
     thread_local std::vector<Node*> candidates;
     candidates.clear();

@@ -17,6 +17,7 @@
 #include "Math/AABB3.h"
 #include "Math/Ring2.h"
 #include "Math/Vector2.h"
+#include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
 
 namespace arch {
@@ -32,19 +33,24 @@ class Storey;
 // nothing when no list reaches it, and its reader then follows this value instead of the
 // node tree, which every move of a wall anywhere changes. Made by the storey on first
 // use, with its index.
+//
+// A stored value that the storey keeps up to date (raised when a list rises above it, made
+// again when a list at its height leaves or drops), not a computation over the storey's
+// lists: every node's top reads it, and a computation would have marked all of them, and
+// all that reads them, whenever a list is made or dropped anywhere, as a tool's preview
+// is on every frame.
 class StoreyNodeAltitudeBound : public utilities::PropertyOwner {
 public:
-    explicit StoreyNodeAltitudeBound(Storey* storey) : storey_(storey) {}
-    // Read with dependency recording: the storey's list of lists and their altitudes.
+    explicit StoreyNodeAltitudeBound(float highest) : highest_(this, highest) {}
+    // Read with dependency recording.
     float highest() { return highest_.get(); }
+    // Unrecorded.
+    float value() { return highest_.mutableValue(); }
+    // Marks the readers when the value changes.
+    void set(float highest) { highest_.set(highest); }
 
 private:
-    float highestBinding();
-
-    Storey* const storey_;
-    utilities::Property<float, StoreyNodeAltitudeBound, &StoreyNodeAltitudeBound::highestBinding,
-                        &StoreyNodeAltitudeBound::emptySlot>
-        highest_{this};
+    utilities::BasicProperty<float, StoreyNodeAltitudeBound, &StoreyNodeAltitudeBound::emptySlot> highest_;
 };
 
 class StoreySpatialIndex {

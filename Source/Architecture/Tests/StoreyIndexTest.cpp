@@ -317,3 +317,45 @@ TEST(StoreyIndex, ElementBusyDuringAFlushStaysPending) {
 }
 
 } // namespace
+
+// A query for nodes standing at a height no list reaches answers nothing and follows the
+// storey's highest list altitude only: lists made and dropped below it leave the reader's
+// answer alone, and a list rising to that height, or made there, marks the reader, which
+// then finds its nodes.
+TEST(StoreyIndex, NodesAtAHeightFollowTheHighestListAltitude) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    PlanBuilder plan(storey);
+    NodeList* ground = plan.list(0.0f);
+    plan.node(ground, {0, 0});
+    plan.node(ground, {4, 0});
+    NodeList* upper = plan.list(3.0f);
+    Node* upperStart = plan.node(upper, {0, 0});
+    plan.node(upper, {4, 0});
+
+    const math::Ring2<float> around{{1.5f, -0.5f}, {2.5f, -0.5f}, {2.5f, 0.5f}, {1.5f, 0.5f}};
+    const auto nodesAtFive = [&] {
+        std::vector<Node*> out;
+        storey.queryNodesCrossingRing(around, out, 5.0f, 1.0f);
+        return out;
+    };
+    Probe reader([&] { nodesAtFive(); });
+    ASSERT_TRUE(nodesAtFive().empty());
+
+    storey.destroyNodeListWithoutCommand(plan.list(0.0f));
+    EXPECT_FALSE(reader.isStale()) << "a list below the highest comes and goes unseen";
+
+    upper->setAltitudeWithoutCommand(5.0f);
+    EXPECT_TRUE(reader.isStale());
+    EXPECT_EQ(nodesAtFive(), std::vector<Node*>{upperStart});
+    reader.refresh();
+
+    upper->setAltitudeWithoutCommand(3.0f);
+    EXPECT_TRUE(nodesAtFive().empty());
+    reader.refresh();
+    NodeList* raised = plan.list(5.5f);
+    Node* raisedStart = plan.node(raised, {1, 0});
+    plan.node(raised, {3, 0});
+    EXPECT_TRUE(reader.isStale()) << "a list made at that height";
+    EXPECT_EQ(nodesAtFive(), std::vector<Node*>{raisedStart});
+}

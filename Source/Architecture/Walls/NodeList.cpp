@@ -244,6 +244,10 @@ void NodeList::openAfter(Node* node) {
     building->pushCommand(std::make_unique<OpenAfterNodeListCommand>(this, node, home));
 }
 
+void NodeList::onAltitudeChanged() {
+    if (Storey* home = storey()) home->nodeListAltitudeChanged(this);
+}
+
 void NodeList::setAltitude(float altitude) {
     if (altitude == altitude_.get()) return;
     Architecture* building = architecture();

@@ -201,13 +201,15 @@ private:
     math::Ring2<float> polygonLessWallsAt(float level);
     // The building's trace hook, with the arguments checked against the format.
     void trace(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // Tells the storey, which keeps the highest altitude of its lists.
+    void onAltitudeChanged();
 
     utilities::BasicProperty<Node*, NodeList, &NodeList::emptySlot> firstNode_{this, nullptr};
     utilities::BasicProperty<Node*, NodeList, &NodeList::emptySlot> lastNode_{this, nullptr};
     utilities::BasicProperty<Room*, NodeList, &NodeList::emptySlot> room_{this, nullptr};
     utilities::BasicProperty<std::uint64_t, NodeList, &NodeList::emptySlot> nodeCount_{this, 0};
     utilities::BasicProperty<bool, NodeList, &NodeList::emptySlot> closed_{this, false};
-    utilities::BasicProperty<float, NodeList, &NodeList::emptySlot> altitude_{this, 0.0f};
+    utilities::BasicProperty<float, NodeList, &NodeList::onAltitudeChanged> altitude_{this, 0.0f};
     utilities::Property<math::Ring2<float>, NodeList, &NodeList::unorderedPolygonBinding,
                         &NodeList::emptySlot>
         unorderedPolygon_{this};

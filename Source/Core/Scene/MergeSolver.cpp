@@ -180,6 +180,11 @@ void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
             if (arch::ControlPoint* point = node->controlPoint()) appendOnce(gathered, point);
     }
     mDetachedControlPoints.clear();
+    // Only edits follow: the node-list index is settled once, after them, and not after
+    // each of the many commands that take straight junctions out of long lists (see
+    // endMove).
+    std::optional<arch::Architecture::IndexSettleScope> settle;
+    if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
     for (arch::ControlPoint* point : gathered) {
         arch::ControlPoint* detached = point->splitOff(mMovedNodeLists);
         if (detached != nullptr && !detached->removeIfStraight()) mDetachedControlPoints.push_back(detached);
@@ -364,6 +369,13 @@ void MergeSolver::endMove(bool apply) {
     arch::Architecture* building = currentArchitecture();
     if (building != nullptr) building->debugTrace("========= endMove ==========");
     if (storey == nullptr) return;
+    // The pulls, fusions, hooks and removals below are edits, and what they read between
+    // them (nodes, control points, their snap candidates) does not come from the node-list
+    // index: that index is settled once, at the end, and not after each of their commands
+    // (a junction of many walls moves all its nodes on each hook, a long run loses hundreds
+    // of straight junctions).
+    std::optional<arch::Architecture::IndexSettleScope> settle;
+    if (building != nullptr) settle.emplace(building);
 
     // Merge pulls.
     std::vector<arch::MergeCandidate> candidates;

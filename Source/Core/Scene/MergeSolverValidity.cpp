@@ -220,8 +220,8 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
                 p.z > kPlanLimit || p.z < -kZero)
                 point->setValidity(arch::eInvalidUnknown);
         }
-        wallRooms.clear();
-        wall->appendRooms(wallRooms);
+        // The wall's rooms are only needed when it turns out invalid: read then, once.
+        bool roomsRead = false;
 
         aligned.clear();
         wall->alignedNodes(aligned);
@@ -255,6 +255,11 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
                 if (crossing || (folded && !duplicate)) {
                     invalidate(wall);
                     invalidate(other);
+                    if (!roomsRead) {
+                        wallRooms.clear();
+                        wall->appendRooms(wallRooms);
+                        roomsRead = true;
+                    }
                     for (arch::Room* room : wallRooms) invalidate(room);
                     for (arch::Room* room : other->rooms()) invalidate(room);
                 }
