@@ -135,10 +135,10 @@ void CloudMirror::iCloudUpdateProjects() {
 // be wasted. The filter runs on the store's worker: it holds its own copy of the dates.
 CloudAssetFilter CloudMirror::packagesNotInSync() const {
     auto inSync = std::make_shared<std::map<std::string, Date>>();
-    for (std::string& uuid : host_->projectUUIDs())
-        if (!uuid.empty())
-            if (const std::optional<Date> synced = syncedDate(uuid))
-                inSync->emplace(std::move(uuid), *synced);
+    for (CloudProjectBrief& project : host_->projectBriefs())
+        if (!project.uuid.empty())
+            if (const std::optional<Date> synced = syncedDate(project.uuid))
+                inSync->emplace(std::move(project.uuid), *synced);
     return [inSync](const CloudRecord& record) {
         const auto found = inSync->find(record.recordName());
         return found == inSync->end() || record.modificationDate() != found->second;
@@ -226,7 +226,7 @@ void CloudMirror::computeICloudDatas() {
         if (processRecord(record, seen)) changed = true;
 
     // Local projects without a record: deleted elsewhere, or never mirrored.
-    for (const CloudProject& project : host_->projects()) {
+    for (const CloudProjectBrief& project : host_->projectBriefs()) {
         if (project.uuid.empty() || seen.count(project.uuid) || recordsNotInDBYet_.count(project.uuid))
             continue;
         if (project.onCloud)

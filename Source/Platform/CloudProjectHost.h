@@ -27,6 +27,12 @@ struct CloudProject {
     bool onCloud = false;              // uploaded or downloaded at least once
 };
 
+// What an update asks of every project: its UUID and whether it was mirrored.
+struct CloudProjectBrief {
+    std::string uuid;     // "" for a project that is never mirrored
+    bool onCloud = false; // uploaded or downloaded at least once
+};
+
 // The cloud bookkeeping of a project's metadata; each field that is set is changed.
 struct CloudMetaDataChange {
     std::optional<bool> onCloud;
@@ -42,12 +48,12 @@ public:
     // Every project, in the order of their package paths.
     virtual std::vector<CloudProject> projects() const = 0;
     virtual std::size_t projectCount() const = 0;
-    // The UUIDs of every project ("" for one never mirrored), in the same order: what an
-    // update asks of every project before its query, without describing each one.
-    virtual std::vector<std::string> projectUUIDs() const {
-        std::vector<std::string> uuids;
-        for (CloudProject& project : projects()) uuids.push_back(std::move(project.uuid));
-        return uuids;
+    // The UUID and cloud mark of every project, in the same order: what an update asks of
+    // every project, without describing each one.
+    virtual std::vector<CloudProjectBrief> projectBriefs() const {
+        std::vector<CloudProjectBrief> briefs;
+        for (CloudProject& project : projects()) briefs.push_back({std::move(project.uuid), project.onCloud});
+        return briefs;
     }
     // The project whose metadata holds that UUID, or none.
     virtual std::optional<CloudProject> projectByUUID(const std::string& uuid) const = 0;

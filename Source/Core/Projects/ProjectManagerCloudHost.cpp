@@ -36,11 +36,11 @@ std::vector<platform::CloudProject> ProjectManagerCloudHost::projects() const {
     return out;
 }
 
-std::vector<std::string> ProjectManagerCloudHost::projectUUIDs() const {
+std::vector<platform::CloudProjectBrief> ProjectManagerCloudHost::projectBriefs() const {
     const std::vector<Project*> held = manager_.getProjects();
-    std::vector<std::string> out;
+    std::vector<platform::CloudProjectBrief> out;
     out.reserve(held.size());
-    for (Project* project : held) out.push_back(project->getUuid());
+    for (Project* project : held) out.push_back({project->getUuid(), project->getIsOnCloud()});
     return out;
 }
 

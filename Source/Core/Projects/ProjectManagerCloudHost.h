@@ -23,7 +23,7 @@ public:
     explicit ProjectManagerCloudHost(ProjectManager& manager);
 
     std::vector<platform::CloudProject> projects() const override;
-    std::vector<std::string> projectUUIDs() const override;
+    std::vector<platform::CloudProjectBrief> projectBriefs() const override;
     std::size_t projectCount() const override;
     std::optional<platform::CloudProject> projectByUUID(const std::string& uuid) const override;
     bool isTemplateReady() const override;
