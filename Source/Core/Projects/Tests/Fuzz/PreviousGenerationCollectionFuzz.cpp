@@ -3,8 +3,6 @@
 // what is accepted must be a whole collection. Half of the inputs are wrapped in a valid
 // gzip stream first, so that the fuzzer reaches the message parser and not only the
 // inflater's header checks; the limit is lowered so that inflating past it is reachable.
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,24 +13,11 @@
 #include "Core/Projects/PreviousGenerationImport.h"
 #include "Core/projectV2.pb.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/DeflateTestSupport.h"
 
 namespace {
 
 constexpr std::size_t kLimit = 64 * 1024;
-
-std::string gzipped(const std::uint8_t* data, std::size_t size) {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    std::string out(deflateBound(&z, static_cast<uLong>(size)), '\0');
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 void check(std::string_view bytes, std::size_t limit) {
     archi_pb::VelmoraBackup backup;
@@ -50,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)silenced;
     if (size == 0) return 0;
     if (data[0] & 1) {
-        const std::string wrapped = gzipped(data + 1, size - 1);
+        const std::string wrapped =
+            velmora_test::deflated(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
         check(wrapped, kLimit);
         // A limit at the very size of what the stream holds, and one byte under it.
         check(wrapped, size - 1);
