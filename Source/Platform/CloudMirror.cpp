@@ -178,7 +178,7 @@ void CloudMirror::queryTimedOut(uint64_t generation) {
 void CloudMirror::endQuery() {
     results_.clear();
     assetsLeftOut_.clear();
-    assetFilter_ = packagesNotInSync();
+    assetFilter_ = nullptr; // the next update takes its own snapshot of the synced dates
     isUpdatingCloud_ = false;
 }
 
@@ -254,14 +254,16 @@ bool CloudMirror::processRecord(const CloudRecord& record, std::set<std::string>
     const std::string& uuid = *uuidField;
     seen.insert(uuid);
     recordsNotInDBYet_.erase(uuid);
+    // The package was left out because the project was in sync with this record when the
+    // query started: in sync still, nothing to do; no longer (an upload ended, the project
+    // went), the next update reads the package. Either way the record stops here, without
+    // describing the project.
+    if (packageLeftOut) return false;
 
     const std::optional<CloudProject> local = host_->projectByUUID(uuid);
     const Date cloudDate = *record.modificationDate();
     const std::optional<Date> synced = syncedDate(uuid);
     if (local && synced && *synced == cloudDate) return false; // nothing changed since the last sync
-    // In sync when the query started, no longer now (an upload ended, the project went):
-    // the next update reads the package.
-    if (!data) return false;
 
     const std::string copy = temporaryCopyPath(uuid);
     if (!CloudMirrorFiles::writeTemporaryCopy(options_.temporaryFolder, copy, *data)) {
