@@ -124,7 +124,7 @@ void CloudMirror::iCloudUpdateProjects() {
         return;
     isUpdatingCloud_ = true;
     results_.clear();
-    assetsLeftOut_.clear();
+    resultCount_ = 0;
     assetFilter_ = packagesNotInSync();
     executeQueryOperation(std::nullopt);
 }
@@ -177,7 +177,7 @@ void CloudMirror::queryTimedOut(uint64_t generation) {
 
 void CloudMirror::endQuery() {
     results_.clear();
-    assetsLeftOut_.clear();
+    resultCount_ = 0;
     assetFilter_ = nullptr; // the next update takes its own snapshot of the synced dates
     isUpdatingCloud_ = false;
 }
@@ -191,17 +191,19 @@ void CloudMirror::queryCompleted(uint64_t generation, CloudResult<CloudQueryPage
         endQuery();
         return;
     }
-    for (CloudRecord& record : page.value.records) results_.push_back(std::move(record));
-    assetsLeftOut_.insert(page.value.assetsLeftOut.begin(), page.value.assetsLeftOut.end());
-    if (page.value.cursor) {
-        executeQueryOperation(std::move(page.value.cursor));
+    std::optional<CloudQueryCursor> cursor = std::move(page.value.cursor);
+    resultCount_ += page.value.records.size();
+    std::sort(page.value.assetsLeftOut.begin(), page.value.assetsLeftOut.end());
+    results_.push_back(std::move(page.value));
+    if (cursor) {
+        executeQueryOperation(std::move(cursor));
         return;
     }
     if (iCloudForceWaitTimer() || !host_) {
         endQuery();
         return;
     }
-    if (results_.size() == host_->projectCount()) {
+    if (resultCount_ == host_->projectCount()) {
         computeICloudDatas();
         return;
     }
@@ -218,16 +220,24 @@ void CloudMirror::computeICloudDatas() {
         endQuery();
         return;
     }
-    const std::vector<CloudRecord> records = std::move(results_);
+    const std::vector<CloudQueryPage> pages = std::move(results_);
     results_.clear();
-    std::set<std::string> seen;
+    resultCount_ = 0;
+    // The UUIDs of the records processed, as views into `pages`.
+    std::vector<std::string_view> seen;
     bool changed = false;
-    for (const CloudRecord& record : records)
-        if (processRecord(record, seen)) changed = true;
+    for (const CloudQueryPage& page : pages)
+        for (const CloudRecord& record : page.records) {
+            const bool packageLeftOut =
+                std::binary_search(page.assetsLeftOut.begin(), page.assetsLeftOut.end(), record.recordName());
+            if (processRecord(record, packageLeftOut, seen)) changed = true;
+        }
+    std::sort(seen.begin(), seen.end());
 
     // Local projects without a record: deleted elsewhere, or never mirrored.
     for (const CloudProjectBrief& project : host_->projectBriefs()) {
-        if (project.uuid.empty() || seen.count(project.uuid) || recordsNotInDBYet_.count(project.uuid))
+        if (project.uuid.empty() || std::binary_search(seen.begin(), seen.end(), project.uuid) ||
+            recordsNotInDBYet_.count(project.uuid))
             continue;
         if (project.onCloud)
             host_->addCloudDeletedProject(project.uuid);
@@ -239,10 +249,10 @@ void CloudMirror::computeICloudDatas() {
     endQuery();
 }
 
-bool CloudMirror::processRecord(const CloudRecord& record, std::set<std::string>& seen) {
+bool CloudMirror::processRecord(const CloudRecord& record, bool packageLeftOut,
+                                std::vector<std::string_view>& seen) {
     const std::string* uuidField = record.text(CloudRecord::kProjectUUID);
     // A package left in the store is there all the same (and comes before older data).
-    const bool packageLeftOut = assetsLeftOut_.count(record.recordName()) != 0;
     const std::string* data = packageLeftOut ? nullptr : dataFromRecord(record);
     if (!uuidField || (!data && !packageLeftOut) || !record.modificationDate()) return false;
     // The UUID names a temporary file and a project: only a real UUID, the record's own.
@@ -252,7 +262,7 @@ bool CloudMirror::processRecord(const CloudRecord& record, std::set<std::string>
         return false;
     }
     const std::string& uuid = *uuidField;
-    seen.insert(uuid);
+    seen.push_back(uuid);
     recordsNotInDBYet_.erase(uuid);
     // The package was left out because the project was in sync with this record when the
     // query started: in sync still, nothing to do; no longer (an upload ended, the project

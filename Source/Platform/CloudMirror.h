@@ -43,6 +43,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/CloudMirrorDateFormat.h"
@@ -111,7 +112,8 @@ public:
     bool isUpdatingCloud() const { return isUpdatingCloud_; }
     // True while the force wait runs.
     bool iCloudForceWaitTimer() const { return forceWaitTimer_ != 0; }
-    const std::vector<CloudRecord>& results() const { return results_; }
+    // The records the running update has received so far.
+    std::size_t resultCount() const { return resultCount_; }
     const std::set<std::string>& recordsNotInDBYet() const { return recordsNotInDBYet_; }
     // For tests: store operations whose completion has not run yet.
     std::size_t operationsInFlight() const { return operationsInFlight_; }
@@ -177,7 +179,7 @@ private:
     void queryCompleted(uint64_t generation, CloudResult<CloudQueryPage> page);
     void queryTimedOut(uint64_t generation);
     void endQuery();
-    bool processRecord(const CloudRecord& record, std::set<std::string>& seen);
+    bool processRecord(const CloudRecord& record, bool packageLeftOut, std::vector<std::string_view>& seen);
     CloudAssetFilter packagesNotInSync() const;
     bool isEditedLocally(const CloudProject& local, const std::optional<Date>& synced,
                          const std::string& cloudCopy, std::optional<std::string>& cloudDigest) const;
@@ -203,10 +205,11 @@ private:
     int uploadsRunning_ = 0;
     bool isUpdatingCloud_ = false;
     MainThreadQueue::TimerId forceWaitTimer_ = 0;
-    std::vector<CloudRecord> results_;
-    // The records of `results_` whose package the query left in the store: their project
-    // was in sync when the update started (see iCloudUpdateProjects).
-    std::set<std::string> assetsLeftOut_;
+    // The query's pages as they came, each with the names of its records whose package the
+    // query left in the store (their project was in sync when the update started, see
+    // iCloudUpdateProjects). Kept whole: an update of many projects moves no record.
+    std::vector<CloudQueryPage> results_;
+    std::size_t resultCount_ = 0;
     CloudAssetFilter assetFilter_;
     std::set<std::string> recordsNotInDBYet_;
 

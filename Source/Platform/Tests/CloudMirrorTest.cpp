@@ -176,7 +176,7 @@ TEST_F(CloudMirrorOneMachine, AQueryEndingInTheForceWaitIsDiscardedAndTheSameQue
             m->mirror->iCloudDeleteProject(mine);
         m->settle();
         EXPECT_FALSE(m->mirror->isUpdatingCloud());
-        EXPECT_TRUE(m->mirror->results().empty());
+        EXPECT_EQ(m->mirror->resultCount(), 0u);
         EXPECT_FALSE(m->host.projectByUUID(remote));
         EXPECT_EQ(m->host.dataChangedNotifications, 0);
 
@@ -242,7 +242,7 @@ TEST_F(CloudMirrorOneMachine, AQueryThatNeverCompletesEndsAtTenSecondsAndItsLate
     release.set_value();
     m->settle(); // the late answer arrives
     m->queue.pump();
-    EXPECT_TRUE(m->mirror->results().empty());
+    EXPECT_EQ(m->mirror->resultCount(), 0u);
     EXPECT_FALSE(m->mirror->isUpdatingCloud());
     EXPECT_FALSE(m->host.projectByUUID(remote));
 
