@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "Architecture/Annotations/Comment.h"
@@ -57,6 +58,27 @@ engine3D::Scene* architectureScene() {
     return host != nullptr ? host->getArchitectureScene() : nullptr;
 }
 
+// The icon's square of half side `h` with its texture coordinates. Every comment draws the
+// same square (its node places and scales it), so one vertex data serves them all: made by
+// the first comment that needs it, it lives while a comment holds it, and then goes with its
+// GL buffers. Nothing ever writes into it.
+std::shared_ptr<engine3D::VertexData> sharedIconQuad(float h) {
+    // One per icon size: the phone's and the other devices'.
+    static std::weak_ptr<engine3D::VertexData> phoneQuad;
+    static std::weak_ptr<engine3D::VertexData> otherQuad;
+    std::weak_ptr<engine3D::VertexData>& slot =
+        h == CommentEntity::kPhoneIconHalfSize ? phoneQuad : otherQuad;
+    if (std::shared_ptr<engine3D::VertexData> held = slot.lock()) return held;
+    engine3D::DynamicStorage quad;
+    quad.addQuad({math::Vector3<float>{-h, h, 0.0f}, math::Vector3<float>{h, h, 0.0f},
+                  math::Vector3<float>{h, -h, 0.0f}, math::Vector3<float>{-h, -h, 0.0f}},
+                 {math::Vector2<float>{0.0f, 1.0f}, math::Vector2<float>{1.0f, 1.0f},
+                  math::Vector2<float>{1.0f, 0.0f}, math::Vector2<float>{0.0f, 0.0f}});
+    std::shared_ptr<engine3D::VertexData> made = quad.createVertexData(false, true, false);
+    slot = made;
+    return made;
+}
+
 bool within(const math::Vector4<float>& a, const math::Vector4<float>& b, float tolerance) {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
            std::fabs(a.z - b.z) <= tolerance && std::fabs(a.w - b.w) <= tolerance;
@@ -76,14 +98,9 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     mIcon->material()->setShaderProgram("DiffuseColorTexture");
     if (SkinManager* skin = SkinManager::getInstance())
         mIcon->material()->setDiffuseTexture(skin->getImagePath(kIconImage, true), true, 0);
-    const float h = onPhone() ? kPhoneIconHalfSize : kIconHalfSize;
-    engine3D::DynamicStorage quad;
-    quad.addQuad({math::Vector3<float>{-h, h, 0.0f}, math::Vector3<float>{h, h, 0.0f},
-                  math::Vector3<float>{h, -h, 0.0f}, math::Vector3<float>{-h, -h, 0.0f}},
-                 {math::Vector2<float>{0.0f, 1.0f}, math::Vector2<float>{1.0f, 1.0f},
-                  math::Vector2<float>{1.0f, 0.0f}, math::Vector2<float>{0.0f, 0.0f}});
+    mIconQuad = sharedIconQuad(onPhone() ? kPhoneIconHalfSize : kIconHalfSize);
     auto* renderable = new engine3D::Renderable(kIconName);
-    renderable->setVertexData(quad.createVertexData(false, true, false).release(), true);
+    renderable->setVertexData(mIconQuad.get(), false);
     mIcon->addRenderable(renderable);
     renderable->setRenderLayers(kOverlayMask);
     renderable->setScene(architectureScene());
@@ -114,6 +131,8 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
 }
 
 CommentEntity::~CommentEntity() {
+    // The icon's square is shared: the renderable leaves it before this entity lets go of it.
+    if (engine3D::Renderable* icon = mIcon->renderable(0)) icon->setVertexData(nullptr, false);
     mNumberNode->detachMovableObject(mNumberText);
     mNumberText->onDetached();
     delete mNumberText;

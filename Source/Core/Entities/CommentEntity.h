@@ -24,6 +24,7 @@ class Comment;
 namespace engine3D {
 class GUILocatedEvent;
 class SceneNode;
+class VertexData;
 } // namespace engine3D
 
 namespace utilities {
@@ -92,6 +93,8 @@ private:
     std::uint32_t renderingStateDirtyBindingFunction();
 
     std::unique_ptr<engine3D::SceneNode> mNode;
+    // The icon's square, shared by every comment of the same icon size.
+    std::shared_ptr<engine3D::VertexData> mIconQuad;
     SubEntity* mIcon = nullptr;
     engine3D::SceneNode* mNumberNode = nullptr;
     TextEntity* mNumberText = nullptr;

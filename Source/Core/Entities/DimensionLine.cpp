@@ -71,36 +71,38 @@ void createRenderable(SubEntity& part, const PartStyle& style,
     part.setRenderable(0, r);
 }
 
-// After new vertices went into the part's renderable 0.
-void renderableRefilled(SubEntity& part, engine3D::Renderable& r) {
-    r.updateBoundingBox();
-    part.renderableChanged(0);
-}
+// The indices of the parts drawn from points: each point once, in order.
+constexpr std::array<std::uint16_t, 12> kInOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
-// A part drawn from a short list of points.
+// A part drawn from a short list of points. Returns the part when its renderable was
+// refilled (its box is then due), null otherwise.
 template <std::size_t N>
-void drawPoints(SubEntity* part, const PartStyle& style, const std::array<Vec3, N>& points) {
-    if (part == nullptr) return;
+SubEntity* drawPoints(SubEntity* part, const PartStyle& style, const std::array<Vec3, N>& points) {
+    static_assert(N <= kInOrder.size());
+    if (part == nullptr) return nullptr;
     if (engine3D::Renderable* r = part->renderable(0)) {
-        r->getVertexData()->setVertices(N, points.data());
-        renderableRefilled(*part, *r);
-        return;
+        r->getVertexData()->setData(N, points.data(), N, kInOrder.data());
+        r->updateBoundingBox();
+        return part;
     }
     auto vertexData = std::make_unique<engine3D::VertexData>(
         kPositionsOnly, style.mode, GL_DYNAMIC_DRAW, engine3D::VertexDataOptions{.useGLBuffers = true});
-    vertexData->setVertices(N, points.data());
+    vertexData->setData(N, points.data(), N, kInOrder.data());
     createRenderable(*part, style, std::move(vertexData));
+    return nullptr;
 }
 
-// The frame fill, from a storage of triangles with texture coordinates.
-void drawFill(SubEntity* part, const PartStyle& style, const engine3D::DynamicStorage& storage) {
-    if (part == nullptr) return;
+// The frame fill, from a storage of triangles with texture coordinates. Returns the part
+// when its renderable was refilled, as drawPoints does.
+SubEntity* drawFill(SubEntity* part, const PartStyle& style, const engine3D::DynamicStorage& storage) {
+    if (part == nullptr) return nullptr;
     if (engine3D::Renderable* r = part->renderable(0)) {
         storage.uploadTo(*r->getVertexData());
-        renderableRefilled(*part, *r);
-        return;
+        r->updateBoundingBox();
+        return part;
     }
     createRenderable(*part, style, storage.createVertexData(true, true, false));
+    return nullptr;
 }
 
 std::string lengthText(float length) {
@@ -189,10 +191,20 @@ float drawDimensionLine(const DimensionLineParts& parts, const math::Vector2<flo
     }
 
     const DimensionLineRenderableNames named = dimensionLineRenderableNames(names);
-    drawPoints(parts.line, {named.line, GL_LINES, 0, true}, line);
-    drawFill(parts.frameFill, {named.frameFill, GL_TRIANGLES, 2, false}, fill);
-    drawPoints(parts.frameBorder, {named.frameBorder, GL_LINE_LOOP, 5, true}, frame);
-    drawPoints(parts.arrow, {named.arrows, GL_TRIANGLES, 1, true}, arrows);
+    SubEntity* refilled[] = {
+        drawPoints(parts.line, {named.line, GL_LINES, 0, true}, line),
+        drawFill(parts.frameFill, {named.frameFill, GL_TRIANGLES, 2, false}, fill),
+        drawPoints(parts.frameBorder, {named.frameBorder, GL_LINE_LOOP, 5, true}, frame),
+        drawPoints(parts.arrow, {named.arrows, GL_TRIANGLES, 1, true}, arrows),
+    };
+    // The entity's box is the union over all its parts: it is made again once, after the
+    // last part, rather than once per refilled part. (A renderable made here gave the box
+    // its share already.)
+    for (SubEntity* part : refilled)
+        if (part != nullptr) {
+            part->renderableChanged(0);
+            break;
+        }
     return length;
 }
 

@@ -335,20 +335,17 @@ void WallCotationEntity::rebuild() {
     const Vec2 b = b0 + o;
     const Vec2 middle{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
 
-    math::Transform3<float> placement = mLabelNode->transform.mutableValue();
-    placement.lookAt({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
-    placement.position = {middle.x, middle.y, kLabelZ};
-    mLabelNode->transform.set(placement);
-
     mLength = drawDimensionLine({mArrow, mLine, mFrameFill, mFrameBorder, mLabel, mLabelNode}, a, b, s,
                                 DimensionLineNames::eWallDimension, false);
 
-    // The label turns with the line and stays readable.
+    // The label sits over the middle and turns with the line, staying readable. Its node is
+    // set once, with both: each change of it marks the label's placement and boxes again.
     const Vec2 d = b - a;
     const Vec2 direction =
         mLength > 0.0f && d.length() >= kDirectionEpsilon ? d.normalized() : Vec2{0.0f, 0.0f};
     const float alpha = labelAngle(direction);
-    placement = mLabelNode->transform.mutableValue();
+    math::Transform3<float> placement = mLabelNode->transform.mutableValue();
+    placement.position = {middle.x, middle.y, kLabelZ};
     placement.orientation =
         math::Quaternion<float>(std::cos(alpha / 2.0f), 0.0f, 0.0f, -std::sin(alpha / 2.0f));
     mLabelNode->transform.set(placement);

@@ -21,6 +21,7 @@
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Tests/ArchitectureSceneFrameTestSupport.h"
 #include "Platform/PlatformSpecifications.h"
@@ -146,6 +147,34 @@ TEST_F(CommentEntityTest, TheIconAndTheNumberAreSizedByTheDevice) {
         storey().destroyCommentWithoutCommand(comment);
     }
     facade->setDeviceType(0);
+}
+
+// Comments of one icon size draw one shared square; a comment of the other size gets its
+// own, and a comment that goes leaves the square of those that stay.
+TEST_F(CommentEntityTest, CommentsOfOneSizeShareTheIconSquare) {
+    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
+    ASSERT_NE(facade, nullptr);
+    const auto square = [&](arch::Comment* comment) {
+        return entityOf(comment).icon()->renderable(0)->getVertexData();
+    };
+    const auto side = [&](arch::Comment* comment) {
+        const math::AABB3<float> box = square(comment)->getAABB();
+        return box.max.x - box.min.x;
+    };
+    facade->setDeviceType(2);
+    arch::Comment* first = pin({0.0f, 0.0f, 0.0f});
+    arch::Comment* second = pin({2.0f, 0.0f, 0.0f});
+    facade->setDeviceType(1);
+    arch::Comment* phone = pin({4.0f, 0.0f, 0.0f});
+    facade->setDeviceType(0);
+
+    EXPECT_EQ(square(first), square(second));
+    EXPECT_NE(square(phone), square(first));
+    EXPECT_FLOAT_EQ(side(phone), 2 * CommentEntity::kPhoneIconHalfSize);
+    storey().destroyCommentWithoutCommand(first);
+    EXPECT_FLOAT_EQ(side(second), 2 * CommentEntity::kIconHalfSize);
+    EXPECT_NE(square(second)->getVertexBuffer(), 0u);
+    EXPECT_EQ(square(second)->getUsers().size(), 1u);
 }
 
 TEST_F(CommentEntityTest, ADragIsOneStepAndAnUnselectedCommentOpensNoGroup) {
