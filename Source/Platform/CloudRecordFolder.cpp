@@ -25,8 +25,8 @@ CloudStatus ioError(const std::string& what, int error) {
 // A regular file's whole content, at most `maxSize` bytes, opened without following a
 // link. Sets `error` to the errno of a failure (EFBIG when too large, EINVAL when not a
 // regular file).
-bool readFileAt(int folder, const std::string& path, std::size_t maxSize, std::string& out, int& error) {
-    const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool readFile(const std::string& path, std::size_t maxSize, std::string& out, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return false;
@@ -54,10 +54,6 @@ bool readFileAt(int folder, const std::string& path, std::size_t maxSize, std::s
     }
     ::close(fd);
     return ok;
-}
-
-bool readFile(const std::string& path, std::size_t maxSize, std::string& out, int& error) {
-    return readFileAt(AT_FDCWD, path, maxSize, out, error);
 }
 
 bool writeAll(int fd, std::string_view bytes, const std::function<void()>& progress) {
@@ -113,65 +109,32 @@ CloudResult<CloudRecord> CloudRecordFolder::read() const {
 CloudResult<CloudRecord> CloudRecordFolder::read(const std::function<bool(const CloudRecord&)>* wantsAsset,
                                                  bool& assetLeftOut) const {
     assetLeftOut = false;
+    const std::string where = recordType_ + "/" + recordName_;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         CloudResult<CloudRecordJson::Parsed> file = readRecordFile();
         if (!file.ok()) return {file.status, {}};
-        bool replaced = false;
-        CloudResult<CloudRecord> record =
-            withAsset(std::move(file.value), wantsAsset, assetLeftOut, replaced);
-        if (!replaced) return record;
-    }
-    return {CloudStatus::failure(CloudError::IoError,
-                                 "record " + recordType_ + "/" + recordName_ + ": its asset keeps changing"),
-            {}};
-}
+        CloudRecordJson::Parsed& parsed = file.value;
+        if (parsed.assetKey.empty()) return {{}, std::move(parsed.record)};
+        if (wantsAsset != nullptr && !(*wantsAsset)(parsed.record)) {
+            assetLeftOut = true;
+            parsed.record.removeField(parsed.assetKey);
+            return {{}, std::move(parsed.record)};
+        }
 
-CloudResult<CloudRecord>
-CloudRecordFolder::complete(CloudRecordJson::Parsed parsed,
-                            const std::function<bool(const CloudRecord&)>* wantsAsset,
-                            bool& assetLeftOut) const {
-    bool replaced = false;
-    CloudResult<CloudRecord> record = withAsset(std::move(parsed), wantsAsset, assetLeftOut, replaced);
-    return replaced ? read(wantsAsset, assetLeftOut) : record;
-}
-
-CloudResult<CloudRecord>
-CloudRecordFolder::withAsset(CloudRecordJson::Parsed parsed,
-                             const std::function<bool(const CloudRecord&)>* wantsAsset, bool& assetLeftOut,
-                             bool& replaced) const {
-    assetLeftOut = false;
-    replaced = false;
-    if (parsed.assetKey.empty()) return {{}, std::move(parsed.record)};
-    if (wantsAsset != nullptr && !(*wantsAsset)(parsed.record)) {
-        assetLeftOut = true;
-        parsed.record.removeField(parsed.assetKey);
+        std::string bytes;
+        int error = 0;
+        if (!readFile(path_ + "/" + parsed.assetFile, CloudRecord::kMaxAssetSize, bytes, error)) {
+            if (error == ENOENT) continue; // replaced by a save that ended meanwhile
+            return {ioError("cannot read the asset of record " + where, error), {}};
+        }
+        if (bytes.size() != parsed.assetSize)
+            return {
+                CloudStatus::failure(CloudError::IoError, "damaged record " + where + ": asset size differs"),
+                {}};
+        parsed.record.setAsset(parsed.assetKey, std::move(bytes));
         return {{}, std::move(parsed.record)};
     }
-    const std::string where = recordType_ + "/" + recordName_;
-    // The asset is read inside the record's folder as it is now, never through a link put
-    // in its place since record.json was read.
-    const int folder = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) {
-        if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
-            return {CloudStatus::failure(CloudError::UnknownItem, where), {}};
-        return {ioError("cannot read the asset of record " + where, errno), {}};
-    }
-    std::string bytes;
-    int error = 0;
-    const bool read = readFileAt(folder, parsed.assetFile, CloudRecord::kMaxAssetSize, bytes, error);
-    ::close(folder);
-    if (!read) {
-        if (error == ENOENT) { // replaced by a save that ended meanwhile
-            replaced = true;
-            return {};
-        }
-        return {ioError("cannot read the asset of record " + where, error), {}};
-    }
-    if (bytes.size() != parsed.assetSize)
-        return {CloudStatus::failure(CloudError::IoError, "damaged record " + where + ": asset size differs"),
-                {}};
-    parsed.record.setAsset(parsed.assetKey, std::move(bytes));
-    return {{}, std::move(parsed.record)};
+    return {CloudStatus::failure(CloudError::IoError, "record " + where + ": its asset keeps changing"), {}};
 }
 
 CloudStatus CloudRecordFolder::writeAsset(const std::string& tag, std::string_view bytes,

@@ -36,12 +36,6 @@ public:
                                   bool& assetLeftOut) const;
     // record.json alone, parsed (the asset's bytes not read); errors as read().
     CloudResult<CloudRecordJson::Parsed> readRecordFile() const;
-    // Finishes a read begun with readRecordFile(): the asset's bytes, unless `wantsAsset`
-    // refuses the record, as read() gives them. When the asset named there is gone (a save
-    // ended since), the read starts over.
-    CloudResult<CloudRecord> complete(CloudRecordJson::Parsed parsed,
-                                      const std::function<bool(const CloudRecord&)>* wantsAsset,
-                                      bool& assetLeftOut) const;
 
     // Writes `bytes` as the asset of change tag `tag`, flushed to the disk with its folder
     // entry; `progress` runs between chunks (the caller refreshes its lock there).
@@ -63,11 +57,6 @@ public:
     static void syncFolder(const std::string& folder);
 
 private:
-    // complete()'s one attempt: `replaced` when the asset named by `parsed` is gone.
-    CloudResult<CloudRecord> withAsset(CloudRecordJson::Parsed parsed,
-                                       const std::function<bool(const CloudRecord&)>* wantsAsset,
-                                       bool& assetLeftOut, bool& replaced) const;
-
     std::string path_;
     std::string recordType_;
     std::string recordName_;

@@ -116,16 +116,6 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-namespace {
-
-// Counts a save or deletion once it has ended, whatever its outcome.
-struct ChangeCount {
-    std::atomic<std::uint64_t>& changes;
-    ~ChangeCount() { ++changes; }
-};
-
-} // namespace
-
 struct CloudRecordStore::Paths {
     std::string root;
     std::string type;
@@ -270,137 +260,52 @@ bool CloudRecordStore::listNames(const std::string& typeFolder, const std::strin
     return true;
 }
 
-struct CloudRecordStore::PageFiles {
-    std::vector<std::pair<std::string, CloudRecordJson::Parsed>> records; // name, file; in name order
-    std::vector<std::string> warnings; // the record files skipped as damaged
-    std::string lastName;              // the last name listed
-    bool more = false;                 // other names sort after lastName
-};
-
-struct CloudRecordStore::ReadAhead {
-    std::string typeFolder;
-    std::string afterName;
-    std::size_t limit = 0;
-    std::uint64_t changes = 0; // changes_ before the read
-    struct stat typeStatus {}; // the type folder's, taken before the read
-    CloudResult<PageFiles> files;
-};
-
-namespace {
-
-bool sameFolderStatus(const struct stat& a, const struct stat& b) {
-    return a.st_ino == b.st_ino && a.st_nlink == b.st_nlink && sameTime(a.st_mtim, b.st_mtim) &&
-           sameTime(a.st_ctim, b.st_ctim);
-}
-
-} // namespace
-
-// The record files of at most `limit` records after `afterName`. Each name listed gives a
-// record or is skipped; the folder is listed again after the last name taken while skipped
-// names leave the page short.
-CloudResult<CloudRecordStore::PageFiles> CloudRecordStore::readPageFiles(const std::string& typeFolder,
-                                                                         const std::string& recordType,
-                                                                         const std::string& afterName,
-                                                                         std::size_t limit) {
-    PageFiles files;
-    std::vector<std::string> names;
-    std::string after = afterName;
-    for (;;) {
-        bool more = false;
-        int error = 0;
-        if (!listNames(typeFolder, after, limit - files.records.size(), names, more, error))
-            return {CloudStatus::failure(CloudError::IoError, typeFolder + ": " + std::strerror(error)), {}};
-        for (const std::string& name : names) {
-            // Inside the checked type folder without resolving it again (two canonical paths
-            // per record were most of a query's cost): a listed name is one component of
-            // letters, digits, '-' and '_', and it is still a real folder there, not a link
-            // (it may have been listed some pages ago).
-            const std::string path = typeFolder + "/" + name;
-            struct stat info {};
-            if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
-            CloudResult<CloudRecordJson::Parsed> file =
-                CloudRecordFolder(path, recordType, name).readRecordFile();
-            if (file.ok())
-                files.records.emplace_back(name, std::move(file.value));
-            else if (file.error() != CloudError::UnknownItem) // a folder being made or deleted
-                files.warnings.push_back(file.status.message());
-        }
-        files.more = more;
-        if (!more) break;
-        after = names.back();
-        files.lastName = after;
-        if (files.records.size() == limit) break;
-    }
-    return {{}, std::move(files)};
-}
-
 CloudResult<CloudQueryPage> CloudRecordStore::queryPage(const std::string& recordType,
                                                         const std::string& afterName, std::size_t pageSize,
                                                         const CloudAssetFilter& wantsAsset,
-                                                        std::vector<std::string>& warnings,
-                                                        bool useReadAhead) {
+                                                        std::vector<std::string>& warnings) {
     if (CloudStatus status = checkNames(recordType, nullptr); !status.ok()) return {status, {}};
     if (!afterName.empty() && !CloudRecord::isValidName(afterName)) return {invalid("invalid cursor"), {}};
     if (pageSize == 0) return {invalid("a page holds at least one record"), {}};
     Paths paths;
     if (CloudStatus status = resolve(recordType, nullptr, false, paths); !status.ok()) return {status, {}};
 
-    // Records whose asset cannot be read leave the page short: it is topped up after them.
+    // Each name listed gives a record or is skipped; the folder is listed again after the
+    // last name taken while skipped names leave the page short.
+    std::vector<std::string> names;
     std::string after = afterName;
     CloudQueryPage page;
     for (;;) {
-        const std::size_t limit = pageSize - page.records.size();
-        std::optional<CloudResult<PageFiles>> files;
-        if (useReadAhead && readAhead_) {
-            // Still what a read now would find: nothing saved or deleted here since, no record
-            // folder made or removed since (another machine's save to a record read ahead is
-            // one that ended a moment later).
-            struct stat status {};
-            if (readAhead_->typeFolder == paths.type && readAhead_->afterName == after &&
-                readAhead_->limit == limit && readAhead_->changes == changes_.load() &&
-                ::stat(paths.type.c_str(), &status) == 0 && sameFolderStatus(status, readAhead_->typeStatus))
-                files = std::move(readAhead_->files);
-            readAhead_.reset();
-        }
-        if (!files) files = readPageFiles(paths.type, recordType, after, limit);
-        if (!files->ok()) return {files->status, {}};
-        warnings.insert(warnings.end(), files->value.warnings.begin(), files->value.warnings.end());
-        for (auto& [name, file] : files->value.records) {
+        bool more = false;
+        int error = 0;
+        if (!listNames(paths.type, after, pageSize - page.records.size(), names, more, error))
+            return {CloudStatus::failure(CloudError::IoError, paths.type + ": " + std::strerror(error)), {}};
+        for (const std::string& name : names) {
+            // Inside the checked type folder without resolving it again (two canonical paths
+            // per record were most of a query's cost): a listed name is one component of
+            // letters, digits, '-' and '_', and it is still a real folder there, not a link
+            // (it may have been listed some pages ago).
+            const std::string path = paths.type + "/" + name;
+            struct stat info {};
+            if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
             bool assetLeftOut = false;
-            CloudResult<CloudRecord> record =
-                CloudRecordFolder(paths.type + "/" + name, recordType, name)
-                    .complete(std::move(file), wantsAsset ? &wantsAsset : nullptr, assetLeftOut);
+            CloudResult<CloudRecord> record = CloudRecordFolder(path, recordType, name)
+                                                  .read(wantsAsset ? &wantsAsset : nullptr, assetLeftOut);
             if (record.ok()) {
                 if (assetLeftOut) page.assetsLeftOut.push_back(name);
                 page.records.push_back(std::move(record.value));
-            } else if (record.error() != CloudError::UnknownItem) {
+            } else if (record.error() != CloudError::UnknownItem) { // a folder being made or deleted
                 warnings.push_back(record.status.message());
             }
         }
-        if (!files->value.more) break;
-        after = files->value.lastName;
+        if (!more) break;
+        after = names.back();
         if (page.records.size() == pageSize) {
             page.cursor = CloudQueryCursor{recordType, after};
             break;
         }
     }
     return {{}, std::move(page)};
-}
-
-void CloudRecordStore::readAhead(const CloudQueryCursor& cursor, std::size_t pageSize) {
-    readAhead_.reset();
-    Paths paths;
-    if (!checkNames(cursor.recordType, nullptr).ok() || !CloudRecord::isValidName(cursor.afterName) ||
-        !resolve(cursor.recordType, nullptr, false, paths).ok())
-        return;
-    auto ahead = std::make_unique<ReadAhead>();
-    ahead->typeFolder = paths.type;
-    ahead->afterName = cursor.afterName;
-    ahead->limit = pageSize;
-    ahead->changes = changes_.load();
-    if (::stat(paths.type.c_str(), &ahead->typeStatus) != 0) return;
-    ahead->files = readPageFiles(paths.type, cursor.recordType, cursor.afterName, pageSize);
-    if (ahead->files.ok()) readAhead_ = std::move(ahead); // a failure is met again, or not, when asked
 }
 
 CloudResult<CloudQueryPage> CloudRecordStore::query(const std::string& recordType, std::size_t pageSize,
@@ -434,7 +339,6 @@ CloudResult<CloudRecord> CloudRecordStore::save(CloudRecord record) {
 }
 
 CloudResult<CloudRecord> CloudRecordStore::saveRecord(CloudRecord record) {
-    const ChangeCount counted{changes_};
     if (const std::string why = record.whyNotStorable(); !why.empty()) return {invalid(why), {}};
     if (!record.changeTag().empty() && !CloudRecordJson::isValidChangeTag(record.changeTag()))
         return {invalid("invalid change tag"), {}};
@@ -495,7 +399,6 @@ CloudStatus CloudRecordStore::deleteRecord(const std::string& recordType, const 
 }
 
 CloudStatus CloudRecordStore::removeRecord(const std::string& recordType, const std::string& recordName) {
-    const ChangeCount counted{changes_};
     if (CloudStatus status = checkNames(recordType, &recordName); !status.ok()) return status;
     Paths paths;
     if (CloudStatus status = resolve(recordType, &recordName, false, paths); !status.ok()) return status;
@@ -560,18 +463,13 @@ void CloudRecordStore::queryAsync(CloudQueryCursor cursor, std::size_t pageSize,
          wantsAsset = std::move(wantsAsset)] {
         auto warnings = std::make_shared<std::vector<std::string>>();
         auto result = std::make_shared<CloudResult<CloudQueryPage>>(
-            queryPage(cursor.recordType, cursor.afterName, pageSize, wantsAsset, *warnings, true));
-        const std::optional<CloudQueryCursor> next = result->ok() ? result->value.cursor : std::nullopt;
+            queryPage(cursor.recordType, cursor.afterName, pageSize, wantsAsset, *warnings));
         // The logger belongs to the main thread: the warnings travel with the completion.
         queue_.post([done, warnings, result] {
             for (const std::string& warning : *warnings)
                 VMR_LOG_WARNING("cloud record skipped: %s", warning.c_str());
             done(std::move(*result));
         });
-        // While the caller handles this page, the next one's record files are read: its
-        // continuation, usually the next job, then finds them (the asset filter is applied
-        // then, so a continuation with another filter is served all the same).
-        if (next) readAhead(*next, pageSize);
     });
 }
 

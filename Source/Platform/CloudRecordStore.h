@@ -27,15 +27,12 @@
 // owning (main) thread. Destroying the store waits for the operations already started;
 // their completions are still posted.
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <ctime>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -159,16 +156,11 @@ public:
     void setBeforeCommitHook(std::function<void()> hook);
 
 private:
-    struct Paths;     // the checked folders of one record type (and record)
-    struct PageFiles; // a page's record files, read before the asset filter
-    struct ReadAhead; // the next page's record files, read while the caller handles a page
+    struct Paths; // the checked folders of one record type (and record)
 
     CloudResult<CloudQueryPage> queryPage(const std::string& recordType, const std::string& afterName,
                                           std::size_t pageSize, const CloudAssetFilter& wantsAsset,
-                                          std::vector<std::string>& warnings, bool useReadAhead = false);
-    CloudResult<PageFiles> readPageFiles(const std::string& typeFolder, const std::string& recordType,
-                                         const std::string& afterName, std::size_t limit);
-    void readAhead(const CloudQueryCursor& cursor, std::size_t pageSize);
+                                          std::vector<std::string>& warnings);
     bool listNames(const std::string& typeFolder, const std::string& afterName, std::size_t limit,
                    std::vector<std::string>& names, bool& more, int& error);
     CloudResult<CloudRecord> saveRecord(CloudRecord record);
@@ -203,13 +195,6 @@ private:
     };
     std::mutex listingMutex_;
     Listing listing_;
-
-    // Counts the saves and deletions that ended here: a page read ahead before one of
-    // them is read again.
-    std::atomic<std::uint64_t> changes_{0};
-    // Worker thread only: the asynchronous query reads the next page's record files right
-    // after posting a page, so the caller's continuation finds them read.
-    std::unique_ptr<ReadAhead> readAhead_;
 
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;

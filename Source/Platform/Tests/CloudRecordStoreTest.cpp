@@ -2,14 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "Platform/LogCapture.h"
 #include "Platform/Tests/CloudRecordStoreTestSupport.h"
@@ -456,77 +453,6 @@ TEST_F(CloudRecordStoreOps, CompletionsRunOnlyWhenTheQueueIsPumpedOnceEach) {
     EXPECT_EQ(log.at(platform::kLogWarning).size(), 1u); // the damaged record, logged on this thread
     EXPECT_EQ(queue.pump(), 0u);
     EXPECT_EQ(ran.size(), 5u);
-}
-
-// An asynchronous query reads the next page's record files while its caller handles a
-// page. The continuation must still give what a read at that moment gives: a record saved
-// here since, a record folder made elsewhere since, and the continuation's own filter.
-TEST_F(CloudRecordStoreOps, AContinuedQueryGivesTheRecordsAsTheyAreWhenItIsAsked) {
-    using platform::CloudAssetFilter;
-    using platform::CloudQueryPage;
-    using platform::CloudResult;
-    const CloudAssetFilter refuseAll = [](const CloudRecord&) { return false; };
-    struct Case {
-        const char* what;
-        std::function<void(platform::CloudRecordStore&)> meanwhile; // after page 1 and its read-ahead
-        CloudAssetFilter continuationFilter;
-        std::string name, device; // page 2's record
-        bool assetRead;           // and whether its asset came
-    };
-    const std::vector<Case> cases = {
-        {"nothing changed", [](platform::CloudRecordStore&) {}, {}, "r2", "Workshop PC", true},
-        {"the continuation refuses the asset", [](platform::CloudRecordStore&) {}, refuseAll, "r2",
-         "Workshop PC", false},
-        {"a record saved here since",
-         [](platform::CloudRecordStore& here) {
-             CloudRecord edited = here.fetch("Projects", "r2").value;
-             edited.setText(CloudRecord::kProjectDeviceName, "Laptop");
-             ASSERT_TRUE(here.save(edited).ok());
-         },
-         refuseAll, "r2", "Laptop", false},
-        {"a record made elsewhere since, after the cursor",
-         [this](platform::CloudRecordStore&) {
-             ASSERT_TRUE(makeStore(clock, "machine-b")->save(projectRecord("r1b", "b", "Other PC")).ok());
-         },
-         {},
-         "r1b",
-         "Other PC",
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(cloud + "/Projects");
-        for (const char* name : {"r1", "r2"}) ASSERT_TRUE(store->save(projectRecord(name, name)).ok());
-        auto async = makeStore(clock);
-        // One page of one record; the account check queued behind it ends after the read-ahead.
-        auto page = [&](std::optional<platform::CloudQueryCursor> cursor, const CloudAssetFilter& filter) {
-            std::optional<CloudResult<CloudQueryPage>> result;
-            auto done = [&result](CloudResult<CloudQueryPage> r) { result = std::move(r); };
-            if (cursor)
-                async->queryAsync(*cursor, 1, done, filter);
-            else
-                async->queryAsync("Projects", 1, done, filter);
-            bool idle = false;
-            async->accountStatusAsync([&idle](CloudAccountStatus) { idle = true; });
-            while (!idle) {
-                queue.waitForWork(std::chrono::milliseconds(10));
-                queue.pump();
-            }
-            return std::move(*result);
-        };
-        const auto first = page(std::nullopt, {});
-        ASSERT_TRUE(first.ok());
-        ASSERT_TRUE(first.value.cursor);
-        c.meanwhile(*async);
-        const auto second = page(first.value.cursor, c.continuationFilter);
-        ASSERT_TRUE(second.ok());
-        ASSERT_EQ(second.value.records.size(), 1u);
-        const CloudRecord& record = second.value.records[0];
-        EXPECT_EQ(record.recordName(), c.name);
-        EXPECT_EQ(*record.text(CloudRecord::kProjectDeviceName), c.device);
-        EXPECT_EQ(record.asset(CloudRecord::kProjectAsset) != nullptr, c.assetRead);
-        EXPECT_EQ(second.value.assetsLeftOut.size(), c.assetRead ? 0u : 1u);
-    }
 }
 
 } // namespace
