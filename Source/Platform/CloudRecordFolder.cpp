@@ -25,8 +25,8 @@ CloudStatus ioError(const std::string& what, int error) {
 // A regular file's whole content, at most `maxSize` bytes, opened without following a
 // link. Sets `error` to the errno of a failure (EFBIG when too large, EINVAL when not a
 // regular file).
-bool readFile(const std::string& path, std::size_t maxSize, std::string& out, int& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool readFileAt(int folder, const std::string& path, std::size_t maxSize, std::string& out, int& error) {
+    const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return false;
@@ -54,6 +54,10 @@ bool readFile(const std::string& path, std::size_t maxSize, std::string& out, in
     }
     ::close(fd);
     return ok;
+}
+
+bool readFile(const std::string& path, std::size_t maxSize, std::string& out, int& error) {
+    return readFileAt(AT_FDCWD, path, maxSize, out, error);
 }
 
 bool writeAll(int fd, std::string_view bytes, const std::function<void()>& progress) {
@@ -121,9 +125,19 @@ CloudResult<CloudRecord> CloudRecordFolder::read(const std::function<bool(const 
             return {{}, std::move(parsed.record)};
         }
 
+        // The asset is read inside the record's folder as it is now, never through a link
+        // put in its place since record.json was read.
+        const int folder = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) {
+            if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+                return {CloudStatus::failure(CloudError::UnknownItem, where), {}};
+            return {ioError("cannot read the asset of record " + where, errno), {}};
+        }
         std::string bytes;
         int error = 0;
-        if (!readFile(path_ + "/" + parsed.assetFile, CloudRecord::kMaxAssetSize, bytes, error)) {
+        const bool read = readFileAt(folder, parsed.assetFile, CloudRecord::kMaxAssetSize, bytes, error);
+        ::close(folder);
+        if (!read) {
             if (error == ENOENT) continue; // replaced by a save that ended meanwhile
             return {ioError("cannot read the asset of record " + where, error), {}};
         }

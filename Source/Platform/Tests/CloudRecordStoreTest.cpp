@@ -412,6 +412,20 @@ TEST_F(CloudRecordStoreSecurity, FilesAreTheUsersAloneAndLinksAreNotFollowed) {
     });
     ASSERT_TRUE(raced.ok());
     for (const CloudRecord& r : raced.value.records) EXPECT_NE(r.recordName(), "p3");
+
+    // ... nor one replaced between the read of its record file and the read of its asset
+    // (the filter, asked of p3 itself, runs there).
+    fs::remove(recordFolder("p3"));
+    ASSERT_TRUE(store->save(projectRecord("p3", "stays")).ok());
+    const auto racedAsset = store->query("Projects", 10, [&](const CloudRecord& record) {
+        if (record.recordName() == "p3") {
+            fs::remove_all(recordFolder("p3"));
+            fs::create_directory_symlink(temp / "elsewhere/p3", recordFolder("p3"));
+        }
+        return true;
+    });
+    ASSERT_TRUE(racedAsset.ok());
+    for (const CloudRecord& r : racedAsset.value.records) EXPECT_NE(r.recordName(), "p3");
 }
 
 // ---- the asynchronous forms ----
