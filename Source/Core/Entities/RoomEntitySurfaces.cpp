@@ -173,14 +173,10 @@ void RoomEntity::onIsFloor3DVisibleChanged() {
 
 void RoomEntity::ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
                                     const engine3D::DynamicStorage& emptyStorage) {
-    if (sub == nullptr) return;
-    if (!sub->isVisible()) {
-        for (engine3D::Renderable* renderable : sub->renderables())
-            if (renderable != nullptr) renderable->setScene(nullptr);
-        sub->destroyRenderables();
-        return;
-    }
-    if (!sub->renderables().empty()) return;
+    // A hidden part keeps its renderable (setSubEntityVisible took it out of the scene) and
+    // the mesh in it: entering 3D from the plan then shows it without making and filling
+    // it again.
+    if (sub == nullptr || !sub->isVisible() || !sub->renderables().empty()) return;
     EditorHost* host = EditorHost::getInstance();
     auto* renderable = new engine3D::Renderable(renderableName);
     renderable->setVertexData(emptyStorage.createVertexData(true, true, false).release(), true);
@@ -238,7 +234,7 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     setSubEntityVisible(subEntity(kBottomSlabOpenings), underside);
     setSubEntityVisible(subEntity(kBottomSlabBottom), underside);
 
-    // The parts made on demand: made empty when shown, the next mesh build fills them.
+    // The parts made on demand: made empty when first shown, their mesh counter fills them.
     thread_local engine3D::DynamicStorage empty;
     if (!empty.isInitialized()) empty.reset(GL_TRIANGLES, 0, true, true, false);
     ensure3DRenderable(subEntity(kTopSlabTop), "RoomTopSlabTop", kSurfaceLayerMask, empty);
