@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Architecture/Rooms/Room.h"
+#include "Core/Entities/EntityScene.h"
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -164,7 +165,16 @@ bool RoomEntity::isFloor3DVisibleBinding() {
 
 void RoomEntity::onIsFloor3DVisibleChanged() {
     const bool visible = isFloor3DVisible.get();
-    setSubEntityVisible(subEntity(kFloor), visible);
+    SubEntity* floor = subEntity(kFloor);
+    setSubEntityVisible(floor, visible);
+    // The sun lights the floor while it shows (see assignedLightBinding).
+    EntityScene* scene = EntityScene::getInstance();
+    if (engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr) {
+        if (visible)
+            floor->addLight(sun);
+        else
+            floor->removeLight(sun);
+    }
     // The thickness part would show only in the second 3D view, where the floor never is.
     setSubEntityVisible(mFloorThickness, visible && isSecond3DMode(editionModeState.get()));
 }
