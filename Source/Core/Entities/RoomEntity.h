@@ -379,6 +379,9 @@ private:
     std::uint32_t ceilingMeshDirtyBinding();
     std::uint32_t topSlabTopMeshDirtyBinding();
     std::uint32_t topSlabOpeningsMeshDirtyBinding();
+    // The plan fill's programs and the blending of the fill and the floor
+    // (RoomEntitySurfaces.cpp).
+    std::uint32_t fillDrawingDirtyBinding();
 
     // The objects' volumes that cut the meshes and those that keep what they hold, as
     // objectCutVolumesDirty last computed them.
@@ -413,6 +416,11 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::topSlabOpeningsMeshDirtyBinding,
                         &RoomEntity::emptySlot>
         topSlabOpeningsMeshDirty{this};
+    // Dirty counter: the plan fill's and strokes' programs and the blending of the fill and
+    // the floor, which follow the second 3D view.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::fillDrawingDirtyBinding,
+                        &RoomEntity::emptySlot>
+        fillDrawingDirty{this};
 };
 
 } // namespace core

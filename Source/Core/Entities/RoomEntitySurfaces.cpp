@@ -212,15 +212,6 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     fill->setVisible(shown && mode == arch::eEditionModePlan && exportShown && capturing != eCapturing3D &&
                      capturing != eCapturingPlan);
     strokes->setVisible(!floorObjectsBooleans.get().empty() && fill->isVisible());
-    // The second 3D view draws the fill lit and opaque, like the floor; elsewhere the fill
-    // and the floor may blend, the strokes never do.
-    const bool second3D = mode == arch::eEditionModeSecond3D;
-    const char* fillProgram = second3D ? "auto 3D" : "DiffuseColor";
-    fill->material()->setShaderProgram(fillProgram);
-    strokes->material()->setShaderProgram(fillProgram);
-    fill->material()->setAllowTransparency(second3D ? 0 : 1);
-    strokes->material()->setAllowTransparency(0);
-    subEntity(kFloor)->material()->setAllowTransparency(second3D ? 0 : 1);
 
     // The ceiling and the top slab.
     if (mode == arch::eEditionModePlan) {
@@ -256,6 +247,26 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     // A room that stopped showing leaves the selection.
     EntityTools* tools = EntityTools::getInstance();
     if (tools != nullptr && !isVisible() && tools->isSelected(this)) tools->unselect(this);
+    return count;
+}
+
+// The second 3D view draws the fill lit and opaque, like the floor; elsewhere the fill and
+// the floor may blend, the strokes never do. Apart from the parts' visibility, which every
+// switch between the plan and 3D changes: looking a program up by name costs more than
+// the rest of the switch.
+std::uint32_t RoomEntity::fillDrawingDirtyBinding() {
+    const std::uint32_t count = fillDrawingDirty.nextCount();
+    const bool second3D = isSecond3DView.get();
+    // A reload of the floor's material brings the file's blending: set it again after.
+    floorMaterial.get();
+    engine3D::Material& fill = *subEntity(kFill)->material();
+    engine3D::Material& strokes = *subEntity(kFillOpeningsStrokes)->material();
+    const char* fillProgram = second3D ? "auto 3D" : "DiffuseColor";
+    fill.setShaderProgram(fillProgram);
+    strokes.setShaderProgram(fillProgram);
+    fill.setAllowTransparency(second3D ? 0 : 1);
+    strokes.setAllowTransparency(0);
+    subEntity(kFloor)->material()->setAllowTransparency(second3D ? 0 : 1);
     return count;
 }
 

@@ -122,7 +122,8 @@ TEST_F(RoomEntityMeshes, AMeshKeptWhileHiddenFollowsWhatChangedMeanwhile) {
 // The second 3D view draws the fill lit and, like the floor, opaque; the other views draw
 // it flat and let the fill and the floor blend, never the strokes.
 TEST_F(RoomEntityMeshes, TheSecond3DViewDrawsTheFillAndTheFloorOpaque) {
-    RoomEntity* entity = entityOf(room(0, 0, 4, 4));
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    RoomEntity* entity = entityOf(kitchen);
     engine3D::Material& fill = *entity->subEntity(RoomEntity::kFill)->material();
     engine3D::Material& strokes = *entity->subEntity(RoomEntity::kFillOpeningsStrokes)->material();
     engine3D::Material& floor = *entity->subEntity(RoomEntity::kFloor)->material();
@@ -143,6 +144,14 @@ TEST_F(RoomEntityMeshes, TheSecond3DViewDrawsTheFillAndTheFloorOpaque) {
         EXPECT_EQ(floor.getAllowTransparency(), c.fillAndFloorBlend);
         EXPECT_EQ(strokes.getAllowTransparency(), 0);
     }
+
+    // A floor material loaded in the second 3D view (a file's material blends) keeps the
+    // view's opaque floor.
+    frame(arch::eEditionModeSecond3D);
+    kitchen->setFloorMaterialWithoutCommand("bambou_001");
+    frame(arch::eEditionModeSecond3D);
+    ASSERT_EQ(entity->floorMaterial.get(), "bambou_001");
+    EXPECT_EQ(floor.getAllowTransparency(), 0);
 }
 
 TEST_F(RoomEntityMeshes, ARoomThatStopsShowingLeavesTheSelection) {
