@@ -1,9 +1,11 @@
 // The 3D meshes of the rooms of the generated houses of 120 and 936 wall pieces (16 and 144
 // rooms, one per grid cell) in a loaded site, with the engine on a headless context.
 //
-// - BM_Enter3D: every room entity's frame on entering 3D from the plan: the parts shown,
-//   their renderables made, the floor, slab, ceiling and opening meshes built, cut by the
-//   objects' volumes and uploaded. The frame back to the plan is outside the timing.
+// - BM_Enter3D: every room entity's frame on entering 3D again from the plan, nothing
+//   edited meanwhile: the parts shown, with the renderables and meshes (floor, slabs,
+//   ceiling, openings, cut by the objects' volumes) they kept while the plan hid them.
+//   The first entry, which makes and builds them, and the frames back to the plan are
+//   outside the timing.
 // - BM_ControlPointMove: in 3D, one control point in the house's middle moves a little
 //   (back and forth), then every room entity's frame runs. `rooms_rebuilt` counts the
 //   rooms whose meshes were built again per move: the rooms at the point and their index
@@ -42,6 +44,8 @@ bool haveContext(benchmark::State& state) {
 void BM_Enter3D(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
+    house.frame(arch::eEditionModePlan);
+    house.frame(arch::eEditionMode3D);
     house.frame(arch::eEditionModePlan);
     for (auto _ : state) {
         house.frame(arch::eEditionMode3D);

@@ -3,11 +3,13 @@
 // engine on a headless context and the object boolean manager collecting the models'
 // opening volumes.
 //
-// - BM_Enter3D: every wall entity's frame on entering 3D from the plan: the faces shown,
-//   their renderables made, their meshes built, cut by the doors and windows (with reveals)
-//   and uploaded. The frame back to the plan is outside the timing. Reports `per_wall` and
-//   `face_builds_per_wall`, the runs of each wall's face build in the frame into 3D, and
-//   `face_builds_next_frame_per_wall`, those in the untimed 3D frame after it.
+// - BM_Enter3D: every wall entity's frame on entering 3D again from the plan, nothing
+//   edited meanwhile: the faces shown, with the renderables and meshes (cut by the doors
+//   and windows, with reveals) they kept while the plan hid them. The first entry, which
+//   makes and builds them, and the frames back to the plan are outside the timing.
+//   Reports `per_wall` and `face_builds_per_wall`, the runs of each wall's face mesh build
+//   in the frame into 3D, and `face_builds_next_frame_per_wall`, those in the untimed 3D
+//   frame after it.
 // - BM_RebuildFirst120Walls: the faces of the first 120 walls of the house (as many as the
 //   small house has) rebuilt in 3D, one after the other. The work does not depend on the
 //   house; the time per wall compared between the two houses shows how much of
@@ -169,10 +171,10 @@ void reportPerWall(benchmark::State& state, const HouseSite& house) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// How many times the walls' faces have been built so far, all walls together.
+// How many times the walls' face meshes have been built so far, all walls together.
 std::int64_t faceBuilds(const HouseSite& house) {
     std::int64_t total = 0;
-    for (core::WallEntity* entity : house.walls) total += entity->wallFacesDirty.cachedValue();
+    for (core::WallEntity* entity : house.walls) total += entity->faceMeshesDirty.cachedValue();
     return total;
 }
 
@@ -185,6 +187,8 @@ bool haveContext(benchmark::State& state) {
 void BM_Enter3D(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
+    house.frame(arch::eEditionModePlan);
+    house.frame(arch::eEditionMode3D);
     house.frame(arch::eEditionModePlan);
     std::int64_t builds = 0;
     std::int64_t buildsAfter = 0;
@@ -220,8 +224,8 @@ void BM_RebuildFirst120Walls(benchmark::State& state) {
         house.walls.begin() + static_cast<std::ptrdiff_t>(std::min(kWalls, house.walls.size())));
     for (auto _ : state)
         for (core::WallEntity* entity : first) {
-            entity->wallFacesDirty.setDirty();
-            entity->wallFacesDirty.get();
+            entity->faceMeshesDirty.setDirty();
+            entity->faceMeshesDirty.get();
         }
     state.counters["walls"] = static_cast<double>(house.house.walls);
     state.counters["per_wall"] =
@@ -252,15 +256,15 @@ void BM_WindowDrag(benchmark::State& state) {
     std::int64_t rebuilt = 0;
     const std::size_t allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
-        const std::uint32_t before = entity->wallFacesDirty.cachedValue();
+        const std::uint32_t before = entity->faceMeshesDirty.cachedValue();
         moved = !moved;
         if (window != nullptr) {
             window->setConstraints2Value(places[moved ? 1 : 0]);
         } else {
-            entity->wallFacesDirty.setDirty();
+            entity->faceMeshesDirty.setDirty();
         }
         entity->updateApplicationEditionModeState(arch::eEditionMode3D, 0.016f, 0.0f);
-        rebuilt += entity->wallFacesDirty.cachedValue() != before ? 1 : 0;
+        rebuilt += entity->faceMeshesDirty.cachedValue() != before ? 1 : 0;
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["allocations"] =

@@ -37,6 +37,7 @@
 #include "Math/Polygon.h"
 #include "Math/Ring2.h"
 #include "Math/Vector3.h"
+#include "Math/VolumeClipping.h"
 #include "Utilities/Property.h"
 
 namespace arch {
@@ -217,8 +218,8 @@ private:
     // (RoomEntitySlabFaces.cpp).
     MultiPolygon2D bottomSlabFaceBinding();
     MultiPolygon2D topSlabFaceBinding();
-    // Makes the part's renderable (empty, from `emptyStorage`) while the part is shown and
-    // none exists; destroys its renderables while it is hidden (RoomEntitySurfaces.cpp).
+    // Makes the part's renderable (empty, from `emptyStorage`) the first time the part is
+    // shown; a hidden part keeps it, out of the scene, with its mesh (RoomEntitySurfaces.cpp).
     void ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
                             const engine3D::DynamicStorage& emptyStorage);
 
@@ -273,7 +274,7 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::fillSubEntityDirtyBinding,
                         &RoomEntity::emptySlot>
         fillSubEntityDirty{this};
-    // Dirty counter: the 3D meshes.
+    // Dirty counter: the 3D meshes of the parts shown, brought up to date in 3D only.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDSubEntitiesDirtyBinding,
                         &RoomEntity::emptySlot>
         threeDSubEntitiesDirty{this};
@@ -363,6 +364,63 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelContentDirtyBinding,
                         &RoomEntity::emptySlot>
         labelContentDirty{this};
+
+private:
+    // The 3D meshes, one part each (RoomEntityMeshes.cpp). None reads the edition mode: a
+    // room keeps its 3D renderables and their meshes while the plan hides them, so that
+    // entering 3D shows them as they are and builds again only the parts whose inputs
+    // changed meanwhile. threeDSubEntitiesDirty reads the meshes of the parts shown, and
+    // only in 3D.
+    bool floorSplitsTJunctionsBinding();
+    std::uint32_t objectCutVolumesDirtyBinding();
+    std::uint32_t floorMeshDirtyBinding();
+    std::uint32_t bottomSlabBottomMeshDirtyBinding();
+    std::uint32_t bottomSlabOpeningsMeshDirtyBinding();
+    std::uint32_t ceilingMeshDirtyBinding();
+    std::uint32_t topSlabTopMeshDirtyBinding();
+    std::uint32_t topSlabOpeningsMeshDirtyBinding();
+    // The plan fill's programs and the blending of the fill and the floor
+    // (RoomEntitySurfaces.cpp).
+    std::uint32_t fillDrawingDirtyBinding();
+
+    // The objects' volumes that cut the meshes and those that keep what they hold, as
+    // objectCutVolumesDirty last computed them.
+    std::vector<math::ConvexVolume> mCuttingVolumes;
+    std::vector<math::ConvexVolume> mKeepingVolumes;
+
+public:
+    // Whether the floor is split at its T-junctions: in the second 3D view and on the way
+    // to it. Apart from the mode, so that switching between the plan and 3D leaves the
+    // floor's mesh as it is.
+    utilities::Property<bool, RoomEntity, &RoomEntity::floorSplitsTJunctionsBinding, &RoomEntity::emptySlot>
+        floorSplitsTJunctions{this};
+    // Dirty counter: the objects' cut volumes around the room.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::objectCutVolumesDirtyBinding,
+                        &RoomEntity::emptySlot>
+        objectCutVolumesDirty{this};
+    // Dirty counters: each builds and uploads one part's mesh.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::floorMeshDirtyBinding, &RoomEntity::emptySlot>
+        floorMeshDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::bottomSlabBottomMeshDirtyBinding,
+                        &RoomEntity::emptySlot>
+        bottomSlabBottomMeshDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::bottomSlabOpeningsMeshDirtyBinding,
+                        &RoomEntity::emptySlot>
+        bottomSlabOpeningsMeshDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::ceilingMeshDirtyBinding,
+                        &RoomEntity::emptySlot>
+        ceilingMeshDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::topSlabTopMeshDirtyBinding,
+                        &RoomEntity::emptySlot>
+        topSlabTopMeshDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::topSlabOpeningsMeshDirtyBinding,
+                        &RoomEntity::emptySlot>
+        topSlabOpeningsMeshDirty{this};
+    // Dirty counter: the plan fill's and strokes' programs and the blending of the fill and
+    // the floor, which follow the second 3D view.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::fillDrawingDirtyBinding,
+                        &RoomEntity::emptySlot>
+        fillDrawingDirty{this};
 };
 
 } // namespace core

@@ -77,8 +77,9 @@ engine3D::Light* RoomEntity::assignedLightBinding() {
 
     if (ceilingShown) {
         litByTheRoom(floor, mLight, kIndoorAmbientRatio);
-        if (editionModeState.get() != arch::eEditionModePlan &&
-            (cameraState == ePerspectiveVisit || cameraState == ePerspectiveVisitWalkTo))
+        // The camera first: only the visit makes the lighting read the edition mode.
+        if ((cameraState == ePerspectiveVisit || cameraState == ePerspectiveVisitWalkTo) &&
+            editionModeState.get() != arch::eEditionModePlan)
             floor->addLight(mLight);
         litByTheRoom(ceiling, mLight, kCeilingAmbientRatio);
         addSun(ceiling);
@@ -89,7 +90,11 @@ engine3D::Light* RoomEntity::assignedLightBinding() {
         if (!outdoor) mFloorThickness->setOutdoorMark(false);
         litFromOutside(bottomSlabOpenings, outdoor);
     }
-    if (isFloor3DVisible.get()) addSun(floor);
+    // The floor's sun follows isFloor3DVisible, whose change member adds or takes it off:
+    // brought up to date here without becoming a dependency, so that switching between the
+    // plan and 3D (which shows and hides the floor) does not light all six parts again.
+    isFloor3DVisible.evaluate();
+    if (isFloor3DVisible.cachedValue()) addSun(floor);
     litFromOutside(bottomSlabBottom, outdoor);
     addSun(bottomSlabBottom);
     for (SubEntity* sub : {topSlabOpenings, bottomSlabOpenings}) {

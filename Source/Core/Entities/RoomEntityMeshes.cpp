@@ -52,8 +52,6 @@ const Vec3 kDown{0.0f, 0.0f, -1.0f};
 
 // Buffers reused between builds on one thread.
 struct Scratch {
-    std::vector<math::ConvexVolume> cutting;
-    std::vector<math::ConvexVolume> keeping;
     engine3D::DynamicStorage raw;
     engine3D::DynamicStorage clipped;
     Triangles triangles;
@@ -145,7 +143,8 @@ void RoomEntity::uploadSurface(SubEntity* sub, const std::vector<Vec3>& position
     s.raw.setVertexCount(0);
     if (!positions.empty()) s.raw.addTriangles(positions);
     if (s.clipped.isInitialized()) s.clipped.setVertexCount(0);
-    engine3D::subtractVolumes(s.raw, s.cutting, s.keeping, s.clipped);
+    objectCutVolumesDirty.get();
+    engine3D::subtractVolumes(s.raw, mCuttingVolumes, mKeepingVolumes, s.clipped);
     if (!s.clipped.isInitialized()) s.clipped.reset(GL_TRIANGLES, 0, true, true, false);
     if (normal != nullptr)
         s.clipped.setAllNormals(*normal);
@@ -155,7 +154,6 @@ void RoomEntity::uploadSurface(SubEntity* sub, const std::vector<Vec3>& position
     s.clipped.computeTangents();
     if (renderable->getVertexData() != nullptr) s.clipped.uploadTo(*renderable->getVertexData());
     renderable->updateBoundingBox();
-    sub->renderableChanged(0);
 }
 
 void RoomEntity::appendOpeningSides(const MultiPolygon2D& cutOuts, const MultiPolygon2D& inside, float top,
@@ -190,97 +188,146 @@ std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
     const std::uint32_t count = threeDSubEntitiesDirty.nextCount();
     arch::Room* bound = room();
     arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
-    const EEditionModeState mode = editionModeState.get();
-    if (mode == arch::eEditionModePlan || contour == nullptr) return count;
+    if (editionModeState.get() == arch::eEditionModePlan || contour == nullptr) return count;
+    // The visibility first: it makes the renderables of the parts shown.
     subEntititesVisibleDirty.get();
+    // The floor is built whether shown or not; a hidden part keeps its mesh until it shows
+    // again, when its counter builds it again if its inputs changed meanwhile.
+    bool built = false;
+    const auto bringUpToDate = [&built](auto& mesh) {
+        const bool first = mesh.state() == utilities::IProperty::State::Uninitialized;
+        const std::uint32_t previous = mesh.cachedValue();
+        built = mesh.get() != previous || first || built;
+    };
+    bringUpToDate(floorMeshDirty);
+    if (subEntity(kBottomSlabBottom)->isVisible()) bringUpToDate(bottomSlabBottomMeshDirty);
+    if (subEntity(kBottomSlabOpenings)->isVisible()) bringUpToDate(bottomSlabOpeningsMeshDirty);
+    if (subEntity(kCeiling)->isVisible()) bringUpToDate(ceilingMeshDirty);
+    if (subEntity(kTopSlabTop)->isVisible()) bringUpToDate(topSlabTopMeshDirty);
+    if (subEntity(kTopSlabOpenings)->isVisible()) bringUpToDate(topSlabOpeningsMeshDirty);
+    // The entity's box, from every part's renderable, once all the parts are built: read
+    // inside a part's build, another part's box would become a dependency of that build
+    // and the next build of the other part would build it again.
+    if (built) subEntity(kFloor)->renderableChanged(0);
+    return count;
+}
 
-    // The context.
-    const bool dragged = isDraggedByItsGrip();
+bool RoomEntity::floorSplitsTJunctionsBinding() {
+    return isSecond3DMode(editionModeState.get());
+}
+
+std::uint32_t RoomEntity::objectCutVolumesDirtyBinding() {
+    const std::uint32_t count = objectCutVolumesDirty.nextCount();
+    mCuttingVolumes.clear();
+    mKeepingVolumes.clear();
     EditorHost* host = EditorHost::getInstance();
     const bool commandGroupOpen = host != nullptr && host->hasCommandGroup();
-    const float a = contour->altitude();
-    const float h = bound->height();
-    const float tt = bound->topSlabThickness();
-    const float tb = bound->bottomSlabThickness();
-    const MultiPolygon2D& geometry = bound->geometry();
-    const MultiPolygon2D& floorCuts = floorObjectsBooleans.get();
-    const MultiPolygon2D& ceilingCuts = ceilingObjectsBooleans.get();
-
-    // The objects' cut volumes around the room.
-    Scratch& s = scratch();
-    s.cutting.clear();
-    s.keeping.clear();
     if (EntityScene* scene = EntityScene::getInstance())
         scene->computeObjectBooleans(collidingObjectsQuery.collidingElements.get(), elementBox(), false,
-                                     false, commandGroupOpen, s.cutting, s.keeping);
+                                     false, commandGroupOpen, mCuttingVolumes, mKeepingVolumes);
+    return count;
+}
 
-    // The floor. A floor covered entirely by cut-outs shows nothing.
-    subtract(geometry, floorCuts, s.first);
+std::uint32_t RoomEntity::floorMeshDirtyBinding() {
+    const std::uint32_t count = floorMeshDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
+    const float a = contour->altitude();
+    const float lift = isDraggedByItsGrip() ? kDraggedFloorLift : 0.0f;
+
+    // A floor covered entirely by cut-outs shows nothing.
+    Scratch& s = scratch();
+    subtract(bound->geometry(), floorObjectsBooleans.get(), s.first);
     s.triangles.clear();
     if (!s.first.empty()) {
         removeConsecutiveDuplicates(s.first[0].outer);
         math::triangulateMultiPolygon(s.first, s.triangles);
         dropSlivers(s.triangles);
-        if (isSecond3DMode(mode)) {
+        if (floorSplitsTJunctions.get()) {
             for (const math::Polygon<>& polygon : s.first) math::splitTJunctions(s.triangles, polygon);
             dropSlivers(s.triangles);
         }
     }
-    emitTriangles(s.triangles, dragged ? a + kDraggedFloorLift : a, false, s.positions);
+    emitTriangles(s.triangles, a + lift, false, s.positions);
     uploadSurface(subEntity(kFloor), s.positions, &kUp);
+    return count;
+}
 
-    // The underside of the floor slab, less where a room below closes it.
-    SubEntity* bottomSlabBottom = subEntity(kBottomSlabBottom);
-    SubEntity* bottomSlabOpenings = subEntity(kBottomSlabOpenings);
-    if (bottomSlabBottom->isVisible() || bottomSlabOpenings->isVisible()) {
-        const float underside = a - tb;
-        if (bottomSlabBottom->isVisible()) {
-            subtract(bottomSlabFace.get(), floorCuts, s.first);
-            s.triangles.clear();
-            math::triangulateMultiPolygon(s.first, s.triangles);
-            emitTriangles(s.triangles, underside, true, s.positions);
-            uploadSurface(bottomSlabBottom, s.positions, &kDown);
-        }
-        if (bottomSlabOpenings->isVisible()) {
-            s.positions.clear();
-            appendOpeningSides(floorCuts, geometry, a, underside, s.positions);
-            uploadSurface(bottomSlabOpenings, s.positions, nullptr);
-        }
-    }
+// The underside of the floor slab, less where a room below closes it.
+std::uint32_t RoomEntity::bottomSlabBottomMeshDirtyBinding() {
+    const std::uint32_t count = bottomSlabBottomMeshDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
+    const float underside = contour->altitude() - bound->bottomSlabThickness();
+    Scratch& s = scratch();
+    subtract(bottomSlabFace.get(), floorObjectsBooleans.get(), s.first);
+    s.triangles.clear();
+    math::triangulateMultiPolygon(s.first, s.triangles);
+    emitTriangles(s.triangles, underside, true, s.positions);
+    uploadSurface(subEntity(kBottomSlabBottom), s.positions, &kDown);
+    return count;
+}
 
-    // The ceiling.
-    SubEntity* ceiling = subEntity(kCeiling);
-    if (ceiling->isVisible()) {
-        subtract(bound->ceilingGeometry(), ceilingCuts, s.first);
-        s.triangles.clear();
-        math::triangulateMultiPolygon(s.first, s.triangles);
-        emitTriangles(s.triangles, a + h, true, s.positions);
-        uploadSurface(ceiling, s.positions, &kDown);
-    }
+std::uint32_t RoomEntity::bottomSlabOpeningsMeshDirtyBinding() {
+    const std::uint32_t count = bottomSlabOpeningsMeshDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
+    const float a = contour->altitude();
+    Scratch& s = scratch();
+    s.positions.clear();
+    appendOpeningSides(floorObjectsBooleans.get(), bound->geometry(), a, a - bound->bottomSlabThickness(),
+                       s.positions);
+    uploadSurface(subEntity(kBottomSlabOpenings), s.positions, nullptr);
+    return count;
+}
 
-    // The top of the top slab, less where neighbours cover it.
-    SubEntity* topSlabTop = subEntity(kTopSlabTop);
-    SubEntity* topSlabOpenings = subEntity(kTopSlabOpenings);
-    if (topSlabTop->isVisible() || topSlabOpenings->isVisible()) {
-        const float slabTop = a + h + tt;
-        const MultiPolygon2D& slab = topSlabFace.get();
+std::uint32_t RoomEntity::ceilingMeshDirtyBinding() {
+    const std::uint32_t count = ceilingMeshDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
+    Scratch& s = scratch();
+    subtract(bound->ceilingGeometry(), ceilingObjectsBooleans.get(), s.first);
+    s.triangles.clear();
+    math::triangulateMultiPolygon(s.first, s.triangles);
+    emitTriangles(s.triangles, contour->altitude() + bound->height(), true, s.positions);
+    uploadSurface(subEntity(kCeiling), s.positions, &kDown);
+    return count;
+}
 
-        if (topSlabTop->isVisible()) {
-            subtract(slab, ceilingCuts, s.first);
-            MultiPolygon2D kept;
-            for (const math::Polygon<>& polygon : s.first)
-                if (math::areaOf(MultiPolygon2D{polygon}) > kSliverArea) kept.push_back(polygon);
-            s.triangles.clear();
-            math::triangulateMultiPolygon(kept, s.triangles);
-            emitTriangles(s.triangles, slabTop, false, s.positions);
-            uploadSurface(topSlabTop, s.positions, &kUp);
-        }
-        if (topSlabOpenings->isVisible()) {
-            s.positions.clear();
-            appendOpeningSides(ceilingCuts, slab, slabTop, a + h, s.positions);
-            uploadSurface(topSlabOpenings, s.positions, nullptr);
-        }
-    }
+// The top of the top slab, less where neighbours cover it.
+std::uint32_t RoomEntity::topSlabTopMeshDirtyBinding() {
+    const std::uint32_t count = topSlabTopMeshDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
+    const float slabTop = contour->altitude() + bound->height() + bound->topSlabThickness();
+    Scratch& s = scratch();
+    subtract(topSlabFace.get(), ceilingObjectsBooleans.get(), s.first);
+    MultiPolygon2D kept;
+    for (const math::Polygon<>& polygon : s.first)
+        if (math::areaOf(MultiPolygon2D{polygon}) > kSliverArea) kept.push_back(polygon);
+    s.triangles.clear();
+    math::triangulateMultiPolygon(kept, s.triangles);
+    emitTriangles(s.triangles, slabTop, false, s.positions);
+    uploadSurface(subEntity(kTopSlabTop), s.positions, &kUp);
+    return count;
+}
+
+std::uint32_t RoomEntity::topSlabOpeningsMeshDirtyBinding() {
+    const std::uint32_t count = topSlabOpeningsMeshDirty.nextCount();
+    arch::Room* bound = room();
+    arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
+    if (contour == nullptr) return count;
+    const float ceiling = contour->altitude() + bound->height();
+    Scratch& s = scratch();
+    s.positions.clear();
+    appendOpeningSides(ceilingObjectsBooleans.get(), topSlabFace.get(), ceiling + bound->topSlabThickness(),
+                       ceiling, s.positions);
+    uploadSurface(subEntity(kTopSlabOpenings), s.positions, nullptr);
     return count;
 }
 

@@ -141,6 +141,7 @@ void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     textDirty.get();
     labelScaleDirty.get();
     subEntititesVisibleDirty.get();
+    fillDrawingDirty.get();
     fillSubEntityDirty.get();
     floorMaterial.get();
     topSlabTopMaterial.get();

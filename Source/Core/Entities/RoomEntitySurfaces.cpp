@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Architecture/Rooms/Room.h"
+#include "Core/Entities/EntityScene.h"
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -164,7 +165,16 @@ bool RoomEntity::isFloor3DVisibleBinding() {
 
 void RoomEntity::onIsFloor3DVisibleChanged() {
     const bool visible = isFloor3DVisible.get();
-    setSubEntityVisible(subEntity(kFloor), visible);
+    SubEntity* floor = subEntity(kFloor);
+    setSubEntityVisible(floor, visible);
+    // The sun lights the floor while it shows (see assignedLightBinding).
+    EntityScene* scene = EntityScene::getInstance();
+    if (engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr) {
+        if (visible)
+            floor->addLight(sun);
+        else
+            floor->removeLight(sun);
+    }
     // The thickness part would show only in the second 3D view, where the floor never is.
     setSubEntityVisible(mFloorThickness, visible && isSecond3DMode(editionModeState.get()));
 }
@@ -173,14 +183,10 @@ void RoomEntity::onIsFloor3DVisibleChanged() {
 
 void RoomEntity::ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
                                     const engine3D::DynamicStorage& emptyStorage) {
-    if (sub == nullptr) return;
-    if (!sub->isVisible()) {
-        for (engine3D::Renderable* renderable : sub->renderables())
-            if (renderable != nullptr) renderable->setScene(nullptr);
-        sub->destroyRenderables();
-        return;
-    }
-    if (!sub->renderables().empty()) return;
+    // A hidden part keeps its renderable (setSubEntityVisible took it out of the scene) and
+    // the mesh in it: entering 3D from the plan then shows it without making and filling
+    // it again.
+    if (sub == nullptr || !sub->isVisible() || !sub->renderables().empty()) return;
     EditorHost* host = EditorHost::getInstance();
     auto* renderable = new engine3D::Renderable(renderableName);
     renderable->setVertexData(emptyStorage.createVertexData(true, true, false).release(), true);
@@ -206,15 +212,6 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     fill->setVisible(shown && mode == arch::eEditionModePlan && exportShown && capturing != eCapturing3D &&
                      capturing != eCapturingPlan);
     strokes->setVisible(!floorObjectsBooleans.get().empty() && fill->isVisible());
-    // The second 3D view draws the fill lit and opaque, like the floor; elsewhere the fill
-    // and the floor may blend, the strokes never do.
-    const bool second3D = mode == arch::eEditionModeSecond3D;
-    const char* fillProgram = second3D ? "auto 3D" : "DiffuseColor";
-    fill->material()->setShaderProgram(fillProgram);
-    strokes->material()->setShaderProgram(fillProgram);
-    fill->material()->setAllowTransparency(second3D ? 0 : 1);
-    strokes->material()->setAllowTransparency(0);
-    subEntity(kFloor)->material()->setAllowTransparency(second3D ? 0 : 1);
 
     // The ceiling and the top slab.
     if (mode == arch::eEditionModePlan) {
@@ -238,7 +235,7 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     setSubEntityVisible(subEntity(kBottomSlabOpenings), underside);
     setSubEntityVisible(subEntity(kBottomSlabBottom), underside);
 
-    // The parts made on demand: made empty when shown, the next mesh build fills them.
+    // The parts made on demand: made empty when first shown, their mesh counter fills them.
     thread_local engine3D::DynamicStorage empty;
     if (!empty.isInitialized()) empty.reset(GL_TRIANGLES, 0, true, true, false);
     ensure3DRenderable(subEntity(kTopSlabTop), "RoomTopSlabTop", kSurfaceLayerMask, empty);
@@ -250,6 +247,26 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     // A room that stopped showing leaves the selection.
     EntityTools* tools = EntityTools::getInstance();
     if (tools != nullptr && !isVisible() && tools->isSelected(this)) tools->unselect(this);
+    return count;
+}
+
+// The second 3D view draws the fill lit and opaque, like the floor; elsewhere the fill and
+// the floor may blend, the strokes never do. Apart from the parts' visibility, which every
+// switch between the plan and 3D changes: looking a program up by name costs more than
+// the rest of the switch.
+std::uint32_t RoomEntity::fillDrawingDirtyBinding() {
+    const std::uint32_t count = fillDrawingDirty.nextCount();
+    const bool second3D = isSecond3DView.get();
+    // A reload of the floor's material brings the file's blending: set it again after.
+    floorMaterial.get();
+    engine3D::Material& fill = *subEntity(kFill)->material();
+    engine3D::Material& strokes = *subEntity(kFillOpeningsStrokes)->material();
+    const char* fillProgram = second3D ? "auto 3D" : "DiffuseColor";
+    fill.setShaderProgram(fillProgram);
+    strokes.setShaderProgram(fillProgram);
+    fill.setAllowTransparency(second3D ? 0 : 1);
+    strokes.setAllowTransparency(0);
+    subEntity(kFloor)->material()->setAllowTransparency(second3D ? 0 : 1);
     return count;
 }
 

@@ -129,14 +129,17 @@ void SubEntity::setAuxiliaryRenderFlag(bool on) {
         if (r != nullptr) r->auxiliaryFlag = on;
 }
 
+// The setters and applyMaterial read the flags as they stand (mutableValue, not get): called
+// from a binding, a read would make that binding depend on every flag of the part (its
+// visibility among them) and run again whenever the part is shown or hidden.
 void SubEntity::setOutdoorMark(bool on) {
-    if (((flags.get() & ePropertyOutdoorMark) != 0) == on) return;
+    if (((flags.mutableValue() & ePropertyOutdoorMark) != 0) == on) return;
     setProperty(ePropertyOutdoorMark, on);
     applyMaterial();
 }
 
 void SubEntity::setSceneAmbient(bool on) {
-    if (((flags.get() & ePropertySceneAmbient) != 0) == on) return;
+    if (((flags.mutableValue() & ePropertySceneAmbient) != 0) == on) return;
     setProperty(ePropertySceneAmbient, on);
     applyMaterial();
 }
@@ -194,7 +197,7 @@ void SubEntity::setShadowCosTheta(float cosTheta) {
 void SubEntity::applyMaterial() {
     // The sun-lit variant of the lighting program is the one that takes the scene's ambient
     // colour.
-    mMaterial->setSunLightEnabled((flags.get() & ePropertySceneAmbient) != 0 ? 1 : 0);
+    mMaterial->setSunLightEnabled((flags.mutableValue() & ePropertySceneAmbient) != 0 ? 1 : 0);
     mMaterial->setOpacity(mOpacity);
     mMaterial->setAmbientColor({kAmbientColor[0], kAmbientColor[1], kAmbientColor[2]});
     mMaterial->setShadowIntensity(mShadowIntensityFactor);

@@ -334,7 +334,7 @@ public:
     utilities::Property<std::uint32_t, WallEntity, &WallEntity::thumbnailStrokeEntityDirtyBinding,
                         &WallEntity::emptySlot>
         thumbnailStrokeEntityDirty{this};
-    // Dirty counter: the faces' renderables and meshes.
+    // Dirty counter: the faces' renderables, and their meshes outside the plan.
     utilities::Property<std::uint32_t, WallEntity, &WallEntity::wallFacesDirtyBinding, &WallEntity::emptySlot>
         wallFacesDirty{this};
     // Dirty counter: the renderables of the two selection lines.
@@ -370,11 +370,28 @@ public:
 private:
     // Measures the mesh each face's renderable holds into mFaceAreas (WallEntityFaces.cpp).
     void measureFaceAreas();
-    // The area of each face's mesh as the faces binding left it, measured there so that the
+    // The area of each face's mesh as the mesh binding left it, measured there so that the
     // quantity reports read one float per face rather than walking every face's vertices.
-    // The binding is the only writer of the face meshes, and it measures again each time
-    // it runs; a face without a renderable reads 0 whatever this holds.
+    // That binding is the only writer of the face meshes, and it measures again each time
+    // it runs; a hidden face, or one without a renderable, reads 0 whatever this holds.
     std::array<float, kFaceCount> mFaceAreas{};
+
+    // The face meshes apart from the faces' renderables (WallEntityFaceMeshes.cpp). Neither
+    // reads the edition mode: a face keeps its renderable and mesh while the plan hides it,
+    // so that entering 3D shows the faces as they are and builds again only the walls whose
+    // inputs changed meanwhile. wallFacesDirty reads the meshes outside the plan only.
+    std::uint8_t faceMeshMaskBinding();
+    std::uint32_t faceMeshesDirtyBinding();
+
+public:
+    // The faces whose meshes are built: those shown, outside the plan; in the plan, those
+    // 3D last showed (nothing shows there, and the meshes wait for 3D as they are).
+    utilities::Property<std::uint8_t, WallEntity, &WallEntity::faceMeshMaskBinding, &WallEntity::emptySlot>
+        faceMeshMask{this};
+    // Dirty counter: the meshes of the faces of faceMeshMask, built, uploaded and measured.
+    utilities::Property<std::uint32_t, WallEntity, &WallEntity::faceMeshesDirtyBinding,
+                        &WallEntity::emptySlot>
+        faceMeshesDirty{this};
 };
 
 } // namespace core

@@ -80,6 +80,10 @@ Scratch& scratch() {
     return buffers;
 }
 
+bool inMask(std::uint8_t mask, int face) {
+    return (mask & (1u << static_cast<unsigned>(face))) != 0;
+}
+
 bool isSecond3DMode(EEditionModeState mode) {
     return mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
            mode == arch::eEditionModeOther;
@@ -191,9 +195,9 @@ void clearLists(math::CutSegmentLists& lists) {
         for (auto& segments : perPlane) segments.clear();
 }
 
-// Builds the mesh of every visible face into its renderable (steps in order: polygons,
+// Builds the mesh of every face of `mask` into its renderable (steps in order: polygons,
 // openings and reveals, roofs, the cap, the upload).
-void buildFaceMeshes(WallEntity& entity) {
+void buildFaceMeshes(WallEntity& entity, std::uint8_t mask) {
     arch::Wall* bound = entity.wall();
     if (bound == nullptr) return;
     Scratch& s = scratch();
@@ -219,7 +223,7 @@ void buildFaceMeshes(WallEntity& entity) {
         SubEntity* face = entity.face(k);
         engine3D::Renderable* renderable = face->renderable(0);
         engine3D::DynamicStorage* storage = renderable != nullptr ? renderable->getDynamicStorage() : nullptr;
-        if (!face->isVisible() || storage == nullptr) continue;
+        if (!inMask(mask, k) || storage == nullptr) continue;
 
         // The face's polygons, one flat normal and planar coordinates each.
         arch::Wall::FaceList& polygons = s.polygons[static_cast<std::size_t>(k)];
@@ -260,7 +264,8 @@ void buildFaceMeshes(WallEntity& entity) {
     engine3D::buildCapsByChaining(s.capPlanes, s.cap);
     SubEntity* top = entity.face(arch::kWallFaceTop);
     engine3D::Renderable* topRenderable = top->renderable(0);
-    if (top->isVisible() && topRenderable != nullptr && topRenderable->getDynamicStorage() != nullptr)
+    if (inMask(mask, arch::kWallFaceTop) && topRenderable != nullptr &&
+        topRenderable->getDynamicStorage() != nullptr)
         for (std::size_t i = 0; i + 2 < s.cap.size(); i += 3) {
             s.triangle.assign(s.cap.begin() + static_cast<std::ptrdiff_t>(i),
                               s.cap.begin() + static_cast<std::ptrdiff_t>(i + 3));
@@ -273,7 +278,7 @@ void buildFaceMeshes(WallEntity& entity) {
     for (int k = 0; k < WallEntity::kFaceCount; ++k) {
         SubEntity* face = entity.face(k);
         engine3D::Renderable* renderable = face->renderable(0);
-        if (!face->isVisible() || renderable == nullptr || renderable->getDynamicStorage() == nullptr ||
+        if (!inMask(mask, k) || renderable == nullptr || renderable->getDynamicStorage() == nullptr ||
             renderable->getVertexData() == nullptr)
             continue;
         renderable->getDynamicStorage()->uploadTo(*renderable->getVertexData());
@@ -310,7 +315,12 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
     for (std::size_t i = 0; i < kFaceCount; ++i) {
         SubEntity* face = mFaces[i];
         if (face->isVisible() || facesMode == ArchitectureSite::WallFacesMode::kAll) {
-            if (!face->renderables().empty()) continue;
+            if (!face->renderables().empty()) {
+                // Back in the scene, with the mesh it kept while hidden.
+                for (engine3D::Renderable* renderable : face->renderables())
+                    if (renderable != nullptr) renderable->setScene(scene);
+                continue;
+            }
             auto* renderable = new engine3D::Renderable(kRenderableNames[i]);
             engine3D::DynamicStorage* storage = renderable->createDynamicStorage();
             storage->reset(GL_TRIANGLES, 0, true, true, false);
@@ -320,12 +330,36 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
                                                                           : kOpaqueFaceLayers);
             renderable->setScene(scene);
         } else {
+            // Hidden: out of the scene, kept with its mesh for when it shows again.
             for (engine3D::Renderable* renderable : face->renderables())
                 if (renderable != nullptr) renderable->setScene(nullptr);
-            face->destroyRenderables();
         }
     }
-    if (facesMode != ArchitectureSite::WallFacesMode::kNone) buildFaceMeshes(*this);
+    if (facesMode != ArchitectureSite::WallFacesMode::kNone) faceMeshesDirty.get();
+    return count;
+}
+
+std::uint8_t WallEntity::faceMeshMaskBinding() {
+    ArchitectureSite::WallFacesMode facesMode;
+    if (ArchitectureSite* site = architectureSite()) {
+        facesMode = site->wallFacesMode();
+    } else {
+        EditorHost* host = EditorHost::getInstance();
+        const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
+        facesMode = mode == arch::eEditionModePlan ? ArchitectureSite::WallFacesMode::kNone
+                                                   : ArchitectureSite::WallFacesMode::kShown;
+    }
+    if (facesMode == ArchitectureSite::WallFacesMode::kNone) return faceMeshMask.cachedValue();
+    std::uint8_t mask = 0;
+    for (std::size_t i = 0; i < kFaceCount; ++i)
+        if (mFaces[i]->isVisible()) mask = static_cast<std::uint8_t>(mask | (1u << i));
+    return mask;
+}
+
+std::uint32_t WallEntity::faceMeshesDirtyBinding() {
+    const utilities::Profiler::Scope scope("WallEntity::faceMeshesDirtyBinding");
+    const std::uint32_t count = faceMeshesDirty.nextCount();
+    buildFaceMeshes(*this, faceMeshMask.get());
     measureFaceAreas();
     return count;
 }

@@ -92,4 +92,23 @@ TEST_F(RoomEntityLighting, ClosedRoomsAreLitByTheirLightOpenOnesFromOutside) {
     }
 }
 
+// The sun lights the floor while the floor shows, through every switch between the plan
+// and 3D, with the room's own lighting kept as it is.
+TEST_F(RoomEntityLighting, TheSunLightsTheFloorOnlyWhileItShows) {
+    RoomEntity* entity = entityOf(room(0, 0, 4, 4));
+    entityScene->sun.set(&sun);
+    editorCamera->perspectiveCameraState.set(1);
+    SubEntity* floor = entity->subEntity(RoomEntity::kFloor);
+    for (const core::EEditionModeState mode :
+         {arch::eEditionModePlan, arch::eEditionMode3D, arch::eEditionModePlan, arch::eEditionMode3D}) {
+        SCOPED_TRACE(mode);
+        frame(mode);
+        const bool shown = mode == arch::eEditionMode3D;
+        ASSERT_EQ(floor->isVisible(), shown);
+        EXPECT_EQ(has(floor->lights(), &sun), shown);
+        EXPECT_EQ(std::count(floor->lights().begin(), floor->lights().end(), &sun), shown ? 1 : 0);
+        EXPECT_TRUE(has(floor->lightLinks(), entity->light()));
+    }
+}
+
 } // namespace

@@ -1,9 +1,11 @@
-// The room entity's 3D parts: renderables made when a part shows and destroyed when it
-// hides, the blending the second 3D view switches off, and the slab faces of rooms stacked
+// The room entity's 3D parts: renderables made when a part first shows and kept, out of
+// the scene, with their meshes while it hides, the meshes following what changed meanwhile,
+// the blending the second 3D view switches off, and the slab faces of rooms stacked
 // on one another, with the floors trusted to close a slab.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Architecture/Walls/NodeList.h"
@@ -38,9 +40,18 @@ protected:
         }
         return total;
     }
+    // The height of a part's first vertex; NaN without one.
+    static float heightOf(RoomEntity* entity, const char* part) {
+        core::SubEntity* sub = entity->subEntity(part);
+        engine3D::DynamicStorage storage;
+        if (sub->renderables().empty() || sub->renderables()[0] == nullptr) return NAN;
+        const engine3D::VertexData* data = sub->renderables()[0]->getVertexData();
+        if (data == nullptr || !storage.copyFromVertexData(*data) || storage.vertexCount() == 0) return NAN;
+        return storage.getPosition(0).z;
+    }
 };
 
-TEST_F(RoomEntityMeshes, PartsGetARenderableWhileShownAndOnlyTheCeilingCastsBothFaces) {
+TEST_F(RoomEntityMeshes, PartsGetARenderableWhenShownKeepItWhileHiddenAndOnlyTheCeilingCastsBothFaces) {
     RoomEntity* entity = entityOf(room(0, 0, 4, 4));
     const char* lazy[] = {RoomEntity::kTopSlabTop, RoomEntity::kTopSlabOpenings, RoomEntity::kCeiling,
                           RoomEntity::kBottomSlabOpenings, RoomEntity::kBottomSlabBottom};
@@ -59,15 +70,60 @@ TEST_F(RoomEntityMeshes, PartsGetARenderableWhileShownAndOnlyTheCeilingCastsBoth
     EXPECT_TRUE(entity->subEntity(RoomEntity::kFloor)->renderables()[0]->shadowCullFaceEnabled);
 
     frame(arch::eEditionModePlan);
-    for (const char* part : lazy) EXPECT_TRUE(entity->subEntity(part)->renderables().empty()) << part;
+    for (const char* part : lazy) {
+        SCOPED_TRACE(part);
+        core::SubEntity* sub = entity->subEntity(part);
+        ASSERT_EQ(sub->renderables().size(), 1u) << "kept while the plan hides it";
+        EXPECT_EQ(sub->renderables()[0]->getScene(), nullptr);
+        EXPECT_FALSE(sub->renderables()[0]->isEnabled());
+    }
     frame(arch::eEditionMode3D);
-    EXPECT_NEAR(upwardArea(entity, RoomEntity::kCeiling), -16.0, 1e-4) << "made again and filled";
+    EXPECT_NEAR(upwardArea(entity, RoomEntity::kCeiling), -16.0, 1e-4) << "shown again, filled";
+    EXPECT_NE(entity->subEntity(RoomEntity::kCeiling)->renderables()[0]->getScene(), nullptr);
+}
+
+// A mesh kept while its part is hidden (by the plan, or in 3D) is built again when the
+// part shows, if what it is made of changed meanwhile.
+TEST_F(RoomEntityMeshes, AMeshKeptWhileHiddenFollowsWhatChangedMeanwhile) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    RoomEntity* entity = entityOf(kitchen);
+    editorCamera->perspectiveCameraState.set(2);
+    frame(arch::eEditionMode3D);
+    ASSERT_EQ(heightOf(entity, RoomEntity::kFloor), 0.0f);
+    ASSERT_EQ(heightOf(entity, RoomEntity::kCeiling), 2.5f);
+
+    // Raised, then grown, while the plan shows.
+    frame(arch::eEditionModePlan);
+    kitchen->contour()->setAltitudeWithoutCommand(1.0f);
+    frame(arch::eEditionModePlan);
+    kitchen->contour()->firstNode()->setPositionWithoutCommand({-2.0f, 0.0f});
+    frame(arch::eEditionModePlan);
+    frame(arch::eEditionMode3D);
+    const double area = math::areaOf(kitchen->geometry());
+    ASSERT_GT(area, 17.0);
+    EXPECT_NEAR(upwardArea(entity, RoomEntity::kFloor), area, 1e-3);
+    EXPECT_NEAR(upwardArea(entity, RoomEntity::kCeiling), -math::areaOf(kitchen->ceilingGeometry()), 1e-3);
+    EXPECT_FLOAT_EQ(heightOf(entity, RoomEntity::kFloor), 1.0f);
+    EXPECT_FLOAT_EQ(heightOf(entity, RoomEntity::kCeiling), 3.5f);
+
+    // Lowered while 3D hides the ceiling: the floor follows at once, the ceiling once shown.
+    kitchen->setCeilingVisibleWithoutCommand(false);
+    frame(arch::eEditionMode3D);
+    ASSERT_FALSE(entity->subEntity(RoomEntity::kCeiling)->isVisible());
+    kitchen->contour()->setAltitudeWithoutCommand(0.5f);
+    frame(arch::eEditionMode3D);
+    EXPECT_FLOAT_EQ(heightOf(entity, RoomEntity::kFloor), 0.5f);
+    kitchen->setCeilingVisibleWithoutCommand(true);
+    frame(arch::eEditionMode3D);
+    ASSERT_TRUE(entity->subEntity(RoomEntity::kCeiling)->isVisible());
+    EXPECT_FLOAT_EQ(heightOf(entity, RoomEntity::kCeiling), 3.0f);
 }
 
 // The second 3D view draws the fill lit and, like the floor, opaque; the other views draw
 // it flat and let the fill and the floor blend, never the strokes.
 TEST_F(RoomEntityMeshes, TheSecond3DViewDrawsTheFillAndTheFloorOpaque) {
-    RoomEntity* entity = entityOf(room(0, 0, 4, 4));
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    RoomEntity* entity = entityOf(kitchen);
     engine3D::Material& fill = *entity->subEntity(RoomEntity::kFill)->material();
     engine3D::Material& strokes = *entity->subEntity(RoomEntity::kFillOpeningsStrokes)->material();
     engine3D::Material& floor = *entity->subEntity(RoomEntity::kFloor)->material();
@@ -88,6 +144,14 @@ TEST_F(RoomEntityMeshes, TheSecond3DViewDrawsTheFillAndTheFloorOpaque) {
         EXPECT_EQ(floor.getAllowTransparency(), c.fillAndFloorBlend);
         EXPECT_EQ(strokes.getAllowTransparency(), 0);
     }
+
+    // A floor material loaded in the second 3D view (a file's material blends) keeps the
+    // view's opaque floor.
+    frame(arch::eEditionModeSecond3D);
+    kitchen->setFloorMaterialWithoutCommand("bambou_001");
+    frame(arch::eEditionModeSecond3D);
+    ASSERT_EQ(entity->floorMaterial.get(), "bambou_001");
+    EXPECT_EQ(floor.getAllowTransparency(), 0);
 }
 
 TEST_F(RoomEntityMeshes, ARoomThatStopsShowingLeavesTheSelection) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Walls/ControlPoint.h"
+#include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Core/Entities/ControlPointEntity.h"
 #include "Core/Entities/RoomEntity.h"
@@ -160,9 +162,9 @@ TEST_F(WallEntityFaces, ATransparentMaterialMovesItsGroupToTheTransparentLayer) 
     for (int face = 0; face < 8; ++face) EXPECT_EQ(layersOf(face), 16) << face;
 }
 
-// A face has its renderable while it shows (or while the second 3D view is entered), none
-// once hidden; no mesh is built in the plan.
-TEST_F(WallEntityFaces, FaceRenderablesLiveWhileTheFacesShow) {
+// A face gets its renderable when it first shows (or when the second 3D view is entered)
+// and keeps it, out of the scene, while hidden; no mesh is built in the plan.
+TEST_F(WallEntityFaces, FaceRenderablesAreMadeWhenTheFacesShowAndKeptWhileHidden) {
     WallEntity* entity = wallEntityOf(freeWall({0, 0}, {4, 0}));
     const auto meshSize = [entity](int face) {
         engine3D::Renderable* renderable = entity->face(face)->renderable(0);
@@ -187,29 +189,69 @@ TEST_F(WallEntityFaces, FaceRenderablesLiveWhileTheFacesShow) {
     EXPECT_NEAR(entity->faceArea(arch::eWallSideLeft), 10.0f, 1e-4f);
     EXPECT_NEAR(entity->faceArea(kTop), 0.8f, 1e-4f);
 
-    // Hidden, a face loses its renderable and counts no area; shown again, it is rebuilt.
+    // Hidden, a face keeps its renderable out of the scene and counts no area; shown
+    // again, it is back in the scene.
     entity->face(arch::eWallSideLeft)->setVisible(false);
     entity->face(kTop)->setVisible(false);
     frame(arch::eEditionMode3D);
-    EXPECT_TRUE(entity->face(arch::eWallSideLeft)->renderables().empty());
-    EXPECT_TRUE(entity->face(kTop)->renderables().empty());
+    for (int face : {static_cast<int>(arch::eWallSideLeft), kTop}) {
+        ASSERT_EQ(entity->face(face)->renderables().size(), 1u) << face;
+        EXPECT_EQ(entity->face(face)->renderable(0)->getScene(), nullptr) << face;
+    }
     EXPECT_EQ(entity->faceArea(arch::eWallSideLeft), 0.0f);
     EXPECT_NEAR(entity->faceArea(arch::eWallSideRight), 10.0f, 1e-4f);
-    // The second 3D view keeps a renderable for every face, built only where it shows.
+    // The second 3D view has a renderable for every face in the scene.
     frame(arch::eEditionModeSecond3D);
     ASSERT_EQ(entity->face(arch::eWallSideLeft)->renderables().size(), 1u);
-    EXPECT_EQ(meshSize(arch::eWallSideLeft), 0u);
+    EXPECT_EQ(entity->face(arch::eWallSideLeft)->renderable(0)->getScene(), host->getArchitectureScene());
     entity->face(arch::eWallSideLeft)->setVisible(true);
     frame(arch::eEditionMode3D);
     EXPECT_NEAR(entity->faceArea(arch::eWallSideLeft), 10.0f, 1e-4f);
 
-    // Back to the plan: the faces hide and their renderables go.
+    // Back to the plan: the faces hide, their renderables leave the scene, kept.
     frame(arch::eEditionModePlan);
     for (int face = 0; face < 8; ++face) {
         EXPECT_FALSE(entity->face(face)->isVisible()) << face;
-        EXPECT_TRUE(entity->face(face)->renderables().empty()) << face;
+        ASSERT_EQ(entity->face(face)->renderables().size(), 1u) << face;
+        EXPECT_EQ(entity->face(face)->renderable(0)->getScene(), nullptr) << face;
         EXPECT_EQ(entity->faceArea(face), 0.0f) << face;
     }
+}
+
+// A face mesh kept while hidden (by the plan, or in 3D) is built again when the face
+// shows, if the wall changed meanwhile; a wall that did not change is not built again.
+TEST_F(WallEntityFaces, AFaceMeshKeptWhileHiddenFollowsWhatChangedMeanwhile) {
+    arch::Wall* wall = freeWall({0, 0}, {4, 0});
+    WallEntity* entity = wallEntityOf(wall);
+    WallEntity* still = wallEntityOf(freeWall({0, 3}, {4, 3}));
+    // The end at (4, 0): the wall's point there holds its one node.
+    arch::ControlPoint* endPoint =
+        wall->controlPoint(0)->position().x > 1.0f ? wall->controlPoint(0) : wall->controlPoint(1);
+    ASSERT_EQ(endPoint->nodeCount(), 1u);
+    arch::Node* end = endPoint->node(0);
+    frame(arch::eEditionMode3D);
+    ASSERT_NEAR(entity->faceArea(arch::eWallSideLeft), 10.0f, 1e-4f);
+    const std::uint32_t stillBuilt = still->faceMeshesDirty.get();
+
+    // Lengthened while the plan shows.
+    frame(arch::eEditionModePlan);
+    end->setPositionWithoutCommand({6.0f, 0.0f});
+    frame(arch::eEditionModePlan);
+    frame(arch::eEditionMode3D);
+    EXPECT_NEAR(entity->faceArea(arch::eWallSideLeft), 15.0f, 1e-4f);
+    EXPECT_NEAR(entity->faceArea(kTop), 1.2f, 1e-4f);
+    EXPECT_EQ(still->faceMeshesDirty.get(), stillBuilt) << "an unchanged wall keeps its faces";
+
+    // Shortened while 3D hides the left face: the shown faces follow at once, the left one
+    // once shown.
+    entity->face(arch::eWallSideLeft)->setVisible(false);
+    frame(arch::eEditionMode3D);
+    end->setPositionWithoutCommand({5.0f, 0.0f});
+    frame(arch::eEditionMode3D);
+    EXPECT_NEAR(entity->faceArea(arch::eWallSideRight), 12.5f, 1e-4f);
+    entity->face(arch::eWallSideLeft)->setVisible(true);
+    frame(arch::eEditionMode3D);
+    EXPECT_NEAR(entity->faceArea(arch::eWallSideLeft), 12.5f, 1e-4f);
 }
 
 // The materials estimate reads each face's material name and the colour the user gave it.
