@@ -203,6 +203,7 @@ void Storey::destroyAllElements() {
     controlPoints_.set({});
     nodes_.clear();
     nodeLists_.clear();
+    if (architecture_ != nullptr) architecture_->nodeListsReset(this);
     wires_.clear();
     comments_.clear();
     controlPointsWithDirtyWalls_.clear();

@@ -127,6 +127,9 @@ public:
     const std::map<Id, ControlPoint*>& controlPoints() { return controlPoints_.get(); }
     const std::vector<Node*>& nodes() { return nodes_.get(); }
     const std::vector<NodeList*>& nodeLists() { return nodeLists_.get(); }
+    // The same list, unrecorded: for a reader that is told of lists coming and going
+    // (the building's levels).
+    const std::vector<NodeList*>& nodeListsUnrecorded() { return nodeLists_.value(); }
 
     // ---- Listeners ----
     // Appends (no duplicate check); not owned.
