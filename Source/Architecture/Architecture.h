@@ -23,6 +23,7 @@
 #include "Architecture/StoreyDesc.h"
 #include "Math/AABB3.h"
 #include "Utilities/BasicProperty.h"
+#include "Utilities/DirtySlotProperty.h"
 #include "Utilities/IProperty.h"
 #include "Utilities/Property.h"
 
@@ -40,6 +41,7 @@ namespace arch {
 class ArchitectureListener;
 class Environment;
 class Identifier;
+class NodeList;
 class Storey;
 
 class Architecture : public utilities::PropertyOwner {
@@ -150,6 +152,14 @@ public:
     // the list derived again, so that a numbered floor gets its number. An index out of
     // range changes nothing.
     void setStoreyDescStatus(int index, std::int32_t status);
+    // The storey tells of its node lists coming and going: right after `list` joined its
+    // list, right before a list that left it is deleted, and after the whole list was
+    // emptied or loaded. A list that joins or leaves a level that stays is handed to the
+    // level's lists in place, so that the readers of the levels are not all marked on every
+    // wall a gesture adds and takes back.
+    void nodeListJoined(Storey* storey, NodeList* list);
+    void nodeListLeaving(Storey* storey, NodeList* list);
+    void nodeListsReset(Storey* storey);
 
     // ---- Totals of the current storey ----
     // Its box; the empty box without a current storey.
@@ -240,6 +250,35 @@ private:
     utilities::Property<float, Architecture, &Architecture::wiresLengthBinding, &Architecture::emptySlot>
         wiresLength_{this};
     int indexSettleDepth_ = 0;
+
+    // ---- Levels kept current in place (ArchitectureStoreyDescs.cpp) ----
+    // The level list reads each node list's altitude and room, but not the storey's list
+    // of node lists: a list that joins a level that exists, without a room, is added to
+    // that level's lists in place, and one such list that leaves again is taken out of
+    // them, the level list itself staying as it is. Anything else (a new or emptied level,
+    // a room, a list of another origin leaving) has the level list derived again.
+    bool joinLevelInPlace(NodeList* list);
+    bool leaveLevelInPlace(NodeList* list);
+    // Reads, for the watch, what the level list reads of each list joined in place, so
+    // that a change of their altitude or room has the level list derived again.
+    std::uint32_t joinedListsWatchBinding();
+    void onJoinedListsWatchDirty();
+    // Forgets the watch's reads and reads the joined lists again.
+    void rewatchJoinedLists();
+    // The levels as the last derivation found them, in the order it made them, with the
+    // altitude each was made at: a joining list goes to the first that matches.
+    struct FoundLevelOrigin {
+        float altitude;
+        StoreyDesc* desc;
+    };
+    std::vector<FoundLevelOrigin> levelsInFoundOrder_;
+    // The lists joined in place since the last derivation, which has not read them.
+    std::vector<NodeList*> joinedInPlace_;
+    // Set while the watch is renewed on purpose: its marks then mean nothing.
+    bool rewatchingJoined_ = false;
+    utilities::DirtySlotProperty<std::uint32_t, Architecture, &Architecture::joinedListsWatchBinding,
+                                 &Architecture::emptySlot, &Architecture::onJoinedListsWatchDirty>
+        joinedListsWatch_{this};
 };
 
 } // namespace arch

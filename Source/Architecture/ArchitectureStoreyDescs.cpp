@@ -3,9 +3,17 @@
 // visible ceiling reaches is a level. Descriptor objects are reused while their level
 // exists, so that the names and statuses the user gave them (or that a load brought)
 // survive each recomputation.
+//
+// Many values read the level list (every room contour's support, the shown level), so
+// marking it marks them all. A gesture that previews a wall adds one node list and takes
+// it back on every movement of the finger, at a level that exists: such a list is put into
+// that level's lists in place and taken out again, and the level list is derived again
+// only when something it depends on really changes.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -13,6 +21,7 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Tolerance.h"
+#include "Architecture/UnrecordedReads.h"
 #include "Architecture/Walls/NodeList.h"
 
 namespace arch {
@@ -49,6 +58,27 @@ void giveLists(StoreyDesc& desc, const FoundLevel& level) {
     desc.nodeListsFromBelow.set(level.fromBelow);
 }
 
+// The altitude of the top of a list's room when that top makes a level: the room shows
+// its ceiling. Reads what the derivation reads.
+bool roomTopOf(NodeList* list, float altitude, float& top) {
+    Room* room = list->room();
+    if (room == nullptr || !room->isCeilingVisible()) return false;
+    top = (altitude + room->height()) + room->topSlabThickness();
+    return true;
+}
+
+// Past this many lists joined in place the level list is derived again: the watch reads
+// each of them on every join.
+constexpr std::size_t kMostJoinedInPlace = 16;
+
+std::vector<NodeList*> without(const std::vector<NodeList*>& lists, NodeList* list) {
+    std::vector<NodeList*> out;
+    out.reserve(lists.size());
+    for (NodeList* other : lists)
+        if (other != list) out.push_back(other);
+    return out;
+}
+
 } // namespace
 
 std::vector<StoreyDesc*> Architecture::storeyDescsBinding() {
@@ -58,26 +88,33 @@ std::vector<StoreyDesc*> Architecture::storeyDescsBinding() {
     std::vector<FoundLevel> found;
     found.push_back({0.0f, StoreyDesc::kGroundFloorName, StoreyDesc::kGroundFloor, {}, {}, {}});
     if (storey != nullptr) {
-        for (NodeList* list : storey->nodeLists()) {
+        // The storey's list itself is not read with recording: its lists coming and going
+        // are told (nodeListJoined, nodeListLeaving, nodeListsReset).
+        for (NodeList* list : storey->nodeListsUnrecorded()) {
             const float altitude = list->altitude();
             FoundLevel& standing = levelAt(found, altitude);
             standing.nodeLists.push_back(list);
             standing.atAltitude.push_back(list);
-            Room* room = list->room();
-            if (room != nullptr && room->isCeilingVisible()) {
-                const float top = (altitude + room->height()) + room->topSlabThickness();
+            float top = 0.0f;
+            if (roomTopOf(list, altitude, top)) {
                 FoundLevel& reached = levelAt(found, top);
                 reached.nodeLists.push_back(list);
                 reached.fromBelow.push_back(list);
             }
         }
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const FoundLevel& a, const FoundLevel& b) { return a.altitude < b.altitude; });
+    // The levels by altitude; `found` keeps the order they were made in.
+    std::vector<std::size_t> byAltitude(found.size());
+    std::iota(byAltitude.begin(), byAltitude.end(), std::size_t{0});
+    std::stable_sort(byAltitude.begin(), byAltitude.end(), [&found](std::size_t a, std::size_t b) {
+        return found[a].altitude < found[b].altitude;
+    });
 
     std::vector<StoreyDesc*> result;
     result.reserve(found.size());
-    for (const FoundLevel& level : found) {
+    std::vector<StoreyDesc*> descOfFound(found.size(), nullptr);
+    for (const std::size_t index : byAltitude) {
+        const FoundLevel& level = found[index];
         auto reused = std::find_if(old.begin(), old.end(), [&level](StoreyDesc* desc) {
             return sameLevel(desc->altitude, level.altitude);
         });
@@ -90,8 +127,18 @@ std::vector<StoreyDesc*> Architecture::storeyDescsBinding() {
         }
         giveLists(*desc, level);
         result.push_back(desc);
+        descOfFound[index] = desc;
     }
     for (StoreyDesc* gone : old) delete gone;
+
+    // Every list is read now: none is joined in place any more.
+    levelsInFoundOrder_.clear();
+    for (std::size_t i = 0; i < found.size(); ++i)
+        levelsInFoundOrder_.push_back({found[i].altitude, descOfFound[i]});
+    if (!joinedInPlace_.empty()) {
+        joinedInPlace_.clear();
+        rewatchJoinedLists();
+    }
 
     for (std::size_t i = 0; i < result.size(); ++i) {
         const bool metres = inMeters();
@@ -101,6 +148,109 @@ std::vector<StoreyDesc*> Architecture::storeyDescsBinding() {
         desc->name = std::string("STOREY_FLOOR ") + std::to_string(number);
     }
     return result;
+}
+
+// ---- Lists joining and leaving in place ----
+
+void Architecture::nodeListJoined(Storey* storey, NodeList* list) {
+    if (storey != currentStorey_.mutableValue()) return;
+    // Before the first derivation there is nothing to keep current.
+    if (storeyDescs_.state() == utilities::IProperty::State::Uninitialized) return;
+    if (!joinLevelInPlace(list)) storeyDescs_.setDirty();
+}
+
+void Architecture::nodeListLeaving(Storey* storey, NodeList* list) {
+    const auto joined = std::find(joinedInPlace_.begin(), joinedInPlace_.end(), list);
+    const bool wasJoined = joined != joinedInPlace_.end();
+    if (wasJoined) {
+        // The watch lets go of the list before it is deleted.
+        joinedInPlace_.erase(joined);
+        rewatchJoinedLists();
+    }
+    if (storey != currentStorey_.mutableValue()) return;
+    if (storeyDescs_.state() == utilities::IProperty::State::Uninitialized) return;
+    if (!wasJoined || !leaveLevelInPlace(list)) storeyDescs_.setDirty();
+}
+
+void Architecture::nodeListsReset(Storey* storey) {
+    levelsInFoundOrder_.clear();
+    if (!joinedInPlace_.empty()) {
+        joinedInPlace_.clear();
+        rewatchJoinedLists();
+    }
+    if (storey == currentStorey_.mutableValue() &&
+        storeyDescs_.state() != utilities::IProperty::State::Uninitialized)
+        storeyDescs_.setDirty();
+}
+
+bool Architecture::joinLevelInPlace(NodeList* list) {
+    if (storeyDescs_.state() != utilities::IProperty::State::Clean) return false;
+    if (joinedInPlace_.size() >= kMostJoinedInPlace) return false;
+    // The levels found must be those listed (a list imposed by a load or a status change
+    // replaces them until the next derivation).
+    const std::vector<StoreyDesc*>& listed = storeyDescs_.cachedValue();
+    if (levelsInFoundOrder_.size() != listed.size()) return false;
+    for (const FoundLevelOrigin& level : levelsInFoundOrder_)
+        if (std::find(listed.begin(), listed.end(), level.desc) == listed.end()) return false;
+
+    const UnrecordedReads unrecorded;
+    // A room's top may make a level of its own.
+    if (list->room() != nullptr) return false;
+    const float altitude = list->altitude();
+    // The level the derivation would give it: the first made that matches. The list is
+    // the storey's last, so it goes last into that level's lists.
+    for (const FoundLevelOrigin& level : levelsInFoundOrder_) {
+        if (!sameLevel(level.altitude, altitude)) continue;
+        std::vector<NodeList*> lists = level.desc->nodeLists.mutableValue();
+        lists.push_back(list);
+        level.desc->nodeLists.set(lists);
+        std::vector<NodeList*> standing = level.desc->nodeListsAtAltitude.mutableValue();
+        standing.push_back(list);
+        level.desc->nodeListsAtAltitude.set(standing);
+        joinedInPlace_.push_back(list);
+        rewatchJoinedLists();
+        return true;
+    }
+    return false;
+}
+
+bool Architecture::leaveLevelInPlace(NodeList* list) {
+    if (storeyDescs_.state() != utilities::IProperty::State::Clean) return false;
+    for (std::size_t i = 0; i < levelsInFoundOrder_.size(); ++i) {
+        StoreyDesc* desc = levelsInFoundOrder_[i].desc;
+        const std::vector<NodeList*>& standing = desc->nodeListsAtAltitude.mutableValue();
+        if (std::find(standing.begin(), standing.end(), list) == standing.end()) continue;
+        std::vector<NodeList*> lists = without(desc->nodeLists.mutableValue(), list);
+        // A level other than the ground floor (made first) goes with its last list.
+        if (lists.empty() && i != 0) return false;
+        desc->nodeLists.set(lists);
+        desc->nodeListsAtAltitude.set(without(standing, list));
+        return true;
+    }
+    return false;
+}
+
+std::uint32_t Architecture::joinedListsWatchBinding() {
+    std::uint32_t levels = 0;
+    for (NodeList* list : joinedInPlace_) {
+        float top = 0.0f;
+        if (roomTopOf(list, list->altitude(), top)) ++levels;
+        ++levels;
+    }
+    return levels;
+}
+
+void Architecture::onJoinedListsWatchDirty() {
+    if (!rewatchingJoined_) storeyDescs_.setDirty();
+}
+
+void Architecture::rewatchJoinedLists() {
+    rewatchingJoined_ = true;
+    joinedListsWatch_.setDirty();
+    rewatchingJoined_ = false;
+    // Read for the watch's own sake, not for whatever binding may be running.
+    const UnrecordedReads unrecorded;
+    joinedListsWatch_.get();
 }
 
 StoreyDesc* Architecture::storeyDescAt(float altitude) {

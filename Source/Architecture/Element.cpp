@@ -13,11 +13,17 @@ namespace arch {
 Element::Element(Storey* storey, Id id) : Identifier(id), storey_(storey) {}
 
 Element::~Element() {
+    // An element deleted while still listed leaves no dangling entry behind.
+    if (invalidSlot_ != kNotInvalid && storey_ != nullptr) storey_->unlistInvalid(this);
     if (id().isValid()) {
         if (Architecture* building = architecture()) building->releaseId(id());
     }
     // Scene entities watch this flag and let go of the element at once.
     destroyed_.set(true);
+}
+
+void Element::onValidityChanged() {
+    if (storey_ != nullptr && storeyListings_ > 0) storey_->noteValidity(this);
 }
 
 Architecture* Element::architecture() const {

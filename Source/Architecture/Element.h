@@ -13,6 +13,7 @@
 // the building; the constructor registers nothing, the destructor releases the id.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -140,13 +141,22 @@ protected:
     void addToTypeMask(EElementType type) { typeMask_ |= typeMaskBit(type); }
 
 private:
+    friend class Storey;
+    // Keeps the storey's list of invalid elements current (Storey::invalidElements).
+    void onValidityChanged();
+
     math::AABB3<float> aabbBinding() { return computeAABB(); }
     void onAABBChangedNonVirtual() { onAABBChanged(); }
     void onAABBDirtyChangedNonVirtual() { onAABBDirtyChanged(); }
 
     EElementType type_ = eElementTypeElement;
     Storey* const storey_;
-    utilities::BasicProperty<EValidity, Element, &Element::emptySlot> validity_{this, eValid};
+    utilities::BasicProperty<EValidity, Element, &Element::onValidityChanged> validity_{this, eValid};
+    // How many times the storey lists it (registerElement less unregisterElement), and its
+    // place in the storey's list of invalid elements (kNotInvalid when not there).
+    static constexpr std::size_t kNotInvalid = ~std::size_t{0};
+    std::uint32_t storeyListings_ = 0;
+    std::size_t invalidSlot_ = kNotInvalid;
     std::uint32_t typeMask_ = typeMaskBit(eElementTypeElement);
     utilities::BasicProperty<void*, Element, &Element::emptySlot> userData_{this, nullptr};
     utilities::BasicVectorProperty<Object*, Element> objects_{this};

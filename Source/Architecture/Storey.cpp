@@ -99,12 +99,15 @@ void Storey::registerElement(Element* element) {
     }
     elements_.append(element);
     architecture_->registerElement(element);
+    ++element->storeyListings_;
+    noteValidity(element);
 }
 
 void Storey::unregisterElement(Element* element) {
     if (element == nullptr) return;
     architecture_->unregisterElement(element);
     elements_.erase(element);
+    if (element->storeyListings_ > 0 && --element->storeyListings_ == 0) unlistInvalid(element);
     notifyListeners([element](StoreyListener* listener) { listener->elementRemoved(element); });
 }
 
@@ -203,6 +206,7 @@ void Storey::destroyAllElements() {
     controlPoints_.set({});
     nodes_.clear();
     nodeLists_.clear();
+    if (architecture_ != nullptr) architecture_->nodeListsReset(this);
     wires_.clear();
     comments_.clear();
     controlPointsWithDirtyWalls_.clear();

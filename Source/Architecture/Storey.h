@@ -127,6 +127,9 @@ public:
     const std::map<Id, ControlPoint*>& controlPoints() { return controlPoints_.get(); }
     const std::vector<Node*>& nodes() { return nodes_.get(); }
     const std::vector<NodeList*>& nodeLists() { return nodeLists_.get(); }
+    // The same list, unrecorded: for a reader that is told of lists coming and going
+    // (the building's levels).
+    const std::vector<NodeList*>& nodeListsUnrecorded() { return nodeLists_.value(); }
 
     // ---- Listeners ----
     // Appends (no duplicate check); not owned.
@@ -352,6 +355,12 @@ public:
     // What to report: the first specific invalidity in element order, else
     // eInvalidUnknown when an element has it, else eValid.
     EValidity validity();
+    // The registered elements whose validity is not eValid, in no particular order. Kept
+    // as validities change and elements are registered and unregistered, so that a tool
+    // clearing the marks of every frame does not walk the whole storey (unrecorded).
+    const std::vector<Element*>& invalidElements() const { return invalidElements_; }
+    // Called by an element whose validity changed while it is registered.
+    void noteValidity(Element* element);
 
     // ---- Bounds and totals (StoreyTotals.cpp) ----
     // The union of every element's box; the empty box without elements.
@@ -548,6 +557,11 @@ private:
     StoreyRevision objectIndexRevision_{this};
     // The elements invalid when the open validity check began, sorted by address.
     std::vector<Element*> invalidAtCheckStart_;
+    // See invalidElements; each element knows its slot (Element::invalidSlot_).
+    friend class Element;
+    std::vector<Element*> invalidElements_;
+    void listInvalid(Element* element);
+    void unlistInvalid(Element* element);
     utilities::Property<float, Storey, &Storey::indoorAreaSizeBinding, &Storey::emptySlot> indoorAreaSize_{
         this};
     utilities::Property<float, Storey, &Storey::outdoorAreaSizeBinding, &Storey::emptySlot> outdoorAreaSize_{

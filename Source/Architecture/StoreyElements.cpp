@@ -158,6 +158,7 @@ NodeList* Storey::createNodeListWithoutCommand(const NodeListSnapshot& snapshot)
     auto* list = new NodeList(this, snapshot.element.id);
     registerElement(list);
     nodeLists_.append(list);
+    if (architecture_ != nullptr) architecture_->nodeListJoined(this, list);
     architecture_->debugTrace("createNodeListWithoutCommand nodeList = %d", traceId(list));
     if (snapshot.closed) list->closeWithoutCommand();
     markNodeListDirty(list);
@@ -169,6 +170,7 @@ void Storey::destroyNodeListWithoutCommand(NodeList* list) {
     if (!box.isEmpty()) index_->removeNodeList(StoreySpatialIndex::planExtent(box), list);
     raiseNodeListRegions(box);
     nodeLists_.erase(list);
+    if (architecture_ != nullptr) architecture_->nodeListLeaving(this, list);
     {
         UnrecordedReads unrecorded;
         nodeListLeft(list->altitude());

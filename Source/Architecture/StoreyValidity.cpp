@@ -47,6 +47,31 @@ void Storey::endValidityCheck() {
     invalidAtCheckStart_.clear();
 }
 
+// ---- The list of invalid elements ----
+
+void Storey::noteValidity(Element* element) {
+    if (element->validity_.mutableValue() != eValid)
+        listInvalid(element);
+    else
+        unlistInvalid(element);
+}
+
+void Storey::listInvalid(Element* element) {
+    if (element->invalidSlot_ != Element::kNotInvalid) return;
+    element->invalidSlot_ = invalidElements_.size();
+    invalidElements_.push_back(element);
+}
+
+void Storey::unlistInvalid(Element* element) {
+    const std::size_t slot = element->invalidSlot_;
+    if (slot == Element::kNotInvalid) return;
+    Element* last = invalidElements_.back();
+    invalidElements_[slot] = last;
+    last->invalidSlot_ = slot;
+    invalidElements_.pop_back();
+    element->invalidSlot_ = Element::kNotInvalid;
+}
+
 EValidity Storey::validity() {
     bool unknown = false;
     for (std::size_t i = 0; i < elements().size(); ++i) {

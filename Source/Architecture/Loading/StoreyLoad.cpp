@@ -190,6 +190,7 @@ void Storey::load(const proto::arch::Storey& message, float defaultHeight) {
         registerElement(list);
         nodeLists_.append(list);
     }
+    if (architecture_ != nullptr) architecture_->nodeListsReset(this);
     nodeListIndexRevision_.raise();
 
     for (const proto::arch::ControlPoint& stored : message.control_points()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "Architecture/Tests/WallTestSupport.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/architecture.pb.h"
+#include "Utilities/DirtySlotProperty.h"
+#include "Utilities/UndoCommandGroup.h"
 
 namespace {
 
@@ -206,6 +209,106 @@ TEST(Architecture, StoredLevelsKeepTheirNamesWhereListsStand) {
     EXPECT_EQ(levels[2]->status, StoreyDesc::kNumberedFloor)
         << "a stored level without status is a numbered floor";
     EXPECT_EQ(levels[2]->name, "STOREY_FLOOR 2");
+}
+
+// Counts the marks that reach a value reading the level list, as a wall or an entity
+// reading the levels would be marked.
+struct LevelsReader : utilities::PropertyOwner {
+    explicit LevelsReader(arch::Architecture& building_) : building(building_) { count.get(); }
+    std::size_t countBinding() { return building.storeyDescs().size(); }
+    void onMarked() { ++marks; }
+    arch::Architecture& building;
+    int marks = 0;
+    utilities::DirtySlotProperty<std::size_t, LevelsReader, &LevelsReader::countBinding,
+                                 &LevelsReader::emptySlot, &LevelsReader::onMarked>
+        count{this};
+};
+
+// Lists that come and go after the levels were read. A list that joins or leaves a level
+// that stays is handed to that level in place, without marking the level list's readers;
+// whatever then happens to it must still show.
+TEST(Architecture, LevelsFollowListsThatComeAndGoAfterTheyWereRead) {
+    struct Case {
+        const char* name;
+        // Runs after the levels were read; a room at 0 (top 2.7) and a free list at 1.5
+        // stand then.
+        std::function<void(Building&, arch::NodeList* free)> change;
+        std::vector<Level> expected;
+        bool readersMarked;
+    };
+    const char* ground = StoreyDesc::kGroundFloorName;
+    const auto undoable = [](Building& b) {
+        arch::NodeList* made = b.storey().createNodeList();
+        b.architecture.storeyDescs();
+        return made;
+    };
+    const Case cases[] = {
+        {"a free list joins the ground floor",
+         [](Building& b, arch::NodeList*) { freeList(b, 0.0f); },
+         {{0.0f, ground, 2, 2, 2, 0}, {1.5f, "", 0, 1, 1, 0}, {2.7f, "", 0, 1, 0, 1}},
+         false},
+        {"a list made and taken back by undo",
+         [undoable](Building& b, arch::NodeList*) {
+             undoable(b);
+             b.architecture.commandGroup()->rollback();
+         },
+         {{0.0f, ground, 2, 1, 1, 0}, {1.5f, "", 0, 1, 1, 0}, {2.7f, "", 0, 1, 0, 1}},
+         false},
+        {"a list joined in place, then destroyed",
+         [undoable](Building& b, arch::NodeList*) { b.storey().destroyNodeList(undoable(b)); },
+         {{0.0f, ground, 2, 1, 1, 0}, {1.5f, "", 0, 1, 1, 0}, {2.7f, "", 0, 1, 0, 1}},
+         false},
+        {"a free list joins a room's top",
+         [](Building& b, arch::NodeList*) { freeList(b, 2.7f); },
+         {{0.0f, ground, 2, 1, 1, 0}, {1.5f, "", 0, 1, 1, 0}, {2.7f, "", 0, 2, 1, 1}},
+         true},
+        {"a list joined in place, then raised to a new level",
+         [undoable](Building& b, arch::NodeList*) { undoable(b)->setAltitudeWithoutCommand(4.0f); },
+         {{0.0f, ground, 2, 1, 1, 0}, {1.5f, "", 0, 1, 1, 0}, {2.7f, "", 0, 1, 0, 1}, {4.0f, "", 0, 1, 1, 0}},
+         true},
+        {"a room made on a list joined in place",
+         [](Building& b, arch::NodeList*) { room(b, 1.5f); },
+         {{0.0f, ground, 2, 1, 1, 0}, {1.5f, "", 0, 2, 2, 0}, {2.7f, "", 0, 1, 0, 1}, {4.2f, "", 0, 1, 0, 1}},
+         true},
+        {"the last list of a level leaves",
+         [](Building& b, arch::NodeList* free) { b.storey().destroyNodeList(free); },
+         {{0.0f, ground, 2, 1, 1, 0}, {2.7f, "", 0, 1, 0, 1}},
+         true},
+        {"a second list at a level, then the first leaves",
+         [](Building& b, arch::NodeList* free) {
+             freeList(b, 1.5f);
+             b.architecture.storeyDescs();
+             b.storey().destroyNodeList(free);
+         },
+         {{0.0f, ground, 2, 1, 1, 0}, {1.5f, "", 0, 1, 1, 0}, {2.7f, "", 0, 1, 0, 1}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        room(building);
+        arch::NodeList* free = freeList(building, 1.5f);
+        LevelsReader reader(building.architecture);
+        c.change(building, free);
+        EXPECT_EQ(reader.marks > 0, c.readersMarked);
+        const std::vector<StoreyDesc*>& levels = building.architecture.storeyDescs();
+        ASSERT_EQ(levels.size(), c.expected.size());
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FLOAT_EQ(levels[i]->altitude, c.expected[i].altitude);
+            EXPECT_EQ(levels[i]->name, c.expected[i].name);
+            EXPECT_EQ(levels[i]->nodeLists.get().size(), c.expected[i].lists);
+            EXPECT_EQ(levels[i]->nodeListsAtAltitude.get().size(), c.expected[i].atAltitude);
+            EXPECT_EQ(levels[i]->nodeListsFromBelow.get().size(), c.expected[i].fromBelow);
+            // In storey order, as a derivation from scratch lists them.
+            std::vector<arch::NodeList*> inStoreyOrder;
+            for (arch::NodeList* list : building.storey().nodeLists())
+                if (std::find(levels[i]->nodeLists.get().begin(), levels[i]->nodeLists.get().end(), list) !=
+                    levels[i]->nodeLists.get().end())
+                    inStoreyOrder.push_back(list);
+            EXPECT_EQ(levels[i]->nodeLists.get(), inStoreyOrder);
+        }
+    }
 }
 
 } // namespace

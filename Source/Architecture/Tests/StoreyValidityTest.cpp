@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Architecture/Tests/ModelTestSupport.h"
@@ -119,6 +120,60 @@ TEST(Storey, ValidityCheckStartsAfreshAtEachBegin) {
     EXPECT_TRUE(storey.hasNewInvalidElements());
     storey.endValidityCheck();
     EXPECT_EQ(scene.validities(), (std::vector<EValidity>{arch::eValid, arch::eValid}));
+}
+
+// The storey's list of invalid elements, which spares a tool clearing the marks of every
+// frame a walk over the whole storey: it must hold exactly the registered elements that
+// are not valid, whatever order validities change and elements come and go in.
+TEST(Storey, InvalidElementsAreTheRegisteredElementsNotValid) {
+    ValidityScene scene(4);
+    arch::Storey& storey = scene.storey();
+    const auto expectListed = [&storey](const std::vector<arch::Element*>& expected) {
+        std::vector<arch::Element*> listed = storey.invalidElements();
+        std::vector<arch::Element*> wanted = expected;
+        std::sort(listed.begin(), listed.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(listed, wanted);
+        // The same as a walk over the storey finds.
+        std::vector<arch::Element*> walked;
+        for (arch::Element* element : storey.elements())
+            if (element->validity() != arch::eValid) walked.push_back(element);
+        std::sort(walked.begin(), walked.end());
+        EXPECT_EQ(listed, walked);
+    };
+    FakeElement* a = scene.elements[0];
+    FakeElement* b = scene.elements[1];
+    FakeElement* c = scene.elements[2];
+
+    a->setValidity(arch::eInvalidUnknown);
+    c->setValidity(arch::eWallTooShort);
+    expectListed({a, c});
+    c->setValidity(arch::eWallTooLong);
+    expectListed({a, c});
+    a->setValidity(arch::eValid);
+    expectListed({c});
+
+    // Unregistered, an element is not listed, whatever its validity; registered again, it
+    // is listed by the validity it has then.
+    storey.unregisterElement(c);
+    expectListed({});
+    c->setValidity(arch::eInvalidUnknown);
+    b->setValidity(arch::eInvalidUnknown);
+    expectListed({b});
+    storey.registerElement(c);
+    expectListed({b, c});
+
+    // One made invalid before it was ever registered.
+    auto* late = new FakeElement(&storey, scene.building.architecture.newId());
+    late->setValidity(arch::eRoomTooSmall);
+    storey.registerElement(late);
+    expectListed({b, c, late});
+
+    // Gone for good: unregistered and deleted while invalid.
+    storey.unregisterElement(b);
+    delete b;
+    scene.elements.erase(scene.elements.begin() + 1);
+    expectListed({c, late});
 }
 
 } // namespace

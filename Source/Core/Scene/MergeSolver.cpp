@@ -70,9 +70,15 @@ arch::Architecture* MergeSolver::currentArchitecture() {
 void MergeSolver::resetValidity() {
     arch::Storey* storey = currentStorey();
     if (storey == nullptr) return;
-    for (arch::Wall* wall : storey->walls()) wall->setValidity(arch::eValid);
-    for (arch::Room* room : storey->rooms()) room->setValidity(arch::eValid);
-    for (const auto& entry : storey->controlPoints()) entry.second->setValidity(arch::eValid);
+    // The pieces are rebuilt first, as before any read of them; then only the marked
+    // elements are visited, not the whole storey on every frame.
+    storey->walls();
+    const std::vector<arch::Element*> invalid = storey->invalidElements();
+    for (arch::Element* element : invalid)
+        if (element->hasTypeInMask(arch::eElementTypeWall) ||
+            element->hasTypeInMask(arch::eElementTypeRoom) ||
+            element->type() == arch::eElementTypeControlPoint)
+            element->setValidity(arch::eValid);
 }
 
 // ---- Frames ----

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/Room.h"
@@ -200,9 +202,17 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
     std::vector<arch::Room*> wallRooms;
     std::vector<arch::Node*> aligned;
     std::vector<arch::Node*> near;
-    std::vector<arch::Wall*> between;
     std::vector<arch::Wall*> atStart;
     std::vector<arch::Wall*> atEnd;
+    // The pieces along each node met, looked up once per pass: the walls around a
+    // junction all meet the same nodes, and a node's pieces are picked out of every piece
+    // at its point. Marking validities rebuilds no piece, so they hold for the pass.
+    std::unordered_map<arch::Node*, std::vector<arch::Wall*>> piecesAlong;
+    const auto piecesOf = [&piecesAlong](arch::Node* node) -> const std::vector<arch::Wall*>& {
+        const auto [entry, added] = piecesAlong.try_emplace(node);
+        if (added) node->wallsToNextNode(entry->second, true);
+        return entry->second;
+    };
     for (arch::Wall* wall : walls) {
         if (wall == nullptr) continue;
         arch::ControlPoint* start = wall->controlPoint(0);
@@ -238,9 +248,7 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
         const float bottom = wall->altitude();
         const float top = bottom + wall->height();
         for (arch::Node* node : near) {
-            between.clear();
-            node->wallsToNextNode(between, true);
-            for (arch::Wall* other : between) {
+            for (arch::Wall* other : piecesOf(node)) {
                 if (other == wall) continue;
                 if (wall->validity() != arch::eValid && other->validity() != arch::eValid) continue;
                 const float otherBottom = other->altitude();
