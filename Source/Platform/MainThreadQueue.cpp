@@ -2,7 +2,26 @@
 
 namespace platform {
 
-MainThreadQueue::MainThreadQueue(const Clock& clock) : clock_(clock) {}
+MainThreadQueue::MainThreadQueue(const Clock& clock) : clock_(clock), poster_(std::make_shared<Poster>()) {
+    poster_->queue_ = this;
+}
+
+MainThreadQueue::~MainThreadQueue() {
+    // Waits for a post in progress through the poster, then closes it.
+    std::lock_guard<std::mutex> lock(poster_->mutex_);
+    poster_->queue_ = nullptr;
+}
+
+bool MainThreadQueue::Poster::post(Task task) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_) {
+            queue_->post(std::move(task));
+            return true;
+        }
+    }
+    return false; // `task` goes here, outside the lock
+}
 
 void MainThreadQueue::post(Task task) {
     {

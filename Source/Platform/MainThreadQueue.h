@@ -7,6 +7,10 @@
 // Owned by the platform facade (one for the process); components that post take a
 // reference, so tests can give them their own queue. post, postAfter, cancel and
 // setWakeUp may be called from any thread; pump and waitForWork on the main thread only.
+//
+// A thread that may outlive the queue (the process's network worker, which stops only at
+// exit) posts through a `Poster` instead: once the queue is destroyed its posts are dropped
+// there, where a raw reference would write into freed memory.
 
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -27,12 +32,28 @@ public:
     using Task = std::function<void()>;
     using TimerId = uint64_t; // 0 is never a timer
 
+    // Posts to the queue while it lives, and drops the task (released on the posting
+    // thread) once it is gone. Shared by the queue and whoever keeps it.
+    class Poster {
+    public:
+        // True when the task reached the queue.
+        bool post(Task task);
+
+    private:
+        friend class MainThreadQueue;
+        std::mutex mutex_;
+        MainThreadQueue* queue_ = nullptr; // null once the queue is destroyed
+    };
+
     explicit MainThreadQueue(const Clock& clock = Clock::steady());
+    ~MainThreadQueue();
     MainThreadQueue(const MainThreadQueue&) = delete;
     MainThreadQueue& operator=(const MainThreadQueue&) = delete;
 
     // Runs `task` at the next pump, after the tasks posted before it.
     void post(Task task);
+    // The queue's poster, for a thread that may outlive the queue.
+    std::shared_ptr<Poster> poster() const { return poster_; }
     // Runs `task` once, at the first pump when `delay` has passed on the clock.
     TimerId postAfter(Clock::Duration delay, Task task);
     // Drops a timer; true when it had not run yet.
@@ -69,6 +90,7 @@ private:
     std::map<TimerId, Clock::TimePoint> timerDue_;
     TimerId lastTimerId_ = 0;
     std::function<void()> wakeUp_;
+    std::shared_ptr<Poster> poster_;
 };
 
 } // namespace platform

@@ -10,8 +10,8 @@
 // or lasts 5 minutes in all ends with status OtherError (tests shorten them).
 //
 // Created and used on the main thread and owned by the object that talks to the
-// network. The queue must outlive every request made through the manager; the manager
-// itself need not.
+// network. Neither the manager nor its queue need outlive the requests made through it:
+// a reply whose queue is gone is dropped.
 
 #include <chrono>
 #include <functional>

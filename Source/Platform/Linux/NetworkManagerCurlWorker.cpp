@@ -49,7 +49,7 @@ struct NetworkManagerCurlWorker::Transfer {
     bool bodyTooLarge = false;
     std::string received;
     NetworkCallback callback;
-    MainThreadQueue* queue = nullptr;
+    std::shared_ptr<MainThreadQueue::Poster> queue; // the reply is dropped once the queue is gone
     std::function<bool()> hasNetwork;
 };
 
@@ -75,8 +75,8 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
 }
 
 // Posts the reply to the transfer's queue; the callback moves into the posted task, so
-// it is released on the main thread once it ran. A non-empty `error` is logged there
-// first.
+// it is released on the main thread once it ran (here, when the queue is already gone).
+// A non-empty `error` is logged there first.
 void deliver(NetworkManagerCurlWorker::Transfer& transfer, NetworkStatusCode status, int32_t code,
              std::string body, std::string error = {}) {
     transfer.queue->post([callback = std::move(transfer.callback), status, code, body = std::move(body),
@@ -197,7 +197,7 @@ bool NetworkManagerCurlWorker::start(Request request) {
     transfer->deadline = std::chrono::steady_clock::now() + request.options.totalTimeout;
     transfer->body = std::move(request.body);
     transfer->callback = std::move(request.callback);
-    transfer->queue = request.queue;
+    transfer->queue = request.queue->poster();
     transfer->hasNetwork = request.options.hasNetwork
                                ? request.options.hasNetwork
                                : std::function<bool()>([] { return Connectivity::hasNetwork(); });

@@ -1,8 +1,9 @@
 #pragma once
 // The one thread that runs every libcurl transfer of the process, on a curl multi
 // handle, and posts each transfer's reply to the main-thread queue it was started with.
-// Transfers outlive the managers that started them. At process exit the worker stops;
-// transfers still running then are dropped without a reply.
+// Transfers outlive the managers that started them, and the queues too: a reply whose
+// queue is gone is dropped. At process exit the worker stops; transfers still running
+// then are dropped without a reply.
 //
 // start() may be called from any thread; the rest runs on the worker's thread.
 

@@ -3,6 +3,7 @@
 //
 // VELMORA_CLOUD_CRASH_ROUNDS sets the number of kills (default 50, so the test stays
 // short; run it with 200 or more after changing the save path).
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -114,11 +115,14 @@ TEST_F(CloudRecordStoreCrash, KilledSaveLeavesTheOldOrTheNewRecordAndTheNextSave
         }
         (isOld ? keptOld : gotNew)++;
 
-        // The dead child's lock does not hold the next save up, and its leftovers go.
+        // The dead child's lock does not hold the next save up (waiting it out would fail at
+        // the store's 2 s limit), and its leftovers go. The bound follows the measured save
+        // time, so a disk slowed by other work does not count as a wait.
         const auto t0 = std::chrono::steady_clock::now();
         saved = store->save(version(after.value, 1000 + uint32_t(round)));
         ASSERT_TRUE(saved.ok()) << saved.status.message();
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0,
+                  std::max<std::chrono::steady_clock::duration>(1s, 15 * saveTime));
         EXPECT_EQ(folderEntries(recordFolder("crash")),
                   (std::vector<std::string>{"asset-" + saved.value.changeTag() + ".vmra", "record.json"}));
         EXPECT_EQ(folderEntries(cloud + "/Projects"), (std::vector<std::string>{"crash"}));

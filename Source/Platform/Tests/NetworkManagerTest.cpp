@@ -4,6 +4,7 @@
 // POST body, bounded answer bodies, refused header texts, and redirects.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -145,6 +146,36 @@ TEST_F(NetworkManagerCurl, DestroyingTheManagerStillDeliversTheReplyOnce) {
     ASSERT_TRUE(waitForOneReply());
     EXPECT_EQ(replies_[0].status, NetworkStatusCode::Finished);
     EXPECT_EQ(replies_[0].body, "late");
+}
+
+// The process's worker outlives every queue: a reply that comes after its queue went is
+// dropped on the worker, which releases the callback, instead of landing in freed memory.
+TEST_F(NetworkManagerCurl, AReplyWhoseQueueIsGoneIsDroppedAndReleased) {
+    std::atomic<bool> answer{false};
+    LoopbackHttpServer server([&](const auto&) {
+        while (!answer.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return LoopbackHttpServer::response(200, "OK", "too late");
+    });
+    auto queue = std::make_unique<platform::MainThreadQueue>();
+    auto held = std::make_shared<int>(0);
+    {
+        platform::NetworkManagerCurl manager(*queue);
+        ASSERT_TRUE(
+            manager.get(server.url("/late"), [held](auto&&...) { ADD_FAILURE() << "reply delivered"; }));
+    }
+    queue.reset();
+    answer = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (held.use_count() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(held.use_count(), 1) << "the reply's callback was never released";
+
+    // The worker goes on serving the queues that live.
+    LoopbackHttpServer next([](const auto&) { return LoopbackHttpServer::response(200, "OK", "hi"); });
+    auto manager = makeManager();
+    ASSERT_TRUE(manager->get(next.url("/"), record()));
+    ASSERT_TRUE(waitForOneReply());
+    EXPECT_EQ(replies_[0].body, "hi");
 }
 
 TEST_F(NetworkManagerCurl, ServerThatNeverAnswersEndsAtTheTotalTimeout) {
