@@ -73,12 +73,14 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
     // The parts take the scene's ambient light only when no room lights them. Those that
     // keep it are not switched off and on again on the way, which would tell every reader
     // of their flags twice of nothing; their material is applied where the switch would
-    // have applied it, so that it ends as it would have.
+    // have applied it, so that it ends as it would have. The flag is read as it stands:
+    // only this binding sets it, and a recorded read would make the binding a reader of
+    // every part's flags, run again after each frame that shows or hides a part.
     const bool ambient = visible && light == nullptr;
     thread_local std::vector<SubEntity*> keptAmbient;
     const std::size_t keptFrom = keptAmbient.size();
     for (SubEntity* part : mMaterialSubEntities) {
-        if (ambient && (part->flags.get() & SubEntity::ePropertySceneAmbient) != 0)
+        if (ambient && (part->flags.mutableValue() & SubEntity::ePropertySceneAmbient) != 0)
             keptAmbient.push_back(part);
         else
             part->setSceneAmbient(false);

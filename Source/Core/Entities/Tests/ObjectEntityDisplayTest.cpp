@@ -2,7 +2,8 @@
 // its solids in 3D; objects of another level hide by the level of their room or their own
 // altitude, except while dragged; a hidden selected object leaves the selection; the bay
 // view spans the plan symbol across the wall; selection and validity highlight the
-// materials and show the boolean volumes; the plan symbols take the skin's colours.
+// materials and show the boolean volumes; the plan symbols take the skin's colours; a
+// switch between the plan and 3D is worked out in one frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/Tests/ObjectEntityDisplayTestSupport.h"
+#include "Engine3D/Lights/Light.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"
@@ -29,7 +31,10 @@ bool allVisible(const std::vector<SubEntity*>& parts, bool visible) {
                                          [visible](SubEntity* part) { return part->isVisible() == visible; });
 }
 
-class ObjectEntityDisplay : public object_display_test::ObjectDisplayFrame {};
+class ObjectEntityDisplay : public object_display_test::ObjectDisplayFrame {
+protected:
+    engine3D::Light sun;
+};
 
 TEST_F(ObjectEntityDisplay, AWindowShowsItsSymbolsInThePlanAndItsSolidsIn3D) {
     arch::Wall* wall = freeWall({-3, 0}, {3, 0});
@@ -232,6 +237,27 @@ TEST_F(ObjectEntityDisplay, AnObjectCarryingADraggedOneIsHighlighted) {
     objectEntityOf(vase)->dragOffset.set({0.0f, 0.1f, 0.0f});
     frame(arch::eEditionMode3D);
     EXPECT_EQ(material.getFilter(), engine3D::Material::eFilterHighlight);
+}
+
+// A switch between the plan and 3D is worked out in the frame that follows it: the next
+// frame finds every object's update settled (an update that read what it changed itself
+// would run again, for nothing, in every frame after a switch).
+TEST_F(ObjectEntityDisplay, ASwitchBetweenThePlanAnd3DSettlesInOneFrame) {
+    entityScene->sun.set(&sun);
+    arch::Wall* wall = freeWall({-3, 0}, {3, 0});
+    ASSERT_NE(wall, nullptr);
+    ObjectEntity* window = objectEntityOf(this->window(wall, placement({0.0f, 0.0f, 1.2f})));
+    ObjectEntity* sofa = objectEntityOf(place("test_sofa", 0, kSofaBox, placement({0.0f, 2.0f, 0.0f})));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(sofa, nullptr);
+    const arch::EditionMode modes[] = {arch::eEditionModePlan, arch::eEditionMode3D, arch::eEditionModePlan,
+                                       arch::eEditionMode3D};
+    for (const arch::EditionMode mode : modes) {
+        SCOPED_TRACE(mode);
+        frame(mode);
+        EXPECT_TRUE(window->updateSettled());
+        EXPECT_TRUE(sofa->updateSettled());
+    }
 }
 
 } // namespace
