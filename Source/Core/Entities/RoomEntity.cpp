@@ -332,6 +332,11 @@ SubEntity* RoomEntity::subEntity(std::string_view partName) const {
 }
 
 void RoomEntity::setSubEntityVisible(SubEntity* sub, bool visible) {
+    // A part hidden here has left the scene with all its renderables, and one made since
+    // took the hidden bit (SubEntity::setRenderable): hiding it again would only read its
+    // renderables, which a house switching views does for thousands of parts. Read as it
+    // stands, so that the binding calling this does not come to depend on the bit.
+    if (!visible && (sub->flags.mutableValue() & SubEntity::ePropertyVisible) == 0) return;
     sub->setVisible(visible);
     engine3D::Scene* scene = visible ? architectureScene() : nullptr;
     for (engine3D::Renderable* renderable : sub->renderables()) {

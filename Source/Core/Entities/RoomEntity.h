@@ -372,6 +372,7 @@ private:
     // changed meanwhile. threeDSubEntitiesDirty reads the meshes of the parts shown, and
     // only in 3D.
     bool floorSplitsTJunctionsBinding();
+    std::uint32_t threeDMeshesDirtyBinding();
     std::uint32_t objectCutVolumesDirtyBinding();
     std::uint32_t floorMeshDirtyBinding();
     std::uint32_t bottomSlabBottomMeshDirtyBinding();
@@ -394,6 +395,11 @@ public:
     // floor's mesh as it is.
     utilities::Property<bool, RoomEntity, &RoomEntity::floorSplitsTJunctionsBinding, &RoomEntity::emptySlot>
         floorSplitsTJunctions{this};
+    // Dirty counter: the meshes of the parts shown, read by threeDSubEntitiesDirty outside
+    // the plan; it keeps its links to the parts while the plan does not read it.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDMeshesDirtyBinding,
+                        &RoomEntity::emptySlot>
+        threeDMeshesDirty{this};
     // Dirty counter: the objects' cut volumes around the room.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::objectCutVolumesDirtyBinding,
                         &RoomEntity::emptySlot>

@@ -184,11 +184,21 @@ void RoomEntity::appendOpeningSides(const MultiPolygon2D& cutOuts, const MultiPo
     }
 }
 
+// Outside the plan only. The meshes are brought up to date apart (threeDMeshesDirty), so
+// that the plan, which stops reading them, lets go of one link here and keeps the dozen the
+// meshes' counter holds (the parts' flags, their mesh counters): entering 3D again then
+// finds them in place instead of linking each of them again.
 std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
     const std::uint32_t count = threeDSubEntitiesDirty.nextCount();
     arch::Room* bound = room();
     arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
     if (editionModeState.get() == arch::eEditionModePlan || contour == nullptr) return count;
+    threeDMeshesDirty.get();
+    return count;
+}
+
+std::uint32_t RoomEntity::threeDMeshesDirtyBinding() {
+    const std::uint32_t count = threeDMeshesDirty.nextCount();
     // The visibility first: it makes the renderables of the parts shown.
     subEntititesVisibleDirty.get();
     // The floor is built whether shown or not; a hidden part keeps its mesh until it shows

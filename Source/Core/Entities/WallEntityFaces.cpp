@@ -230,7 +230,11 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
             face->setSceneAmbient(false);
             face->setOutdoorMark(false);
         }
-        face->clearLights();
+        // A face without lights has none on its renderables either (they take the face's
+        // lights only) and none counted by its material: clearing it again would only read
+        // its renderables, which entering 3D from the plan, where every face was cleared,
+        // would do for every face of the house.
+        if (!face->lights().empty() || !face->lightLinks().empty()) face->clearLights();
     }
     AssignedLight lights;
     if (!shown) return lights;

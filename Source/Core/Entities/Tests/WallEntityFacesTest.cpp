@@ -18,6 +18,7 @@
 #include "Core/Entities/Tests/WallEntityFacesTestSupport.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Materials/Material.h"
+#include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"
 
 namespace {
@@ -419,6 +420,21 @@ TEST_F(WallEntityFacesLighting, AFreeWallIsLitFromOutsideAndDarkInThePlan) {
     for (int face = 0; face < 8; ++face) {
         EXPECT_TRUE(entity->face(face)->lights().empty()) << face;
         EXPECT_FALSE(entity->face(face)->flags.get() & SubEntity::ePropertyOutdoorMark) << face;
+    }
+
+    // Back in 3D and again in the plan: the renderables and materials follow the faces.
+    frame(arch::eEditionMode3D);
+    ASSERT_FALSE(entity->face(arch::eWallSideLeft)->lights().empty());
+    frame(arch::eEditionModePlan);
+    for (int face = 0; face < 8; ++face) {
+        SCOPED_TRACE(face);
+        SubEntity* part = entity->face(face);
+        EXPECT_EQ(part->material()->getShadowMapCount(), 0);
+        for (engine3D::Renderable* renderable : part->renderables()) {
+            if (renderable != nullptr) {
+                EXPECT_TRUE(renderable->getShadowLights().empty());
+            }
+        }
     }
 }
 
