@@ -18,10 +18,6 @@ namespace core {
 
 namespace {
 
-// The faces of a side, its main face (whose material names the side) first.
-constexpr int kLeftFaces[3] = {4, 3, 5};
-constexpr int kRightFaces[3] = {1, 2, 0};
-
 void addFloat(DataRecord& record, const std::string& key, float amount) {
     record.set(key, record.getFloat(key) + amount);
 }
@@ -81,7 +77,7 @@ void measureWallSide(WallEntity& entity, int side, WallSideQuantity& out) {
 }
 
 void measureWallSide(WallEntity& entity, int side, float length, WallSideQuantity& out) {
-    const int* faces = side == ProjectManager::kLeftSide ? kLeftFaces : kRightFaces;
+    const std::array<int, 3>& faces = side == ProjectManager::kLeftSide ? kLeftWallFaces : kRightWallFaces;
     out.surface = 0.0f;
     for (int i = 0; i < 3; ++i) out.surface += entity.faceArea(faces[i]);
     const ProjectManager::WallpaperRolls rolls = ProjectManager::wallpaperRolls(length, out.surface);

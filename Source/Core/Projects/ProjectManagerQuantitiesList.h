@@ -12,6 +12,7 @@
 // one report (each room's list asks again for the same few materials, and each answer
 // checks files on the disk); the catalogue does not change while a report runs. Both live
 // for one report, on the main thread.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class Wall;
 namespace core {
 
 class WallEntity;
+
+// The faces of each wall side, its main face (whose material names the side) first.
+inline constexpr std::array<int, 3> kLeftWallFaces{4, 3, 5};
+inline constexpr std::array<int, 3> kRightWallFaces{1, 2, 0};
 
 // The length of a wall side (ProjectManager::kLeftSide or kRightSide) along the footprint
 // ring p0..p5: p1 to p2 for the left side, p4 to p5 for the right one; 0 for a ring that

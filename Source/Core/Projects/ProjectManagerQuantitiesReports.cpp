@@ -20,6 +20,7 @@
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Core/Projects/QuantityWalks.h"
 #include "Core/Projects/VisitViewScope.h"
+#include "Engine3D/Materials/Material.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -78,12 +79,26 @@ DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room, QuantityCatalogue
     return roomSurfaceRecord(name, color, room.indoorCeilingAreaExcludingBooleansSize(), withCatalogue);
 }
 
-// How many sides ahead of the one measured the next entities' memory is asked for.
-constexpr std::size_t kPrefetchDistance = 8;
+// How many sides ahead of the one measured the memory it reads is asked for: the kept
+// side's faces and material first, then (half as far ahead, once the material is in)
+// the material's name.
+constexpr std::size_t kPrefetchDistance = 16;
 
-// The side faces of the entity (what a side's measure reads), both sides at once.
-void prefetchFaces(WallEntity& entity) {
-    for (int face = 0; face < 6; ++face) __builtin_prefetch(entity.face(face));
+void prefetchSide(const QuantityWalks::Side& side) {
+    for (SubEntity* face : side.faces) {
+        __builtin_prefetch(face);
+        __builtin_prefetch(&face->flags);
+        __builtin_prefetch(&face->renderables());
+    }
+    // A material made by make_shared has its use counts just before it; the face's copy
+    // of the pointer writes them.
+    __builtin_prefetch(reinterpret_cast<const char*>(side.material) - 16);
+    __builtin_prefetch(side.material);
+    __builtin_prefetch(&side.material->getOverlayColor());
+}
+
+void prefetchName(const QuantityWalks::Side& side) {
+    __builtin_prefetch(side.material->getName().data());
 }
 
 // Measures the kept sides [first, end) of a walk into the list; their surface.
@@ -93,7 +108,8 @@ float mergeSides(QuantityList& list, const std::vector<QuantityWalks::Side>& sid
     for (std::size_t i = first; i < end; ++i) {
         // The entities of a large house lie far apart in memory: ask for the ones a few
         // sides ahead while this one is measured.
-        if (i + kPrefetchDistance < end) prefetchFaces(*sides[i + kPrefetchDistance].entity);
+        if (i + kPrefetchDistance < end) prefetchSide(sides[i + kPrefetchDistance]);
+        if (i + kPrefetchDistance / 2 < end) prefetchName(sides[i + kPrefetchDistance / 2]);
         const QuantityWalks::Side& side = sides[i];
         surface += list.mergeWallSide(*side.entity, side.side, side.length);
     }

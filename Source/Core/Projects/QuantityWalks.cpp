@@ -16,6 +16,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
@@ -25,9 +26,16 @@ namespace core {
 namespace {
 
 QuantityWalks::Side sideOf(WallEntity& entity, int side) {
+    QuantityWalks::Side kept;
+    kept.entity = &entity;
+    const std::array<int, 3>& faces = side == ProjectManager::kLeftSide ? kLeftWallFaces : kRightWallFaces;
+    for (std::size_t i = 0; i < faces.size(); ++i) kept.faces[i] = entity.face(faces[i]);
+    kept.material = kept.faces[0]->material().get();
     // The side is measured on the wall the entity shows.
     arch::Wall* wall = entity.wall();
-    return {&entity, wall != nullptr ? wallSideLength(*wall, side) : 0.0f, side};
+    kept.length = wall != nullptr ? wallSideLength(*wall, side) : 0.0f;
+    kept.side = side;
+    return kept;
 }
 
 int sideNumber(arch::EWallSide side) {

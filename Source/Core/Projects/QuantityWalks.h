@@ -14,9 +14,11 @@
 // What a side measures (its faces' visibility and surfaces, the main face's material and
 // colour) changes without any of those reads (a face hidden, a material loaded), so the
 // reports read it from the entities on every run; the rooms' floors, ceilings and names
-// likewise.
+// likewise. The walk only keeps where that lives, so that a report can ask for it a few
+// sides ahead.
 //
 // Owned by the project manager; main thread only.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,9 +30,14 @@ class Room;
 class Storey;
 } // namespace arch
 
+namespace engine3D {
+class Material;
+}
+
 namespace core {
 
 class ArchitectureSite;
+class SubEntity;
 class WallEntity;
 
 class QuantityWalks : public utilities::PropertyOwner {
@@ -38,6 +45,11 @@ public:
     // One side of a wall to measure.
     struct Side {
         WallEntity* entity = nullptr;
+        // The side's three faces (main first) and the main face's material: what its
+        // measure reads, for the report to ask the memory for ahead of its walk. A face
+        // keeps its parts and its material object for its entity's life.
+        std::array<SubEntity*, 3> faces{};
+        const engine3D::Material* material = nullptr;
         // Its length along the wall's footprint (0 for a footprint that is not a full ring).
         float length = 0.0f;
         // ProjectManager::kLeftSide or kRightSide.
