@@ -4,6 +4,7 @@
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Services/ModelServices.h"
+#include "Core/Application/VRCheckObjects.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/ArchitectureSiteManager.h"

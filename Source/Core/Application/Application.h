@@ -97,6 +97,7 @@ class ToolManager;
 class ObjectCotationEntity;
 class ObjectEntity;
 class ModelUploadService;
+class VRCheckObjects;
 class Project;
 class ProjectManager;
 class Settings;
@@ -382,6 +383,9 @@ private:
     std::unique_ptr<Owned, OwnedDeleter> mOwned;
     std::unique_ptr<engine3D::RenderTarget> mRenderTarget;
     EngineHost mEngineHost{*this};
+    // What the virtual-reality check reads of the current storey's objects, kept between
+    // checks (ApplicationExportsVR.cpp); made by the first check.
+    std::unique_ptr<VRCheckObjects> mVRCheckObjects;
 
 public:
     // ---- Properties ----

@@ -1,6 +1,8 @@
 // The virtual-reality check of the current project and its export: the rules a project
 // must meet before the viewer may take it, and the description stored in its package.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Core/Application/Application.h"
 #include "Core/Application/ApplicationExportsFiles.h"
 #include "Core/Application/SceneExportService.h"
+#include "Core/Application/VRCheckObjects.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ObjectEntity.h"
@@ -29,59 +32,33 @@ namespace {
 
 constexpr const char* kPackageEntry = "exportVR.xml";
 constexpr const char* kDescriptionFile = "/exportVR.xml";
-constexpr const char* kSurfaceGround = "Ground";
 constexpr const char* kObjectsToSkip = "OBJECTS_TO_SKIP";
-constexpr std::size_t kPrefetchDistance = 8;
 
-// The room a surface constraint's element stands for: the room itself, or the room whose
-// contour the node list (or the node's node list) is; null for anything else.
-arch::Room* constrainingRoom(arch::Element* element) {
-    if (element == nullptr) return nullptr;
-    if (auto* room = dynamic_cast<arch::Room*>(element)) return room;
-    arch::NodeList* list = dynamic_cast<arch::NodeList*>(element);
-    if (list == nullptr)
-        if (auto* node = dynamic_cast<arch::Node*>(element)) list = node->nodeList();
-    return list != nullptr ? list->room() : nullptr;
-}
-
-// The catalogue's answer per object type during one check. The catalogue looks a type up
-// by walking its records, and a house repeats a few types many times; the catalogue does
-// not change while a check runs.
-class ObjectTypes {
+// Whether the catalogue knows each type name of the kept list without a virtual-reality
+// model, asked once per name during one check (the catalogue looks a name up by walking
+// its records; it does not change while a check runs).
+class TypesWithoutVR {
 public:
-    explicit ObjectTypes(const DatabaseManager* catalogue) : mCatalogue(catalogue) {}
+    TypesWithoutVR(const DatabaseManager* catalogue, const std::vector<std::string>& types)
+        : mCatalogue(catalogue), mTypes(types), mAnswers(types.size(), kUnknown) {}
 
-    const ObjectInformation* of(const std::string& typeName) {
-        if (mCatalogue == nullptr) return nullptr;
-        for (const Known& known : mKnown)
-            if (known.typeName == typeName) return known.record;
-        const ObjectInformation* record = mCatalogue->getObjectInformation(typeName);
-        mKnown.push_back({typeName, record});
-        return record;
+    bool operator()(std::uint32_t type) {
+        if (mAnswers[type] == kUnknown) {
+            const ObjectInformation* record =
+                mCatalogue != nullptr ? mCatalogue->getObjectInformation(mTypes[type]) : nullptr;
+            mAnswers[type] = record != nullptr && !record->hasVRMapping ? kWithout : kWith;
+        }
+        return mAnswers[type] == kWithout;
     }
 
 private:
-    struct Known {
-        std::string typeName;
-        const ObjectInformation* record;
-    };
+    static constexpr std::int8_t kUnknown = -1;
+    static constexpr std::int8_t kWith = 0;
+    static constexpr std::int8_t kWithout = 1;
     const DatabaseManager* mCatalogue;
-    std::vector<Known> mKnown;
+    const std::vector<std::string>& mTypes;
+    std::vector<std::int8_t> mAnswers;
 };
-
-// Whether the viewer leaves the object out: hidden, standing on the ground, resting on a
-// room whose ceiling is hidden, or known to the catalogue without a virtual-reality model.
-bool leftOutOfVR(arch::Object& object, ObjectTypes& catalogue) {
-    if (!object.isVisible()) return true;
-    const std::vector<arch::ObjectConstraint2>& constraints = object.constraints2();
-    if (!constraints.empty() && constraints.front().surfaceId == kSurfaceGround) return true;
-    for (const arch::ObjectConstraint2& constraint : constraints) {
-        arch::Room* room = constrainingRoom(constraint.element);
-        if (room != nullptr && !room->isCeilingVisible()) return true;
-    }
-    const ObjectInformation* record = catalogue.of(object.typeName());
-    return record != nullptr && !record->hasVRMapping;
-}
 
 // The storeys that count as built: those whose highest wall among the node lists standing
 // at their altitude is above the minimum.
@@ -132,27 +109,20 @@ std::vector<Application::ExportVRCheckEntry> Application::validateExportVR() {
         entries.push_back({"PROJECT_TOO_BIG", area, kExportVRMaximumArea});
 
     // The current storey's objects that have an entity, in the storey's order (as
-    // currentStoreyObjectEntities lists them), walked from the objects: an entity is only
-    // looked up for those left out.
-    ObjectTypes catalogue(DatabaseManager::getInstance());
+    // currentStoreyObjectEntities lists them), read from the kept list: an object is left
+    // out when hidden, on the ground, under a hidden ceiling, or when the catalogue knows
+    // its type without a virtual-reality model.
     ExportVRCheckEntry skipped{kObjectsToSkip};
     int visible = 0;
     if (StoreyNode* node = site->currentStoreyNode()) {
-        const std::vector<arch::Object*>& objects = node->storey()->objects();
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            // The objects of a large house lie far apart in memory and the walk reads a few
-            // fields of each: ask for the ones a few objects ahead while this one is checked.
-            if (i + kPrefetchDistance < objects.size()) {
-                const arch::Object* ahead = objects[i + kPrefetchDistance];
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->typeName());
-            }
-            arch::Object* object = objects[i];
-            if (ElementEntity::of(object) == nullptr) continue;
-            if (!leftOutOfVR(*object, catalogue))
+        if (!mVRCheckObjects) mVRCheckObjects = std::make_unique<VRCheckObjects>();
+        const VRCheckObjects::List& list = mVRCheckObjects->of(*node->storey());
+        TypesWithoutVR withoutVR(DatabaseManager::getInstance(), list.types);
+        for (const VRCheckObjects::Record& record : list.records) {
+            if (!record.leftOut && !withoutVR(record.type))
                 ++visible;
-            else if (ObjectEntity* entity = site->objectEntityOf(object))
-                skipped.objects.push_back(entity);
+            else if (record.entity != nullptr)
+                skipped.objects.push_back(record.entity);
         }
     }
     if (visible > kExportVRMaximumVisibleObjects)

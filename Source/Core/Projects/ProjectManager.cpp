@@ -7,6 +7,7 @@
 
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManagerListener.h"
+#include "Core/Projects/QuantityWalks.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {

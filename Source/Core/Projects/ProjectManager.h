@@ -34,6 +34,7 @@ class Project;
 class ProjectHost;
 class WallEntity;
 class ProjectManagerListener;
+class QuantityWalks;
 
 class ProjectManager : public utilities::PropertyOwner {
 public:
@@ -245,6 +246,10 @@ private:
     std::vector<std::string> mConflictCloudDates;
     ProjectManagerListener* mListener = nullptr;
     ProjectHost* mHost = nullptr;
+    // Which wall sides the quantity reports measure, kept between reports; made by the
+    // first report (ProjectManagerQuantitiesReports.cpp).
+    std::unique_ptr<QuantityWalks> mQuantityWalks;
+    QuantityWalks& quantityWalks();
 
 public:
     // The open project, or null.

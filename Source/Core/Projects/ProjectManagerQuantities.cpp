@@ -18,24 +18,6 @@ namespace core {
 
 namespace {
 
-// The faces of a side, its main face (whose material names the side) first.
-constexpr int kLeftFaces[3] = {4, 3, 5};
-constexpr int kRightFaces[3] = {1, 2, 0};
-
-float distance(const math::Vector2<float>& a, const math::Vector2<float>& b) {
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// The length of a wall side along the footprint ring p0..p5: p1 to p2 for the left side,
-// p4 to p5 for the right one; 0 for a ring that is not a full footprint.
-float sideLength(arch::Wall& wall, int side) {
-    const math::Ring2<float>& ring = wall.geometry().outer;
-    if (ring.size() < 6) return 0.0f;
-    return side == ProjectManager::kLeftSide ? distance(ring[1], ring[2]) : distance(ring[4], ring[5]);
-}
-
 void addFloat(DataRecord& record, const std::string& key, float amount) {
     record.set(key, record.getFloat(key) + amount);
 }
@@ -62,6 +44,16 @@ DataRecord sideRecord(const WallSideQuantity& quantity) {
 
 // ---- One wall side ----
 
+float wallSideLength(arch::Wall& wall, int side) {
+    const math::Ring2<float>& ring = wall.geometry().outer;
+    if (ring.size() < 6) return 0.0f;
+    const math::Vector2<float>& a = side == ProjectManager::kLeftSide ? ring[1] : ring[4];
+    const math::Vector2<float>& b = side == ProjectManager::kLeftSide ? ring[2] : ring[5];
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 ProjectManager::WallpaperRolls ProjectManager::wallpaperRolls(float length, float surface) {
     WallpaperRolls rolls;
     // A side without length has nothing to paper (and no height to divide by).
@@ -80,12 +72,15 @@ DataColor ProjectManager::reportedOverlayColor(float red, float green, float blu
 }
 
 void measureWallSide(WallEntity& entity, int side, WallSideQuantity& out) {
-    const int* faces = side == ProjectManager::kLeftSide ? kLeftFaces : kRightFaces;
+    arch::Wall* wall = entity.wall();
+    measureWallSide(entity, side, wall != nullptr ? wallSideLength(*wall, side) : 0.0f, out);
+}
+
+void measureWallSide(WallEntity& entity, int side, float length, WallSideQuantity& out) {
+    const std::array<int, 3>& faces = side == ProjectManager::kLeftSide ? kLeftWallFaces : kRightWallFaces;
     out.surface = 0.0f;
     for (int i = 0; i < 3; ++i) out.surface += entity.faceArea(faces[i]);
-    arch::Wall* wall = entity.wall();
-    const ProjectManager::WallpaperRolls rolls =
-        ProjectManager::wallpaperRolls(wall != nullptr ? sideLength(*wall, side) : 0.0f, out.surface);
+    const ProjectManager::WallpaperRolls rolls = ProjectManager::wallpaperRolls(length, out.surface);
     out.rolls = rolls.rolls;
     out.rollsJoined = rolls.rollsJoined;
 
@@ -196,6 +191,15 @@ void QuantityList::merge(DataRecord record) {
 
 float QuantityList::mergeWallSide(WallEntity& entity, int side) {
     measureWallSide(entity, side, mSide);
+    return mergeMeasured();
+}
+
+float QuantityList::mergeWallSide(WallEntity& entity, int side, float length) {
+    measureWallSide(entity, side, length, mSide);
+    return mergeMeasured();
+}
+
+float QuantityList::mergeMeasured() {
     const int position = find(mSide.name, mSide.color);
     if (position >= 0) {
         addTo(static_cast<std::size_t>(position), mSide.surface, mSide.rolls, mSide.rollsJoined);

@@ -12,14 +12,28 @@
 // one report (each room's list asks again for the same few materials, and each answer
 // checks files on the disk); the catalogue does not change while a report runs. Both live
 // for one report, on the main thread.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "Core/Projects/DataRecord.h"
 
+namespace arch {
+class Wall;
+}
+
 namespace core {
 
 class WallEntity;
+
+// The faces of each wall side, its main face (whose material names the side) first.
+inline constexpr std::array<int, 3> kLeftWallFaces{4, 3, 5};
+inline constexpr std::array<int, 3> kRightWallFaces{1, 2, 0};
+
+// The length of a wall side (ProjectManager::kLeftSide or kRightSide) along the footprint
+// ring p0..p5: p1 to p2 for the left side, p4 to p5 for the right one; 0 for a ring that
+// is not a full footprint.
+float wallSideLength(arch::Wall& wall, int side);
 
 // The measures of one wall side: the main face's material and colour, the three faces'
 // surface and the wallpaper rolls over it.
@@ -33,6 +47,8 @@ struct WallSideQuantity {
 // Measures side `side` (ProjectManager::kLeftSide or kRightSide) of the entity into `out`,
 // reusing its name's memory.
 void measureWallSide(WallEntity& entity, int side, WallSideQuantity& out);
+// The same with the side's length along the footprint already known.
+void measureWallSide(WallEntity& entity, int side, float length, WallSideQuantity& out);
 
 class QuantityCatalogue {
 public:
@@ -60,6 +76,8 @@ public:
     void merge(DataRecord record);
     // Measures the wall side and merges its record; its surface.
     float mergeWallSide(WallEntity& entity, int side);
+    // The same for a side whose length along the footprint is known.
+    float mergeWallSide(WallEntity& entity, int side, float length);
 
     bool empty() const { return mRecords.empty(); }
     // The records, in the order they first appeared; the list is left empty.
@@ -75,6 +93,8 @@ private:
     // Adds the amounts to the record's "surface", "rolls" and "rollsJoined", setting each.
     void addTo(std::size_t index, float surface, float rolls, float rollsJoined);
     void push(DataRecord record, std::string name, const DataColor& color);
+    // Merges the record of the side measured into mSide; its surface.
+    float mergeMeasured();
 
     QuantityCatalogue& mCatalogue;
     std::vector<DataRecord> mRecords;

@@ -1,29 +1,26 @@
 // The two quantity reports of the current storey: surfaces per room (with the wall faces
-// outside every room in a last record) and surfaces per material.
-//
-// Which faces a room counts: the face of each contour wall turned towards the room, the
-// faces of the walls of a room standing inside it that are turned away from that inner
-// room, and both faces of the free walls standing in it. A contour wall of a single room
-// gives its other face to the outside record, unless the room itself stands inside
-// another room, whose record counts that face already. A slab piece of the contour
-// decides its faces on the wall piece below it (else above it, else on itself).
-#include <set>
+// outside every room in a last record) and surfaces per material. Which sides each record
+// counts is decided by the kept walks (QuantityWalks); the reports measure those sides and
+// the rooms' floors and ceilings on every run.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
-#include "Architecture/Walls/NodeList.h"
-#include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
+#include "Core/Projects/QuantityWalks.h"
 #include "Core/Projects/VisitViewScope.h"
+#include "Engine3D/Materials/Material.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -82,41 +79,55 @@ DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room, QuantityCatalogue
     return roomSurfaceRecord(name, color, room.indoorCeilingAreaExcludingBooleansSize(), withCatalogue);
 }
 
-int sideNumber(arch::EWallSide side) {
-    return side == arch::eWallSideLeft ? ProjectManager::kLeftSide : ProjectManager::kRightSide;
-}
+// How many sides ahead of the one measured the memory it reads is asked for: the kept
+// side's faces and material first, then (half as far ahead, once the material is in)
+// the material's name.
+constexpr std::size_t kPrefetchDistance = 16;
 
-// The wall that decides the faces of a contour piece: a slab piece leans on the wall
-// piece below it, else on the one above, else on itself.
-arch::Wall* sideDecider(arch::Wall* wall) {
-    if (!wall->isSlab()) return wall;
-    arch::Wall* below = wall->firstBelow(false);
-    if (below != nullptr && !below->isSlab()) return below;
-    arch::Wall* above = wall->firstAbove(false);
-    return above != nullptr ? above : wall;
-}
-
-// The rooms whose contour stands inside another room's node list.
-std::set<arch::Room*> nestedRooms(arch::Storey& storey) {
-    std::set<arch::Room*> nested;
-    std::vector<arch::NodeList*> lists;
-    for (arch::Room* room : storey.rooms()) {
-        lists.clear();
-        room->appendNodeLists(lists);
-        for (arch::NodeList* list : lists)
-            for (arch::NodeList* inner : list->constrainedNodeLists())
-                if (inner->room() != nullptr && inner->room() != room) nested.insert(inner->room());
+void prefetchSide(const QuantityWalks::Side& side) {
+    for (SubEntity* face : side.faces) {
+        __builtin_prefetch(face);
+        __builtin_prefetch(&face->flags);
+        __builtin_prefetch(&face->renderables());
     }
-    return nested;
+    // A material made by make_shared has its use counts just before it; the face's copy
+    // of the pointer writes them.
+    __builtin_prefetch(reinterpret_cast<const char*>(side.material) - 16);
+    __builtin_prefetch(side.material);
+    __builtin_prefetch(&side.material->getOverlayColor());
 }
 
-// One report's walk over the storey: the wall entities and the outside record.
+void prefetchName(const QuantityWalks::Side& side) {
+    __builtin_prefetch(side.material->getName().data());
+}
+
+// Measures the kept sides [first, end) of a walk into the list; their surface.
+float mergeSides(QuantityList& list, const std::vector<QuantityWalks::Side>& sides, std::size_t first,
+                 std::size_t end) {
+    float surface = 0.0f;
+    for (std::size_t i = first; i < end; ++i) {
+        // The entities of a large house lie far apart in memory: ask for the ones a few
+        // sides ahead while this one is measured.
+        if (i + kPrefetchDistance < end) prefetchSide(sides[i + kPrefetchDistance]);
+        if (i + kPrefetchDistance / 2 < end) prefetchName(sides[i + kPrefetchDistance / 2]);
+        const QuantityWalks::Side& side = sides[i];
+        surface += list.mergeWallSide(*side.entity, side.side, side.length);
+    }
+    return surface;
+}
+
+// One report's replay of the kept walk: the records of the rooms and the outside record.
 class RoomsReport {
 public:
-    explicit RoomsReport(ArchitectureSite& site) : mSite(site) {}
+    explicit RoomsReport(ArchitectureSite& site, const QuantityWalks::RoomsWalk& walk)
+        : mSite(site), mWalk(walk) {}
 
-    // The record of the room, or an empty record when it has neither floor nor wall surface.
-    DataRecord roomRecord(arch::Room& room, bool nested) {
+    std::size_t roomCount() const { return mWalk.rooms.size(); }
+
+    // The record of the walk's room `index`, or an empty record when it has neither floor
+    // nor wall surface.
+    DataRecord roomRecord(std::size_t index) {
+        arch::Room& room = *mWalk.rooms[index].room;
         RoomEntity* entity = mSite.roomEntityOf(&room);
         QuantityList materials(mCatalogue);
         DataRecord record;
@@ -128,90 +139,39 @@ public:
             record.set("ceilingSurface", room.indoorCeilingAreaExcludingBooleansSize());
             materials.append(ceilingRecord(entity, room, &mCatalogue));
         }
-
-        float wallSurface = 0.0f;
-        std::vector<arch::Wall*> walls;
-        room.walls(walls, true);
-        for (arch::Wall* wall : walls) {
-            if (!wall->isVisible()) continue;
-            WallEntity* wallEntity = mSite.wallEntityOf(wall);
-            if (wallEntity == nullptr) continue;
-            arch::Wall* decider = sideDecider(wall);
-            wallSurface += merge(materials, *wallEntity, sideNumber(decider->sideFacingRoom(&room)));
-            const arch::EWallSide away = decider->sideAwayFromRoom(&room);
-            if (!nested && decider->rooms().size() <= 1 && decider->sideFacesAwayFromRoom(away))
-                addOutside(*wallEntity, sideNumber(away));
-        }
-
-        std::vector<arch::NodeList*> lists;
-        room.appendNodeLists(lists);
-        for (arch::NodeList* list : lists) {
-            for (arch::NodeList* inner : list->constrainedNodeLists()) {
-                arch::Room* innerRoom = inner->room();
-                if (innerRoom != nullptr && innerRoom != &room) {
-                    std::vector<arch::Wall*> innerWalls;
-                    innerRoom->walls(innerWalls, true);
-                    for (arch::Wall* wall : innerWalls) {
-                        WallEntity* wallEntity = wall->isVisible() ? mSite.wallEntityOf(wall) : nullptr;
-                        if (wallEntity == nullptr) continue;
-                        wallSurface +=
-                            merge(materials, *wallEntity, sideNumber(wall->sideAwayFromRoom(innerRoom)));
-                    }
-                }
-                std::vector<arch::Wall*> along;
-                inner->appendWalls(along, true);
-                for (arch::Wall* wall : along) {
-                    if (!wall->isVisible() || !wall->isFreeWall()) continue;
-                    WallEntity* wallEntity = mSite.wallEntityOf(wall);
-                    if (wallEntity == nullptr) continue;
-                    wallSurface += merge(materials, *wallEntity, ProjectManager::kLeftSide);
-                    wallSurface += merge(materials, *wallEntity, ProjectManager::kRightSide);
-                }
-            }
-        }
-
+        const std::size_t first = index == 0 ? 0 : mWalk.rooms[index - 1].end;
+        const float wallSurface = mergeSides(materials, mWalk.sides, first, mWalk.rooms[index].end);
         record.set("wallSurface", wallSurface);
         record.set("materials", materials.take());
         if (record.getFloat("surface") > 0.0f || wallSurface > 0.0f) return record;
         return DataRecord();
     }
 
-    // Both faces of every visible free wall of the storey that stands in no room.
-    void addGardenWalls(arch::Storey& storey) {
-        for (arch::Wall* wall : storey.walls()) {
-            if (!wall->isFreeWall() || !wall->isVisible() || wall->containingRoom() != nullptr) continue;
-            WallEntity* wallEntity = mSite.wallEntityOf(wall);
-            if (wallEntity == nullptr) continue;
-            addOutside(*wallEntity, ProjectManager::kLeftSide);
-            addOutside(*wallEntity, ProjectManager::kRightSide);
-        }
-    }
-
     // The outside record, or an empty record when no face lies outside.
     DataRecord outsideRecord() {
-        if (!(mOutsideSurface > 0.0f)) return DataRecord();
+        const float surface = mergeSides(mOutside, mWalk.outside, 0, mWalk.outside.size());
+        if (!(surface > 0.0f)) return DataRecord();
         DataRecord record;
         record.set("name", localize("METRE_OUTSIDE_ROOM_NAME"));
         record.set("surface", 0.0f);
-        record.set("wallSurface", mOutsideSurface);
+        record.set("wallSurface", surface);
         record.set("materials", mOutside.take());
         return record;
     }
 
 private:
-    // Merges the side's record into the list; its surface.
-    static float merge(QuantityList& list, WallEntity& entity, int side) {
-        return list.mergeWallSide(entity, side);
-    }
-    void addOutside(WallEntity& entity, int side) { mOutsideSurface += merge(mOutside, entity, side); }
-
     ArchitectureSite& mSite;
+    const QuantityWalks::RoomsWalk& mWalk;
     QuantityCatalogue mCatalogue;
     QuantityList mOutside{mCatalogue};
-    float mOutsideSurface = 0.0f;
 };
 
 } // namespace
+
+QuantityWalks& ProjectManager::quantityWalks() {
+    if (!mQuantityWalks) mQuantityWalks = std::make_unique<QuantityWalks>();
+    return *mQuantityWalks;
+}
 
 std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
     // The wall meshes are measured as the 3D visit view shows them.
@@ -219,13 +179,11 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
     std::vector<DataRecord> report;
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
-        RoomsReport rooms(*current.site);
-        const std::set<arch::Room*> nested = nestedRooms(*current.storey);
-        for (arch::Room* room : current.storey->rooms()) {
-            DataRecord record = rooms.roomRecord(*room, nested.count(room) != 0);
+        RoomsReport rooms(*current.site, quantityWalks().roomsWalk(*current.site, *current.storey));
+        for (std::size_t i = 0; i < rooms.roomCount(); ++i) {
+            DataRecord record = rooms.roomRecord(i);
             if (!record.empty()) report.push_back(std::move(record));
         }
-        rooms.addGardenWalls(*current.storey);
         DataRecord outside = rooms.outsideRecord();
         if (!outside.empty()) report.push_back(std::move(outside));
     }
@@ -239,13 +197,9 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
     QuantityList materials(catalogue);
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
-        for (arch::Wall* wall : current.storey->walls()) {
-            if (!wall->isVisible()) continue;
-            WallEntity* entity = current.site->wallEntityOf(wall);
-            if (entity == nullptr) continue;
-            materials.mergeWallSide(*entity, kLeftSide);
-            materials.mergeWallSide(*entity, kRightSide);
-        }
+        const std::vector<QuantityWalks::Side>& sides =
+            quantityWalks().materialsWalk(*current.site, *current.storey);
+        mergeSides(materials, sides, 0, sides.size());
         for (arch::Room* room : current.storey->rooms()) {
             RoomEntity* entity = current.site->roomEntityOf(room);
             materials.merge(floorRecord(entity, *room, nullptr));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,88 @@ TEST_F(ApplicationExportVR, ARoomWithAHiddenCeilingIsFoundThroughItsContourAndIt
         attic->setCeilingVisibleWithoutCommand(true);
         EXPECT_TRUE(skippedObjects(app->validateExportVR()).empty());
         storey().destroyObjectWithoutCommand(object, true);
+    }
+}
+
+// The check keeps what it reads of the objects between runs: every edit made since the
+// last check must show in the next one, and taking the edit back must restore the answer.
+TEST_F(ApplicationExportVR, TheCheckFollowsEditsMadeSinceTheLastCheck) {
+    livingRoom();
+    arch::Room* attic = buildRoom({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 3.0f}, {10.0f, 3.0f}});
+    // Type names the catalogue does not know: none is left out for its model.
+    arch::Object* onAtticFloor = place("attic_chair", {{attic, "Floor", {}}});
+    place("attic_lamp", {{attic, "Ceiling", {}}}, arch::eObjectConstraintTypeCeiling);
+    place("garden_chair", {{nullptr, "Ground", {}}});
+    placeMany(78);
+    frame();
+    // 80 visible objects (at the limit) and the one on the ground.
+    struct Answer {
+        int visible;
+        std::vector<std::string> skipped;
+    };
+    const auto answer = [this] {
+        const Entries entries = app->validateExportVR();
+        const core::Application::ExportVRCheckEntry* tooMany = find(entries, "TOO_MANY_VISIBLE_OBJECTS");
+        Answer out{tooMany != nullptr ? static_cast<int>(tooMany->current) : 80, {}};
+        for (arch::Object* object : skippedObjects(entries)) out.skipped.push_back(object->typeName());
+        return out;
+    };
+    const auto expectAnswer = [&](const Answer& expected) {
+        const Answer got = answer();
+        EXPECT_EQ(got.skipped, expected.skipped);
+        if (expected.visible > 80)
+            EXPECT_EQ(got.visible, expected.visible);
+        else
+            EXPECT_EQ(got.visible, 80) << "at most 80 visible";
+    };
+    const Answer base{80, {"garden_chair"}};
+    expectAnswer(base);
+
+    // An edit recorded as one step of the history.
+    const auto recorded = [this](const std::function<void()>& edit) {
+        app->beginCommandGroup("edit", false);
+        edit();
+        app->endCommandGroup();
+    };
+    arch::Object* added = nullptr;
+    const int mark = app->undoStack().index();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        Answer expected;
+        std::function<void()> takeBack;
+    };
+    const std::vector<Case> cases{
+        {"the attic's ceiling hidden by a command",
+         [&] { recorded([&] { attic->setCeilingVisible(false); }); },
+         {78, {"attic_chair", "attic_lamp", "garden_chair"}},
+         [&] { app->undo(); }},
+        {"an object moved onto the ground",
+         [&] {
+             onAtticFloor->setConstraints2Value({{nullptr, "Ground", {}}});
+         },
+         {79, {"attic_chair", "garden_chair"}},
+         [&] {
+             onAtticFloor->setConstraints2Value({{attic, "Floor", {}}});
+         }},
+        {"an object added",
+         [&] { added = place("vr_chair"); },
+         {81, {"garden_chair"}},
+         [&] { storey().destroyObjectWithoutCommand(added, true); }},
+        {"the object on the ground destroyed by a command",
+         [&] { recorded([&] { storey().destroyObject(storey().objects()[2]); }); },
+         {80, {}},
+         [&] { app->undo(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        frame();
+        expectAnswer(c.expected);
+        c.takeBack();
+        frame();
+        expectAnswer(base);
+        EXPECT_EQ(app->undoStack().index(), mark);
     }
 }
 

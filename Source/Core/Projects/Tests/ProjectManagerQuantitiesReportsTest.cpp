@@ -379,4 +379,72 @@ TEST_F(QuantityReports, TheMaterialsReportTotalsEveryFaceFloorAndCeilingByMateri
     EXPECT_GE(walls + 1e-2f, counted);
 }
 
+// The reports keep which wall sides they measure between runs: after an edit, a manager
+// that reported before must answer as one that never did.
+TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
+    square(0, 0, 4, 4);
+    arch::Room* east = square(4, 0, 8, 4);
+    pathThrough({10, 0}, {14, 0});
+    build();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases{
+        {"a room's walls hidden",
+         [&] {
+             model_test::hide(east->contour());
+             frame(arch::eEditionModePlan);
+         }},
+        {"a free wall added in a room",
+         [&] {
+             pathThrough({1, 2}, {3, 2});
+             build();
+         }},
+        {"a room added",
+         [&] {
+             square(0, 6, 4, 10);
+             build();
+         }},
+        {"a garden wall moved",
+         [&] {
+             at({14, 0})->setPosition({16.0f, 0.0f, 0.0f});
+             build();
+         }},
+        {"a side painted",
+         [&] {
+             paintSides({10, 0}, {14, 0}, "gris_001", "jaune_ocre_001");
+         }},
+        {"a ceiling hidden",
+         [&] {
+             east->setCeilingVisibleWithoutCommand(false);
+             frame(arch::eEditionModePlan);
+         }},
+    };
+    using Reports = std::pair<std::vector<DataRecord>, std::vector<DataRecord>>;
+    const auto reports = [this] {
+        return Reports{manager->getCurrentProjectRoomsSurfaces(),
+                       manager->getCurrentProjectMaterialsSurfaces()};
+    };
+    const auto freshManager = [this] {
+        manager.reset();
+        manager = std::make_unique<ProjectManager>();
+        manager->setHost(viewHost.get());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshManager();
+        const Reports before = reports();
+        c.edit();
+        const Reports kept = reports();
+        freshManager();
+        const Reports fresh = reports();
+        EXPECT_FALSE(kept == before) << "the edit changes the reports";
+        EXPECT_TRUE(kept.first == fresh.first) << describe(kept.first) << "\nfresh:\n"
+                                               << describe(fresh.first);
+        EXPECT_TRUE(kept.second == fresh.second) << describe(kept.second) << "\nfresh:\n"
+                                                 << describe(fresh.second);
+    }
+}
+
 } // namespace
