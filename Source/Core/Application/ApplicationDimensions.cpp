@@ -340,8 +340,10 @@ bool Application::editWallCotation(float value) {
         return moves && std::fabs(editedCotationDistance() - expectedDistance) <= kExactTolerance;
     };
     bool settled = false;
+    // The attempts all start from the same plan with the same points and lists: they share
+    // the solver's unhooking of the run (taking moves back leaves it).
     for (std::size_t i = 0; i < std::size(attempts) && !settled; ++i) {
-        if (i > 0) mMergeSolver.undoFrame();
+        if (i > 0) mMergeSolver.undoMoves();
         moveCotationEnds(delta, attempts[i].firstFactor, attempts[i].secondFactor);
         if (judged())
             mMergeSolver.updateValidity();
@@ -352,9 +354,10 @@ bool Application::editWallCotation(float value) {
     if (!settled) {
         // The last resort: the central move again, unless it brings the ends too close. Its
         // marks stay for the plan to show, unless it is taken back.
-        mMergeSolver.undoFrame();
+        mMergeSolver.undoMoves();
         moveCotationEnds(delta, -0.5f, 0.5f);
         if (editedCotationDistance() <= kClosestEnds) {
+            // Taken back whole, the unhooking too: the plan stays as the edit found it.
             mMergeSolver.closeFrame();
             mMergeSolver.undoFrame();
             mMergeSolver.beginFrame();

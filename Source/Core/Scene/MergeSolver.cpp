@@ -22,6 +22,7 @@
 #include "Math/PolygonPredicates.h"
 #include "Math/Segment2.h"
 #include "Math/SegmentRelations.h"
+#include "Platform/Assert.h"
 #include "Utilities/Profiler.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -84,6 +85,7 @@ void MergeSolver::resetValidity() {
 // ---- Frames ----
 
 bool MergeSolver::beginMerge() {
+    forgetUnhooking();
     arch::Architecture* building = currentArchitecture();
     utilities::UndoCommandGroup* parent = building != nullptr ? building->commandGroup() : nullptr;
     if (parent == nullptr) return true;
@@ -96,16 +98,80 @@ bool MergeSolver::beginMerge() {
 void MergeSolver::undoFrame() {
     if (arch::Architecture* building = currentArchitecture())
         building->debugTrace("========= undoFrame ==========");
-    if (mFrameGroup == nullptr) return;
-    utilities::UndoCommandGroup* parent = mFrameGroup->parent();
-    if (parent != nullptr) {
-        // Only undos run while the frame is taken back: the node-list index is settled once,
-        // at the end.
-        std::optional<arch::Architecture::IndexSettleScope> settle;
-        if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
-        parent->pop(mFrameGroup);
+    // Only undos run while the frame is taken back: the node-list index is settled once, at
+    // the end.
+    std::optional<arch::Architecture::IndexSettleScope> settle;
+    if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
+    if (mFrameGroup != nullptr) {
+        if (utilities::UndoCommandGroup* parent = mFrameGroup->parent()) parent->pop(mFrameGroup);
+        mFrameGroup = nullptr;
     }
-    mFrameGroup = nullptr;
+    if (mUnhooking != nullptr) {
+        if (utilities::UndoCommandGroup* parent = mUnhooking->parent()) parent->pop(mUnhooking);
+        forgetUnhooking();
+    }
+}
+
+void MergeSolver::undoMoves() {
+    if (mUnhooking == nullptr) {
+        undoFrame();
+        return;
+    }
+    if (arch::Architecture* building = currentArchitecture())
+        building->debugTrace("========= undoMoves ==========");
+    std::optional<arch::Architecture::IndexSettleScope> settle;
+    if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
+    if (mFrameGroup != nullptr) {
+        if (utilities::UndoCommandGroup* parent = mFrameGroup->parent()) parent->pop(mFrameGroup);
+        mFrameGroup = nullptr;
+    }
+    mUnhookingIdle = true;
+}
+
+void MergeSolver::forgetUnhooking() {
+    mUnhooking = nullptr;
+    mUnhookingIdle = false;
+    mUnhookedControlPointIds.clear();
+    mUnhookedNodeListIds.clear();
+    mUnhookedDetachedIds.clear();
+    mUnhookedAttachedListIds.clear();
+}
+
+bool MergeSolver::canReuseUnhooking(const std::vector<arch::Id>& controlPoints) const {
+    if (mUnhooking == nullptr || !mUnhookingIdle || mFrameGroup == nullptr) return false;
+    if (controlPoints != mUnhookedControlPointIds || mMovedNodeListIds != mUnhookedNodeListIds) return false;
+    utilities::UndoCommandGroup* parent = mUnhooking->parent();
+    if (parent == nullptr || mFrameGroup->parent() != parent || !mFrameGroup->children().empty())
+        return false;
+    const auto& children = parent->children();
+    return children.size() >= 2 && children[children.size() - 2].get() == mUnhooking &&
+           children.back().get() == mFrameGroup;
+}
+
+void MergeSolver::takeBackUnhooking() {
+    utilities::UndoCommandGroup* parent = mUnhooking->parent();
+    utilities::UndoCommandGroup* unhooking = mUnhooking;
+    forgetUnhooking();
+    if (parent == nullptr) return;
+    // The open frame steps aside while the unhooking under it is undone, then comes back
+    // with the commands it holds done again.
+    const auto& children = parent->children();
+    const bool frameLast =
+        mFrameGroup != nullptr && !children.empty() && children.back().get() == mFrameGroup;
+    const std::size_t before = frameLast ? 2 : 1;
+    VMR_ASSERT_VOID(children.size() >= before && children[children.size() - before].get() == unhooking,
+                    "MergeSolver: commands follow the kept unhooking; it stays");
+    if (frameLast && !mFrameGroup->children().empty())
+        // They were made on the unhooked plan; done again without it they may differ from
+        // what they would have done there.
+        platform::assertionFailed(__FILE__, __LINE__, "mFrameGroup->children().empty()",
+                                  "MergeSolver: commands between undoMoves and beginMove");
+    std::optional<arch::Architecture::IndexSettleScope> settle;
+    if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
+    std::unique_ptr<utilities::UndoCommand> frame;
+    if (frameLast) frame = parent->pop(mFrameGroup);
+    parent->pop(unhooking);
+    if (frame != nullptr) parent->push(std::move(frame));
 }
 
 void MergeSolver::clearSnapFlags() {
@@ -136,6 +202,7 @@ void MergeSolver::beginFrame() {
 bool MergeSolver::endMerge() {
     clearSnapFlags();
     mFrameGroup = nullptr;
+    forgetUnhooking();
     resetValidity();
     return true;
 }
@@ -145,8 +212,8 @@ bool MergeSolver::endMerge() {
 void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
                             const std::vector<arch::Id>& nodeLists) {
     arch::Storey* storey = currentStorey();
-    if (arch::Architecture* building = currentArchitecture())
-        building->debugTrace("========= beginMove ==========");
+    arch::Architecture* building = currentArchitecture();
+    if (building != nullptr) building->debugTrace("========= beginMove ==========");
     mMovedControlPointIds = controlPoints;
     // Each list once: callers gather the lists of several structures, and a list shared by
     // them (the contour of a room two moved walls bound) would otherwise be split, hooked
@@ -156,6 +223,8 @@ void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
     mMovedNodeLists.clear();
     mMovedControlPoints.clear();
     mMovedNodesPerControlPoint.clear();
+    const bool reuse = canReuseUnhooking(controlPoints);
+    if (mUnhookingIdle && !reuse) takeBackUnhooking();
     if (storey == nullptr) return;
     for (const arch::Id& id : mMovedNodeListIds)
         if (arch::NodeList* list = storey->findNodeList(id)) mMovedNodeLists.push_back(list);
@@ -166,9 +235,11 @@ void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
     for (arch::ControlPoint* point : mMovedControlPoints) {
         mMovedNodesPerControlPoint.emplace_back();
         if (point == nullptr) continue;
-        lists.clear();
-        point->appendNodeLists(lists);
-        for (arch::NodeList* list : lists) appendOnce(mAttachedNodeListIds, list->id());
+        if (!reuse) {
+            lists.clear();
+            point->appendNodeLists(lists);
+            for (arch::NodeList* list : lists) appendOnce(mAttachedNodeListIds, list->id());
+        }
         nodes.clear();
         point->appendNodes(nodes);
         for (arch::Node* node : nodes)
@@ -176,9 +247,42 @@ void MergeSolver::beginMove(const std::vector<arch::Id>& controlPoints,
                 mMovedNodesPerControlPoint.back().push_back(node);
     }
 
+    if (reuse) {
+        // The plan is the one the kept unhooking was made on, unhooked: what it left is
+        // found again by id.
+        mUnhookingIdle = false;
+        for (const arch::Id& id : mUnhookedAttachedListIds) appendOnce(mAttachedNodeListIds, id);
+        mDetachedControlPoints.clear();
+        for (const arch::Id& id : mUnhookedDetachedIds)
+            if (arch::ControlPoint* point = storey->findControlPoint(id))
+                mDetachedControlPoints.push_back(point);
+        return;
+    }
+
+    // Kept apart when nothing precedes it in a frame just opened and none is kept yet.
+    const bool keep = mUnhooking == nullptr && mFrameGroup != nullptr && building != nullptr &&
+                      building->commandGroup() == mFrameGroup && mFrameGroup->parent() != nullptr &&
+                      mFrameGroup->children().empty();
+    unhook();
+    if (!keep) return;
+    // The frame holding the unhooking becomes the kept group; the moves go to a new frame
+    // after it.
+    mUnhooking = mFrameGroup;
+    mUnhookedControlPointIds = controlPoints;
+    mUnhookedNodeListIds = mMovedNodeListIds;
+    mUnhookedAttachedListIds = mAttachedNodeListIds;
+    for (arch::ControlPoint* point : mDetachedControlPoints) mUnhookedDetachedIds.push_back(point->id());
+    auto frame = std::make_unique<utilities::UndoCommandGroup>();
+    mFrameGroup = frame.get();
+    mUnhooking->parent()->push(std::move(frame));
+    building->setCommandGroup(mFrameGroup);
+}
+
+void MergeSolver::unhook() {
     // The points of the moved lists, each once; the scratch list is kept per thread.
     thread_local std::vector<arch::ControlPoint*> gathered;
     gathered.clear();
+    std::vector<arch::Node*> nodes;
     for (arch::NodeList* list : mMovedNodeLists) {
         nodes.clear();
         list->appendNodes(nodes);

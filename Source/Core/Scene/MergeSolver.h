@@ -14,6 +14,14 @@
 // updateValidity) it is the building's command group, so the caller must not open or close
 // application groups in between. endMerge leaves the last frame in the caller's group.
 //
+// The unhooking of beginMove (moved lists split off the walls they share points with, and
+// the straight junctions this leaves taken out) is the costly part of a frame on a long
+// run of walls, and it depends only on the plan the frame starts from. So the first
+// beginMove of an empty frame keeps it in a group of its own just before the frame: a
+// caller that starts every frame from the same plan with the same points and lists (one
+// drag, the attempts at one typed length) takes frames back with undoMoves, which leaves
+// that group in place for the next beginMove to reuse; undoFrame takes both back.
+//
 // It works on the current storey of the scene manager's current site, and on that site's
 // building. It holds the elements it refers to by id across frames (undo destroys and
 // recreates them); pointers are resolved per move. Owned by the tool driving it (or made
@@ -69,12 +77,22 @@ public:
     // group) and resets the validity marks. True.
     virtual bool endMerge();
 
-    // Takes the current frame back: its commands are undone and it is deleted.
+    // Takes the current frame back: its commands are undone and it is deleted, and so is
+    // the unhooking the frame was built on.
     void undoFrame();
+    // Takes the current frame back but leaves the unhooking it was built on, for the next
+    // beginMove: the caller follows with beginFrame and beginMove (which takes the
+    // unhooking back itself when its points or lists differ, or when the frame holds
+    // commands already), or with undoFrame. Without an unhooking kept, as undoFrame.
+    void undoMoves();
+    // The unhooking left in place by undoMoves, until the next beginMove or undoFrame; null
+    // when there is none. A caller that rolls back its group keeps this child.
+    utilities::UndoCommandGroup* idleUnhooking() const { return mUnhookingIdle ? mUnhooking : nullptr; }
     // Clears the snap flags, then opens a new frame as the building's command group.
     void beginFrame();
     // Records the moved control points and node lists (by id; unknown ids skipped), and
-    // unhooks the moved lists from the walls they share control points with.
+    // unhooks the moved lists from the walls they share control points with, or reuses
+    // the unhooking undoMoves left for the same points and lists.
     void beginMove(const std::vector<arch::Id>& controlPoints, const std::vector<arch::Id>& nodeLists);
     // Aligns the moved points on the x and y of other points (not `extra`) and moves them:
     // all by the common offset, the smallest in magnitude of those found on each axis, or
@@ -129,6 +147,14 @@ protected:
 
 private:
     void clearSnapFlags();
+    // The unhooking of the moved lists, into the building's current group.
+    void unhook();
+    // Whether the idle unhooking was made for these points and lists, and the open frame,
+    // still empty, follows it directly.
+    bool canReuseUnhooking(const std::vector<arch::Id>& controlPoints) const;
+    // Undoes the idle unhooking under the open frame, which keeps its commands.
+    void takeBackUnhooking();
+    void forgetUnhooking();
     void collectCandidates(std::vector<arch::MergeCandidate>& out);
     void moveMovedPoints(const math::Vector2<float>& offset);
 
@@ -137,6 +163,15 @@ private:
     std::vector<arch::Id> mMovedNodeListIds;
     std::vector<arch::Id> mMovedControlPointIds;
     std::vector<arch::ControlPoint*> mDetachedControlPoints;
+    // The unhooking kept before the frame (null without), whether the frame built on it
+    // was taken back, the move it was made for and what it left, by id (undoing a frame
+    // recreates elements under their ids).
+    utilities::UndoCommandGroup* mUnhooking = nullptr;
+    bool mUnhookingIdle = false;
+    std::vector<arch::Id> mUnhookedControlPointIds;
+    std::vector<arch::Id> mUnhookedNodeListIds;
+    std::vector<arch::Id> mUnhookedDetachedIds;
+    std::vector<arch::Id> mUnhookedAttachedListIds;
     std::vector<arch::Id> mAttachedNodeListIds;
     std::vector<arch::Id> mSnappedControlPointIds;
     utilities::UndoCommandGroup* mFrameGroup = nullptr;

@@ -214,8 +214,9 @@ bool TranslateStructureTool::update(const math::Vector3<float>&, const math::Vec
     SceneManager* scene = SceneManager::instance();
     if (current == nullptr || scene == nullptr) return true;
 
-    // 1. Back to the state begin saw.
-    mergeSolver->undoFrame();
+    // 1. Back to the state begin saw, but for the unhooking of the moved lists, the same at
+    // every step of the drag: the solver keeps it.
+    mergeSolver->undoMoves();
     mergeSolver->beginFrame();
     mergeSolver->beginMove(controlPointIds, nodeListIds);
 

@@ -30,6 +30,7 @@
 #include "Core/Scene/SceneManager.h"
 #include "Core/SettingsListener.h"
 #include "Core/SettingsSource.h"
+#include "Core/Tests/Support/PlanShape.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Platform/LogCapture.h"
 #include "Platform/PlatformSpecifications.h"
@@ -444,6 +445,52 @@ TEST_F(ApplicationDimensionRuns, EachEndCollectsTheStraightRunItMovesAndSkipsWal
             EXPECT_TRUE(capture.contains(platform::kLogInfo, "neighbourWall " + spurWall->toString()));
         }
         app->finishWallCotationEdition();
+    }
+}
+
+// The bottom wall's line from (4, 0), on the inside: its right end moves the whole right side
+// of the room, which shares the joint at (4, 1) with the free wall that stays, so the edit
+// unhooks the run there. However many lengths were typed before in the same edit, each must
+// leave the plan, the outcome and the attempts that an edit typing it alone leaves.
+TEST_F(ApplicationDimensionRuns, EveryTypedLengthEndsAsAnEditTypingItAlone) {
+    // The first takes a second attempt (its central move leaves the plan invalid); the
+    // others are valid at once, down to the ends 0.4 m apart and far out.
+    const std::vector<float> values = {4.5f, 3.0f, 0.2f, 6.0f, 4.2f};
+    struct Typed {
+        std::vector<std::string> plan;
+        int outcome;
+        std::vector<std::string> attempts;
+    };
+    const std::vector<std::string> before = velmora_test::planShape(storey());
+    // One edit typing the values in turn, then closed without keeping anything.
+    const auto type = [&](const std::vector<float>& typed) {
+        std::vector<Typed> out;
+        core::WallCotationEntity* line = dimensionAt({4, 0}, arch::eWallSideRight);
+        EXPECT_NE(line, nullptr);
+        if (line == nullptr) return out;
+        open(line);
+        for (float value : typed) {
+            platform::ScopedLogCapture capture;
+            app->editWallCotation(value);
+            out.push_back(
+                {velmora_test::planShape(storey()), app->wallCotationEditionValidity, attempts(capture)});
+        }
+        app->cancelCommandGroup();
+        app->editWallCotation(nullptr, 0.0f, 0.0f, Vec3{0.0f, 0.0f, 0.0f}, false);
+        frame();
+        EXPECT_EQ(velmora_test::planShape(storey()), before) << "closed without keeping anything";
+        return out;
+    };
+    const std::vector<Typed> inTurn = type(values);
+    ASSERT_EQ(inTurn.size(), values.size());
+    EXPECT_NE(inTurn.front().plan, before) << "the first length moved the run";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i]);
+        const std::vector<Typed> alone = type({values[i]});
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(inTurn[i].plan, alone[0].plan);
+        EXPECT_EQ(inTurn[i].outcome, alone[0].outcome);
+        EXPECT_EQ(inTurn[i].attempts, alone[0].attempts);
     }
 }
 

@@ -36,6 +36,7 @@
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEditorProjects.h"
+#include "Core/Tests/Support/PlanShape.h"
 #include "Core/core.pb.h"
 
 namespace {
@@ -197,6 +198,12 @@ protected:
         std::map<arch::Id, Vec3> out;
         for (const auto& entry : storey().controlPoints()) out[entry.first] = entry.second->position();
         return out;
+    }
+    // A new node of `list` at p; on `shared`'s point when given.
+    void addNode(arch::NodeList* list, const Vec2& p, arch::ControlPoint* shared = nullptr) {
+        arch::NodeSnapshot snapshot = arch_test::wallNode(p);
+        if (shared != nullptr) snapshot.controlPointId = shared->id();
+        list->addNode(storey().createNode(snapshot));
     }
     // One frame moving the points by `by` (the caller's own change), then the solver.
     void moveFrame(MergeSolver& solver, const std::vector<arch::ControlPoint*>& points, const Vec2& by,
@@ -554,6 +561,95 @@ TEST_F(MergeSolverPlan, RandomFramesAreEachTakenBackWhole) {
     EXPECT_GT(fused, 5) << "frames that fused the dragged corner with a junction";
     solver.undoFrame();
     EXPECT_EQ(canonical(storey()), start);
+    solver.endMerge();
+}
+
+// A run of walls with two cross walls on its junctions: dragging a cross wall unhooks it from
+// the run, whose junction is then straight and taken out. Frames taken back with undoMoves
+// keep that unhooking for the next frame of the same move; each must end as the same frame
+// made from scratch after undoFrame, and undoFrame must take everything back.
+TEST_F(MergeSolverPlan, FramesOnAKeptUnhookingEndAsFreshFramesDo) {
+    arch::NodeList* run = path({{0.0f, 0.0f}, {2.0f, 0.0f}, {4.0f, 0.0f}, {6.0f, 0.0f}});
+    std::vector<arch::Id> crossIds;
+    for (std::size_t i : {1u, 2u}) {
+        arch::NodeList* cross = storey().createNodeList();
+        const float x = 2.0f * static_cast<float>(i);
+        addNode(cross, {x, -2.0f});
+        addNode(cross, {x, 0.0f}, pointOf(run, i));
+        addNode(cross, {x, 2.0f});
+        crossIds.push_back(cross->id());
+    }
+    storey().walls();
+    struct Frame {
+        const char* name;
+        std::size_t cross;
+        // Only the middle point of the cross wall, else all three.
+        bool middleOnly;
+        Vec2 by;
+    };
+    const Frame frames[] = {
+        {"slid along the run, hooked on it again", 0, false, {0.5f, 0.0f}},
+        {"the same move further, onto the other cross wall's junction", 0, false, {1.95f, 0.0f}},
+        {"the same move back beyond the run's start", 0, false, {-2.05f, 0.3f}},
+        {"another move: the other cross wall", 1, false, {-0.7f, 0.0f}},
+        {"the same move, left of the first cross wall", 1, false, {-2.4f, 0.0f}},
+        {"the middle point alone, off the run", 1, true, {0.3f, 1.0f}},
+        {"the middle point alone again", 1, true, {-0.3f, 0.6f}},
+    };
+    const auto pointsOfFrame = [this, &crossIds](const Frame& f) {
+        arch::NodeList* cross = storey().findNodeList(crossIds[f.cross]);
+        std::vector<arch::ControlPoint*> points;
+        if (cross == nullptr) return points;
+        for (std::size_t i = 0; i < 3; ++i)
+            if (!f.middleOnly || i == 1) points.push_back(pointOf(cross, i));
+        return points;
+    };
+    const auto runFrame = [&](MergeSolver& solver, const Frame& f, bool keep) {
+        if (keep)
+            solver.undoMoves();
+        else
+            solver.undoFrame();
+        solver.beginFrame();
+        const std::vector<arch::ControlPoint*> points = pointsOfFrame(f);
+        std::vector<arch::Id> ids;
+        for (arch::ControlPoint* point : points) ids.push_back(point->id());
+        solver.beginMove(ids, {crossIds[f.cross]});
+        for (const arch::Id& id : ids) {
+            arch::ControlPoint* point = storey().findControlPoint(id);
+            const Vec3 p = point->position();
+            point->setPosition({p.x + f.by.x, p.y + f.by.y, p.z});
+        }
+        solver.endMove(true);
+        solver.updateValidity();
+    };
+    const model_test::Canonical start = canonical(storey());
+    const std::vector<std::string> startShape = velmora_test::planShape(storey());
+
+    std::vector<std::vector<std::string>> fresh;
+    MergeSolver reference;
+    reference.beginMerge();
+    for (const Frame& f : frames) {
+        runFrame(reference, f, false);
+        fresh.push_back(velmora_test::planShape(storey()));
+    }
+    reference.undoFrame();
+    reference.endMerge();
+    ASSERT_EQ(canonical(storey()), start);
+    EXPECT_NE(fresh[0], startShape) << "the first frame changed the plan";
+
+    MergeSolver solver;
+    solver.beginMerge();
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(frames[i].name);
+        runFrame(solver, frames[i], true);
+        EXPECT_EQ(velmora_test::planShape(storey()), fresh[i]);
+    }
+    solver.undoMoves();
+    EXPECT_NE(solver.idleUnhooking(), nullptr) << "the last frame was built on a kept unhooking";
+    EXPECT_NE(velmora_test::planShape(storey()), startShape) << "the unhooking stays";
+    solver.undoFrame();
+    EXPECT_EQ(solver.idleUnhooking(), nullptr);
+    EXPECT_EQ(canonical(storey()), start) << "undoFrame takes the unhooking back too";
     solver.endMerge();
 }
 

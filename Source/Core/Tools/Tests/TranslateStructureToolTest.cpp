@@ -35,6 +35,7 @@
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/PlanShape.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Core/Tools/TranslateStructureTool.h"
@@ -191,6 +192,49 @@ TEST_F(TranslateStructureTool, CancelledOrEndingWithCrossingWallsLeavesTheStorey
     EXPECT_EQ(host->openGroups().size(), 1u);
     host->cancelCommandGroup();
     EXPECT_EQ(canonical(storey()), before) << model_test::difference(canonical(storey()), before);
+}
+
+// A junction where a crossing wall meets a run of walls, dragged with the run's walls only:
+// the crossing wall is unhooked there once per drag. Every step must end as a drag made of
+// that step alone, and a cancel leave the storey as it was.
+TEST_F(TranslateStructureTool, EveryStepEndsAsADragOfThatStepAloneWould) {
+    arch::NodeList* run = path({{0.0f, 0.0f}, {2.0f, 0.0f}, {4.0f, 0.0f}});
+    arch::ControlPoint* junction = pointsOf(run)[1];
+    host->beginCommandGroup("TranslateStructureToolTest::crossing", false);
+    arch::NodeList* crossing = storey().createNodeList();
+    for (const Vec2& p : {Vec2{2.0f, -2.0f}, Vec2{2.0f, 0.0f}, Vec2{2.0f, 2.0f}}) {
+        arch::NodeSnapshot snapshot = arch_test::wallNode(p);
+        if (p.y == 0.0f) snapshot.controlPointId = junction->id();
+        crossing->addNode(storey().createNode(snapshot));
+    }
+    host->endCommandGroup();
+    frame();
+    const arch::Id junctionId = junction->id();
+    const arch::Id runId = run->id();
+    const model_test::Canonical before = canonical(storey());
+    // Off the crossing wall, back onto it a little aside, beside the run's far end.
+    const Vec2 fingers[] = {{2.6f, 0.8f}, {2.05f, -0.5f}, {3.9f, 0.1f}, {1.2f, -1.0f}};
+    const auto drag = [&](const std::vector<Vec2>& steps) {
+        std::vector<std::vector<std::string>> shapes;
+        make({storey().findControlPoint(junctionId)}, wallsOf(storey().findNodeList(runId)));
+        press({2.0f, 0.0f, 0.0f});
+        for (const Vec2& finger : steps) {
+            moveTo(finger);
+            shapes.push_back(velmora_test::planShape(storey()));
+        }
+        tool->cancel();
+        EXPECT_EQ(canonical(storey()), before) << model_test::difference(canonical(storey()), before);
+        host->endCommandGroup();
+        return shapes;
+    };
+    const std::vector<std::vector<std::string>> steps = drag({std::begin(fingers), std::end(fingers)});
+    ASSERT_EQ(steps.size(), std::size(fingers));
+    for (std::size_t i = 0; i < std::size(fingers); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::vector<std::string>> alone = drag({fingers[i]});
+        ASSERT_EQ(alone.size(), 1u);
+        EXPECT_EQ(steps[i], alone[0]);
+    }
 }
 
 TEST_F(TranslateStructureTool, MovingOnlyFreeWallsClosesTheRoomTheyMake) {
