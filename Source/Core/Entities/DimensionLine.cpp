@@ -81,7 +81,8 @@ SubEntity* drawPoints(SubEntity* part, const PartStyle& style, const std::array<
     static_assert(N <= kInOrder.size());
     if (part == nullptr) return nullptr;
     if (engine3D::Renderable* r = part->renderable(0)) {
-        r->getVertexData()->setData(N, points.data(), N, kInOrder.data());
+        // Same count, same order: only the vertices go to GL again.
+        r->getVertexData()->refillInOrder(N, points.data());
         r->updateBoundingBox();
         return part;
     }

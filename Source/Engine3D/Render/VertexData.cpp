@@ -81,6 +81,20 @@ void VertexData::setVertices(std::size_t count, const void* vertices) {
     setData(count, vertices, count, indices.data());
 }
 
+void VertexData::refillInOrder(std::size_t count, const void* vertices) {
+    bool inOrder = mUsesGLBuffers && !mSharedIndexBuffer && mIndicesUploaded && count > 0 &&
+                   mVertexCount == count && mIndexCount == count && mIndices.size() == count;
+    for (std::size_t i = 0; inOrder && i < count; ++i) inOrder = mIndices[i] == i;
+    if (!inOrder) {
+        setVertices(count, vertices);
+        return;
+    }
+    storeVertices(count, vertices);
+    upload(false);
+    recomputeBoundingBox();
+    updatePositionCopy();
+}
+
 void VertexData::setData(std::size_t vertexCount, const void* vertices, std::size_t indexCount,
                          const uint16_t* indices) {
     storeVertices(vertexCount, vertices);
@@ -114,6 +128,7 @@ bool VertexData::storeIndices(std::size_t indexCount, const uint16_t* indices) {
         mIndices.assign(indices, indices + indexCount);
     else
         mIndices.clear();
+    mIndicesUploaded = false;
     return true;
 }
 
@@ -133,6 +148,7 @@ void VertexData::upload(bool uploadIndices) {
         } else {
             gl.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mIndexCount * 2), mIndices.data(),
                           mBufferUsage);
+            mIndicesUploaded = mIndices.size() == mIndexCount;
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -162,6 +178,10 @@ void VertexData::recomputeBoundingBox() {
 
 void VertexData::updateCPUCopies() {
     mIndexCopy = mIndices;
+    updatePositionCopy();
+}
+
+void VertexData::updatePositionCopy() {
     mPositionCopy.clear();
     mPositionCopy.reserve(mVertexCount);
     math::Vector3<float> position;

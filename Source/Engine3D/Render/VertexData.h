@@ -54,6 +54,10 @@ public:
 
     // `count` vertices drawn in order: indices 0 .. count-1, then setData.
     void setVertices(std::size_t count, const void* vertices);
+    // The same result as setVertices, for geometry redrawn often with the same number of
+    // points in order: when the own index buffer already holds 0 .. count-1, only the
+    // vertices are copied and uploaded again (the indices and their CPU copy stay).
+    void refillInOrder(std::size_t count, const void* vertices);
     // Copies the vertices (count × stride bytes) and indices, uploads them, recomputes the
     // bounding box and refreshes the CPU copies.
     void setData(std::size_t vertexCount, const void* vertices, std::size_t indexCount,
@@ -113,6 +117,7 @@ private:
     void upload(bool uploadIndices);
     void recomputeBoundingBox();
     void updateCPUCopies();
+    void updatePositionCopy();
     // The position of vertex `v` (the 3D position, else the 2D one at z 0); false when
     // the layout has neither.
     bool readPosition(std::size_t v, math::Vector3<float>& out) const;
@@ -126,6 +131,8 @@ private:
     std::vector<uint8_t> mVertices;
     std::size_t mIndexCount = 0;
     std::vector<uint16_t> mIndices;
+    // The own index buffer holds mIndices (set by an upload, cleared by new indices).
+    bool mIndicesUploaded = false;
     GLenum mPrimitiveMode;
     GLuint mVertexArrayObject = 0;
     GLuint mVertexBuffer = 0;

@@ -2,6 +2,7 @@
 // buffer, and what reaches GL on a headless context.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,67 @@ TEST_F(VertexDataGL, OwnIndicesAreUploadedEachTime) {
     data.draw();
     EXPECT_EQ(counter.counts().draws, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// What a GL buffer of the object holds, read back through a mapping.
+template <typename T> std::vector<T> bufferContents(GLenum target, GLuint buffer, std::size_t count) {
+    glBindBuffer(target, buffer);
+    std::vector<T> out(count);
+    const auto bytes = static_cast<GLsizeiptr>(count * sizeof(T));
+    if (const void* mapped = glMapBufferRange(target, 0, bytes, GL_MAP_READ_BIT)) {
+        std::memcpy(out.data(), mapped, static_cast<std::size_t>(bytes));
+        glUnmapBuffer(target);
+    }
+    glBindBuffer(target, 0);
+    return out;
+}
+
+// A refill in order draws what setVertices would have drawn, from whatever the object held
+// before; only indices already in place and uploaded are left as they are.
+TEST_F(VertexDataGL, ARefillInOrderDrawsWhatSetVerticesWouldAndKeepsIndicesInPlace) {
+    const std::vector<Vec3> before = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<Vec3> after = {{2, 0, 1}, {5, 0, 1}, {2, 3, -1}};
+    const std::vector<float> old = positions(before);
+    const std::vector<float> refill = positions(after);
+    struct Case {
+        const char* name;
+        void (*hold)(VertexData&, const float*);
+        int indexUploads;
+    };
+    const Case cases[] = {
+        {"the same points in order", [](VertexData& d, const float* v) { d.setVertices(3, v); }, 0},
+        {"other indices",
+         [](VertexData& d, const float* v) {
+             static const uint16_t other[] = {2, 1, 0};
+             d.setData(3, v, 3, other);
+         },
+         1},
+        {"fewer points", [](VertexData& d, const float* v) { d.setVertices(2, v); }, 1},
+        {"nothing yet", [](VertexData&, const float*) {}, 1},
+        {"its CPU data released",
+         [](VertexData& d, const float* v) {
+             d.setVertices(3, v);
+             d.releaseCPUData();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VertexData data(kPosition3D, GL_LINES, GL_DYNAMIC_DRAW, kOwnIndexBuffer);
+        c.hold(data, old.data());
+        GLCallCounter counter;
+        data.refillInOrder(3, refill.data());
+        EXPECT_EQ(counter.counts().vertexUploads, 1);
+        EXPECT_EQ(counter.counts().indexUploads, c.indexUploads);
+
+        EXPECT_EQ(data.getPositions(), after);
+        EXPECT_EQ(data.getIndices(), (std::vector<uint16_t>{0, 1, 2}));
+        EXPECT_EQ(data.getAABB(), (math::AABB3<float>({2, 0, -1}, {5, 3, 1})));
+        EXPECT_EQ(bufferContents<uint16_t>(GL_ELEMENT_ARRAY_BUFFER, data.getIndexBuffer(), 3),
+                  (std::vector<uint16_t>{0, 1, 2}));
+        EXPECT_EQ(bufferContents<float>(GL_ARRAY_BUFFER, data.getVertexBuffer(), 9), refill);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(VertexDataGL, WithoutVertexArrayObjectsTheBuffersAreBoundAtEachDraw) {
