@@ -51,6 +51,18 @@ struct Level {
     std::size_t fromBelow;
 };
 
+// The level's altitude, name and list counts are those expected; its status too when asked.
+void expectLevel(StoreyDesc& level, const Level& expected, bool withStatus) {
+    EXPECT_FLOAT_EQ(level.altitude, expected.altitude);
+    EXPECT_EQ(level.name, expected.name);
+    if (withStatus) {
+        EXPECT_EQ(level.status, expected.status);
+    }
+    EXPECT_EQ(level.nodeLists.get().size(), expected.lists);
+    EXPECT_EQ(level.nodeListsAtAltitude.get().size(), expected.atAltitude);
+    EXPECT_EQ(level.nodeListsFromBelow.get().size(), expected.fromBelow);
+}
+
 TEST(Architecture, LevelsFollowListAltitudesAndRoomTops) {
     struct Case {
         const char* name;
@@ -90,12 +102,7 @@ TEST(Architecture, LevelsFollowListAltitudesAndRoomTops) {
         ASSERT_EQ(levels.size(), c.expected.size());
         for (std::size_t i = 0; i < levels.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_FLOAT_EQ(levels[i]->altitude, c.expected[i].altitude);
-            EXPECT_EQ(levels[i]->name, c.expected[i].name);
-            EXPECT_EQ(levels[i]->status, c.expected[i].status);
-            EXPECT_EQ(levels[i]->nodeLists.get().size(), c.expected[i].lists);
-            EXPECT_EQ(levels[i]->nodeListsAtAltitude.get().size(), c.expected[i].atAltitude);
-            EXPECT_EQ(levels[i]->nodeListsFromBelow.get().size(), c.expected[i].fromBelow);
+            expectLevel(*levels[i], c.expected[i], true);
         }
     }
 }
@@ -295,11 +302,7 @@ TEST(Architecture, LevelsFollowListsThatComeAndGoAfterTheyWereRead) {
         ASSERT_EQ(levels.size(), c.expected.size());
         for (std::size_t i = 0; i < levels.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_FLOAT_EQ(levels[i]->altitude, c.expected[i].altitude);
-            EXPECT_EQ(levels[i]->name, c.expected[i].name);
-            EXPECT_EQ(levels[i]->nodeLists.get().size(), c.expected[i].lists);
-            EXPECT_EQ(levels[i]->nodeListsAtAltitude.get().size(), c.expected[i].atAltitude);
-            EXPECT_EQ(levels[i]->nodeListsFromBelow.get().size(), c.expected[i].fromBelow);
+            expectLevel(*levels[i], c.expected[i], false);
             // In storey order, as a derivation from scratch lists them.
             std::vector<arch::NodeList*> inStoreyOrder;
             for (arch::NodeList* list : building.storey().nodeLists())
