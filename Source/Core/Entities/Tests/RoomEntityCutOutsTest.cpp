@@ -47,7 +47,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         resources.reset();
         resources = std::make_unique<engine3D::testing::ResourceEnvironment>();
-        velmora_test::overlayShippedData(resources->data, false);
+        // The textures are copied, not linked: a material read here is cached for the whole
+        // process, and one read without its texture would lack it in every later test.
+        velmora_test::overlayShippedData(resources->data, true);
         resources->locator->setResourceLoader(&loader);
         engine3D::MeshRegistrar::setInstance(&booleans);
         // A trap door: a floor volume and a ceiling volume, both the unit square, and a
