@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -298,6 +299,67 @@ TEST(StoreyIndex, CommandsMarkOnlyTheListReadersAroundTheChange) {
     EXPECT_TRUE(landingProbe.isStale());
     EXPECT_TRUE(listsIn(landing).empty());
     EXPECT_EQ(listsIn(aroundStart), std::vector<NodeList*>{moving});
+}
+
+// A node moved without a command (a tool's own edit, the history stepping) settles the
+// index as a command does: each move marks the readers around the box the list leaves and
+// the one it reaches, and a reader elsewhere keeps its answer.
+TEST(StoreyIndex, MovesOutsideCommandsMarkOnlyTheListReadersAroundTheChange) {
+    Building building;
+    arch::Storey& storey = building.storey();
+    PlanBuilder plan(storey);
+    NodeList* near = plan.list();
+    plan.node(near, {0, 0});
+    plan.node(near, {1, 0});
+    NodeList* moving = plan.list();
+    Node* end = plan.node(moving, {30, 0});
+    plan.node(moving, {31, 0});
+
+    const auto listsIn = [&storey](const math::AABB2<float>& box) {
+        std::vector<NodeList*> out;
+        storey.queryNodeLists(box, out);
+        return out;
+    };
+    const math::AABB2<float> aroundNear{{-1, -1}, {2, 1}};
+    const math::AABB2<float> landing{{19, -1}, {21, 1}};
+    const math::AABB2<float> aroundStart{{29, -1}, {32, 1}};
+    Probe nearProbe([&] { listsIn(aroundNear); });
+    Probe landingProbe([&] { listsIn(landing); });
+    Probe startProbe([&] { listsIn(aroundStart); });
+
+    // Each step moves the end between 30 (the list off the landing box) and 20 (on it).
+    struct Step {
+        const char* name;
+        std::function<void()> move;
+        bool onLanding;
+    };
+    const Step steps[] = {
+        {"moved without command",
+         [&] {
+             end->setPositionWithoutCommand({20, 0});
+         },
+         true},
+        {"moved back by a command",
+         [&] {
+             end->setPosition({30, 0});
+         },
+         false},
+        {"the command undone", [&] { building.history.undo(); }, true},
+        {"the command redone", [&] { building.history.redo(); }, false},
+    };
+    for (const Step& step : steps) {
+        step.move();
+        EXPECT_FALSE(nearProbe.isStale()) << step.name;
+        EXPECT_TRUE(landingProbe.isStale()) << step.name;
+        EXPECT_TRUE(startProbe.isStale()) << step.name;
+        EXPECT_EQ(listsIn(landing),
+                  step.onLanding ? std::vector<NodeList*>{moving} : std::vector<NodeList*>{})
+            << step.name;
+        EXPECT_EQ(listsIn(aroundNear), std::vector<NodeList*>{near}) << step.name;
+        nearProbe.refresh();
+        landingProbe.refresh();
+        startProbe.refresh();
+    }
 }
 
 TEST(StoreyIndex, ElementBusyDuringAFlushStaysPending) {

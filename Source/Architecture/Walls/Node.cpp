@@ -131,6 +131,17 @@ void Node::setPosition(const math::Vector2<float>& position) {
         id(), &Node::setPositionWithoutCommand, position_.get(), position, building));
 }
 
+void Node::setPositionWithoutCommand(const math::Vector2<float>& position) {
+    Architecture* building = architecture();
+    if (building == nullptr) {
+        position_.set(position);
+        return;
+    }
+    // The scope holds the one edit; inside a command's scope it only nests.
+    const Architecture::IndexSettleScope settle(building);
+    position_.set(position);
+}
+
 void Node::setFlags(NodeFlags flags) {
     if (flags == flags_) return;
     Architecture* building = architecture();

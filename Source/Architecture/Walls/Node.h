@@ -61,7 +61,10 @@ public:
     const math::Vector2<float>& position() { return position_.get(); }
     // Undoable; nothing for the current position.
     void setPosition(const math::Vector2<float>& position);
-    void setPositionWithoutCommand(const math::Vector2<float>& position) { position_.set(position); }
+    // Unrecorded in the history. The node-list index settles when the move is done, as at
+    // the end of a command: the move marks the index readers around the lists it moves,
+    // not every reader of the storey.
+    void setPositionWithoutCommand(const math::Vector2<float>& position);
     NodeFlags flags() const { return flags_; }
     // Undoable; nothing for the current flags.
     void setFlags(NodeFlags flags);
