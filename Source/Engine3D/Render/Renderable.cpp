@@ -76,6 +76,24 @@ std::uint32_t internKeyPair(std::uint64_t lightsKey, std::uint64_t shadowLightsK
 // w); an empty box stays empty.
 Box transformBox(const Box& box, const Matrix4f& m) {
     if (box.isEmpty()) return box;
+    // A placement without projection (w stays 1) and a finite box: each coordinate of a
+    // corner is a sum of one term per axis, so its smallest and largest values over the eight
+    // corners take each term at its own extreme. The sums run in the order of the matrix
+    // product, and a rounded sum grows with its terms: the box is the corners' box exactly.
+    if (m.m[3] == 0.0f && m.m[7] == 0.0f && m.m[11] == 0.0f && m.m[15] == 1.0f && std::isfinite(box.min.x) &&
+        std::isfinite(box.min.y) && std::isfinite(box.min.z) && std::isfinite(box.max.x) &&
+        std::isfinite(box.max.y) && std::isfinite(box.max.z)) {
+        float lo[3];
+        float hi[3];
+        for (int r = 0; r < 3; ++r) {
+            const float x0 = m.m[r] * box.min.x, x1 = m.m[r] * box.max.x;
+            const float y0 = m.m[4 + r] * box.min.y, y1 = m.m[4 + r] * box.max.y;
+            const float z0 = m.m[8 + r] * box.min.z, z1 = m.m[8 + r] * box.max.z;
+            lo[r] = std::min(x0, x1) + std::min(y0, y1) + std::min(z0, z1) + m.m[12 + r];
+            hi[r] = std::max(x0, x1) + std::max(y0, y1) + std::max(z0, z1) + m.m[12 + r];
+        }
+        return Box{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}};
+    }
     Box out;
     for (int i = 0; i < 8; ++i) {
         const Vector3f c = box.corner(i);

@@ -155,25 +155,35 @@ void VertexData::upload(bool uploadIndices) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-bool VertexData::readPosition(std::size_t v, math::Vector3<float>& out) const {
-    // A 2D layout holds two floats only: reading three would run past its last vertex.
-    float value[3] = {0, 0, 0};
-    if (mLayout.hasAttribute(eVertexAttributePosition3D))
-        mLayout.getAttribute(mVertices.data(), v, eVertexAttributePosition3D, value);
-    else if (mLayout.hasAttribute(eVertexAttributePosition2D))
-        mLayout.getAttribute(mVertices.data(), v, eVertexAttributePosition2D, value);
-    else
+template <typename Visit> bool VertexData::forEachPosition(Visit visit) const {
+    // The attribute is looked up once for all vertices: both position formats are stored as
+    // plain floats, and a 2D layout holds two of them only (its z stays 0).
+    std::size_t floats = 0;
+    int index = eVertexAttributePosition3D;
+    if (mLayout.hasAttribute(eVertexAttributePosition3D)) {
+        floats = 3;
+    } else if (mLayout.hasAttribute(eVertexAttributePosition2D)) {
+        floats = 2;
+        index = eVertexAttributePosition2D;
+    } else {
         return false;
-    out = {value[0], value[1], value[2]};
+    }
+    const std::size_t stride = mLayout.getStride();
+    const std::size_t offset = mLayout.getAttributeOffset(index);
+    // Never past the bytes held: data released from the CPU has none.
+    const std::size_t count = std::min(mVertexCount, stride > 0 ? mVertices.size() / stride : 0);
+    const uint8_t* at = mVertices.data() + offset;
+    for (std::size_t v = 0; v < count; ++v, at += stride) {
+        float value[3] = {0, 0, 0};
+        std::memcpy(value, at, floats * sizeof(float));
+        visit(math::Vector3<float>{value[0], value[1], value[2]});
+    }
     return true;
 }
 
 void VertexData::recomputeBoundingBox() {
     mBoundingBox = math::AABB3<float>();
-    if (mVertices.empty()) return;
-    math::Vector3<float> position;
-    for (std::size_t v = 0; v < mVertexCount; ++v)
-        if (readPosition(v, position)) mBoundingBox.extend(position);
+    forEachPosition([this](const math::Vector3<float>& p) { mBoundingBox.extend(p); });
 }
 
 void VertexData::updateCPUCopies() {
@@ -184,9 +194,7 @@ void VertexData::updateCPUCopies() {
 void VertexData::updatePositionCopy() {
     mPositionCopy.clear();
     mPositionCopy.reserve(mVertexCount);
-    math::Vector3<float> position;
-    for (std::size_t v = 0; v < mVertexCount; ++v)
-        if (readPosition(v, position)) mPositionCopy.push_back(position);
+    forEachPosition([this](const math::Vector3<float>& p) { mPositionCopy.push_back(p); });
 }
 
 void VertexData::setLayout(uint32_t attributeMask) {

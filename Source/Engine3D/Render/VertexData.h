@@ -118,9 +118,9 @@ private:
     void recomputeBoundingBox();
     void updateCPUCopies();
     void updatePositionCopy();
-    // The position of vertex `v` (the 3D position, else the 2D one at z 0); false when
-    // the layout has neither.
-    bool readPosition(std::size_t v, math::Vector3<float>& out) const;
+    // Calls `visit` with each vertex's position in order (the 3D position, else the 2D one at
+    // z 0); false, visiting none, when the layout has neither.
+    template <typename Visit> bool forEachPosition(Visit visit) const;
 
     std::vector<Renderable*> mUsers;
     math::AABB3<float> mBoundingBox;

@@ -221,6 +221,48 @@ TEST_F(RenderableScene, PlacementMovesTheBoxAndTheNormalMatrixFollowsTheScale) {
     EXPECT_EQ(r.aabb.get(), local);
 }
 
+// The world box is the box of the local box's eight corners as the model matrix places them,
+// whatever the placement: turned, mirrored, moved far off, or seen through a projection.
+TEST_F(RenderableScene, TheWorldBoxHoldsExactlyThePlacedCornersOfTheLocalBox) {
+    // A box of uneven extent, whose placed corners round.
+    auto data =
+        std::make_unique<VertexData>(engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D),
+                                     GL_LINES, GL_STATIC_DRAW, engine3D::VertexDataOptions{});
+    const float points[6] = {-0.3f, 1.7f, 11.0f, 2.9f, -4.1f, 11.3f};
+    data->setVertices(2, points);
+    const math::AABB3<float> local = data->getAABB();
+
+    math::Matrix4<float> projection = math::Matrix4<float>::identity();
+    projection.at(3, 2) = -1.0f;
+    projection.at(3, 3) = 0.0f;
+    projection.at(2, 3) = 5.0f;
+    struct Case {
+        const char* name;
+        math::Matrix4<float> m;
+    };
+    const Case cases[] = {
+        {"identity", math::Matrix4<float>::identity()},
+        {"turned and moved",
+         math::Matrix4<float>::makeTransform({1234.567f, -89.1f, 0.3f}, {1, 1, 1},
+                                             math::Quaternion<float>::fromAxisAngle({0, 0, 1}, 0.7f))},
+        {"mirrored and scaled", math::Matrix4<float>::makeTransform(
+                                    {-3.3f, 7.1f, 2.0f}, {-0.013f, 2.7f, -1.0f},
+                                    math::Quaternion<float>::fromAxisAngle({0.3f, -0.5f, 0.8f}, 2.1f))},
+        {"projection", projection},
+    };
+    for (const Case& c : cases) {
+        math::AABB3<float> expected;
+        for (int i = 0; i < 8; ++i) expected.extend(c.m.transformPoint(local.corner(i)));
+        FakeRenderable r;
+        r.setVertexData(data.get(), false);
+        r.setModelMatrix(c.m);
+        EXPECT_EQ(r.getBoundingBox(), expected) << c.name;
+        // The same box when the vertex data is read again under the placement.
+        r.updateBoundingBox();
+        EXPECT_EQ(r.getBoundingBox(), expected) << c.name;
+    }
+}
+
 TEST_F(RenderableScene, ObjectIdColoursComeFromACounterThatSkipsBlack) {
     Renderable::setNextObjectId(0x345678);
     FakeRenderable a, b;
