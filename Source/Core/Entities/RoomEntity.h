@@ -344,6 +344,8 @@ private:
     std::uint32_t labelStyleDirtyBinding();
     std::uint32_t planColoursDirtyBinding();
     std::uint32_t labelContentDirtyBinding();
+    // The six material names read in the frame's order (RoomEntityState.cpp).
+    std::uint32_t surfaceMaterialsDirtyBinding();
 
 public:
     // Dirty counters read by renderingStateDirty, apart so that each runs only when what
@@ -364,6 +366,13 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelContentDirtyBinding,
                         &RoomEntity::emptySlot>
         labelContentDirty{this};
+    // Dirty counter: the material names of the six 3D surfaces, each loaded into its part
+    // when it changes. The frame reads this one counter in their place, so that a frame
+    // run for something else (a change of the level the user works on reaches every
+    // room) does not look at six properties that did not move.
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::surfaceMaterialsDirtyBinding,
+                        &RoomEntity::emptySlot>
+        surfaceMaterialsDirty{this};
 
 private:
     // The 3D meshes, one part each (RoomEntityMeshes.cpp). None reads the edition mode: a

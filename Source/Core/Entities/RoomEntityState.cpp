@@ -131,6 +131,17 @@ std::string RoomEntity::defaultName(bool terrain) {
     }
 }
 
+std::uint32_t RoomEntity::surfaceMaterialsDirtyBinding() {
+    const std::uint32_t count = surfaceMaterialsDirty.nextCount();
+    floorMaterial.get();
+    topSlabTopMaterial.get();
+    bottomSlabBottomMaterial.get();
+    topSlabOpeningsMaterial.get();
+    bottomSlabOpeningsMaterial.get();
+    ceilingMaterial.get();
+    return count;
+}
+
 void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
     const utilities::ReadGate::Scope gate(updateGate);
     if (!gate.runs()) return;
@@ -143,12 +154,7 @@ void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     subEntititesVisibleDirty.get();
     fillDrawingDirty.get();
     fillSubEntityDirty.get();
-    floorMaterial.get();
-    topSlabTopMaterial.get();
-    bottomSlabBottomMaterial.get();
-    topSlabOpeningsMaterial.get();
-    bottomSlabOpeningsMaterial.get();
-    ceilingMaterial.get();
+    surfaceMaterialsDirty.get();
     isCeilingVisible.get();
     isTopSlabTopVisible.get();
     isFloor3DVisible.get();

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "Architecture/Rooms/Room.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/RoomTestSupport.h"
 #include "Engine3D/Lights/Light.h"
+#include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/RenderEngine.h"
 #include "Utilities/StringHelper.h"
 
@@ -149,6 +153,54 @@ TEST_F(RoomEntityState, EditionModeSwitchesTheLightAndHidesTheThickness) {
         EXPECT_EQ(light->isEnabled(), on);
         EXPECT_EQ(light->castShadows, on);
         EXPECT_TRUE(thickness->isVisible());
+    }
+}
+
+// The frame reads the six material names through one counter: a name changed alone, after
+// frames that only moved the level (which leave the counter as it was), still reaches its
+// part on the next frame, in the plan as in 3D, and the other parts keep theirs.
+TEST_F(RoomEntityState, EachSurfaceMaterialChangedAloneReachesItsPart) {
+    using Setter = void (arch::Room::*)(const std::string&);
+    struct Case {
+        const char* part;
+        Setter set;
+        core::EEditionModeState mode;
+    };
+    const Case cases[] = {
+        {core::RoomEntity::kFloor, &arch::Room::setFloorMaterialWithoutCommand, arch::eEditionModePlan},
+        {core::RoomEntity::kCeiling, &arch::Room::setCeilingMaterialWithoutCommand, arch::eEditionMode3D},
+        {core::RoomEntity::kTopSlabTop, &arch::Room::setTopSlabTopMaterialWithoutCommand,
+         arch::eEditionModePlan},
+        {core::RoomEntity::kBottomSlabBottom, &arch::Room::setBottomSlabBottomMaterialWithoutCommand,
+         arch::eEditionMode3D},
+        {core::RoomEntity::kTopSlabOpenings, &arch::Room::setTopSlabOpeningsMaterialWithoutCommand,
+         arch::eEditionModePlan},
+        {core::RoomEntity::kBottomSlabOpenings, &arch::Room::setBottomSlabOpeningsMaterialWithoutCommand,
+         arch::eEditionMode3D},
+    };
+    const char* const parts[] = {core::RoomEntity::kFloor,           core::RoomEntity::kCeiling,
+                                 core::RoomEntity::kTopSlabTop,      core::RoomEntity::kBottomSlabBottom,
+                                 core::RoomEntity::kTopSlabOpenings, core::RoomEntity::kBottomSlabOpenings};
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    core::RoomEntity* entity = entityOf(kitchen);
+    const auto wears = [&](const char* part) { return entity->subEntity(part)->material()->getName(); };
+    for (const Case& c : cases) {
+        frame(c.mode);
+        for (const float level : {2.7f, 0.0f}) {
+            tools->wallTopSnapped.set(level);
+            frame(c.mode);
+        }
+        std::vector<std::string> before;
+        for (const char* part : parts) before.push_back(wears(part));
+        ASSERT_NE(wears(c.part), "beige_006") << c.part;
+        (kitchen->*c.set)("beige_006");
+        frame(c.mode);
+        for (std::size_t i = 0; i < std::size(parts); ++i)
+            EXPECT_EQ(wears(parts[i]), parts[i] == c.part ? std::string("beige_006") : before[i])
+                << c.part << " changed, " << parts[i] << " read";
+        (kitchen->*c.set)(std::string());
+        frame(c.mode);
+        EXPECT_NE(wears(c.part), "beige_006") << c.part << " back to its default";
     }
 }
 
