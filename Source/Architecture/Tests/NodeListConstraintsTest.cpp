@@ -92,6 +92,18 @@ TEST(NodeList, ConstraintIsTheInnermostContainingRoom) {
              p.room("outer", square(0, 0, 10, 10));
          },
          "middle", "outer"},
+        {"a room in a corner of the contour, along two of its walls",
+         [](Plan& p) {
+             p.room("room", square(0, 0, 4, 4));
+             p.room("corner", square(0, 0, 2, 2));
+         },
+         "corner", "room"},
+        {"a room inside the box of an L-shaped contour but out of its walls",
+         [](Plan& p) {
+             p.room("ell", {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}});
+             p.room("notch", square(6, 6, 9, 9));
+         },
+         "notch", "none"},
         {"an equal polygon is no container",
          [](Plan& p) {
              p.room("one", square(0, 0, 4, 4));

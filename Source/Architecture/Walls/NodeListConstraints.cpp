@@ -14,6 +14,7 @@
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/NodeAnchor.h"
 #include "Architecture/Walls/NodeList.h"
+#include "Math/AABB2.h"
 #include "Math/PolygonPredicates.h"
 
 namespace arch {
@@ -50,6 +51,20 @@ float topOf(NodeList* list) {
 
 math::AABB2<float> planBox(const math::AABB3<float>& box) {
     return {{box.min.x, box.min.y}, {box.max.x, box.max.y}};
+}
+
+math::AABB2<float> ringBox(const math::Ring2<float>& ring) {
+    math::AABB2<float> box;
+    for (const math::Vector2<float>& point : ring) box.extend(point);
+    return box;
+}
+
+// Whether `inner` lies within `outer`, give or take the length tolerance: a ring whose box
+// does not can neither equal nor lie within a ring of that box, and the exact predicates
+// that would say so cost far more than this.
+bool boxMayHold(const math::AABB2<float>& outer, const math::AABB2<float>& inner) {
+    return inner.min.x >= outer.min.x - kLengthTolerance && inner.min.y >= outer.min.y - kLengthTolerance &&
+           inner.max.x <= outer.max.x + kLengthTolerance && inner.max.y <= outer.max.y + kLengthTolerance;
 }
 
 // Whether `list` is the constraint of one of `supports`. A support whose constraint is
@@ -114,6 +129,7 @@ NodeListConstraint NodeList::constraintBinding() {
     // 3. The closed lists with a room that contain this one.
     std::vector<NodeList*> candidates;
     const bool closed = isClosed();
+    const math::AABB2<float> outline = closed ? ringBox(p) : math::AABB2<float>();
     for (NodeList* list : rtreeIntersectedNodeLists()) {
         if (list == this || !list->isClosed()) continue;
         const float e = list->altitude();
@@ -123,6 +139,7 @@ NodeListConstraint NodeList::constraintBinding() {
         if (g.empty()) continue;
         const bool sameLevel = e - kLengthTolerance <= t && t <= e + kLengthTolerance;
         if (closed) {
+            if (!boxMayHold(ringBox(g), outline)) continue;
             if (math::equals(g, p)) continue;
             if (!sameLevel && !constrainsASupport(list, supports)) continue;
             if (!math::contains(g, p)) continue;

@@ -102,10 +102,7 @@ void MergeSolver::undoFrame() {
     // the end.
     std::optional<arch::Architecture::IndexSettleScope> settle;
     if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
-    if (mFrameGroup != nullptr) {
-        if (utilities::UndoCommandGroup* parent = mFrameGroup->parent()) parent->pop(mFrameGroup);
-        mFrameGroup = nullptr;
-    }
+    popFrame();
     if (mUnhooking != nullptr) {
         if (utilities::UndoCommandGroup* parent = mUnhooking->parent()) parent->pop(mUnhooking);
         forgetUnhooking();
@@ -121,11 +118,14 @@ void MergeSolver::undoMoves() {
         building->debugTrace("========= undoMoves ==========");
     std::optional<arch::Architecture::IndexSettleScope> settle;
     if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
-    if (mFrameGroup != nullptr) {
-        if (utilities::UndoCommandGroup* parent = mFrameGroup->parent()) parent->pop(mFrameGroup);
-        mFrameGroup = nullptr;
-    }
+    popFrame();
     mUnhookingIdle = true;
+}
+
+void MergeSolver::popFrame() {
+    if (mFrameGroup == nullptr) return;
+    if (utilities::UndoCommandGroup* parent = mFrameGroup->parent()) parent->pop(mFrameGroup);
+    mFrameGroup = nullptr;
 }
 
 void MergeSolver::forgetUnhooking() {

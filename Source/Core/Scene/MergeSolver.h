@@ -147,6 +147,8 @@ protected:
 
 private:
     void clearSnapFlags();
+    // Takes the current frame back (undone and deleted) and forgets it.
+    void popFrame();
     // The unhooking of the moved lists, into the building's current group.
     void unhook();
     // Whether the idle unhooking was made for these points and lists, and the open frame,
