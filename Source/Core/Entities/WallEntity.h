@@ -193,6 +193,14 @@ public:
     float faceArea(int face);
     // The left (points 4-5) and the right (points 1-2) edges of the footprint.
     void sideSegments(math::Segment2<float>& left, math::Segment2<float>& right);
+    // A stamp taken again each time something the two questions above answer may change: a
+    // face shown or hidden, given its renderable, its mesh measured again, or given another
+    // material. The entity is the only writer of its faces' visibility, renderables, meshes
+    // and materials, so a reader may keep what it measured while the stamp stays the same.
+    // Stamps come from one counter for every wall entity, so no two states share one.
+    std::uint64_t facesRevision() const { return mFacesRevision; }
+    // The last stamp given to any wall entity: while it stays the same, no face changed.
+    static std::uint64_t lastFacesRevision() { return sLastFacesRevision; }
 
     // The parts, each null when absent.
     SubEntity* face(int index) const { return mFaces[static_cast<std::size_t>(index)]; }
@@ -375,6 +383,10 @@ private:
     // That binding is the only writer of the face meshes, and it measures again each time
     // it runs; a hidden face, or one without a renderable, reads 0 whatever this holds.
     std::array<float, kFaceCount> mFaceAreas{};
+    // See facesRevision(); main thread only, like every entity.
+    static inline std::uint64_t sLastFacesRevision = 0;
+    std::uint64_t mFacesRevision = ++sLastFacesRevision;
+    void facesChanged() { mFacesRevision = ++sLastFacesRevision; }
 
     // The face meshes apart from the faces' renderables (WallEntityFaceMeshes.cpp). Neither
     // reads the edition mode: a face keeps its renderable and mesh while the plan hides it,

@@ -326,6 +326,7 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
             storage->reset(GL_TRIANGLES, 0, true, true, false);
             renderable->setVertexData(storage->createVertexData(true, true, false).release(), true);
             face->addRenderable(renderable);
+            facesChanged();
             renderable->setRenderLayers(face->material()->isTransparent() ? kTransparentFaceLayers
                                                                           : kOpaqueFaceLayers);
             renderable->setScene(scene);

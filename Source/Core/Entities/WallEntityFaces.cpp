@@ -180,14 +180,17 @@ std::string WallEntity::faceTopMaterialNameBinding() {
 
 void WallEntity::onFaceLeftMaterialNameChanged() {
     loadGroupMaterial(*this, kLeftGroup, faceLeftMaterialName.cachedValue(), kDefaultSideMaterial);
+    facesChanged();
 }
 
 void WallEntity::onFaceRightMaterialNameChanged() {
     loadGroupMaterial(*this, kRightGroup, faceRightMaterialName.cachedValue(), kDefaultSideMaterial);
+    facesChanged();
 }
 
 void WallEntity::onFaceTopMaterialNameChanged() {
     loadGroupMaterial(*this, kTopGroup, faceTopMaterialName.cachedValue(), kDefaultTopMaterial);
+    facesChanged();
 }
 
 // ---- Lights ----
@@ -356,6 +359,7 @@ void WallEntity::measureFaceAreas() {
             }
         mFaceAreas[index] = static_cast<float>(doubled / 2.0);
     }
+    facesChanged();
 }
 
 void WallEntity::sideSegments(math::Segment2<float>& left, math::Segment2<float>& right) {

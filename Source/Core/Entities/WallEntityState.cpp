@@ -249,6 +249,7 @@ std::uint32_t WallEntity::subEntititesVisibleDirtyBinding() {
         mFaces[static_cast<std::size_t>(side)]->setVisible(faces);
     mTop->setVisible(faces && !piece->isSlab());
     mBottom->setVisible(faces && !piece->isSlab());
+    facesChanged();
 
     // A selected piece whose stack does not show any more leaves the selection.
     if (selected) {

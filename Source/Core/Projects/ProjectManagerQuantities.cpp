@@ -215,8 +215,28 @@ float QuantityList::mergeMeasured() {
     return mSide.surface;
 }
 
+float QuantityList::mergeMeasured(std::uint32_t material, const std::string& name, const DataColor& color,
+                                  float surface, float rolls, float rollsJoined) {
+    if (material >= mRecordOfMaterial.size()) mRecordOfMaterial.resize(material + 1, -1);
+    int& position = mRecordOfMaterial[material];
+    if (position < 0) position = find(name, color);
+    if (position >= 0) {
+        addTo(static_cast<std::size_t>(position), surface, rolls, rollsJoined);
+        return surface;
+    }
+    mSide.name = name;
+    mSide.color = color;
+    mSide.surface = surface;
+    mSide.rolls = rolls;
+    mSide.rollsJoined = rollsJoined;
+    position = static_cast<int>(mRecords.size());
+    mergeMeasured();
+    return surface;
+}
+
 std::vector<DataRecord> QuantityList::take() {
     mKeys.clear();
+    mRecordOfMaterial.clear();
     return std::exchange(mRecords, {});
 }
 

@@ -13,6 +13,7 @@
 // checks files on the disk); the catalogue does not change while a report runs. Both live
 // for one report, on the main thread.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,11 @@ public:
     float mergeWallSide(WallEntity& entity, int side);
     // The same for a side whose length along the footprint is known.
     float mergeWallSide(WallEntity& entity, int side, float length);
+    // Merges the record of a side already measured: its material and colour `key`, known
+    // to the caller by the number `material` (the same number always names the same key,
+    // for the list's life), and its amounts; its surface.
+    float mergeMeasured(std::uint32_t material, const std::string& name, const DataColor& color,
+                        float surface, float rolls, float rollsJoined);
 
     bool empty() const { return mRecords.empty(); }
     // The records, in the order they first appeared; the list is left empty.
@@ -99,6 +105,9 @@ private:
     QuantityCatalogue& mCatalogue;
     std::vector<DataRecord> mRecords;
     std::vector<Key> mKeys;
+    // Per material number of mergeMeasured, the index of its record; -1 until found. Records
+    // are only appended, so the first record of a key stays the first.
+    std::vector<int> mRecordOfMaterial;
     WallSideQuantity mSide;
 };
 

@@ -1,7 +1,7 @@
 // The two quantity reports of the current storey: surfaces per room (with the wall faces
 // outside every room in a last record) and surfaces per material. Which sides each record
-// counts is decided by the kept walks (QuantityWalks); the reports measure those sides and
-// the rooms' floors and ceilings on every run.
+// counts is decided by the kept walks (QuantityWalks), which also keep the sides' measures
+// up to date; the reports merge those and measure the rooms' floors and ceilings on every run.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -13,14 +13,12 @@
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNode.h"
-#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Core/Projects/QuantityWalks.h"
 #include "Core/Projects/VisitViewScope.h"
-#include "Engine3D/Materials/Material.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -79,39 +77,16 @@ DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room, QuantityCatalogue
     return roomSurfaceRecord(name, color, room.indoorCeilingAreaExcludingBooleansSize(), withCatalogue);
 }
 
-// How many sides ahead of the one measured the memory it reads is asked for: the kept
-// side's faces and material first, then (half as far ahead, once the material is in)
-// the material's name.
-constexpr std::size_t kPrefetchDistance = 16;
-
-void prefetchSide(const QuantityWalks::Side& side) {
-    for (SubEntity* face : side.faces) {
-        __builtin_prefetch(face);
-        __builtin_prefetch(&face->flags);
-        __builtin_prefetch(&face->renderables());
-    }
-    // A material made by make_shared has its use counts just before it; the face's copy
-    // of the pointer writes them.
-    __builtin_prefetch(reinterpret_cast<const char*>(side.material) - 16);
-    __builtin_prefetch(side.material);
-    __builtin_prefetch(&side.material->getOverlayColor());
-}
-
-void prefetchName(const QuantityWalks::Side& side) {
-    __builtin_prefetch(side.material->getName().data());
-}
-
-// Measures the kept sides [first, end) of a walk into the list; their surface.
-float mergeSides(QuantityList& list, const std::vector<QuantityWalks::Side>& sides, std::size_t first,
-                 std::size_t end) {
+// Merges the measured sides [first, end) of a walk into the list; their surface.
+float mergeSides(QuantityList& list, const QuantityWalks& walks,
+                 const std::vector<QuantityWalks::Measure>& sides, std::size_t first, std::size_t end) {
+    const std::vector<QuantityWalks::MaterialKey>& keys = walks.materials();
     float surface = 0.0f;
     for (std::size_t i = first; i < end; ++i) {
-        // The entities of a large house lie far apart in memory: ask for the ones a few
-        // sides ahead while this one is measured.
-        if (i + kPrefetchDistance < end) prefetchSide(sides[i + kPrefetchDistance]);
-        if (i + kPrefetchDistance / 2 < end) prefetchName(sides[i + kPrefetchDistance / 2]);
-        const QuantityWalks::Side& side = sides[i];
-        surface += list.mergeWallSide(*side.entity, side.side, side.length);
+        const QuantityWalks::Measure& side = sides[i];
+        const QuantityWalks::MaterialKey& key = keys[side.material];
+        surface += list.mergeMeasured(side.material, key.name, key.color, side.surface, side.rolls,
+                                      side.rollsJoined);
     }
     return surface;
 }
@@ -119,8 +94,10 @@ float mergeSides(QuantityList& list, const std::vector<QuantityWalks::Side>& sid
 // One report's replay of the kept walk: the records of the rooms and the outside record.
 class RoomsReport {
 public:
-    explicit RoomsReport(ArchitectureSite& site, const QuantityWalks::RoomsWalk& walk)
-        : mSite(site), mWalk(walk) {}
+    RoomsReport(ArchitectureSite& site, const QuantityWalks& walks,
+                const QuantityWalks::MeasuredRooms& measured)
+        : mSite(site), mWalks(walks), mWalk(*measured.walk), mSides(*measured.sides),
+          mOutsideSides(*measured.outside) {}
 
     std::size_t roomCount() const { return mWalk.rooms.size(); }
 
@@ -140,7 +117,7 @@ public:
             materials.append(ceilingRecord(entity, room, &mCatalogue));
         }
         const std::size_t first = index == 0 ? 0 : mWalk.rooms[index - 1].end;
-        const float wallSurface = mergeSides(materials, mWalk.sides, first, mWalk.rooms[index].end);
+        const float wallSurface = mergeSides(materials, mWalks, mSides, first, mWalk.rooms[index].end);
         record.set("wallSurface", wallSurface);
         record.set("materials", materials.take());
         if (record.getFloat("surface") > 0.0f || wallSurface > 0.0f) return record;
@@ -149,7 +126,7 @@ public:
 
     // The outside record, or an empty record when no face lies outside.
     DataRecord outsideRecord() {
-        const float surface = mergeSides(mOutside, mWalk.outside, 0, mWalk.outside.size());
+        const float surface = mergeSides(mOutside, mWalks, mOutsideSides, 0, mOutsideSides.size());
         if (!(surface > 0.0f)) return DataRecord();
         DataRecord record;
         record.set("name", localize("METRE_OUTSIDE_ROOM_NAME"));
@@ -161,7 +138,10 @@ public:
 
 private:
     ArchitectureSite& mSite;
+    const QuantityWalks& mWalks;
     const QuantityWalks::RoomsWalk& mWalk;
+    const std::vector<QuantityWalks::Measure>& mSides;
+    const std::vector<QuantityWalks::Measure>& mOutsideSides;
     QuantityCatalogue mCatalogue;
     QuantityList mOutside{mCatalogue};
 };
@@ -179,7 +159,8 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
     std::vector<DataRecord> report;
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
-        RoomsReport rooms(*current.site, quantityWalks().roomsWalk(*current.site, *current.storey));
+        QuantityWalks& walks = quantityWalks();
+        RoomsReport rooms(*current.site, walks, walks.measuredRoomsWalk(*current.site, *current.storey));
         for (std::size_t i = 0; i < rooms.roomCount(); ++i) {
             DataRecord record = rooms.roomRecord(i);
             if (!record.empty()) report.push_back(std::move(record));
@@ -197,9 +178,10 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
     QuantityList materials(catalogue);
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
-        const std::vector<QuantityWalks::Side>& sides =
-            quantityWalks().materialsWalk(*current.site, *current.storey);
-        mergeSides(materials, sides, 0, sides.size());
+        QuantityWalks& walks = quantityWalks();
+        const std::vector<QuantityWalks::Measure>& sides =
+            walks.materialsMeasures(*current.site, *current.storey);
+        mergeSides(materials, walks, sides, 0, sides.size());
         for (arch::Room* room : current.storey->rooms()) {
             RoomEntity* entity = current.site->roomEntityOf(room);
             materials.merge(floorRecord(entity, *room, nullptr));

@@ -20,6 +20,7 @@
 #include "Core/Entities/WallEntity.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
+#include "Engine3D/Materials/Material.h"
 
 namespace core {
 
@@ -122,6 +123,90 @@ void QuantityWalks::target(ArchitectureSite& site, arch::Storey& storey) {
     mRooms.setDirty();
 }
 
+// ---- The measures ----
+
+namespace {
+
+// How many sides ahead of the one measured the memory it reads is asked for.
+constexpr std::size_t kPrefetchDistance = 16;
+
+void prefetchSide(const QuantityWalks::Side& side) {
+    for (SubEntity* face : side.faces) {
+        __builtin_prefetch(face);
+        __builtin_prefetch(&face->flags);
+        __builtin_prefetch(&face->renderables());
+    }
+    // A material made by make_shared has its use counts just before it; the face's copy
+    // of the pointer writes them.
+    __builtin_prefetch(reinterpret_cast<const char*>(side.material) - 16);
+    __builtin_prefetch(side.material);
+    __builtin_prefetch(&side.material->getOverlayColor());
+}
+
+} // namespace
+
+std::uint32_t QuantityWalks::materialIndex(const std::string& name, const DataColor& color) {
+    for (std::size_t i = 0; i < mMaterialKeys.size(); ++i)
+        if (mMaterialKeys[i].color == color && mMaterialKeys[i].name == name)
+            return static_cast<std::uint32_t>(i);
+    mMaterialKeys.push_back({name, color});
+    return static_cast<std::uint32_t>(mMaterialKeys.size() - 1);
+}
+
+QuantityWalks::Measure QuantityWalks::measure(const Side& side) {
+    measureWallSide(*side.entity, side.side, side.length, mScratch);
+    Measure measured;
+    measured.surface = mScratch.surface;
+    measured.rolls = mScratch.rolls;
+    measured.rollsJoined = mScratch.rollsJoined;
+    measured.material = materialIndex(mScratch.name, mScratch.color);
+    return measured;
+}
+
+const std::vector<QuantityWalks::Measure>& QuantityWalks::refresh(const std::vector<Side>& sides,
+                                                                  Kept& kept) {
+    const std::uint64_t last = WallEntity::lastFacesRevision();
+    if (kept.valid && kept.measures.size() == sides.size() && kept.lastRevision == last) return kept.measures;
+    const bool all = !kept.valid || kept.measures.size() != sides.size();
+    kept.measures.resize(sides.size());
+    kept.revisions.resize(sides.size());
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        // The entities of a large house lie far apart in memory: ask for the ones a few
+        // sides ahead while this one is measured.
+        if (i + kPrefetchDistance < sides.size()) {
+            if (all)
+                prefetchSide(sides[i + kPrefetchDistance]);
+            else
+                __builtin_prefetch(sides[i + kPrefetchDistance].entity);
+        }
+        const Side& side = sides[i];
+        const std::uint64_t revision = side.entity->facesRevision();
+        if (!all && kept.revisions[i] == revision) continue;
+        kept.measures[i] = measure(side);
+        kept.revisions[i] = revision;
+    }
+    kept.lastRevision = last;
+    kept.valid = true;
+    return kept.measures;
+}
+
+const std::vector<QuantityWalks::Measure>& QuantityWalks::materialsMeasures(ArchitectureSite& site,
+                                                                            arch::Storey& storey) {
+    const std::vector<Side>& sides = materialsWalk(site, storey);
+    return refresh(sides, mMaterialsKept);
+}
+
+QuantityWalks::MeasuredRooms QuantityWalks::measuredRoomsWalk(ArchitectureSite& site, arch::Storey& storey) {
+    const RoomsWalk& walk = roomsWalk(site, storey);
+    MeasuredRooms measured;
+    measured.walk = &walk;
+    measured.sides = &refresh(walk.sides, mRoomSidesKept);
+    measured.outside = &refresh(walk.outside, mOutsideKept);
+    return measured;
+}
+
+// ---- The walks ----
+
 const std::vector<QuantityWalks::Side>& QuantityWalks::materialsWalk(ArchitectureSite& site,
                                                                      arch::Storey& storey) {
     target(site, storey);
@@ -134,6 +219,8 @@ const QuantityWalks::RoomsWalk& QuantityWalks::roomsWalk(ArchitectureSite& site,
 }
 
 std::vector<QuantityWalks::Side> QuantityWalks::materialsBinding() {
+    // The sides are listed again: their measures are taken afresh.
+    mMaterialsKept.valid = false;
     std::vector<Side> sides;
     if (mSite == nullptr || mStorey == nullptr) return sides;
     for (arch::Wall* wall : mStorey->walls()) {
@@ -147,6 +234,8 @@ std::vector<QuantityWalks::Side> QuantityWalks::materialsBinding() {
 }
 
 QuantityWalks::RoomsWalk QuantityWalks::roomsBinding() {
+    mRoomSidesKept.valid = false;
+    mOutsideKept.valid = false;
     RoomsWalk walk;
     if (mSite == nullptr || mStorey == nullptr) return walk;
     const std::set<arch::Room*> nested = nestedRooms(*mStorey);

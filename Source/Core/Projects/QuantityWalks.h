@@ -12,16 +12,23 @@
 // rebuilds the walk at the next report.
 //
 // What a side measures (its faces' visibility and surfaces, the main face's material and
-// colour) changes without any of those reads (a face hidden, a material loaded), so the
-// reports read it from the entities on every run; the rooms' floors, ceilings and names
-// likewise. The walk only keeps where that lives, so that a report can ask for it a few
-// sides ahead.
+// colour) changes without any of those reads (a face hidden, a material loaded). Reading it
+// from every entity on every run was most of a report's time on a large house (each entity
+// lies apart, and only a few bytes of it are wanted), so each walk also keeps its sides'
+// measures, each with the stamp its entity's faces had when it was taken
+// (WallEntity::facesRevision): a report measures again only the sides whose entity's stamp
+// moved, and reads no entity at all while no wall entity took a new stamp. The measures
+// are those the reports made from the entities, so every report stays the same. The rooms'
+// floors, ceilings and names are still read on every run.
 //
 // Owned by the project manager; main thread only.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "Core/Projects/DataValue.h"
+#include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Utilities/IProperty.h"
 #include "Utilities/Property.h"
 
@@ -46,7 +53,7 @@ public:
     struct Side {
         WallEntity* entity = nullptr;
         // The side's three faces (main first) and the main face's material: what its
-        // measure reads, for the report to ask the memory for ahead of its walk. A face
+        // measure reads, for a measure to ask the memory for a few sides ahead. A face
         // keeps its parts and its material object for its entity's life.
         std::array<SubEntity*, 3> faces{};
         const engine3D::Material* material = nullptr;
@@ -71,19 +78,69 @@ public:
         bool operator==(const RoomsWalk&) const = default;
     };
 
+    // What one side measured: its three faces' surface (summed main face first), the
+    // wallpaper rolls over it, and its main face's material and colour as an index into
+    // materials().
+    struct Measure {
+        float surface = 0.0f;
+        float rolls = 0.0f;
+        float rollsJoined = 0.0f;
+        std::uint32_t material = 0;
+    };
+    // A material name and its reported overlay colour.
+    struct MaterialKey {
+        std::string name;
+        DataColor color;
+    };
+
     // Both sides of every visible wall of the storey that has an entity, in the storey's
     // order: what the materials report measures.
     const std::vector<Side>& materialsWalk(ArchitectureSite& site, arch::Storey& storey);
     const RoomsWalk& roomsWalk(ArchitectureSite& site, arch::Storey& storey);
 
+    // The measures of the sides of the materials walk, in its order, up to date.
+    const std::vector<Measure>& materialsMeasures(ArchitectureSite& site, arch::Storey& storey);
+    // The rooms walk with the measures of its sides and of its outside sides, up to date.
+    struct MeasuredRooms {
+        const RoomsWalk* walk = nullptr;
+        const std::vector<Measure>* sides = nullptr;
+        const std::vector<Measure>* outside = nullptr;
+    };
+    MeasuredRooms measuredRoomsWalk(ArchitectureSite& site, arch::Storey& storey);
+    // Every material and colour a measure has named so far; an index stays valid for the
+    // walks' life.
+    const std::vector<MaterialKey>& materials() const { return mMaterialKeys; }
+
 private:
+    // The measures kept for one list of sides.
+    struct Kept {
+        std::vector<Measure> measures;
+        // Per side, its entity's faces' stamp when it was measured.
+        std::vector<std::uint64_t> revisions;
+        // WallEntity::lastFacesRevision() when the measures were last brought up to date.
+        std::uint64_t lastRevision = 0;
+        // False once the list of sides was made again: every side is measured afresh.
+        bool valid = false;
+    };
+
     std::vector<Side> materialsBinding();
     RoomsWalk roomsBinding();
     // Points both walks at the site's storey; a walk kept for another one is marked.
     void target(ArchitectureSite& site, arch::Storey& storey);
+    // Brings the measures of `sides` up to date and returns them.
+    const std::vector<Measure>& refresh(const std::vector<Side>& sides, Kept& kept);
+    Measure measure(const Side& side);
+    // The index of the material and colour in mMaterialKeys, added when new.
+    std::uint32_t materialIndex(const std::string& name, const DataColor& color);
 
     ArchitectureSite* mSite = nullptr;
     arch::Storey* mStorey = nullptr;
+    Kept mMaterialsKept;
+    Kept mRoomSidesKept;
+    Kept mOutsideKept;
+    std::vector<MaterialKey> mMaterialKeys;
+    // The side measured last, its name's memory reused.
+    WallSideQuantity mScratch;
     utilities::Property<std::vector<Side>, QuantityWalks, &QuantityWalks::materialsBinding,
                         &QuantityWalks::emptySlot>
         mMaterials{this};

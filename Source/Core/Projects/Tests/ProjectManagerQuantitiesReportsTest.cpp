@@ -93,6 +93,7 @@ protected:
     void TearDown() override {
         manager.reset();
         viewHost.reset();
+        mPoints.clear();
         WallFacesFrame::TearDown();
     }
 
@@ -121,8 +122,10 @@ protected:
     void build() {
         for (const auto& entry : mPoints) entry.second->walls();
         storey().walls();
-        frame(arch::eEditionModePlan);
+        settle();
     }
+    // One frame in the view the test shows between reports (the plan unless it says).
+    void settle() { frame(shown); }
 
     // Paints the faces of the storey's wall pieces (slabs too) whose middle lies in
     // (`inside`) or out of (!`inside`) the box: every face is wholly on one side of a wall
@@ -139,7 +142,7 @@ protected:
                         anchorSide->setMaterialWithoutCommand(material);
             }
         }
-        frame(arch::eEditionModePlan);
+        settle();
     }
     // Paints each side of the piece between the two points.
     void paintSides(Vec2 a, Vec2 b, const std::string& left, const std::string& right) {
@@ -149,9 +152,10 @@ protected:
             wall->nodeAnchorSide(end, arch::eWallSideLeft)->setMaterialWithoutCommand(left);
             wall->nodeAnchorSide(end, arch::eWallSideRight)->setMaterialWithoutCommand(right);
         }
-        frame(arch::eEditionModePlan);
+        settle();
     }
 
+    core::EEditionModeState shown = arch::eEditionModePlan;
     std::unique_ptr<ProjectManager> manager;
     std::unique_ptr<FramingHost> viewHost;
 
@@ -379,22 +383,41 @@ TEST_F(QuantityReports, TheMaterialsReportTotalsEveryFaceFloorAndCeilingByMateri
     EXPECT_GE(walls + 1e-2f, counted);
 }
 
-// The reports keep which wall sides they measure between runs: after an edit, a manager
-// that reported before must answer as one that never did.
+// The reports keep which wall sides they measure, and what each side measured, between
+// runs: after an edit, a manager that reported before must answer as one that never did.
+// Each edit is made from the plan (every report shows the 3D view and goes back, so every
+// face is shown again) and in the visit view already shown (nothing of a wall changes but
+// the edit, so a measure kept from before the edit would be reported as it was).
 TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
-    square(0, 0, 4, 4);
-    arch::Room* east = square(4, 0, 8, 4);
-    pathThrough({10, 0}, {14, 0});
-    build();
     struct Case {
         const char* name;
         std::function<void()> edit;
+        // Made before the first report, when the edit needs something to work on.
+        std::function<void()> prepare = [] {};
+    };
+    // The house each case starts from, made afresh for each.
+    arch::Room* east = nullptr;
+    const auto house = [&] {
+        square(0, 0, 4, 4);
+        east = square(4, 0, 8, 4);
+        pathThrough({10, 0}, {14, 0});
+        build();
+    };
+    // Paints the garden wall's right side in one undo step.
+    const auto paintThroughHistory = [&](const std::string& material) {
+        arch::Wall* wall = model_test::pieceAt(at({10, 0}), at({14, 0}), 0.0f);
+        ASSERT_NE(wall, nullptr);
+        host->beginCommandGroup("paint", false);
+        for (int end = 0; end < 2; ++end)
+            wall->nodeAnchorSide(end, arch::eWallSideRight)->setMaterial(material);
+        host->endCommandGroup();
+        settle();
     };
     const std::vector<Case> cases{
         {"a room's walls hidden",
          [&] {
              model_test::hide(east->contour());
-             frame(arch::eEditionModePlan);
+             settle();
          }},
         {"a free wall added in a room",
          [&] {
@@ -411,14 +434,49 @@ TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
              at({14, 0})->setPosition({16.0f, 0.0f, 0.0f});
              build();
          }},
-        {"a side painted",
+        {"both sides painted",
          [&] {
              paintSides({10, 0}, {14, 0}, "gris_001", "jaune_ocre_001");
+         }},
+        // One side alone, each: the other side's faces stay as they were.
+        {"the left side painted",
+         [&] {
+             paintSides({10, 0}, {14, 0}, "gris_001", "");
+         }},
+        {"the right side painted in a colour",
+         [&] {
+             paintSides({10, 0}, {14, 0}, "", "gris_001_ovcolff8000colpic03contpic07");
+         }},
+        {"a paint undone",
+         [&] {
+             host->history.undo();
+             settle();
+         },
+         [&] { paintThroughHistory("jaune_ocre_001"); }},
+        {"a paint undone and redone",
+         [&] {
+             host->history.undo();
+             settle();
+             (void)manager->getCurrentProjectMaterialsSurfaces();
+             host->history.redo();
+             settle();
+         },
+         [&] {
+             paintThroughHistory("jaune_ocre_001");
+             host->history.undo();
+             settle();
+         }},
+        {"a window set into a wall",
+         [&] {
+             arch::Wall* wall = model_test::pieceAt(at({10, 0}), at({14, 0}), 0.0f);
+             ASSERT_NE(wall, nullptr);
+             ASSERT_NE(setInto(wall, "velmora_test_window", placedAt({12.0f, 0.0f, 1.2f})), nullptr);
+             settle();
          }},
         {"a ceiling hidden",
          [&] {
              east->setCeilingVisibleWithoutCommand(false);
-             frame(arch::eEditionModePlan);
+             settle();
          }},
     };
     using Reports = std::pair<std::vector<DataRecord>, std::vector<DataRecord>>;
@@ -431,20 +489,59 @@ TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
         manager = std::make_unique<ProjectManager>();
         manager->setHost(viewHost.get());
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        freshManager();
-        const Reports before = reports();
-        c.edit();
-        const Reports kept = reports();
-        freshManager();
-        const Reports fresh = reports();
-        EXPECT_FALSE(kept == before) << "the edit changes the reports";
-        EXPECT_TRUE(kept.first == fresh.first) << describe(kept.first) << "\nfresh:\n"
-                                               << describe(fresh.first);
-        EXPECT_TRUE(kept.second == fresh.second) << describe(kept.second) << "\nfresh:\n"
-                                                 << describe(fresh.second);
+    struct View {
+        const char* name;
+        core::EEditionModeState shown;
+        core::ProjectHost::QuantityViewState state;
+    };
+    const View views[] = {{"from the plan", arch::eEditionModePlan, {0, 1, false}},
+                          {"in the visit view", arch::eEditionMode3D, {1, 2, false}}};
+    for (const View& view : views) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(view.name) + ": " + c.name);
+            TearDown();
+            SetUp();
+            shown = view.shown;
+            viewHost->state = view.state;
+            house();
+            c.prepare();
+            freshManager();
+            const Reports before = reports();
+            c.edit();
+            const Reports kept = reports();
+            freshManager();
+            const Reports fresh = reports();
+            EXPECT_FALSE(kept == before) << "the edit changes the reports";
+            EXPECT_TRUE(kept.first == fresh.first) << describe(kept.first) << "\nfresh:\n"
+                                                   << describe(fresh.first);
+            EXPECT_TRUE(kept.second == fresh.second) << describe(kept.second) << "\nfresh:\n"
+                                                     << describe(fresh.second);
+        }
     }
+}
+
+// Without a view host the reports measure the view as it is: the faces the plan hides have
+// no surface, and the measures kept from the 3D view must not say otherwise.
+TEST_F(QuantityReports, WithoutAViewHostTheReportsMeasureTheViewShown) {
+    manager->setHost(nullptr);
+    square(0, 0, 4, 4);
+    pathThrough({10, 0}, {14, 0});
+    shown = arch::eEditionMode3D;
+    build();
+    const auto wallSurface = [this] {
+        float total = 0.0f;
+        for (const DataRecord& record : manager->getCurrentProjectRoomsSurfaces())
+            total += record.getFloat("wallSurface");
+        for (const DataRecord& record : manager->getCurrentProjectMaterialsSurfaces())
+            if (record.contains("rolls")) total += record.getFloat("surface");
+        return total;
+    };
+    const float in3D = wallSurface();
+    EXPECT_GT(in3D, 0.0f);
+    frame(arch::eEditionModePlan);
+    EXPECT_EQ(wallSurface(), 0.0f);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(wallSurface(), in3D);
 }
 
 } // namespace
