@@ -44,6 +44,7 @@
 #include "Math/Segment3.h"
 #include "Math/Transform3.h"
 #include "Math/Vector3.h"
+#include "Math/Vector4.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
 
@@ -348,7 +349,7 @@ private:
                                std::vector<RoofClipVolume>& out);
 
     // Material assignment (ObjectEntityMaterials.cpp).
-    MaterialMap materialNamesBindingFunction();
+    std::uint32_t materialNamesDirtyBindingFunction();
 
     // The object the entity listens to (its bound object, kept for the last call).
     arch::Object* mListenedObject = nullptr;
@@ -386,8 +387,8 @@ private:
         bool fromOwn = false;
     };
     // Gives material part `index` its material from the map value `value` (empty: none),
-    // unless the fill would copy the same material as last time.
-    void assignMaterial(std::size_t index, const std::string& value);
+    // unless the fill would copy the same material as last time; true when it filled.
+    bool assignMaterial(std::size_t index, const std::string& value);
     // One record per material part, in order; the map keys, model and naming they were
     // resolved for.
     std::vector<AssignedMaterial> mAssignedMaterials;
@@ -395,6 +396,10 @@ private:
     std::string mResolvedKeys;
     std::string mResolvedTypeName;
     bool mResolvedPrintable = false;
+    // The highlight renderingStateDirtyBinding last gave the material parts: a part that a
+    // map change fills again takes it at once, and the other parts are left as they are.
+    bool mMaterialsHighlighted = false;
+    math::Vector4<float> mMaterialsHighlightColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     // What assignedLightBinding last gave the material parts, so that a run that comes to
     // the same lights (a switch between the plan and 3D in a house without room lights, or
@@ -510,12 +515,16 @@ public:
                         &ObjectEntity::emptySlot>
         meshesDirtyBinding{this};
 
-    // A copy of the object's material map (also reads the perspective camera's state);
-    // when it changes, every material part takes its material again.
+    // The object's material map (empty without an object), read with dependency recording
+    // through materialNamesDirtyBinding: a reader runs again when the map changes.
+    const MaterialMap& materialNames();
+    // Dirty counter: the object's material map (read in place, never copied) and the
+    // perspective camera's state; at each change the material parts whose material the
+    // map moves take it again.
     void onMaterialNamesChanged();
-    utilities::Property<MaterialMap, ObjectEntity, &ObjectEntity::materialNamesBindingFunction,
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::materialNamesDirtyBindingFunction,
                         &ObjectEntity::onMaterialNamesChanged>
-        materialNamesBinding{this};
+        materialNamesDirtyBinding{this};
 
     // The roof properties, read by the roof's clip volumes. They turn the model's roof
     // pans (boolean volumes of type eBooleanTypeRoof) into plan and world geometry.

@@ -93,7 +93,7 @@ void ObjectEntity::updateApplicationEditionModeState(EEditionModeState mode, flo
     if (!gate.runs()) return;
     const utilities::Profiler::Scope scope("ObjectEntity::updateApplicationEditionModeState");
     assignedLightBinding.get();
-    materialNamesBinding.get();
+    materialNamesDirtyBinding.get();
     meshesDirtyBinding.get();
     visibleDirtyBinding.get();
     transformBinding.get();
@@ -296,6 +296,8 @@ std::uint32_t ObjectEntity::renderingStateDirtyBindingFunction() {
     if (EntityScene* scene = EntityScene::getInstance())
         highlighted = scene->objectHasConstraintSurface(bound) || highlighted;
 
+    mMaterialsHighlighted = highlighted;
+    mMaterialsHighlightColor = highlight;
     for (SubEntity* part : mMaterialSubEntities) {
         engine3D::Material& material = *part->material();
         setHighlighted(material, highlighted);

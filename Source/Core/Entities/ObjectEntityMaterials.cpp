@@ -132,17 +132,27 @@ std::optional<std::string> ObjectEntity::findMaterialKey(const MaterialMap& map,
     return std::nullopt;
 }
 
-ObjectEntity::MaterialMap ObjectEntity::materialNamesBindingFunction() {
+// The map is only read here, for the dependency: a copy of it made, compared and destroyed
+// at each change cost more than the filling of the one part a change usually moves.
+std::uint32_t ObjectEntity::materialNamesDirtyBindingFunction() {
     // Read for the dependency: parts are named otherwise in the export states.
     EditorCamera::currentPerspectiveState();
+    if (arch::Object* bound = object()) bound->materials();
+    return materialNamesDirtyBinding.nextCount();
+}
+
+const ObjectEntity::MaterialMap& ObjectEntity::materialNames() {
+    static const MaterialMap kNone;
+    materialNamesDirtyBinding.get();
     arch::Object* bound = object();
-    return bound != nullptr ? bound->materials() : MaterialMap{};
+    return bound != nullptr ? bound->materials() : kNone;
 }
 
 void ObjectEntity::onMaterialNamesChanged() {
     arch::Object* bound = object();
     if (bound == nullptr) return;
-    const MaterialMap& map = materialNamesBinding.cachedValue();
+    // Read in place: the change member records no read.
+    const MaterialMap& map = bound->materials();
     const std::string& typeName = bound->typeName();
     if (typeName == kTracedModel)
         for (const SubEntity* part : mMaterialSubEntities)
@@ -180,22 +190,26 @@ void ObjectEntity::onMaterialNamesChanged() {
     static const std::string kNoValue;
     for (std::size_t i = 0; i < mMaterialSubEntities.size(); ++i) {
         const AssignedMaterial& record = mAssignedMaterials[i];
-        if (record.solid)
-            assignMaterial(i, record.key >= 0 ? *values[static_cast<std::size_t>(record.key)] : kNoValue);
+        if (!record.solid) continue;
+        if (!assignMaterial(i, record.key >= 0 ? *values[static_cast<std::size_t>(record.key)] : kNoValue))
+            continue;
+        // A fill resets the highlight: the part takes the one the others have.
+        engine3D::Material& material = *mMaterialSubEntities[i]->material();
+        material.setFilter(mMaterialsHighlighted ? engine3D::Material::eFilterHighlight
+                                                 : engine3D::Material::eFilterNone);
+        material.setHighlightColor(mMaterialsHighlightColor);
     }
-    // The highlight is applied again to the new materials.
-    renderingStateDirtyBinding.setDirty();
 }
 
-void ObjectEntity::assignMaterial(std::size_t index, const std::string& value) {
+bool ObjectEntity::assignMaterial(std::size_t index, const std::string& value) {
     AssignedMaterial& record = mAssignedMaterials[index];
     // The fill would copy the same material as last time into the part's material, which
     // is its own for its whole life and filled only here: nothing to do. (Two values that
     // lead to one material fill alike.) The model's own material is made with the part and
     // never replaced, so a part that took it needs no look at the part again.
     if (record.source != nullptr) {
-        if (value.empty() && record.fromOwn) return;
-        if (sourceOf(*mMaterialSubEntities[index], value).get() == record.source.get()) return;
+        if (value.empty() && record.fromOwn) return false;
+        if (sourceOf(*mMaterialSubEntities[index], value).get() == record.source.get()) return false;
     }
     SubEntity& part = *mMaterialSubEntities[index];
 
@@ -219,6 +233,7 @@ void ObjectEntity::assignMaterial(std::size_t index, const std::string& value) {
     }
     record.source = sourceOf(part, value);
     record.fromOwn = value.empty() && part.alternateMaterial() != nullptr;
+    return true;
 }
 
 } // namespace core

@@ -334,7 +334,7 @@ void ContextualMenuInterface::copyObject() {
         snapshot.typeName = object->typeName();
         snapshot.constraint.altitude = object->constraint().altitude;
         mCopiedObjects.push_back(std::move(snapshot));
-        mCopiedObjectMaterials.push_back(objectEntity->materialNamesBinding.get());
+        mCopiedObjectMaterials.push_back(objectEntity->materialNames());
         sendObjectEvent(*object, "Architecture_Copy", "Object_Copy");
     }
     notify(&ContextualMenuInterfaceListener::isCopyObjectReadyChanged);

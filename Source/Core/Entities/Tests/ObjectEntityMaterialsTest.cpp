@@ -159,6 +159,39 @@ TEST_F(ObjectEntityMaterials, AMapChangeFillsThePartsItMovesAndThoseWhoseMateria
     EXPECT_EQ(materialOf(entity, "sofa_bare"), "beige_006");
 }
 
+// A fill resets a part's highlight: a part that a map change fills again takes the one the
+// object's other parts have, whether the object is highlighted (here, invalid) or not.
+TEST_F(ObjectEntityMaterials, APartFilledAgainTakesTheObjectsHighlight) {
+    struct Step {
+        const char* what;
+        arch::EValidity validity;
+        Map map;
+    };
+    const Step steps[] = {
+        {"invalid", arch::eInvalidUnknown, {}},
+        {"invalid, the seat red", arch::eInvalidUnknown, {{"sofa_seat", "velmora_test_red"}}},
+        {"invalid, the seat back to the model's", arch::eInvalidUnknown, {}},
+        {"valid", arch::eValid, {}},
+        {"valid, the seat red", arch::eValid, {{"sofa_seat", "velmora_test_red"}}},
+    };
+    sofa = place("test_sofa", 0);
+    ASSERT_NE(sofa, nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        sofa->setValidity(step.validity);
+        ObjectEntity& entity = sofaWith(step.map);
+        const engine3D::Material& back = *part(entity, "sofa_back")->material();
+        const bool highlighted = step.validity != arch::eValid;
+        EXPECT_EQ(back.getFilter(),
+                  highlighted ? engine3D::Material::eFilterHighlight : engine3D::Material::eFilterNone);
+        for (const char* name : {"sofa_seat", "sofa_bare"}) {
+            const engine3D::Material& material = *part(entity, name)->material();
+            EXPECT_EQ(material.getFilter(), back.getFilter()) << name;
+            EXPECT_EQ(material.getHighlightColor(), back.getHighlightColor()) << name;
+        }
+    }
+}
+
 TEST_F(ObjectEntityMaterials, PrintablePartsTakeTheirBasePartsMaterialInTheExportStates) {
     struct Case {
         int state;

@@ -272,7 +272,7 @@ TEST_F(ObjectEntityModel, AModelThatCannotBeReadGivesAnEntityWithoutParts) {
     EXPECT_TRUE(object->materials().empty());
     frame();
     EXPECT_EQ(entity->sceneNode.get()->transform.get().position, (V3{1.0f, 0.0f, 0.0f}));
-    EXPECT_TRUE(entity->materialNamesBinding.get().empty());
+    EXPECT_TRUE(entity->materialNames().empty());
 }
 
 TEST_F(ObjectEntityModel, AModelNamingTwoPartsAlikeShowsTheFirst) {

@@ -315,7 +315,7 @@ TEST_F(ContextualMenuInterface, CopyingKeepsTheObjectsOnlyAndTellsEveryTime) {
     ASSERT_EQ(menu->copiedObjects().size(), 1u);
     ASSERT_EQ(menu->copiedObjectMaterials().size(), 1u);
     EXPECT_EQ(menu->getCopyObjectTypeName(), "canape_001");
-    EXPECT_EQ(menu->copiedObjectMaterials().front(), objectEntity(sofa)->materialNamesBinding.get());
+    EXPECT_EQ(menu->copiedObjectMaterials().front(), objectEntity(sofa)->materialNames());
     EXPECT_EQ(menu->copiedObjectMaterials().front().at("fabric"), "tissu_rouge");
     EXPECT_EQ(count(log, "isCopyObjectReadyChanged"), 1);
     EXPECT_EQ(events(), (Events{"Object_Copy"}));
