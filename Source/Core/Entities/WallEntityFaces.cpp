@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -87,9 +88,16 @@ std::string sideMaterialName(WallEntity& entity, arch::EWallSide side, const std
     arch::Wall* bound = entity.wall();
     // Read so that the names are looked up again when the view changes.
     EditorCamera::currentPerspectiveState();
-    if (bound == nullptr || editionMode() == arch::eEditionModePlan) return previous;
+    const bool plan = editionMode() == arch::eEditionModePlan;
+    if (bound == nullptr) return previous;
+    // The side is looked up in the plan too, though only the other views use its name: the
+    // binding then reads the same properties in every view, so that switching between the
+    // plan and 3D keeps its dependency links rather than dropping them and making them again
+    // for every wall of the house.
     arch::NodeAnchorSide* anchorSide = bound->nodeAnchorSide(0, side);
-    return anchorSide != nullptr ? anchorSide->material() : previous;
+    if (anchorSide == nullptr) return previous;
+    const std::string& name = anchorSide->material();
+    return plan ? previous : name;
 }
 
 // Whether the room lights also cast shadows on the walls in the perspective camera's state:
@@ -151,6 +159,21 @@ void loadGroupMaterial(WallEntity& entity, const std::array<int, N>& group, cons
         }
 }
 
+// Gives the face both lighting marks in one change of its flags (the flags' readers, the
+// face meshes among them, are marked once), then sends the material the face's state when
+// a mark changed; true when one did.
+bool setLightingMarks(SubEntity& face, bool sceneAmbient, bool outdoor) {
+    constexpr std::uint32_t kMarks = SubEntity::ePropertySceneAmbient | SubEntity::ePropertyOutdoorMark;
+    const std::uint32_t current = face.flags.mutableValue();
+    std::uint32_t next = current & ~kMarks;
+    if (sceneAmbient) next |= SubEntity::ePropertySceneAmbient;
+    if (outdoor) next |= SubEntity::ePropertyOutdoorMark;
+    if (next == current) return false;
+    face.flags.set(next);
+    face.applyMaterial();
+    return true;
+}
+
 // The room entity of the room on that face, when its ceiling shows; else null.
 RoomEntity* closedRoomOnSide(ArchitectureSite* site, arch::Wall& bound, arch::EWallSide side) {
     arch::Room* room = bound.roomOnSide(side);
@@ -208,10 +231,18 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
     std::array<Marks, kFaceCount> marks{};
     std::array<RoomEntity*, kFaceCount> indoorRoom{};
     arch::Wall* bound = wall();
-    const bool shown = bound != nullptr && bound->controlPoint(0) != nullptr &&
-                       bound->controlPoint(1) != nullptr && editionMode() != arch::eEditionModePlan;
-    ArchitectureSite* site = shown ? architectureSite() : nullptr;
-    if (shown) {
+    const bool placed =
+        bound != nullptr && bound->controlPoint(0) != nullptr && bound->controlPoint(1) != nullptr;
+    const bool shown = placed && editionMode() != arch::eEditionModePlan;
+    // The plan lights no face, yet the rooms, the selection, the sun and the camera are read
+    // there as well: the binding then reads the same properties in every view, so that
+    // switching between the plan and 3D keeps its dependency links rather than dropping them
+    // and making them again for every wall of the house.
+    ArchitectureSite* site = placed ? architectureSite() : nullptr;
+    EntityScene* scene = EntityScene::getInstance();
+    engine3D::Light* sun = nullptr;
+    std::int32_t camera = 0;
+    if (placed) {
         bool closedRoomBeside = false;
         for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {
             RoomEntity* room = closedRoomOnSide(site, *bound, side);
@@ -223,16 +254,19 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
                 indoorRoom[side] = room;
         }
         marks[arch::kWallFaceTop] = {true, !isSelected() && !closedRoomBeside};
+        sun = scene != nullptr ? scene->sunLight() : nullptr;
+        camera = EditorCamera::currentPerspectiveState();
+    }
+    if (!shown) {
+        marks = {};
+        indoorRoom = {};
     }
 
     // A face that ends unmarked has its material refreshed as the marks go, with the lights
     // it had; a marked face has it refreshed once its lights are set again, below.
     for (std::size_t i = 0; i < kFaceCount; ++i) {
         SubEntity* face = mFaces[i];
-        if (!marks[i].lit()) {
-            face->setSceneAmbient(false);
-            face->setOutdoorMark(false);
-        }
+        if (!marks[i].lit()) setLightingMarks(*face, false, false);
         // A face without lights has none on its renderables either (they take the face's
         // lights only) and none counted by its material: clearing it again would only read
         // its renderables, which entering 3D from the plan, where every face was cleared,
@@ -248,11 +282,9 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
     left->material()->setAllowTransparency(1);
     right->material()->setAllowTransparency(1);
 
-    EntityScene* scene = EntityScene::getInstance();
-    if (engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr)
+    if (sun != nullptr)
         for (int index : kSunLitFaces) mFaces[static_cast<std::size_t>(index)]->addLight(sun);
 
-    const std::int32_t camera = EditorCamera::currentPerspectiveState();
     const bool castsIndoors = roomLightsCastOnWalls(camera);
     for (arch::EWallSide side : {arch::eWallSideLeft, arch::eWallSideRight}) {
         SubEntity* face = mFaces[side];
@@ -279,9 +311,7 @@ WallEntity::AssignedLight WallEntity::assignedLightBinding() {
     for (std::size_t i = 0; i < kFaceCount; ++i) {
         if (!marks[i].lit()) continue;
         SubEntity* face = mFaces[i];
-        face->setSceneAmbient(marks[i].sceneAmbient);
-        face->setOutdoorMark(marks[i].outdoor);
-        face->applyMaterial();
+        if (!setLightingMarks(*face, marks[i].sceneAmbient, marks[i].outdoor)) face->applyMaterial();
     }
     return lights;
 }

@@ -438,6 +438,45 @@ TEST_F(WallEntityFacesLighting, AFreeWallIsLitFromOutsideAndDarkInThePlan) {
     }
 }
 
+// What changes while the plan shows (the selection, the view) leaves the faces dark there,
+// and entering 3D lights them as the new state asks.
+TEST_F(WallEntityFacesLighting, ChangesMadeInThePlanLightTheFacesOnlyIn3D) {
+    arch::Room* kitchen = room(0, 0, 4, 4);
+    arch::Wall* wall = pieceAlong({0, 0}, {4, 0}, 0.0f);
+    ASSERT_NE(wall, nullptr);
+    const int inside =
+        wall->roomOnSide(arch::eWallSideLeft) == kitchen ? arch::eWallSideLeft : arch::eWallSideRight;
+    WallEntity* entity = wallEntityOf(wall);
+    engine3D::Light* light = entityOf(kitchen)->light();
+    editorCamera->perspectiveCameraState.set(1);
+    frame(arch::eEditionMode3D);
+    ASSERT_EQ(entity->face(inside)->lightLinks(), std::vector<engine3D::Light*>{light});
+    ASSERT_FALSE(holds(entity->face(inside)->lights(), light));
+
+    frame(arch::eEditionModePlan);
+    tools->select(wall);
+    editorCamera->perspectiveCameraState.set(2);
+    frame(arch::eEditionModePlan);
+    EXPECT_EQ(entity->assignedLight.get(), WallEntity::AssignedLight{});
+    for (int face = 0; face < 8; ++face) {
+        SCOPED_TRACE(face);
+        SubEntity* part = entity->face(face);
+        EXPECT_TRUE(part->lights().empty());
+        EXPECT_TRUE(part->lightLinks().empty());
+        EXPECT_EQ(part->flags.get() & (SubEntity::ePropertyOutdoorMark | SubEntity::ePropertySceneAmbient),
+                  0u);
+    }
+
+    frame(arch::eEditionMode3D);
+    SubEntity* in = entity->face(inside);
+    EXPECT_EQ(in->lightLinks(), std::vector<engine3D::Light*>{light});
+    EXPECT_TRUE(holds(in->lights(), light)) << "the visit's view, chosen in the plan";
+    EXPECT_FLOAT_EQ(in->shadowIntensityFactor(), 2.0f / 3.0f);
+    EXPECT_TRUE(holds(in->lights(), &sun));
+    EXPECT_TRUE(entity->face(kTop)->flags.get() & SubEntity::ePropertySceneAmbient);
+    EXPECT_FALSE(entity->face(kTop)->flags.get() & SubEntity::ePropertyOutdoorMark);
+}
+
 // Entering 3D builds each face's mesh once. Lighting the faces again with the same marks (a
 // change of view, each frame after) leaves the meshes alone, though the lights it gives
 // change.
