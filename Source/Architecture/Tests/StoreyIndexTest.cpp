@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -258,45 +259,61 @@ TEST(StoreyIndex, QueryingBindingFollowsFarChanges) {
     EXPECT_TRUE(listsProbe.isStale());
 }
 
-// Inside a command, a list whose box changes marks the readers around its old box at once
-// and, when the command is done, those around its new box; readers elsewhere keep their
-// answers. Undone from the history, the list is found where it was again.
-TEST(StoreyIndex, CommandsMarkOnlyTheListReadersAroundTheChange) {
-    Building building;
-    arch::Storey& storey = building.storey();
-    PlanBuilder plan(storey);
-    NodeList* near = plan.list();
-    plan.node(near, {0, 0});
-    plan.node(near, {1, 0});
-    NodeList* moving = plan.list();
-    Node* end = plan.node(moving, {30, 0});
-    plan.node(moving, {31, 0});
+// Two open lists far apart, and readers of the index around the first one, around the
+// second one's start (x 30) and where its end lands when moved to x 20.
+class StoreyIndexMoves : public ::testing::Test {
+protected:
+    StoreyIndexMoves() {
+        plan.node(near, {0, 0});
+        plan.node(near, {1, 0});
+        end = plan.node(moving, {30, 0});
+        plan.node(moving, {31, 0});
+        // The readers read the plan as built.
+        nearProbe.emplace([this] { listsIn(aroundNear); });
+        landingProbe.emplace([this] { listsIn(landing); });
+        startProbe.emplace([this] { listsIn(aroundStart); });
+    }
 
-    const auto listsIn = [&storey](const math::AABB2<float>& box) {
+    std::vector<NodeList*> listsIn(const math::AABB2<float>& box) {
         std::vector<NodeList*> out;
         storey.queryNodeLists(box, out);
         return out;
-    };
+    }
+    // Each reader reads again, so the next change is seen afresh.
+    void refreshReaders() {
+        nearProbe->refresh();
+        landingProbe->refresh();
+        startProbe->refresh();
+    }
+
+    Building building;
+    arch::Storey& storey = building.storey();
+    PlanBuilder plan{storey};
+    NodeList* near = plan.list();
+    NodeList* moving = plan.list();
+    Node* end = nullptr;
     const math::AABB2<float> aroundNear{{-1, -1}, {2, 1}};
     const math::AABB2<float> landing{{19, -1}, {21, 1}};
     const math::AABB2<float> aroundStart{{29, -1}, {32, 1}};
-    Probe nearProbe([&] { listsIn(aroundNear); });
-    Probe landingProbe([&] { listsIn(landing); });
-    Probe startProbe([&] { listsIn(aroundStart); });
+    std::optional<Probe> nearProbe, landingProbe, startProbe;
+};
+
+// Inside a command, a list whose box changes marks the readers around its old box at once
+// and, when the command is done, those around its new box; readers elsewhere keep their
+// answers. Undone from the history, the list is found where it was again.
+TEST_F(StoreyIndexMoves, CommandsMarkOnlyTheListReadersAroundTheChange) {
     ASSERT_TRUE(listsIn(landing).empty());
 
     end->setPosition({20, 0});
-    EXPECT_FALSE(nearProbe.isStale());
-    EXPECT_TRUE(landingProbe.isStale());
-    EXPECT_TRUE(startProbe.isStale());
+    EXPECT_FALSE(nearProbe->isStale());
+    EXPECT_TRUE(landingProbe->isStale());
+    EXPECT_TRUE(startProbe->isStale());
     EXPECT_EQ(listsIn(landing), std::vector<NodeList*>{moving});
-    nearProbe.refresh();
-    landingProbe.refresh();
-    startProbe.refresh();
+    refreshReaders();
 
     // Taken back by the history: the list leaves the landing place.
     building.history.undo();
-    EXPECT_TRUE(landingProbe.isStale());
+    EXPECT_TRUE(landingProbe->isStale());
     EXPECT_TRUE(listsIn(landing).empty());
     EXPECT_EQ(listsIn(aroundStart), std::vector<NodeList*>{moving});
 }
@@ -304,29 +321,7 @@ TEST(StoreyIndex, CommandsMarkOnlyTheListReadersAroundTheChange) {
 // A node moved without a command (a tool's own edit, the history stepping) settles the
 // index as a command does: each move marks the readers around the box the list leaves and
 // the one it reaches, and a reader elsewhere keeps its answer.
-TEST(StoreyIndex, MovesOutsideCommandsMarkOnlyTheListReadersAroundTheChange) {
-    Building building;
-    arch::Storey& storey = building.storey();
-    PlanBuilder plan(storey);
-    NodeList* near = plan.list();
-    plan.node(near, {0, 0});
-    plan.node(near, {1, 0});
-    NodeList* moving = plan.list();
-    Node* end = plan.node(moving, {30, 0});
-    plan.node(moving, {31, 0});
-
-    const auto listsIn = [&storey](const math::AABB2<float>& box) {
-        std::vector<NodeList*> out;
-        storey.queryNodeLists(box, out);
-        return out;
-    };
-    const math::AABB2<float> aroundNear{{-1, -1}, {2, 1}};
-    const math::AABB2<float> landing{{19, -1}, {21, 1}};
-    const math::AABB2<float> aroundStart{{29, -1}, {32, 1}};
-    Probe nearProbe([&] { listsIn(aroundNear); });
-    Probe landingProbe([&] { listsIn(landing); });
-    Probe startProbe([&] { listsIn(aroundStart); });
-
+TEST_F(StoreyIndexMoves, MovesOutsideCommandsMarkOnlyTheListReadersAroundTheChange) {
     // Each step moves the end between 30 (the list off the landing box) and 20 (on it).
     struct Step {
         const char* name;
@@ -349,16 +344,14 @@ TEST(StoreyIndex, MovesOutsideCommandsMarkOnlyTheListReadersAroundTheChange) {
     };
     for (const Step& step : steps) {
         step.move();
-        EXPECT_FALSE(nearProbe.isStale()) << step.name;
-        EXPECT_TRUE(landingProbe.isStale()) << step.name;
-        EXPECT_TRUE(startProbe.isStale()) << step.name;
+        EXPECT_FALSE(nearProbe->isStale()) << step.name;
+        EXPECT_TRUE(landingProbe->isStale()) << step.name;
+        EXPECT_TRUE(startProbe->isStale()) << step.name;
         EXPECT_EQ(listsIn(landing),
                   step.onLanding ? std::vector<NodeList*>{moving} : std::vector<NodeList*>{})
             << step.name;
         EXPECT_EQ(listsIn(aroundNear), std::vector<NodeList*>{near}) << step.name;
-        nearProbe.refresh();
-        landingProbe.refresh();
-        startProbe.refresh();
+        refreshReaders();
     }
 }
 
