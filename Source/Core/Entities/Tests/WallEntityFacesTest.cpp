@@ -351,6 +351,10 @@ protected:
         if (entityScene) entityScene->sun.set(nullptr);
         WallEntityFaces::TearDown();
     }
+    // The side of `wall` that faces `towards`.
+    static int sideFacing(arch::Wall* wall, arch::Room* towards) {
+        return wall->roomOnSide(arch::eWallSideLeft) == towards ? arch::eWallSideLeft : arch::eWallSideRight;
+    }
     engine3D::Light sun;
 };
 
@@ -444,8 +448,7 @@ TEST_F(WallEntityFacesLighting, ChangesMadeInThePlanLightTheFacesOnlyIn3D) {
     arch::Room* kitchen = room(0, 0, 4, 4);
     arch::Wall* wall = pieceAlong({0, 0}, {4, 0}, 0.0f);
     ASSERT_NE(wall, nullptr);
-    const int inside =
-        wall->roomOnSide(arch::eWallSideLeft) == kitchen ? arch::eWallSideLeft : arch::eWallSideRight;
+    const int inside = sideFacing(wall, kitchen);
     WallEntity* entity = wallEntityOf(wall);
     engine3D::Light* light = entityOf(kitchen)->light();
     editorCamera->perspectiveCameraState.set(1);
@@ -484,8 +487,7 @@ TEST_F(WallEntityFacesLighting, LightingAgainWithTheSameMarksDoesNotRebuildTheFa
     arch::Room* kitchen = room(0, 0, 4, 4);
     arch::Wall* wall = pieceAlong({0, 0}, {4, 0}, 0.0f);
     ASSERT_NE(wall, nullptr);
-    const int inside =
-        wall->roomOnSide(arch::eWallSideLeft) == kitchen ? arch::eWallSideLeft : arch::eWallSideRight;
+    const int inside = sideFacing(wall, kitchen);
     WallEntity* entity = wallEntityOf(wall);
     editorCamera->perspectiveCameraState.set(1);
     frame(arch::eEditionModePlan);
