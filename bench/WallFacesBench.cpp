@@ -184,6 +184,12 @@ bool haveContext(benchmark::State& state) {
     return false;
 }
 
+// The timed frame into 3D, kept out of line so that a profiler can collect it alone
+// (valgrind --toggle-collect=*timedEnter3D*).
+[[gnu::noinline]] void timedEnter3D(HouseSite& house) {
+    house.frame(arch::eEditionMode3D);
+}
+
 void BM_Enter3D(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
@@ -194,7 +200,7 @@ void BM_Enter3D(benchmark::State& state) {
     std::int64_t buildsAfter = 0;
     std::int64_t inPlan = faceBuilds(house);
     for (auto _ : state) {
-        house.frame(arch::eEditionMode3D);
+        timedEnter3D(house);
         state.PauseTiming();
         builds += faceBuilds(house) - inPlan;
         // The frame after, in 3D with nothing changed: no face should be built again.

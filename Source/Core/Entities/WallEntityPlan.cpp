@@ -91,6 +91,14 @@ bool sameBits(const arch::Wall::FaceList& a, const arch::Wall::FaceList& b) {
     return true;
 }
 
+// Whether the renderable `sub` is about to make starts enabled: as `shown` is visible, which
+// the frame has set before it builds the drawings. Read without recording it: once made,
+// the part enables and disables its renderable itself, and a binding that depended on the
+// visibility would run again on every switch between the plan and 3D.
+bool shownWhenMade(SubEntity* sub, SubEntity* shown) {
+    return sub->renderable(0) == nullptr && (shown->flags.mutableValue() & SubEntity::ePropertyVisible) != 0;
+}
+
 // The fills of the entity's storey node; entities outside any node (made alone, in tests)
 // share one per thread.
 WallEntityFills& fillsOf(StoreyNode* node) {
@@ -138,9 +146,14 @@ void WallEntity::uploadPlanDrawing(SubEntity* sub, const char* name, std::uint32
     sub->renderableChanged(0);
 }
 
+// The fill and the stroke show in the plan only, and the frame reads them there only (see
+// updateApplicationEditionModeState): outside it they stay marked, with the links to the
+// piece's geometry kept, and are built on the way back if the piece changed meanwhile.
+// Neither reads the edition mode, nor the fill's visibility once the renderable is made, so
+// that a switch between the plan and 3D leaves both as they are.
 std::uint32_t WallEntity::fillEntityDirtyBinding() {
     arch::Wall* piece = wall();
-    if (piece == nullptr || editionMode() != arch::eEditionModePlan) return fillEntityDirty.nextCount();
+    if (piece == nullptr) return fillEntityDirty.nextCount();
 
     thread_local arch::Wall::FaceList polygons;
     thread_local std::vector<Vec3> triangles;
@@ -161,14 +174,13 @@ std::uint32_t WallEntity::fillEntityDirtyBinding() {
 
     engine3D::DynamicStorage& storage = scratchStorage(GL_TRIANGLES, true);
     if (!triangles.empty()) storage.appendVertices(triangles);
-    uploadPlanDrawing(mFill, "WallFill", kFillOrder, mFill->isVisible(), storage);
+    uploadPlanDrawing(mFill, "WallFill", kFillOrder, shownWhenMade(mFill, mFill), storage);
     return fillEntityDirty.nextCount();
 }
 
 std::uint32_t WallEntity::strokeEntityDirtyBinding() {
     arch::Wall* piece = wall();
-    if (piece == nullptr || editionMode() != arch::eEditionModePlan || !piece->isVisible())
-        return strokeEntityDirty.nextCount();
+    if (piece == nullptr || !piece->isVisible()) return strokeEntityDirty.nextCount();
 
     thread_local std::vector<Vec2> segments;
     thread_local std::vector<Vec3> lines;
@@ -182,7 +194,7 @@ std::uint32_t WallEntity::strokeEntityDirtyBinding() {
 
     engine3D::DynamicStorage& storage = scratchStorage(GL_LINES, false);
     if (!lines.empty()) storage.appendVertices(lines);
-    uploadPlanDrawing(mStroke, "WallStroke", kStrokeOrder, mFill->isVisible(), storage);
+    uploadPlanDrawing(mStroke, "WallStroke", kStrokeOrder, shownWhenMade(mStroke, mFill), storage);
     return strokeEntityDirty.nextCount();
 }
 
@@ -226,8 +238,8 @@ std::uint32_t WallEntity::invisibleStrokeEntityDirtyBinding() {
 
     engine3D::DynamicStorage& storage = scratchStorage(GL_TRIANGLES, true);
     if (!triangles.empty()) storage.appendVertices(triangles);
-    uploadPlanDrawing(mInvisibleStroke, "WallInvisibilityDash", kDashOrder, mInvisibleStroke->isVisible(),
-                      storage);
+    uploadPlanDrawing(mInvisibleStroke, "WallInvisibilityDash", kDashOrder,
+                      shownWhenMade(mInvisibleStroke, mInvisibleStroke), storage);
     return invisibleStrokeEntityDirty.nextCount();
 }
 
@@ -252,8 +264,8 @@ std::uint32_t WallEntity::thumbnailStrokeEntityDirtyBinding() {
 
     engine3D::DynamicStorage& storage = scratchStorage(GL_TRIANGLES, true);
     if (!triangles.empty()) storage.appendVertices(triangles);
-    uploadPlanDrawing(mThumbnailStroke, "Thumbnail_WallStroke", kStrokeOrder, mThumbnailStroke->isVisible(),
-                      storage);
+    uploadPlanDrawing(mThumbnailStroke, "Thumbnail_WallStroke", kStrokeOrder,
+                      shownWhenMade(mThumbnailStroke, mThumbnailStroke), storage);
     return thumbnailStrokeEntityDirty.nextCount();
 }
 

@@ -300,8 +300,6 @@ void WallEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     dimensionsVisibleDirty.get();
     updateDimensionEntities(mode, elapsed, spare);
     subEntititesVisibleDirty.get();
-    fillEntityDirty.get();
-    strokeEntityDirty.get();
     invisibleStrokeEntityDirty.get();
     thumbnailStrokeEntityDirty.get();
     faceLeftMaterialName.get();
@@ -311,6 +309,13 @@ void WallEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     threeDSelectionLinesDirty.get();
     selectionLineSubEntityDirty.get();
     renderingStateDirty.get();
+    // The fill and the stroke show in the plan only: elsewhere they are left marked, and a
+    // switch of view changes neither them nor their links. Read last but before the parts'
+    // renderables are gathered, which a first fill or stroke adds to.
+    if (editionMode() == arch::eEditionModePlan) {
+        fillEntityDirty.get();
+        strokeEntityDirty.get();
+    }
     StructureEntity::updateApplicationEditionModeState(mode, elapsed, spare);
 }
 

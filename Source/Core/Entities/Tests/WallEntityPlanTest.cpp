@@ -7,7 +7,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,51 @@ TEST_F(WallEntityPlan, TheDrawingsAreRefilledInPlaceWhenTheWallMoves) {
     float right = 0.0f;
     for (const Vec3& p : positionsOf(*entity->fillSubEntity())) right = std::max(right, p.x);
     EXPECT_NEAR(right, 6.0f, 0.2f);
+}
+
+// The plan drawings are built in the plan only: a piece first seen in 3D has none until the
+// plan shows, a switch of view with nothing changed builds nothing again, and a piece moved
+// while 3D shows is drawn where it went once the plan is back.
+TEST_F(WallEntityPlan, TheFillAndStrokeWaitFor3DToEndAndCatchUp) {
+    arch::NodeList* list = path({0, 0}, {4, 0});
+    WallEntity* entity = entityOf(pieceOf(list));
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(entity->fillSubEntity()->renderable(0), nullptr);
+    EXPECT_EQ(entity->strokeSubEntity()->renderable(0), nullptr);
+
+    frame();
+    engine3D::Renderable* fill = entity->fillSubEntity()->renderable(0);
+    engine3D::Renderable* stroke = entity->strokeSubEntity()->renderable(0);
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_TRUE(fill->isEnabled());
+    EXPECT_TRUE(stroke->isEnabled());
+    const std::uint32_t fills = entity->fillEntityDirty.cachedValue();
+    const std::uint32_t strokes = entity->strokeEntityDirty.cachedValue();
+
+    frame(arch::eEditionMode3D);
+    EXPECT_FALSE(fill->isEnabled());
+    frame();
+    EXPECT_TRUE(fill->isEnabled());
+    EXPECT_TRUE(stroke->isEnabled());
+    EXPECT_EQ(entity->fillEntityDirty.cachedValue(), fills) << "nothing changed";
+    EXPECT_EQ(entity->strokeEntityDirty.cachedValue(), strokes) << "nothing changed";
+
+    frame(arch::eEditionMode3D);
+    list->lastNode()->setPositionWithoutCommand({6, 0});
+    storey().walls();
+    ASSERT_EQ(entityOf(pieceOf(list)), entity);
+    frame(arch::eEditionMode3D);
+    EXPECT_EQ(entity->fillEntityDirty.cachedValue(), fills) << "not built in 3D";
+    frame();
+    EXPECT_EQ(entity->fillSubEntity()->renderable(0), fill);
+    EXPECT_EQ(entity->strokeSubEntity()->renderable(0), stroke);
+    EXPECT_TRUE(fill->isEnabled());
+    for (const core::SubEntity* sub : {entity->fillSubEntity(), entity->strokeSubEntity()}) {
+        float right = 0.0f;
+        for (const Vec3& p : positionsOf(*sub)) right = std::max(right, p.x);
+        EXPECT_NEAR(right, 6.0f, 0.2f) << sub->name();
+    }
 }
 
 } // namespace
