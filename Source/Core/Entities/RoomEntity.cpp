@@ -325,8 +325,13 @@ void RoomEntity::materialInfo(const char* part, std::string& materialName,
 }
 
 SubEntity* RoomEntity::subEntity(std::string_view partName) const {
-    for (std::size_t i = 0; i < kPartNames.size(); ++i)
-        if (partName == kPartNames[i]) return mParts[i];
+    static constexpr auto kNames = [] {
+        std::array<std::string_view, kPartNames.size()> names{};
+        for (std::size_t i = 0; i < kPartNames.size(); ++i) names[i] = kPartNames[i];
+        return names;
+    }();
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        if (partName == kNames[i]) return mParts[i];
     const auto it = subEntities().find(partName);
     return it != subEntities().end() ? it->second : nullptr;
 }

@@ -22,6 +22,7 @@
 // the bindings run lazily inside property reads.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -133,6 +134,14 @@ public:
     // The part of that name; null when the entity has none. A view, so that asking with
     // a part-name constant makes no string.
     SubEntity* subEntity(std::string_view name) const;
+    // The same for a C string. The bindings ask with the part-name constants many times a
+    // frame: those are found by their address, without measuring or comparing any text.
+    SubEntity* subEntity(const char* name) const {
+        if (name == nullptr) return nullptr;
+        for (std::size_t i = 0; i < kPartNames.size(); ++i)
+            if (name == kPartNames[i]) return mParts[i];
+        return subEntity(std::string_view(name));
+    }
 
     // Whether a floor may close the top of the slab it stands on: no outline of it crosses
     // itself, and each encloses more than a sliver. A floor that fails hides none of the
@@ -220,7 +229,8 @@ private:
     MultiPolygon2D topSlabFaceBinding();
     // Makes the part's renderable (empty, from `emptyStorage`) the first time the part is
     // shown; a hidden part keeps it, out of the scene, with its mesh (RoomEntitySurfaces.cpp).
-    void ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
+    // `shown` is whether the part was just shown.
+    void ensure3DRenderable(SubEntity* sub, bool shown, const char* renderableName, std::uint16_t layers,
                             const engine3D::DynamicStorage& emptyStorage);
 
     engine3D::Light* mLight = nullptr;

@@ -181,12 +181,12 @@ void RoomEntity::onIsFloor3DVisibleChanged() {
 
 // ---- Which parts are shown ----
 
-void RoomEntity::ensure3DRenderable(SubEntity* sub, const char* renderableName, std::uint16_t layers,
-                                    const engine3D::DynamicStorage& emptyStorage) {
+void RoomEntity::ensure3DRenderable(SubEntity* sub, bool shown, const char* renderableName,
+                                    std::uint16_t layers, const engine3D::DynamicStorage& emptyStorage) {
     // A hidden part keeps its renderable (setSubEntityVisible took it out of the scene) and
     // the mesh in it: entering 3D from the plan then shows it without making and filling
     // it again.
-    if (sub == nullptr || !sub->isVisible() || !sub->renderables().empty()) return;
+    if (sub == nullptr || !shown || !sub->renderables().empty()) return;
     EditorHost* host = EditorHost::getInstance();
     auto* renderable = new engine3D::Renderable(renderableName);
     renderable->setVertexData(emptyStorage.createVertexData(true, true, false).release(), true);
@@ -214,10 +214,10 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     strokes->setVisible(!floorObjectsBooleans.get().empty() && fill->isVisible());
 
     // The ceiling and the top slab.
-    if (mode == arch::eEditionModePlan) {
-        for (const char* part : {kTopSlabTop, kTopSlabOpenings, kCeiling})
-            setSubEntityVisible(subEntity(part), false);
-    } else {
+    bool slabTopShown = false;
+    bool slabOpeningsShown = false;
+    bool ceilingShown = false;
+    if (mode != arch::eEditionModePlan) {
         const bool ceiling = isCeilingVisible.get();
         const bool slabTop = isTopSlabTopVisible.get();
         // The level class is read here only: in the plan a change of the current level
@@ -225,10 +225,13 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
         const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
         const bool levelShows = level == eAltitudeAtTop || level == eAltitudeAbove ||
                                 EditorCamera::currentPerspectiveState() == ePerspectiveVisit;
-        setSubEntityVisible(subEntity(kTopSlabTop), exportShown && slabTop);
-        setSubEntityVisible(subEntity(kTopSlabOpenings), exportShown && levelShows && (slabTop || ceiling));
-        setSubEntityVisible(subEntity(kCeiling), exportShown && ceiling);
+        slabTopShown = exportShown && slabTop;
+        slabOpeningsShown = exportShown && levelShows && (slabTop || ceiling);
+        ceilingShown = exportShown && ceiling;
     }
+    setSubEntityVisible(subEntity(kTopSlabTop), slabTopShown);
+    setSubEntityVisible(subEntity(kTopSlabOpenings), slabOpeningsShown);
+    setSubEntityVisible(subEntity(kCeiling), ceilingShown);
     // The floor slab's underside and openings.
     const bool underside =
         exportShown && shown && mode != arch::eEditionModePlan && mode != arch::eEditionModeSecond3D;
@@ -236,13 +239,19 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     setSubEntityVisible(subEntity(kBottomSlabBottom), underside);
 
     // The parts made on demand: made empty when first shown, their mesh counter fills them.
+    // Told whether each part shows rather than reading its flags back: a read would link
+    // this binding to five parts' flags, links that the plan (which shows none of them and
+    // reads less before) drops and the next entry into 3D makes again.
     thread_local engine3D::DynamicStorage empty;
     if (!empty.isInitialized()) empty.reset(GL_TRIANGLES, 0, true, true, false);
-    ensure3DRenderable(subEntity(kTopSlabTop), "RoomTopSlabTop", kSurfaceLayerMask, empty);
-    ensure3DRenderable(subEntity(kTopSlabOpenings), "RoomTopSlabOpenings", kSurfaceLayerMask, empty);
-    ensure3DRenderable(subEntity(kCeiling), "RoomCeiling", kSurfaceLayerMask, empty);
-    ensure3DRenderable(subEntity(kBottomSlabOpenings), "RoomBottomSlabOpenings", kSurfaceLayerMask, empty);
-    ensure3DRenderable(subEntity(kBottomSlabBottom), "RoomBottomSlabBottom", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kTopSlabTop), slabTopShown, "RoomTopSlabTop", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kTopSlabOpenings), slabOpeningsShown, "RoomTopSlabOpenings",
+                       kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kCeiling), ceilingShown, "RoomCeiling", kSurfaceLayerMask, empty);
+    ensure3DRenderable(subEntity(kBottomSlabOpenings), underside, "RoomBottomSlabOpenings", kSurfaceLayerMask,
+                       empty);
+    ensure3DRenderable(subEntity(kBottomSlabBottom), underside, "RoomBottomSlabBottom", kSurfaceLayerMask,
+                       empty);
 
     // A room that stopped showing leaves the selection.
     EntityTools* tools = EntityTools::getInstance();

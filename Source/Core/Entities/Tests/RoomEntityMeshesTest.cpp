@@ -80,6 +80,16 @@ TEST_F(RoomEntityMeshes, PartsGetARenderableWhenShownKeepItWhileHiddenAndOnlyThe
     frame(arch::eEditionMode3D);
     EXPECT_NEAR(upwardArea(entity, RoomEntity::kCeiling), -16.0, 1e-4) << "shown again, filled";
     EXPECT_NE(entity->subEntity(RoomEntity::kCeiling)->renderables()[0]->getScene(), nullptr);
+
+    // A part first shown by a change inside 3D, not by entering it, gets its renderable then.
+    arch::Room* closet = room(10, 0, 12, 2);
+    closet->setCeilingVisibleWithoutCommand(false);
+    RoomEntity* closetEntity = entityOf(closet);
+    frame(arch::eEditionMode3D);
+    ASSERT_TRUE(closetEntity->subEntity(RoomEntity::kCeiling)->renderables().empty());
+    closet->setCeilingVisibleWithoutCommand(true);
+    frame(arch::eEditionMode3D);
+    EXPECT_NEAR(upwardArea(closetEntity, RoomEntity::kCeiling), -4.0, 1e-4);
 }
 
 // A mesh kept while its part is hidden (by the plan, or in 3D) is built again when the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,10 @@ TEST_F(RoomEntityFrame, MakesItsPartsAsTheDrawingNeedsThem) {
     for (const Part& p : parts) {
         core::SubEntity* sub = entity->subEntity(p.name);
         ASSERT_NE(sub, nullptr) << p.name;
+        // Found by the text too, not only by the constant's address.
+        const std::string copied(p.name);
+        EXPECT_EQ(entity->subEntity(copied.c_str()), sub) << p.name;
+        EXPECT_EQ(entity->subEntity(std::string_view(copied)), sub) << p.name;
         const std::uint32_t flags = sub->flags.get();
         EXPECT_EQ((flags & core::SubEntity::ePropertyPickable) != 0, p.pickable) << p.name;
         EXPECT_EQ((flags & core::SubEntity::ePropertyPickMark) != 0, p.pickMark) << p.name;
@@ -94,6 +99,9 @@ TEST_F(RoomEntityFrame, MakesItsPartsAsTheDrawingNeedsThem) {
         EXPECT_EQ(r->getRenderLayers(), p.layers) << p.name;
         EXPECT_EQ(r->getScene(), scene.get()) << p.name;
     }
+
+    EXPECT_EQ(entity->subEntity("room_none"), nullptr);
+    EXPECT_EQ(entity->subEntity(static_cast<const char*>(nullptr)), nullptr);
 
     // The thickness: an empty renderable out of every scene, in the grey material.
     core::SubEntity* thickness = entity->subEntity(RoomEntity::kFloorThickness);
