@@ -452,8 +452,9 @@ public:
                         &ObjectEntity::emptySlot>
         attachedWallSideSeenBinding{this};
     // The light of the room the object is seen in outside the plan (roomLightOf), read by
-    // assignedLightBinding outside the plan only: a switch between the plan and 3D finds
-    // it still current instead of walking the wall, support or room again.
+    // assignedLightBinding in every mode (the plan leaves it out): a switch between the
+    // plan and 3D finds it still current and still linked, instead of walking the wall,
+    // support or room again.
     utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::roomLightBindingFunction,
                         &ObjectEntity::emptySlot>
         roomLightBinding{this};

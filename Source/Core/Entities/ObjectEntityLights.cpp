@@ -48,7 +48,10 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
     // putting it back.
     EntityScene* scene = visible ? EntityScene::getInstance() : nullptr;
     engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr;
-    engine3D::Light* light = visible && mode != arch::eEditionModePlan ? roomLightBinding.get() : nullptr;
+    // The room's light is read in the plan too, for the same reason: unread there, the
+    // link to it was dropped in the plan and made again in 3D for every object.
+    engine3D::Light* roomLight = visible ? roomLightBinding.get() : nullptr;
+    engine3D::Light* light = mode != arch::eEditionModePlan ? roomLight : nullptr;
 
     // The lights the parts are to have; the same as last time: nothing to do. Except when
     // the room's light casts onto the parts: a light that is deleted takes itself off the

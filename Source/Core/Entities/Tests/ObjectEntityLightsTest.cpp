@@ -166,6 +166,21 @@ TEST_F(ObjectEntityLights, LightsFollowTheObjectOutOfSightAndBackAndThroughThePl
         frame(arch::eEditionMode3D);
         expectLitByRoomAndSun("back from the plan");
     }
+
+    // The ceiling (and the lamp with it) goes and comes back while the plan shows: 3D finds
+    // the lights as they are now, not as the plan last saw them.
+    frame(arch::eEditionModePlan);
+    kitchen->setCeilingVisibleWithoutCommand(false);
+    frame(arch::eEditionModePlan);
+    frame(arch::eEditionMode3D);
+    EXPECT_TRUE(body(*entity).lights().empty());
+    EXPECT_TRUE(body(*entity).lightLinks().empty());
+    frame(arch::eEditionModePlan);
+    kitchen->setCeilingVisibleWithoutCommand(true);
+    frame(arch::eEditionModePlan);
+    EXPECT_TRUE(body(*entity).lightLinks().empty());
+    frame(arch::eEditionMode3D);
+    expectLitByRoomAndSun("lit again while in the plan");
 }
 
 // Two objects each resting on the other (a loop a broken file may hold): asking one's light
