@@ -154,16 +154,25 @@ int QuantityList::find(const std::string& name, const DataColor& color) const {
 }
 
 void QuantityList::addTo(std::size_t index, float surface, float rolls, float rollsJoined) {
-    DataRecord& record = mRecords[index];
+    Sums& sums = mSums[index];
+    if (!sums.added) {
+        // The sums start from what the record holds (0 for a key it lacks), as addFloat would.
+        const DataRecord& record = mRecords[index];
+        sums.surface = record.getFloat("surface");
+        sums.rolls = record.getFloat("rolls");
+        sums.rollsJoined = record.getFloat("rollsJoined");
+        sums.added = true;
+    }
     // Roll counts are rounded up per side and summed, never recomputed from a total.
-    addFloat(record, "surface", surface);
-    addFloat(record, "rolls", rolls);
-    addFloat(record, "rollsJoined", rollsJoined);
+    sums.surface += surface;
+    sums.rolls += rolls;
+    sums.rollsJoined += rollsJoined;
 }
 
 void QuantityList::push(DataRecord record, std::string name, const DataColor& color) {
     mRecords.push_back(std::move(record));
     mKeys.push_back({std::move(name), color});
+    mSums.emplace_back();
 }
 
 void QuantityList::append(DataRecord record) {
@@ -235,6 +244,14 @@ float QuantityList::mergeMeasured(std::uint32_t material, const std::string& nam
 }
 
 std::vector<DataRecord> QuantityList::take() {
+    for (std::size_t i = 0; i < mRecords.size(); ++i) {
+        const Sums& sums = mSums[i];
+        if (!sums.added) continue;
+        mRecords[i].set("surface", sums.surface);
+        mRecords[i].set("rolls", sums.rolls);
+        mRecords[i].set("rollsJoined", sums.rollsJoined);
+    }
+    mSums.clear();
     mKeys.clear();
     mRecordOfMaterial.clear();
     return std::exchange(mRecords, {});

@@ -96,14 +96,27 @@ private:
     };
     // The index of the first record of that name and colour; -1 when none.
     int find(const std::string& name, const DataColor& color) const;
-    // Adds the amounts to the record's "surface", "rolls" and "rollsJoined", setting each.
+    // Adds the amounts to the record's "surface", "rolls" and "rollsJoined", setting each
+    // (in its sums until take()).
     void addTo(std::size_t index, float surface, float rolls, float rollsJoined);
     void push(DataRecord record, std::string name, const DataColor& color);
     // Merges the record of the side measured into mSide; its surface.
     float mergeMeasured();
 
+    // The running amounts of a record added to: a float addition per side rather than a
+    // look-up of each key in the record's map. take() writes them into the record; the
+    // additions are the same, in the same order, as on the record itself.
+    struct Sums {
+        float surface = 0.0f;
+        float rolls = 0.0f;
+        float rollsJoined = 0.0f;
+        bool added = false;
+    };
+
     QuantityCatalogue& mCatalogue;
     std::vector<DataRecord> mRecords;
+    // Per record, its amounts once anything was added to it.
+    std::vector<Sums> mSums;
     std::vector<Key> mKeys;
     // Per material number of mergeMeasured, the index of its record; -1 until found. Records
     // are only appended, so the first record of a key stays the first.
