@@ -53,16 +53,17 @@ void measureWallSide(WallEntity& entity, int side, float length, WallSideQuantit
 
 class QuantityCatalogue {
 public:
-    // The category and file of the material name, as ProjectManager::fillCatalogueInfo
-    // gives them, asked of the catalogue once per name.
-    void fill(const std::string& name, std::string& category, std::string& fileName);
-
-private:
     struct Info {
         std::string name;
         std::string category;
         std::string fileName;
     };
+    // The category and file of the material name, as ProjectManager::fillCatalogueInfo
+    // gives them, asked of the catalogue once per name. The answer lives until the next
+    // question.
+    const Info& info(const std::string& name);
+
+private:
     std::vector<Info> mInfos;
 };
 
@@ -79,6 +80,12 @@ public:
     float mergeWallSide(WallEntity& entity, int side);
     // The same for a side whose length along the footprint is known.
     float mergeWallSide(WallEntity& entity, int side, float length);
+    // A floor or ceiling record (its material and colour, its surface, and the catalogue's
+    // information) appended as append() would, without making a record to read it back.
+    void appendSurface(const std::string& name, const DataColor& color, float surface);
+    // A floor or ceiling record merged as merge() would (it has no rolls: a match adds 0 to
+    // its rolls), the material known as for mergeMeasured.
+    void mergeSurface(std::uint32_t material, const std::string& name, const DataColor& color, float surface);
     // Merges the record of a side already measured: its material and colour `key`, known
     // to the caller by the number `material` (the same number always names the same key,
     // for the list's life), and its amounts; its surface.
@@ -102,6 +109,10 @@ private:
     void push(DataRecord record, std::string name, const DataColor& color);
     // Merges the record of the side measured into mSide; its surface.
     float mergeMeasured();
+    // The record of `material` as mergeMeasured keeps it; -1 when the list has none.
+    int recordOf(std::uint32_t material, const std::string& name, const DataColor& color);
+    // Pushes a floor or ceiling record with the catalogue's information.
+    void pushSurface(const std::string& name, const DataColor& color, float surface);
 
     // The running amounts of a record added to: a float addition per side rather than a
     // look-up of each key in the record's map. take() writes them into the record; the
@@ -121,6 +132,9 @@ private:
     // Per material number of mergeMeasured, the index of its record; -1 until found. Records
     // are only appended, so the first record of a key stays the first.
     std::vector<int> mRecordOfMaterial;
+    // How many records the list handed over last: a list reused for each room of a report
+    // makes room for as many at once.
+    std::size_t mLastCount = 0;
     WallSideQuantity mSide;
 };
 

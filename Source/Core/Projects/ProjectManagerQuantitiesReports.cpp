@@ -45,23 +45,6 @@ CurrentStorey currentStorey() {
     return current;
 }
 
-// A floor or ceiling record: its surface and material, with the catalogue's information
-// when one is given (else a merge is to fill it).
-DataRecord roomSurfaceRecord(const QuantityWalks::MaterialKey& material, float surface,
-                             QuantityCatalogue* withCatalogue) {
-    DataRecord record;
-    record.set("name", material.name);
-    record.set("overlayColor", material.color);
-    record.set("surface", surface);
-    if (withCatalogue == nullptr) return record;
-    std::string category;
-    std::string fileName;
-    withCatalogue->fill(material.name, category, fileName);
-    record.set("category", category);
-    record.set("fileName", fileName);
-    return record;
-}
-
 // Merges the measured sides [first, end) of a walk into the list; their surface.
 float mergeSides(QuantityList& list, const QuantityWalks& walks,
                  const std::vector<QuantityWalks::Measure>& sides, std::size_t first, std::size_t end) {
@@ -95,15 +78,16 @@ public:
         const QuantityWalks::RoomRead& room = mRooms[index];
         const QuantityWalks::RoomMaterials& surfaces = mRoomMaterials[index];
         const std::vector<QuantityWalks::MaterialKey>& keys = mWalks.materials();
-        QuantityList materials(mCatalogue);
+        QuantityList& materials = mRoomMaterialsList;
         DataRecord record;
         record.set("name", room.name);
         record.set("surface", room.surface);
         record.set("ceilingSurface", 0.0f);
-        materials.append(roomSurfaceRecord(keys[surfaces.floor], room.surface, &mCatalogue));
+        materials.appendSurface(keys[surfaces.floor].name, keys[surfaces.floor].color, room.surface);
         if (room.ceilingVisible) {
             record.set("ceilingSurface", room.ceilingSurface);
-            materials.append(roomSurfaceRecord(keys[surfaces.ceiling], room.ceilingSurface, &mCatalogue));
+            materials.appendSurface(keys[surfaces.ceiling].name, keys[surfaces.ceiling].color,
+                                    room.ceilingSurface);
         }
         const std::size_t first = index == 0 ? 0 : mWalk.rooms[index - 1].end;
         const float wallSurface = mergeSides(materials, mWalks, mSides, first, mWalk.rooms[index].end);
@@ -134,6 +118,8 @@ private:
     const std::vector<QuantityWalks::RoomMaterials>& mRoomMaterials;
     QuantityCatalogue mCatalogue;
     QuantityList mOutside{mCatalogue};
+    // The list of each room in turn, its memory reused.
+    QuantityList mRoomMaterialsList{mCatalogue};
 };
 
 } // namespace
@@ -178,9 +164,11 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
         for (std::size_t i = 0; i < read.rooms->size(); ++i) {
             const QuantityWalks::RoomRead& room = (*read.rooms)[i];
             const QuantityWalks::RoomMaterials& surfaces = (*read.materials)[i];
-            materials.merge(roomSurfaceRecord(keys[surfaces.floor], room.surface, nullptr));
-            if (room.ceilingVisible)
-                materials.merge(roomSurfaceRecord(keys[surfaces.ceiling], room.ceilingSurface, nullptr));
+            const QuantityWalks::MaterialKey& floor = keys[surfaces.floor];
+            materials.mergeSurface(surfaces.floor, floor.name, floor.color, room.surface);
+            if (!room.ceilingVisible) continue;
+            const QuantityWalks::MaterialKey& ceiling = keys[surfaces.ceiling];
+            materials.mergeSurface(surfaces.ceiling, ceiling.name, ceiling.color, room.ceilingSurface);
         }
     }
     return materials.take();

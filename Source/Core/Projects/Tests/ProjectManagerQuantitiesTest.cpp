@@ -168,8 +168,8 @@ TEST(QuantityList, GivesWhatMergingRecordByRecordGives) {
         return record;
     };
     struct Step {
-        enum { Append, Merge, MergeMeasured } how;
-        // For MergeMeasured, the number the caller gives the material.
+        enum { Append, AppendSurface, Merge, MergeSurface, MergeMeasured } how;
+        // For MergeSurface and MergeMeasured, the number the caller gives the material.
         std::uint32_t material;
         DataRecord record;
     };
@@ -185,6 +185,11 @@ TEST(QuantityList, GivesWhatMergingRecordByRecordGives) {
         {Step::MergeMeasured, 0, sideRecord("beige_006", kWhite, 1.0e7f, 3.0f, 4.0f)},
         {Step::MergeMeasured, 1, sideRecord("beige_006", red, 0.7f, 1.0f, 2.0f)},
         {Step::Merge, 0, sideRecord("carrelage_001", kWhite, 0.3f, 1.0f, 1.0f)},
+        {Step::MergeSurface, 1, surfaceRecord("beige_006", red, 5.9f)},
+        {Step::MergeSurface, 2, surfaceRecord("moquette_002", kWhite, 9.1f)},
+        {Step::MergeSurface, 2, surfaceRecord("moquette_002", kWhite, 0.3f)},
+        {Step::AppendSurface, 0, surfaceRecord("beige_006", kWhite, 2.2f)},
+        {Step::MergeMeasured, 0, sideRecord("beige_006", kWhite, 6.1f, 2.0f, 2.0f)},
     };
     core::QuantityCatalogue catalogue;
     core::QuantityList list(catalogue);
@@ -197,8 +202,20 @@ TEST(QuantityList, GivesWhatMergingRecordByRecordGives) {
             list.append(step.record);
             expected.push_back(step.record);
             break;
+        case Step::AppendSurface: {
+            list.appendSurface(name, color, step.record.getFloat("surface"));
+            DataRecord withCatalogue = step.record;
+            withCatalogue.set("category", "null");
+            withCatalogue.set("fileName", "");
+            expected.push_back(withCatalogue);
+            break;
+        }
         case Step::Merge:
             list.merge(step.record);
+            ProjectManager::mergeQuantityRecord(expected, step.record);
+            break;
+        case Step::MergeSurface:
+            list.mergeSurface(step.material, name, color, step.record.getFloat("surface"));
             ProjectManager::mergeQuantityRecord(expected, step.record);
             break;
         case Step::MergeMeasured:
@@ -211,10 +228,15 @@ TEST(QuantityList, GivesWhatMergingRecordByRecordGives) {
     }
     const std::vector<DataRecord> records = list.take();
     EXPECT_EQ(records, expected);
-    ASSERT_EQ(records.size(), 5u);
+    ASSERT_EQ(records.size(), 7u);
     EXPECT_FALSE(records[1].contains("rolls"));
     EXPECT_FALSE(records[2].contains("rolls"));
+    EXPECT_FALSE(records[6].contains("rolls"));
     EXPECT_TRUE(records[0].contains("rolls"));
+    EXPECT_TRUE(records[3].contains("rolls"));
+    // A floor merged into a floor adds 0 rolls, which the record then shows.
+    EXPECT_EQ(records[5].getFloat("rolls"), 0.0f);
+    EXPECT_TRUE(records[5].contains("rolls"));
     // The list starts again empty, with nothing kept of the records taken.
     EXPECT_TRUE(list.empty());
     list.append(surfaceRecord("beige_006", kWhite, 1.0f));
