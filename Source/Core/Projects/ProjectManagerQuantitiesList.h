@@ -4,9 +4,10 @@
 // A report merges two records per wall side into short lists of material records. Building
 // a record (a map of five keys) per side and copying the matching record out and back to
 // add to it made the reports' time mostly allocation; a QuantityList keeps each record's
-// name and colour beside it, measures a side into reused plain fields, adds to the match
-// in place, and makes a record only for a material it has not seen. The sums are made in
-// the same order, with the same float additions, as record by record.
+// name and colour beside it, measures a side into reused plain fields, adds to the match's
+// plain float sums (written into the record when the list is taken), and makes a record
+// only for a material it has not seen; floors and ceilings are added the same way. The
+// sums are made in the same order, with the same float additions, as record by record.
 //
 // QuantityCatalogue remembers the catalogue information of each material name asked during
 // one report (each room's list asks again for the same few materials, and each answer
