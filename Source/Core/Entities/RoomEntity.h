@@ -123,6 +123,12 @@ public:
     // The name and overlay colour of the ceiling's or floor's material.
     void ceilingMaterialInfo(std::string& name, math::Vector3<float>& overlayColor);
     void floorMaterialInfo(std::string& name, math::Vector3<float>& overlayColor);
+    // A stamp taken again each time a surface part is given another material, the only way
+    // the two answers above change: a reader may keep them while the stamp stays the same.
+    // Stamps come from one counter for every room entity, so no two states share one.
+    std::uint64_t surfacesRevision() const { return mSurfacesRevision; }
+    // The last stamp given to any room entity: while it stays the same, no surface changed.
+    static std::uint64_t lastSurfacesRevision() { return sLastSurfacesRevision; }
     TextEntity* label() const { return mLabel; }
     engine3D::Light* light() const { return mLight; }
     engine3D::SceneNode* labelNode() const { return mLabelNode; }
@@ -165,6 +171,9 @@ private:
     void createLight();
     void setUpQueries();
     void materialInfo(const char* part, std::string& name, math::Vector3<float>& overlayColor) const;
+    // See surfacesRevision(); main thread only, like every entity.
+    static inline std::uint64_t sLastSurfacesRevision = 0;
+    std::uint64_t mSurfacesRevision = ++sLastSurfacesRevision;
 
     // The level, visibility and mode bindings (RoomEntityState.cpp).
     EEditionModeState editionModeStateBinding();

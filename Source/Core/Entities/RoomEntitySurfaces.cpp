@@ -104,6 +104,7 @@ void RoomEntity::loadSurfaceMaterial(const char* part, const std::string& name) 
     }
     // The part keeps its material object: the renderables hold it, only its content changes.
     engine3D::MaterialManager::instance().getMaterial(name + ".mat", sub->material());
+    mSurfacesRevision = ++sLastSurfacesRevision;
 }
 
 void RoomEntity::onFloorMaterialChanged() {

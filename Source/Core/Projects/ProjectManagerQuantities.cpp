@@ -1,6 +1,7 @@
 // The pieces of the quantity reports: the wallpaper count of a wall side, the record of
 // one side, and the merge of records by material and colour with the catalogue's
 // information. The reports themselves are in ProjectManagerQuantitiesReports.cpp.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -136,15 +137,13 @@ void ProjectManager::mergeQuantityRecord(std::vector<DataRecord>& list, DataReco
 
 // ---- The lists of one report ----
 
-void QuantityCatalogue::fill(const std::string& name, std::string& category, std::string& fileName) {
+const QuantityCatalogue::Info& QuantityCatalogue::info(const std::string& name) {
     for (const Info& info : mInfos)
-        if (info.name == name) {
-            category = info.category;
-            fileName = info.fileName;
-            return;
-        }
-    ProjectManager::fillCatalogueInfo(name, category, fileName);
-    mInfos.push_back({name, category, fileName});
+        if (info.name == name) return info;
+    Info asked{name, {}, {}};
+    ProjectManager::fillCatalogueInfo(name, asked.category, asked.fileName);
+    mInfos.push_back(std::move(asked));
+    return mInfos.back();
 }
 
 int QuantityList::find(const std::string& name, const DataColor& color) const {
@@ -154,16 +153,26 @@ int QuantityList::find(const std::string& name, const DataColor& color) const {
 }
 
 void QuantityList::addTo(std::size_t index, float surface, float rolls, float rollsJoined) {
-    DataRecord& record = mRecords[index];
+    Sums& sums = mSums[index];
+    if (!sums.added) {
+        // The sums start from what the record holds (0 for a key it lacks), as addFloat would.
+        const DataRecord& record = mRecords[index];
+        sums.surface = record.getFloat("surface");
+        sums.rolls = record.getFloat("rolls");
+        sums.rollsJoined = record.getFloat("rollsJoined");
+        sums.added = true;
+    }
     // Roll counts are rounded up per side and summed, never recomputed from a total.
-    addFloat(record, "surface", surface);
-    addFloat(record, "rolls", rolls);
-    addFloat(record, "rollsJoined", rollsJoined);
+    sums.surface += surface;
+    sums.rolls += rolls;
+    sums.rollsJoined += rollsJoined;
 }
 
 void QuantityList::push(DataRecord record, std::string name, const DataColor& color) {
+    if (mRecords.capacity() == 0) mRecords.reserve(std::max<std::size_t>(mLastCount, 1));
     mRecords.push_back(std::move(record));
     mKeys.push_back({std::move(name), color});
+    mSums.emplace_back();
 }
 
 void QuantityList::append(DataRecord record) {
@@ -181,11 +190,9 @@ void QuantityList::merge(DataRecord record) {
               record.getFloat("rollsJoined"));
         return;
     }
-    std::string category;
-    std::string fileName;
-    mCatalogue.fill(name, category, fileName);
-    record.set("category", category);
-    record.set("fileName", fileName);
+    const QuantityCatalogue::Info& info = mCatalogue.info(name);
+    record.set("category", info.category);
+    record.set("fileName", info.fileName);
     push(std::move(record), std::move(name), color);
 }
 
@@ -206,24 +213,54 @@ float QuantityList::mergeMeasured() {
         return mSide.surface;
     }
     DataRecord record = sideRecord(mSide);
-    std::string category;
-    std::string fileName;
-    mCatalogue.fill(mSide.name, category, fileName);
-    record.set("category", category);
-    record.set("fileName", fileName);
+    const QuantityCatalogue::Info& info = mCatalogue.info(mSide.name);
+    record.set("category", info.category);
+    record.set("fileName", info.fileName);
     push(std::move(record), mSide.name, mSide.color);
     return mSide.surface;
 }
 
-float QuantityList::mergeMeasured(std::uint32_t material, const std::string& name, const DataColor& color,
-                                  float surface, float rolls, float rollsJoined) {
+int QuantityList::recordOf(std::uint32_t material, const std::string& name, const DataColor& color) {
     if (material >= mRecordOfMaterial.size()) mRecordOfMaterial.resize(material + 1, -1);
     int& position = mRecordOfMaterial[material];
     if (position < 0) position = find(name, color);
+    return position;
+}
+
+void QuantityList::pushSurface(const std::string& name, const DataColor& color, float surface) {
+    DataRecord record;
+    record.set("name", name);
+    record.set("overlayColor", color);
+    record.set("surface", surface);
+    const QuantityCatalogue::Info& info = mCatalogue.info(name);
+    record.set("category", info.category);
+    record.set("fileName", info.fileName);
+    push(std::move(record), name, color);
+}
+
+void QuantityList::appendSurface(const std::string& name, const DataColor& color, float surface) {
+    pushSurface(name, color, surface);
+}
+
+void QuantityList::mergeSurface(std::uint32_t material, const std::string& name, const DataColor& color,
+                                float surface) {
+    const int position = recordOf(material, name, color);
     if (position >= 0) {
-        addTo(static_cast<std::size_t>(position), surface, rolls, rollsJoined);
+        addTo(static_cast<std::size_t>(position), surface, 0.0f, 0.0f);
+        return;
+    }
+    mRecordOfMaterial[material] = static_cast<int>(mRecords.size());
+    pushSurface(name, color, surface);
+}
+
+float QuantityList::mergeMeasured(std::uint32_t material, const std::string& name, const DataColor& color,
+                                  float surface, float rolls, float rollsJoined) {
+    const int found = recordOf(material, name, color);
+    if (found >= 0) {
+        addTo(static_cast<std::size_t>(found), surface, rolls, rollsJoined);
         return surface;
     }
+    int& position = mRecordOfMaterial[material];
     mSide.name = name;
     mSide.color = color;
     mSide.surface = surface;
@@ -235,8 +272,17 @@ float QuantityList::mergeMeasured(std::uint32_t material, const std::string& nam
 }
 
 std::vector<DataRecord> QuantityList::take() {
+    for (std::size_t i = 0; i < mRecords.size(); ++i) {
+        const Sums& sums = mSums[i];
+        if (!sums.added) continue;
+        mRecords[i].set("surface", sums.surface);
+        mRecords[i].set("rolls", sums.rolls);
+        mRecords[i].set("rollsJoined", sums.rollsJoined);
+    }
+    mSums.clear();
     mKeys.clear();
     mRecordOfMaterial.clear();
+    mLastCount = mRecords.size();
     return std::exchange(mRecords, {});
 }
 

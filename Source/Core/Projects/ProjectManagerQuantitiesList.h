@@ -4,9 +4,10 @@
 // A report merges two records per wall side into short lists of material records. Building
 // a record (a map of five keys) per side and copying the matching record out and back to
 // add to it made the reports' time mostly allocation; a QuantityList keeps each record's
-// name and colour beside it, measures a side into reused plain fields, adds to the match
-// in place, and makes a record only for a material it has not seen. The sums are made in
-// the same order, with the same float additions, as record by record.
+// name and colour beside it, measures a side into reused plain fields, adds to the match's
+// plain float sums (written into the record when the list is taken), and makes a record
+// only for a material it has not seen; floors and ceilings are added the same way. The
+// sums are made in the same order, with the same float additions, as record by record.
 //
 // QuantityCatalogue remembers the catalogue information of each material name asked during
 // one report (each room's list asks again for the same few materials, and each answer
@@ -53,16 +54,17 @@ void measureWallSide(WallEntity& entity, int side, float length, WallSideQuantit
 
 class QuantityCatalogue {
 public:
-    // The category and file of the material name, as ProjectManager::fillCatalogueInfo
-    // gives them, asked of the catalogue once per name.
-    void fill(const std::string& name, std::string& category, std::string& fileName);
-
-private:
     struct Info {
         std::string name;
         std::string category;
         std::string fileName;
     };
+    // The category and file of the material name, as ProjectManager::fillCatalogueInfo
+    // gives them, asked of the catalogue once per name. The answer lives until the next
+    // question.
+    const Info& info(const std::string& name);
+
+private:
     std::vector<Info> mInfos;
 };
 
@@ -79,6 +81,12 @@ public:
     float mergeWallSide(WallEntity& entity, int side);
     // The same for a side whose length along the footprint is known.
     float mergeWallSide(WallEntity& entity, int side, float length);
+    // A floor or ceiling record (its material and colour, its surface, and the catalogue's
+    // information) appended as append() would, without making a record to read it back.
+    void appendSurface(const std::string& name, const DataColor& color, float surface);
+    // A floor or ceiling record merged as merge() would (it has no rolls: a match adds 0 to
+    // its rolls), the material known as for mergeMeasured.
+    void mergeSurface(std::uint32_t material, const std::string& name, const DataColor& color, float surface);
     // Merges the record of a side already measured: its material and colour `key`, known
     // to the caller by the number `material` (the same number always names the same key,
     // for the list's life), and its amounts; its surface.
@@ -96,18 +104,38 @@ private:
     };
     // The index of the first record of that name and colour; -1 when none.
     int find(const std::string& name, const DataColor& color) const;
-    // Adds the amounts to the record's "surface", "rolls" and "rollsJoined", setting each.
+    // Adds the amounts to the record's "surface", "rolls" and "rollsJoined", setting each
+    // (in its sums until take()).
     void addTo(std::size_t index, float surface, float rolls, float rollsJoined);
     void push(DataRecord record, std::string name, const DataColor& color);
     // Merges the record of the side measured into mSide; its surface.
     float mergeMeasured();
+    // The record of `material` as mergeMeasured keeps it; -1 when the list has none.
+    int recordOf(std::uint32_t material, const std::string& name, const DataColor& color);
+    // Pushes a floor or ceiling record with the catalogue's information.
+    void pushSurface(const std::string& name, const DataColor& color, float surface);
+
+    // The running amounts of a record added to: a float addition per side rather than a
+    // look-up of each key in the record's map. take() writes them into the record; the
+    // additions are the same, in the same order, as on the record itself.
+    struct Sums {
+        float surface = 0.0f;
+        float rolls = 0.0f;
+        float rollsJoined = 0.0f;
+        bool added = false;
+    };
 
     QuantityCatalogue& mCatalogue;
     std::vector<DataRecord> mRecords;
+    // Per record, its amounts once anything was added to it.
+    std::vector<Sums> mSums;
     std::vector<Key> mKeys;
     // Per material number of mergeMeasured, the index of its record; -1 until found. Records
     // are only appended, so the first record of a key stays the first.
     std::vector<int> mRecordOfMaterial;
+    // How many records the list handed over last: a list reused for each room of a report
+    // makes room for as many at once.
+    std::size_t mLastCount = 0;
     WallSideQuantity mSide;
 };
 

@@ -11,7 +11,6 @@
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/EntityScene.h"
-#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
@@ -19,7 +18,7 @@
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Core/Projects/QuantityWalks.h"
 #include "Core/Projects/VisitViewScope.h"
-#include "Math/Vector3.h"
+#include "Platform/Assert.h"
 
 namespace core {
 
@@ -46,37 +45,6 @@ CurrentStorey currentStorey() {
     return current;
 }
 
-// A floor or ceiling record: its surface and material, with the catalogue's information
-// when one is given (else a merge is to fill it).
-DataRecord roomSurfaceRecord(const std::string& name, const math::Vector3<float>& color, float surface,
-                             QuantityCatalogue* withCatalogue) {
-    DataRecord record;
-    record.set("name", name);
-    record.set("overlayColor", ProjectManager::reportedOverlayColor(color.x, color.y, color.z));
-    record.set("surface", surface);
-    if (withCatalogue == nullptr) return record;
-    std::string category;
-    std::string fileName;
-    withCatalogue->fill(name, category, fileName);
-    record.set("category", category);
-    record.set("fileName", fileName);
-    return record;
-}
-
-DataRecord floorRecord(RoomEntity* entity, arch::Room& room, QuantityCatalogue* withCatalogue) {
-    std::string name;
-    math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
-    if (entity != nullptr) entity->floorMaterialInfo(name, color);
-    return roomSurfaceRecord(name, color, room.indoorAreaExcludingBooleansSize(), withCatalogue);
-}
-
-DataRecord ceilingRecord(RoomEntity* entity, arch::Room& room, QuantityCatalogue* withCatalogue) {
-    std::string name;
-    math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
-    if (entity != nullptr) entity->ceilingMaterialInfo(name, color);
-    return roomSurfaceRecord(name, color, room.indoorCeilingAreaExcludingBooleansSize(), withCatalogue);
-}
-
 // Merges the measured sides [first, end) of a walk into the list; their surface.
 float mergeSides(QuantityList& list, const QuantityWalks& walks,
                  const std::vector<QuantityWalks::Measure>& sides, std::size_t first, std::size_t end) {
@@ -94,33 +62,38 @@ float mergeSides(QuantityList& list, const QuantityWalks& walks,
 // One report's replay of the kept walk: the records of the rooms and the outside record.
 class RoomsReport {
 public:
-    RoomsReport(ArchitectureSite& site, const QuantityWalks& walks,
-                const QuantityWalks::MeasuredRooms& measured)
-        : mSite(site), mWalks(walks), mWalk(*measured.walk), mSides(*measured.sides),
-          mOutsideSides(*measured.outside) {}
+    RoomsReport(const QuantityWalks& walks, const QuantityWalks::MeasuredRooms& measured,
+                const QuantityWalks::ReadRooms& read)
+        : mWalks(walks), mWalk(*measured.walk), mSides(*measured.sides), mOutsideSides(*measured.outside),
+          mRooms(*read.rooms), mRoomMaterials(*read.materials) {}
 
     std::size_t roomCount() const { return mWalk.rooms.size(); }
 
     // The record of the walk's room `index`, or an empty record when it has neither floor
     // nor wall surface.
     DataRecord roomRecord(std::size_t index) {
-        arch::Room& room = *mWalk.rooms[index].room;
-        RoomEntity* entity = mSite.roomEntityOf(&room);
-        QuantityList materials(mCatalogue);
+        // Both lists follow the storey's rooms, in its order.
+        VMR_ASSERT(index < mRooms.size() && mRooms[index].room == mWalk.rooms[index].room, DataRecord(),
+                   "The rooms read and the rooms walked differ at %zu", index);
+        const QuantityWalks::RoomRead& room = mRooms[index];
+        const QuantityWalks::RoomMaterials& surfaces = mRoomMaterials[index];
+        const std::vector<QuantityWalks::MaterialKey>& keys = mWalks.materials();
+        QuantityList& materials = mRoomMaterialsList;
         DataRecord record;
-        record.set("name", room.name());
-        record.set("surface", room.indoorAreaExcludingBooleansSize());
+        record.set("name", room.name);
+        record.set("surface", room.surface);
         record.set("ceilingSurface", 0.0f);
-        materials.append(floorRecord(entity, room, &mCatalogue));
-        if (room.isCeilingVisible()) {
-            record.set("ceilingSurface", room.indoorCeilingAreaExcludingBooleansSize());
-            materials.append(ceilingRecord(entity, room, &mCatalogue));
+        materials.appendSurface(keys[surfaces.floor].name, keys[surfaces.floor].color, room.surface);
+        if (room.ceilingVisible) {
+            record.set("ceilingSurface", room.ceilingSurface);
+            materials.appendSurface(keys[surfaces.ceiling].name, keys[surfaces.ceiling].color,
+                                    room.ceilingSurface);
         }
         const std::size_t first = index == 0 ? 0 : mWalk.rooms[index - 1].end;
         const float wallSurface = mergeSides(materials, mWalks, mSides, first, mWalk.rooms[index].end);
         record.set("wallSurface", wallSurface);
         record.set("materials", materials.take());
-        if (record.getFloat("surface") > 0.0f || wallSurface > 0.0f) return record;
+        if (room.surface > 0.0f || wallSurface > 0.0f) return record;
         return DataRecord();
     }
 
@@ -137,13 +110,16 @@ public:
     }
 
 private:
-    ArchitectureSite& mSite;
     const QuantityWalks& mWalks;
     const QuantityWalks::RoomsWalk& mWalk;
     const std::vector<QuantityWalks::Measure>& mSides;
     const std::vector<QuantityWalks::Measure>& mOutsideSides;
+    const std::vector<QuantityWalks::RoomRead>& mRooms;
+    const std::vector<QuantityWalks::RoomMaterials>& mRoomMaterials;
     QuantityCatalogue mCatalogue;
     QuantityList mOutside{mCatalogue};
+    // The list of each room in turn, its memory reused.
+    QuantityList mRoomMaterialsList{mCatalogue};
 };
 
 } // namespace
@@ -160,7 +136,8 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
     const CurrentStorey current = currentStorey();
     if (current.site != nullptr) {
         QuantityWalks& walks = quantityWalks();
-        RoomsReport rooms(*current.site, walks, walks.measuredRoomsWalk(*current.site, *current.storey));
+        const QuantityWalks::MeasuredRooms measured = walks.measuredRoomsWalk(*current.site, *current.storey);
+        RoomsReport rooms(walks, measured, walks.readRooms(*current.site, *current.storey));
         for (std::size_t i = 0; i < rooms.roomCount(); ++i) {
             DataRecord record = rooms.roomRecord(i);
             if (!record.empty()) report.push_back(std::move(record));
@@ -182,10 +159,16 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
         const std::vector<QuantityWalks::Measure>& sides =
             walks.materialsMeasures(*current.site, *current.storey);
         mergeSides(materials, walks, sides, 0, sides.size());
-        for (arch::Room* room : current.storey->rooms()) {
-            RoomEntity* entity = current.site->roomEntityOf(room);
-            materials.merge(floorRecord(entity, *room, nullptr));
-            if (room->isCeilingVisible()) materials.merge(ceilingRecord(entity, *room, nullptr));
+        const QuantityWalks::ReadRooms read = walks.readRooms(*current.site, *current.storey);
+        const std::vector<QuantityWalks::MaterialKey>& keys = walks.materials();
+        for (std::size_t i = 0; i < read.rooms->size(); ++i) {
+            const QuantityWalks::RoomRead& room = (*read.rooms)[i];
+            const QuantityWalks::RoomMaterials& surfaces = (*read.materials)[i];
+            const QuantityWalks::MaterialKey& floor = keys[surfaces.floor];
+            materials.mergeSurface(surfaces.floor, floor.name, floor.color, room.surface);
+            if (!room.ceilingVisible) continue;
+            const QuantityWalks::MaterialKey& ceiling = keys[surfaces.ceiling];
+            materials.mergeSurface(surfaces.ceiling, ceiling.name, ceiling.color, room.ceilingSurface);
         }
     }
     return materials.take();

@@ -16,11 +16,13 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Engine3D/Materials/Material.h"
+#include "Math/Vector3.h"
 
 namespace core {
 
@@ -121,6 +123,7 @@ void QuantityWalks::target(ArchitectureSite& site, arch::Storey& storey) {
     mStorey = &storey;
     mMaterials.setDirty();
     mRooms.setDirty();
+    mRoomReads.setDirty();
 }
 
 // ---- The measures ----
@@ -203,6 +206,73 @@ QuantityWalks::MeasuredRooms QuantityWalks::measuredRoomsWalk(ArchitectureSite& 
     measured.sides = &refresh(walk.sides, mRoomSidesKept);
     measured.outside = &refresh(walk.outside, mOutsideKept);
     return measured;
+}
+
+// ---- The rooms ----
+
+std::uint32_t QuantityWalks::roomMaterialIndex(RoomEntity* entity, bool ceiling) {
+    mScratch.name.clear();
+    math::Vector3<float> color{-1.0f, -1.0f, -1.0f};
+    if (entity != nullptr) {
+        if (ceiling)
+            entity->ceilingMaterialInfo(mScratch.name, color);
+        else
+            entity->floorMaterialInfo(mScratch.name, color);
+    }
+    return materialIndex(mScratch.name, ProjectManager::reportedOverlayColor(color.x, color.y, color.z));
+}
+
+const std::vector<QuantityWalks::RoomMaterials>&
+QuantityWalks::refreshRooms(const std::vector<RoomRead>& rooms) {
+    KeptRoomMaterials& kept = mRoomMaterialsKept;
+    const std::uint64_t last = RoomEntity::lastSurfacesRevision();
+    if (kept.valid && kept.materials.size() == rooms.size() && kept.lastRevision == last)
+        return kept.materials;
+    const bool all = !kept.valid || kept.materials.size() != rooms.size();
+    kept.materials.resize(rooms.size());
+    kept.revisions.resize(rooms.size());
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const RoomRead& room = rooms[i];
+        const std::uint64_t revision = room.entity != nullptr ? room.entity->surfacesRevision() : 0;
+        if (!all && kept.revisions[i] == revision) continue;
+        RoomMaterials& materials = kept.materials[i];
+        materials.floor = roomMaterialIndex(room.entity, false);
+        // A hidden ceiling is not reported, and its part is not read; showing it lists the
+        // rooms again.
+        materials.ceiling = room.ceilingVisible ? roomMaterialIndex(room.entity, true) : 0;
+        kept.revisions[i] = revision;
+    }
+    kept.lastRevision = last;
+    kept.valid = true;
+    return kept.materials;
+}
+
+QuantityWalks::ReadRooms QuantityWalks::readRooms(ArchitectureSite& site, arch::Storey& storey) {
+    target(site, storey);
+    const std::vector<RoomRead>& rooms = mRoomReads.get();
+    ReadRooms read;
+    read.rooms = &rooms;
+    read.materials = &refreshRooms(rooms);
+    return read;
+}
+
+std::vector<QuantityWalks::RoomRead> QuantityWalks::roomReadsBinding() {
+    // The rooms are listed again: their materials are read afresh.
+    mRoomMaterialsKept.valid = false;
+    std::vector<RoomRead> rooms;
+    if (mSite == nullptr || mStorey == nullptr) return rooms;
+    for (arch::Room* room : mStorey->rooms()) {
+        RoomRead read;
+        read.room = room;
+        read.entity = mSite->roomEntityOf(room);
+        read.name = room->name();
+        read.surface = room->indoorAreaExcludingBooleansSize();
+        read.ceilingVisible = room->isCeilingVisible();
+        // Read only when the report does.
+        if (read.ceilingVisible) read.ceilingSurface = room->indoorCeilingAreaExcludingBooleansSize();
+        rooms.push_back(std::move(read));
+    }
+    return rooms;
 }
 
 // ---- The walks ----

@@ -18,8 +18,12 @@
 // measures, each with the stamp its entity's faces had when it was taken
 // (WallEntity::facesRevision): a report measures again only the sides whose entity's stamp
 // moved, and reads no entity at all while no wall entity took a new stamp. The measures
-// are those the reports made from the entities, so every report stays the same. The rooms'
-// floors, ceilings and names are still read on every run.
+// are those the reports made from the entities, so every report stays the same.
+//
+// The rooms are kept the same way: a third computed property lists what a report reads of
+// each room (its name, surfaces, ceiling and entity), and the material and colour of each
+// room's floor and ceiling are kept with the stamp of the room entity's surfaces
+// (RoomEntity::surfacesRevision).
 //
 // Owned by the project manager; main thread only.
 #include <array>
@@ -44,6 +48,7 @@ class Material;
 namespace core {
 
 class ArchitectureSite;
+class RoomEntity;
 class SubEntity;
 class WallEntity;
 
@@ -98,6 +103,31 @@ public:
     const std::vector<Side>& materialsWalk(ArchitectureSite& site, arch::Storey& storey);
     const RoomsWalk& roomsWalk(ArchitectureSite& site, arch::Storey& storey);
 
+    // What the reports read of one room of the storey, in the storey's order: its name, its
+    // floor's and ceiling's surfaces, whether its ceiling shows, and its entity (null when
+    // none).
+    struct RoomRead {
+        arch::Room* room = nullptr;
+        RoomEntity* entity = nullptr;
+        std::string name;
+        float surface = 0.0f;
+        float ceilingSurface = 0.0f;
+        bool ceilingVisible = false;
+        bool operator==(const RoomRead&) const = default;
+    };
+    // The material and colour of a room's floor, and of its ceiling while it shows (else 0),
+    // as indexes into materials().
+    struct RoomMaterials {
+        std::uint32_t floor = 0;
+        std::uint32_t ceiling = 0;
+    };
+    // The rooms of the storey with their floors' and ceilings' materials, up to date.
+    struct ReadRooms {
+        const std::vector<RoomRead>* rooms = nullptr;
+        const std::vector<RoomMaterials>* materials = nullptr;
+    };
+    ReadRooms readRooms(ArchitectureSite& site, arch::Storey& storey);
+
     // The measures of the sides of the materials walk, in its order, up to date.
     const std::vector<Measure>& materialsMeasures(ArchitectureSite& site, arch::Storey& storey);
     // The rooms walk with the measures of its sides and of its outside sides, up to date.
@@ -123,8 +153,25 @@ private:
         bool valid = false;
     };
 
+    // The room materials kept for the list of rooms.
+    struct KeptRoomMaterials {
+        std::vector<RoomMaterials> materials;
+        // Per room, its entity's surfaces' stamp when it was read.
+        std::vector<std::uint64_t> revisions;
+        // RoomEntity::lastSurfacesRevision() when the materials were last brought up to date.
+        std::uint64_t lastRevision = 0;
+        // False once the list of rooms was made again: every room is read afresh.
+        bool valid = false;
+    };
+
     std::vector<Side> materialsBinding();
     RoomsWalk roomsBinding();
+    std::vector<RoomRead> roomReadsBinding();
+    // Brings the materials of the rooms up to date and returns them.
+    const std::vector<RoomMaterials>& refreshRooms(const std::vector<RoomRead>& rooms);
+    // The index in mMaterialKeys of the material of the room's part (RoomEntity::floorMaterialInfo
+    // or ceilingMaterialInfo); no entity reads as no name and no colour.
+    std::uint32_t roomMaterialIndex(RoomEntity* entity, bool ceiling);
     // Points both walks at the site's storey; a walk kept for another one is marked.
     void target(ArchitectureSite& site, arch::Storey& storey);
     // Brings the measures of `sides` up to date and returns them.
@@ -138,6 +185,7 @@ private:
     Kept mMaterialsKept;
     Kept mRoomSidesKept;
     Kept mOutsideKept;
+    KeptRoomMaterials mRoomMaterialsKept;
     std::vector<MaterialKey> mMaterialKeys;
     // The side measured last, its name's memory reused.
     WallSideQuantity mScratch;
@@ -146,6 +194,9 @@ private:
         mMaterials{this};
     utilities::Property<RoomsWalk, QuantityWalks, &QuantityWalks::roomsBinding, &QuantityWalks::emptySlot>
         mRooms{this};
+    utilities::Property<std::vector<RoomRead>, QuantityWalks, &QuantityWalks::roomReadsBinding,
+                        &QuantityWalks::emptySlot>
+        mRoomReads{this};
 };
 
 } // namespace core

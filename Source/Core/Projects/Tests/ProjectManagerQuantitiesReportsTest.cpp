@@ -478,6 +478,37 @@ TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
              east->setCeilingVisibleWithoutCommand(false);
              settle();
          }},
+        {"a ceiling shown again",
+         [&] {
+             east->setCeilingVisibleWithoutCommand(true);
+             settle();
+         },
+         [&] {
+             east->setCeilingMaterialWithoutCommand("jaune_ocre_001");
+             east->setCeilingVisibleWithoutCommand(false);
+             settle();
+         }},
+        // What a room record reads of the room and of its entity alone.
+        {"a room renamed",
+         [&] {
+             east->setNameWithoutCommand("Studio");
+             settle();
+         }},
+        {"a floor painted",
+         [&] {
+             east->setFloorMaterialWithoutCommand("jaune_ocre_001");
+             settle();
+         }},
+        {"a ceiling painted in a colour",
+         [&] {
+             east->setCeilingMaterialWithoutCommand("gris_001_ovcolff8000colpic03contpic07");
+             settle();
+         }},
+        {"a room's corner moved",
+         [&] {
+             at({8, 4})->setPosition({9.0f, 5.0f, 0.0f});
+             build();
+         }},
     };
     using Reports = std::pair<std::vector<DataRecord>, std::vector<DataRecord>>;
     const auto reports = [this] {

@@ -3,6 +3,7 @@
 // catalogue's information, and the framing of a report by the view state and two updates.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Core/Projects/DataRecord.h"
 #include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
 #include "Core/Tests/CatalogueTestSupport.h"
 
@@ -151,6 +153,98 @@ TEST(ProjectManagerQuantities, MergesSidesOfOneMaterialAndColourIntoOneRecord) {
     // Names compare byte-wise: no folding of case.
     EXPECT_TRUE(ProjectManager::findQuantityRecord(list, "Beige_006", kWhite, position).empty());
     EXPECT_EQ(position, -1);
+}
+
+// The list a report fills keeps its records' amounts apart while it merges: what it hands
+// over must be what merging record by record gives, to the last bit of every float and
+// with no key gained or lost (a floor record keeps no rolls until a side is added to it).
+TEST(QuantityList, GivesWhatMergingRecordByRecordGives) {
+    const DataColor red{255, 0, 0};
+    const auto surfaceRecord = [](const std::string& name, DataColor color, float surface) {
+        DataRecord record;
+        record.set("name", name);
+        record.set("overlayColor", color);
+        record.set("surface", surface);
+        return record;
+    };
+    struct Step {
+        enum { Append, AppendSurface, Merge, MergeSurface, MergeMeasured } how;
+        // For MergeSurface and MergeMeasured, the number the caller gives the material.
+        std::uint32_t material;
+        DataRecord record;
+    };
+    const std::vector<Step> steps{
+        {Step::Append, 0, surfaceRecord("beige_006", kWhite, 4.1f)},
+        // A second record of the same material: later merges go to the first.
+        {Step::Append, 0, surfaceRecord("beige_006", kWhite, 3.3f)},
+        {Step::Append, 0, surfaceRecord("parquet_001", kWhite, 12.7f)},
+        {Step::MergeMeasured, 0, sideRecord("beige_006", kWhite, 8.3f, 2.0f, 3.0f)},
+        {Step::MergeMeasured, 1, sideRecord("beige_006", red, 0.1f, 1.0f, 1.0f)},
+        {Step::Merge, 0, surfaceRecord("beige_006", red, 2.7f)},
+        {Step::Merge, 0, surfaceRecord("carrelage_001", kWhite, 3.0f)},
+        {Step::MergeMeasured, 0, sideRecord("beige_006", kWhite, 1.0e7f, 3.0f, 4.0f)},
+        {Step::MergeMeasured, 1, sideRecord("beige_006", red, 0.7f, 1.0f, 2.0f)},
+        {Step::Merge, 0, sideRecord("carrelage_001", kWhite, 0.3f, 1.0f, 1.0f)},
+        {Step::MergeSurface, 1, surfaceRecord("beige_006", red, 5.9f)},
+        {Step::MergeSurface, 2, surfaceRecord("moquette_002", kWhite, 9.1f)},
+        {Step::MergeSurface, 2, surfaceRecord("moquette_002", kWhite, 0.3f)},
+        {Step::AppendSurface, 0, surfaceRecord("beige_006", kWhite, 2.2f)},
+        {Step::MergeMeasured, 0, sideRecord("beige_006", kWhite, 6.1f, 2.0f, 2.0f)},
+    };
+    core::QuantityCatalogue catalogue;
+    core::QuantityList list(catalogue);
+    std::vector<DataRecord> expected;
+    for (const Step& step : steps) {
+        const std::string name = step.record.getString("name");
+        const DataColor color = step.record.getColor("overlayColor");
+        switch (step.how) {
+        case Step::Append:
+            list.append(step.record);
+            expected.push_back(step.record);
+            break;
+        case Step::AppendSurface: {
+            list.appendSurface(name, color, step.record.getFloat("surface"));
+            DataRecord withCatalogue = step.record;
+            withCatalogue.set("category", "null");
+            withCatalogue.set("fileName", "");
+            expected.push_back(withCatalogue);
+            break;
+        }
+        case Step::Merge:
+            list.merge(step.record);
+            ProjectManager::mergeQuantityRecord(expected, step.record);
+            break;
+        case Step::MergeSurface:
+            list.mergeSurface(step.material, name, color, step.record.getFloat("surface"));
+            ProjectManager::mergeQuantityRecord(expected, step.record);
+            break;
+        case Step::MergeMeasured:
+            EXPECT_EQ(list.mergeMeasured(step.material, name, color, step.record.getFloat("surface"),
+                                         step.record.getFloat("rolls"), step.record.getFloat("rollsJoined")),
+                      step.record.getFloat("surface"));
+            ProjectManager::mergeQuantityRecord(expected, step.record);
+            break;
+        }
+    }
+    const std::vector<DataRecord> records = list.take();
+    EXPECT_EQ(records, expected);
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_FALSE(records[1].contains("rolls"));
+    EXPECT_FALSE(records[2].contains("rolls"));
+    EXPECT_FALSE(records[6].contains("rolls"));
+    EXPECT_TRUE(records[0].contains("rolls"));
+    EXPECT_TRUE(records[3].contains("rolls"));
+    // A floor merged into a floor adds 0 rolls, which the record then shows.
+    EXPECT_EQ(records[5].getFloat("rolls"), 0.0f);
+    EXPECT_TRUE(records[5].contains("rolls"));
+    // The list starts again empty, with nothing kept of the records taken.
+    EXPECT_TRUE(list.empty());
+    list.append(surfaceRecord("beige_006", kWhite, 1.0f));
+    list.mergeMeasured(0, "beige_006", kWhite, 2.0f, 1.0f, 1.0f);
+    const std::vector<DataRecord> again = list.take();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].getFloat("surface"), 3.0f);
+    EXPECT_EQ(again[0].getFloat("rolls"), 1.0f);
 }
 
 class QuantityCatalogue : public catalogue_test::CatalogueTest {
