@@ -98,7 +98,15 @@ SubEntity* drawPoints(SubEntity* part, const PartStyle& style, const std::array<
 SubEntity* drawFill(SubEntity* part, const PartStyle& style, const engine3D::DynamicStorage& storage) {
     if (part == nullptr) return nullptr;
     if (engine3D::Renderable* r = part->renderable(0)) {
-        storage.uploadTo(*r->getVertexData());
+        engine3D::VertexData& data = *r->getVertexData();
+        // The fill keeps its six vertices in order from zoom to zoom: only they go to GL
+        // again, as for the other parts. (A storage with a transform or another layout than
+        // the one it was made with is handed over whole.)
+        if (!storage.isTransformEnabled() &&
+            data.getLayout().getAttributeMask() == storage.layout().getAttributeMask())
+            data.refillInOrder(storage.vertexCount(), storage.vertexBytes());
+        else
+            storage.uploadTo(data);
         r->updateBoundingBox();
         return part;
     }

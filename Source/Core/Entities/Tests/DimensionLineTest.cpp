@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +249,70 @@ TEST_F(DimensionLineFrame, RefillsItsRenderablesInPlace) {
                 kTolerance);
     // The box of the figure follows the new geometry.
     EXPECT_NEAR(figure->part("arrow")->box().max.y, 0.08f, kTolerance);
+}
+
+// What a GL buffer holds, read back through a mapping.
+std::vector<std::uint8_t> bufferBytes(GLenum target, GLuint buffer, std::size_t count) {
+    glBindBuffer(target, buffer);
+    std::vector<std::uint8_t> out(count);
+    if (count > 0)
+        if (const void* mapped =
+                glMapBufferRange(target, 0, static_cast<GLsizeiptr>(count), GL_MAP_READ_BIT)) {
+            std::memcpy(out.data(), mapped, count);
+            glUnmapBuffer(target);
+        }
+    glBindBuffer(target, 0);
+    return out;
+}
+
+// The frame fill redrawn in place, through zooms and a collapse to no length, holds and
+// draws (vertices with their texture coordinates, indices, box) what a first drawing with
+// the last arguments makes.
+TEST_F(DimensionLineFrame, AFrameFillRedrawnInPlaceHoldsWhatAFirstDrawingMakes) {
+    struct Draw {
+        Vec2 a;
+        Vec2 b;
+        float s;
+    };
+    const Draw last{{1.0f, -1.0f}, {1.0f, 3.0f}, 0.03f};
+    struct Case {
+        const char* name;
+        std::vector<Draw> before;
+    };
+    const Case cases[] = {
+        {"zoomed", {{{1.0f, -1.0f}, {1.0f, 3.0f}, 0.01f}}},
+        {"zoomed twice", {{{1.0f, -1.0f}, {1.0f, 3.0f}, 0.01f}, {{1.0f, -1.0f}, {1.0f, 3.0f}, 0.02f}}},
+        {"after no length", {{{0.0f, 0.0f}, {4.0f, 0.0f}, 0.01f}, {{2.0f, 2.0f}, {2.0f, 2.0f}, 0.02f}}},
+        {"after another line", {{{0.0f, 0.0f}, {4.0f, 0.0f}, 0.03f}}},
+    };
+    FigureEntity fresh(*scene->getRootNode(), scene.get());
+    drawDimensionLine(fresh.parts(), last.a, last.b, last.s, DimensionLineNames::eWallDimension, false);
+    const engine3D::VertexData& expected = *fresh.part("frameFill")->vertexData(0);
+    const std::size_t count = expected.getVertexCount();
+    ASSERT_EQ(count, 6u);
+    const std::size_t bytes = count * expected.getLayout().getStride();
+    const std::vector<std::uint8_t> expectedBytes(expected.getVertices(), expected.getVertices() + bytes);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigureEntity redrawn(*scene->getRootNode(), scene.get());
+        for (const Draw& d : c.before)
+            drawDimensionLine(redrawn.parts(), d.a, d.b, d.s, DimensionLineNames::eWallDimension, false);
+        drawDimensionLine(redrawn.parts(), last.a, last.b, last.s, DimensionLineNames::eWallDimension, false);
+        engine3D::VertexData& data = *redrawn.part("frameFill")->vertexData(0);
+        ASSERT_EQ(data.getVertexCount(), count);
+        ASSERT_EQ(data.getLayout().getAttributeMask(), expected.getLayout().getAttributeMask());
+        EXPECT_EQ(std::vector<std::uint8_t>(data.getVertices(), data.getVertices() + bytes), expectedBytes);
+        EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, data.getVertexBuffer(), bytes), expectedBytes);
+        EXPECT_EQ(data.getIndices(), (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5}));
+        std::vector<std::uint8_t> inOrder(count * sizeof(std::uint16_t));
+        const std::vector<std::uint16_t> indices = {0, 1, 2, 3, 4, 5};
+        std::memcpy(inOrder.data(), indices.data(), inOrder.size());
+        EXPECT_EQ(bufferBytes(GL_ELEMENT_ARRAY_BUFFER, data.getIndexBuffer(), inOrder.size()), inOrder);
+        EXPECT_EQ(data.getPositions(), expected.getPositions());
+        EXPECT_EQ(redrawn.part("frameFill")->box(), fresh.part("frameFill")->box());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 // A figure from (-2, 0) to (2, 0) seen from the plan camera at 32 pixels per metre, drawn
