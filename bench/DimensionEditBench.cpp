@@ -13,8 +13,9 @@
 //   four-way junctions of the grid lines: no attempt is exact there, so every typed
 //   length runs all four moves (the worst case).
 //
-// Reports `per_wall`, the outcome of the last attempt (0 valid, 7 inexact) and the points
-// moved; the growth is the ratio of the two houses' times.
+// Reports `per_wall`, the outcome of the last attempt (0 valid, 7 inexact), the points
+// moved and the operator new calls per typed length; the growth is the ratio of the two
+// houses' times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "AllocationCounter.h"
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
@@ -175,10 +177,13 @@ void typeLengths(benchmark::State& state, bool freeWall) {
     const float length = line->length();
     application.editWallCotation(line, length, 10.0f, math::Vector3<float>{0.0f, 0.0f, 0.0f}, true);
     bool longer = false;
+    const std::size_t allocations = bench::allocationCount();
     for (auto _ : state) {
         longer = !longer;
         benchmark::DoNotOptimize(application.editWallCotation(length + (longer ? 0.5f : 0.3f)));
     }
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - allocations), benchmark::Counter::kAvgIterations);
     state.counters["outcome"] = static_cast<double>(application.wallCotationEditionValidity);
     state.counters["moved_points"] =
         static_cast<double>(application.editedWallCotationFirstIds.get().size() +
