@@ -6,7 +6,7 @@
 // an array of dictionaries. A plain value; main thread only, like the reports.
 
 #include <cstdint>
-#include <map>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <variant>
@@ -61,21 +61,28 @@ private:
 
 // A record of a report handed to the user interface: a map from key to value, ordered by
 // key bytes. The bridge turns it into a dictionary. A plain value; main thread only.
-
+//
+// The entries are one sorted array rather than a tree: a record holds a handful of keys,
+// and a report of a large house makes thousands of records, so a node and an allocation
+// per key made most of a report's time the allocator's, and spread each record over as many
+// places in memory (which the caller then walks again to free).
 class DataRecord {
 public:
-    using Map = std::map<std::string, DataValue>;
+    using Entry = std::pair<std::string, DataValue>;
+    using Entries = std::vector<Entry>;
 
     bool empty() const { return mValues.empty(); }
     std::size_t size() const { return mValues.size(); }
-    bool contains(const std::string& key) const { return mValues.count(key) != 0; }
+    bool contains(const std::string& key) const { return find(key) != nullptr; }
+    // Makes room for `count` keys at once, for a record whose keys are known ahead.
+    void reserve(std::size_t count) { mValues.reserve(count); }
 
     // Replaces the value of the key, or adds it.
-    void set(const std::string& key, DataValue value) { mValues[key] = std::move(value); }
+    void set(const std::string& key, DataValue value);
     // The value of the key; the float 0 when the record lacks it.
     DataValue get(const std::string& key) const {
-        const auto found = mValues.find(key);
-        return found != mValues.end() ? found->second : DataValue();
+        const DataValue* found = find(key);
+        return found != nullptr ? *found : DataValue();
     }
     // Shorthands of get(key).toX(): a missing key gives the kind's empty value.
     float getFloat(const std::string& key) const { return get(key).toFloat(); }
@@ -83,13 +90,18 @@ public:
     DataColor getColor(const std::string& key) const { return get(key).toColor(); }
     std::vector<DataRecord> getList(const std::string& key) const { return get(key).toList(); }
 
-    Map::const_iterator begin() const { return mValues.begin(); }
-    Map::const_iterator end() const { return mValues.end(); }
+    // The entries in key order.
+    Entries::const_iterator begin() const { return mValues.begin(); }
+    Entries::const_iterator end() const { return mValues.end(); }
 
     bool operator==(const DataRecord&) const = default;
 
 private:
-    Map mValues;
+    // The first entry whose key is not below `key`.
+    Entries::iterator lowerBound(const std::string& key);
+    const DataValue* find(const std::string& key) const;
+
+    Entries mValues;
 };
 
 // ---- DataValue, now that a record is complete ----
@@ -129,6 +141,31 @@ inline std::vector<DataRecord> DataValue::toList() const {
 
 inline bool DataValue::operator==(const DataValue& other) const {
     return mValue == other.mValue;
+}
+
+// ---- DataRecord ----
+
+inline DataRecord::Entries::iterator DataRecord::lowerBound(const std::string& key) {
+    // A record holds a handful of keys: a walk back from the end, which places a key that
+    // sorts after the others without a step.
+    Entries::iterator it = mValues.end();
+    while (it != mValues.begin() && key < std::prev(it)->first) --it;
+    if (it != mValues.begin() && std::prev(it)->first == key) --it;
+    return it;
+}
+
+inline void DataRecord::set(const std::string& key, DataValue value) {
+    const Entries::iterator it = lowerBound(key);
+    if (it != mValues.end() && it->first == key)
+        it->second = std::move(value);
+    else
+        mValues.emplace(it, key, std::move(value));
+}
+
+inline const DataValue* DataRecord::find(const std::string& key) const {
+    for (const Entry& entry : mValues)
+        if (entry.first == key) return &entry.second;
+    return nullptr;
 }
 
 } // namespace core

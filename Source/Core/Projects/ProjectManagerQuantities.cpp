@@ -31,8 +31,13 @@ int indexOfRecord(const std::vector<DataRecord>& list, const std::string& name, 
     return -1;
 }
 
+// The keys of a material record: its material and colour, its amounts, and the catalogue's
+// category and file.
+constexpr std::size_t kMaterialRecordKeys = 7;
+
 DataRecord sideRecord(const WallSideQuantity& quantity) {
     DataRecord record;
+    record.reserve(kMaterialRecordKeys);
     record.set("name", quantity.name);
     record.set("overlayColor", quantity.color);
     record.set("surface", quantity.surface);
@@ -229,6 +234,8 @@ int QuantityList::recordOf(std::uint32_t material, const std::string& name, cons
 
 void QuantityList::pushSurface(const std::string& name, const DataColor& color, float surface) {
     DataRecord record;
+    // No rolls until a side is merged into it.
+    record.reserve(kMaterialRecordKeys - 2);
     record.set("name", name);
     record.set("overlayColor", color);
     record.set("surface", surface);

@@ -80,6 +80,8 @@ public:
         const std::vector<QuantityWalks::MaterialKey>& keys = mWalks.materials();
         QuantityList& materials = mRoomMaterialsList;
         DataRecord record;
+        // Name, surfaces of floor, ceiling and walls, and materials.
+        record.reserve(5);
         record.set("name", room.name);
         record.set("surface", room.surface);
         record.set("ceilingSurface", 0.0f);
@@ -102,6 +104,8 @@ public:
         const float surface = mergeSides(mOutside, mWalks, mOutsideSides, 0, mOutsideSides.size());
         if (!(surface > 0.0f)) return DataRecord();
         DataRecord record;
+        // Name, floor and wall surfaces, and materials.
+        record.reserve(4);
         record.set("name", localize("METRE_OUTSIDE_ROOM_NAME"));
         record.set("surface", 0.0f);
         record.set("wallSurface", surface);

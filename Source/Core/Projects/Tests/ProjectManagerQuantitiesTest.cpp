@@ -77,6 +77,46 @@ TEST(DataValue, KeepsItsKindAndGivesEmptyValuesOfOtherKinds) {
     EXPECT_FALSE(record.contains("missing"));
 }
 
+// A record hands its keys over in byte order (a prefix first, capitals before small letters,
+// bytes above 127 last), each key once, whatever order they were set in; setting a key again
+// replaces its value in place.
+TEST(DataRecord, KeepsItsKeysInByteOrderWhateverOrderTheyAreSetIn) {
+    const std::vector<std::string> sorted{"",      "Zone",        "category", "fileName",         "name",
+                                          "rolls", "rollsJoined", "surface",  "\xC3\xA9t\xC3\xA9"};
+    // Each key's value is its place in `sorted`.
+    const std::vector<std::vector<std::size_t>> orders{{0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                                       {8, 7, 6, 5, 4, 3, 2, 1, 0},
+                                                       {4, 7, 0, 8, 2, 6, 1, 5, 3},
+                                                       {6, 5, 8, 1, 3, 0, 7, 2, 4}};
+    DataRecord first;
+    for (const std::vector<std::size_t>& order : orders) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        DataRecord record;
+        for (std::size_t i : order) record.set(sorted[i], static_cast<std::int32_t>(i));
+        // Set again: replaced, not added.
+        record.set("rolls", std::int32_t{50});
+        record.set("", "empty");
+        std::vector<std::string> keys;
+        for (const auto& entry : record) keys.push_back(entry.first);
+        EXPECT_EQ(keys, sorted);
+        EXPECT_EQ(record.size(), sorted.size());
+        EXPECT_EQ(record.get("rolls").toInt(), 50);
+        EXPECT_EQ(record.getString(""), "empty");
+        EXPECT_EQ(record.get("rollsJoined").toInt(), 6);
+        EXPECT_EQ(record.get("\xC3\xA9t\xC3\xA9").toInt(), 8);
+        EXPECT_TRUE(record.contains("Zone"));
+        EXPECT_FALSE(record.contains("roll"));
+        EXPECT_FALSE(record.contains("zone"));
+        if (first.empty())
+            first = record;
+        else
+            EXPECT_EQ(record, first);
+    }
+    DataRecord other = first;
+    other.set("surface", std::int32_t{0});
+    EXPECT_FALSE(other == first);
+}
+
 TEST(ProjectManagerQuantities, CountsWallpaperStripsAndRollsPerSide) {
     struct Case {
         float length;
