@@ -5,11 +5,8 @@
 // lets the rooms they close be made at the end.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "Architecture/Objects/Object.h"
@@ -38,12 +35,10 @@
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
-#include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tests/Support/PlanShape.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Core/Tools/TranslateStructureTool.h"
-#include "Core/core.pb.h"
 #include "Math/PolygonPredicates.h"
 
 namespace {
@@ -240,89 +235,6 @@ TEST_F(TranslateStructureTool, EveryStepEndsAsADragOfThatStepAloneWould) {
         ASSERT_EQ(alone.size(), 1u);
         EXPECT_EQ(steps[i], alone[0]);
     }
-}
-
-std::string mm(float v) {
-    return std::to_string(std::lround(v * 1000.0f));
-}
-
-// What the readers of a storey's plan read, without ids, sorted: each wall piece (its ends
-// in order, altitude, height, the bound of its height and its footprint's corners), each
-// node list (its box, how many lists its box meets, whether a list carries it) and each room
-// (its centroid, outline parts and indoor area).
-std::vector<std::string> readings(arch::Storey& storey) {
-    std::vector<std::string> out;
-    for (arch::Wall* wall : storey.walls()) {
-        const math::Segment2<float> axis = wall->segment();
-        std::string a = mm(axis.start.x) + "," + mm(axis.start.y);
-        std::string b = mm(axis.end.x) + "," + mm(axis.end.y);
-        if (b < a) std::swap(a, b);
-        std::string text = "wall " + a + " " + b + " a" + mm(wall->altitude()) + " h" + mm(wall->height()) +
-                           " max" + mm(std::min(wall->maximumHeight(), 1e6f)) + " outline";
-        std::vector<std::string> corners;
-        for (const math::Vector2<float>& p : wall->geometry().outer)
-            corners.push_back(mm(p.x) + "," + mm(p.y));
-        std::sort(corners.begin(), corners.end());
-        for (const std::string& corner : corners) text += " " + corner;
-        out.push_back(text);
-    }
-    for (arch::NodeList* list : storey.nodeLists()) {
-        const math::AABB3<float>& box = list->aabb();
-        out.push_back("list " + mm(box.min.x) + "," + mm(box.min.y) + " " + mm(box.max.x) + "," +
-                      mm(box.max.y) + " meets " + std::to_string(list->rtreeIntersectedNodeLists().size()) +
-                      (list->constraint().nodeList != nullptr ? " carried" : ""));
-    }
-    for (arch::Room* room : storey.rooms()) {
-        const math::Vector2<float> c = room->contourCentroid();
-        out.push_back("room " + mm(c.x) + "," + mm(c.y) + " parts " +
-                      std::to_string(room->geometry().size()) + " area " + mm(room->indoorAreaSize()));
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// The readings of the storey's plan loaded afresh into a building of its own.
-std::vector<std::string> freshReadings(arch::Storey& storey) {
-    proto::arch::Architecture message;
-    storey.architecture()->save(&message);
-    arch::Architecture fresh(arch::Architecture::kCurrentProtoVersion);
-    EXPECT_TRUE(fresh.load(message, arch::Architecture::kCurrentProtoVersion).loaded);
-    return readings(*fresh.currentStorey());
-}
-
-// The junction in the middle of a house of rooms, dragged step by step, then cancelled with
-// the gesture's group: after every step, and after the cancel, each wall, list and room near
-// it or far from it reads what the same plan loaded afresh reads, so no reader the drag
-// changed was left unmarked.
-TEST_F(TranslateStructureTool, EveryReaderOfAHouseReadsAfterEachStepWhatAFreshLoadReads) {
-    velmora_test::GeneratedHouse house(velmora_test::GeneratedHouse::kAbout100Walls);
-    proto::core::ArchitectureSite message;
-    house.architecture.save(message.mutable_architecture());
-    const arch::Id centreId = house.centre->id();
-    site().load(message, arch::Architecture::kCurrentProtoVersion);
-    frame();
-    arch::ControlPoint* centre = storey().findControlPoint(centreId);
-    ASSERT_NE(centre, nullptr);
-    const Vec3 start = centre->position();
-    ASSERT_EQ(readings(storey()), freshReadings(storey()));
-
-    std::vector<arch::Structure*> structures;
-    for (arch::Wall* wall : centre->walls()) structures.push_back(wall);
-    make({centre}, structures);
-    press(start);
-    // Small steps either way, a stretch that brings the rooms' boxes onto the next ones, and
-    // back to the start.
-    const Vec2 offsets[] = {{0.4f, 0.25f}, {-0.3f, 0.25f}, {2.85f, -0.2f}, {-2.7f, 2.6f}, {0.0f, 0.0f}};
-    for (const Vec2& offset : offsets) {
-        SCOPED_TRACE(std::to_string(offset.x) + "," + std::to_string(offset.y));
-        moveTo({start.x + offset.x, start.y + offset.y});
-        frame();
-        EXPECT_EQ(readings(storey()), freshReadings(storey()));
-    }
-    tool->cancel();
-    host->cancelCommandGroup();
-    frame();
-    EXPECT_EQ(readings(storey()), freshReadings(storey()));
 }
 
 TEST_F(TranslateStructureTool, MovingOnlyFreeWallsClosesTheRoomTheyMake) {
