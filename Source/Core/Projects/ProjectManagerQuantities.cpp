@@ -232,7 +232,7 @@ int QuantityList::recordOf(std::uint32_t material, const std::string& name, cons
     return position;
 }
 
-void QuantityList::pushSurface(const std::string& name, const DataColor& color, float surface) {
+void QuantityList::appendSurface(const std::string& name, const DataColor& color, float surface) {
     DataRecord record;
     // No rolls until a side is merged into it.
     record.reserve(kMaterialRecordKeys - 2);
@@ -245,10 +245,6 @@ void QuantityList::pushSurface(const std::string& name, const DataColor& color, 
     push(std::move(record), name, color);
 }
 
-void QuantityList::appendSurface(const std::string& name, const DataColor& color, float surface) {
-    pushSurface(name, color, surface);
-}
-
 void QuantityList::mergeSurface(std::uint32_t material, const std::string& name, const DataColor& color,
                                 float surface) {
     const int position = recordOf(material, name, color);
@@ -257,7 +253,7 @@ void QuantityList::mergeSurface(std::uint32_t material, const std::string& name,
         return;
     }
     mRecordOfMaterial[material] = static_cast<int>(mRecords.size());
-    pushSurface(name, color, surface);
+    appendSurface(name, color, surface);
 }
 
 float QuantityList::mergeMeasured(std::uint32_t material, const std::string& name, const DataColor& color,

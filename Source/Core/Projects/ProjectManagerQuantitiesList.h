@@ -112,8 +112,6 @@ private:
     float mergeMeasured();
     // The record of `material` as mergeMeasured keeps it; -1 when the list has none.
     int recordOf(std::uint32_t material, const std::string& name, const DataColor& color);
-    // Pushes a floor or ceiling record with the catalogue's information.
-    void pushSurface(const std::string& name, const DataColor& color, float surface);
 
     // The running amounts of a record added to: a float addition per side rather than a
     // look-up of each key in the record's map. take() writes them into the record; the
