@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "Architecture/StoreyElementList.h"
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
 #include "Math/Ring2.h"
@@ -100,6 +101,17 @@ public:
     std::set<ControlPoint*> pendingControlPoints;
     std::set<Object*> pendingObjects;
     std::unique_ptr<StoreyNodeAltitudeBound> nodeAltitudeBound;
+
+    // The readers of the node-list tree that queried one box, through a revision raised when
+    // a list's box changes where it meets theirs (StoreyIndex.cpp).
+    struct NodeListReaders {
+        math::AABB2<float> box;
+        std::unique_ptr<StoreyRevision> revision;
+    };
+    // By the regions of the plane the query boxes meet, made at the first read (an entry in
+    // every region its box meets); the boxes meeting too many regions apart.
+    std::vector<std::vector<NodeListReaders>> nodeListRegionReaders;
+    std::vector<NodeListReaders> wideNodeListReaders;
 
 private:
     struct Trees;

@@ -355,6 +355,92 @@ TEST_F(StoreyIndexMoves, MovesOutsideCommandsMarkOnlyTheListReadersAroundTheChan
     }
 }
 
+// A reader is marked by the boxes it queried, not by the cells of the plane they fall in:
+// through every kind of move, a reader whose box the list's old or new box meets (touching
+// counts) is marked, and one beside the list in the same cell keeps its answer.
+TEST_F(StoreyIndexMoves, MovesMarkTheReadersWhoseBoxTheListMeets) {
+    const math::AABB3<float>& box = moving->aabb();
+    // Just off the list's box, in the cell of the plane it stands in (cells are 4 m).
+    const math::AABB2<float> beside{{box.min.x, box.max.y + 0.25f}, {box.max.x, box.max.y + 1.0f}};
+    // Meeting the list's box only along its right edge.
+    const math::AABB2<float> touching{{box.max.x, box.min.y}, {box.max.x + 0.5f, box.max.y}};
+    Probe besideProbe([&] { listsIn(beside); });
+    Probe touchingProbe([&] { listsIn(touching); });
+    ASSERT_TRUE(listsIn(beside).empty());
+    ASSERT_EQ(listsIn(touching), std::vector<NodeList*>{moving});
+
+    // Each step moves the end between 30 and 20: the list stretches over the landing box and
+    // back, never leaving its starting box.
+    struct Step {
+        const char* name;
+        std::function<void()> move;
+    };
+    const Step steps[] = {
+        {"moved by a command",
+         [&] {
+             end->setPosition({20, 0});
+         }},
+        {"the command undone", [&] { building.history.undo(); }},
+        {"the command redone", [&] { building.history.redo(); }},
+        {"moved back without command",
+         [&] {
+             end->setPositionWithoutCommand({30, 0});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.move();
+        EXPECT_TRUE(landingProbe->isStale()) << step.name;
+        EXPECT_TRUE(startProbe->isStale()) << step.name;
+        EXPECT_TRUE(touchingProbe.isStale()) << step.name;
+        EXPECT_FALSE(besideProbe.isStale()) << step.name;
+        EXPECT_FALSE(nearProbe->isStale()) << step.name;
+        EXPECT_EQ(listsIn(touching), std::vector<NodeList*>{moving}) << step.name;
+        EXPECT_TRUE(listsIn(beside).empty()) << step.name;
+        refreshReaders();
+        touchingProbe.refresh();
+        besideProbe.refresh();
+    }
+}
+
+// A reader whose box spans more of the plane than the cells follow is marked by a small list
+// that moves into it from outside, inside a command as outside, and sees it arrive.
+TEST_F(StoreyIndexMoves, AReaderOfAWideBoxSeesAListArriveFromAfar) {
+    const math::AABB2<float> wide{{-300, -300}, {300, 300}};
+    NodeList* far = plan.list();
+    Node* farEnd = plan.node(far, {310, 0});
+    plan.node(far, {311, 0});
+    Probe wideProbe([&] { listsIn(wide); });
+    const std::vector<NodeList*> before = listsIn(wide);
+    ASSERT_EQ(std::count(before.begin(), before.end(), far), 0);
+    wideProbe.refresh();
+
+    struct Step {
+        const char* name;
+        std::function<void()> move;
+        bool inside;
+    };
+    const Step steps[] = {
+        {"moved in by a command",
+         [&] {
+             farEnd->setPosition({299, 0});
+         },
+         true},
+        {"the command undone", [&] { building.history.undo(); }, false},
+        {"moved in without command",
+         [&] {
+             farEnd->setPositionWithoutCommand({299, 0});
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        step.move();
+        EXPECT_TRUE(wideProbe.isStale()) << step.name;
+        const std::vector<NodeList*> found = listsIn(wide);
+        EXPECT_EQ(std::count(found.begin(), found.end(), far), step.inside ? 1 : 0) << step.name;
+        wideProbe.refresh();
+    }
+}
+
 TEST(StoreyIndex, ElementBusyDuringAFlushStaysPending) {
     Building building;
     arch::Storey& storey = building.storey();
