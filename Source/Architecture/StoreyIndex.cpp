@@ -95,6 +95,7 @@ template <typename Visit> bool forEachRegion(const math::AABB2<float>& box, Visi
 namespace {
 
 using Readers = StoreySpatialIndex::NodeListReaders;
+using Region = StoreySpatialIndex::NodeListRegion;
 
 // Whether a change of a list's box within `changed` may change what a query of `queried`
 // finds. A query box that is not finite is always marked.
@@ -109,11 +110,43 @@ bool reaches(const math::AABB2<float>& queried, const math::AABB2<float>& change
 // gathered first, and entries are dropped only by the outermost raise, before it raises.
 int raiseDepth = 0;
 
-// Appends to `reached` the revisions of `readers` whose box `changed` reaches; with `prune`,
-// first drops the entries that no computed value reads any more (their readers recomputed
-// with other boxes, or went).
-void gatherReached(std::vector<Readers>& readers, const math::AABB2<float>& changed, bool prune,
+// A list being edited is marked again and again with the few boxes of it and its
+// neighbours (each node taken out or put back), with no reader reading in between. A change
+// within one that looked at the same readers since they last read would only reach readers
+// already marked (a reader reached by the smaller box is reached by the larger one, touching
+// counts), and is passed over.
+using Changes = StoreySpatialIndex::NodeListChangesSinceRead;
+
+bool covered(const Changes& changes, const math::AABB2<float>& changed) {
+    for (std::size_t i = 0; i < changes.count; ++i) {
+        const math::AABB2<float>& box = changes.boxes[i];
+        // False for a box with a NaN.
+        if (changed.min.x >= box.min.x && changed.min.y >= box.min.y && changed.max.x <= box.max.x &&
+            changed.max.y <= box.max.y)
+            return true;
+    }
+    return false;
+}
+
+// A reader read there: no change is known to have marked it since.
+void forget(Changes& changes) {
+    changes.count = 0;
+    changes.next = 0;
+}
+
+void remember(Changes& changes, const math::AABB2<float>& changed) {
+    changes.boxes[changes.next] = changed;
+    changes.next = (changes.next + 1) % Changes::kKept;
+    changes.count = std::min(changes.count + 1, Changes::kKept);
+}
+
+// Appends to `reached` the revisions of the region's readers whose box `changed` reaches;
+// with `prune`, first drops the entries that no computed value reads any more (their
+// readers recomputed with other boxes, or went).
+void gatherReached(Region& region, const math::AABB2<float>& changed, bool prune,
                    std::vector<StoreyRevision*>& reached) {
+    if (covered(region.changes, changed)) return;
+    std::vector<Readers>& readers = region.readers;
     for (std::size_t i = 0; i < readers.size();) {
         if (prune && !readers[i].revision->hasReaders()) {
             readers[i] = std::move(readers.back());
@@ -123,13 +156,19 @@ void gatherReached(std::vector<Readers>& readers, const math::AABB2<float>& chan
         if (reaches(readers[i].box, changed)) reached.push_back(readers[i].revision.get());
         ++i;
     }
+    remember(region.changes, changed);
 }
 
-// The revision of the readers of `box` among `readers`, made when none is listed yet. The
-// entries no computed value reads any more are dropped on the way, unless a raise is on.
-StoreyRevision& readersOf(std::vector<Readers>& readers, const math::AABB2<float>& box, Storey* storey) {
+// Reads the revision of the readers of `box` in the region, made when none is listed yet.
+// The entries no computed value reads any more are dropped on the way, unless a raise is on.
+void readReadersOf(Region& region, const math::AABB2<float>& box, Storey* storey) {
+    forget(region.changes);
+    std::vector<Readers>& readers = region.readers;
     for (std::size_t i = 0; i < readers.size();) {
-        if (readers[i].box == box) return *readers[i].revision;
+        if (readers[i].box == box) {
+            readers[i].revision->get();
+            return;
+        }
         if (raiseDepth == 0 && !readers[i].revision->hasReaders()) {
             readers[i] = std::move(readers.back());
             readers.pop_back();
@@ -138,7 +177,7 @@ StoreyRevision& readersOf(std::vector<Readers>& readers, const math::AABB2<float
         ++i;
     }
     readers.push_back({box, std::make_unique<StoreyRevision>(storey)});
-    return *readers.back().revision;
+    readers.back().revision->get();
 }
 
 } // namespace
@@ -146,7 +185,9 @@ StoreyRevision& readersOf(std::vector<Readers>& readers, const math::AABB2<float
 void Storey::raiseNodeListRegions(const math::AABB3<float>& box) {
     if (!isValid(box)) return;
     const math::AABB2<float> changed = Index::planExtent(box);
-    std::vector<std::vector<Readers>>& regions = index_->nodeListRegionReaders;
+    // As in a region (gatherReached), across them all.
+    if (covered(index_->nodeListChanges, changed)) return;
+    std::vector<Region>& regions = index_->nodeListRegions;
     const bool prune = raiseDepth == 0;
     std::vector<StoreyRevision*> reached;
     const bool bounded = forEachRegion(changed, [&](std::size_t region) {
@@ -158,17 +199,19 @@ void Storey::raiseNodeListRegions(const math::AABB3<float>& box) {
         return;
     }
     gatherReached(index_->wideNodeListReaders, changed, prune, reached);
+    remember(index_->nodeListChanges, changed);
     ++raiseDepth;
     for (StoreyRevision* revision : reached) revision->raise();
     --raiseDepth;
 }
 
 void Storey::readNodeListRegions(const math::AABB2<float>& box) {
-    std::vector<std::vector<Readers>>& regions = index_->nodeListRegionReaders;
+    std::vector<Region>& regions = index_->nodeListRegions;
     if (regions.empty()) regions.resize(kRegionCount);
+    forget(index_->nodeListChanges);
     const bool bounded = forEachRegion(
-        box, [this, &regions, &box](std::size_t region) { readersOf(regions[region], box, this).get(); });
-    if (!bounded) readersOf(index_->wideNodeListReaders, box, this).get();
+        box, [this, &regions, &box](std::size_t region) { readReadersOf(regions[region], box, this); });
+    if (!bounded) readReadersOf(index_->wideNodeListReaders, box, this);
 }
 
 void Storey::settleNodeListIndex() {

@@ -9,6 +9,7 @@
 // their results in tree order. Owned by the storey; the storey decides when an element
 // enters, moves in or leaves its tree. Main thread only.
 
+#include <array>
 #include <memory>
 #include <set>
 #include <vector>
@@ -108,10 +109,26 @@ public:
         math::AABB2<float> box;
         std::unique_ptr<StoreyRevision> revision;
     };
+    // The last few changes that looked at every reader of a place since one of them read
+    // there: each marked every reader there its box met, so a change within one of them has
+    // nobody left to mark (StoreyIndex.cpp).
+    struct NodeListChangesSinceRead {
+        static constexpr std::size_t kKept = 4;
+        std::array<math::AABB2<float>, kKept> boxes;
+        std::size_t count = 0;
+        // Where the next box goes, over the oldest once kKept are kept.
+        std::size_t next = 0;
+    };
+    struct NodeListRegion {
+        std::vector<NodeListReaders> readers;
+        NodeListChangesSinceRead changes;
+    };
     // By the regions of the plane the query boxes meet, made at the first read (an entry in
     // every region its box meets); the boxes meeting too many regions apart.
-    std::vector<std::vector<NodeListReaders>> nodeListRegionReaders;
-    std::vector<NodeListReaders> wideNodeListReaders;
+    std::vector<NodeListRegion> nodeListRegions;
+    NodeListRegion wideNodeListReaders;
+    // The same for the whole storey, across its regions and the wide boxes.
+    NodeListChangesSinceRead nodeListChanges;
 
 private:
     struct Trees;

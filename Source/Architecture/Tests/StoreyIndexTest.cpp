@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -438,6 +439,96 @@ TEST_F(StoreyIndexMoves, AReaderOfAWideBoxSeesAListArriveFromAfar) {
         const std::vector<NodeList*> found = listsIn(wide);
         EXPECT_EQ(std::count(found.begin(), found.end(), far), step.inside ? 1 : 0) << step.name;
         wideProbe.refresh();
+    }
+}
+
+// Readers of the node-list tree all over a plan, some reading again between edits and some
+// not, through gestures of several moves (no reader reading between them, some far off),
+// moves without command, undo and redo: a reader left unmarked by an edit still finds what
+// a search of every list finds, the lists whose boxes meet its box.
+TEST(StoreyIndex, NoNodeListReaderMissesAMove) {
+    for (const unsigned seed : {1216u, 7u, 42u, 2027u}) {
+        SCOPED_TRACE(seed);
+        Building building;
+        arch::Storey& storey = building.storey();
+        StoreyIndexRandomPlan plan(building, seed);
+
+        struct Reader {
+            math::AABB2<float> box;
+            std::vector<NodeList*> found;
+            std::optional<Probe> probe;
+        };
+        std::vector<std::unique_ptr<Reader>> readers;
+        const auto addReader = [&](const math::AABB2<float>& box) {
+            auto reader = std::make_unique<Reader>();
+            Reader* r = reader.get();
+            r->box = box;
+            r->probe.emplace([r, &storey] {
+                r->found.clear();
+                storey.queryNodeLists(r->box, r->found);
+                r->found = sorted(r->found);
+            });
+            readers.push_back(std::move(reader));
+        };
+        for (int i = 0; i < 24; ++i) addReader(plan.box());
+        // Across several cells of the plane, and across more of them than are followed one by one.
+        addReader({{-12, -12}, {12, 12}});
+        addReader({{-300, -300}, {300, 300}});
+
+        const auto listsMeeting = [&](const math::AABB2<float>& box) {
+            std::vector<NodeList*> out;
+            for (NodeList* list : plan.lists) {
+                const math::AABB3<float>& b = list->aabb();
+                if (!b.isEmpty() && boxesMeet({{b.min.x, b.min.y}, {b.max.x, b.max.y}}, box))
+                    out.push_back(list);
+            }
+            return sorted(out);
+        };
+        // Mostly nearby, now and then far enough for the list to span many cells, or too many.
+        const auto somewhere = [&]() -> math::Vector2<float> {
+            const std::size_t reach = plan.pick(10);
+            const float scale = reach == 0 ? 40.0f : reach == 1 ? 12.0f : 1.0f;
+            return {plan.grid(-10, 10) * scale, plan.grid(-10, 10) * scale};
+        };
+
+        int undoable = 0, redoable = 0;
+        for (int round = 0; round < 200; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<Node*> nodes = plan.nodes();
+            switch (plan.pick(4)) {
+            case 0:
+            case 1: {
+                // A gesture: moves by commands in a group of their own, nobody reading between them.
+                building.openGroup();
+                const std::size_t moves = 1 + plan.pick(4);
+                for (std::size_t m = 0; m < moves; ++m)
+                    nodes[plan.pick(nodes.size())]->setPosition(somewhere());
+                ++undoable;
+                redoable = 0;
+                break;
+            }
+            case 2:
+                nodes[plan.pick(nodes.size())]->setPositionWithoutCommand(somewhere());
+                break;
+            default:
+                if (redoable > 0 && plan.pick(3) == 0) {
+                    building.history.redo();
+                    --redoable;
+                    ++undoable;
+                } else if (undoable > 0) {
+                    building.history.undo();
+                    --undoable;
+                    ++redoable;
+                }
+            }
+            std::vector<Reader*> unmarked;
+            for (const auto& reader : readers)
+                if (!reader->probe->isStale()) unmarked.push_back(reader.get());
+            for (Reader* reader : unmarked) EXPECT_EQ(reader->found, listsMeeting(reader->box));
+            // About half of the readers read again; the others stay as they are.
+            for (const auto& reader : readers)
+                if (plan.pick(2) == 0) reader->probe->refresh();
+        }
     }
 }
 
