@@ -109,6 +109,10 @@ bool reaches(const math::AABB2<float>& queried, const math::AABB2<float>& change
 // raise within this one) or query the tree (an entry made): the revisions to raise are
 // gathered first, and entries are dropped only by the outermost raise, before it raises.
 int raiseDepth = 0;
+// The revisions the raises under way reached, kept from one raise to the next so that a
+// raise allocates nothing: a raise within another appends after the outer one's and takes
+// its own back.
+std::vector<StoreyRevision*> reachedRevisions;
 
 // A list being edited is marked again and again with the few boxes of it and its
 // neighbours (each node taken out or put back), with no reader reading in between. A change
@@ -189,7 +193,8 @@ void Storey::raiseNodeListRegions(const math::AABB3<float>& box) {
     if (covered(index_->nodeListChanges, changed)) return;
     std::vector<Region>& regions = index_->nodeListRegions;
     const bool prune = raiseDepth == 0;
-    std::vector<StoreyRevision*> reached;
+    std::vector<StoreyRevision*>& reached = reachedRevisions;
+    const std::size_t first = reached.size();
     const bool bounded = forEachRegion(changed, [&](std::size_t region) {
         // A region no reader ever read has no list yet.
         if (region < regions.size()) gatherReached(regions[region], changed, prune, reached);
@@ -200,9 +205,12 @@ void Storey::raiseNodeListRegions(const math::AABB3<float>& box) {
     }
     gatherReached(index_->wideNodeListReaders, changed, prune, reached);
     remember(index_->nodeListChanges, changed);
+    const std::size_t last = reached.size();
     ++raiseDepth;
-    for (StoreyRevision* revision : reached) revision->raise();
+    // By index: a raise within appends to the vector.
+    for (std::size_t i = first; i < last; ++i) reached[i]->raise();
     --raiseDepth;
+    reached.resize(first);
 }
 
 void Storey::readNodeListRegions(const math::AABB2<float>& box) {
