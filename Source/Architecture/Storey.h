@@ -568,12 +568,10 @@ private:
         this};
     utilities::Property<float, Storey, &Storey::wiresLengthBinding, &Storey::emptySlot> wiresLength_{this};
 
-    // ---- The node-list index's revisions by region (StoreyIndex.cpp) ----
-    // Marks the readers of the regions the box meets; reads those regions' revisions.
+    // ---- The node-list index's readers by region (StoreyIndex.cpp) ----
+    // Marks the readers whose query box the box meets; records a read of the query box.
     void raiseNodeListRegions(const math::AABB3<float>& box);
     void readNodeListRegions(const math::AABB2<float>& box);
-    // One revision per region of the plane, made at the first use.
-    std::vector<std::unique_ptr<StoreyRevision>> nodeListRegionRevisions_;
     // A list changed inside a settle scope: the scope's end re-indexes it.
     bool nodeListIndexUnsettled_ = false;
 

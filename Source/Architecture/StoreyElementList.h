@@ -39,6 +39,8 @@ public:
     }
     // The value, unrecorded.
     const T& value() { return value_.mutableValue(); }
+    // Whether some computed value depends on it now.
+    bool hasReaders() const { return !value_.listeners().empty(); }
 
 protected:
     T& mutableValue() { return value_.mutableValue(); }

@@ -52,12 +52,15 @@ void flushPending(std::set<E*>& pending, Busy busy, Read read) {
     pending.insert(kept.begin(), kept.end());
 }
 
-// The node-list index's readers are marked by region: the plane is cut into square cells,
-// hashed onto a table of revisions. A reader reads the revisions of the cells its query
-// box meets; a list whose box changes raises those of the cells its old and new boxes
-// meet. So a change marks the readers near it, not every reader of the storey (each of
-// them a chain of walls and entities that would be checked again on the next frame). A
-// box meeting too many cells stands for them all: the whole-storey revision.
+// The node-list index's readers are marked by the box they queried: a list whose box changes
+// marks the readers whose query box its old or new box meets (touching counts), not every
+// reader of the storey (each of them a chain of walls and entities that would be checked
+// again on the next frame), nor every reader nearby (a room's neighbours query boxes beside
+// the moved walls, and their own chains reach further still). To find them without walking
+// every reader, the plane is cut into square cells, hashed onto a table; each cell lists the
+// query boxes that meet it, each with its revision. A box meeting too many cells is listed
+// apart and looked at on every change; a changed box meeting too many cells stands for them
+// all: the whole-storey revision.
 constexpr float kRegionSize = 4.0f;
 constexpr std::size_t kRegionCount = 4096;
 constexpr std::int64_t kMostRegionsPerBox = 64;
@@ -89,24 +92,134 @@ template <typename Visit> bool forEachRegion(const math::AABB2<float>& box, Visi
 
 // ---- Regions ----
 
+namespace {
+
+using Readers = StoreySpatialIndex::NodeListReaders;
+using Region = StoreySpatialIndex::NodeListRegion;
+
+// Whether a change of a list's box within `changed` may change what a query of `queried`
+// finds. A query box that is not finite is always marked.
+bool reaches(const math::AABB2<float>& queried, const math::AABB2<float>& changed) {
+    for (const float c : {queried.min.x, queried.min.y, queried.max.x, queried.max.y})
+        if (!std::isfinite(c)) return true;
+    return queried.intersects(changed);
+}
+
+// Raising a revision runs the dirty members of its readers, which may move lists (a
+// raise within this one) or query the tree (an entry made): the revisions to raise are
+// gathered first, and entries are dropped only by the outermost raise, before it raises.
+int raiseDepth = 0;
+// The revisions the raises under way reached, kept from one raise to the next so that a
+// raise allocates nothing: a raise within another appends after the outer one's and takes
+// its own back.
+std::vector<StoreyRevision*> reachedRevisions;
+
+// A list being edited is marked again and again with the few boxes of it and its
+// neighbours (each node taken out or put back), with no reader reading in between. A change
+// within one that looked at the same readers since they last read would only reach readers
+// already marked (a reader reached by the smaller box is reached by the larger one, touching
+// counts), and is passed over.
+using Changes = StoreySpatialIndex::NodeListChangesSinceRead;
+
+bool covered(const Changes& changes, const math::AABB2<float>& changed) {
+    for (std::size_t i = 0; i < changes.count; ++i) {
+        const math::AABB2<float>& box = changes.boxes[i];
+        // False for a box with a NaN.
+        if (changed.min.x >= box.min.x && changed.min.y >= box.min.y && changed.max.x <= box.max.x &&
+            changed.max.y <= box.max.y)
+            return true;
+    }
+    return false;
+}
+
+// A reader read there: no change is known to have marked it since.
+void forget(Changes& changes) {
+    changes.count = 0;
+    changes.next = 0;
+}
+
+void remember(Changes& changes, const math::AABB2<float>& changed) {
+    changes.boxes[changes.next] = changed;
+    changes.next = (changes.next + 1) % Changes::kKept;
+    changes.count = std::min(changes.count + 1, Changes::kKept);
+}
+
+// Appends to `reached` the revisions of the region's readers whose box `changed` reaches;
+// with `prune`, first drops the entries that no computed value reads any more (their
+// readers recomputed with other boxes, or went).
+void gatherReached(Region& region, const math::AABB2<float>& changed, bool prune,
+                   std::vector<StoreyRevision*>& reached) {
+    if (covered(region.changes, changed)) return;
+    std::vector<Readers>& readers = region.readers;
+    for (std::size_t i = 0; i < readers.size();) {
+        if (prune && !readers[i].revision->hasReaders()) {
+            readers[i] = std::move(readers.back());
+            readers.pop_back();
+            continue;
+        }
+        if (reaches(readers[i].box, changed)) reached.push_back(readers[i].revision.get());
+        ++i;
+    }
+    remember(region.changes, changed);
+}
+
+// Reads the revision of the readers of `box` in the region, made when none is listed yet.
+// The entries no computed value reads any more are dropped on the way, unless a raise is on.
+void readReadersOf(Region& region, const math::AABB2<float>& box, Storey* storey) {
+    forget(region.changes);
+    std::vector<Readers>& readers = region.readers;
+    for (std::size_t i = 0; i < readers.size();) {
+        if (readers[i].box == box) {
+            readers[i].revision->get();
+            return;
+        }
+        if (raiseDepth == 0 && !readers[i].revision->hasReaders()) {
+            readers[i] = std::move(readers.back());
+            readers.pop_back();
+            continue;
+        }
+        ++i;
+    }
+    readers.push_back({box, std::make_unique<StoreyRevision>(storey)});
+    readers.back().revision->get();
+}
+
+} // namespace
+
 void Storey::raiseNodeListRegions(const math::AABB3<float>& box) {
     if (!isValid(box)) return;
-    const bool bounded = forEachRegion(Index::planExtent(box), [this](std::size_t region) {
-        // A region no reader ever read has no revision yet.
-        if (region < nodeListRegionRevisions_.size())
-            if (StoreyRevision* revision = nodeListRegionRevisions_[region].get()) revision->raise();
+    const math::AABB2<float> changed = Index::planExtent(box);
+    // As in a region (gatherReached), across them all.
+    if (covered(index_->nodeListChanges, changed)) return;
+    std::vector<Region>& regions = index_->nodeListRegions;
+    const bool prune = raiseDepth == 0;
+    std::vector<StoreyRevision*>& reached = reachedRevisions;
+    const std::size_t first = reached.size();
+    const bool bounded = forEachRegion(changed, [&](std::size_t region) {
+        // A region no reader ever read has no list yet.
+        if (region < regions.size()) gatherReached(regions[region], changed, prune, reached);
     });
-    if (!bounded) nodeListIndexRevision_.raise();
+    if (!bounded) {
+        nodeListIndexRevision_.raise();
+        return;
+    }
+    gatherReached(index_->wideNodeListReaders, changed, prune, reached);
+    remember(index_->nodeListChanges, changed);
+    const std::size_t last = reached.size();
+    ++raiseDepth;
+    // By index: a raise within appends to the vector.
+    for (std::size_t i = first; i < last; ++i) reached[i]->raise();
+    --raiseDepth;
+    reached.resize(first);
 }
 
 void Storey::readNodeListRegions(const math::AABB2<float>& box) {
-    if (nodeListRegionRevisions_.empty()) nodeListRegionRevisions_.resize(kRegionCount);
-    // The whole-storey revision, read by flushNodeLists, stands for a box too large.
-    forEachRegion(box, [this](std::size_t region) {
-        std::unique_ptr<StoreyRevision>& revision = nodeListRegionRevisions_[region];
-        if (!revision) revision = std::make_unique<StoreyRevision>(this);
-        revision->get();
-    });
+    std::vector<Region>& regions = index_->nodeListRegions;
+    if (regions.empty()) regions.resize(kRegionCount);
+    forget(index_->nodeListChanges);
+    const bool bounded = forEachRegion(
+        box, [this, &regions, &box](std::size_t region) { readReadersOf(regions[region], box, this); });
+    if (!bounded) readReadersOf(index_->wideNodeListReaders, box, this);
 }
 
 void Storey::settleNodeListIndex() {

@@ -9,10 +9,12 @@
 // their results in tree order. Owned by the storey; the storey decides when an element
 // enters, moves in or leaves its tree. Main thread only.
 
+#include <array>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "Architecture/StoreyElementList.h"
 #include "Math/AABB2.h"
 #include "Math/AABB3.h"
 #include "Math/Ring2.h"
@@ -100,6 +102,33 @@ public:
     std::set<ControlPoint*> pendingControlPoints;
     std::set<Object*> pendingObjects;
     std::unique_ptr<StoreyNodeAltitudeBound> nodeAltitudeBound;
+
+    // The readers of the node-list tree that queried one box, through a revision raised when
+    // a list's box changes where it meets theirs (StoreyIndex.cpp).
+    struct NodeListReaders {
+        math::AABB2<float> box;
+        std::unique_ptr<StoreyRevision> revision;
+    };
+    // The last few changes that looked at every reader of a place since one of them read
+    // there: each marked every reader there its box met, so a change within one of them has
+    // nobody left to mark (StoreyIndex.cpp).
+    struct NodeListChangesSinceRead {
+        static constexpr std::size_t kKept = 4;
+        std::array<math::AABB2<float>, kKept> boxes;
+        std::size_t count = 0;
+        // Where the next box goes, over the oldest once kKept are kept.
+        std::size_t next = 0;
+    };
+    struct NodeListRegion {
+        std::vector<NodeListReaders> readers;
+        NodeListChangesSinceRead changes;
+    };
+    // By the regions of the plane the query boxes meet, made at the first read (an entry in
+    // every region its box meets); the boxes meeting too many regions apart.
+    std::vector<NodeListRegion> nodeListRegions;
+    NodeListRegion wideNodeListReaders;
+    // The same for the whole storey, across its regions and the wide boxes.
+    NodeListChangesSinceRead nodeListChanges;
 
 private:
     struct Trees;
