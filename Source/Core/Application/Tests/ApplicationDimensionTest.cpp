@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "Core/SettingsSource.h"
 #include "Core/Tests/Support/PlanShape.h"
 #include "Engine3D/Render/RenderTarget.h"
+#include "Math/Segment2.h"
 #include "Platform/LogCapture.h"
 #include "Platform/PlatformSpecifications.h"
 
@@ -580,6 +582,81 @@ TEST_F(ApplicationDimensionEditors, TheWallEditorSitsAtTheMiddleOfTheEndsMovedBy
     EXPECT_NEAR(app->editedWallCotationPosition().y, expected.y, 0.01f);
     app->finishWallCotationEdition();
     EXPECT_EQ(app->editedWallCotationPosition(), (Vec2{0.0f, 0.0f}));
+}
+
+} // namespace
+
+namespace {
+
+// Two walls each way crossing in a square of 4 m, each a straight list of three walls
+// through two crossings: (-4, 0) to (8, 0) and (-4, 4) to (8, 4) across (0, -4) to (0, 8)
+// and (4, -4) to (4, 8). The wall from (0, 0) to (4, 0) lies between two crossings.
+class ApplicationDimensionCrossings : public ApplicationDimensionEdit {
+protected:
+    void buildPlan() override {
+        const float at[] = {-4, 0, 4, 8};
+        app->beginCommandGroup("crossings", false);
+        std::vector<arch::Id> points;
+        for (int i = 0; i < 16; ++i) points.push_back(storey().createControlPoint()->id());
+        for (int direction = 0; direction < 2; ++direction) {
+            for (int line = 1; line < 3; ++line) {
+                arch::NodeList* list = storey().createNodeList();
+                for (int i = 0; i < 4; ++i) {
+                    const int x = direction == 0 ? i : line;
+                    const int y = direction == 0 ? line : i;
+                    arch::NodeSnapshot snapshot = arch_test::wallNode({at[x], at[y]});
+                    snapshot.controlPointId = points[static_cast<std::size_t>(y * 4 + x)];
+                    list->addNode(storey().createNode(snapshot));
+                }
+            }
+        }
+        app->endCommandGroup();
+        storey().walls();
+    }
+    // A dimension line of the wall between the crossings at (0, 0) and (4, 0).
+    core::WallCotationEntity* lineBetweenCrossings() {
+        for (arch::Wall* piece : storey().walls()) {
+            const math::Segment2<float> axis = piece->segment();
+            const float low = std::min(axis.start.x, axis.end.x);
+            const float high = std::max(axis.start.x, axis.end.x);
+            if (std::abs(axis.start.y) > kTolerance || std::abs(axis.end.y) > kTolerance ||
+                std::abs(low) > kTolerance || std::abs(high - 4.0f) > kTolerance)
+                continue;
+            core::WallEntity* entity = site().wallEntityOf(piece);
+            if (entity == nullptr) continue;
+            if (entity->leftDimensionEntity() != nullptr) return entity->leftDimensionEntity();
+            if (entity->rightDimensionEntity() != nullptr) return entity->rightDimensionEntity();
+        }
+        return nullptr;
+    }
+};
+
+// Each end moves the straight run it lies on, which goes on through the crossing: the walls
+// crossing there stay, so the merge joins the run to them again where they cross it and
+// takes out the moved ends, left in the middle of a straight wall. No move can give the
+// wall another length; the edit says so and leaves the plan as it found it.
+TEST_F(ApplicationDimensionCrossings, ALengthTypedBetweenTwoCrossingsIsInexactAndMovesNothing) {
+    const std::vector<std::string> before = velmora_test::planShape(storey());
+    for (float change : {0.5f, -0.5f}) {
+        SCOPED_TRACE(change);
+        const int history = app->undoStack().index();
+        core::WallCotationEntity* line = lineBetweenCrossings();
+        ASSERT_NE(line, nullptr);
+        open(line);
+        EXPECT_EQ(pointsOf(app->editedWallCotationFirstIds.get()).size(), 2u)
+            << "a crossing and the run beyond";
+        EXPECT_EQ(pointsOf(app->editedWallCotationSecondIds.get()).size(), 2u);
+        platform::ScopedLogCapture capture;
+        EXPECT_FALSE(app->editWallCotation(line->length() + change));
+        EXPECT_EQ(app->wallCotationEditionValidity, arch::eCotationEditionInexactMove);
+        EXPECT_EQ(attempts(capture),
+                  (std::vector<std::string>{"central move", "one side move", "other side move", "return"}));
+        EXPECT_EQ(velmora_test::planShape(storey()), before) << "before closing";
+        app->finishWallCotationEdition();
+        frame();
+        EXPECT_EQ(app->undoStack().index(), history);
+        EXPECT_EQ(velmora_test::planShape(storey()), before) << "after closing";
+    }
 }
 
 } // namespace
