@@ -65,7 +65,8 @@ public:
     void appendWalls(std::vector<Wall*>& out);
     // The attached walls within 0.001 of `altitude`, without a rebuild.
     std::vector<Wall*> wallsAtAltitude(float altitude);
-    // How many times the walls were rebuilt (0 after the first build).
+    // How many rebuilds of the walls made or deleted a piece (0 after the first build); a
+    // rebuild that kept every piece leaves it as it was.
     std::uint32_t wallsGeneration() { return wallsDirty_.get(); }
 
     const std::vector<Node*>& nodes() { return nodes_.get(); }

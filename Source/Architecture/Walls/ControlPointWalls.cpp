@@ -196,6 +196,7 @@ std::uint32_t ControlPoint::wallsDirtyBinding() {
         UnrecordedReads unrecorded;
         oldWalls = walls_.mutableValue();
     }
+    const std::vector<Wall*> before = oldWalls;
     std::vector<Wall*> newWalls;
     newWalls.reserve(oldWalls.size() + 32);
     std::vector<EdgeSummary> edges;
@@ -214,9 +215,13 @@ std::uint32_t ControlPoint::wallsDirtyBinding() {
     UnrecordedReads unrecorded;
     for (Wall* wall : oldWalls)
         if (Storey* home = storey()) home->destroyWallWithoutCommand(wall);
-    // Every rebuild is a change, so whoever read the walls reads them again.
-    return wallsDirty_.state() == utilities::IProperty::State::Uninitialized ? 0u
-                                                                             : wallsDirty_.cachedValue() + 1u;
+    if (wallsDirty_.state() == utilities::IProperty::State::Uninitialized) return 0u;
+    // A rebuild that kept every piece (a junction dragged along its edges) is no change:
+    // the pieces' own values tell their readers what moved, and the readers of this
+    // point's walls are left alone. A piece made or deleted changes the list, and the
+    // generation with it.
+    if (walls_.mutableValue() == before) return wallsDirty_.cachedValue();
+    return wallsDirty_.cachedValue() + 1u;
 }
 
 void ControlPoint::rebuildEdge(Node* node, Node* neighbour, float bottom, float top,

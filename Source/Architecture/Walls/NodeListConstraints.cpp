@@ -75,6 +75,22 @@ bool constrainsASupport(NodeList* list, const std::vector<NodeList*>& supports) 
     return false;
 }
 
+// The lists that may hold `list`, into `out`: those whose box meets its first node, which
+// any list holding it surrounds. A box about one point meets far fewer lists, and far fewer
+// of the index's regions, than the list's whole box: a list moved nearby then marks this
+// constraint (and through it the walls of every junction of the list) only when it may
+// hold it. A list without nodes asks its whole box.
+const std::vector<NodeList*>& containerCandidates(NodeList& list, Storey& owner,
+                                                  std::vector<NodeList*>& out) {
+    Node* first = list.firstNode();
+    if (first == nullptr) return list.rtreeIntersectedNodeLists();
+    const math::Vector2<float>& q = first->position();
+    // A holder holds within the length tolerance: its box may miss the point by as much.
+    const math::Vector2<float> margin{2.0f * kLengthTolerance, 2.0f * kLengthTolerance};
+    owner.queryNodeLists({q - margin, q + margin}, out);
+    return out;
+}
+
 } // namespace
 
 std::uint64_t& NodeList::bindingRunCount() {
@@ -96,6 +112,7 @@ NodeListConstraint NodeList::constraintBinding() {
     const math::Ring2<float>& p = polygon();
     Storey* owner = storey();
     if (owner == nullptr) return {};
+    std::vector<NodeList*> nearby;
 
     // 1. The lists whose room tops carry this level and meet this outline.
     std::vector<NodeList*> supports;
@@ -130,7 +147,7 @@ NodeListConstraint NodeList::constraintBinding() {
     std::vector<NodeList*> candidates;
     const bool closed = isClosed();
     const math::AABB2<float> outline = closed ? ringBox(p) : math::AABB2<float>();
-    for (NodeList* list : rtreeIntersectedNodeLists()) {
+    for (NodeList* list : containerCandidates(*this, *owner, nearby)) {
         if (list == this || !list->isClosed()) continue;
         const float e = list->altitude();
         if (t <= e - kLengthTolerance) continue;

@@ -333,6 +333,77 @@ TEST_F(TranslateStructureTool, EveryReaderOfAHouseReadsAfterEachStepWhatAFreshLo
     EXPECT_EQ(readings(storey()), freshReadings(storey()));
 }
 
+// A corner of a room dragged so that the room comes to hold, or stops holding, a room or a
+// free wall standing beside it, which it neither touches nor held in its box before: what
+// holds each list, and the walls of the held list's junctions (a held room's contour no
+// longer counts there), read after the step, after the gesture, after its undo and after
+// its redo what the same plan loaded afresh reads.
+TEST_F(TranslateStructureTool, ARoomDraggedOverItsNeighboursIsReadAsWhatHoldsThem) {
+    struct Case {
+        const char* name;
+        // The big room's corner that moves, from `from` to `to`; the other corners stay at
+        // (0, 0), (6, 0) and (0, 3).
+        Vec2 from;
+        Vec2 to;
+        // The small room (a free wall when not closed) beside or inside it.
+        std::vector<Vec2> small;
+        bool smallIsARoom;
+    };
+    const std::vector<Vec2> square = {{5.0f, 4.0f}, {5.6f, 4.0f}, {5.6f, 4.6f}, {5.0f, 4.6f}};
+    const Case cases[] = {
+        {"a room comes to hold a room", {6.0f, 3.0f}, {6.0f, 6.0f}, square, true},
+        {"a room lets a room go", {6.0f, 6.0f}, {6.0f, 3.0f}, square, true},
+        {"a room comes to hold a free wall", {6.0f, 3.0f}, {6.0f, 6.0f}, {{5.0f, 4.0f}, {5.5f, 4.3f}}, false},
+        {"a room lets a free wall go", {6.0f, 6.0f}, {6.0f, 3.0f}, {{5.0f, 4.0f}, {5.5f, 4.3f}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(storey().nodeLists().empty());
+        arch::Room* big = room({{0.0f, 0.0f}, {6.0f, 0.0f}, c.from, {0.0f, 3.0f}});
+        ASSERT_NE(big, nullptr);
+        if (c.smallIsARoom)
+            ASSERT_NE(room(c.small), nullptr);
+        else
+            path(c.small);
+        ASSERT_EQ(readings(storey()), freshReadings(storey()));
+
+        arch::ControlPoint* corner = nullptr;
+        const Vec2& from = c.from;
+        for (arch::ControlPoint* point : pointsOf(big->contour()))
+            if (std::fabs(point->position().x - from.x) < 1e-4f &&
+                std::fabs(point->position().y - from.y) < 1e-4f)
+                corner = point;
+        ASSERT_NE(corner, nullptr);
+        std::vector<arch::Structure*> structures;
+        for (arch::Wall* wall : corner->walls()) structures.push_back(wall);
+        make({corner}, structures);
+        press(corner->position());
+        moveTo(c.to);
+        frame();
+        const std::vector<std::string> moved = readings(storey());
+        EXPECT_EQ(moved, freshReadings(storey())) << "after the step";
+        EXPECT_TRUE(tool->end({}));
+        host->endCommandGroup();
+        tool.reset();
+        frame();
+        EXPECT_EQ(readings(storey()), freshReadings(storey())) << "after the gesture";
+        EXPECT_EQ(readings(storey()), moved);
+
+        host->history.undo();
+        frame();
+        EXPECT_EQ(readings(storey()), freshReadings(storey())) << "after the undo";
+        EXPECT_NE(readings(storey()), moved);
+        host->history.redo();
+        frame();
+        EXPECT_EQ(readings(storey()), freshReadings(storey())) << "after the redo";
+        EXPECT_EQ(readings(storey()), moved);
+        // Back to the empty storey: the gesture, then each room's contour and room, or the
+        // free wall.
+        for (int i = 0; i < (c.smallIsARoom ? 5 : 4); ++i) host->history.undo();
+        frame();
+    }
+}
+
 // Junctions of a house of rooms, where up to four walls meet, dragged through the plan and
 // cancelled: the storey is the one loaded, after one step or after many, whichever junction
 // and whatever the steps (onto other junctions and walls, where the merge snaps).
@@ -351,8 +422,7 @@ TEST_F(TranslateStructureTool, ACancelledJunctionDragInAHouseLeavesItAsLoaded) {
     std::uniform_int_distribution<int> grid(-2, 2);
     for (int gesture = 0; gesture < 16; ++gesture) {
         SCOPED_TRACE(gesture);
-        arch::ControlPoint* junction =
-            storey().findControlPoint(junctions[random() % junctions.size()]);
+        arch::ControlPoint* junction = storey().findControlPoint(junctions[random() % junctions.size()]);
         ASSERT_NE(junction, nullptr);
         const Vec3 start = junction->position();
         std::vector<arch::Structure*> structures;
