@@ -1,3 +1,6 @@
+// The wall dimension edit of the application (see ApplicationDimensionEditTestSupport.h for
+// the plan): typed lengths and widths, closing, the tutorial's report, opening, and the
+// editors of object and wall dimensions.
 // Editing a length by typing it, on the real application over the editing harness: a
 // rectangular room of 4 × 3 m with a free wall of 1 m inside it, between (0.6, 1.5) and
 // (1.6, 1.5) (its dimension line runs from the left end to the right one, so the "second
@@ -20,6 +23,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
+#include "Core/Application/Tests/ApplicationDimensionEditTestSupport.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Application/Tests/DimensionTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
@@ -40,115 +44,8 @@
 namespace {
 
 using namespace dimension_test;
-
-// Slots 24, 26 and 45 as they are heard.
-class DimensionListener : public core::ApplicationListener {
-public:
-    struct ObjectEdit {
-        core::Entity* entity;
-        Vec2 position;
-        bool visible;
-        float value;
-        float maximum;
-    };
-    void editCotationChanged(core::Entity* entity, const Vec2& position, bool visible, float value,
-                             float maximum) override {
-        objectEdits.push_back({entity, position, visible, value, maximum});
-    }
-    std::vector<ObjectEdit> objectEdits;
-
-    struct WallEdit {
-        Vec2 offset;
-        bool editing;
-        bool invalid;
-        float value;
-        float second;
-    };
-    void editWallCotationChanged(core::Application*, const Vec2& offset, bool editing, bool invalid,
-                                 float value, float second) override {
-        wallEdits.push_back({offset, editing, invalid, value, second});
-    }
-    void roomCotationEdited(int validity) override { roomCotationEdits.push_back(validity); }
-
-    std::vector<WallEdit> wallEdits;
-    std::vector<int> roomCotationEdits;
-};
-
-class ApplicationDimensionEdit : public DimensionPlanFixture {
-protected:
-    void SetUp() override {
-        DimensionPlanFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        app->addListener(&heard);
-        buildPlan();
-        frame();
-    }
-    void TearDown() override {
-        if (app) app->removeListener(&heard);
-        DimensionPlanFixture::TearDown();
-    }
-
-    virtual void buildPlan() {
-        path({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
-        freeWallId = path({{1.6f, 1.5f}, {0.6f, 1.5f}}, false)->id();
-    }
-
-    // The dimension line of the run whose start is a wall of `list` from `from` (plan
-    // point of its start end), on side `side`; null when none. Lines are made again as the
-    // plan changes, so a test looks one up after each frame.
-    core::WallCotationEntity* dimensionAt(const Vec2& from, arch::EWallSide side) {
-        for (arch::Wall* piece : storey().walls()) {
-            core::WallEntity* entity = site().wallEntityOf(piece);
-            if (entity == nullptr) continue;
-            for (core::WallCotationEntity* line :
-                 {entity->leftDimensionEntity(), entity->rightDimensionEntity()}) {
-                if (line == nullptr || line->startSide() != side) continue;
-                arch::Wall* start = line->startWallEntity()->wall();
-                const Vec3 p = start->controlPoint(static_cast<int>(line->startControlPoint()))->position();
-                if (std::abs(p.x - from.x) < kTolerance && std::abs(p.y - from.y) < kTolerance) return line;
-            }
-        }
-        return nullptr;
-    }
-    // The free wall's line on its left side.
-    core::WallCotationEntity* freeWallDimension() {
-        core::WallCotationEntity* line = dimensionAt({0.6f, 1.5f}, arch::eWallSideLeft);
-        return line != nullptr ? line : dimensionAt({1.6f, 1.5f}, arch::eWallSideLeft);
-    }
-
-    void open(core::WallCotationEntity* line) {
-        ASSERT_NE(line, nullptr);
-        app->editWallCotation(line, line->length(), 10.0f, Vec3{0.0f, 0.0f, 0.0f}, true);
-    }
-    // The labels of the attempts evaluated, in order, from the captured log.
-    static std::vector<std::string> attempts(const platform::ScopedLogCapture& capture) {
-        std::vector<std::string> labels;
-        for (const platform::LogEntry& entry : capture.entries) {
-            const std::size_t at = entry.text.find(" validity ");
-            if (at != std::string::npos && entry.text.find("newDistanceBetweenCp") != std::string::npos)
-                labels.push_back(entry.text.substr(0, at));
-        }
-        return labels;
-    }
-    // The plan positions of the control points with those ids.
-    std::vector<Vec2> pointsOf(const std::vector<arch::Id>& ids) {
-        std::vector<Vec2> out;
-        for (const arch::Id& id : ids) {
-            arch::ControlPoint* point = storey().findControlPoint(id);
-            out.push_back(point != nullptr ? Vec2{point->position().x, point->position().y}
-                                           : Vec2{-99.0f, -99.0f});
-        }
-        std::sort(out.begin(), out.end(),
-                  [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-        return out;
-    }
-
-    DimensionListener heard;
-    // The free wall's list, found by its id each time: the merge solver and undo may
-    // replace the list object while keeping its id.
-    arch::Id freeWallId;
-    arch::NodeList* freeWallList() { return listOf(freeWallId); }
-};
+using dimension_edit_test::ApplicationDimensionEdit;
+using dimension_edit_test::DimensionListener;
 
 // ---- Typed lengths ----
 
@@ -376,130 +273,6 @@ TEST_F(ApplicationDimensionEdit, WithoutAnOpenEditATypedLengthAndClosingDoNothin
 
 namespace {
 
-// The room's right side is a straight run of three walls, (4, 0) to (4, 3) through (4, 1)
-// and (4, 2), and a free wall leaves the run's joint at (4, 1) towards (5, 1).
-class ApplicationDimensionRuns : public ApplicationDimensionEdit {
-protected:
-    void buildPlan() override {
-        contour = path({{0, 0}, {4, 0}, {4, 1}, {4, 2}, {4, 3}, {0, 3}}, true);
-        std::vector<arch::Node*> nodes;
-        contour->appendNodes(nodes);
-        arch::ControlPoint* joint = nullptr;
-        for (arch::Node* node : nodes)
-            if (node->position() == Vec2{4.0f, 1.0f}) joint = node->controlPoint();
-        ASSERT_NE(joint, nullptr);
-        app->beginCommandGroup("spur", false);
-        spur = storey().createNodeList();
-        for (const Vec2& p : {Vec2{4.0f, 1.0f}, Vec2{5.0f, 1.0f}}) {
-            arch::NodeSnapshot snapshot;
-            snapshot.position = p;
-            if (p.x == 4.0f) snapshot.controlPointId = joint->id();
-            for (int side = 0; side < 2; ++side) {
-                snapshot.nextSides[side].height = snapshot.previousSides[side].height = 2.5f;
-                snapshot.nextSides[side].thickness = snapshot.previousSides[side].thickness = 0.1f;
-            }
-            spur->addNode(storey().createNode(snapshot));
-        }
-        app->endCommandGroup();
-        storey().walls();
-        freeWallId = spur->id();
-    }
-    arch::NodeList* contour = nullptr;
-    arch::NodeList* spur = nullptr;
-};
-
-// Each end of the bottom wall's line collects the control points of the run it moves;
-// the line starts at (4, 0).
-TEST_F(ApplicationDimensionRuns, EachEndCollectsTheStraightRunItMovesAndSkipsWallsOffTheSideList) {
-    struct Case {
-        const char* name;
-        arch::EWallSide side;
-        std::vector<Vec2> first;
-    };
-    const Case cases[] = {
-        {"inside, the right side runs straight to (4, 3): all of it moves",
-         arch::eWallSideRight,
-         {{4, 0}, {4, 1}, {4, 2}, {4, 3}}},
-        {"outside, the free wall breaks the run at (4, 1): only its first wall moves",
-         arch::eWallSideLeft,
-         {{4, 0}, {4, 1}}},
-    };
-    arch::Wall* spurWall = nullptr;
-    for (arch::Wall* piece : storey().walls())
-        if (!piece->isSlab() && piece->liesOnNodeList(spur)) spurWall = piece;
-    ASSERT_NE(spurWall, nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        core::WallCotationEntity* line = dimensionAt({4, 0}, c.side);
-        ASSERT_NE(line, nullptr);
-        platform::ScopedLogCapture capture;
-        open(line);
-        EXPECT_EQ(pointsOf(app->editedWallCotationFirstIds.get()), c.first);
-        EXPECT_EQ(pointsOf(app->editedWallCotationSecondIds.get()), (std::vector<Vec2>{{0, 0}, {0, 3}}));
-        // The free wall was not followed: the ends still move along the room's contour.
-        EXPECT_EQ(app->editedCotationFirstNodeLists, std::vector<arch::Id>{contour->id()});
-        EXPECT_EQ(app->editedCotationSecondNodeLists, std::vector<arch::Id>{contour->id()});
-        ASSERT_FALSE(capture.entries.empty());
-        EXPECT_EQ(capture.entries.front().text,
-                  "wall2 " + line->endWallEntity()->wall()->toString() + " wallSide2 " +
-                      (c.side == arch::eWallSideLeft ? "eWallSideLeft" : "eWallSideRight"));
-        if (c.side == arch::eWallSideLeft) {
-            EXPECT_TRUE(capture.contains(platform::kLogInfo, "neighbourWall " + spurWall->toString()));
-        }
-        app->finishWallCotationEdition();
-    }
-}
-
-// The bottom wall's line from (4, 0), on the inside: its right end moves the whole right side
-// of the room, which shares the joint at (4, 1) with the free wall that stays, so the edit
-// unhooks the run there. However many lengths were typed before in the same edit, each must
-// leave the plan, the outcome and the attempts that an edit typing it alone leaves.
-TEST_F(ApplicationDimensionRuns, EveryTypedLengthEndsAsAnEditTypingItAlone) {
-    // The first takes a second attempt (its central move leaves the plan invalid); the
-    // others are valid at once, down to the ends 0.4 m apart and far out.
-    const std::vector<float> values = {4.5f, 3.0f, 0.2f, 6.0f, 4.2f};
-    struct Typed {
-        std::vector<std::string> plan;
-        int outcome;
-        std::vector<std::string> attempts;
-    };
-    const std::vector<std::string> before = velmora_test::planShape(storey());
-    // One edit typing the values in turn, then closed without keeping anything.
-    const auto type = [&](const std::vector<float>& typed) {
-        std::vector<Typed> out;
-        core::WallCotationEntity* line = dimensionAt({4, 0}, arch::eWallSideRight);
-        EXPECT_NE(line, nullptr);
-        if (line == nullptr) return out;
-        open(line);
-        for (float value : typed) {
-            platform::ScopedLogCapture capture;
-            app->editWallCotation(value);
-            out.push_back(
-                {velmora_test::planShape(storey()), app->wallCotationEditionValidity, attempts(capture)});
-        }
-        app->cancelCommandGroup();
-        app->editWallCotation(nullptr, 0.0f, 0.0f, Vec3{0.0f, 0.0f, 0.0f}, false);
-        frame();
-        EXPECT_EQ(velmora_test::planShape(storey()), before) << "closed without keeping anything";
-        return out;
-    };
-    const std::vector<Typed> inTurn = type(values);
-    ASSERT_EQ(inTurn.size(), values.size());
-    EXPECT_NE(inTurn.front().plan, before) << "the first length moved the run";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        SCOPED_TRACE(values[i]);
-        const std::vector<Typed> alone = type({values[i]});
-        ASSERT_EQ(alone.size(), 1u);
-        EXPECT_EQ(inTurn[i].plan, alone[0].plan);
-        EXPECT_EQ(inTurn[i].outcome, alone[0].outcome);
-        EXPECT_EQ(inTurn[i].attempts, alone[0].attempts);
-    }
-}
-
-} // namespace
-
-namespace {
-
 // Where the editors sit: world points through the harness's plan camera (50 px per metre,
 // (0, 0) at the screen's centre, y down), in points of the facade's screen scale.
 class ApplicationDimensionEditors : public ApplicationDimensionEdit {
@@ -582,81 +355,6 @@ TEST_F(ApplicationDimensionEditors, TheWallEditorSitsAtTheMiddleOfTheEndsMovedBy
     EXPECT_NEAR(app->editedWallCotationPosition().y, expected.y, 0.01f);
     app->finishWallCotationEdition();
     EXPECT_EQ(app->editedWallCotationPosition(), (Vec2{0.0f, 0.0f}));
-}
-
-} // namespace
-
-namespace {
-
-// Two walls each way crossing in a square of 4 m, each a straight list of three walls
-// through two crossings: (-4, 0) to (8, 0) and (-4, 4) to (8, 4) across (0, -4) to (0, 8)
-// and (4, -4) to (4, 8). The wall from (0, 0) to (4, 0) lies between two crossings.
-class ApplicationDimensionCrossings : public ApplicationDimensionEdit {
-protected:
-    void buildPlan() override {
-        const float at[] = {-4, 0, 4, 8};
-        app->beginCommandGroup("crossings", false);
-        std::vector<arch::Id> points;
-        for (int i = 0; i < 16; ++i) points.push_back(storey().createControlPoint()->id());
-        for (int direction = 0; direction < 2; ++direction) {
-            for (int line = 1; line < 3; ++line) {
-                arch::NodeList* list = storey().createNodeList();
-                for (int i = 0; i < 4; ++i) {
-                    const int x = direction == 0 ? i : line;
-                    const int y = direction == 0 ? line : i;
-                    arch::NodeSnapshot snapshot = arch_test::wallNode({at[x], at[y]});
-                    snapshot.controlPointId = points[static_cast<std::size_t>(y * 4 + x)];
-                    list->addNode(storey().createNode(snapshot));
-                }
-            }
-        }
-        app->endCommandGroup();
-        storey().walls();
-    }
-    // A dimension line of the wall between the crossings at (0, 0) and (4, 0).
-    core::WallCotationEntity* lineBetweenCrossings() {
-        for (arch::Wall* piece : storey().walls()) {
-            const math::Segment2<float> axis = piece->segment();
-            const float low = std::min(axis.start.x, axis.end.x);
-            const float high = std::max(axis.start.x, axis.end.x);
-            if (std::abs(axis.start.y) > kTolerance || std::abs(axis.end.y) > kTolerance ||
-                std::abs(low) > kTolerance || std::abs(high - 4.0f) > kTolerance)
-                continue;
-            core::WallEntity* entity = site().wallEntityOf(piece);
-            if (entity == nullptr) continue;
-            if (entity->leftDimensionEntity() != nullptr) return entity->leftDimensionEntity();
-            if (entity->rightDimensionEntity() != nullptr) return entity->rightDimensionEntity();
-        }
-        return nullptr;
-    }
-};
-
-// Each end moves the straight run it lies on, which goes on through the crossing: the walls
-// crossing there stay, so the merge joins the run to them again where they cross it and
-// takes out the moved ends, left in the middle of a straight wall. No move can give the
-// wall another length; the edit says so and leaves the plan as it found it.
-TEST_F(ApplicationDimensionCrossings, ALengthTypedBetweenTwoCrossingsIsInexactAndMovesNothing) {
-    const std::vector<std::string> before = velmora_test::planShape(storey());
-    for (float change : {0.5f, -0.5f}) {
-        SCOPED_TRACE(change);
-        const int history = app->undoStack().index();
-        core::WallCotationEntity* line = lineBetweenCrossings();
-        ASSERT_NE(line, nullptr);
-        open(line);
-        EXPECT_EQ(pointsOf(app->editedWallCotationFirstIds.get()).size(), 2u)
-            << "a crossing and the run beyond";
-        EXPECT_EQ(pointsOf(app->editedWallCotationSecondIds.get()).size(), 2u);
-        platform::ScopedLogCapture capture;
-        EXPECT_FALSE(app->editWallCotation(line->length() + change));
-        EXPECT_EQ(app->wallCotationEditionValidity, arch::eCotationEditionInexactMove);
-        EXPECT_EQ(attempts(capture),
-                  (std::vector<std::string>{"central move", "one side move", "other side move", "return"}));
-        EXPECT_EQ(velmora_test::planShape(storey()), before) << "before closing";
-        app->finishWallCotationEdition();
-        frame();
-        EXPECT_EQ(app->undoStack().index(), history);
-        EXPECT_EQ(velmora_test::planShape(storey()), before) << "after closing";
-    }
 }
 
 } // namespace
