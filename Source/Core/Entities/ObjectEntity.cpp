@@ -1,7 +1,9 @@
 #include "Core/Entities/ObjectEntity.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Walls/Wall.h"
@@ -128,7 +130,29 @@ std::optional<std::string> ObjectEntity::containedModelPath(const std::string& t
     const std::string file = typeName + ".mod";
     const platform::ResourceLocator* locator = platform::ResourceLocator::getInstance();
     if (locator == nullptr) return std::string(kModelsFolder) + "/" + file;
-    return platform::containedPath(locator->getResourceFolder() + "/" + kModelsFolder, file);
+    const std::string folder = locator->getResourceFolder() + "/" + kModelsFolder;
+
+    // The full check resolves the folder and the file through every link on their way, a
+    // system call per folder of both paths, and every object of a house asks it again for
+    // one of a few models. A plain name is one component: the file can lead out of the
+    // folder only when it is a link itself. So once a file that is no link was found
+    // inside a folder (the folder resolves), any other file of that folder that is no link
+    // is inside too, and one look at the file itself decides; links, and any file the look
+    // cannot tell of, take the full check.
+    struct ResolvedFolder {
+        std::string path;
+        bool resolves = false;
+    };
+    static ResolvedFolder resolved;
+    if (resolved.path != folder) resolved = ResolvedFolder{folder, false};
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(folder + "/" + file, error);
+    const bool plainFile = status.type() != std::filesystem::file_type::symlink &&
+                           (!error || status.type() == std::filesystem::file_type::not_found);
+    if (plainFile && resolved.resolves) return folder + "/" + file;
+    std::optional<std::string> path = platform::containedPath(folder, file);
+    if (plainFile && path) resolved.resolves = true;
+    return path;
 }
 
 void ObjectEntity::setTopViewsVisible(bool visible) {

@@ -172,6 +172,39 @@ TEST(ObjectEntityModelPath, OnlyAPlainNameBecomesAPathInTheModelsFolder) {
     }
 }
 
+TEST(ObjectEntityModelPath, ALinkMadeAfterOtherNamesWereFoundIsStillLookedThrough) {
+    engine3D::testing::ResourceEnvironment resources;
+    const std::string models = resources.data + "/Database/Models";
+    std::filesystem::create_directories(models);
+    resources.writeData("Database/Models/porte_001.mod", "");
+    // Plain names found first, the folder's own among them: later answers must not lean
+    // on them for a file that has become a link since.
+    EXPECT_EQ(core::ObjectEntity::modelPath("porte_001"), models + "/porte_001.mod");
+    EXPECT_EQ(core::ObjectEntity::modelPath("late"), models + "/late.mod");
+    std::filesystem::create_symlink("/etc/hostname", models + "/late.mod");
+    std::filesystem::create_symlink(models + "/porte_001.mod", models + "/alias.mod");
+    std::filesystem::create_directories(resources.data + "/Elsewhere");
+    std::filesystem::create_directory_symlink(resources.data + "/Elsewhere", models + "/folder.mod");
+
+    const struct {
+        const char* name;
+        bool inside;
+    } cases[] = {
+        {"late", false},     // leads out of the data folder
+        {"folder", false},   // a folder beside the models one
+        {"alias", true},     // a link that stays in the folder
+        {"porte_001", true}, // no link
+        {"missing", true},   // nothing there yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScopedLogCapture capture;
+        EXPECT_EQ(core::ObjectEntity::modelPath(c.name),
+                  c.inside ? models + "/" + c.name + ".mod" : std::string());
+        EXPECT_EQ(capture.at(platform::kLogWarning).size(), c.inside ? 0u : 1u);
+    }
+}
+
 TEST(ObjectEntityModelPath, IsTheRelativePathWithoutAResourceLocator) {
     ASSERT_EQ(platform::ResourceLocator::getInstance(), nullptr);
     EXPECT_EQ(core::ObjectEntity::modelPath("canape_001"), "Database/Models/canape_001.mod");
