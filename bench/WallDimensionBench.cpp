@@ -11,6 +11,8 @@
 //   step back to 20 is not timed. `visibility_reruns` counts the wall entities whose
 //   dimension visibility ran again per zoom: 0, since both sizes are below the zoom at
 //   which every line shows and only a crossing of it changes the site's flag.
+//   `allocations` counts operator new calls per zoom step: a zoom redraws every line in
+//   place and should allocate nothing.
 //
 // Both report `per_wall`, the time per wall piece: the growth from the small house to the
 // large one is the ratio of the two.
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/StoreyNode.h"
@@ -169,15 +172,20 @@ void BM_ZoomStep(benchmark::State& state) {
     house.frame();
     house.frame();
     const std::uint64_t before = house.visibilityRuns();
+    std::size_t allocations = 0;
     for (auto _ : state) {
+        const std::size_t allocationsBefore = bench::allocationCount();
         house.zoom(kNear);
         benchmark::DoNotOptimize(house.frame().size());
         state.PauseTiming();
+        allocations += bench::allocationCount() - allocationsBefore;
         house.zoom(kFar);
         house.frame();
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(house.lines());
+    state.counters["allocations"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["visibility_reruns"] =
         static_cast<double>(house.visibilityRuns() - before) / static_cast<double>(2 * state.iterations());
     bench::reportPerWall(state, house.walls());

@@ -120,6 +120,25 @@ std::string lengthText(float length) {
     return localization->localizeDimensions(localization->isInMeters(), length);
 }
 
+// Writes the length into the label. With a record of the last text written, the same
+// length in the same unit and localization leaves the label as it is, unless its text was
+// changed since (the entity may have put a placeholder in to measure it).
+void writeLengthText(TextEntity& label, float length, DimensionLineText* written) {
+    const Localization* localization = Localization::getInstance();
+    if (written == nullptr || localization == nullptr) {
+        label.setText(lengthText(length));
+        return;
+    }
+    const bool inMeters = localization->isInMeters();
+    if (written->localization != localization || written->inMeters != inMeters || written->length != length) {
+        written->text = localization->localizeDimensions(inMeters, length);
+        written->localization = localization;
+        written->inMeters = inMeters;
+        written->length = length;
+    }
+    label.setText(written->text);
+}
+
 Vec3 at(const math::Vector2<float>& p) {
     return {p.x, p.y, kFigureZ};
 }
@@ -158,7 +177,7 @@ float drawDimensionLine(const DimensionLineParts& parts, const math::Vector2<flo
     float h = 0.0f;
     if (parts.label != nullptr) {
         parts.label->setVisible(measured);
-        parts.label->setText(lengthText(length));
+        writeLengthText(*parts.label, length, parts.written);
         h = parts.label->height();
         w = parts.label->width();
     }
@@ -190,12 +209,17 @@ float drawDimensionLine(const DimensionLineParts& parts, const math::Vector2<flo
         B, B - u * wing + v * half, B - u * notch, B - u * wing - v * half, B, B - u * notch,
     };
 
-    // Reused from call to call: only its vertices are made anew.
+    // Reused from call to call: only its vertices are made anew. Its layout is set once: a
+    // reset builds a layout again, with allocations, on every line of every zoom.
     thread_local engine3D::DynamicStorage fill;
+    if (!fill.isInitialized()) fill.reset(GL_TRIANGLES, 6, false, true, false);
     fill.setVertexCount(0);
-    fill.reset(GL_TRIANGLES, 6, false, true, false);
     if (measured) {
-        fill.addQuad(frame);
+        // The quad's two triangles (0, 1, 2) and (2, 3, 0), written in place rather than
+        // appended from a list made for them.
+        constexpr std::array<std::size_t, 6> kQuadCorners = {0, 1, 2, 2, 3, 0};
+        fill.setVertexCount(kQuadCorners.size());
+        for (std::size_t i = 0; i < kQuadCorners.size(); ++i) fill.setPosition(i, frame[kQuadCorners[i]]);
         fill.generateTexCoords(math::Transform3<float>{});
     }
 

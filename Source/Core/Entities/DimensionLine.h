@@ -19,6 +19,7 @@
 // Main thread, with the GL context current.
 
 #include <cstdint>
+#include <string>
 
 #include "Math/Vector2.h"
 
@@ -29,8 +30,20 @@ class SceneNode;
 namespace core {
 
 class Entity;
+class Localization;
 class SubEntity;
 class TextEntity;
+
+// The label text a dimension entity last wrote and what it was written from. A zoom draws
+// the figure again at the same length: with this kept, the length is not formatted again
+// (a formatting per line and step, with its allocations), and the label keeps its text.
+struct DimensionLineText {
+    float length = 0.0f;
+    bool inMeters = true;
+    // Null until a text was written.
+    const Localization* localization = nullptr;
+    std::string text;
+};
 
 // The parts of a dimension entity that the figure is drawn into; the entity owns them.
 struct DimensionLineParts {
@@ -41,6 +54,8 @@ struct DimensionLineParts {
     TextEntity* label = nullptr;
     // Holds the label; moved only to put the label beside the line.
     engine3D::SceneNode* labelNode = nullptr;
+    // Where the entity keeps the label text it last wrote; null to format it at every call.
+    DimensionLineText* written = nullptr;
 
     // The sub-entities "arrow", "line", "frameFill" and "frameBorder" of `entity` (null
     // where it has none), with the label and its node.

@@ -335,8 +335,8 @@ void WallCotationEntity::rebuild() {
     const Vec2 b = b0 + o;
     const Vec2 middle{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
 
-    mLength = drawDimensionLine({mArrow, mLine, mFrameFill, mFrameBorder, mLabel, mLabelNode}, a, b, s,
-                                DimensionLineNames::eWallDimension, false);
+    mLength = drawDimensionLine({mArrow, mLine, mFrameFill, mFrameBorder, mLabel, mLabelNode, &mWrittenText},
+                                a, b, s, DimensionLineNames::eWallDimension, false);
 
     // The label sits over the middle and turns with the line, staying readable. Its node is
     // set once, with both: each change of it marks the label's placement and boxes again.

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "Core/Entities/DimensionLine.h"
 #include "Core/Entities/Entity.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
@@ -170,6 +171,8 @@ private:
     bool mDestroying = false;
     // The half side of the icon's square last uploaded.
     float mEditIconHalfSide = -1.0f;
+    // The label text last written, kept so that a zoom does not format the length again.
+    DimensionLineText mWrittenText;
 };
 
 } // namespace core

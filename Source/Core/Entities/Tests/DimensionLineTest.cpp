@@ -1,17 +1,21 @@
 // The dimension figure on the headless context: its geometry against the measured label,
 // the renderables of both naming columns, lengths that count as zero, labels wider than
-// the line, the label beside the line, and refilling on a second call.
+// the line, the label beside the line, refilling on a second call, and the label text an
+// entity keeps from drawing to drawing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <GLES3/gl3.h>
 
+#include "Engine3D/Geometry/DynamicStorage.h"
 #include "FigureTestSupport.h"
 
 namespace {
@@ -110,6 +114,50 @@ TEST_F(DimensionLineFrame, WritesTheLengthInTheUnitsOfTheSettings) {
         EXPECT_EQ(figure->label->text(), localization->localizeDimensions(metric, 4.0f));
     }
     EXPECT_EQ(figure->label->text(), "13' 1''");
+}
+
+// An entity that keeps the text it wrote: each drawing still leaves the label with the
+// text of its own length in the unit of the moment, whatever came before it.
+TEST_F(DimensionLineFrame, AKeptLabelTextFollowsTheLengthTheUnitAndTheLabel) {
+    struct Case {
+        const char* name;
+        // Run between the first drawing (4 m, metric, s = 0.01) and the last one.
+        std::function<void()> between;
+        Vec2 b;
+        float s;
+        bool metric;
+    };
+    const std::vector<Case> cases = {
+        {"zoomed", [] {}, {4.0f, 0.0f}, 0.02f, true},
+        {"another length", [] {}, {3.0f, 0.0f}, 0.01f, true},
+        {"a length just apart", [] {}, {std::nextafter(4.0f, 5.0f), 0.0f}, 0.01f, true},
+        {"the other unit", [] {}, {4.0f, 0.0f}, 0.01f, false},
+        {"the label's text replaced", [this] { figure->label->setText("1,0 m"); }, {4.0f, 0.0f}, 0.02f, true},
+        {"no length, then the same again",
+         [this] {
+             drawDimensionLine(figure->parts(), {0.0f, 0.0f}, {0.0f, 0.0f}, 0.01f,
+                               DimensionLineNames::eWallDimension, false);
+         },
+         {4.0f, 0.0f},
+         0.01f,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->inMeters = true;
+        core::DimensionLineText written;
+        core::DimensionLineParts parts = figure->parts();
+        parts.written = &written;
+        drawDimensionLine(parts, {0.0f, 0.0f}, {4.0f, 0.0f}, 0.01f, DimensionLineNames::eWallDimension,
+                          false);
+        ASSERT_EQ(figure->label->text(), "4.00 m");
+        c.between();
+        settings->inMeters = c.metric;
+        const float length =
+            drawDimensionLine(parts, {0.0f, 0.0f}, c.b, c.s, DimensionLineNames::eWallDimension, false);
+        EXPECT_EQ(figure->label->text(), localization->localizeDimensions(c.metric, length));
+        EXPECT_EQ(written.text, figure->label->text());
+    }
 }
 
 TEST_F(DimensionLineFrame, MakesOneRenderablePerPartInTheOverlay) {
@@ -312,6 +360,45 @@ TEST_F(DimensionLineFrame, AFrameFillRedrawnInPlaceHoldsWhatAFirstDrawingMakes) 
         EXPECT_EQ(data.getPositions(), expected.getPositions());
         EXPECT_EQ(redrawn.part("frameFill")->box(), fresh.part("frameFill")->box());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// The fill holds the frame's quad as a storage lays a quad out, two triangles (c0, c1, c2)
+// and (c2, c3, c0) with planar texture coordinates, byte for byte, along the axes and
+// slanted.
+TEST_F(DimensionLineFrame, TheFrameFillHoldsTheFramesQuadAsAStorageLaysItOut) {
+    struct Case {
+        const char* name;
+        Vec2 a;
+        Vec2 b;
+        float s;
+    };
+    const Case cases[] = {
+        {"along x", {0.0f, 0.0f}, {4.0f, 0.0f}, 0.01f},
+        {"along -y", {1.0f, 3.0f}, {1.0f, -1.0f}, 0.03f},
+        {"slanted", {-1.5f, 0.25f}, {2.0f, 3.5f}, 0.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigureEntity drawn(*scene->getRootNode(), scene.get());
+        // Twice: the second drawing refills what the first made.
+        drawDimensionLine(drawn.parts(), c.a, c.b, c.s / 2.0f, DimensionLineNames::eWallDimension, false);
+        drawDimensionLine(drawn.parts(), c.a, c.b, c.s, DimensionLineNames::eWallDimension, false);
+        const std::vector<Vec3> border = drawn.points("frameBorder");
+        ASSERT_EQ(border.size(), 4u);
+
+        engine3D::DynamicStorage quad;
+        quad.reset(GL_TRIANGLES, 6, false, true, false);
+        quad.addQuad(std::array<Vec3, 4>{border[0], border[1], border[2], border[3]});
+        quad.generateTexCoords(math::Transform3<float>{});
+        const std::size_t bytes = quad.vertexCount() * quad.layout().getStride();
+        const std::vector<std::uint8_t> expected(quad.vertexBytes(), quad.vertexBytes() + bytes);
+
+        const engine3D::VertexData& data = *drawn.part("frameFill")->vertexData(0);
+        ASSERT_EQ(data.getVertexCount(), 6u);
+        ASSERT_EQ(data.getLayout().getAttributeMask(), quad.layout().getAttributeMask());
+        EXPECT_EQ(std::vector<std::uint8_t>(data.getVertices(), data.getVertices() + bytes), expected);
+        EXPECT_EQ(bufferBytes(GL_ARRAY_BUFFER, data.getVertexBuffer(), bytes), expected);
     }
 }
 
