@@ -394,6 +394,8 @@ private:
     // inputs changed meanwhile. wallFacesDirty reads the meshes outside the plan only.
     std::uint8_t faceMeshMaskBinding();
     std::uint32_t faceMeshesDirtyBinding();
+    // The mask the last mesh build used.
+    std::uint8_t mBuiltFaceMask = 0;
 
 public:
     // The faces whose meshes are built: those shown, outside the plan; in the plan, those
@@ -401,6 +403,9 @@ public:
     utilities::Property<std::uint8_t, WallEntity, &WallEntity::faceMeshMaskBinding, &WallEntity::emptySlot>
         faceMeshMask{this};
     // Dirty counter: the meshes of the faces of faceMeshMask, built, uploaded and measured.
+    // It reads the mask without a dependency link: wallFacesDirty marks it when the mask
+    // differs from the one it last built, so that a switch of view that shows the same
+    // faces leaves it clean.
     utilities::Property<std::uint32_t, WallEntity, &WallEntity::faceMeshesDirtyBinding,
                         &WallEntity::emptySlot>
         faceMeshesDirty{this};

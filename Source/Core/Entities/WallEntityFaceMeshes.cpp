@@ -336,7 +336,12 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
                 if (renderable != nullptr) renderable->setScene(nullptr);
         }
     }
-    if (facesMode != ArchitectureSite::WallFacesMode::kNone) faceMeshesDirty.get();
+    if (facesMode != ArchitectureSite::WallFacesMode::kNone) {
+        // The mesh build reads the mask without a link (see faceMeshesDirtyBinding): it is
+        // marked here, and only when the faces to build differ from those it built last.
+        if (faceMeshMask.get() != mBuiltFaceMask) faceMeshesDirty.setDirty();
+        faceMeshesDirty.get();
+    }
     return count;
 }
 
@@ -360,7 +365,13 @@ std::uint8_t WallEntity::faceMeshMaskBinding() {
 std::uint32_t WallEntity::faceMeshesDirtyBinding() {
     const utilities::Profiler::Scope scope("WallEntity::faceMeshesDirtyBinding");
     const std::uint32_t count = faceMeshesDirty.nextCount();
-    buildFaceMeshes(*this, faceMeshMask.get());
+    // The mask is brought up to date but not linked: it changes with every switch between
+    // the plan and 3D, and a link would mark this binding each time, which then checks
+    // every model property the build read, for every wall of the house, though the faces
+    // to build are the same. wallFacesDirty marks this binding when they differ.
+    faceMeshMask.evaluate();
+    mBuiltFaceMask = faceMeshMask.cachedValue();
+    buildFaceMeshes(*this, mBuiltFaceMask);
     measureFaceAreas();
     return count;
 }

@@ -65,8 +65,9 @@ RoomEntity* WallEntity::selectedAdjacentRoomEntity() {
     arch::Wall* piece = wall();
     ArchitectureSite* site = architectureSite();
     if (piece == nullptr || site == nullptr) return nullptr;
-    const std::vector<arch::Room*> rooms = piece->rooms();
-    for (arch::Room* room : rooms)
+    // Read in place: the look-ups below read the rooms' entities and their selection,
+    // never the wall's rooms, and 3D asks this of every wall on every change of view.
+    for (arch::Room* room : piece->rooms())
         if (RoomEntity* entity = site->roomEntityOf(room); entity != nullptr && entity->isSelected())
             return entity;
     return nullptr;
