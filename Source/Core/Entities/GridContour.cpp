@@ -52,7 +52,8 @@ constexpr std::uint32_t kNoFloor = ~std::uint32_t{0};
 const math::Vector2<float> kNoMiddle{std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::infinity()};
 
-// The middle of the box of a ring (which has points).
+// The middle of the box of a ring (which has points); the origin for a ring with a point
+// that is not finite, so that the leaves are still placed by a strict order.
 math::Vector2<float> boxMiddle(const math::Ring2<float>& ring) {
     math::Vector2<float> low = ring.front();
     math::Vector2<float> high = low;
@@ -60,7 +61,9 @@ math::Vector2<float> boxMiddle(const math::Ring2<float>& ring) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y)};
     }
-    return {0.5f * (low.x + high.x), 0.5f * (low.y + high.y)};
+    const math::Vector2<float> middle{0.5f * (low.x + high.x), 0.5f * (low.y + high.y)};
+    if (!std::isfinite(middle.x) || !std::isfinite(middle.y)) return {0.0f, 0.0f};
+    return middle;
 }
 
 struct LeafPlace {
