@@ -23,6 +23,7 @@
 #include "Math/MultiPolygon.h"
 #include "Math/Polygon.h"
 #include "Math/UnionTree.h"
+#include "Math/Vector2.h"
 #include "Utilities/Property.h"
 
 namespace arch {
@@ -93,9 +94,20 @@ private:
     // list of each floor polygon (the unselected ones).
     std::vector<arch::NodeList*> mLevelLists;
     std::vector<arch::NodeList*> mFloorLists;
-    // The pairwise merge of the floors, one area per node list of the level, kept from one
+    // The middle of the box of each node list's floor on the level, by list (taken whether
+    // or not the list is selected, so that selecting a room moves no leaf; infinite for a
+    // list without a floor there), those the leaves were last placed from, and the list
+    // (its index in mLevelLists) at each leaf of the merge tree, or none.
+    std::vector<math::Vector2<float>> mLevelMiddles;
+    std::vector<math::Vector2<float>> mPlacedMiddles;
+    std::vector<std::uint32_t> mLeafLists;
+    // Which floor each list of the level has (its index in the floors, or none), by list.
+    std::vector<std::uint32_t> mFloorOfList;
+    // The pairwise merge of the floors, one area per leaf of mLeafLists, kept from one
     // outline to the next so that a rebuild redoes only the unions above the floors that
-    // changed.
+    // changed. Neighbouring leaves hold neighbouring floors, so that
+    // each partial union is a compact block whose boundary grows with the square root of its
+    // floors rather than a strip as long as the house.
     math::UnionTree mFloorUnion;
 
 public:

@@ -3,7 +3,10 @@
 // the level's altitude.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,61 @@ bool holds(const NodeLists& sortedLists, arch::NodeList* list) {
     return std::binary_search(sortedLists.begin(), sortedLists.end(), list);
 }
 
+constexpr std::uint32_t kNoFloor = ~std::uint32_t{0};
+// The middle of a list without a floor on the level.
+const math::Vector2<float> kNoMiddle{std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::infinity()};
+
+// The middle of the box of a ring (which has points); the origin for a ring with a point
+// that is not finite, so that the leaves are still placed by a strict order.
+math::Vector2<float> boxMiddle(const math::Ring2<float>& ring) {
+    math::Vector2<float> low = ring.front();
+    math::Vector2<float> high = low;
+    for (const math::Vector2<float>& p : ring) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    const math::Vector2<float> middle{0.5f * (low.x + high.x), 0.5f * (low.y + high.y)};
+    if (!std::isfinite(middle.x) || !std::isfinite(middle.y)) return {0.0f, 0.0f};
+    return middle;
+}
+
+struct LeafPlace {
+    math::Vector2<float> middle;
+    std::uint32_t list;
+};
+
+// Gives the places [first, last) (at most `capacity`, a power of two) the leaves from `lo`
+// on: split in two halves across the longer side of the box of their middles, the first
+// half into the first half of the leaves, and so on down to single leaves. Every subtree
+// of the merge then holds a compact block of floors, as many on each side as can be.
+// Ties are broken by list index, so the same middles always give the same leaves.
+void placeLeaves(LeafPlace* first, LeafPlace* last, std::size_t lo, std::size_t capacity,
+                 std::vector<std::uint32_t>& leaves) {
+    const auto count = static_cast<std::size_t>(last - first);
+    if (count == 0) return;
+    if (capacity == 1) {
+        leaves[lo] = first->list;
+        return;
+    }
+    math::Vector2<float> low = first->middle;
+    math::Vector2<float> high = low;
+    for (const LeafPlace* p = first; p != last; ++p) {
+        low = {std::min(low.x, p->middle.x), std::min(low.y, p->middle.y)};
+        high = {std::max(high.x, p->middle.x), std::max(high.y, p->middle.y)};
+    }
+    const bool alongX = high.x - low.x >= high.y - low.y;
+    const auto before = [alongX](const LeafPlace& a, const LeafPlace& b) {
+        const float u = alongX ? a.middle.x : a.middle.y;
+        const float v = alongX ? b.middle.x : b.middle.y;
+        return u < v || (u == v && a.list < b.list);
+    };
+    LeafPlace* middle = first + (count + 1) / 2;
+    std::nth_element(first, middle, last, before);
+    placeLeaves(first, middle, lo, capacity / 2, leaves);
+    placeLeaves(middle, last, lo + capacity / 2, capacity / 2, leaves);
+}
+
 // The segments P(j) to P(j + 1) of every outer ring, closing each, at height z; holes are
 // not drawn.
 void appendOuterSegments(const math::MultiPolygon<>& areas, float z, std::vector<float>& out) {
@@ -79,30 +137,53 @@ Grid::FloorPolygons Grid::floorWithoutSelectionMultiPolygonsBindingFunction() {
     const NodeLists fromBelow = sorted(level->nodeListsFromBelow.get());
     const NodeLists atAltitude = sorted(level->nodeListsAtAltitude.get());
     floors.reserve(all.size());
+    mLevelMiddles.clear();
+    mLevelMiddles.reserve(all.size());
     for (arch::NodeList* list : all) {
-        if (holds(selected, list)) continue;
         // The floor of a room standing on this level is its outline with the walls around
         // it; that of a room below reaching up here is the top of its slab.
+        const math::Ring2<float>* outline = nullptr;
+        if (holds(fromBelow, list)) outline = &list->topSlabPolygon();
+        if (holds(atAltitude, list)) outline = &list->externalPolygon();
+        mLevelMiddles.push_back(outline != nullptr && !outline->empty() ? boxMiddle(*outline) : kNoMiddle);
+        if (holds(selected, list)) continue;
         math::Polygon<> floor;
-        if (holds(fromBelow, list)) floor.outer = list->topSlabPolygon();
-        if (holds(atAltitude, list)) floor.outer = list->externalPolygon();
+        if (outline != nullptr) floor.outer = *outline;
         floors.push_back(std::move(floor));
         mFloorLists.push_back(list);
     }
     return floors;
 }
 
-// One area per node list of the level, so that a rebuild merges again only above the
-// floors that changed (a selected room, an edited wall); a node list without a floor (a
-// selected one) gives an empty area.
+// One area per node list of the level that has a floor (selected or not), so that a
+// rebuild merges again only above the floors that changed (a selected room, an edited
+// wall); a selected list gives an empty area. The leaves are placed again only when a
+// floor moved, came or went from the level.
 const math::MultiPolygon<>& Grid::mergeFloors(const FloorPolygons& floors) {
-    mFloorUnion.begin(mLevelLists.size());
+    const std::size_t count = mLevelLists.size();
+    mFloorOfList.assign(count, kNoFloor);
     std::size_t next = 0;
-    for (std::size_t i = 0; i < mLevelLists.size(); ++i) {
-        const math::Polygon<>* floor = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
         if (next < mFloorLists.size() && next < floors.size() && mFloorLists[next] == mLevelLists[i])
-            floor = &floors[next++];
-        mFloorUnion.setArea(i, floor);
+            mFloorOfList[i] = static_cast<std::uint32_t>(next++);
+    }
+    if (mLevelMiddles != mPlacedMiddles) {
+        mPlacedMiddles = mLevelMiddles;
+        std::vector<LeafPlace> places;
+        places.reserve(mLevelMiddles.size());
+        for (std::size_t i = 0; i < mLevelMiddles.size(); ++i)
+            if (mLevelMiddles[i] != kNoMiddle)
+                places.push_back({mLevelMiddles[i], static_cast<std::uint32_t>(i)});
+        std::size_t capacity = 1;
+        while (capacity < places.size()) capacity *= 2;
+        mLeafLists.assign(capacity, kNoFloor);
+        placeLeaves(places.data(), places.data() + places.size(), 0, capacity, mLeafLists);
+    }
+    mFloorUnion.begin(mLeafLists.size());
+    for (std::size_t leaf = 0; leaf < mLeafLists.size(); ++leaf) {
+        const std::uint32_t list = mLeafLists[leaf];
+        const std::uint32_t floor = list < count ? mFloorOfList[list] : kNoFloor;
+        mFloorUnion.setArea(leaf, floor != kNoFloor ? &floors[floor] : nullptr);
     }
     return mFloorUnion.merge();
 }

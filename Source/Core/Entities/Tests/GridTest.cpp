@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
+#include "Architecture/Storey.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/Background.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/SubEntity.h"
+#include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/core.pb.h"
 #include "Engine3D/Materials/Material.h"
+#include "Math/PolygonBooleans.h"
 #include "PlanViewTestSupport.h"
 
 namespace {
@@ -47,6 +51,105 @@ Bounds boundsOf(const std::vector<Vec3>& points) {
         b.top = std::max(b.top, p.y);
     }
     return b;
+}
+
+// A closed ring of plan points.
+using Loop = std::vector<math::Vector2<float>>;
+
+// The loops the outline's segments make: each loop's segments follow one another, the
+// last one ending where the first starts.
+std::vector<Loop> loopsOf(const std::vector<Vec3>& points) {
+    std::vector<Loop> loops;
+    Loop loop;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        loop.push_back({points[i].x, points[i].y});
+        if (points[i + 1].x == loop.front().x && points[i + 1].y == loop.front().y) {
+            loops.push_back(loop);
+            loop.clear();
+        }
+    }
+    EXPECT_TRUE(loop.empty()) << "an open loop of " << loop.size() << " points";
+    return loops;
+}
+
+// The corners of a loop: without the points that lie on the line through their neighbours
+// (within a tenth of a millimetre), started at its least point (by x, then y, to the tenth
+// of a millimetre), so that two loops of the same boundary compare point by point.
+Loop cornersOf(const Loop& loop) {
+    const auto between = [](const math::Vector2<float>& a, const math::Vector2<float>& p,
+                            const math::Vector2<float>& b) {
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        const double off = dx * (double(p.y) - a.y) - dy * (double(p.x) - a.x);
+        return length == 0.0 || std::abs(off) / length < 1e-4;
+    };
+    Loop kept;
+    for (const math::Vector2<float>& p : loop) {
+        while (kept.size() >= 2 && between(kept[kept.size() - 2], kept.back(), p)) kept.pop_back();
+        kept.push_back(p);
+    }
+    // Across the closing point, both ways round.
+    bool dropped = true;
+    while (dropped && kept.size() >= 3) {
+        dropped = false;
+        if (between(kept[kept.size() - 2], kept.back(), kept.front())) {
+            kept.pop_back();
+            dropped = true;
+        } else if (between(kept.back(), kept.front(), kept[1])) {
+            kept.erase(kept.begin());
+            dropped = true;
+        }
+    }
+    const auto key = [](const math::Vector2<float>& p) {
+        return std::make_pair(std::lround(double(p.x) * 1e4), std::lround(double(p.y) * 1e4));
+    };
+    const auto least = std::min_element(kept.begin(), kept.end(),
+                                        [&key](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::rotate(kept.begin(), least, kept.end());
+    return kept;
+}
+
+// Whether two sets of loops draw the same boundary: the same corners, loop by loop in any
+// order, each within a tenth of a millimetre.
+::testing::AssertionResult sameBoundary(const std::vector<Loop>& drawn, const std::vector<Loop>& expected) {
+    const auto normalised = [](const std::vector<Loop>& loops) {
+        std::vector<Loop> out;
+        for (const Loop& loop : loops) out.push_back(cornersOf(loop));
+        std::sort(out.begin(), out.end(), [](const Loop& a, const Loop& b) {
+            if (a.size() != b.size()) return a.size() < b.size();
+            return std::make_pair(a.front().x, a.front().y) < std::make_pair(b.front().x, b.front().y);
+        });
+        return out;
+    };
+    const std::vector<Loop> a = normalised(drawn);
+    const std::vector<Loop> b = normalised(expected);
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " loops drawn, " << b.size() << " expected";
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size())
+            return ::testing::AssertionFailure()
+                   << "loop " << i << ": " << a[i].size() << " corners drawn, " << b[i].size() << " expected";
+        for (std::size_t j = 0; j < a[i].size(); ++j)
+            if (std::abs(a[i][j].x - b[i][j].x) > 1e-4f || std::abs(a[i][j].y - b[i][j].y) > 1e-4f)
+                return ::testing::AssertionFailure()
+                       << "loop " << i << " corner " << j << ": (" << a[i][j].x << ", " << a[i][j].y
+                       << ") drawn, (" << b[i][j].x << ", " << b[i][j].y << ") expected";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The outer loops of the union of `floors`, merged one after the other.
+std::vector<Loop> unionOneByOne(const Grid::FloorPolygons& floors) {
+    math::MultiPolygon<> merged;
+    for (const math::Polygon<>& floor : floors) {
+        if (floor.outer.empty()) continue;
+        math::MultiPolygon<> next;
+        EXPECT_TRUE(math::union_(merged, floor, next));
+        merged.swap(next);
+    }
+    std::vector<Loop> loops;
+    for (const math::Polygon<>& area : merged) loops.emplace_back(area.outer.begin(), area.outer.end());
+    return loops;
 }
 
 class GridFrame : public plan_view_test::PlanViewFrame {
@@ -104,6 +207,25 @@ protected:
         upper = site->currentStoreyAltitude();
         ASSERT_GT(upper, 2.0f);
         host->mode.set(arch::eEditionMode3D);
+    }
+
+    // The generated house of side k loaded into a new site, seen by a new grid; its rooms,
+    // from the ground up.
+    std::vector<arch::Room*> loadHouse(int k) {
+        velmora_test::GeneratedHouse house(k);
+        proto::core::ArchitectureSite message;
+        house.architecture.save(message.mutable_architecture());
+        detach(*grid);
+        grid.reset();
+        host->setArchitecture(nullptr);
+        entityScene->site.set(nullptr);
+        site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
+        host->setArchitecture(site->architecture());
+        entityScene->site.set(site.get());
+        site->load(message, arch::Architecture::kCurrentProtoVersion);
+        grid = std::make_unique<Grid>();
+        attach(*grid);
+        return storey().rooms();
     }
 
     // The outline a grid made now draws.
@@ -390,6 +512,45 @@ TEST_F(GridFrame, ARebuildDrawsWhatAFreshMergeDraws) {
     update();
     EXPECT_GE(boundsOf(outlinePositions()).right, 12.0f);
     EXPECT_EQ(outlinePositions(), freshOutline());
+}
+
+// On the generated houses, with rooms selected in the corner, inside (leaving a hole, which
+// is not drawn), in a row across the house (leaving two pieces) or scattered, the outline
+// is the boundary of the union of the floors merged one after the other: however the merge
+// orders the floors, it loses none and draws the same corners.
+TEST_F(GridFrame, OutlinesAHouseAsTheFloorsMergedOneByOne) {
+    struct Case {
+        const char* name;
+        int side;
+        std::vector<std::size_t> selected;
+    };
+    const std::vector<Case> cases{
+        {"small house", velmora_test::GeneratedHouse::kAbout100Walls, {}},
+        {"small house, corner room", velmora_test::GeneratedHouse::kAbout100Walls, {0}},
+        {"small house, inner room", velmora_test::GeneratedHouse::kAbout100Walls, {5}},
+        {"small house, a row across", velmora_test::GeneratedHouse::kAbout100Walls, {4, 5, 6, 7}},
+        {"large house", velmora_test::GeneratedHouse::kAbout1000Walls, {}},
+        {"large house, scattered rooms", velmora_test::GeneratedHouse::kAbout1000Walls, {0, 13, 50, 77, 143}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<arch::Room*> rooms = loadHouse(c.side);
+        goUp();
+        for (std::size_t i : c.selected) {
+            ASSERT_LT(i, rooms.size());
+            tools->select(rooms[i]);
+        }
+        update();
+        const Grid::FloorPolygons& floors = grid->floorWithoutSelectionMultiPolygonsBinding.get();
+        EXPECT_EQ(floors.size(), rooms.size() - c.selected.size());
+        EXPECT_TRUE(sameBoundary(loopsOf(outlinePositions()), unionOneByOne(floors)));
+        // Deselected, every floor is back.
+        for (std::size_t i : c.selected) tools->unselect(rooms[i]);
+        update();
+        EXPECT_TRUE(sameBoundary(loopsOf(outlinePositions()),
+                                 unionOneByOne(grid->floorWithoutSelectionMultiPolygonsBinding.get())));
+        EXPECT_EQ(outlinePositions(), freshOutline());
+    }
 }
 
 // While a command group is open the outline is not rebuilt; it catches up once the
