@@ -187,6 +187,19 @@ TEST_F(RoomEntityMeshes, ARoomThatStopsShowingLeavesTheSelection) {
         EXPECT_TRUE(entityOf(hall)->isVisible());
         tools->clearSelection();
     }
+
+    // Hidden by the switch to the second 3D view alone: without its ceiling the room shows
+    // nothing there once its floor goes, which the frame hides after the other parts.
+    arch::Room* porch = room(x, 0, x + 4, 4);
+    porch->setCeilingVisibleWithoutCommand(false);
+    tools->select(porch);
+    frame(arch::eEditionMode3D);
+    frame(arch::eEditionMode3D);
+    ASSERT_EQ(tools->selection.get(), std::vector<arch::Element*>{porch});
+    frame(arch::eEditionModeSecond3D);
+    frame(arch::eEditionModeSecond3D);
+    ASSERT_FALSE(entityOf(porch)->isVisible());
+    EXPECT_TRUE(tools->selection.get().empty());
 }
 
 // Two rooms of the same plan, the upper one's floor on the lower one's top slab top.
