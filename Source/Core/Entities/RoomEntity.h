@@ -186,6 +186,7 @@ private:
     std::uint32_t labelScaleDirtyBinding();
     std::uint32_t subEntititesVisibleDirtyBinding();
     std::uint32_t fillSubEntityDirtyBinding();
+    std::uint32_t planDrawingDirtyBinding();
     // The fill's triangles and the cut-outs' outline segments, at the floor's height.
     std::vector<math::Vector3<float>> planFillBinding();
     std::vector<math::Vector3<float>> planOutlinesBinding();
@@ -289,10 +290,14 @@ public:
     utilities::Property<std::vector<math::Vector3<float>>, RoomEntity, &RoomEntity::planOutlinesBinding,
                         &RoomEntity::emptySlot>
         planOutlines{this};
-    // Dirty counter: the plan fill and its opening strokes.
+    // Dirty counters: the plan fill and its opening strokes, brought up to date in the plan
+    // only; and their upload, which fillSubEntityDirty reads there.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::fillSubEntityDirtyBinding,
                         &RoomEntity::emptySlot>
         fillSubEntityDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::planDrawingDirtyBinding,
+                        &RoomEntity::emptySlot>
+        planDrawingDirty{this};
     // Dirty counter: the 3D meshes of the parts shown, brought up to date in 3D only.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDSubEntitiesDirtyBinding,
                         &RoomEntity::emptySlot>

@@ -118,12 +118,23 @@ std::vector<math::Vector3<float>> RoomEntity::planOutlinesBinding() {
     return positions;
 }
 
-// Coming back to the plan uploads again only what changed while it was not shown.
+// In the plan only. The upload is a counter of its own (planDrawingDirty), which keeps its
+// links to the fill and the outlines while 3D does not read it: coming back to the plan then
+// finds it up to date, unless they changed meanwhile, without linking them again or comparing
+// what they hold with what was drawn.
 std::uint32_t RoomEntity::fillSubEntityDirtyBinding() {
     const std::uint32_t count = fillSubEntityDirty.nextCount();
+    if (editionModeState.get() != arch::eEditionModePlan) return count;
+    planDrawingDirty.get();
+    return count;
+}
+
+// Uploads again only what differs from what was drawn.
+std::uint32_t RoomEntity::planDrawingDirtyBinding() {
+    const std::uint32_t count = planDrawingDirty.nextCount();
     arch::Room* bound = room();
     arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
-    if (editionModeState.get() != arch::eEditionModePlan || contour == nullptr) return count;
+    if (contour == nullptr) return count;
 
     const std::vector<Vec3>& fillPositions = planFill.get();
     SubEntity* fill = subEntity(kFill);
@@ -174,10 +185,13 @@ std::uint32_t RoomEntity::textDirtyBinding() {
     arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
     SettingsSource* settings = SettingsSource::getInstance();
     const bool namesShown = settings == nullptr || settings->getRoomNameDisplayed();
-    const bool hidden = editionModeState.get() != arch::eEditionModePlan ||
-                        capturingMode() != eCapturingNone || isDraggedByItsGrip() ||
+    // The edition mode is read last, so that the plan and 3D read the same inputs in the same
+    // order: a switch between them then keeps this binding's links as they are, where reading
+    // the mode first would drop the others on entering 3D and link them again on leaving it.
+    const bool hidden = capturingMode() != eCapturingNone || isDraggedByItsGrip() ||
                         (!isSelected() && !namesShown) ||
-                        visibilityByCurrentStoreyAltitude.get() != eAltitudeCuts || contour == nullptr;
+                        visibilityByCurrentStoreyAltitude.get() != eAltitudeCuts || contour == nullptr ||
+                        editionModeState.get() != arch::eEditionModePlan;
     if (hidden) {
         mLabel->setVisible(false);
         return count;

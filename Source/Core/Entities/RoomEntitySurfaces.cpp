@@ -210,9 +210,14 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     // The plan fill and its opening strokes.
     SubEntity* fill = subEntity(kFill);
     SubEntity* strokes = subEntity(kFillOpeningsStrokes);
-    fill->setVisible(shown && mode == arch::eEditionModePlan && exportShown && capturing != eCapturing3D &&
-                     capturing != eCapturingPlan);
-    strokes->setVisible(!floorObjectsBooleans.get().empty() && fill->isVisible());
+    // What each part is told is used again below rather than read back from its flags: a
+    // read would link this binding to flags it sets itself, and to a different number of
+    // them in the plan and in 3D, so that every switch would unlink and link them again.
+    const bool fillShown = shown && mode == arch::eEditionModePlan && exportShown &&
+                           capturing != eCapturing3D && capturing != eCapturingPlan;
+    fill->setVisible(fillShown);
+    const bool strokesShown = !floorObjectsBooleans.get().empty() && fillShown;
+    strokes->setVisible(strokesShown);
 
     // The ceiling and the top slab.
     bool slabTopShown = false;
@@ -254,9 +259,13 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     ensure3DRenderable(subEntity(kBottomSlabBottom), underside, "RoomBottomSlabBottom", kSurfaceLayerMask,
                        empty);
 
-    // A room that stopped showing leaves the selection.
+    // A room that stopped showing leaves the selection. While a part set here shows, the
+    // room shows; only otherwise are the flags read, the floor's among them (its own change
+    // member sets it), so that hiding the floor later brings this binding back.
     EntityTools* tools = EntityTools::getInstance();
-    if (tools != nullptr && !isVisible() && tools->isSelected(this)) tools->unselect(this);
+    const bool partShown =
+        fillShown || strokesShown || slabTopShown || slabOpeningsShown || ceilingShown || underside;
+    if (tools != nullptr && !partShown && !isVisible() && tools->isSelected(this)) tools->unselect(this);
     return count;
 }
 

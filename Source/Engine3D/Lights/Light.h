@@ -14,6 +14,7 @@
 // creates it (the scenes, the room entities). Main thread, with the GL context current for
 // the shadow pass.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -95,6 +96,9 @@ public:
     math::AABB3<float> shadowBounds;
 
 private:
+    friend class LightRegistry;
+    // Where the registry keeps this light among the active ones while it is enabled.
+    std::size_t mActiveSlot = 0;
     int32_t mType = -1;
     float mShadowIntensity = 1.0f;
     bool mEnabled = false;

@@ -26,6 +26,9 @@ void LightRegistry::removeLight(Light* light) {
 }
 
 void LightRegistry::activateLight(Light* light) {
+    // Gaps are closed before they outnumber the lights, so the list stays within twice its use.
+    if (mActiveGaps * 2 > mActiveLights.size()) closeActiveGaps();
+    light->mActiveSlot = mActiveLights.size();
     mActiveLights.push_back(light);
 }
 
@@ -33,7 +36,29 @@ void LightRegistry::deactivateLight(Light* light) {
     light->setShadowMap(nullptr);
     for (ShadowMapSlot& slot : mShadowMapSlots)
         if (slot.light == light) slot.light = nullptr;
-    std::erase(mActiveLights, light);
+    const std::size_t at = light->mActiveSlot;
+    if (at < mActiveLights.size() && mActiveLights[at] == light) {
+        mActiveLights[at] = nullptr;
+        ++mActiveGaps;
+    } else {
+        std::erase(mActiveLights, light);
+    }
+}
+
+const std::vector<Light*>& LightRegistry::getActiveLights() const {
+    if (mActiveGaps != 0) closeActiveGaps();
+    return mActiveLights;
+}
+
+void LightRegistry::closeActiveGaps() const {
+    std::size_t kept = 0;
+    for (Light* light : mActiveLights) {
+        if (light == nullptr) continue;
+        light->mActiveSlot = kept;
+        mActiveLights[kept++] = light;
+    }
+    mActiveLights.resize(kept);
+    mActiveGaps = 0;
 }
 
 void LightRegistry::setMaxShadowMaps(int32_t n) {

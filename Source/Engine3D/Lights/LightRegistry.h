@@ -12,6 +12,7 @@
 // One instance, created on first use and never destroyed; its GL objects live to the end
 // of the process. Main thread, with the GL context current for createShadowMap.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,7 +67,8 @@ public:
     void destroyShadowMaps();
 
     const std::vector<Light*>& getLights() const { return mLights; }
-    const std::vector<Light*>& getActiveLights() const { return mActiveLights; }
+    // In enabling order; the gaps that disabled lights left are closed first.
+    const std::vector<Light*>& getActiveLights() const;
     std::vector<ShadowMapSlot>& getShadowMapSlots() { return mShadowMapSlots; }
 
     // Per shadow map in use (getUsableShadowMapCount() entries each).
@@ -81,8 +83,15 @@ private:
     LightRegistry() = default;
     void resizeShadowArrays();
 
+    // Closes the gaps of mActiveLights, keeping the order, and renumbers the lights' slots.
+    void closeActiveGaps() const;
+
     std::vector<Light*> mLights;
-    std::vector<Light*> mActiveLights;
+    // A disabled light leaves a null in its slot (each light knows its slot), closed up on
+    // the next read: disabling every room light of a house one by one then costs a pass
+    // over the list, where erasing each would move the rest of it every time.
+    mutable std::vector<Light*> mActiveLights;
+    mutable std::size_t mActiveGaps = 0;
     std::vector<ShadowMapSlot> mShadowMapSlots;
     int32_t mShadowMapCount = 0;
     int32_t mMaxShadowMaps = 0;

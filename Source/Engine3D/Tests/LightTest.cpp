@@ -132,6 +132,43 @@ TEST(LightRegistry, EnablingMovesALightInAndOutOfTheActiveLights) {
     EXPECT_EQ(std::count(registry.getLights().begin(), registry.getLights().end(), raw), 0);
 }
 
+// Lights disabled out of order, some enabled again, and one destroyed while enabled: the
+// active lights are the enabled ones, each once, in the order they were (last) enabled.
+TEST(LightRegistry, ActiveLightsKeepTheEnablingOrderThroughDisablingInAnyOrder) {
+    LightRegistry& registry = LightRegistry::getInstance();
+    const std::vector<Light*> before = registry.getActiveLights();
+    std::vector<std::unique_ptr<Light>> lights;
+    for (int i = 0; i < 8; ++i) {
+        lights.push_back(std::make_unique<Light>());
+        lights.back()->setEnabled(true);
+    }
+    const auto ours = [&] {
+        std::vector<int> order;
+        for (Light* active : registry.getActiveLights()) {
+            EXPECT_NE(active, nullptr);
+            for (std::size_t i = 0; i < lights.size(); ++i)
+                if (lights[i].get() == active) order.push_back(static_cast<int>(i));
+        }
+        return order;
+    };
+    for (int i : {0, 3, 4, 7}) lights[i]->setEnabled(false);
+    EXPECT_EQ(ours(), (std::vector<int>{1, 2, 5, 6}));
+    lights[3]->setEnabled(true);
+    lights[0]->setEnabled(true);
+    lights[5]->setEnabled(false);
+    EXPECT_EQ(ours(), (std::vector<int>{1, 2, 6, 3, 0}));
+    // Disabled and enabled again without a read in between, then many disabled at once.
+    lights[2]->setEnabled(false);
+    lights[2]->setEnabled(true);
+    for (int i : {1, 6, 0}) lights[i]->setEnabled(false);
+    lights[7]->setEnabled(true);
+    EXPECT_EQ(ours(), (std::vector<int>{3, 2, 7}));
+    lights[2].reset();
+    EXPECT_EQ(ours(), (std::vector<int>{3, 7}));
+    lights.clear();
+    EXPECT_EQ(registry.getActiveLights(), before);
+}
+
 class LightRegistryGL : public engine3D::testing::GLTest {
 protected:
     void SetUp() override {

@@ -164,18 +164,42 @@ TEST_F(RoomEntityMeshes, TheSecond3DViewDrawsTheFillAndTheFloorOpaque) {
     EXPECT_EQ(floor.getAllowTransparency(), 0);
 }
 
+// In 3D the floor hides after the other parts, in the same frame: the room leaves the
+// selection by the next one.
 TEST_F(RoomEntityMeshes, ARoomThatStopsShowingLeavesTheSelection) {
-    arch::Room* kitchen = room(0, 0, 4, 4);
-    arch::Room* hall = room(5, 0, 8, 4);
-    tools->select(kitchen);
-    tools->select(hall);
-    frame(arch::eEditionModePlan);
-    ASSERT_EQ(tools->selection.get().size(), 2u);
-    // Raised above the level the plan shows, the kitchen is hidden.
-    kitchen->contour()->setAltitudeWithoutCommand(0.5f);
-    frame(arch::eEditionModePlan);
-    ASSERT_FALSE(entityOf(kitchen)->isVisible());
-    EXPECT_EQ(tools->selection.get(), std::vector<arch::Element*>{hall});
+    float x = 0.0f;
+    for (const core::EEditionModeState mode : {arch::eEditionModePlan, arch::eEditionMode3D}) {
+        SCOPED_TRACE(mode);
+        arch::Room* kitchen = room(x, 0, x + 4, 4);
+        arch::Room* hall = room(x + 5, 0, x + 8, 4);
+        x += 20.0f;
+        tools->select(kitchen);
+        tools->select(hall);
+        frame(mode);
+        frame(mode);
+        ASSERT_EQ(tools->selection.get().size(), 2u);
+        // Raised above the level the user works on, the kitchen is hidden in both views.
+        kitchen->contour()->setAltitudeWithoutCommand(0.5f);
+        frame(mode);
+        frame(mode);
+        ASSERT_FALSE(entityOf(kitchen)->isVisible());
+        EXPECT_EQ(tools->selection.get(), std::vector<arch::Element*>{hall});
+        EXPECT_TRUE(entityOf(hall)->isVisible());
+        tools->clearSelection();
+    }
+
+    // Hidden by the switch to the second 3D view alone: without its ceiling the room shows
+    // nothing there once its floor goes, which the frame hides after the other parts.
+    arch::Room* porch = room(x, 0, x + 4, 4);
+    porch->setCeilingVisibleWithoutCommand(false);
+    tools->select(porch);
+    frame(arch::eEditionMode3D);
+    frame(arch::eEditionMode3D);
+    ASSERT_EQ(tools->selection.get(), std::vector<arch::Element*>{porch});
+    frame(arch::eEditionModeSecond3D);
+    frame(arch::eEditionModeSecond3D);
+    ASSERT_FALSE(entityOf(porch)->isVisible());
+    EXPECT_TRUE(tools->selection.get().empty());
 }
 
 // Two rooms of the same plan, the upper one's floor on the lower one's top slab top.
