@@ -5,7 +5,8 @@
 // - BM_CommentConstruction: every comment's entity made (icon quad, number text on its
 //   node) and deleted again, the shared icon texture held by one more entity.
 // - BM_CommentSteadyFrame: the per-frame update of every comment entity with nothing
-//   changed: five bindings read, none re-run.
+//   changed, run as the scene manager's frame runs it: the last frame found every gate
+//   settled and none became unsettled since, so the list is not looked at.
 // - BM_CommentZoomStep: the plan zooms (the orthographic size alternates between two
 //   values), then the frame: every icon takes its new screen-constant scale.
 //
@@ -22,6 +23,7 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/CommentEntity.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
@@ -81,16 +83,15 @@ public:
         mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, kOrthoSizes[level], 1.0f, 0.1f, 100.0f));
         mCameraNode.transform.set({{18.0f, 18.0f, 50.0f}, {}, {1.0f, 1.0f, 1.0f}});
     }
-    void frame() {
-        for (core::CommentEntity* entity : entities)
-            entity->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
-    }
+    // As the storey node runs its list in the scene manager's frame.
+    void frame() { core::updateEntities(entities, mSettled, arch::eEditionModePlan, 0.016f, 0.0f); }
 
     GeneratedHouse house;
     std::vector<arch::Comment*> comments;
     std::vector<core::CommentEntity*> entities;
 
 private:
+    core::SettledEntities mSettled;
     engine3D::ArchitectureScene mScene;
     velmora_test::FakeEditorHost mHost{&mScene};
     velmora_test::FakeEntityScene mEntityScene;
@@ -136,6 +137,12 @@ void BM_CommentSteadyFrame(benchmark::State& state) {
     report(state, house);
 }
 
+// Out of line, so that a profiler can single out the step.
+[[gnu::noinline]] void zoomStep(CommentedHouse& house, int level) {
+    house.zoom(level);
+    house.frame();
+}
+
 void BM_CommentZoomStep(benchmark::State& state) {
     if (!haveContext(state)) return;
     CommentedHouse house(static_cast<int>(state.range(0)));
@@ -144,8 +151,7 @@ void BM_CommentZoomStep(benchmark::State& state) {
     int level = 0;
     for (auto _ : state) {
         level = 1 - level;
-        house.zoom(level);
-        house.frame();
+        zoomStep(house, level);
     }
     report(state, house);
 }

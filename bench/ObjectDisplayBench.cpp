@@ -4,9 +4,9 @@
 // them. Headless GL on Mesa.
 //
 // - BM_SteadyDisplayFrame: the per-frame update of every object entity in 3D with nothing
-//   changed, run as the scene manager's frame runs it: each entity's gate says its
-//   bindings read nothing new, and the entity is not called. `allocations` counts operator
-//   new calls per frame.
+//   changed, run as the scene manager's frame runs it: the last frame found every entity's
+//   gate settled and no gate became unsettled since, so the list is not looked at.
+//   `allocations` counts operator new calls per frame.
 // - BM_PlanTo3DSwitch: the edition mode switched between the plan and 3D, then the frame of
 //   every object entity: each entity's visibility, placement, bay view, light and plan
 //   symbols run again.
@@ -67,7 +67,7 @@ public:
 
     void frame() {
         const arch::EditionMode mode = mHost.mode.mutableValue();
-        core::updateEntities(entities, mode, 0.016f, 0.0f);
+        core::updateEntities(entities, mSettled, mode, 0.016f, 0.0f);
     }
     void setMode(arch::EditionMode mode) { mHost.mode.set(mode); }
 
@@ -75,6 +75,8 @@ public:
     std::vector<core::ObjectEntity*> entities;
 
 private:
+    // What the storey node keeps of its list between frames.
+    core::SettledEntities mSettled;
     engine3D::ArchitectureScene mScene;
     velmora_test::FakeEditorHost mHost{&mScene};
     velmora_test::FakeEntityScene mEntityScene;

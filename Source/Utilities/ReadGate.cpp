@@ -19,6 +19,16 @@ const char* ReadGate::typeName() const {
     return typeid(ReadGate*).name();
 }
 
+void ReadGate::setDirty() {
+    if (isClean()) ++sUnsettled;
+    PropertyDirty::setDirty();
+}
+
+void ReadGate::setMaybeDirty() {
+    if (isClean()) ++sUnsettled;
+    PropertyDirty::setMaybeDirty();
+}
+
 // A dependency marked while the block ran, after the block had read it (by a later part of
 // the block), could not mark the gate, which was not Clean yet; one the block read after
 // the mark was brought up to date by that read. So the gate is marked now if any dependency
@@ -27,7 +37,7 @@ void ReadGate::close() {
     finishUnchanged();
     for (const PropertyLink& link : dependencies()) {
         if (link.other->*StateByte::member != static_cast<std::uint8_t>(State::Clean)) {
-            PropertyDirty::setDirty();
+            setDirty();
             return;
         }
     }

@@ -14,6 +14,12 @@
 // block runs the inner block as part of the outer one. Skipping is exact: the dependencies
 // of a gate marked MaybeDirty are checked (and the Dirty ones recomputed) in the order the
 // block read them, which is the order the block would have read them in. Main thread only.
+//
+// Every gate that is made, or that leaves Clean, counts once in `unsettledCount`: a loop
+// over many gates that found them all settled may skip the next look while the count has
+// not moved, since no gate can have become unsettled meanwhile.
+
+#include <cstdint>
 
 #include "Utilities/PropertyDirty.h"
 
@@ -41,13 +47,22 @@ public:
         const Mode mode_;
     };
 
-    ReadGate() = default;
+    ReadGate() { ++sUnsettled; }
+    ~ReadGate() override = default;
 
     // Clean: the block read nothing that changed since it last ran, so an opening now
     // skips it. Never true of a gate that was never opened.
     bool settled() const { return isClean(); }
     // Asks the processor for the memory `settled` reads, ahead of a loop over many gates.
     void prefetch() const { __builtin_prefetch(&stateByte_); }
+
+    // How many times a gate was made or left Clean since the process started: while it
+    // holds still, every gate found settled is settled still.
+    static std::uint64_t unsettledCount() { return sUnsettled; }
+
+    // A Clean gate that is marked counts once.
+    void setDirty() override;
+    void setMaybeDirty() override;
 
     // Nothing reads a gate.
     void evaluate() override {}
@@ -61,6 +76,8 @@ private:
     }
     // Ends the block; see ReadGate.cpp.
     void close();
+
+    static inline std::uint64_t sUnsettled = 0;
 };
 
 } // namespace utilities

@@ -16,6 +16,7 @@
 #include "Core/Entities/CommentEntity.h"
 #include "Core/Entities/ControlPointEntity.h"
 #include "Core/Entities/EntityTools.h"
+#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/PlanEntity.h"
 #include "Core/Entities/RoomEntity.h"
@@ -154,6 +155,7 @@ void StoreyNode::commentDestroyed(arch::Comment* comment) {
 
 void StoreyNode::addElementEntity(ElementEntity* entity) {
     mEntities.push_back(entity);
+    mEntitiesSettled.forget();
     entity->setStoreyNode(this);
     entity->onAttached();
     const std::vector<StoreyNodeListener*> listeners = mListeners;
@@ -170,6 +172,12 @@ void StoreyNode::removeElementEntity(ElementEntity* entity) {
     // A listener may have changed the list meanwhile.
     const auto still = std::find(mEntities.rbegin(), mEntities.rend(), entity);
     if (still != mEntities.rend()) mEntities.erase(std::next(still).base());
+}
+
+void StoreyNode::updateEntities(EEditionModeState mode, float elapsed, float extra) {
+    core::updateEntities(mEntities, mEntitiesSettled, mode, elapsed, extra);
+    core::updateEntities(mWallEntityPool, mWallEntityPoolSettled, mode, elapsed, extra);
+    core::updateEntities(mControlPointEntityPool, mControlPointEntityPoolSettled, mode, elapsed, extra);
 }
 
 void StoreyNode::appendElementEntities(std::vector<ElementEntity*>& out) const {
@@ -260,6 +268,7 @@ std::vector<WallEntity*> StoreyNode::wallEntitiesBinding() {
             if (at != live.rend()) live.erase(std::next(at).base());
             entity->setWall(nullptr);
             mWallEntityPool.push_back(entity);
+            mWallEntityPoolSettled.forget();
         }
         std::vector<arch::Wall*> pending;
         pending.swap(mPendingWalls);
@@ -291,6 +300,7 @@ std::vector<ControlPointEntity*> StoreyNode::controlPointEntitiesBinding() {
             removeElementEntity(entity);
             entity->setElement(nullptr);
             mControlPointEntityPool.push_back(entity);
+            mControlPointEntityPoolSettled.forget();
         }
     }
     // The points without an entity of this node, found from the end of the map, where new

@@ -22,6 +22,8 @@
 
 #include "Architecture/Services/ElementCreation.h"
 #include "Architecture/StoreyListener.h"
+#include "Core/Application/EEditionModeState.h"
+#include "Core/Entities/SettledEntities.h"
 #include "Utilities/IProperty.h"
 #include "Utilities/Property.h"
 
@@ -87,6 +89,10 @@ public:
     // The entities waiting for reuse; the frame updates them too.
     const std::vector<WallEntity*>& wallEntityPool() const { return mWallEntityPool; }
     const std::vector<ControlPointEntity*>& controlPointEntityPool() const { return mControlPointEntityPool; }
+    // The frame's update of the registered entities, then of the pooled walls and control
+    // points (see updateEntities). The node keeps what each list's last frame found, so that
+    // a frame in which no update can have anything to do looks at none of the entities.
+    void updateEntities(EEditionModeState mode, float elapsed, float extra);
 
     // Appends; the listener must not be registered twice. Removing takes out the first
     // occurrence of a registered listener.
@@ -143,6 +149,10 @@ private:
     arch::Storey* const mStorey;
     std::vector<ElementEntity*> mEntities;
     std::vector<WallEntity*> mWallEntityPool;
+    // Forgotten whenever their list gains an entity.
+    SettledEntities mEntitiesSettled;
+    SettledEntities mWallEntityPoolSettled;
+    SettledEntities mControlPointEntityPoolSettled;
     std::vector<arch::Wall*> mPendingWalls;
     std::vector<WallEntity*> mRemovedWallEntities;
 

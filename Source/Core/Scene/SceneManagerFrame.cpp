@@ -11,7 +11,6 @@
 #include "Core/Entities/Background.h"
 #include "Core/Entities/ControlPointEntity.h"
 #include "Core/Entities/ElementEntity.h"
-#include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/StoreyNode.h"
@@ -71,9 +70,7 @@ void SceneManager::updateApplicationEditionModeState(EEditionModeState mode, flo
             StoreyNode& node = *it->second;
             // Walls and control points get their entities lazily: bring them up to date.
             node.wallEntities.get();
-            updateEntities(node.entities(), mode, elapsed, extra);
-            updateEntities(node.wallEntityPool(), mode, elapsed, extra);
-            updateEntities(node.controlPointEntityPool(), mode, elapsed, extra);
+            node.updateEntities(mode, elapsed, extra);
         }
         if (GroundEntity* ground = site->groundEntity())
             ground->updateApplicationEditionModeState(mode, elapsed, extra);

@@ -1,6 +1,7 @@
 // The read gate: a block of property reads skipped while nothing it read changed, run again
 // in the same order as plain reads when something did, including a change the block itself
-// makes to something it has already read.
+// makes to something it has already read; the count of gates made or unsettled moves with
+// every gate that stops being settled.
 
 #include "Utilities/ReadGate.h"
 #include "Utilities/BasicProperty.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,6 +128,48 @@ TEST(ReadGate, ADependencyDestroyedLeavesTheGateToRunAgain) {
     extra.reset();
     const ReadGate::Scope scope(frame.gate);
     EXPECT_TRUE(scope.runs()) << "whatever the block read through it may have changed";
+}
+
+TEST(ReadGate, CountsEveryGateThatIsMadeOrLeavesClean) {
+    struct Case {
+        const char* name;
+        // Done on a settled frame.
+        std::function<void(Frame&, std::unique_ptr<BasicProperty<int, Frame, &Frame::emptySlot>>&)> step;
+        std::uint64_t counted;
+        bool unsettled;
+    };
+    const Case cases[] = {
+        {"nothing", [](Frame&, auto&) {}, 0, false},
+        {"an opening that skips", [](Frame& f, auto&) { f.update(); }, 0, false},
+        {"a direct dependency changes", [](Frame& f, auto&) { f.t.set(1); }, 1, true},
+        {"a transitive dependency changes", [](Frame& f, auto&) { f.s.set(5); }, 1, true},
+        {"two changes before the next opening", [](Frame& f, auto&) { f.s.set(10), f.t.set(2); }, 1, true},
+        {"a dependency destroyed", [](Frame&, auto& extra) { extra.reset(); }, 1, true},
+        {"another gate made", [](Frame&, auto&) { ReadGate another; }, 1, false},
+        {"a block that changes what it already read",
+         [](Frame& f, auto&) {
+             f.s.set(20);
+             f.markAfterReading = 30;
+             f.update();
+         },
+         2, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Frame frame;
+        auto extra = std::make_unique<BasicProperty<int, Frame, &Frame::emptySlot>>(&frame, 1);
+        {
+            const ReadGate::Scope scope(frame.gate);
+            frame.d.get();
+            frame.b.get();
+            extra->get();
+        }
+        ASSERT_TRUE(frame.gate.settled());
+        const std::uint64_t before = ReadGate::unsettledCount();
+        test.step(frame, extra);
+        EXPECT_EQ(ReadGate::unsettledCount() - before, test.counted);
+        EXPECT_EQ(frame.gate.settled(), !test.unsettled);
+    }
 }
 
 } // namespace

@@ -1,17 +1,23 @@
 // The scene manager's frame and looks: the order in which it updates the entities of every
 // storey node, the sun target (only in the 3D states), and the view each edition mode gets
-// (room lights included), the first frame included.
+// (room lights included), the first frame included; a frame over a settled storey calls no
+// entity, and every edit still reaches the entity it changes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Architecture/Annotations/Comment.h"
+#include "Architecture/Annotations/CommentSnapshot.h"
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/CommentEntity.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/StoreyNode.h"
@@ -22,6 +28,7 @@
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/SkyDome.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Engine3D/Sky/DayTimeSimulation.h"
 
 namespace {
@@ -44,6 +51,25 @@ private:
     std::vector<std::string>& mLog;
 };
 
+// Reads `input` behind its gate, as an update made of property reads does, and keeps what it
+// read; `afterRead` runs once, inside the update, after the read.
+class ReadingEntity : public core::ElementEntity {
+public:
+    explicit ReadingEntity(arch::Element* element) : ElementEntity(element, nullptr) {}
+    void updateApplicationEditionModeState(core::EEditionModeState mode, float elapsed,
+                                           float spare) override {
+        const utilities::ReadGate::Scope gate(updateGate);
+        if (!gate.runs()) return;
+        seen = input.get();
+        if (afterRead) std::exchange(afterRead, nullptr)();
+        ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);
+    }
+
+    int seen = 0;
+    std::function<void()> afterRead;
+    utilities::BasicProperty<int, core::Entity, &core::Entity::emptySlot> input{this, 0};
+};
+
 class SceneManagerFrameTest : public SceneWorld {
 protected:
     core::ArchitectureSite& site() {
@@ -57,6 +83,21 @@ protected:
         snapshot.typeName = "canape_001";
         snapshot.transform.position = {x, y, 0.0f};
         return site().currentStoreyNode()->createObject(snapshot, false);
+    }
+    arch::Comment* pin(float x, float y) {
+        arch::CommentSnapshot snapshot;
+        snapshot.element.id = site().architecture()->newId();
+        snapshot.position = {x, y, 0.0f};
+        snapshot.number = 1;
+        return site().architecture()->currentStorey()->createCommentWithoutCommand(snapshot);
+    }
+    ReadingEntity* reader() {
+        core::ArchitectureSite& building = site();
+        auto* entity =
+            new ReadingEntity(building.architecture()->currentStorey()->createControlPointWithoutCommand(
+                building.architecture()->newId()));
+        building.currentStoreyNode()->addElementEntity(entity);
+        return entity;
     }
     void frame(core::EEditionModeState mode) {
         host->mode.set(mode);
@@ -96,6 +137,70 @@ TEST_F(SceneManagerFrameTest, UpdatesEveryStoreyNodesEntitiesInTheSitesOrder) {
                 it->first->destroyControlPointWithoutCommand(element->asControlPoint());
             }
     building.architecture()->destroyStorey(first);
+}
+
+// The frame skips the lists of a storey whose every update was settled at the last frame
+// while no gate became unsettled: each edit below, made on a settled storey, must show
+// after the one frame that follows it.
+TEST_F(SceneManagerFrameTest, EveryEditShowsAfterTheNextFrameOverASettledStorey) {
+    arch::Comment* comment = pin(1.0f, 1.0f);
+    core::CommentEntity* shown = core::ElementEntity::of(comment)->asCommentEntity();
+    ReadingEntity* passed = reader();
+    ReadingEntity* later = reader();
+    arch::Comment* pinned = nullptr;
+    core::StoreyNode& node = *site().currentStoreyNode();
+
+    const struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::function<bool()> shows;
+    } cases[] = {
+        {"a comment moved",
+         [&] {
+             comment->setPositionWithoutCommand({3.0f, 2.0f, 0.0f});
+         },
+         [&] { return shown->sceneNode.get()->transform.get().position.x == 3.0f; }},
+        {"the view switched to 3D", [&] { host->mode.set(arch::eEditionMode3D); },
+         [&] { return !shown->isVisibleNoBinding(); }},
+        {"the view switched back", [&] { host->mode.set(arch::eEditionModePlan); },
+         [&] { return shown->isVisibleNoBinding(); }},
+        {"a comment selected", [&] { tools->select(comment); }, [&] { return shown->isDraggable(); }},
+        {"a comment pinned", [&] { pinned = pin(5.0f, 4.0f); },
+         [&] {
+             return core::ElementEntity::of(pinned)->sceneNode.get()->transform.get().position.y == 4.0f;
+         }},
+        {"an entity registered again after a change while off the list",
+         [&] {
+             node.removeElementEntity(later);
+             later->input.set(5);
+             frame(arch::eEditionModePlan);
+             frame(arch::eEditionModePlan);
+             node.addElementEntity(later);
+         },
+         [&] { return later->seen == 5; }},
+        {"an update that changes what an entity the frame passed reads",
+         [&] {
+             later->afterRead = [&] { passed->input.set(8); };
+             later->input.set(6);
+             frame(arch::eEditionModePlan);
+         },
+         [&] { return later->seen == 6 && passed->seen == 8; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        frame(host->mode.mutableValue());
+        frame(host->mode.mutableValue());
+        test.edit();
+        frame(host->mode.mutableValue());
+        EXPECT_TRUE(test.shows());
+    }
+
+    for (ReadingEntity* entity : {passed, later}) {
+        arch::Element* element = entity->element.get();
+        node.removeElementEntity(entity);
+        delete entity;
+        site().architecture()->currentStorey()->destroyControlPointWithoutCommand(element->asControlPoint());
+    }
 }
 
 TEST_F(SceneManagerFrameTest, AimsTheSunAtTheStoreysContentOnlyIn3D) {
