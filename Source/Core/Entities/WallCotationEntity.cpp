@@ -391,10 +391,19 @@ void WallCotationEntity::placeEditIcon(const math::Vector3<float>& scale, const 
     const math::Quaternion<float> turn = mLabelNode->transform.mutableValue().orientation;
     const Vec3 along = turn.rotate(
         Vec3{s * (h + kFrameMargin) / 2.0f + s * (w + kFrameMargin) / 2.0f + kIconGap * s, 0.0f, 0.0f});
-    math::Transform3<float> placement = mEditIcon->transform.mutableValue();
-    placement.scale = scale;
-    placement.position = Vec3{middle.x, middle.y, kFigureZ} + along;
-    mEditIcon->transform.set(placement);
+    mEditIconPlacement = mEditIcon->transform.mutableValue();
+    mEditIconPlacement.scale = scale;
+    mEditIconPlacement.position = Vec3{middle.x, middle.y, kFigureZ} + along;
+    mEditIconPlaced = false;
+    // A hidden icon is neither drawn nor picked: its placement waits for the rendering state
+    // to show it, so that a zoom moves only what shows.
+    if ((mEditIcon->flags.mutableValue() & SubEntity::ePropertyVisible) != 0) applyEditIconPlacement();
+}
+
+void WallCotationEntity::applyEditIconPlacement() {
+    if (mEditIconPlaced) return;
+    mEditIconPlaced = true;
+    mEditIcon->transform.set(mEditIconPlacement);
 }
 
 std::uint32_t WallCotationEntity::renderingStateDirtyBinding() {
@@ -440,6 +449,7 @@ std::uint32_t WallCotationEntity::renderingStateDirtyBinding() {
     mLabel->setFont(skin != nullptr ? skin->guiFont.get() : std::string(), look.textSize);
     mLabel->setVisible(shown && mLength > 0.0f);
     mEditIcon->setVisible(withIcon);
+    if (withIcon) applyEditIconPlacement();
     mEditIcon->setPickable(withIcon);
     mEditIcon->material()->setDiffuseTexture(look.icon, false, kWrapClamp);
     requestRepaint();

@@ -22,6 +22,7 @@
 
 #include "Core/Entities/DimensionLine.h"
 #include "Core/Entities/Entity.h"
+#include "Math/Transform3.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
@@ -121,9 +122,12 @@ private:
                  arch::EWallSide side) const;
     // Empties the slots this dimension holds in its wall entities.
     void unregister();
-    // The icon square and its placement after the label.
+    // The icon square, and its placement after the label: applied to the icon while it
+    // shows, otherwise kept for the moment it shows (a zoom moves no hidden icon).
     void placeEditIcon(const math::Vector3<float>& scale, const math::Vector2<float>& middle, float h,
                        float w);
+    // Gives the icon the placement last computed, unless it has it.
+    void applyEditIconPlacement();
     // Makes the icon's renderable around `storage`, or uploads it into the one it has.
     void placeEditIconSquare(engine3D::Renderable* icon, const engine3D::DynamicStorage& storage);
 
@@ -171,6 +175,9 @@ private:
     bool mDestroying = false;
     // The half side of the icon's square last uploaded.
     float mEditIconHalfSide = -1.0f;
+    // The icon's placement last computed, and whether the icon has it.
+    math::Transform3<float> mEditIconPlacement;
+    bool mEditIconPlaced = true;
     // The label text last written, kept so that a zoom does not format the length again.
     DimensionLineText mWrittenText;
 };

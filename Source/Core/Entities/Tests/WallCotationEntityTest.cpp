@@ -161,8 +161,11 @@ TEST_F(WallCotationEntity, ALabelWithoutTextIsMeasuredOnAPlaceholder) {
     EXPECT_NEAR(offset, (h + 5.0f) / 2.0f, 1e-2f);
 }
 
+// The icon shows while a selected run's dimensions are edited; a hidden icon is placed when
+// it shows, for the zoom of that moment.
 TEST_F(WallCotationEntity, CoincidingCornersHideTheLabelButPlaceTheEditIcon) {
     settings->setDisplayed(true);
+    usePlanCamera(40.0f);
     arch::Wall* piece = wall({0, 0}, {4, 0});
     frame();
     WallEntity* entity = entityOf(piece);
@@ -171,6 +174,21 @@ TEST_F(WallCotationEntity, CoincidingCornersHideTheLabelButPlaceTheEditIcon) {
     frame();
     frame();
     EXPECT_EQ(dimension->length(), 0.0f);
+    EXPECT_FALSE(dimension->label()->isVisible());
+    EXPECT_FALSE(dimension->editIconSubEntity()->isVisible());
+
+    usePlanCamera(90.0f);
+    frame();
+    tools->select(piece);
+    tools->wallDimensionChanging.set(true);
+    frame();
+    ASSERT_TRUE(dimension->editIconSubEntity()->isVisible());
+    EXPECT_EQ(dimension->editIconSubEntity()->transform.get().scale,
+              editorCamera->getScreenScaleAtDistance(0.0f))
+        << "placed in the frame it shows in";
+    EXPECT_FLOAT_EQ(dimension->editIconSubEntity()->transform.get().position.z, 11.0f);
+    // The editing font's label height sizes the icon from the next frame on.
+    frame();
     EXPECT_FALSE(dimension->label()->isVisible());
 
     const float s = screenScale();
