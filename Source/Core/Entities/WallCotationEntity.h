@@ -111,7 +111,23 @@ public:
     // folded so that the text never reads upside down (see the .cpp).
     static float labelAngle(const math::Vector2<float>& direction);
 
+    // What the figure is drawn from, apart from the zoom and the label's size: whether it is
+    // drawn at all (it shows, with a wall at both run ends), the run's corners and the
+    // selection's extra offset. A zoom draws the figure again from it without reading the
+    // walls, the parts or the selection.
+    struct Run {
+        bool drawn = false;
+        bool selected = false;
+        // While selected: while the dimensions are edited, and the wall grip's tab.
+        bool editing = false;
+        float gripExtent = 0.0f;
+        math::Vector2<float> a0{0.0f, 0.0f};
+        math::Vector2<float> b0{0.0f, 0.0f};
+        bool operator==(const Run&) const = default;
+    };
+
 private:
+    Run runBinding();
     math::Vector3<float> scaleDirtyBinding();
     bool selectedBinding();
     std::uint32_t dirtyBinding();
@@ -142,6 +158,10 @@ public:
     // The dimension's own visibility (set by setVisible); an input of the rendering state.
     utilities::BasicProperty<bool, WallCotationEntity, &WallCotationEntity::emptySlot> visibleFlag{this,
                                                                                                    true};
+    // See Run.
+    utilities::Property<Run, WallCotationEntity, &WallCotationEntity::runBinding,
+                        &WallCotationEntity::emptySlot>
+        run{this};
     // The screen scale at depth 0: its x is the figure's screen scale.
     utilities::Property<math::Vector3<float>, WallCotationEntity, &WallCotationEntity::scaleDirtyBinding,
                         &WallCotationEntity::emptySlot>
