@@ -23,7 +23,6 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "EngineEnvironment.h"
-#include "MeasuredStep.h"
 #include "RoomBenchSite.h"
 
 namespace {
@@ -49,7 +48,7 @@ void BM_Enter3D(benchmark::State& state) {
     house.frame(arch::eEditionMode3D);
     house.frame(arch::eEditionModePlan);
     for (auto _ : state) {
-        bench::measuredStep([&] { house.frame(arch::eEditionMode3D); });
+        house.frame(arch::eEditionMode3D);
         state.PauseTiming();
         house.frame(arch::eEditionModePlan);
         state.ResumeTiming();
