@@ -141,15 +141,6 @@ private:
     core::SkinManager mSkin;
 };
 
-// Out of line, so that a profiler can single out the steps (callgrind's --toggle-collect).
-[[gnu::noinline]] std::size_t firstFrame(DimensionedHouse& house) {
-    return house.frame().size();
-}
-[[gnu::noinline]] std::size_t zoomStep(DimensionedHouse& house, float size) {
-    house.zoom(size);
-    return house.frame().size();
-}
-
 bool haveContext(benchmark::State& state) {
     if (environment().context) return bench::haveShippedMaterials(state);
     state.SkipWithError("no headless OpenGL ES 3 context");
@@ -164,7 +155,7 @@ void BM_FirstPlanFrame(benchmark::State& state) {
         state.PauseTiming();
         house.load();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(firstFrame(house));
+        benchmark::DoNotOptimize(house.frame().size());
         state.PauseTiming();
         lines = house.lines();
         house.unload();
@@ -184,10 +175,12 @@ void BM_ZoomStep(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         const std::size_t allocationsBefore = bench::allocationCount();
-        benchmark::DoNotOptimize(zoomStep(house, kNear));
+        house.zoom(kNear);
+        benchmark::DoNotOptimize(house.frame().size());
         state.PauseTiming();
         allocations += bench::allocationCount() - allocationsBefore;
-        zoomStep(house, kFar);
+        house.zoom(kFar);
+        house.frame();
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(house.lines());
