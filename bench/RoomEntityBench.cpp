@@ -28,6 +28,7 @@
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
+#include "MeasuredStep.h"
 
 namespace {
 
@@ -110,10 +111,12 @@ void BM_LevelChange(benchmark::State& state) {
     bool raised = false;
     int visible = 0;
     for (auto _ : state) {
-        raised = !raised;
-        rooms.tools.wallTopSnapped.set(raised ? top : 0.0f);
-        for (core::RoomEntity* entity : rooms.entities) visible += entity->visibility.get() ? 1 : 0;
-        rooms.frame(arch::eEditionModePlan);
+        bench::measuredStep([&] {
+            raised = !raised;
+            rooms.tools.wallTopSnapped.set(raised ? top : 0.0f);
+            for (core::RoomEntity* entity : rooms.entities) visible += entity->visibility.get() ? 1 : 0;
+            rooms.frame(arch::eEditionModePlan);
+        });
     }
     benchmark::DoNotOptimize(visible);
     reportPerWall(state, rooms.house);

@@ -23,6 +23,7 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "EngineEnvironment.h"
+#include "MeasuredStep.h"
 #include "RoomBenchSite.h"
 
 namespace {
@@ -48,7 +49,7 @@ void BM_Enter3D(benchmark::State& state) {
     house.frame(arch::eEditionMode3D);
     house.frame(arch::eEditionModePlan);
     for (auto _ : state) {
-        house.frame(arch::eEditionMode3D);
+        bench::measuredStep([&] { house.frame(arch::eEditionMode3D); });
         state.PauseTiming();
         house.frame(arch::eEditionModePlan);
         state.ResumeTiming();

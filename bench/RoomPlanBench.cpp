@@ -21,6 +21,7 @@
 
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
+#include "MeasuredStep.h"
 #include "RoomBenchSite.h"
 
 namespace {
@@ -44,7 +45,7 @@ void BM_EnterPlan(benchmark::State& state) {
         state.PauseTiming();
         house.frame(arch::eEditionMode3D);
         state.ResumeTiming();
-        house.frame(arch::eEditionModePlan);
+        bench::measuredStep([&] { house.frame(arch::eEditionModePlan); });
     }
     bench::reportPerWall(state, house);
 }
@@ -85,9 +86,11 @@ void BM_ZoomStep(benchmark::State& state) {
             texts[i] = house.rooms[i]->textDirty.cachedValue();
         }
         state.ResumeTiming();
-        zoomedIn = !zoomedIn;
-        house.zoom(zoomedIn ? wide * 0.8f : wide);
-        house.frame(arch::eEditionModePlan);
+        bench::measuredStep([&] {
+            zoomedIn = !zoomedIn;
+            house.zoom(zoomedIn ? wide * 0.8f : wide);
+            house.frame(arch::eEditionModePlan);
+        });
         state.PauseTiming();
         for (std::size_t i = 0; i < house.rooms.size(); ++i) {
             fillsRebuilt += house.rooms[i]->fillSubEntityDirty.cachedValue() != fills[i] ? 1 : 0;

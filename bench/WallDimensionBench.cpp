@@ -141,6 +141,15 @@ private:
     core::SkinManager mSkin;
 };
 
+// Out of line, so that a profiler can single out the steps (callgrind's --toggle-collect).
+[[gnu::noinline]] std::size_t firstFrame(DimensionedHouse& house) {
+    return house.frame().size();
+}
+[[gnu::noinline]] std::size_t zoomStep(DimensionedHouse& house, float size) {
+    house.zoom(size);
+    return house.frame().size();
+}
+
 bool haveContext(benchmark::State& state) {
     if (environment().context) return bench::haveShippedMaterials(state);
     state.SkipWithError("no headless OpenGL ES 3 context");
@@ -155,7 +164,7 @@ void BM_FirstPlanFrame(benchmark::State& state) {
         state.PauseTiming();
         house.load();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(house.frame().size());
+        benchmark::DoNotOptimize(firstFrame(house));
         state.PauseTiming();
         lines = house.lines();
         house.unload();
@@ -175,12 +184,10 @@ void BM_ZoomStep(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         const std::size_t allocationsBefore = bench::allocationCount();
-        house.zoom(kNear);
-        benchmark::DoNotOptimize(house.frame().size());
+        benchmark::DoNotOptimize(zoomStep(house, kNear));
         state.PauseTiming();
         allocations += bench::allocationCount() - allocationsBefore;
-        house.zoom(kFar);
-        house.frame();
+        zoomStep(house, kFar);
         state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(house.lines());

@@ -111,9 +111,7 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
         mIcon->setPickMark(true);
     }
 
-    // The number, on a child node so that it scales with the icon.
-    mNumberNode = new engine3D::SceneNode();
-    mNumberNode->setParent(mNode.get());
+    // The number, on the entity's node so that it scales with the icon.
     mNumberText = new TextEntity();
     mNumberText->setColor({0.0f, 0.0f, 0.0f, 1.0f});
     mNumberText->onAttached();
@@ -125,19 +123,16 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     mNumberText->setRenderLayers(kOverlayMask);
     // Both draw without depth test: the number after the icon, so that it shows on it.
     mNumberText->setDrawOrder(kNumberOrder);
-    mNumberNode->attachMovableObject(mNumberText);
-    mNumberNode->transform.set(
-        {{0.0f, onPhone() ? kPhoneNumberHeight : kNumberHeight, 0.0f}, {}, {1.0f, 1.0f, 1.0f}});
+    mNumberText->setPartPosition({0.0f, onPhone() ? kPhoneNumberHeight : kNumberHeight, 0.0f});
+    mNode->attachMovableObject(mNumberText);
 }
 
 CommentEntity::~CommentEntity() {
     // The icon's square is shared: the renderable leaves it before this entity lets go of it.
     if (engine3D::Renderable* icon = mIcon->renderable(0)) icon->setVertexData(nullptr, false);
-    mNumberNode->detachMovableObject(mNumberText);
+    mNode->detachMovableObject(mNumberText);
     mNumberText->onDetached();
     delete mNumberText;
-    mNumberNode->setParent(nullptr);
-    delete mNumberNode;
     setSceneNode(nullptr);
 }
 

@@ -6,7 +6,8 @@
 // step. Nothing of it is saved.
 //
 // Its scene node is its own, the storey node hangs it under the site's node; the number
-// hangs on a child node of it. Made and deleted by the storey node. Main thread only.
+// hangs on the same node, its part placed above the icon's centre, so that a zoom scales
+// both through that one node. Made and deleted by the storey node. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,7 @@ public:
     static constexpr float kNumberHeight = 8.0f;
 
     CommentEntity(arch::Comment* comment, StoreyNode* storeyNode);
-    // Takes the number down and deletes it with its node, then leaves its own node.
+    // Takes the number down and deletes it, then leaves its own node.
     ~CommentEntity() override;
 
     CommentEntity* asCommentEntity() override { return this; }
@@ -77,7 +78,6 @@ public:
     arch::Comment* comment();
     SubEntity* icon() const { return mIcon; }
     TextEntity* numberText() const { return mNumberText; }
-    engine3D::SceneNode* numberNode() const { return mNumberNode; }
     // The drag's command group, null outside a drag.
     utilities::UndoCommandGroup* dragCommandGroup() const { return mDragGroup; }
 
@@ -96,7 +96,6 @@ private:
     // The icon's square, shared by every comment of the same icon size.
     std::shared_ptr<engine3D::VertexData> mIconQuad;
     SubEntity* mIcon = nullptr;
-    engine3D::SceneNode* mNumberNode = nullptr;
     TextEntity* mNumberText = nullptr;
     math::Vector3<float> mPressOffset{};
     math::Vector3<float> mPressPosition{};

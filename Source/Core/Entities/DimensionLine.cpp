@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Architecture/UnrecordedReads.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TextEntity.h"
@@ -176,7 +177,9 @@ float drawDimensionLine(const DimensionLineParts& parts, const math::Vector2<flo
     float w = 0.0f;
     float h = 0.0f;
     if (parts.label != nullptr) {
-        parts.label->setVisible(measured);
+        // Shown or hidden only on a change: a redraw at the same length (a zoom) leaves the
+        // label and its parts alone.
+        if ((parts.label->visibility.mutableValue() != 0) != measured) parts.label->setVisible(measured);
         writeLengthText(*parts.label, length, parts.written);
         h = parts.label->height();
         w = parts.label->width();
@@ -232,9 +235,11 @@ float drawDimensionLine(const DimensionLineParts& parts, const math::Vector2<flo
     };
     // The entity's box is the union over all its parts: it is made again once, after the
     // last part, rather than once per refilled part. (A renderable made here gave the box
-    // its share already.)
+    // its share already.) The parts' boxes are what the drawing made, not what it depends
+    // on: the binding that draws does not read them.
     for (SubEntity* part : refilled)
         if (part != nullptr) {
+            const arch::UnrecordedReads unrecorded;
             part->renderableChanged(0);
             break;
         }

@@ -39,6 +39,7 @@
 #include "Math/Ring2.h"
 #include "Math/Vector3.h"
 #include "Math/VolumeClipping.h"
+#include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
 
 namespace arch {
@@ -192,7 +193,9 @@ private:
     std::vector<math::Vector3<float>> planOutlinesBinding();
     std::uint32_t threeDSubEntitiesDirtyBinding();
     std::uint32_t renderingStateDirtyBinding();
-    bool isSecond3DViewBinding();
+    // isSecond3DView, read after the edition mode is brought up to date (without depending
+    // on it), so that it never lags behind the mode.
+    bool second3DViewShown();
     MultiPolygon2D floorObjectsBooleansBinding();
     MultiPolygon2D ceilingObjectsBooleansBinding();
     std::string floorMaterialBinding();
@@ -302,10 +305,11 @@ public:
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDSubEntitiesDirtyBinding,
                         &RoomEntity::emptySlot>
         threeDSubEntitiesDirty{this};
-    // Whether the second 3D view is shown: all the colours ask of the edition mode, so that
-    // switching between the plan and 3D leaves them as they are.
-    utilities::Property<bool, RoomEntity, &RoomEntity::isSecond3DViewBinding, &RoomEntity::emptySlot>
-        isSecond3DView{this};
+    // Whether the second 3D view is shown, stored by each change of the edition mode: the
+    // colours, the label's style and the fill's programs ask of it alone, so that a switch
+    // between the plan and 3D, which leaves it as it is, does not even mark them. Read
+    // through second3DViewShown(), which brings the mode up to date first.
+    utilities::BasicProperty<bool, RoomEntity, &RoomEntity::emptySlot> isSecond3DView{this, false};
     // Dirty counter: highlight, colours and line width.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::renderingStateDirtyBinding,
                         &RoomEntity::emptySlot>

@@ -218,10 +218,12 @@ std::uint32_t RoomEntity::labelContentDirtyBinding() {
     return count;
 }
 
-// Apart from the rest of the label, so that a zoom step only scales it again.
+// Apart from the rest of the label, so that a zoom step only scales it again. It follows
+// the label's visibility, which textDirty sets (the frame reads textDirty first), rather than
+// textDirty itself: a change of the level or the mode that leaves the label as it was then
+// does not reach it.
 std::uint32_t RoomEntity::labelScaleDirtyBinding() {
     const std::uint32_t count = labelScaleDirty.nextCount();
-    textDirty.get();
     if (!mLabel->isVisible()) return count;
     // The place the scale is computed at.
     labelContentDirty.get();
@@ -302,7 +304,7 @@ std::uint32_t RoomEntity::surfaceHighlightsDirtyBinding() {
 std::uint32_t RoomEntity::labelStyleDirtyBinding() {
     const std::uint32_t count = labelStyleDirty.nextCount();
     subEntity(kFillOpeningsStrokes)->material()->setLineWidth(kStrokesLineWidth);
-    if (isSecond3DView.get()) {
+    if (second3DViewShown()) {
         mLabel->setColor(kSecond3DLabelColor);
         return count;
     }
@@ -318,7 +320,7 @@ std::uint32_t RoomEntity::planColoursDirtyBinding() {
     const std::uint32_t count = planColoursDirty.nextCount();
     engine3D::Material& fill = *subEntity(kFill)->material();
     engine3D::Material& strokes = *subEntity(kFillOpeningsStrokes)->material();
-    if (isSecond3DView.get()) {
+    if (second3DViewShown()) {
         fill.setDiffuseColor(kSecond3DFillColor);
         strokes.setDiffuseColor(kSecond3DFillColor);
         return count;
@@ -337,8 +339,9 @@ std::uint32_t RoomEntity::planColoursDirtyBinding() {
     return count;
 }
 
-bool RoomEntity::isSecond3DViewBinding() {
-    return editionModeState.get() == arch::eEditionModeSecond3D;
+bool RoomEntity::second3DViewShown() {
+    editionModeState.evaluate();
+    return isSecond3DView.get();
 }
 
 bool RoomEntity::isTerrainBinding() {

@@ -45,7 +45,9 @@ EEditionModeState RoomEntity::editionModeStateBinding() {
 }
 
 void RoomEntity::onEditionModeStateChanged() {
-    switch (editionModeState.get()) {
+    const EEditionModeState mode = editionModeState.get();
+    isSecond3DView.set(mode == arch::eEditionModeSecond3D);
+    switch (mode) {
     case arch::eEditionMode3D:
     case arch::eEditionModeSwitchingTo3D:
     case arch::eEditionModeSwitchingToPlan:
@@ -146,21 +148,21 @@ void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     const utilities::ReadGate::Scope gate(updateGate);
     if (!gate.runs()) return;
     const utilities::Profiler::Scope scope("RoomEntity::updateApplicationEditionModeState");
+    // Only what acts on the parts, the label or the light: the rules other entities read
+    // (the ceiling's and the slab top's visibility, the terrain flag, the cut-outs) are
+    // brought up to date by their readers, so that a change of the level that leaves the
+    // frame with nothing to do does not mark it through them.
     assignedLight.get();
     editionModeState.get();
-    isTerrain.get();
     textDirty.get();
     labelScaleDirty.get();
     subEntititesVisibleDirty.get();
     fillDrawingDirty.get();
     fillSubEntityDirty.get();
     surfaceMaterialsDirty.get();
-    isCeilingVisible.get();
-    isTopSlabTopVisible.get();
     isFloor3DVisible.get();
     threeDSubEntitiesDirty.get();
     renderingStateDirty.get();
-    floorObjectsBooleans.get();
     mLabel->updateApplicationEditionModeState(mode, elapsed, spare);
     StructureEntity::updateApplicationEditionModeState(mode, elapsed, spare);
 }

@@ -275,7 +275,7 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
 // the rest of the switch.
 std::uint32_t RoomEntity::fillDrawingDirtyBinding() {
     const std::uint32_t count = fillDrawingDirty.nextCount();
-    const bool second3D = isSecond3DView.get();
+    const bool second3D = second3DViewShown();
     // A reload of the floor's material brings the file's blending: set it again after.
     floorMaterial.get();
     engine3D::Material& fill = *subEntity(kFill)->material();

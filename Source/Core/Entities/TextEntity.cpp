@@ -93,6 +93,12 @@ void TextEntity::setColor(const math::Vector4<float>& color) {
     mTextSubEntity->material()->setDiffuseColor(color);
 }
 
+void TextEntity::setPartPosition(const math::Vector3<float>& position) {
+    if (position == mPartPosition) return;
+    mPartPosition = position;
+    transformBinding.setDirty();
+}
+
 void TextEntity::setDrawOrder(unsigned int order) {
     if (engine3D::Renderable* r = textRenderable()) r->sortOrder = order;
     mDrawOrder = static_cast<float>(order);
@@ -213,6 +219,7 @@ void TextEntity::createTextRenderable(engine3D::Renderable* r) {
 
 math::Transform3<float> TextEntity::transformBindingFunction() {
     math::Transform3<float> result;
+    result.position = mPartPosition;
     // The size query below answers for the font of the moment.
     fontDirtyBinding.get();
     EditorCamera* camera = EditorCamera::getInstance();

@@ -20,6 +20,7 @@
 
 #include "Core/Entities/Entity.h"
 #include "Math/Transform3.h"
+#include "Math/Vector3.h"
 #include "Math/Vector4.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
@@ -51,6 +52,11 @@ public:
     // The material's diffuse colour (clamped to 0..1).
     void setColor(const math::Vector4<float>& color);
     void setKeepsScreenSize(bool keeps) { keepsScreenSize.set(keeps); }
+    // Where the "text" part sits in the node the label hangs on, in the node's units (the
+    // origin unless set): an owner that scales a node for its own parts places its label on
+    // that node, instead of on a child node of its own.
+    void setPartPosition(const math::Vector3<float>& position);
+    const math::Vector3<float>& partPosition() const { return mPartPosition; }
     // Applied to the renderable at once when it exists, else when it is made.
     void setDrawOrder(unsigned int order);
 
@@ -106,6 +112,7 @@ private:
     SubEntity* mTextSubEntity = nullptr;
     std::string mFontName;
     float mFontSize = 0.0f;
+    math::Vector3<float> mPartPosition{0.0f, 0.0f, 0.0f};
 
 public:
     // Scale the label to a constant size on screen.
@@ -126,7 +133,8 @@ private:
     unsigned int mRenderLayers = 0;
 
 public:
-    // The screen-size scale of the "text" part, also written to the part's transform.
+    // The placement of the "text" part: its part position and screen-size scale, also written
+    // to the part's transform.
     utilities::Property<math::Transform3<float>, TextEntity, &TextEntity::transformBindingFunction,
                         &TextEntity::emptySlot>
         transformBinding{this};

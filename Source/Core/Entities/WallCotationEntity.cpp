@@ -289,18 +289,36 @@ float WallCotationEntity::labelAngle(const math::Vector2<float>& direction) {
     return alpha;
 }
 
-void WallCotationEntity::rebuild() {
-    if (!isVisible()) return;
+WallCotationEntity::Run WallCotationEntity::runBinding() {
+    Run run;
+    if (!isVisible()) return run;
     const bool partShown =
         (mLabel != nullptr && mLabel->isVisible()) || (mArrow != nullptr && mArrow->isVisible()) ||
         (mFrameFill != nullptr && mFrameFill->isVisible()) ||
         (mFrameBorder != nullptr && mFrameBorder->isVisible()) || (mLine != nullptr && mLine->isVisible()) ||
         (mEditIcon != nullptr && mEditIcon->isVisible());
-    if (!partShown || mLabel == nullptr) return;
-    if (mStartWallEntity == nullptr || mEndWallEntity == nullptr) return;
+    if (!partShown || mLabel == nullptr) return run;
+    if (mStartWallEntity == nullptr || mEndWallEntity == nullptr) return run;
     arch::Wall* startWall = mStartWallEntity->wall();
     arch::Wall* endWall = mEndWallEntity->wall();
-    if (startWall == nullptr || endWall == nullptr) return;
+    if (startWall == nullptr || endWall == nullptr) return run;
+
+    run.drawn = true;
+    run.selected = selected.get();
+    if (run.selected) {
+        EntityScene* scene = EntityScene::getInstance();
+        run.gripExtent = scene != nullptr ? scene->wallGripExtent() : 0.0f;
+        run.editing = wallDimensionChanging();
+    }
+    run.a0 = runCorner(*startWall, mStartControlPoint, mStartSide);
+    run.b0 = runCorner(*endWall, mEndControlPoint, mEndSide);
+    return run;
+}
+
+void WallCotationEntity::rebuild() {
+    // A copy: drawing marks what the run read, and a read of it then would evaluate it again.
+    const Run run = this->run.get();
+    if (!run.drawn) return;
 
     const Vec3 scale = scaleDirty.get();
     const float s = scale.x;
@@ -314,14 +332,13 @@ void WallCotationEntity::rebuild() {
     // the run is selected, a little more while the dimensions are edited.
     const float t = s * (h + kFrameMargin) / 2.0f;
     float f = t;
-    if (selected.get()) {
-        EntityScene* scene = EntityScene::getInstance();
-        f = t + (scene != nullptr ? scene->wallGripExtent() : 0.0f);
-        if (wallDimensionChanging()) f += kEditingOffset * s;
+    if (run.selected) {
+        f = t + run.gripExtent;
+        if (run.editing) f += kEditingOffset * s;
     }
 
-    const Vec2 a0 = runCorner(*startWall, mStartControlPoint, mStartSide);
-    const Vec2 b0 = runCorner(*endWall, mEndControlPoint, mEndSide);
+    const Vec2 a0 = run.a0;
+    const Vec2 b0 = run.b0;
     const Vec2 d0 = b0 - a0;
     const float l0 = d0.length();
     const Vec2 u = l0 >= kDirectionEpsilon ? Vec2{d0.x / l0, d0.y / l0} : Vec2{0.0f, 0.0f};
@@ -391,10 +408,19 @@ void WallCotationEntity::placeEditIcon(const math::Vector3<float>& scale, const 
     const math::Quaternion<float> turn = mLabelNode->transform.mutableValue().orientation;
     const Vec3 along = turn.rotate(
         Vec3{s * (h + kFrameMargin) / 2.0f + s * (w + kFrameMargin) / 2.0f + kIconGap * s, 0.0f, 0.0f});
-    math::Transform3<float> placement = mEditIcon->transform.mutableValue();
-    placement.scale = scale;
-    placement.position = Vec3{middle.x, middle.y, kFigureZ} + along;
-    mEditIcon->transform.set(placement);
+    mEditIconPlacement = mEditIcon->transform.mutableValue();
+    mEditIconPlacement.scale = scale;
+    mEditIconPlacement.position = Vec3{middle.x, middle.y, kFigureZ} + along;
+    mEditIconPlaced = false;
+    // A hidden icon is neither drawn nor picked: its placement waits for the rendering state
+    // to show it, so that a zoom moves only what shows.
+    if ((mEditIcon->flags.mutableValue() & SubEntity::ePropertyVisible) != 0) applyEditIconPlacement();
+}
+
+void WallCotationEntity::applyEditIconPlacement() {
+    if (mEditIconPlaced) return;
+    mEditIconPlaced = true;
+    mEditIcon->transform.set(mEditIconPlacement);
 }
 
 std::uint32_t WallCotationEntity::renderingStateDirtyBinding() {
@@ -440,6 +466,7 @@ std::uint32_t WallCotationEntity::renderingStateDirtyBinding() {
     mLabel->setFont(skin != nullptr ? skin->guiFont.get() : std::string(), look.textSize);
     mLabel->setVisible(shown && mLength > 0.0f);
     mEditIcon->setVisible(withIcon);
+    if (withIcon) applyEditIconPlacement();
     mEditIcon->setPickable(withIcon);
     mEditIcon->material()->setDiffuseTexture(look.icon, false, kWrapClamp);
     requestRepaint();

@@ -22,6 +22,7 @@
 
 #include "Core/Entities/DimensionLine.h"
 #include "Core/Entities/Entity.h"
+#include "Math/Transform3.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
@@ -110,7 +111,23 @@ public:
     // folded so that the text never reads upside down (see the .cpp).
     static float labelAngle(const math::Vector2<float>& direction);
 
+    // What the figure is drawn from, apart from the zoom and the label's size: whether it is
+    // drawn at all (it shows, with a wall at both run ends), the run's corners and the
+    // selection's extra offset. A zoom draws the figure again from it without reading the
+    // walls, the parts or the selection.
+    struct Run {
+        bool drawn = false;
+        bool selected = false;
+        // While selected: while the dimensions are edited, and the wall grip's tab.
+        bool editing = false;
+        float gripExtent = 0.0f;
+        math::Vector2<float> a0{0.0f, 0.0f};
+        math::Vector2<float> b0{0.0f, 0.0f};
+        bool operator==(const Run&) const = default;
+    };
+
 private:
+    Run runBinding();
     math::Vector3<float> scaleDirtyBinding();
     bool selectedBinding();
     std::uint32_t dirtyBinding();
@@ -121,9 +138,12 @@ private:
                  arch::EWallSide side) const;
     // Empties the slots this dimension holds in its wall entities.
     void unregister();
-    // The icon square and its placement after the label.
+    // The icon square, and its placement after the label: applied to the icon while it
+    // shows, otherwise kept for the moment it shows (a zoom moves no hidden icon).
     void placeEditIcon(const math::Vector3<float>& scale, const math::Vector2<float>& middle, float h,
                        float w);
+    // Gives the icon the placement last computed, unless it has it.
+    void applyEditIconPlacement();
     // Makes the icon's renderable around `storage`, or uploads it into the one it has.
     void placeEditIconSquare(engine3D::Renderable* icon, const engine3D::DynamicStorage& storage);
 
@@ -138,6 +158,10 @@ public:
     // The dimension's own visibility (set by setVisible); an input of the rendering state.
     utilities::BasicProperty<bool, WallCotationEntity, &WallCotationEntity::emptySlot> visibleFlag{this,
                                                                                                    true};
+    // See Run.
+    utilities::Property<Run, WallCotationEntity, &WallCotationEntity::runBinding,
+                        &WallCotationEntity::emptySlot>
+        run{this};
     // The screen scale at depth 0: its x is the figure's screen scale.
     utilities::Property<math::Vector3<float>, WallCotationEntity, &WallCotationEntity::scaleDirtyBinding,
                         &WallCotationEntity::emptySlot>
@@ -171,6 +195,9 @@ private:
     bool mDestroying = false;
     // The half side of the icon's square last uploaded.
     float mEditIconHalfSide = -1.0f;
+    // The icon's placement last computed, and whether the icon has it.
+    math::Transform3<float> mEditIconPlacement;
+    bool mEditIconPlaced = true;
     // The label text last written, kept so that a zoom does not format the length again.
     DimensionLineText mWrittenText;
 };

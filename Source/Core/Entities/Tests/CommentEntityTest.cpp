@@ -141,7 +141,12 @@ TEST_F(CommentEntityTest, TheIconAndTheNumberAreSizedByTheDevice) {
         const math::AABB3<float> box = entity.icon()->renderable(0)->getVertexData()->getAABB();
         EXPECT_FLOAT_EQ(box.max.x - box.min.x, 2 * c.halfSize);
         EXPECT_FLOAT_EQ(box.max.y - box.min.y, 2 * c.halfSize);
-        EXPECT_EQ(entity.numberNode()->transform.get().position, V3(0.0f, c.numberHeight, 0.0f));
+        // The number sits above the icon's centre, scaled with the icon by the one node.
+        const math::Transform3<float> placed = entity.sceneNode.get()->worldTransform.get();
+        engine3D::Renderable* number = entity.numberText()->textRenderable();
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->worldTransform.get().position, placed.transformPoint({0.0f, c.numberHeight, 0.0f}));
+        EXPECT_EQ(number->worldTransform.get().scale, placed.scale);
         EXPECT_EQ(entity.icon()->renderable(0)->getRenderLayers(), 64u);
         EXPECT_FALSE(entity.icon()->renderable(0)->cullFaceEnabled);
         storey().destroyCommentWithoutCommand(comment);

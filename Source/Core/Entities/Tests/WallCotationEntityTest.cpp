@@ -124,6 +124,52 @@ TEST_F(WallCotationEntity, ALoneWallMeasuresItsOwnCornersOnEachSide) {
     EXPECT_NE(dimensionOf(piece, eWallSideLeft), dimensionOf(piece, eWallSideRight));
 }
 
+// A zoom draws the figure again from the corners it measured; a wall moved, or its
+// dimensions edited, after zooms is still followed.
+TEST_F(WallCotationEntity, AZoomRedrawsAtTheNewScaleAndTheLineStillFollowsItsWall) {
+    settings->setDisplayed(true);
+    usePlanCamera(40.0f);
+    arch::NodeList* list = path({0, 0}, {4, 0});
+    arch::Wall* piece = pieceOf(list);
+    frame();
+    frame();
+    Dimension* dimension = dimensionOf(piece, eWallSideLeft);
+    ASSERT_NE(dimension, nullptr);
+    struct Step {
+        const char* name;
+        float pixelsPerMetre;
+        float endX;
+        bool edited;
+    };
+    const Step steps[] = {
+        {"zoomed in", 80.0f, 4.0f, false},
+        {"zoomed out", 20.0f, 4.0f, false},
+        {"the wall lengthened", 20.0f, 6.0f, false},
+        {"zoomed in again", 60.0f, 6.0f, false},
+        {"selected while the dimensions are edited", 60.0f, 6.0f, true},
+        {"and zoomed", 30.0f, 6.0f, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        usePlanCamera(step.pixelsPerMetre);
+        list->lastNode()->setPositionWithoutCommand({step.endX, 0.0f});
+        if (step.edited) {
+            tools->select(piece);
+            tools->wallDimensionChanging.set(true);
+        }
+        frame();
+        frame();
+        ASSERT_EQ(dimensionOf(piece, eWallSideLeft), dimension);
+        EXPECT_NEAR(dimension->length(), step.endX, kTolerance);
+        EXPECT_NEAR(pointB(*dimension).x, piece->geometry().outer[4].x, kTolerance);
+        // Half a frame from the side, 5 screen units more while edited.
+        const float s = screenScale();
+        const float h = dimension->label()->height();
+        const float offset = std::fabs(pointA(*dimension).y - piece->geometry().outer[5].y);
+        EXPECT_NEAR(offset, s * (h + 5.0f) / 2.0f + (step.edited ? 5.0f * s : 0.0f), kTolerance);
+    }
+}
+
 TEST_F(WallCotationEntity, BothRunEndsOnOneWallEntityRegisterOnceWithTheStartSide) {
     arch::Wall* piece = wall({0, 0}, {4, 0});
     frame();
@@ -161,8 +207,11 @@ TEST_F(WallCotationEntity, ALabelWithoutTextIsMeasuredOnAPlaceholder) {
     EXPECT_NEAR(offset, (h + 5.0f) / 2.0f, 1e-2f);
 }
 
+// The icon shows while a selected run's dimensions are edited; a hidden icon is placed when
+// it shows, for the zoom of that moment.
 TEST_F(WallCotationEntity, CoincidingCornersHideTheLabelButPlaceTheEditIcon) {
     settings->setDisplayed(true);
+    usePlanCamera(40.0f);
     arch::Wall* piece = wall({0, 0}, {4, 0});
     frame();
     WallEntity* entity = entityOf(piece);
@@ -171,6 +220,21 @@ TEST_F(WallCotationEntity, CoincidingCornersHideTheLabelButPlaceTheEditIcon) {
     frame();
     frame();
     EXPECT_EQ(dimension->length(), 0.0f);
+    EXPECT_FALSE(dimension->label()->isVisible());
+    EXPECT_FALSE(dimension->editIconSubEntity()->isVisible());
+
+    usePlanCamera(90.0f);
+    frame();
+    tools->select(piece);
+    tools->wallDimensionChanging.set(true);
+    frame();
+    ASSERT_TRUE(dimension->editIconSubEntity()->isVisible());
+    EXPECT_EQ(dimension->editIconSubEntity()->transform.get().scale,
+              editorCamera->getScreenScaleAtDistance(0.0f))
+        << "placed in the frame it shows in";
+    EXPECT_FLOAT_EQ(dimension->editIconSubEntity()->transform.get().position.z, 11.0f);
+    // The editing font's label height sizes the icon from the next frame on.
+    frame();
     EXPECT_FALSE(dimension->label()->isVisible());
 
     const float s = screenScale();
