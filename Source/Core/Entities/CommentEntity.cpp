@@ -8,6 +8,7 @@
 #include "Architecture/Annotations/Comment.h"
 #include "Architecture/Validity.h"
 #include "Core/Entities/EntityTools.h"
+#include "Core/Entities/ScreenScale.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TextEntity.h"
 #include "Core/Scene/EditorCamera.h"
@@ -166,7 +167,11 @@ math::Transform3<float> CommentEntity::transformBindingFunction() {
         placed.position = {at.x, at.y, kPlanHeight};
     }
     if (EditorCamera* camera = EditorCamera::getInstance()) {
-        const float s = camera->computeGripScale(placed.position, kScaleAttenuation);
+        // An orthographic view (the plan's) gives every comment the one shared scale.
+        ScreenScale& shared = ScreenScale::get();
+        const float s = shared.sameAtEveryDepth()
+                            ? shared.markScale(kScaleAttenuation)
+                            : camera->computeGripScale(placed.position, kScaleAttenuation);
         placed.scale = {s, s, s};
     }
     return placed;

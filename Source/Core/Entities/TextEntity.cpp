@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Core/Entities/ScreenScale.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/SkinManager.h"
@@ -225,9 +226,17 @@ math::Transform3<float> TextEntity::transformBindingFunction() {
     EditorCamera* camera = EditorCamera::getInstance();
     if (keepsScreenSize.get() && isVisible() && camera != nullptr) {
         if (engine3D::SceneNode* node = sceneNode.get()) {
-            const math::Vector3<float> position = node->worldTransform.get().position;
-            const float depth = (position - camera->getCameraTransform().position).length();
-            const math::Vector3<float> k = camera->getScreenScaleAtDistance(depth);
+            // An orthographic view scales every label alike, wherever it is: the one shared
+            // scale, and no read of the label's placement, which a zoom moves.
+            ScreenScale& shared = ScreenScale::get();
+            math::Vector3<float> k;
+            if (shared.sameAtEveryDepth()) {
+                k = shared.atDepthZero();
+            } else {
+                const math::Vector3<float> position = node->worldTransform.get().position;
+                const float depth = (position - camera->getCameraTransform().position).length();
+                k = camera->getScreenScaleAtDistance(depth);
+            }
             float w = 0.0f;
             float h = 0.0f;
             if (subEntityTextureSize(mTextSubEntity, w, h)) result.scale = {k.x * h, k.y, k.z * w};

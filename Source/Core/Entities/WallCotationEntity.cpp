@@ -14,10 +14,10 @@
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/RoomEntity.h"
+#include "Core/Entities/ScreenScale.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TextEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/EditorHost.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
@@ -215,8 +215,7 @@ void WallCotationEntity::updateApplicationEditionModeState(EEditionModeState mod
 }
 
 math::Vector3<float> WallCotationEntity::scaleDirtyBinding() {
-    EditorCamera* camera = EditorCamera::getInstance();
-    return camera != nullptr ? camera->getScreenScaleAtDistance(0.0f) : Vec3{1.0f, 1.0f, 1.0f};
+    return ScreenScale::get().atDepthZero();
 }
 
 bool WallCotationEntity::touches(const arch::Wall* startWall, const arch::Wall* endWall,
