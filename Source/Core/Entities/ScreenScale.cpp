@@ -1,5 +1,6 @@
 #include "Core/Entities/ScreenScale.h"
 
+#include "Architecture/UnrecordedReads.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
@@ -16,18 +17,19 @@ void ScreenScale::follow() {
     EditorCamera* camera = EditorCamera::getInstance();
     if (camera == mCamera) return;
     mCamera = camera;
-    mView.setDirty();
+    mOrthographic.setDirty();
+    mAtDepthZero.setDirty();
     for (std::size_t i = 0; i < mMarksUsed; ++i) mMarks[i].scale.setDirty();
 }
 
 math::Vector3<float> ScreenScale::atDepthZero() {
     follow();
-    return mView.get().atDepthZero;
+    return mAtDepthZero.get();
 }
 
 bool ScreenScale::sameAtEveryDepth() {
     follow();
-    return mView.get().orthographic;
+    return mOrthographic.get();
 }
 
 float ScreenScale::markScale(float attenuation) {
@@ -43,14 +45,24 @@ float ScreenScale::markScale(float attenuation) {
     return camera != nullptr ? camera->computeGripScale({0.0f, 0.0f, 0.0f}, attenuation) : 1.0f;
 }
 
-ScreenScale::View ScreenScale::viewBinding() {
-    View view;
+bool ScreenScale::orthographicBinding() {
     EditorCamera* camera = EditorCamera::getInstance();
-    if (camera == nullptr) return view;
-    if (engine3D::Camera* engine = camera->getCamera())
-        view.orthographic = engine->getFrustum().getType() == engine3D::Frustum::eOrthographic;
-    view.atDepthZero = camera->getScreenScaleAtDistance(0.0f);
-    return view;
+    engine3D::Camera* engine = camera != nullptr ? camera->getCamera() : nullptr;
+    if (engine == nullptr) return false;
+    // The projection's type only: the camera's frustum is brought up to date with the
+    // camera's placement and zoom on the way, which this value does not follow.
+    engine3D::Frustum* frustum = nullptr;
+    {
+        const arch::UnrecordedReads unrecorded;
+        frustum = &engine->getFrustum();
+    }
+    return frustum->getType() == engine3D::Frustum::eOrthographic;
+}
+
+math::Vector3<float> ScreenScale::atDepthZeroBinding() {
+    EditorCamera* camera = EditorCamera::getInstance();
+    return camera != nullptr ? camera->getScreenScaleAtDistance(0.0f)
+                             : math::Vector3<float>{1.0f, 1.0f, 1.0f};
 }
 
 float ScreenScale::Mark::binding() {

@@ -39,12 +39,10 @@ public:
 private:
     ScreenScale() = default;
 
-    struct View {
-        bool orthographic = false;
-        math::Vector3<float> atDepthZero{1.0f, 1.0f, 1.0f};
-        bool operator==(const View&) const = default;
-    };
-    View viewBinding();
+    // Apart, so that a zoom, which changes the scale but not the projection, tells only the
+    // readers of the scale.
+    bool orthographicBinding();
+    math::Vector3<float> atDepthZeroBinding();
 
     // One attenuation's mark scale.
     class Mark : public utilities::PropertyOwner {
@@ -58,7 +56,11 @@ private:
     void follow();
 
     EditorCamera* mCamera = nullptr;
-    utilities::Property<View, ScreenScale, &ScreenScale::viewBinding, &ScreenScale::emptySlot> mView{this};
+    utilities::Property<bool, ScreenScale, &ScreenScale::orthographicBinding, &ScreenScale::emptySlot>
+        mOrthographic{this};
+    utilities::Property<math::Vector3<float>, ScreenScale, &ScreenScale::atDepthZeroBinding,
+                        &ScreenScale::emptySlot>
+        mAtDepthZero{this};
     std::array<Mark, 4> mMarks;
     std::size_t mMarksUsed = 0;
 };

@@ -30,6 +30,17 @@ struct Reader : utilities::PropertyOwner {
     utilities::Property<float, Reader, &Reader::binding, &Reader::emptySlot> scale{this};
 };
 
+// A computed value that reads whether the view is orthographic, counting its runs.
+struct ProjectionReader : utilities::PropertyOwner {
+    bool binding() {
+        ++runs;
+        return ScreenScale::get().sameAtEveryDepth();
+    }
+    int runs = 0;
+    utilities::Property<bool, ProjectionReader, &ProjectionReader::binding, &ProjectionReader::emptySlot>
+        orthographic{this};
+};
+
 class ScreenScaleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,19 +79,25 @@ TEST_F(ScreenScaleTest, AnOrthographicViewHasTheScaleOfDepthZeroAtEveryDepth) {
 TEST_F(ScreenScaleTest, FollowsTheZoomTheProjectionAndTheCameraManager) {
     ScreenScale& shared = ScreenScale::get();
     Reader reader;
+    ProjectionReader projection;
     EXPECT_EQ(reader.scale.get(), manager->getScreenScaleAtDistance(0.0f).x);
+    EXPECT_TRUE(projection.orthographic.get());
     const float far = shared.markScale(kAttenuation);
 
     zoom(10.0f);
+    // Not even marked: a zoom goes through the scale's readers only.
+    EXPECT_EQ(projection.orthographic.state(), utilities::IProperty::State::Clean);
     EXPECT_EQ(reader.scale.get(), manager->getScreenScaleAtDistance(0.0f).x) << "a zoom is followed";
     EXPECT_EQ(reader.runs, 2);
+    EXPECT_TRUE(projection.orthographic.get());
+    EXPECT_EQ(projection.runs, 1);
     EXPECT_LT(shared.markScale(kAttenuation), far);
     EXPECT_EQ(shared.markScale(kAttenuation), manager->computeGripScale({}, kAttenuation));
     manager->density.set(2.0f);
     EXPECT_EQ(shared.markScale(kAttenuation), manager->computeGripScale({}, kAttenuation));
 
     camera.setFrustum(engine3D::Frustum(1.0f, 1.0f));
-    EXPECT_FALSE(shared.sameAtEveryDepth()) << "perspective";
+    EXPECT_FALSE(projection.orthographic.get()) << "perspective";
     zoom(10.0f);
     EXPECT_TRUE(shared.sameAtEveryDepth());
 
