@@ -201,8 +201,9 @@ std::int32_t CommentEntity::numberBindingFunction() {
 }
 
 void CommentEntity::onNumberChanged() {
+    // Shown and hidden with the icon only (onVisibleChanged): a comment renumbered while
+    // hidden keeps its number hidden.
     mNumberText->setText(std::to_string(numberBinding.cachedValue()));
-    mNumberText->setVisible(true);
 }
 
 bool CommentEntity::visibleBindingFunction() {

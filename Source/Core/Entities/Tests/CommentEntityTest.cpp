@@ -96,6 +96,14 @@ TEST_F(CommentEntityTest, ShowsOnlyInThePlanAndHidingASelectedCommentClearsTheSe
     EXPECT_TRUE(entity.isDraggable());
     frame(entity, arch::eEditionMode3D);
     EXPECT_TRUE(tools->selection.get().empty());
+
+    // A number changed while hidden stays hidden with the icon, and shows with it.
+    comment->setNumberWithoutCommand(4);
+    frame(entity, arch::eEditionMode3D);
+    EXPECT_FALSE(entity.numberText()->isVisible());
+    frame(entity, arch::eEditionModePlan);
+    EXPECT_TRUE(entity.numberText()->isVisible());
+    EXPECT_EQ(entity.numberText()->text(), "4");
 }
 
 TEST_F(CommentEntityTest, TheIconTakesThePaletteEntryItsColourMatches) {
