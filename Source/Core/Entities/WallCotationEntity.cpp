@@ -355,7 +355,8 @@ void WallCotationEntity::rebuild() {
                                 a, b, s, DimensionLineNames::eWallDimension, false);
 
     // The label sits over the middle and turns with the line, staying readable. Its node is
-    // set once, with both: each change of it marks the label's placement and boxes again.
+    // set once, with all of its placement: each change of it marks the label's placement and
+    // boxes again.
     const Vec2 d = b - a;
     const Vec2 direction =
         mLength > 0.0f && d.length() >= kDirectionEpsilon ? d.normalized() : Vec2{0.0f, 0.0f};
@@ -364,10 +365,25 @@ void WallCotationEntity::rebuild() {
     placement.position = {middle.x, middle.y, kLabelZ};
     placement.orientation =
         math::Quaternion<float>(std::cos(alpha / 2.0f), 0.0f, 0.0f, -std::sin(alpha / 2.0f));
+    placement.scale = labelScale(scale);
     mLabelNode->transform.set(placement);
 
     placeEditIcon(scale, middle, h, mLabel->width());
     requestRepaint();
+}
+
+math::Vector3<float> WallCotationEntity::labelScale(const math::Vector3<float>& scale) {
+    // In an orthographic view (the plan's) the label's screen scale is the figure's: it is
+    // given with the rest of the label's placement, on its node, and a zoom moves and scales
+    // the label in one change. The label scales itself at its own depth in any other view.
+    const bool byNode = ScreenScale::get().sameAtEveryDepth();
+    mLabel->setKeepsScreenSize(!byNode);
+    // As the label would scale itself: by the size of its part's texture, a glyph atlas
+    // counting as 1 by 1.
+    float w = 0.0f;
+    float h = 0.0f;
+    if (!byNode || !mLabel->subEntityTextureSize(mLabel->textSubEntity(), w, h)) return {1.0f, 1.0f, 1.0f};
+    return {scale.x * h, scale.y, scale.z * w};
 }
 
 void WallCotationEntity::placeEditIconSquare(engine3D::Renderable* icon,

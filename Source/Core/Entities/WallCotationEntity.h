@@ -144,6 +144,9 @@ private:
                        float w);
     // Gives the icon the placement last computed, unless it has it.
     void applyEditIconPlacement();
+    // The scale of the label's node for the figure's screen scale; (1, 1, 1) when the label
+    // scales itself (see the .cpp).
+    math::Vector3<float> labelScale(const math::Vector3<float>& scale);
     // Makes the icon's renderable around `storage`, or uploads it into the one it has.
     void placeEditIconSquare(engine3D::Renderable* icon, const engine3D::DynamicStorage& storage);
 

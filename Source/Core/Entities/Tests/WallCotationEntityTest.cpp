@@ -170,6 +170,37 @@ TEST_F(WallCotationEntity, AZoomRedrawsAtTheNewScaleAndTheLineStillFollowsItsWal
     }
 }
 
+// The label keeps its size on screen: scaled with its placement in the plan's orthographic
+// view, by itself at its own depth in a perspective one.
+TEST_F(WallCotationEntity, TheLabelKeepsItsSizeOnScreenInEveryView) {
+    settings->setDisplayed(true);
+    arch::Wall* piece = wall({0, 0}, {4, 0});
+    const auto textOf = [&]() -> engine3D::Renderable* {
+        Dimension* dimension = dimensionOf(piece, eWallSideLeft);
+        return dimension != nullptr ? dimension->label()->textRenderable() : nullptr;
+    };
+    for (float pixelsPerMetre : {30.0f, 90.0f}) {
+        SCOPED_TRACE(pixelsPerMetre);
+        usePlanCamera(pixelsPerMetre);
+        frame();
+        frame();
+        ASSERT_NE(textOf(), nullptr);
+        EXPECT_EQ(textOf()->worldTransform.get().scale, editorCamera->getScreenScaleAtDistance(0.0f));
+    }
+    // Shown there because its wall is selected.
+    tools->select(piece);
+    usePerspectiveCamera({2.0f, -6.0f, 10.0f}, {2.0f, 0.0f, 0.0f});
+    frame();
+    frame();
+    ASSERT_TRUE(dimensionOf(piece, eWallSideLeft)->label()->isVisible());
+    const math::Transform3<float> placed = textOf()->worldTransform.get();
+    const float depth = (placed.position - editorCamera->getCameraTransform().position).length();
+    const Vec3 expected = editorCamera->getScreenScaleAtDistance(depth);
+    EXPECT_NEAR(placed.scale.x, expected.x, 1e-6f);
+    EXPECT_NEAR(placed.scale.y, expected.y, 1e-6f);
+    EXPECT_NE(placed.scale, editorCamera->getScreenScaleAtDistance(0.0f)) << "its own depth's";
+}
+
 TEST_F(WallCotationEntity, BothRunEndsOnOneWallEntityRegisterOnceWithTheStartSide) {
     arch::Wall* piece = wall({0, 0}, {4, 0});
     frame();
