@@ -185,7 +185,9 @@ private:
     // The drawing's bindings and handlers (RoomEntityDrawing.cpp).
     std::uint32_t textDirtyBinding();
     std::uint32_t labelScaleDirtyBinding();
+    std::uint32_t labelScreenScaleDirtyBinding();
     std::uint32_t subEntititesVisibleDirtyBinding();
+    std::uint32_t threeDPartsVisibleDirtyBinding();
     std::uint32_t fillSubEntityDirtyBinding();
     std::uint32_t planDrawingDirtyBinding();
     // The fill's triangles and the cut-outs' outline segments, at the floor's height.
@@ -260,6 +262,8 @@ private:
     std::vector<math::Vector3<float>> mDrawnFill;
     std::vector<math::Vector3<float>> mDrawnOutlines;
     bool mPlanDrawn = false;
+    // Whether threeDPartsVisibleDirty last showed any of the five 3D parts.
+    bool mThreeDPartShown = false;
     // Open while a material is dragged over the room; not owned.
     utilities::UndoCommandGroup* mDropCommandGroup = nullptr;
 
@@ -271,10 +275,15 @@ public:
     // Dirty counter: the label's text, place and visibility.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::textDirtyBinding, &RoomEntity::emptySlot>
         textDirty{this};
-    // Dirty counter: the label's scale, which keeps its size on screen.
+    // Dirty counter: the label's scale, which keeps its size on screen, brought up to date
+    // while the label shows; and the scale itself, which keeps its links to the camera and
+    // the label's place while the label is hidden.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelScaleDirtyBinding,
                         &RoomEntity::emptySlot>
         labelScaleDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::labelScreenScaleDirtyBinding,
+                        &RoomEntity::emptySlot>
+        labelScreenScaleDirty{this};
     // Where the room lies against the level the user works on.
     utilities::Property<VisibilityByCurrentStoreyAltitude, RoomEntity,
                         &RoomEntity::visibilityByCurrentStoreyAltitudeBinding, &RoomEntity::emptySlot>
@@ -282,10 +291,15 @@ public:
     // Whether the room is shown at all in the current view.
     utilities::Property<bool, RoomEntity, &RoomEntity::visibilityBinding, &RoomEntity::emptySlot> visibility{
         this};
-    // Dirty counter: the visibility of every part.
+    // Dirty counter: the visibility of every part; and that of the five 3D parts of the
+    // slabs and the ceiling, read outside the plan only, which keeps its links to the rules
+    // it follows while the plan hides those parts.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::subEntititesVisibleDirtyBinding,
                         &RoomEntity::emptySlot>
         subEntititesVisibleDirty{this};
+    utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDPartsVisibleDirtyBinding,
+                        &RoomEntity::emptySlot>
+        threeDPartsVisibleDirty{this};
     // What the plan fill and its opening strokes show; computed when the plan is drawn.
     utilities::Property<std::vector<math::Vector3<float>>, RoomEntity, &RoomEntity::planFillBinding,
                         &RoomEntity::emptySlot>

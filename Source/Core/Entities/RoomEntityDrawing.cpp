@@ -221,10 +221,17 @@ std::uint32_t RoomEntity::labelContentDirtyBinding() {
 // Apart from the rest of the label, so that a zoom step only scales it again. It follows
 // the label's visibility, which textDirty sets (the frame reads textDirty first), rather than
 // textDirty itself: a change of the level or the mode that leaves the label as it was then
-// does not reach it.
+// does not reach it. The scale is labelScreenScaleDirty's: hiding the label leaves that
+// counter's links to the camera in place, and showing it again scales it only when the
+// camera or the label's place changed meanwhile.
 std::uint32_t RoomEntity::labelScaleDirtyBinding() {
     const std::uint32_t count = labelScaleDirty.nextCount();
-    if (!mLabel->isVisible()) return count;
+    if (mLabel->isVisible()) labelScreenScaleDirty.get();
+    return count;
+}
+
+std::uint32_t RoomEntity::labelScreenScaleDirtyBinding() {
+    const std::uint32_t count = labelScreenScaleDirty.nextCount();
     // The place the scale is computed at.
     labelContentDirty.get();
 

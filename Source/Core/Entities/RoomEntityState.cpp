@@ -97,12 +97,14 @@ StructureEntity::VisibilityByCurrentStoreyAltitude RoomEntity::visibilityByCurre
 
 bool RoomEntity::visibilityBinding() {
     const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
+    // Read in the plan too, where it changes nothing, so that the plan and 3D read the same
+    // inputs and a switch between them keeps this binding's links.
+    const std::int32_t camera = EditorCamera::currentPerspectiveState();
     bool visible;
     if (editionModeState.get() == arch::eEditionModePlan) {
         // The plan shows the level and the one just below it.
         visible = level == eAltitudeCuts || level == eAltitudeAtTop;
     } else {
-        const std::int32_t camera = EditorCamera::currentPerspectiveState();
         visible = camera == ePerspectiveVisit || camera == ePerspectiveVisitWalkTo || level != eAltitudeBelow;
     }
     // An export leaves out the rooms whose ceiling is hidden.

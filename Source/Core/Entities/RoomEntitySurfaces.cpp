@@ -219,35 +219,56 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     const bool strokesShown = !floorObjectsBooleans.get().empty() && fillShown;
     strokes->setVisible(strokesShown);
 
-    // The ceiling and the top slab.
-    bool slabTopShown = false;
-    bool slabOpeningsShown = false;
-    bool ceilingShown = false;
+    // The 3D parts: hidden by the plan, shown by their own counter elsewhere.
+    bool threeDPartShown = false;
     if (mode != arch::eEditionModePlan) {
-        const bool ceiling = isCeilingVisible.get();
-        const bool slabTop = isTopSlabTopVisible.get();
-        // The level class is read here only: in the plan a change of the current level
-        // reaches the parts through `visibility` alone, and most rooms keep it.
-        const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
-        const bool levelShows = level == eAltitudeAtTop || level == eAltitudeAbove ||
-                                EditorCamera::currentPerspectiveState() == ePerspectiveVisit;
-        slabTopShown = exportShown && slabTop;
-        slabOpeningsShown = exportShown && levelShows && (slabTop || ceiling);
-        ceilingShown = exportShown && ceiling;
+        threeDPartsVisibleDirty.get();
+        threeDPartShown = mThreeDPartShown;
+    } else {
+        for (const char* part :
+             {kTopSlabTop, kTopSlabOpenings, kCeiling, kBottomSlabOpenings, kBottomSlabBottom})
+            setSubEntityVisible(subEntity(part), false);
     }
+
+    // A room that stopped showing leaves the selection. While a part set here shows, the
+    // room shows; only otherwise are the flags read, the floor's among them (its own change
+    // member sets it), so that hiding the floor later brings this binding back.
+    EntityTools* tools = EntityTools::getInstance();
+    const bool partShown = fillShown || strokesShown || threeDPartShown;
+    if (tools != nullptr && !partShown && !isVisible() && tools->isSelected(this)) tools->unselect(this);
+    return count;
+}
+
+// Outside the plan only. It reads the edition mode although its answer does not depend on
+// it but for the second 3D view: the plan hides the parts behind this counter's back, and
+// each entry into 3D must show them again.
+std::uint32_t RoomEntity::threeDPartsVisibleDirtyBinding() {
+    const std::uint32_t count = threeDPartsVisibleDirty.nextCount();
+    const EEditionModeState mode = editionModeState.get();
+    arch::Room* bound = room();
+    const bool shown = visibility.get();
+    const bool exportShown = !isExporting() || (bound != nullptr && bound->isCeilingVisible());
+
+    // The ceiling and the top slab.
+    const bool ceiling = isCeilingVisible.get();
+    const bool slabTop = isTopSlabTopVisible.get();
+    const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
+    const bool levelShows = level == eAltitudeAtTop || level == eAltitudeAbove ||
+                            EditorCamera::currentPerspectiveState() == ePerspectiveVisit;
+    const bool slabTopShown = exportShown && slabTop;
+    const bool slabOpeningsShown = exportShown && levelShows && (slabTop || ceiling);
+    const bool ceilingShown = exportShown && ceiling;
     setSubEntityVisible(subEntity(kTopSlabTop), slabTopShown);
     setSubEntityVisible(subEntity(kTopSlabOpenings), slabOpeningsShown);
     setSubEntityVisible(subEntity(kCeiling), ceilingShown);
     // The floor slab's underside and openings.
-    const bool underside =
-        exportShown && shown && mode != arch::eEditionModePlan && mode != arch::eEditionModeSecond3D;
+    const bool underside = exportShown && shown && mode != arch::eEditionModeSecond3D;
     setSubEntityVisible(subEntity(kBottomSlabOpenings), underside);
     setSubEntityVisible(subEntity(kBottomSlabBottom), underside);
 
     // The parts made on demand: made empty when first shown, their mesh counter fills them.
     // Told whether each part shows rather than reading its flags back: a read would link
-    // this binding to five parts' flags, links that the plan (which shows none of them and
-    // reads less before) drops and the next entry into 3D makes again.
+    // this binding to the flags it sets.
     thread_local engine3D::DynamicStorage empty;
     if (!empty.isInitialized()) empty.reset(GL_TRIANGLES, 0, true, true, false);
     ensure3DRenderable(subEntity(kTopSlabTop), slabTopShown, "RoomTopSlabTop", kSurfaceLayerMask, empty);
@@ -258,14 +279,7 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
                        empty);
     ensure3DRenderable(subEntity(kBottomSlabBottom), underside, "RoomBottomSlabBottom", kSurfaceLayerMask,
                        empty);
-
-    // A room that stopped showing leaves the selection. While a part set here shows, the
-    // room shows; only otherwise are the flags read, the floor's among them (its own change
-    // member sets it), so that hiding the floor later brings this binding back.
-    EntityTools* tools = EntityTools::getInstance();
-    const bool partShown =
-        fillShown || strokesShown || slabTopShown || slabOpeningsShown || ceilingShown || underside;
-    if (tools != nullptr && !partShown && !isVisible() && tools->isSelected(this)) tools->unselect(this);
+    mThreeDPartShown = slabTopShown || slabOpeningsShown || ceilingShown || underside;
     return count;
 }
 
