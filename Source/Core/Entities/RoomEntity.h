@@ -181,6 +181,8 @@ private:
     void onEditionModeStateChanged();
     VisibilityByCurrentStoreyAltitude visibilityByCurrentStoreyAltitudeBinding();
     bool visibilityBinding();
+    void onVisibilityChanged() { lastVisibility.set(visibility.cachedValue()); }
+    bool shownInView();
 
     // The drawing's bindings and handlers (RoomEntityDrawing.cpp).
     std::uint32_t textDirtyBinding();
@@ -198,6 +200,8 @@ private:
     // isSecond3DView, read after the edition mode is brought up to date (without depending
     // on it), so that it never lags behind the mode.
     bool second3DViewShown();
+    // The same for floorSplitsTJunctions.
+    bool floorSplitsAtTJunctions();
     MultiPolygon2D floorObjectsBooleansBinding();
     MultiPolygon2D ceilingObjectsBooleansBinding();
     std::string floorMaterialBinding();
@@ -289,8 +293,13 @@ public:
                         &RoomEntity::visibilityByCurrentStoreyAltitudeBinding, &RoomEntity::emptySlot>
         visibilityByCurrentStoreyAltitude{this};
     // Whether the room is shown at all in the current view.
-    utilities::Property<bool, RoomEntity, &RoomEntity::visibilityBinding, &RoomEntity::emptySlot> visibility{
-        this};
+    utilities::Property<bool, RoomEntity, &RoomEntity::visibilityBinding, &RoomEntity::onVisibilityChanged>
+        visibility{this};
+    // What visibility last answered, stored by its change member: the parts' visibility
+    // reads it, so that a change of the level or the mode that leaves the room shown (or
+    // hidden) stops at visibility. Read through shownInView(), which brings visibility up
+    // to date first.
+    utilities::BasicProperty<bool, RoomEntity, &RoomEntity::emptySlot> lastVisibility{this, false};
     // Dirty counter: the visibility of every part; and that of the five 3D parts of the
     // slabs and the ceiling, read outside the plan only, which keeps its links to the rules
     // it follows while the plan hides those parts.
@@ -422,7 +431,6 @@ private:
     // entering 3D shows them as they are and builds again only the parts whose inputs
     // changed meanwhile. threeDSubEntitiesDirty reads the meshes of the parts shown, and
     // only in 3D.
-    bool floorSplitsTJunctionsBinding();
     std::uint32_t threeDMeshesDirtyBinding();
     std::uint32_t objectCutVolumesDirtyBinding();
     std::uint32_t floorMeshDirtyBinding();
@@ -442,10 +450,10 @@ private:
 
 public:
     // Whether the floor is split at its T-junctions: in the second 3D view and on the way
-    // to it. Apart from the mode, so that switching between the plan and 3D leaves the
-    // floor's mesh as it is.
-    utilities::Property<bool, RoomEntity, &RoomEntity::floorSplitsTJunctionsBinding, &RoomEntity::emptySlot>
-        floorSplitsTJunctions{this};
+    // to it. Stored by each change of the edition mode, like isSecond3DView, so that a
+    // switch between the plan and 3D does not mark the floor's mesh; read through
+    // floorSplitsAtTJunctions().
+    utilities::BasicProperty<bool, RoomEntity, &RoomEntity::emptySlot> floorSplitsTJunctions{this, false};
     // Dirty counter: the meshes of the parts shown, read by threeDSubEntitiesDirty outside
     // the plan; it keeps its links to the parts while the plan does not read it.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::threeDMeshesDirtyBinding,

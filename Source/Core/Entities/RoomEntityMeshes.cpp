@@ -128,11 +128,6 @@ void subtract(const math::MultiPolygon<>& a, const math::MultiPolygon<>& b, math
     math::difference(a, b, out);
 }
 
-bool isSecond3DMode(EEditionModeState mode) {
-    return mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
-           mode == arch::eEditionModeOther;
-}
-
 } // namespace
 
 void RoomEntity::uploadSurface(SubEntity* sub, const std::vector<Vec3>& positions, const Vec3* normal) {
@@ -222,8 +217,9 @@ std::uint32_t RoomEntity::threeDMeshesDirtyBinding() {
     return count;
 }
 
-bool RoomEntity::floorSplitsTJunctionsBinding() {
-    return isSecond3DMode(editionModeState.get());
+bool RoomEntity::floorSplitsAtTJunctions() {
+    editionModeState.evaluate();
+    return floorSplitsTJunctions.get();
 }
 
 std::uint32_t RoomEntity::objectCutVolumesDirtyBinding() {
@@ -254,7 +250,7 @@ std::uint32_t RoomEntity::floorMeshDirtyBinding() {
         removeConsecutiveDuplicates(s.first[0].outer);
         math::triangulateMultiPolygon(s.first, s.triangles);
         dropSlivers(s.triangles);
-        if (floorSplitsTJunctions.get()) {
+        if (floorSplitsAtTJunctions()) {
             for (const math::Polygon<>& polygon : s.first) math::splitTJunctions(s.triangles, polygon);
             dropSlivers(s.triangles);
         }

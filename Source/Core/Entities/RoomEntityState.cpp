@@ -47,6 +47,9 @@ EEditionModeState RoomEntity::editionModeStateBinding() {
 void RoomEntity::onEditionModeStateChanged() {
     const EEditionModeState mode = editionModeState.get();
     isSecond3DView.set(mode == arch::eEditionModeSecond3D);
+    floorSplitsTJunctions.set(mode == arch::eEditionModeSecond3D ||
+                              mode == arch::eEditionModeSwitchingToSecond3D ||
+                              mode == arch::eEditionModeOther);
     switch (mode) {
     case arch::eEditionMode3D:
     case arch::eEditionModeSwitchingTo3D:
@@ -115,6 +118,11 @@ bool RoomEntity::visibilityBinding() {
     return visible;
 }
 
+bool RoomEntity::shownInView() {
+    visibility.evaluate();
+    return lastVisibility.get();
+}
+
 std::string RoomEntity::defaultName(bool terrain) {
     std::vector<arch::Room*> rooms;
     EntityScene* scene = EntityScene::getInstance();
@@ -156,6 +164,8 @@ void RoomEntity::updateApplicationEditionModeState(EEditionModeState mode, float
     // frame with nothing to do does not mark it through them.
     assignedLight.get();
     editionModeState.get();
+    // Before the parts' visibility, which reads what it stored.
+    visibility.get();
     textDirty.get();
     labelScaleDirty.get();
     subEntititesVisibleDirty.get();

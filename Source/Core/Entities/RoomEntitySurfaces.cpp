@@ -202,7 +202,7 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
     const std::uint32_t count = subEntititesVisibleDirty.nextCount();
     arch::Room* bound = room();
     const EEditionModeState mode = editionModeState.get();
-    const bool shown = visibility.get();
+    const bool shown = shownInView();
     const bool exportShown = !isExporting() || (bound != nullptr && bound->isCeilingVisible());
     EditorHost* host = EditorHost::getInstance();
     const ECapturingMode capturing = host != nullptr ? host->capturingMode() : eCapturingNone;
@@ -246,7 +246,7 @@ std::uint32_t RoomEntity::threeDPartsVisibleDirtyBinding() {
     const std::uint32_t count = threeDPartsVisibleDirty.nextCount();
     const EEditionModeState mode = editionModeState.get();
     arch::Room* bound = room();
-    const bool shown = visibility.get();
+    const bool shown = shownInView();
     const bool exportShown = !isExporting() || (bound != nullptr && bound->isCeilingVisible());
 
     // The ceiling and the top slab.
