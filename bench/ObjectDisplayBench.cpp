@@ -13,6 +13,11 @@
 //
 // Both report `per_wall`, the time per wall piece of the house: the growth from the small
 // house to the large one is the ratio of the two. `objects` is the number of entities.
+//
+// One switch and its frame run out of line in switchModeAndFrame, so that a profiler can
+// collect them alone:
+//   valgrind --tool=callgrind --toggle-collect='*switchModeAndFrame*' ... --benchmark_filter=PlanTo3D
+// and divide by the calls it reports.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -95,6 +100,12 @@ void report(benchmark::State& state, const DisplayedHouse& house) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Kept out of line for the profiler (see the top of the file).
+[[gnu::noinline]] void switchModeAndFrame(DisplayedHouse& house, bool threeD) {
+    house.setMode(threeD ? arch::eEditionMode3D : arch::eEditionModePlan);
+    house.frame();
+}
+
 bool haveContext(benchmark::State& state) {
     if (engine().environment.context) return true;
     state.SkipWithError("no headless GL context");
@@ -121,8 +132,7 @@ void BM_PlanTo3DSwitch(benchmark::State& state) {
     bool threeD = false;
     for (auto _ : state) {
         threeD = !threeD;
-        house.setMode(threeD ? arch::eEditionMode3D : arch::eEditionModePlan);
-        house.frame();
+        switchModeAndFrame(house, threeD);
     }
     report(state, house);
 }

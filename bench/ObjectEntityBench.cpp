@@ -14,6 +14,11 @@
 //
 // All report `per_wall`, the time per wall piece of the house: the growth from the small
 // house to the large one is the ratio of the two. `objects` is the number of entities.
+//
+// What is timed runs out of line (FurnishedHouse::build, changeEverySofa), so that a
+// profiler can collect it alone:
+//   valgrind --tool=callgrind --toggle-collect='*FurnishedHouse::build*' ...
+// and divide by the calls it reports.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -65,7 +70,7 @@ public:
         environment.engine->initialize();
         newScene();
     }
-    void build() {
+    [[gnu::noinline]] void build() {
         entities.reserve(house.furniture.size());
         for (arch::Object* object : house.furniture)
             entities.push_back(new core::ObjectEntity(object, nullptr));
@@ -119,6 +124,12 @@ void BM_ConstructObjectEntities(benchmark::State& state) {
     report(state, house);
 }
 
+// The change and its frame, kept out of line for the profiler (see the top of the file).
+template <typename Change> [[gnu::noinline]] void changeEverySofa(FurnishedHouse& house, const Change& change) {
+    change();
+    house.frame();
+}
+
 void BM_MaterialChangeOnEverySofa(benchmark::State& state) {
     if (!engine().environment.context) {
         state.SkipWithError("no headless GL context");
@@ -143,8 +154,9 @@ void BM_MaterialChangeOnEverySofa(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         const int which = turn++ % 2;
-        for (const Sofa& sofa : sofas) sofa.object->setMaterialsWithoutCommand(sofa.maps[which]);
-        house.frame();
+        changeEverySofa(house, [&sofas, which] {
+            for (const Sofa& sofa : sofas) sofa.object->setMaterialsWithoutCommand(sofa.maps[which]);
+        });
     }
     state.counters["sofas"] = static_cast<double>(sofas.size());
     report(state, house);
