@@ -106,8 +106,7 @@ void ObjectEntity::listenTo(arch::Object* target) {
 }
 
 void ObjectEntity::transformChanged(arch::Object* /*object*/, const math::Transform3<float>& /*transform*/) {
-    transformBinding.get();
-    planSymbolsPlacementDirtyBinding.get();
+    followPlacement();
 }
 
 arch::Object* ObjectEntity::object() {
@@ -156,7 +155,7 @@ std::optional<std::string> ObjectEntity::containedModelPath(const std::string& t
 }
 
 void ObjectEntity::setTopViewsVisible(bool visible) {
-    if (mTopViewsShown.holds(visible, mMaterialPartsRevision)) return;
+    if (mTopViewsShown.holds(visible, mMaterialPartsRevision.mutableValue())) return;
     for (SubEntity* part : mTopViewSubEntities) part->setVisible(visible);
     for (SubEntity* part : mBayTopViewSubEntities) part->setVisible(visible);
     if (mBayViewSubEntity != nullptr) mBayViewSubEntity->setVisible(visible);

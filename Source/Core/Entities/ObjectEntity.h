@@ -116,6 +116,35 @@ public:
         bool operator==(const RoofClipVolume&) const = default;
     };
     using TriangleLists = std::vector<std::vector<math::Vector3<float>>>;
+    // What the object's display follows besides the edition mode (viewInputsBinding):
+    // nothing of it changes on a switch between the plan and 3D.
+    struct ViewInputs {
+        // An object is bound, and its constraint type.
+        bool bound = false;
+        int type = -1;
+        // The object is not hidden by the user.
+        bool visible = false;
+        // It shows on the level the user works on, in the plan and outside it
+        // (shownOnLevelInPlanBinding, shownOnLevelIn3DBinding), and the user drags it.
+        bool onLevelInPlan = false;
+        bool onLevelIn3D = false;
+        bool dragging = false;
+        // For a visible object only: the light of the room it is seen in outside the plan
+        // (roomLightBinding), whether that light casts onto the parts (the camera visits),
+        // and the scene's sun.
+        bool roomLightCasts = false;
+        engine3D::Light* roomLight = nullptr;
+        engine3D::Light* sun = nullptr;
+        // For an object with plan symbols only (the others leave them as they are): its
+        // placement (transformBinding), the symbols' height in the plan
+        // (planSymbolsHeightInPlanBinding) and in 3D (the bottom of the placed object), and
+        // the largest y of its door and window symbols as modelled.
+        math::Transform3<float> placed;
+        float symbolsHeightInPlan = 0.0f;
+        float symbolsHeightIn3D = 0.0f;
+        float bayTopViewReach = 0.0f;
+        bool operator==(const ViewInputs&) const = default;
+    };
 
     // Loads the model and builds the sub-entities, the scene node and the properties, then
     // listens to the object and completes its material map. A model that cannot be read
@@ -299,22 +328,37 @@ private:
     engine3D::Light* roomLightOf(arch::Object& bound, EEditionModeState mode);
     engine3D::Light* roomLightBindingFunction();
     math::Transform3<float> transformBindingFunction();
-    std::uint32_t planSymbolsPlacementDirtyBindingFunction();
-    std::uint32_t visibleDirtyBindingFunction();
+    ViewInputs viewInputsBindingFunction();
+    std::uint32_t viewDirtyBindingFunction();
     bool shownOnLevelInPlanBindingFunction();
     bool shownOnLevelIn3DBindingFunction();
-    std::uint32_t bayViewSubEntityDirtyBindingFunction();
     std::uint32_t bayViewQuadDirtyBindingFunction();
     std::uint32_t renderingStateDirtyBindingFunction();
     std::uint32_t meshesDirtyBindingFunction();
-    // The height the plan symbols of `target`, this entity's object, are drawn at
-    // (ObjectEntityPlacement.cpp): in the plan just above the top of the object's wall, or
-    // of the object (planSymbolsHeightInPlanBinding); in 3D the bottom of the object as
-    // placed by `placed`.
-    float planSymbolsHeight(arch::Object& target, const math::Transform3<float>& placed);
-    // The plan's branch of planSymbolsHeight, which reads no edition mode.
+    // The plan symbols' placement (ObjectEntityPlacement.cpp): they lie flat at a height
+    // above the top of the object's wall, or of the object, in the plan, and at the bottom
+    // of the placed object outside it (placePlanSymbols); what places them is read into
+    // `inputs` by readPlanSymbolsInputs, for the view's inputs.
+    void placePlanSymbols(const ViewInputs& inputs, bool plan);
+    // The node and the plan symbols follow the object's placement at once, without waiting
+    // for the next frame.
+    void followPlacement();
+    void readPlanSymbolsInputs(arch::Object& bound, ViewInputs& inputs);
+    // The plan symbols' height in the plan, which reads no edition mode.
     float planSymbolsHeightInPlan(arch::Object& target, const math::Transform3<float>& effective);
     float planSymbolsHeightInPlanBindingFunction();
+    // Whether the object has plan symbols (top views or door and window symbols) to place.
+    bool hasPlanSymbols() const { return !mTopViewSubEntities.empty() || !mBayTopViewSubEntities.empty(); }
+    // The lights of the material parts for `inputs` in the plan or out of it (the sun and
+    // the room's light outside the plan, the scene's ambient light where no room lights
+    // them), applied only when they differ from what the parts have; the light that
+    // lights the object, or null (ObjectEntityLights.cpp).
+    engine3D::Light* applyLights(const ViewInputs& inputs, bool plan);
+    // setSolidsVisible for an object of constraint type `type`.
+    void showSolids(bool visible, int type);
+    // A material part came or went: the next run of viewDirtyBinding applies its lights and
+    // the visibility of every group again.
+    void materialPartsChanged() { mMaterialPartsRevision.set(mMaterialPartsRevision.mutableValue() + 1u); }
     // Whether the object shows on the level the user works on (ObjectEntityDisplay.cpp).
     bool isOnShownLevel(arch::Object& target, EEditionModeState mode);
     // The roof meshes (ObjectEntityRoofMeshes.cpp): the openings' parts go, and the cut
@@ -362,11 +406,6 @@ private:
     std::vector<SubEntity*> mSubEntities;
     std::vector<SubEntity*> mOpeningSubEntities;
     std::vector<SubEntity*> mMaterialSubEntities;
-    std::vector<SubEntity*> mSolidMeshSubEntities;
-    std::vector<SubEntity*> mBayTopViewSubEntities;
-    std::vector<SubEntity*> mTopViewSubEntities;
-    std::vector<SubEntity*> mBooleanSubEntities;
-    SubEntity* mBayViewSubEntity = nullptr;
     // The wall side last seen, kept for when the object leaves its wall.
     arch::EWallSide mWallSideSeen{};
     bool mWallSideSeenComputed = false;
@@ -401,29 +440,36 @@ private:
     bool mMaterialsHighlighted = false;
     math::Vector4<float> mMaterialsHighlightColor{1.0f, 1.0f, 1.0f, 1.0f};
 
-    // What assignedLightBinding last gave the material parts, so that a run that comes to
+    // What a switch between the plan and 3D reads and writes, kept together: the groups of
+    // parts it shows or hides, and what viewDirtyBinding last gave them.
+    std::vector<SubEntity*> mSolidMeshSubEntities;
+    std::vector<SubEntity*> mTopViewSubEntities;
+    std::vector<SubEntity*> mBayTopViewSubEntities;
+    std::vector<SubEntity*> mBooleanSubEntities;
+    SubEntity* mBayViewSubEntity = nullptr;
+
+    // The lights viewDirtyBinding last gave the material parts, so that a run that comes to
     // the same lights (a switch between the plan and 3D in a house without room lights, or
     // a run caused by something the lights do not follow) leaves the parts' lights, ambient
-    // flags and materials as they are instead of clearing and relinking them. Bumping
-    // mMaterialPartsRevision (whenever a material part comes or goes) forces the next run
-    // to apply its lights, so that new parts are lit.
+    // flags and materials as they are instead of clearing and relinking them. A material
+    // part that comes or goes bumps mMaterialPartsRevision, which makes the next run apply
+    // its lights, so that new parts are lit.
     struct AppliedLights {
         bool applied = false;
         bool visible = false;
-        engine3D::Light* link = nullptr;
         bool linkCasts = false;
+        engine3D::Light* link = nullptr;
         engine3D::Light* sun = nullptr;
         std::uint32_t partsRevision = 0;
         friend bool operator==(const AppliedLights&, const AppliedLights&) = default;
     };
     AppliedLights mAppliedLights;
-    std::uint32_t mMaterialPartsRevision = 0;
 
-    // What setTopViewsVisible, setSolidsVisible and the visibility binding last gave a
-    // group of parts, for the material parts' revision above: a call that gives the same
-    // again (a sofa's solids, shown in the plan and in 3D alike) leaves the parts and their
-    // renderables untouched. Only these calls show or hide the object's parts; a part that
-    // comes or goes bumps the revision, which makes the next call apply.
+    // What setTopViewsVisible, setSolidsVisible and viewDirtyBinding last gave a group of
+    // parts, for the parts' revision: a call that gives the same again (a sofa's solids,
+    // shown in the plan and in 3D alike) leaves the parts and their renderables untouched.
+    // Only these calls show or hide the object's parts; a part that comes or goes bumps
+    // the revision, which makes the next call apply.
     struct PartsShown {
         std::optional<bool> shown;
         std::uint32_t partsRevision = 0;
@@ -447,68 +493,82 @@ public:
     // Scaling mode, switched by the contextual menu.
     utilities::BasicProperty<bool, ObjectEntity, &ObjectEntity::emptySlot> scaling{this, false};
 
-    // Which side of its wall the camera sees an object set into a wall from.
-    utilities::Property<arch::EWallSide, ObjectEntity, &ObjectEntity::attachedWallSideSeenBindingFunction,
-                        &ObjectEntity::emptySlot>
-        attachedWallSideSeenBinding{this};
-    // The light of the room the object is seen in outside the plan (roomLightOf), read by
-    // assignedLightBinding in every mode (the plan leaves it out): a switch between the
-    // plan and 3D finds it still current and still linked, instead of walking the wall,
-    // support or room again.
-    utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::roomLightBindingFunction,
-                        &ObjectEntity::emptySlot>
-        roomLightBinding{this};
-    // The light that lights the object, or null.
-    utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::assignedLightBindingFunction,
-                        &ObjectEntity::emptySlot>
-        assignedLightBinding{this};
-    // The plan symbols' height in the plan (planSymbolsHeightInPlan), read by the symbols'
-    // placement in every mode: coming back to the plan finds it still current instead of
-    // walking the wall's stack, and the placement's links stay as they are.
-    utilities::Property<float, ObjectEntity, &ObjectEntity::planSymbolsHeightInPlanBindingFunction,
-                        &ObjectEntity::emptySlot>
-        planSymbolsHeightInPlanBinding{this};
+private:
+    // Bumped whenever a material part comes or goes (materialPartsChanged).
+    utilities::BasicProperty<std::uint32_t, ObjectEntity, &ObjectEntity::emptySlot> mMaterialPartsRevision{
+        this, 0u};
+
+public:
+    // The properties a frame reads come first and together, in the order it reads them: a
+    // switch between the plan and 3D looks at each of them.
+    //
     // The entity's placement; the scene node follows it. It reads no edition mode, so that
     // a switch between the plan and 3D leaves it, and every reader of it, current.
     utilities::Property<math::Transform3<float>, ObjectEntity, &ObjectEntity::transformBindingFunction,
                         &ObjectEntity::emptySlot>
         transformBinding{this};
-    // Dirty counter: the plan symbols' placement (top views and bay top views), which does
-    // not follow the node: they lie flat at the plan symbols' height of the current mode.
-    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::planSymbolsPlacementDirtyBindingFunction,
+    // The plan symbols' height in the plan (planSymbolsHeightInPlan), read by the view's
+    // inputs in every mode: coming back to the plan finds it still current instead of
+    // walking the wall's stack.
+    utilities::Property<float, ObjectEntity, &ObjectEntity::planSymbolsHeightInPlanBindingFunction,
                         &ObjectEntity::emptySlot>
-        planSymbolsPlacementDirtyBinding{this};
+        planSymbolsHeightInPlanBinding{this};
+    // What the display follows besides the edition mode (ViewInputs): the object's own
+    // visibility, level and drag, the lights of the room and the sun, and where the plan
+    // symbols lie in the plan and in 3D. Read in every mode, so that a switch between the
+    // plan and 3D finds it still current.
+    utilities::Property<ViewInputs, ObjectEntity, &ObjectEntity::viewInputsBindingFunction,
+                        &ObjectEntity::emptySlot>
+        viewInputsBinding{this};
+    // Dirty counter: the object's display in the edition mode, from viewInputsBinding. The
+    // material parts' lights (applyLights); the plan symbols' placement; what shows in the
+    // plan and in 3D by the level of the object's wall, room, support or own altitude (a
+    // dragged object always shows), its auxiliary flag; the bay view's quad in the plan; the
+    // deselection of a selected object that stopped showing. The one reader of the edition
+    // mode in a frame, so that a switch between the plan and 3D marks one property of the
+    // entity and runs one binding.
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::viewDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        viewDirtyBinding{this};
+    // Highlight and colours of the materials.
+    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::renderingStateDirtyBindingFunction,
+                        &ObjectEntity::emptySlot>
+        renderingStateDirtyBinding{this};
+
+    // Which side of its wall the camera sees an object set into a wall from.
+    utilities::Property<arch::EWallSide, ObjectEntity, &ObjectEntity::attachedWallSideSeenBindingFunction,
+                        &ObjectEntity::emptySlot>
+        attachedWallSideSeenBinding{this};
+    // The light of the room the object is seen in outside the plan (roomLightOf), read by
+    // viewInputsBinding in every mode (the plan leaves it out): a switch between the plan
+    // and 3D finds it still current and still linked, instead of walking the wall, support
+    // or room again.
+    utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::roomLightBindingFunction,
+                        &ObjectEntity::emptySlot>
+        roomLightBinding{this};
+    // The light that lights the object, or null: the room's light outside the plan for a
+    // visible object. A value for its readers; the frame applies the lights through
+    // viewDirtyBinding.
+    utilities::Property<engine3D::Light*, ObjectEntity, &ObjectEntity::assignedLightBindingFunction,
+                        &ObjectEntity::emptySlot>
+        assignedLightBinding{this};
     // Whether the object shows on the level the user works on, in the plan and outside it
-    // (isOnShownLevel). Kept apart from visibleDirtyBinding, which reads both and uses the
-    // one of the current mode: a switch between the plan and 3D then finds the other one
-    // still current instead of walking the object's wall, room or support again.
+    // (isOnShownLevel). Both are read in every mode (through viewInputsBinding): a switch
+    // between the plan and 3D then finds the other one still current instead of walking the
+    // object's wall, room or support again.
     utilities::Property<bool, ObjectEntity, &ObjectEntity::shownOnLevelInPlanBindingFunction,
                         &ObjectEntity::emptySlot>
         shownOnLevelInPlanBinding{this};
     utilities::Property<bool, ObjectEntity, &ObjectEntity::shownOnLevelIn3DBindingFunction,
                         &ObjectEntity::emptySlot>
         shownOnLevelIn3DBinding{this};
-    // Dirty counter: what shows in the plan and in 3D by the level of the object's wall,
-    // room, support or own altitude (a dragged object always shows), its auxiliary flag, and
-    // the deselection of a selected object that stopped showing.
-    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::visibleDirtyBindingFunction,
-                        &ObjectEntity::emptySlot>
-        visibleDirtyBinding{this};
     // Dirty counter: the bay view's quad across the wall (the top views' span, the plan
     // symbols' height, the wall's thickness). Read in the plan only, through
-    // bayViewSubEntityDirtyBinding: while the plan is away it keeps its links, and coming
-    // back rebuilds the quad only when something it read changed.
+    // viewDirtyBinding: while the plan is away it keeps its links, and coming back rebuilds
+    // the quad only when something it read changed.
     utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::bayViewQuadDirtyBindingFunction,
                         &ObjectEntity::emptySlot>
         bayViewQuadDirtyBinding{this};
-    // Dirty counter: the bay view of an object set into a wall, in the plan only.
-    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::bayViewSubEntityDirtyBindingFunction,
-                        &ObjectEntity::emptySlot>
-        bayViewSubEntityDirtyBinding{this};
-    // Highlight and colours of the materials.
-    utilities::Property<std::uint32_t, ObjectEntity, &ObjectEntity::renderingStateDirtyBindingFunction,
-                        &ObjectEntity::emptySlot>
-        renderingStateDirtyBinding{this};
     // Dirty counter: for a roof, a chimney or a dormer, its private meshes cut by its clip
     // volumes from the model's vertices, and the "opening_<type name>_<id>" parts that close
     // the openings of roof windows.

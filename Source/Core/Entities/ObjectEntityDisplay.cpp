@@ -88,28 +88,32 @@ void setHighlighted(engine3D::Material& material, bool on) {
 
 } // namespace
 
+// The materials come first (a part filled again takes the highlight at once), then the
+// roof meshes (parts that come or go), then the placement and the display of the parts as
+// they now are.
 void ObjectEntity::updateApplicationEditionModeState(EEditionModeState mode, float elapsed, float spare) {
     const utilities::ReadGate::Scope gate(updateGate);
     if (!gate.runs()) return;
     const utilities::Profiler::Scope scope("ObjectEntity::updateApplicationEditionModeState");
-    assignedLightBinding.get();
     materialNamesDirtyBinding.get();
     meshesDirtyBinding.get();
-    visibleDirtyBinding.get();
     transformBinding.get();
-    planSymbolsPlacementDirtyBinding.get();
-    bayViewSubEntityDirtyBinding.get();
+    viewDirtyBinding.get();
     renderingStateDirtyBinding.get();
     ElementEntity::updateApplicationEditionModeState(mode, elapsed, spare);
 }
 
 void ObjectEntity::setSolidsVisible(bool visible) {
-    if (!mSolidsShown.holds(visible, mMaterialPartsRevision))
-        for (SubEntity* part : mSolidMeshSubEntities) part->setVisible(visible);
     arch::Object* bound = object();
-    const int type = bound != nullptr ? bound->constraintType() : -1;
+    showSolids(visible, bound != nullptr ? bound->constraintType() : -1);
+}
+
+void ObjectEntity::showSolids(bool visible, int type) {
+    const std::uint32_t revision = mMaterialPartsRevision.mutableValue();
+    if (!mSolidsShown.holds(visible, revision))
+        for (SubEntity* part : mSolidMeshSubEntities) part->setVisible(visible);
     const bool volumes = visible && (type == kTypeWall || type == kTypeHole);
-    if (!mVolumesShown.holds(volumes, mMaterialPartsRevision))
+    if (!mVolumesShown.holds(volumes, revision))
         for (SubEntity* part : mBooleanSubEntities) part->setVisible(volumes);
 }
 
@@ -163,37 +167,69 @@ bool ObjectEntity::isOnShownLevel(arch::Object& target, EEditionModeState mode) 
     return std::fabs(storey - level) <= kLevelTolerance;
 }
 
-std::uint32_t ObjectEntity::visibleDirtyBindingFunction() {
+ObjectEntity::ViewInputs ObjectEntity::viewInputsBindingFunction() {
+    ViewInputs inputs;
     arch::Object* bound = object();
-    if (bound == nullptr) return visibleDirtyBinding.nextCount();
+    if (bound == nullptr) return inputs;
+    inputs.bound = true;
+    inputs.type = bound->constraintType();
+    inputs.visible = bound->isVisible();
+    inputs.onLevelInPlan = shownOnLevelInPlanBinding.get();
+    inputs.onLevelIn3D = shownOnLevelIn3DBinding.get();
+    inputs.dragging = isDragging();
+    if (hasPlanSymbols()) readPlanSymbolsInputs(*bound, inputs);
+    if (!inputs.visible) return inputs;
+    // The sun and the room's light are read in every mode, though the plan leaves both
+    // out: a switch between the plan and 3D then finds them current and linked, instead of
+    // taking every object off the scene's sun and putting it back.
+    if (EntityScene* scene = EntityScene::getInstance()) inputs.sun = scene->sunLight();
+    inputs.roomLight = roomLightBinding.get();
+    if (inputs.roomLight != nullptr) inputs.roomLightCasts = showsEveryLevel();
+    return inputs;
+}
+
+std::uint32_t ObjectEntity::viewDirtyBindingFunction() {
+    // A copy: applying the lights and the visibility reads no input, but the value is small.
+    const ViewInputs in = viewInputsBinding.get();
+    // Read for the dependency: a material part that comes or goes is shown and lit anew.
+    mMaterialPartsRevision.get();
     const EEditionModeState mode = editionMode();
-    // Both are read in every mode, though one is used: a switch between the plan and 3D
-    // then finds this binding reading what it read before, and relinks nothing.
-    const bool inPlan = shownOnLevelInPlanBinding.get();
-    const bool in3D = shownOnLevelIn3DBinding.get();
+    const bool plan = mode == arch::eEditionModePlan;
+    engine3D::Light* light = applyLights(in, plan);
+    if (!in.bound) return viewDirtyBinding.nextCount();
+    if (hasPlanSymbols()) placePlanSymbols(in, plan);
+
     // A dragged object stays in sight whatever level it crosses.
-    const bool onLevel = mode == arch::eEditionModePlan ? inPlan : in3D;
-    const bool shown = onLevel || isDragging();
+    const bool shown = (plan ? in.onLevelInPlan : in.onLevelIn3D) || in.dragging;
     const bool hidden = mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||
                         mode == arch::eEditionModeOther;
-    const bool visible = bound->isVisible();
-    const bool top = shown && visible && mode == arch::eEditionModePlan;
-    const bool solid = shown && visible &&
-                       !(bound->constraintType() == kTypeWall && mode == arch::eEditionModePlan) && !hidden;
+    const bool top = shown && in.visible && plan;
+    const bool solid = shown && in.visible && !(in.type == kTypeWall && plan) && !hidden;
     setTopViewsVisible(top);
-    setSolidsVisible(solid);
+    showSolids(solid, in.type);
     // A ceiling lamp lit by its room's light is left out of the auxiliary pass.
-    const bool litCeilingLamp =
-        bound->constraintType() == kTypeRoomCeiling && assignedLightBinding.get() != nullptr;
+    const bool litCeilingLamp = in.type == kTypeRoomCeiling && light != nullptr;
     const bool auxiliary = solid && !litCeilingLamp;
-    if (!mAuxiliaryShown.holds(auxiliary, mMaterialPartsRevision)) setAuxiliaryRenderFlag(auxiliary);
+    if (!mAuxiliaryShown.holds(auxiliary, mMaterialPartsRevision.mutableValue())) {
+        // Every part is in one of these groups (the boolean volumes among the solids).
+        for (const std::vector<SubEntity*>* group :
+             {&mSolidMeshSubEntities, &mTopViewSubEntities, &mBayTopViewSubEntities})
+            for (SubEntity* part : *group) part->setAuxiliaryRenderFlag(auxiliary);
+        if (mBayViewSubEntity != nullptr) mBayViewSubEntity->setAuxiliaryRenderFlag(auxiliary);
+    }
+    // The bay view's quad is built in the plan only.
+    if (plan && mBayViewSubEntity != nullptr && in.type == kTypeWall) bayViewQuadDirtyBinding.get();
 
-    // The parts' visibility is read last, for a selected object only: read first, it made
-    // this binding a reader of every part's flags (and of a different first visible part in
-    // the plan and in 3D), which a switch of mode then relinked for every object.
-    if (isSelected() && !isDragging() && !isVisible())
+    // A selected object that stopped showing leaves the selection. The selection and the
+    // parts' visibility are read last, and only for an object that shows no part: read
+    // always, they made this binding a reader of the selection and of every part's flags
+    // (and of a different first visible part in the plan and in 3D), which a switch of
+    // mode then relinked for every object.
+    const bool partsShown = (top && (hasPlanSymbols() || mBayViewSubEntity != nullptr)) ||
+                            (solid && !mSolidMeshSubEntities.empty());
+    if (!partsShown && !in.dragging && isSelected() && !isVisible())
         if (EntityTools* tools = EntityTools::getInstance()) tools->unselect(this);
-    return visibleDirtyBinding.nextCount();
+    return viewDirtyBinding.nextCount();
 }
 
 bool ObjectEntity::shownOnLevelInPlanBindingFunction() {
@@ -207,17 +243,9 @@ bool ObjectEntity::shownOnLevelIn3DBindingFunction() {
     return bound != nullptr && isOnShownLevel(*bound, arch::eEditionMode3D);
 }
 
-std::uint32_t ObjectEntity::bayViewSubEntityDirtyBindingFunction() {
-    arch::Object* bound = object();
-    if (bound != nullptr && mBayViewSubEntity != nullptr && bound->constraintType() == kTypeWall &&
-        editionMode() == arch::eEditionModePlan)
-        bayViewQuadDirtyBinding.get();
-    return bayViewSubEntityDirtyBinding.nextCount();
-}
-
 std::uint32_t ObjectEntity::bayViewQuadDirtyBindingFunction() {
     arch::Object* bound = object();
-    // Read only under the gate above, which checked both.
+    // Read only by viewDirtyBinding, in the plan, which checked both.
     if (bound == nullptr || mBayViewSubEntity == nullptr) return bayViewQuadDirtyBinding.nextCount();
 
     float x0 = std::numeric_limits<float>::max();

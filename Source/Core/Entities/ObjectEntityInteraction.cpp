@@ -229,8 +229,7 @@ bool ObjectEntity::released(SubEntity*, const math::Vector3<float>*, const engin
 
 void ObjectEntity::onSelected() {
     ElementEntity::onSelected();
-    transformBinding.get();
-    planSymbolsPlacementDirtyBinding.get();
+    followPlacement();
     setDraggable(true);
     EditorHost* host = EditorHost::getInstance();
     if (host == nullptr || host->getTutorialStep() != eSelectCouch) return;

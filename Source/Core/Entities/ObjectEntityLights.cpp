@@ -38,20 +38,16 @@ WallEntity* wallEntityOf(arch::Wall* wall) {
 } // namespace
 
 engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
-    arch::Object* bound = object();
-    const bool visible = bound != nullptr && bound->isVisible();
+    const ViewInputs& inputs = viewInputsBinding.get();
+    if (!inputs.visible) return nullptr;
     EditorHost* host = EditorHost::getInstance();
-    const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
-    // The sun is read in every mode, though the plan leaves it out, and before the room's
-    // light, which the plan does not read: a switch between the plan and 3D then keeps this
-    // binding's links as they are, instead of taking every object off the scene's sun and
-    // putting it back.
-    EntityScene* scene = visible ? EntityScene::getInstance() : nullptr;
-    engine3D::Light* sun = scene != nullptr ? scene->sunLight() : nullptr;
-    // The room's light is read in the plan too, for the same reason: unread there, the
-    // link to it was dropped in the plan and made again in 3D for every object.
-    engine3D::Light* roomLight = visible ? roomLightBinding.get() : nullptr;
-    engine3D::Light* light = mode != arch::eEditionModePlan ? roomLight : nullptr;
+    const bool plan = host == nullptr || host->editionMode() == arch::eEditionModePlan;
+    return plan ? nullptr : inputs.roomLight;
+}
+
+engine3D::Light* ObjectEntity::applyLights(const ViewInputs& inputs, bool plan) {
+    const bool visible = inputs.visible;
+    engine3D::Light* light = visible && !plan ? inputs.roomLight : nullptr;
 
     // The lights the parts are to have; the same as last time: nothing to do. Except when
     // the room's light casts onto the parts: a light that is deleted takes itself off the
@@ -61,14 +57,11 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
     AppliedLights wanted;
     wanted.applied = true;
     wanted.visible = visible;
-    wanted.partsRevision = mMaterialPartsRevision;
+    wanted.partsRevision = mMaterialPartsRevision.mutableValue();
     if (visible) {
         wanted.link = light;
-        if (light != nullptr) {
-            const std::int32_t state = EditorCamera::currentPerspectiveState();
-            wanted.linkCasts = state == ePerspectiveVisit || state == ePerspectiveVisitWalkTo;
-        }
-        if (mode != arch::eEditionModePlan) wanted.sun = sun;
+        wanted.linkCasts = light != nullptr && inputs.roomLightCasts;
+        if (!plan) wanted.sun = inputs.sun;
     }
     if (wanted == mAppliedLights && !wanted.linkCasts) return light;
     mAppliedLights = wanted;
@@ -77,8 +70,8 @@ engine3D::Light* ObjectEntity::assignedLightBindingFunction() {
     // keep it are not switched off and on again on the way, which would tell every reader
     // of their flags twice of nothing; their material is applied where the switch would
     // have applied it, so that it ends as it would have. The flag is read as it stands:
-    // only this binding sets it, and a recorded read would make the binding a reader of
-    // every part's flags, run again after each frame that shows or hides a part.
+    // only this entity sets it, and a recorded read would make the display's binding a
+    // reader of every part's flags, run again after each frame that shows or hides a part.
     const bool ambient = visible && light == nullptr;
     thread_local std::vector<SubEntity*> keptAmbient;
     const std::size_t keptFrom = keptAmbient.size();
@@ -139,12 +132,16 @@ engine3D::Light* ObjectEntity::roomLightOf(arch::Object& bound, EEditionModeStat
         return left ? pair.left : pair.right;
     }
     if (arch::Object* support = bound.supportingObject()) {
-        // A support still working out its own light is in a cycle with this one.
+        // The support's light outside the plan. A support still working out its own light
+        // is in a cycle with this one.
         ElementEntity* entity = ElementEntity::of(support);
         ObjectEntity* supportEntity = entity != nullptr ? entity->asObjectEntity() : nullptr;
-        if (supportEntity != nullptr && !supportEntity->assignedLightBinding.isEvaluating())
-            return supportEntity->assignedLightBinding.get();
-        return nullptr;
+        if (supportEntity == nullptr || supportEntity->viewInputsBinding.isEvaluating() ||
+            supportEntity->roomLightBinding.isEvaluating() ||
+            supportEntity->assignedLightBinding.isEvaluating())
+            return nullptr;
+        const ViewInputs& inputs = supportEntity->viewInputsBinding.get();
+        return inputs.visible ? inputs.roomLight : nullptr;
     }
     if (arch::Room* room = bound.firstConstrainingRoom()) {
         if (primary == nullptr || primary->surfaceId != kTopSlabTop) {

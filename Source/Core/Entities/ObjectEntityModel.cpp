@@ -146,14 +146,14 @@ void ObjectEntity::buildSubEntities(int constraintType) {
                 putInScene(*renderable, kPlanLayers);
                 (bay ? mBayTopViewSubEntities : mTopViewSubEntities).push_back(part);
                 mMaterialSubEntities.push_back(part);
-                ++mMaterialPartsRevision;
+                materialPartsChanged();
             } else {
                 part->setPickable(true);
                 for (engine3D::Renderable* r : part->renderables())
                     if (r != nullptr) putInScene(*r, kSolidLayers);
                 mSolidMeshSubEntities.push_back(part);
                 mMaterialSubEntities.push_back(part);
-                ++mMaterialPartsRevision;
+                materialPartsChanged();
             }
         }
     }
@@ -161,7 +161,7 @@ void ObjectEntity::buildSubEntities(int constraintType) {
 
 void ObjectEntity::buildBayView() {
     mBayViewSubEntity = createSubEntity("bayView");
-    ++mMaterialPartsRevision;
+    materialPartsChanged();
     engine3D::Material& material = *mBayViewSubEntity->material();
     material.setShaderProgram("DiffuseColor");
     material.setDiffuseColor(math::Vector4<float>{1.0f, 1.0f, 1.0f, 1.0f});

@@ -76,13 +76,10 @@ math::Transform3<float> ObjectEntity::transformBindingFunction() {
     return placed;
 }
 
-std::uint32_t ObjectEntity::planSymbolsPlacementDirtyBindingFunction() {
-    const math::Transform3<float> placed = transformBinding.get();
-    arch::Object* bound = object();
-    if (bound == nullptr) return planSymbolsPlacementDirtyBinding.nextCount();
-
-    // The plan symbols do not follow the node: they lie flat at the plan height.
-    const float height = planSymbolsHeight(*bound, placed);
+void ObjectEntity::placePlanSymbols(const ViewInputs& inputs, bool plan) {
+    // The plan symbols do not follow the node: they lie flat at the height of the mode.
+    const math::Transform3<float>& placed = inputs.placed;
+    const float height = plan ? inputs.symbolsHeightInPlan : inputs.symbolsHeightIn3D;
     for (SubEntity* part : mTopViewSubEntities) {
         engine3D::Renderable* r = part->renderable(0);
         if (r == nullptr) continue;
@@ -92,34 +89,40 @@ std::uint32_t ObjectEntity::planSymbolsPlacementDirtyBindingFunction() {
         symbol.scale = {placed.scale.x, placed.scale.y, 1.0f};
         r->transform.set(symbol);
     }
-    if (!mBayTopViewSubEntities.empty()) {
-        // A door swing scales with the opening's width in both plan directions and keeps
-        // its wall-side edge in place.
-        float m = -std::numeric_limits<float>::max();
-        for (SubEntity* part : mBayTopViewSubEntities) {
-            part->updateAABB();
-            if (!part->box().isEmpty()) m = std::max(m, part->box().max.y);
-        }
-        if (m == -std::numeric_limits<float>::max()) m = 0.0f;
-        const float s = std::fabs(placed.scale.x) * (placed.scale.y < 0.0f ? -1.0f : 1.0f);
-        const math::Vector3<float> shift =
-            placed.orientation.rotate(math::Vector3<float>{0.0f, m * placed.scale.y - m * s, 0.0f});
-        math::Transform3<float> symbol;
-        symbol.position = {placed.position.x + shift.x, placed.position.y + shift.y, height};
-        symbol.orientation = placed.orientation;
-        symbol.scale = {placed.scale.x, s, 1.0f};
-        for (SubEntity* part : mBayTopViewSubEntities)
-            if (engine3D::Renderable* r = part->renderable(0)) r->transform.set(symbol);
-    }
-    return planSymbolsPlacementDirtyBinding.nextCount();
+    if (mBayTopViewSubEntities.empty()) return;
+    // A door swing scales with the opening's width in both plan directions and keeps its
+    // wall-side edge in place.
+    const float m = inputs.bayTopViewReach;
+    const float s = std::fabs(placed.scale.x) * (placed.scale.y < 0.0f ? -1.0f : 1.0f);
+    const math::Vector3<float> shift =
+        placed.orientation.rotate(math::Vector3<float>{0.0f, m * placed.scale.y - m * s, 0.0f});
+    math::Transform3<float> symbol;
+    symbol.position = {placed.position.x + shift.x, placed.position.y + shift.y, height};
+    symbol.orientation = placed.orientation;
+    symbol.scale = {placed.scale.x, s, 1.0f};
+    for (SubEntity* part : mBayTopViewSubEntities)
+        if (engine3D::Renderable* r = part->renderable(0)) r->transform.set(symbol);
 }
 
-float ObjectEntity::planSymbolsHeight(arch::Object& target, const math::Transform3<float>& placed) {
-    // The plan's height is read in 3D too: a switch between the plan and 3D then finds the
-    // placement reading what it read before, and relinks nothing.
-    const float inPlan = planSymbolsHeightInPlanBinding.get();
-    if (editionMode() != arch::eEditionModePlan) return target.modelBox().transform(placed).min.z;
-    return inPlan;
+void ObjectEntity::followPlacement() {
+    transformBinding.get();
+    if (hasPlanSymbols()) placePlanSymbols(viewInputsBinding.get(), editionMode() == arch::eEditionModePlan);
+}
+
+void ObjectEntity::readPlanSymbolsInputs(arch::Object& bound, ViewInputs& inputs) {
+    inputs.placed = transformBinding.get();
+    // Both heights are read in every mode: a switch between the plan and 3D then finds them
+    // current, instead of walking the wall's stack or placing the model's box again.
+    inputs.symbolsHeightInPlan = planSymbolsHeightInPlanBinding.get();
+    // In 3D the bottom of the object as placed.
+    inputs.symbolsHeightIn3D = bound.modelBox().transform(inputs.placed).min.z;
+    if (mBayTopViewSubEntities.empty()) return;
+    float m = -std::numeric_limits<float>::max();
+    for (SubEntity* part : mBayTopViewSubEntities) {
+        part->updateAABB();
+        if (!part->box().isEmpty()) m = std::max(m, part->box().max.y);
+    }
+    inputs.bayTopViewReach = m == -std::numeric_limits<float>::max() ? 0.0f : m;
 }
 
 float ObjectEntity::planSymbolsHeightInPlanBindingFunction() {

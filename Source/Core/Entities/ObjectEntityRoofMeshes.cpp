@@ -151,7 +151,7 @@ std::uint32_t ObjectEntity::meshesDirtyBindingFunction() {
         part->setPickable(true);
         mSolidMeshSubEntities.push_back(part);
         mMaterialSubEntities.push_back(part);
-        ++mMaterialPartsRevision;
+        materialPartsChanged();
         mOpeningSubEntities.push_back(part);
     }
 
@@ -175,7 +175,7 @@ void ObjectEntity::destroyOpeningSubEntities() {
     for (SubEntity* part : mOpeningSubEntities) {
         drop(mSolidMeshSubEntities, part);
         drop(mMaterialSubEntities, part);
-        ++mMaterialPartsRevision;
+        materialPartsChanged();
         part->destroyRenderables();
         destroySubEntity(part);
     }
