@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Core/Entities/Tests/ObjectEntityRoofClipVolumesTestSupport.h"
+#include "Core/Tests/Support/FakeEntityScene.h"
+#include "Engine3D/Lights/Light.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Meshes/Mesh.h"
 #include "Engine3D/Meshes/SubMesh.h"
@@ -158,6 +160,53 @@ TEST_F(ObjectEntityRoofMeshes, ARoofWindowOpensTheRoofAndClosesTheOpening) {
     EXPECT_EQ(trianglesOf(*roof).size(), 12u * 3u);
     EXPECT_TRUE(roof->openingSubEntities().empty());
     EXPECT_EQ(part(*roof, name), nullptr);
+}
+
+// A scene with a sun, made before the entities and gone after them.
+class ObjectEntityRoofMeshesInTheSun : public ObjectEntityRoofMeshes {
+protected:
+    void SetUp() override {
+        ObjectEntityRoofMeshes::SetUp();
+        entityScene.sun.set(&sun);
+    }
+    void TearDown() override {
+        node.reset();
+        ObjectEntityRoofMeshes::TearDown();
+    }
+    static bool holds(const std::vector<engine3D::Light*>& lights, const engine3D::Light* light) {
+        return std::find(lights.begin(), lights.end(), light) != lights.end();
+    }
+
+    engine3D::Light sun;
+    velmora_test::FakeEntityScene entityScene;
+};
+
+// The part that closes a roof window's opening is drawn as the roof is: shown, lit by the
+// sun with the scene's ambient light, in the auxiliary pass; also when the cut is made
+// again and the part with it.
+TEST_F(ObjectEntityRoofMeshesInTheSun, TheOpeningsPartIsShownAndLitAsTheRoofIs) {
+    ObjectEntity* roof = placeThickFlatRoof();
+    ASSERT_NE(placeHole(turnedAboutX({2.0f, 2.0f, 3.0f}, 0.0f)), nullptr);
+    ASSERT_NE(roof, nullptr);
+    core::SubEntity* tiles = part(*roof, "roof_tiles");
+    ASSERT_NE(tiles, nullptr);
+    // Visited, every level shows: the roof above the user's level too.
+    cameraFake->perspectiveCameraState.set(2);
+    host->mode.set(arch::eEditionMode3D);
+    for (const bool cutAgain : {false, true}) {
+        SCOPED_TRACE(cutAgain ? "cut again" : "first frame");
+        if (cutAgain) roof->meshesDirtyBinding.setDirty();
+        frame();
+        ASSERT_EQ(roof->openingSubEntities().size(), 1u);
+        core::SubEntity* opening = roof->openingSubEntities()[0];
+        ASSERT_TRUE(holds(tiles->lights(), &sun));
+        EXPECT_TRUE(holds(opening->lights(), &sun));
+        constexpr std::uint32_t drawing = core::SubEntity::ePropertyVisible |
+                                          core::SubEntity::ePropertySceneAmbient |
+                                          core::SubEntity::ePropertyAuxiliaryRenderFlag;
+        ASSERT_EQ(tiles->flags.get() & drawing, drawing);
+        EXPECT_EQ(opening->flags.get() & drawing, drawing);
+    }
 }
 
 TEST_F(ObjectEntityRoofMeshes, AChimneyKeepsNothingInsideTheRoofItStandsIn) {
