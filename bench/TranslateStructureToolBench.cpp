@@ -11,6 +11,9 @@
 // Reports the time of a step, `per_wall`, and the mean time of each part in microseconds
 // (`update_us`, `derived_us`, `frame_us`, `menu_us`); the growth is the ratio of the step
 // times.
+//
+// Under callgrind, collection is switched on for the timed steps only (run with
+// `--collect-atstart=no`): the instructions per step are the totals over the iterations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,6 +48,12 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -115,6 +124,7 @@ public:
 
     // One finger step, the junction 0.4 m off its place one way or the other.
     void step() {
+        if (getenv("DRAGTRACE")) fprintf(stderr, "---- step\n");
         const float dx = (mSteps++ % 2 == 0) ? 0.4f : -0.3f;
         const Vec2 finger = screenOf({mStart.x + dx, mStart.y + 0.25f, mStart.z});
         const Clock::time_point t0 = Clock::now();
@@ -199,7 +209,9 @@ void BM_EditingStep(benchmark::State& state) {
     house.step();
     house.step();
     house.resetParts();
+    CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state) house.step();
+    CALLGRIND_TOGGLE_COLLECT;
     house.report(state);
     bench::reportPerWall(state, house.walls());
 }

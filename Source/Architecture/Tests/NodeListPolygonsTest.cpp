@@ -13,6 +13,9 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
+#include "Architecture/Walls/Wall.h"
+#include "Math/PolygonBooleans.h"
+#include "Math/PolygonMeasures.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ using math::Ring2;
 using math::Vector2;
 using model_test::Building;
 using model_test::PlanBuilder;
+using model_test::Sketch;
 
 NodeList* contour(Building& building, const std::vector<Vector2<float>>& points, bool close = true) {
     PlanBuilder plan(building.storey());
@@ -181,6 +185,114 @@ TEST(NodeList, FloorFollowsEveryChangeOfTheWallsAroundIt) {
     arch::Room* twin = model_test::roomOn(other.storey(), otherPlan, 0.0f, 2.5f, square);
     other.storey().walls();
     EXPECT_NEAR(twin->contour()->floorPolygon().signedArea(), 3.8f * 3.8f, 1e-3f);
+}
+
+// The floor is the contour less the whole footprint of every visible wall standing at its
+// level along it, however the contour turns: also where the far side of a wall (the side away
+// from the room) reaches into the room, across a notch narrower than the wall whose other side
+// has no wall. Compared with the same cut made here from the walls' footprints, as surfaces.
+TEST(NodeList, FloorIsTheContourLessTheWholeFootprintsOfItsWalls) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2<float>> contour;
+        // The segments (from the point of that index to the next) whose walls are hidden.
+        std::vector<std::size_t> hidden;
+    };
+    const Case cases[] = {
+        {"a square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}},
+        {"a square, clockwise", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {}},
+        {"a square turned", {{2, 0}, {4.5f, 1.3f}, {3.2f, 3.8f}, {0.7f, 2.5f}}, {}},
+        {"an L", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, {}},
+        {"a U whose notch is narrower than the wall beside it",
+         {{0, 0}, {4, 0}, {4, 3}, {2.05f, 3}, {2.05f, 1}, {2, 1}, {2, 3}, {0, 3}},
+         {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        PlanBuilder plan(building.storey());
+        arch::Room* room = model_test::roomOn(building.storey(), plan, 0.0f, 2.5f, c.contour);
+        NodeList* list = room->contour();
+        std::vector<arch::Node*> nodes;
+        list->appendNodes(nodes);
+        for (std::size_t segment : c.hidden) {
+            for (arch::ENodeAnchorSide side : {arch::eNodeAnchorSideLeft, arch::eNodeAnchorSideRight}) {
+                nodes[segment]->anchorSide(arch::eNodeAnchorNext, side)->setVisibleWithoutCommand(false);
+                nodes[(segment + 1) % nodes.size()]
+                    ->anchorSide(arch::eNodeAnchorPrevious, side)
+                    ->setVisibleWithoutCommand(false);
+            }
+        }
+        building.storey().walls();
+
+        math::MultiPolygon<> expected{math::Polygon<>{list->polygon(), {}}};
+        int cut = 0;
+        for (arch::Node* node : nodes) {
+            for (arch::Wall* wall : node->wallsToNextNode(false)) {
+                if (!wall->isVisible() || std::abs(wall->altitude()) > 1e-4f) continue;
+                math::MultiPolygon<> next;
+                ASSERT_TRUE(math::difference(expected, wall->geometry(), next));
+                expected.swap(next);
+                ++cut;
+            }
+        }
+        EXPECT_EQ(cut, static_cast<int>(nodes.size() - c.hidden.size()));
+        const math::MultiPolygon<> floor{math::Polygon<>{list->floorPolygon(), {}}};
+        math::MultiPolygon<> missing;
+        math::MultiPolygon<> extra;
+        ASSERT_TRUE(math::difference(expected, floor, missing));
+        ASSERT_TRUE(math::difference(floor, expected, extra));
+        EXPECT_NEAR(math::areaOf(floor), math::areaOf(expected), 1e-4f);
+        EXPECT_LT(math::areaOf(missing) + math::areaOf(extra), 1e-4f);
+    }
+}
+
+// A room's floor is cut again when a wall around it changes on the room's side, not when only
+// the far side of one changes, as it does when a wall beyond the room turns: a room's corner
+// dragged moves the far faces of the walls it shares with every room around it. Two rooms side
+// by side, the corner of one moved; the other's floor read afresh still gives the same surface.
+TEST(NodeList, OnlyAWallChangingOnTheRoomsSideCutsItsFloorAgain) {
+    struct Case {
+        const char* name;
+        Vector2<float> from;
+        Vector2<float> to;
+        bool cutAgain;
+    };
+    const Case cases[] = {
+        {"the next room's far corner", {8, 4}, {8, 4.6f}, false},
+        {"the next room's far corner, inwards", {8, 0}, {7.4f, 0.5f}, false},
+        {"a corner the rooms share", {4, 4}, {4.3f, 4.6f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Building building;
+        Sketch sketch(building);
+        arch::Room* left = sketch.room({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+        sketch.room({{4, 0}, {8, 0}, {8, 4}, {4, 4}});
+        sketch.build();
+        NodeList* list = left->contour();
+        const Ring2<float> before = list->floorPolygon();
+        EXPECT_NEAR(before.signedArea(), 3.8f * 3.8f, 1e-3f);
+        // The wall between the rooms (found by the points it was made on).
+        arch::Wall* shared = sketch.wall({4, 0}, {4, 4});
+        ASSERT_NE(shared, nullptr);
+        const Ring2<float> sharedBefore = shared->geometry().outer;
+
+        arch::ControlPoint* corner = sketch.at(c.from);
+        const std::vector<arch::Node*> moved = corner->nodes();
+        for (arch::Node* node : moved) node->setPositionWithoutCommand(c.to);
+        building.storey().walls();
+        shared = sketch.wall({4, 0}, {4, 4});
+        ASSERT_NE(shared, nullptr);
+        EXPECT_NE(shared->geometry().outer, sharedBefore) << "the wall between the rooms changed";
+        const std::uint64_t cuts = NodeList::lessWallsCuts();
+        const Ring2<float> after = list->floorPolygon();
+        EXPECT_EQ(NodeList::lessWallsCuts() - cuts, c.cutAgain ? 1u : 0u);
+        if (c.cutAgain)
+            EXPECT_GT(after.signedArea(), before.signedArea() + 0.1f);
+        else
+            EXPECT_EQ(after, before);
+    }
 }
 
 } // namespace

@@ -167,6 +167,9 @@ public:
     // How many times this thread ran a relation or outline binding of any list: what
     // benchmarks and tests read to see that the values stay lazy.
     static std::uint64_t bindingRuns() { return bindingRunCount(); }
+    // How many times this thread cut the walls out of a floor or ceiling outline (ran the
+    // boolean operations: a cut whose inputs are those of the last one is reused).
+    static std::uint64_t lessWallsCuts() { return lessWallsCutCount(); }
 
     void save(proto::arch::NodeList* message);
     void load(const proto::arch::NodeList& message);
@@ -183,6 +186,7 @@ private:
     void linkClosingSegment();
     math::Ring2<float> unorderedPolygonBinding();
     static std::uint64_t& bindingRunCount();
+    static std::uint64_t& lessWallsCutCount();
     std::vector<NodeList*> rtreeIntersectedNodeListsBinding();
     NodeListConstraint constraintBinding();
     std::vector<NodeList*> constrainedNodeListsBinding();

@@ -68,6 +68,68 @@ bool sameBits(const Wall::Polygon2D& a, const Wall::Polygon2D& b) {
     return true;
 }
 
+// Which side of the line through p and q the point lies on: positive on the left, negative
+// on the right, 0 on it. In double precision, where the products of the float coordinates'
+// differences lose (next to) nothing, so that a point of a face a few millimetres off the
+// line is never put on the wrong side.
+double sideOf(const math::Vector2<float>& p, const math::Vector2<float>& q, const math::Vector2<float>& x) {
+    const double dx = static_cast<double>(q.x) - p.x;
+    const double dy = static_cast<double>(q.y) - p.y;
+    return dx * (static_cast<double>(x.y) - p.y) - dy * (static_cast<double>(x.x) - p.x);
+}
+
+// +1 when every point of the ring lies on the left of the line through p and q or on it, -1
+// when every one lies on the right or on it, 0 when the ring has points on both sides (or
+// none off the line).
+int wholeSide(const math::Ring2<float>& ring, const math::Vector2<float>& p, const math::Vector2<float>& q) {
+    bool left = false;
+    bool right = false;
+    for (const math::Vector2<float>& x : ring) {
+        const double s = sideOf(p, q, x);
+        left = left || s > 0.0;
+        right = right || s < 0.0;
+    }
+    return left == right ? 0 : (left ? 1 : -1);
+}
+
+// The part of a wall's footprint that may reach into the room whose contour runs from p to q
+// along the wall's axis, into `out`; false when the whole footprint must be cut.
+//
+// A footprint is six points, two of them the ends of the axis, and the other four the corners of
+// its two faces, each face on its own side of the axis; the corners of the face away from the
+// room move whenever a wall beyond the room turns (each joins the wall met on its side), and
+// during a drag they do for the rooms around the dragged walls at every step. When the contour
+// lies on one side of the axis's line (as a convex contour does for every segment), the half of
+// the footprint beyond the line, between the axis and the far face, meets no point inside the
+// room: the room less the half on its side is the room less the whole footprint, the same
+// surface, and it is cut from what the far face's moves cannot change. Otherwise (a contour
+// reaching round behind the wall, a face on the axis, an axis that is not the segment) the whole
+// footprint is cut.
+bool nearHalf(const Wall::Polygon2D& footprint, const math::Vector2<float>& p, const math::Vector2<float>& q,
+              int roomSide, math::Ring2<float>& out) {
+    const math::Ring2<float>& g = footprint.outer;
+    if (roomSide == 0 || g.size() != 6 || !footprint.inners.empty()) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const math::Vector2<float>& a = g[i];
+        const math::Vector2<float>& b = g[i + 3];
+        if (!((a == p && b == q) || (a == q && b == p))) continue;
+        // The sides of the corners after each end of the axis, in ring order.
+        int sides[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double s = sideOf(p, q, g[(i + 1 + k + k / 2) % 6]);
+            sides[k] = s > 0.0 ? 1 : (s < 0.0 ? -1 : 0);
+        }
+        if (sides[0] == 0 || sides[0] != sides[1] || sides[2] != -sides[0] || sides[3] != sides[2])
+            return false;
+        // From the axis end through the face on the room's side to the other end: the ring's
+        // own order, so the half turns the way the footprint does.
+        const std::size_t from = sides[0] == roomSide ? i : i + 3;
+        out.assign({g[from % 6], g[(from + 1) % 6], g[(from + 2) % 6], g[(from + 3) % 6]});
+        return true;
+    }
+    return false;
+}
+
 // The last floor or ceiling cut made in a slot: its inputs (the contour and the outlines
 // of the walls, in the order they were cut away) and its result. A list's floor is cut
 // again whenever a wall around it was rebuilt, which during a drag happens on every step
@@ -110,6 +172,11 @@ LessWallsCut& lastLessWallsCut(const NodeList* list, float level) {
 
 } // namespace
 
+std::uint64_t& NodeList::lessWallsCutCount() {
+    thread_local std::uint64_t count = 0;
+    return count;
+}
+
 math::Ring2<float> NodeList::polygonBinding() {
     ++bindingRunCount();
     math::Ring2<float> ring = unorderedPolygon();
@@ -146,17 +213,25 @@ math::Ring2<float> NodeList::polygonLessWallsAt(float level) {
     walk([&](Node* node) {
         walls->clear();
         node->wallsToNextNode(*walls, false);
+        Node* next = node->nextNode();
+        const math::Vector2<float> p = node->position();
+        const math::Vector2<float> q = next != nullptr ? next->position() : p;
+        int roomSide = 2; // not known yet
         for (Wall* wall : *walls) {
             if (!wall->isVisible()) continue;
             const float w = wall->altitude();
             if (w - kLengthTolerance > level || level > w + kLengthTolerance) continue;
-            cutters->push_back(wall->geometry());
+            const Wall::Polygon2D& footprint = wall->geometry();
+            if (roomSide == 2) roomSide = p == q ? 0 : wholeSide(contour, p, q);
+            cutters->emplace_back();
+            if (!nearHalf(footprint, p, q, roomSide, cutters->back().outer)) cutters->back() = footprint;
         }
         return true;
     });
     LessWallsCut& last = lastLessWallsCut(this, level);
     if (last.matches(contour, *cutters)) return last.result;
 
+    ++lessWallsCutCount();
     // Borrowed buffers: this runs for every room on every rebuild.
     WallScratchOf<math::MultiPolygon<>> areas;
     WallScratchOf<math::MultiPolygon<>> cut;
