@@ -124,7 +124,6 @@ public:
 
     // One finger step, the junction 0.4 m off its place one way or the other.
     void step() {
-        if (getenv("DRAGTRACE")) fprintf(stderr, "---- step\n");
         const float dx = (mSteps++ % 2 == 0) ? 0.4f : -0.3f;
         const Vec2 finger = screenOf({mStart.x + dx, mStart.y + 0.25f, mStart.z});
         const Clock::time_point t0 = Clock::now();

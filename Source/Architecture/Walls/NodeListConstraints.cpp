@@ -6,8 +6,6 @@
 #include <cfloat>
 #include <cmath>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Rooms/Room.h"
@@ -110,10 +108,6 @@ std::vector<NodeList*> NodeList::rtreeIntersectedNodeListsBinding() {
 
 NodeListConstraint NodeList::constraintBinding() {
     ++bindingRunCount();
-    if (getenv("DRAGTRACE")) {
-        Node* f = firstNode();
-        fprintf(stderr, "constraint list %d at %.1f,%.1f\n", (int)id().value(), f ? f->position().x : 0.f, f ? f->position().y : 0.f);
-    }
     const float t = altitude();
     const math::Ring2<float>& p = polygon();
     Storey* owner = storey();
