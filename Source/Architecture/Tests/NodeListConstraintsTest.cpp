@@ -187,6 +187,48 @@ TEST(NodeList, ConstrainedListsFormATreeDeepestFirst) {
     EXPECT_LT(at(westPath), 2);
 }
 
+// What carries a list from below (a room under it, or a list sharing its control points) is
+// only looked at when a room on another level may hold the list, and the constraint still
+// follows it: a floor on a house's top slab, a garden moved round it or away, the house built,
+// moved away and back, its top slab thickened and thinned again, read after every edit.
+TEST(NodeList, ConstraintThroughTheRoomBelowFollowsItsEveryChange) {
+    Plan plan;
+    NodeList* garden = plan.room("garden", square(30, 0, 50, 20));
+    garden->room()->setCeilingVisibleWithoutCommand(false);
+    NodeList* upper = plan.room("upper", square(2, 2, 8, 8), 2.75f);
+    const auto moveTo = [](NodeList* list, const std::vector<Vector2<float>>& at) {
+        std::vector<Node*> nodes;
+        list->appendNodes(nodes);
+        ASSERT_EQ(nodes.size(), at.size());
+        for (std::size_t i = 0; i < at.size(); ++i) nodes[i]->setPositionWithoutCommand(at[i]);
+    };
+    EXPECT_EQ(plan.nameOf(upper->constraint().nodeList), "none");
+
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        const char* expected;
+    };
+    NodeList* house = nullptr;
+    const Step steps[] = {
+        {"the house built under it, the garden away", [&] { house = plan.room("house", square(2, 2, 8, 8)); },
+         "none"},
+        {"the garden moved round them", [&] { moveTo(garden, square(0, 0, 20, 20)); }, "garden"},
+        {"the house moved from under it", [&] { moveTo(house, square(10, 10, 16, 16)); }, "none"},
+        {"the house back under it", [&] { moveTo(house, square(2, 2, 8, 8)); }, "garden"},
+        {"the house's top slab thicker, its top above the floor",
+         [&] { house->room()->setTopSlabThicknessWithoutCommand(0.5f); }, "none"},
+        {"the house's top slab back", [&] { house->room()->setTopSlabThicknessWithoutCommand(0.25f); },
+         "garden"},
+        {"the garden moved away", [&] { moveTo(garden, square(30, 0, 50, 20)); }, "none"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        EXPECT_EQ(plan.nameOf(upper->constraint().nodeList), step.expected);
+    }
+}
+
 TEST(NodeList, SupportAltitudeStopsAtTheTopOfARoomBelow) {
     // A room at 0 whose top (2.5 + 0.25 slab) is 2.75; an upper room standing on it.
     Plan plan;

@@ -114,14 +114,22 @@ NodeListConstraint NodeList::constraintBinding() {
     if (owner == nullptr) return {};
     std::vector<NodeList*> nearby;
 
-    // 1. The lists whose room tops carry this level and meet this outline.
+    // The lists that carry this one: only a candidate at another level than this list needs
+    // them, so they are gathered (and their inputs read) at the first such candidate. Most
+    // lists have none: they then do not follow the lists and nodes at their control points,
+    // which a drag takes off and puts back at every step.
     std::vector<NodeList*> supports;
-    StoreyDesc* level = owner->architecture()->storeyDescAt(t);
-    for (NodeList* below : level->nodeListsFromBelow.get())
-        if (math::findIntersections(below->polygon(), p, nullptr, 0.0f)) supports.push_back(below);
+    bool supportsKnown = false;
+    const auto knownSupports = [&]() -> const std::vector<NodeList*>& {
+        if (supportsKnown) return supports;
+        supportsKnown = true;
+        // 1. The lists whose room tops carry this level and meet this outline.
+        StoreyDesc* level = owner->architecture()->storeyDescAt(t);
+        for (NodeList* below : level->nodeListsFromBelow.get())
+            if (math::findIntersections(below->polygon(), p, nullptr, 0.0f)) supports.push_back(below);
+        if (!supports.empty()) return supports;
 
-    // 2. Else the lists sharing a control point whose walls meet this list's height.
-    if (supports.empty()) {
+        // 2. Else the lists sharing a control point whose walls meet this list's height.
         std::vector<Node*> shared;
         walk([&](Node* node) {
             const float reach = t + reachOf(node);
@@ -141,7 +149,8 @@ NodeListConstraint NodeList::constraintBinding() {
             }
             return true;
         });
-    }
+        return supports;
+    };
 
     // 3. The closed lists with a room that contain this one.
     std::vector<NodeList*> candidates;
@@ -158,7 +167,7 @@ NodeListConstraint NodeList::constraintBinding() {
         if (closed) {
             if (!boxMayHold(ringBox(g), outline)) continue;
             if (math::equals(g, p)) continue;
-            if (!sameLevel && !constrainsASupport(list, supports)) continue;
+            if (!sameLevel && !constrainsASupport(list, knownSupports())) continue;
             if (!math::contains(g, p)) continue;
             candidates.push_back(list);
             continue;
@@ -180,7 +189,7 @@ NodeListConstraint NodeList::constraintBinding() {
             return true;
         });
         if (outside || !inside) continue;
-        if (!sameLevel && !constrainsASupport(list, supports)) continue;
+        if (!sameLevel && !constrainsASupport(list, knownSupports())) continue;
         candidates.push_back(list);
     }
 
