@@ -125,7 +125,8 @@ void BM_ConstructObjectEntities(benchmark::State& state) {
 }
 
 // The change and its frame, kept out of line for the profiler (see the top of the file).
-template <typename Change> [[gnu::noinline]] void changeEverySofa(FurnishedHouse& house, const Change& change) {
+template <typename Change>
+[[gnu::noinline]] void changeEverySofa(FurnishedHouse& house, const Change& change) {
     change();
     house.frame();
 }
