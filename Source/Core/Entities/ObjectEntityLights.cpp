@@ -64,6 +64,17 @@ engine3D::Light* ObjectEntity::applyLights(const ViewInputs& inputs, bool plan) 
         if (!plan) wanted.sun = inputs.sun;
     }
     if (wanted == mAppliedLights && !wanted.linkCasts) return light;
+    // Only the sun comes or goes (a switch between the plan and 3D in a room without a
+    // light of its own): the parts keep their other lights, flags and materials, and the
+    // sun alone is taken off or put on, which leaves them as a full run would.
+    AppliedLights sunAside = wanted;
+    sunAside.sun = mAppliedLights.sun;
+    if (sunAside == mAppliedLights && !wanted.linkCasts) {
+        if (mAppliedLights.sun != nullptr) removeLight(mAppliedLights.sun);
+        if (wanted.sun != nullptr) addLight(wanted.sun);
+        mAppliedLights = wanted;
+        return light;
+    }
     mAppliedLights = wanted;
 
     // The parts take the scene's ambient light only when no room lights them. Those that

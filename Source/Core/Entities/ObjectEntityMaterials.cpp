@@ -183,22 +183,25 @@ void ObjectEntity::onMaterialNamesChanged() {
         mResolvedPrintable = printable;
     }
     // The values by the position of their key, so that a part finds its value without
-    // comparing names.
-    std::vector<const std::string*> values;
-    values.reserve(map.size());
+    // comparing names; in one list kept between changes (from its end on, should a fill
+    // ever lead to another entity's change), which a change then does not make and free.
+    thread_local std::vector<const std::string*> values;
+    const std::size_t first = values.size();
     for (const auto& entry : map) values.push_back(&entry.second);
     static const std::string kNoValue;
     for (std::size_t i = 0; i < mMaterialSubEntities.size(); ++i) {
         const AssignedMaterial& record = mAssignedMaterials[i];
         if (!record.solid) continue;
-        if (!assignMaterial(i, record.key >= 0 ? *values[static_cast<std::size_t>(record.key)] : kNoValue))
-            continue;
+        const std::string& value =
+            record.key >= 0 ? *values[first + static_cast<std::size_t>(record.key)] : kNoValue;
+        if (!assignMaterial(i, value)) continue;
         // A fill resets the highlight: the part takes the one the others have.
         engine3D::Material& material = *mMaterialSubEntities[i]->material();
         material.setFilter(mMaterialsHighlighted ? engine3D::Material::eFilterHighlight
                                                  : engine3D::Material::eFilterNone);
         material.setHighlightColor(mMaterialsHighlightColor);
     }
+    values.resize(first);
 }
 
 bool ObjectEntity::assignMaterial(std::size_t index, const std::string& value) {

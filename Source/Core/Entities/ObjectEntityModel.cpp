@@ -1,6 +1,8 @@
 // The object entity's model: loading it, the private mesh copies, one part per sub-mesh
 // sorted by kind, the bay view, the completion of the material map, the model's boolean
 // volumes and its size text.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,10 +91,19 @@ void ObjectEntity::loadModel(const std::string& typeName, int constraintType) {
 
 void ObjectEntity::buildSubEntities(int constraintType) {
     SkinManager* skin = SkinManager::getInstance();
+    // The lists are made once at their largest (every part in each), and the parts' names
+    // are built in one buffer, so that a house of objects is not made of lists grown step
+    // by step and names made and freed part by part.
+    std::size_t parts = 0;
+    for (const engine3D::Mesh* mesh : mMeshes) parts += mesh->getSubMeshes().size();
+    mSubEntities.reserve(parts);
+    mMaterialSubEntities.reserve(parts);
+    mSolidMeshSubEntities.reserve(parts);
+    std::string name;
     for (const engine3D::Mesh* mesh : mMeshes) {
         const engine3D::SubMeshKind kind = engine3D::meshKindFromName(mesh->getName());
         for (const std::unique_ptr<engine3D::SubMesh>& subMesh : mesh->getSubMeshes()) {
-            const std::string name = mesh->getName() + "_" + subMesh->getName();
+            name.assign(mesh->getName()).append("_").append(subMesh->getName());
             // Parts are told apart by name (the material map names them): a model that
             // names two alike keeps the first.
             if (subEntities().count(name) != 0) {
@@ -172,12 +183,16 @@ void ObjectEntity::buildBayView() {
 }
 
 void ObjectEntity::completeMaterialMap(arch::Object& target) {
-    MaterialMap map = target.materials();
-    bool added = false;
-    for (const SubEntity* part : mMaterialSubEntities)
-        added = map.emplace(part->name(), std::string()).second || added;
+    // The map is copied only when it lacks a part: an object made again (a storey loaded
+    // anew, an undo) usually has every part already, and a copy then made and thrown away
+    // cost an allocation per entry.
+    const MaterialMap& current = target.materials();
+    const auto lacks = [&current](const SubEntity* part) { return current.count(part->name()) == 0; };
+    if (std::none_of(mMaterialSubEntities.begin(), mMaterialSubEntities.end(), lacks)) return;
+    MaterialMap map = current;
+    for (const SubEntity* part : mMaterialSubEntities) map.emplace(part->name(), std::string());
     // The object's own setter: no undo step for what the model adds.
-    if (added) target.setMaterialsWithoutCommand(map);
+    target.setMaterialsWithoutCommand(map);
 }
 
 const std::vector<Boolean3D>& ObjectEntity::modelBooleans() {

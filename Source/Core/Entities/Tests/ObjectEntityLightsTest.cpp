@@ -14,6 +14,7 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/Tests/ObjectEntityDisplayTestSupport.h"
 #include "Engine3D/Lights/Light.h"
+#include "Engine3D/Render/Renderable.h"
 
 namespace {
 
@@ -199,6 +200,33 @@ TEST_F(ObjectEntityLights, ObjectsRestingOnEachOtherDoNotAskForeverForTheirLight
     EXPECT_EQ(objectEntityOf(b)->assignedLightBinding.get(), nullptr);
     // Lit by the sun alone.
     EXPECT_TRUE(holds(body(*objectEntityOf(a)).lights(), &sun));
+}
+
+// Outside every room only the sun tells the plan from 3D: each switch puts it on the parts
+// and their renderables, or takes it off, once, and leaves the scene's ambient light on.
+TEST_F(ObjectEntityLights, OutsideTheRoomsTheSunAloneComesAndGoesWithTheView) {
+    arch::Object* sofa = place("test_sofa", 0, kSofaBox, placement({20.0f, 20.0f, 0.0f}));
+    ASSERT_NE(sofa, nullptr);
+    ObjectEntity* entity = objectEntityOf(sofa);
+    ASSERT_NE(entity, nullptr);
+    SubEntity& part = body(*entity);
+    const engine3D::Renderable* drawn = part.renderable(0);
+    ASSERT_NE(drawn, nullptr);
+    const auto count = [](const std::vector<engine3D::Light*>& lights, const engine3D::Light* light) {
+        return std::count(lights.begin(), lights.end(), light);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frame(arch::eEditionMode3D);
+        EXPECT_EQ(count(part.lights(), &sun), 1);
+        EXPECT_EQ(count(drawn->getShadowLights(), &sun), 1);
+        EXPECT_TRUE(part.lightLinks().empty());
+        EXPECT_TRUE(part.flags.get() & SubEntity::ePropertySceneAmbient);
+        frame(arch::eEditionModePlan);
+        EXPECT_TRUE(part.lights().empty());
+        EXPECT_TRUE(drawn->getShadowLights().empty());
+        EXPECT_TRUE(part.flags.get() & SubEntity::ePropertySceneAmbient);
+    }
 }
 
 } // namespace
