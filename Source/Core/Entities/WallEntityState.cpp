@@ -54,6 +54,16 @@ StructureEntity::VisibilityByCurrentStoreyAltitude againstTop(float e, float t, 
     return StructureEntity::eAltitudeAbove;
 }
 
+// Shows or hides a part. A part already hidden is left as it is: it and every renderable
+// made for it since (SubEntity::setRenderable) carry the hidden state, and hiding it again
+// would only read its renderables, which a house switching views does for thousands of
+// parts that stay hidden. The bit is read as it stands, so that the binding calling this
+// does not come to depend on it.
+void setPartVisible(SubEntity* part, bool visible) {
+    if (!visible && (part->flags.mutableValue() & SubEntity::ePropertyVisible) == 0) return;
+    part->setVisible(visible);
+}
+
 } // namespace
 
 WallEntity* WallEntity::entityOf(arch::Wall* piece) {
@@ -249,16 +259,16 @@ std::uint32_t WallEntity::subEntititesVisibleDirtyBinding() {
 
     // A hidden piece shows no part.
     const bool hidden = v == eHidden;
-    mFill->setVisible(v == eShown && plan && !capturing);
-    mStroke->setVisible(mFill->isVisible() && !capturing);
-    mInvisibleStroke->setVisible(v == eInvisible && bottomChunk && !visitor && !isSecondView(m) &&
-                                 !(m == arch::eEditionMode3D && camera == ePerspectiveVisit) &&
-                                 c == eCapturingNone);
+    setPartVisible(mFill, v == eShown && plan && !capturing);
+    setPartVisible(mStroke, mFill->isVisible() && !capturing);
+    setPartVisible(mInvisibleStroke, v == eInvisible && bottomChunk && !visitor && !isSecondView(m) &&
+                                         !(m == arch::eEditionMode3D && camera == ePerspectiveVisit) &&
+                                         c == eCapturingNone);
 
     const bool lines = !hidden && !plan && c == eCapturingNone;
-    mSelectionBottomLine->setVisible(lines && ((selected && bottomChunk) || roomAtBase));
-    mSelectionTopLine->setVisible(lines && ((selected && topChunk && !pieceVisible) || roomAtTop));
-    mThumbnailStroke->setVisible(!hidden && plan && capturing);
+    setPartVisible(mSelectionBottomLine, lines && ((selected && bottomChunk) || roomAtBase));
+    setPartVisible(mSelectionTopLine, lines && ((selected && topChunk && !pieceVisible) || roomAtTop));
+    setPartVisible(mThumbnailStroke, !hidden && plan && capturing);
 
     bool faces = v == eShown && !plan && !isSecondView(m);
     if (exporting) {
@@ -269,9 +279,9 @@ std::uint32_t WallEntity::subEntititesVisibleDirtyBinding() {
                                                        [](arch::Room* r) { return r->isCeilingVisible(); }));
     }
     for (int side = 0; side < arch::kWallFaceTop; ++side)
-        mFaces[static_cast<std::size_t>(side)]->setVisible(faces);
-    mTop->setVisible(faces && !slab);
-    mBottom->setVisible(faces && !slab);
+        setPartVisible(mFaces[static_cast<std::size_t>(side)], faces);
+    setPartVisible(mTop, faces && !slab);
+    setPartVisible(mBottom, faces && !slab);
     facesChanged();
 
     // A selected piece whose stack does not show any more leaves the selection.
