@@ -339,7 +339,11 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
     if (facesMode != ArchitectureSite::WallFacesMode::kNone) {
         // The mesh build reads the mask without a link (see faceMeshesDirtyBinding): it is
         // marked here, and only when the faces to build differ from those it built last.
-        if (faceMeshMask.get() != mBuiltFaceMask) faceMeshesDirty.setDirty();
+        // Nor is the mask linked here: this binding reads all it is made of (the faces'
+        // visibility and the site's faces mode) in every view, whereas a link to it made
+        // outside the plan only would be dropped and made again on every switch of view.
+        faceMeshMask.evaluate();
+        if (faceMeshMask.cachedValue() != mBuiltFaceMask) faceMeshesDirty.setDirty();
         faceMeshesDirty.get();
     }
     return count;

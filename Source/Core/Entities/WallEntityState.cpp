@@ -54,6 +54,16 @@ StructureEntity::VisibilityByCurrentStoreyAltitude againstTop(float e, float t, 
     return StructureEntity::eAltitudeAbove;
 }
 
+// Shows or hides a part. A part already hidden is left as it is: it and every renderable
+// made for it since (SubEntity::setRenderable) carry the hidden state, and hiding it again
+// would only read its renderables, which a house switching views does for thousands of
+// parts that stay hidden. The bit is read as it stands, so that the binding calling this
+// does not come to depend on it.
+void setPartVisible(SubEntity* part, bool visible) {
+    if (!visible && (part->flags.mutableValue() & SubEntity::ePropertyVisible) == 0) return;
+    part->setVisible(visible);
+}
+
 } // namespace
 
 WallEntity* WallEntity::entityOf(arch::Wall* piece) {
@@ -77,17 +87,22 @@ StructureEntity::VisibilityByCurrentStoreyAltitude WallEntity::visibilityByCurre
     arch::Wall* piece = wall();
     if (piece == nullptr) return eAltitudeBelow;
     const bool plan = editionMode() == arch::eEditionModePlan;
+    // What the plan and what 3D decide from is read in both views, in one order: a switch
+    // between them then keeps the binding's dependency links, rather than dropping some and
+    // making others for every wall of the house.
 
     // In 3D the floor slab of a stack follows the piece standing on it.
-    if (!plan && piece->isBottomWallSlab())
-        if (WallEntity* above = entityOf(piece->firstAbove(true)))
-            return above->visibilityByCurrentStoreyAltitude.get();
+    WallEntity* bearer = piece->isBottomWallSlab() ? entityOf(piece->firstAbove(true)) : nullptr;
+    const VisibilityByCurrentStoreyAltitude borne =
+        bearer != nullptr ? bearer->visibilityByCurrentStoreyAltitude.get() : eAltitudeBelow;
 
     const float a = piece->altitude();
-    float t = a + piece->height();
+    const float t = a + piece->height();
     ArchitectureSite* site = architectureSite();
     float e = site != nullptr ? site->currentStoreyAltitude() : 0.0f;
     const std::vector<arch::Room*> rooms = piece->rooms();
+    const bool slab = piece->isSlab();
+    const bool gable = piece->isGable();
 
     // The level the user works on rises to the walls the contextual menu snapped to, unless
     // the menu acts on this very piece. The selection is read only when the snapped top lies
@@ -106,32 +121,40 @@ StructureEntity::VisibilityByCurrentStoreyAltitude WallEntity::visibilityByCurre
         }
     }
 
-    if (!plan) {
-        if (!rooms.empty()) {
-            // The piece shows as the rooms it bounds do, cutting ones first.
-            VisibilityByCurrentStoreyAltitude r = eAltitudeAbove;
-            for (arch::Room* room : rooms) {
-                RoomEntity* entity = site != nullptr ? site->roomEntityOf(room) : nullptr;
-                if (entity == nullptr) continue;
-                VisibilityByCurrentStoreyAltitude m = entity->visibilityByCurrentStoreyAltitude.get();
-                if (piece->isSlab() && m == eAltitudeCuts)
-                    m = std::fabs(roomTop(room) - a) < kLevelTolerance ? eAltitudeBelow : eAltitudeCuts;
-                if (piece->isGable() && m == eAltitudeCuts) m = eAltitudeBelow;
-                if (m == eAltitudeCuts || r == eAltitudeCuts)
-                    r = eAltitudeCuts;
-                else if (m == eAltitudeBelow || r == eAltitudeBelow)
-                    r = eAltitudeBelow;
-                else if (m == eAltitudeAtTop || r == eAltitudeAtTop)
-                    r = eAltitudeAtTop;
-            }
-            return r;
-        }
-        if (piece->isSlab()) {
+    // In 3D the piece shows as the rooms it bounds do, cutting ones first. In the plan a wall
+    // under a room's ceiling belongs to the level up to the top of the room's slab.
+    VisibilityByCurrentStoreyAltitude byRooms = eAltitudeAbove;
+    float planTop = t;
+    for (arch::Room* room : rooms) {
+        const float top = roomTop(room);
+        if (std::fabs(top - planTop) < kLevelTolerance) planTop = top + room->topSlabThickness();
+        RoomEntity* entity = site != nullptr ? site->roomEntityOf(room) : nullptr;
+        if (entity == nullptr) continue;
+        VisibilityByCurrentStoreyAltitude m = entity->visibilityByCurrentStoreyAltitude.get();
+        if (slab && m == eAltitudeCuts)
+            m = std::fabs(top - a) < kLevelTolerance ? eAltitudeBelow : eAltitudeCuts;
+        if (gable && m == eAltitudeCuts) m = eAltitudeBelow;
+        if (m == eAltitudeCuts || byRooms == eAltitudeCuts)
+            byRooms = eAltitudeCuts;
+        else if (m == eAltitudeBelow || byRooms == eAltitudeBelow)
+            byRooms = eAltitudeBelow;
+        else if (m == eAltitudeAtTop || byRooms == eAltitudeAtTop)
+            byRooms = eAltitudeAtTop;
+    }
+
+    // In 3D, a piece that bounds no room.
+    VisibilityByCurrentStoreyAltitude alone = againstTop(e, t, kLevelTolerance);
+    if (rooms.empty()) {
+        if (slab) {
             WallEntity* above = entityOf(piece->firstAbove(true));
-            if (above != nullptr && above->isVisible()) return above->visibilityByCurrentStoreyAltitude.get();
-            if (e < a + kLevelTolerance) return eAltitudeBelow;
-        } else if (piece->isGable()) {
-            if (e < a - kLevelTolerance) return eAltitudeBelow;
+            const VisibilityByCurrentStoreyAltitude carried =
+                above != nullptr ? above->visibilityByCurrentStoreyAltitude.get() : eAltitudeBelow;
+            if (above != nullptr && above->isVisible())
+                alone = carried;
+            else if (e < a + kLevelTolerance)
+                alone = eAltitudeBelow;
+        } else if (gable) {
+            if (e < a - kLevelTolerance) alone = eAltitudeBelow;
         } else {
             // A free chunk starts where the lowest of its node lists does.
             std::vector<arch::Node*> nodes;
@@ -139,46 +162,34 @@ StructureEntity::VisibilityByCurrentStoreyAltitude WallEntity::visibilityByCurre
             float lowest = std::numeric_limits<float>::infinity();
             for (arch::Node* node : nodes)
                 if (arch::NodeList* list = node->nodeList()) lowest = std::min(lowest, list->altitude());
-            if (e < lowest - kLevelTolerance) return eAltitudeBelow;
+            if (e < lowest - kLevelTolerance) alone = eAltitudeBelow;
         }
-        return againstTop(e, t, kLevelTolerance);
     }
 
-    // In the plan a wall under a room's ceiling belongs to the level up to the top of the
-    // room's slab.
-    for (arch::Room* room : rooms) {
-        const float top = roomTop(room);
-        if (std::fabs(top - t) < kLevelTolerance) t = top + room->topSlabThickness();
+    if (!plan) {
+        if (bearer != nullptr) return borne;
+        return rooms.empty() ? alone : byRooms;
     }
     if (e < a - kLevelTolerance) return eAltitudeBelow;
-    return againstTop(e, t, kLevelTolerance);
+    return againstTop(e, planTop, kLevelTolerance);
 }
 
 WallEntity::Visibility WallEntity::visibilityBinding() {
     arch::Wall* piece = wall();
     if (piece == nullptr) return eHidden;
     const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
-
-    if (editionMode() != arch::eEditionModePlan) {
-        // Pieces above the level stay out of the aerial view, not of the visit or of the
-        // whole-house view, nor of a 3D capture.
-        const std::int32_t camera = perspectiveCameraState();
-        if (camera != ePerspectiveVisit && level == eAltitudeBelow && camera != ePerspectiveVisitWalkTo &&
-            capturingMode() != eCapturing3D)
-            return eHidden;
-    } else {
-        // The plan shows the level and, except in a plan capture, the one below it; never
-        // a slab.
-        if (piece->isSlab()) return eHidden;
-        const bool shown =
-            level == eAltitudeCuts || (level == eAltitudeAtTop && capturingMode() != eCapturingPlan);
-        if (!shown) return eHidden;
-    }
-    if (!piece->isVisible()) return eInvisible;
+    // Both views' inputs are read in either, in one order, so that a switch between the
+    // plan and 3D keeps the binding's dependency links.
+    const bool plan = editionMode() == arch::eEditionModePlan;
+    const std::int32_t camera = perspectiveCameraState();
+    const ECapturingMode capturing = capturingMode();
+    const bool slab = piece->isSlab();
+    const bool pieceVisible = piece->isVisible();
 
     // A slab over a room whose ceiling shows but whose slab top does not, with nothing shown
     // standing on it, would cover the room: it is left out like an invisible piece.
-    if (piece->isSlab()) {
+    bool coversRoom = false;
+    if (slab) {
         if (arch::Wall* below = piece->firstBelow(false)) {
             const float a = piece->altitude();
             const float t = a + piece->height();
@@ -191,11 +202,28 @@ WallEntity::Visibility WallEntity::visibilityBinding() {
                 if (ceiling >= t || ceiling + room->topSlabThickness() <= a) continue;
                 RoomEntity* entity = site != nullptr ? site->roomEntityOf(room) : nullptr;
                 if (room->isCeilingVisible() && entity != nullptr && !entity->isTopSlabTopVisible.get() &&
-                    !shownAbove)
-                    return eInvisible;
+                    !shownAbove) {
+                    coversRoom = true;
+                    break;
+                }
             }
         }
     }
+
+    if (!plan) {
+        // Pieces above the level stay out of the aerial view, not of the visit or of the
+        // whole-house view, nor of a 3D capture.
+        if (camera != ePerspectiveVisit && level == eAltitudeBelow && camera != ePerspectiveVisitWalkTo &&
+            capturing != eCapturing3D)
+            return eHidden;
+    } else {
+        // The plan shows the level and, except in a plan capture, the one below it; never
+        // a slab.
+        if (slab) return eHidden;
+        const bool shown = level == eAltitudeCuts || (level == eAltitudeAtTop && capturing != eCapturingPlan);
+        if (!shown) return eHidden;
+    }
+    if (!pieceVisible || coversRoom) return eInvisible;
     return eShown;
 }
 
@@ -206,50 +234,54 @@ std::uint32_t WallEntity::subEntititesVisibleDirtyBinding() {
         return subEntititesVisibleDirty.nextCount();
     }
     const Visibility v = visibility.get();
-    // A hidden piece reads nothing more: every part ends hidden.
-    EEditionModeState m = arch::eEditionModePlan;
-    ECapturingMode c = eCapturingNone;
-    bool visitor = false;
-    if (v != eHidden) {
-        m = editionMode();
-        c = capturingMode();
-        visitor = isInVisitorMode();
-    }
+    // Everything any view decides from is read in every view, in one order, whether the
+    // piece shows or not: a switch between the plan and 3D, which hides or shows most
+    // pieces, then keeps the binding's dependency links.
+    const EEditionModeState m = editionMode();
+    const ECapturingMode c = capturingMode();
+    const bool visitor = isInVisitorMode();
+    const std::int32_t camera = perspectiveCameraState();
     const bool capturing = c == eCapturing3D || c == eCapturingPlan;
     const bool plan = m == arch::eEditionModePlan;
-
-    mFill->setVisible(v == eShown && plan && !capturing);
-    mStroke->setVisible(mFill->isVisible() && !capturing);
-    mInvisibleStroke->setVisible(
-        v == eInvisible && piece->isBottomWallChunk() && !visitor && !isSecondView(m) &&
-        !(m == arch::eEditionMode3D && perspectiveCameraState() == ePerspectiveVisit) && c == eCapturingNone);
-
+    const bool bottomChunk = piece->isBottomWallChunk();
+    const bool topChunk = piece->isTopWallChunk();
+    const bool pieceVisible = piece->isVisible();
+    const bool slab = piece->isSlab();
     const bool selected = isSelected();
-    const bool lines = !plan && c == eCapturingNone;
-    RoomEntity* room = lines ? selectedAdjacentRoomEntity() : nullptr;
+    RoomEntity* room = selectedAdjacentRoomEntity();
     arch::Room* selectedRoom = room != nullptr ? room->room() : nullptr;
     const float a = piece->altitude();
     const float t = a + piece->height();
-    mSelectionBottomLine->setVisible(
-        lines && ((selected && piece->isBottomWallChunk()) ||
-                  (selectedRoom != nullptr && std::fabs(roomAltitude(selectedRoom) - a) < kLevelTolerance)));
-    mSelectionTopLine->setVisible(
-        lines && ((selected && piece->isTopWallChunk() && !piece->isVisible()) ||
-                  (selectedRoom != nullptr && std::fabs(roomTop(selectedRoom) - t) < kLevelTolerance)));
-    mThumbnailStroke->setVisible(plan && capturing);
+    const bool roomAtBase =
+        selectedRoom != nullptr && std::fabs(roomAltitude(selectedRoom) - a) < kLevelTolerance;
+    const bool roomAtTop = selectedRoom != nullptr && std::fabs(roomTop(selectedRoom) - t) < kLevelTolerance;
+    const bool exporting = isExporting();
+
+    // A hidden piece shows no part.
+    const bool hidden = v == eHidden;
+    setPartVisible(mFill, v == eShown && plan && !capturing);
+    setPartVisible(mStroke, mFill->isVisible() && !capturing);
+    setPartVisible(mInvisibleStroke, v == eInvisible && bottomChunk && !visitor && !isSecondView(m) &&
+                                         !(m == arch::eEditionMode3D && camera == ePerspectiveVisit) &&
+                                         c == eCapturingNone);
+
+    const bool lines = !hidden && !plan && c == eCapturingNone;
+    setPartVisible(mSelectionBottomLine, lines && ((selected && bottomChunk) || roomAtBase));
+    setPartVisible(mSelectionTopLine, lines && ((selected && topChunk && !pieceVisible) || roomAtTop));
+    setPartVisible(mThumbnailStroke, !hidden && plan && capturing);
 
     bool faces = v == eShown && !plan && !isSecondView(m);
-    if (faces && isExporting()) {
+    if (exporting) {
         // A 3D print leaves out the walls that only bound rooms whose ceiling is hidden.
-        arch::Wall* owner = piece->isSlab() ? piece->firstAbove(false) : piece;
+        arch::Wall* owner = slab ? piece->firstAbove(false) : piece;
         const std::vector<arch::Room*> rooms = owner != nullptr ? owner->rooms() : std::vector<arch::Room*>{};
-        faces = rooms.empty() ||
-                std::any_of(rooms.begin(), rooms.end(), [](arch::Room* r) { return r->isCeilingVisible(); });
+        faces = faces && (rooms.empty() || std::any_of(rooms.begin(), rooms.end(),
+                                                       [](arch::Room* r) { return r->isCeilingVisible(); }));
     }
     for (int side = 0; side < arch::kWallFaceTop; ++side)
-        mFaces[static_cast<std::size_t>(side)]->setVisible(faces);
-    mTop->setVisible(faces && !piece->isSlab());
-    mBottom->setVisible(faces && !piece->isSlab());
+        setPartVisible(mFaces[static_cast<std::size_t>(side)], faces);
+    setPartVisible(mTop, faces && !slab);
+    setPartVisible(mBottom, faces && !slab);
     facesChanged();
 
     // A selected piece whose stack does not show any more leaves the selection.
