@@ -10,7 +10,9 @@
 //
 // Reports the time of a step, `per_wall`, and the mean time of each part in microseconds
 // (`update_us`, `derived_us`, `frame_us`, `menu_us`); the growth is the ratio of the step
-// times.
+// times. `rooms_rechecked` and `walls_rechecked` count the room and wall entities whose
+// update a step leaves unsettled (the frame looks at each of them again): taken on one more
+// step after the timed ones, so that the counting stays out of the times.
 //
 // Under callgrind, collection is switched on for the timed steps only (run with
 // `--collect-atstart=no`): the instructions per step are the totals over the iterations.
@@ -31,6 +33,9 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ControlPointEntity.h"
+#include "Core/Entities/ElementEntity.h"
+#include "Core/Entities/StoreyNode.h"
+#include "Core/Entities/WallEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
@@ -86,6 +91,7 @@ public:
         mHost.renderTarget = &mTarget;
         mScene = std::make_unique<core::SceneManager>();
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
+        mSite = site;
         mHost.setArchitecture(site->architecture());
         site->load(message, arch::Architecture::kCurrentProtoVersion);
         frame();
@@ -141,6 +147,26 @@ public:
         mMenuUpdate += t4 - t3;
     }
 
+    // One more step, its entities counted between the derived reads and the frame.
+    void countRechecked(benchmark::State& state) {
+        const float dx = (mSteps++ % 2 == 0) ? 0.4f : -0.3f;
+        mTool->update(mStart, screenOf({mStart.x + dx, mStart.y + 0.25f, mStart.z}));
+        readDerived();
+        std::size_t rooms = 0;
+        std::size_t walls = 0;
+        if (core::StoreyNode* node = mSite->currentStoreyNode()) {
+            std::vector<core::ElementEntity*> entities;
+            node->appendElementEntities(entities);
+            for (core::ElementEntity* entity : entities)
+                if (entity->asRoomEntity() != nullptr && !entity->updateSettled()) ++rooms;
+            for (core::WallEntity* entity : node->wallEntities.cachedValue())
+                if (!entity->updateSettled()) ++walls;
+        }
+        frame();
+        state.counters["rooms_rechecked"] = static_cast<double>(rooms);
+        state.counters["walls_rechecked"] = static_cast<double>(walls);
+    }
+
     std::size_t walls() const { return mWalls; }
     void report(benchmark::State& state) const {
         const double steps = static_cast<double>(std::max<std::size_t>(mSteps, 1));
@@ -185,6 +211,7 @@ private:
     engine3D::SceneNode mCameraNode{"camera"};
     engine3D::RenderTarget mTarget;
     std::unique_ptr<core::SceneManager> mScene;
+    core::ArchitectureSite* mSite = nullptr;
     core::SelectionTool mSelection;
     std::unique_ptr<core::TranslateStructureTool> mTool;
     arch::Storey* mStorey = nullptr;
@@ -212,6 +239,7 @@ void BM_EditingStep(benchmark::State& state) {
     for (auto _ : state) house.step();
     CALLGRIND_TOGGLE_COLLECT;
     house.report(state);
+    house.countRechecked(state);
     bench::reportPerWall(state, house.walls());
 }
 
