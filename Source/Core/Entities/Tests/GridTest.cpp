@@ -228,6 +228,19 @@ protected:
         return storey().rooms();
     }
 
+    // A new empty site, seen by a new grid.
+    void emptySite() {
+        detach(*grid);
+        grid.reset();
+        host->setArchitecture(nullptr);
+        entityScene->site.set(nullptr);
+        site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
+        host->setArchitecture(site->architecture());
+        entityScene->site.set(site.get());
+        grid = std::make_unique<Grid>();
+        attach(*grid);
+    }
+
     // The outline a grid made now draws.
     std::vector<Vec3> freshOutline() {
         Grid fresh;
@@ -549,6 +562,35 @@ TEST_F(GridFrame, OutlinesAHouseAsTheFloorsMergedOneByOne) {
         update();
         EXPECT_TRUE(sameBoundary(loopsOf(outlinePositions()),
                                  unionOneByOne(grid->floorWithoutSelectionMultiPolygonsBinding.get())));
+        EXPECT_EQ(outlinePositions(), freshOutline());
+    }
+}
+
+// Rooms with walls of their own, placed so that their floors meet otherwise than along a
+// shared wall: a room's corner on the middle of another's wall, corners touching, a room
+// standing inside another (the floors overlap). However the floors meet, the outline is the
+// boundary of their union merged one after the other.
+TEST_F(GridFrame, OutlinesFloorsMeetingAtCornersAndInsideOneAnother) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<float, 4>> rooms; // x0, y0, x1, y1
+    };
+    const std::vector<Case> cases{
+        {"a corner on the middle of a wall", {{0, 0, 6, 3}, {1.5f, 3, 4.5f, 6}}},
+        {"corners touching", {{0, 0, 3, 3}, {3, 3, 6, 6}}},
+        {"a room inside another", {{0, 0, 6, 6}, {2, 2, 4, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptySite();
+        model_test::PlanBuilder plan(storey());
+        for (const auto& [x0, y0, x1, y1] : c.rooms)
+            model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+        goUp();
+        update();
+        const Grid::FloorPolygons& floors = grid->floorWithoutSelectionMultiPolygonsBinding.get();
+        EXPECT_EQ(floors.size(), c.rooms.size());
+        EXPECT_TRUE(sameBoundary(loopsOf(outlinePositions()), unionOneByOne(floors)));
         EXPECT_EQ(outlinePositions(), freshOutline());
     }
 }
