@@ -194,8 +194,15 @@ std::uint32_t RoomEntity::threeDSubEntitiesDirtyBinding() {
 
 std::uint32_t RoomEntity::threeDMeshesDirtyBinding() {
     const std::uint32_t count = threeDMeshesDirty.nextCount();
-    // The visibility first: it makes the renderables of the parts shown.
-    subEntititesVisibleDirty.get();
+    // The 3D parts' visibility first: it makes the renderables of the parts shown. Its value
+    // is the set of parts it shows, which an entry into 3D that shows the same parts again
+    // leaves as it was, so that this binding does not run again then; the parts' flags,
+    // which the plan clears and 3D sets again on every switch, are read without linking
+    // them, as that value already stands for them.
+    threeDPartsVisibleDirty.get();
+    const auto shown = [this](const char* part) {
+        return (subEntity(part)->flags.mutableValue() & SubEntity::ePropertyVisible) != 0;
+    };
     // The floor is built whether shown or not; a hidden part keeps its mesh until it shows
     // again, when its counter builds it again if its inputs changed meanwhile.
     bool built = false;
@@ -205,11 +212,11 @@ std::uint32_t RoomEntity::threeDMeshesDirtyBinding() {
         built = mesh.get() != previous || first || built;
     };
     bringUpToDate(floorMeshDirty);
-    if (subEntity(kBottomSlabBottom)->isVisible()) bringUpToDate(bottomSlabBottomMeshDirty);
-    if (subEntity(kBottomSlabOpenings)->isVisible()) bringUpToDate(bottomSlabOpeningsMeshDirty);
-    if (subEntity(kCeiling)->isVisible()) bringUpToDate(ceilingMeshDirty);
-    if (subEntity(kTopSlabTop)->isVisible()) bringUpToDate(topSlabTopMeshDirty);
-    if (subEntity(kTopSlabOpenings)->isVisible()) bringUpToDate(topSlabOpeningsMeshDirty);
+    if (shown(kBottomSlabBottom)) bringUpToDate(bottomSlabBottomMeshDirty);
+    if (shown(kBottomSlabOpenings)) bringUpToDate(bottomSlabOpeningsMeshDirty);
+    if (shown(kCeiling)) bringUpToDate(ceilingMeshDirty);
+    if (shown(kTopSlabTop)) bringUpToDate(topSlabTopMeshDirty);
+    if (shown(kTopSlabOpenings)) bringUpToDate(topSlabOpeningsMeshDirty);
     // The entity's box, from every part's renderable, once all the parts are built: read
     // inside a part's build, another part's box would become a dependency of that build
     // and the next build of the other part would build it again.

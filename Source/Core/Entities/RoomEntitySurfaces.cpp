@@ -25,6 +25,13 @@ namespace core {
 
 namespace {
 
+// The bits of threeDPartsVisibleDirty's value: the 3D parts it shows.
+constexpr std::uint32_t kShowsTopSlabTop = 1;
+constexpr std::uint32_t kShowsTopSlabOpenings = 2;
+constexpr std::uint32_t kShowsCeiling = 4;
+constexpr std::uint32_t kShowsBottomSlabOpenings = 8;
+constexpr std::uint32_t kShowsBottomSlabBottom = 16;
+
 // Besides the visit (and the walk into it), which show every level, the perspective states
 // of earlier versions that change what a room shows: two leave the slab tops out (and light
 // the floors of open rooms as indoors); one leaves the floors out.
@@ -148,8 +155,10 @@ bool RoomEntity::isTopSlabTopVisibleBinding() {
     if (camera == kCameraWithoutSlabTops || camera == kCameraWithoutSlabTopsToo) return false;
     const VisibilityByCurrentStoreyAltitude level = visibilityByCurrentStoreyAltitude.get();
     if (level == eAltitudeAtTop || level == eAltitudeAbove) return true;
-    return editionModeState.get() != arch::eEditionModePlan &&
-           (camera == ePerspectiveVisit || camera == ePerspectiveVisitWalkTo);
+    // The camera first: only the visit makes this rule read the edition mode, so that a
+    // switch between the plan and 3D does not mark it (nor the walls that read it).
+    return (camera == ePerspectiveVisit || camera == ePerspectiveVisitWalkTo) &&
+           editionModeState.get() != arch::eEditionModePlan;
 }
 
 bool RoomEntity::isFloor3DVisibleBinding() {
@@ -241,9 +250,10 @@ std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {
 
 // Outside the plan only. It reads the edition mode although its answer does not depend on
 // it but for the second 3D view: the plan hides the parts behind this counter's back, and
-// each entry into 3D must show them again.
+// each entry into 3D must show them again. Its value is the set of the parts it shows
+// (kShows… bits) rather than a count of its runs: an entry into 3D that shows the same
+// parts again then leaves its readers (the meshes' counter among them) unmarked.
 std::uint32_t RoomEntity::threeDPartsVisibleDirtyBinding() {
-    const std::uint32_t count = threeDPartsVisibleDirty.nextCount();
     const EEditionModeState mode = editionModeState.get();
     arch::Room* bound = room();
     const bool shown = shownInView();
@@ -280,7 +290,9 @@ std::uint32_t RoomEntity::threeDPartsVisibleDirtyBinding() {
     ensure3DRenderable(subEntity(kBottomSlabBottom), underside, "RoomBottomSlabBottom", kSurfaceLayerMask,
                        empty);
     mThreeDPartShown = slabTopShown || slabOpeningsShown || ceilingShown || underside;
-    return count;
+    return (slabTopShown ? kShowsTopSlabTop : 0u) | (slabOpeningsShown ? kShowsTopSlabOpenings : 0u) |
+           (ceilingShown ? kShowsCeiling : 0u) |
+           (underside ? kShowsBottomSlabOpenings | kShowsBottomSlabBottom : 0u);
 }
 
 // The second 3D view draws the fill lit and opaque, like the floor; elsewhere the fill and
