@@ -300,9 +300,9 @@ public:
     // hidden) stops at visibility. Read through shownInView(), which brings visibility up
     // to date first.
     utilities::BasicProperty<bool, RoomEntity, &RoomEntity::emptySlot> lastVisibility{this, false};
-    // Dirty counter: the visibility of every part; and that of the five 3D parts of the
-    // slabs and the ceiling, read outside the plan only, which keeps its links to the rules
-    // it follows while the plan hides those parts.
+    // Dirty counter: the visibility of every part. Then the five 3D parts of the slabs and
+    // the ceiling, read outside the plan only, which keeps its links to the rules it follows
+    // while the plan hides those parts; its value is the set of those parts it shows.
     utilities::Property<std::uint32_t, RoomEntity, &RoomEntity::subEntititesVisibleDirtyBinding,
                         &RoomEntity::emptySlot>
         subEntititesVisibleDirty{this};
