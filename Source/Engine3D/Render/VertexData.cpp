@@ -82,9 +82,8 @@ void VertexData::setVertices(std::size_t count, const void* vertices) {
 }
 
 void VertexData::refillInOrder(std::size_t count, const void* vertices) {
-    bool inOrder = mUsesGLBuffers && !mSharedIndexBuffer && mIndicesUploaded && count > 0 &&
-                   mVertexCount == count && mIndexCount == count && mIndices.size() == count;
-    for (std::size_t i = 0; inOrder && i < count; ++i) inOrder = mIndices[i] == i;
+    const bool inOrder = mUsesGLBuffers && !mSharedIndexBuffer && mIndicesUploaded && mIndicesSequential &&
+                         count > 0 && mVertexCount == count && mIndexCount == count;
     if (!inOrder) {
         setVertices(count, vertices);
         return;
@@ -92,7 +91,7 @@ void VertexData::refillInOrder(std::size_t count, const void* vertices) {
     storeVertices(count, vertices);
     upload(false);
     recomputeBoundingBox();
-    updatePositionCopy();
+    mPositionCopyStale = true;
 }
 
 void VertexData::setData(std::size_t vertexCount, const void* vertices, std::size_t indexCount,
@@ -128,6 +127,9 @@ bool VertexData::storeIndices(std::size_t indexCount, const uint16_t* indices) {
         mIndices.assign(indices, indices + indexCount);
     else
         mIndices.clear();
+    mIndicesSequential = mIndices.size() == indexCount;
+    for (std::size_t i = 0; mIndicesSequential && i < mIndices.size(); ++i)
+        mIndicesSequential = mIndices[i] == i;
     mIndicesUploaded = false;
     return true;
 }
@@ -152,7 +154,8 @@ void VertexData::upload(bool uploadIndices) {
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // Bound above only for an index upload: a vertex refill leaves that binding as it was.
+    if (uploadIndices) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 template <typename Visit> bool VertexData::forEachPosition(Visit visit) const {
@@ -191,7 +194,8 @@ void VertexData::updateCPUCopies() {
     updatePositionCopy();
 }
 
-void VertexData::updatePositionCopy() {
+void VertexData::updatePositionCopy() const {
+    mPositionCopyStale = false;
     mPositionCopy.clear();
     mPositionCopy.reserve(mVertexCount);
     forEachPosition([this](const math::Vector3<float>& p) { mPositionCopy.push_back(p); });
@@ -276,14 +280,23 @@ const math::AABB3<float>& VertexData::getAABB() {
     return mBoundingBox;
 }
 
+const std::vector<math::Vector3<float>>& VertexData::getPositions() const {
+    if (mPositionCopyStale) updatePositionCopy();
+    return mPositionCopy;
+}
+
 void VertexData::getTrianglePositions(std::vector<math::Vector3<float>>& out) const {
+    if (mPositionCopyStale) updatePositionCopy();
     for (uint16_t index : mIndexCopy)
         if (index < mPositionCopy.size()) out.push_back(mPositionCopy[index]);
 }
 
 void VertexData::releaseCPUData() {
+    // The copies outlive the vertices: a stale one is made while they are still here.
+    if (mPositionCopyStale) updatePositionCopy();
     std::vector<uint8_t>().swap(mVertices);
     std::vector<uint16_t>().swap(mIndices);
+    mIndicesSequential = false;
 }
 
 void VertexData::addUser(Renderable* renderable) {

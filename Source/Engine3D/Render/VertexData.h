@@ -3,7 +3,8 @@
 // list of 16-bit indices, the GL primitive mode, the GL objects that hold them (vertex
 // buffer, index buffer, vertex array object where the driver has them) and the bounding
 // box. CPU copies of the indices and positions stay after upload, because picking,
-// boolean volumes and exporters read them back.
+// boolean volumes and exporters read them back; the positions of a refill in order are
+// copied at their first read (a zoom refills thousands of figures that nobody picks).
 //
 // Geometry that is drawn with the sequential indices 0, 1, ..., n-1 may use the
 // process-wide shared index buffer instead of its own; that buffer only grows, so
@@ -56,7 +57,8 @@ public:
     void setVertices(std::size_t count, const void* vertices);
     // The same result as setVertices, for geometry redrawn often with the same number of
     // points in order: when the own index buffer already holds 0 .. count-1, only the
-    // vertices are copied and uploaded again (the indices and their CPU copy stay).
+    // vertices are copied and uploaded again (the indices and their CPU copy stay, and the
+    // position copy is brought up to date at its next read).
     void refillInOrder(std::size_t count, const void* vertices);
     // Copies the vertices (count × stride bytes) and indices, uploads them, recomputes the
     // bounding box and refreshes the CPU copies.
@@ -78,7 +80,7 @@ public:
     // The CPU copy of the indices (empty for objects on the shared index buffer).
     const std::vector<uint16_t>& getIndices() const { return mIndexCopy; }
     // The CPU copy of the positions, one per vertex.
-    const std::vector<math::Vector3<float>>& getPositions() const { return mPositionCopy; }
+    const std::vector<math::Vector3<float>>& getPositions() const;
     // Appends the position of every index's vertex, in index order.
     void getTrianglePositions(std::vector<math::Vector3<float>>& out) const;
     // Frees the vertex and index bytes; the GL buffers and the CPU copies stay.
@@ -117,7 +119,7 @@ private:
     void upload(bool uploadIndices);
     void recomputeBoundingBox();
     void updateCPUCopies();
-    void updatePositionCopy();
+    void updatePositionCopy() const;
     // Calls `visit` with each vertex's position in order (the 3D position, else the 2D one at
     // z 0); false, visiting none, when the layout has neither.
     template <typename Visit> bool forEachPosition(Visit visit) const;
@@ -133,6 +135,9 @@ private:
     std::vector<uint16_t> mIndices;
     // The own index buffer holds mIndices (set by an upload, cleared by new indices).
     bool mIndicesUploaded = false;
+    // mIndices are 0, 1, ..., mIndexCount-1 (set with the indices, cleared when they are
+    // released): a refill in order needs no look at them.
+    bool mIndicesSequential = false;
     GLenum mPrimitiveMode;
     GLuint mVertexArrayObject = 0;
     GLuint mVertexBuffer = 0;
@@ -141,7 +146,9 @@ private:
     bool mVertexStorageShared = false;
     GLenum mBufferUsage;
     std::vector<uint16_t> mIndexCopy;
-    std::vector<math::Vector3<float>> mPositionCopy;
+    // Made again from the vertices at the next read while stale (after a refill in order).
+    mutable std::vector<math::Vector3<float>> mPositionCopy;
+    mutable bool mPositionCopyStale = false;
 };
 
 } // namespace engine3D

@@ -55,14 +55,30 @@ VertexLayout::VertexLayout(uint32_t attributeMask) {
     for (int index = 0; index < eVertexAttributeCount; ++index) {
         if (!(attributeMask & vertexAttributeBit(index))) continue;
         mAttributeMask |= vertexAttributeBit(index);
-        mAttributes[index] = Attribute{kStoredFormats[index], mStride};
+        mOffsets[static_cast<std::size_t>(index)] = mStride;
         mStride = static_cast<uint16_t>(mStride + kFormatInfo[kStoredFormats[index]].size);
     }
 }
 
+std::pair<int, VertexLayout::Attribute> VertexLayout::Attributes::Iterator::operator*() const {
+    return {mIndex, Attribute{kStoredFormats[mIndex], mLayout->mOffsets[static_cast<std::size_t>(mIndex)]}};
+}
+
+VertexLayout::Attributes::Iterator& VertexLayout::Attributes::Iterator::operator++() {
+    do {
+        ++mIndex;
+    } while (mIndex < eVertexAttributeCount && !mLayout->hasAttribute(mIndex));
+    return *this;
+}
+
+VertexLayout::Attributes::Iterator VertexLayout::Attributes::begin() const {
+    Iterator first(mLayout, 0);
+    if (!mLayout->hasAttribute(0)) ++first;
+    return first;
+}
+
 uint16_t VertexLayout::getAttributeOffset(int index) const {
-    const auto it = mAttributes.find(index);
-    return it == mAttributes.end() ? 0 : it->second.offset;
+    return hasAttribute(index) ? mOffsets[static_cast<std::size_t>(index)] : 0;
 }
 
 int32_t VertexLayout::storedFormat(int index) {
@@ -78,25 +94,25 @@ VertexLayout::FormatInfo VertexLayout::formatInfo(int32_t format) {
 }
 
 void VertexLayout::getAttribute(const uint8_t* vertices, std::size_t vertex, int index, float* out) const {
-    const auto it = mAttributes.find(index);
-    if (it == mAttributes.end()) return;
-    const uint8_t* at = vertices + vertex * mStride + it->second.offset;
+    if (!hasAttribute(index)) return;
+    const uint8_t* at = vertices + vertex * mStride + mOffsets[static_cast<std::size_t>(index)];
+    const int32_t stored = kStoredFormats[index];
     const int32_t canonical = kCanonicalFormats[index];
-    if (it->second.format == canonical) {
+    if (stored == canonical) {
         std::memcpy(out, at, kFormatInfo[canonical].size);
-    } else if (it->second.format == eFormatByte3 && canonical == eFormatFloat3) {
+    } else if (stored == eFormatByte3 && canonical == eFormatFloat3) {
         for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(static_cast<int8_t>(at[i])) / 128.0f;
     }
 }
 
 void VertexLayout::setAttribute(uint8_t* vertices, std::size_t vertex, int index, const float* values) const {
-    const auto it = mAttributes.find(index);
-    if (it == mAttributes.end()) return;
-    uint8_t* at = vertices + vertex * mStride + it->second.offset;
+    if (!hasAttribute(index)) return;
+    uint8_t* at = vertices + vertex * mStride + mOffsets[static_cast<std::size_t>(index)];
+    const int32_t stored = kStoredFormats[index];
     const int32_t canonical = kCanonicalFormats[index];
-    if (it->second.format == canonical) {
+    if (stored == canonical) {
         std::memcpy(at, values, kFormatInfo[canonical].size);
-    } else if (it->second.format == eFormatByte3 && canonical == eFormatFloat3) {
+    } else if (stored == eFormatByte3 && canonical == eFormatFloat3) {
         for (int i = 0; i < 3; ++i) at[i] = static_cast<uint8_t>(toByte(values[i]));
         at[3] = 0;
     }
@@ -113,7 +129,7 @@ void VertexLayout::copyVertices(uint8_t* destination, std::size_t destinationSta
     }
     float value[4];
     for (std::size_t v = 0; v < count; ++v) {
-        for (const auto& [index, attribute] : mAttributes) {
+        for (const auto& [index, attribute] : getAttributes()) {
             if (!sourceLayout.hasAttribute(index)) continue;
             sourceLayout.getAttribute(source, sourceStart + v, index, value);
             setAttribute(destination, destinationStart + v, index, value);
@@ -181,7 +197,7 @@ void VertexLayout::computeTangents(GLenum mode, std::size_t vertexCount, uint8_t
 }
 
 void VertexLayout::enableAttributes(std::size_t baseOffset) const {
-    for (const auto& [index, attribute] : mAttributes) {
+    for (const auto& [index, attribute] : getAttributes()) {
         const FormatInfo& info = kFormatInfo[attribute.format];
         const GLuint location = vertexAttributeLocation(index);
         glEnableVertexAttribArray(location);
@@ -191,7 +207,7 @@ void VertexLayout::enableAttributes(std::size_t baseOffset) const {
 }
 
 void VertexLayout::disableAttributes() const {
-    for (const auto& [index, attribute] : mAttributes)
+    for (const auto& [index, attribute] : getAttributes())
         glDisableVertexAttribArray(vertexAttributeLocation(index));
 }
 

@@ -5,15 +5,18 @@
 // as three signed bytes in four (value × 128); callers read and write every attribute in
 // its canonical form (floats) through getAttribute and setAttribute.
 //
-// A value owned by its vertex data (or built on the stack by a reader). The GL calls
-// (enableAttributes, disableAttributes) need the engine's context; the rest is plain
-// memory work. Main thread.
+// A value owned by its vertex data (or built on the stack by a reader), kept small and
+// flat: a redraw reads an attribute's offset for every vertex it writes, and a house holds
+// thousands of vertex data, each with its layout inline (no node of a tree to fetch per
+// look-up). The GL calls (enableAttributes, disableAttributes) need the engine's context;
+// the rest is plain memory work. Main thread.
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 
 #include "Engine3D/Render/VertexAttribute.h"
 
@@ -41,15 +44,41 @@ public:
         int32_t format;
         uint16_t offset;
     };
+    // The attributes present, in increasing index, as (index, attribute) pairs.
+    class Attributes {
+    public:
+        class Iterator {
+        public:
+            std::pair<int, Attribute> operator*() const;
+            Iterator& operator++();
+            bool operator==(const Iterator&) const = default;
+
+        private:
+            friend class Attributes;
+            Iterator(const VertexLayout* layout, int index) : mLayout(layout), mIndex(index) {}
+            const VertexLayout* mLayout;
+            int mIndex;
+        };
+        Iterator begin() const;
+        Iterator end() const { return {mLayout, eVertexAttributeCount}; }
+
+    private:
+        friend class VertexLayout;
+        explicit Attributes(const VertexLayout* layout) : mLayout(layout) {}
+        const VertexLayout* mLayout;
+    };
 
     explicit VertexLayout(uint32_t attributeMask = 0);
 
-    bool hasAttribute(int index) const { return (mAttributeMask & vertexAttributeBit(index)) != 0; }
+    bool hasAttribute(int index) const {
+        return index >= 0 && index < eVertexAttributeCount &&
+               (mAttributeMask & vertexAttributeBit(index)) != 0;
+    }
     // The offset of a present attribute (callers test hasAttribute first; 0 otherwise).
     uint16_t getAttributeOffset(int index) const;
     uint16_t getStride() const { return mStride; }
     uint32_t getAttributeMask() const { return mAttributeMask; }
-    const std::map<int, Attribute>& getAttributes() const { return mAttributes; }
+    Attributes getAttributes() const { return Attributes(this); }
 
     static int32_t storedFormat(int index);
     static int32_t canonicalFormat(int index);
@@ -80,9 +109,11 @@ public:
     void disableAttributes() const;
 
 private:
-    std::map<int, Attribute> mAttributes;
     uint32_t mAttributeMask = 0;
     uint16_t mStride = 0;
+    // By attribute index: the byte offset of a present attribute (0 for the others). Its
+    // stored format is storedFormat(index).
+    std::array<uint16_t, eVertexAttributeCount> mOffsets{};
 };
 
 } // namespace engine3D

@@ -255,6 +255,26 @@ TEST_F(VertexDataGL, ARefillInOrderDrawsWhatSetVerticesWouldAndKeepsIndicesInPla
     }
 }
 
+// A refill in order leaves the position copy to its next read: a release of the CPU data
+// in between must not lose the refilled positions that picking and exporters read.
+TEST_F(VertexDataGL, TheRefilledPositionsOutliveTheReleaseOfTheCPUData) {
+    const std::vector<Vec3> after = {{2, 0, 1}, {5, 0, 1}, {2, 3, -1}};
+    const std::vector<float> old = positions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    const std::vector<float> refill = positions(after);
+    VertexData data(kPosition3D, GL_TRIANGLES, GL_DYNAMIC_DRAW, kOwnIndexBuffer);
+    data.setVertices(3, old.data());
+    GLCallCounter counter;
+    data.refillInOrder(3, refill.data());
+    EXPECT_EQ(counter.counts().indexUploads, 0);
+    data.releaseCPUData();
+    EXPECT_EQ(data.getVertices(), nullptr);
+    EXPECT_EQ(data.getPositions(), after);
+    std::vector<Vec3> triangles;
+    data.getTrianglePositions(triangles);
+    EXPECT_EQ(triangles, after);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(VertexDataGL, WithoutVertexArrayObjectsTheBuffersAreBoundAtEachDraw) {
     engine3D::RenderDriver::setCapabilityOverride("OpenGL ES 2.0", "");
     engine3D::RenderDriver::initialize();
