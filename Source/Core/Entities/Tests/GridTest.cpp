@@ -215,13 +215,7 @@ protected:
         velmora_test::GeneratedHouse house(k);
         proto::core::ArchitectureSite message;
         house.architecture.save(message.mutable_architecture());
-        detach(*grid);
-        grid.reset();
-        host->setArchitecture(nullptr);
-        entityScene->site.set(nullptr);
-        site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
-        host->setArchitecture(site->architecture());
-        entityScene->site.set(site.get());
+        replaceSite();
         site->load(message, arch::Architecture::kCurrentProtoVersion);
         grid = std::make_unique<Grid>();
         attach(*grid);
@@ -230,6 +224,13 @@ protected:
 
     // A new empty site, seen by a new grid.
     void emptySite() {
+        replaceSite();
+        grid = std::make_unique<Grid>();
+        attach(*grid);
+    }
+
+    // The grid dropped and the site replaced by a new empty one; the caller makes the grid.
+    void replaceSite() {
         detach(*grid);
         grid.reset();
         host->setArchitecture(nullptr);
@@ -237,8 +238,6 @@ protected:
         site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
         host->setArchitecture(site->architecture());
         entityScene->site.set(site.get());
-        grid = std::make_unique<Grid>();
-        attach(*grid);
     }
 
     // The outline a grid made now draws.
