@@ -11,11 +11,16 @@
 
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
+#include "Core/Entities/SubEntity.h"
 #include "Core/Entities/Tests/WallEntityTestSupport.h"
 #include "Core/Entities/WallCotationEntity.h"
 #include "Core/Localization.h"
 #include "Core/SettingsListener.h"
 #include "Core/SettingsSource.h"
+#include "Engine3D/Render/Renderable.h"
+#include "Engine3D/Render/VertexData.h"
+#include "Engine3D/SceneGraph/SceneNode.h"
+#include "Math/Vector3.h"
 
 namespace cotation_test {
 
@@ -100,6 +105,40 @@ protected:
 
     std::unique_ptr<DimensionSettings> settings;
     std::unique_ptr<core::Localization> localization;
+};
+
+// The wall dimension line's own tests: the frame, with counted deletions and the drawn
+// line's measured points.
+// A dimension that counts its deletions.
+class CountedDimension : public core::WallCotationEntity {
+public:
+    using core::WallCotationEntity::WallCotationEntity;
+    ~CountedDimension() override { ++deletions; }
+    static inline int deletions = 0;
+};
+
+class WallCotationEntity : public CotationFrame {
+protected:
+    void SetUp() override {
+        CotationFrame::SetUp();
+        CountedDimension::deletions = 0;
+    }
+
+    // The first vertex of the arrows: the measured point A, offset from the wall side.
+    static math::Vector3<float> pointA(const core::WallCotationEntity& dimension) {
+        return dimension.arrowSubEntity()->renderable(0)->getVertexData()->getPositions().at(0);
+    }
+    static math::Vector3<float> pointB(const core::WallCotationEntity& dimension) {
+        return dimension.arrowSubEntity()->renderable(0)->getVertexData()->getPositions().at(6);
+    }
+    // A dimension made by hand as the wall entity makes one, attached under the root.
+    core::WallCotationEntity* attach(core::WallCotationEntity* dimension) {
+        dimension->construct();
+        scene->getRootNode()->attachMovableObject(dimension);
+        dimension->onAttached();
+        return dimension;
+    }
+    float screenScale() { return editorCamera->getScreenScaleAtDistance(0.0f).x; }
 };
 
 } // namespace cotation_test
