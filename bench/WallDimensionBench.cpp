@@ -5,7 +5,8 @@
 // - BM_FirstPlanFrame: at ortho size 20, the storey node makes the wall entities and their
 //   first frame runs: each wall entity makes the lines of the runs it ends (each line once
 //   more for its second end wall), draws them, and shows them. Loading the site and
-//   deleting it are not timed. `lines` counts the lines held afterwards.
+//   deleting it are not timed, nor a first round of the whole. `lines` counts the lines
+//   held afterwards.
 // - BM_ZoomStep: the plan zooms from ortho size 20 to 10, then the wall entities' frame
 //   runs: every line is drawn again at the new screen scale and its label rescaled. The
 //   step back to 20 is not timed. `visibility_reruns` counts the wall entities whose
@@ -159,6 +160,13 @@ bool haveContext(benchmark::State& state) {
 void BM_FirstPlanFrame(benchmark::State& state) {
     if (!haveContext(state)) return;
     DimensionedHouse house(static_cast<int>(state.range(0)));
+    // One untimed round first: the process's first round of a house also pays what any
+    // first use costs once (the programs' compilation, the glyphs' rasterisation, the
+    // pages the allocator takes from the system), which a house needing a second long
+    // round would otherwise count in full and a smaller one spread over its many rounds.
+    house.load();
+    firstFrame(house);
+    house.unload();
     std::size_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
