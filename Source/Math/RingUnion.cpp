@@ -23,6 +23,10 @@ using Piece = RingUnion::Piece;
 constexpr double kOnEdge = 1e-5;
 // A ring of less area than this (square metres) bounds nothing.
 constexpr double kNoArea = 1e-9;
+// Metres from the origin: a point farther away is not taken.
+constexpr float kFarthest = 100000.0f;
+// The most neighbours a ring has on average (rooms side by side have eight at most).
+constexpr std::size_t kMostNeighbours = 24;
 
 // Twice the signed area of the triangle (a, b, c), in double: exact for most float inputs.
 double orient(const Point& a, const Point& b, const Point& c) {
@@ -59,18 +63,16 @@ Point crossing(Point a, Point b, Point c, Point d) {
             static_cast<float>(a.y + s * (double(b.y) - a.y))};
 }
 
-struct Split {
-    double t;
-    Point at;
-};
+using Split = RingUnion::Split;
 
-// Adds to `splits` the points where the edges `near` (of another ring) cut edge e:
+// Adds to `splits` the points where the edges [first, last) (of another ring) cut edge e:
 // crossings, their points lying on it, the ends of their pieces running along it.
-void cutsBy(const std::vector<const Edge*>& near, const Edge& e, std::vector<Split>& splits) {
+void cutsBy(const Edge* const* first, const Edge* const* last, const Edge& e, std::vector<Split>& splits) {
     const Point& a = e.a;
     const Point& b = e.b;
     const double inner = kOnEdge * e.inverseLength; // the part of the edge at either end that is its end
-    for (const Edge* f : near) {
+    for (; first != last; ++first) {
+        const Edge* f = *first;
         if (!e.box.meets(f->box)) continue;
         const Point& c = f->a;
         const Point& d = f->b;
@@ -276,7 +278,8 @@ void RingUnion::prepare(Slot& slot) {
     Ring2<float> ring;
     ring.reserve(slot.source.size());
     for (Point p : slot.source) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        // Also beyond the reach of the grid the ends are matched on.
+        if (!(std::fabs(p.x) <= kFarthest) || !(std::fabs(p.y) <= kFarthest)) {
             slot.unusable = true;
             return;
         }
@@ -383,17 +386,22 @@ void RingUnion::findNeighbours() {
 void RingUnion::findPieces(std::size_t i) {
     Slot& slot = mSlots[i];
     slot.pieces.clear();
-    // The edges of each neighbour that meet this ring's box: only those can cut its edges.
-    std::vector<std::vector<const Edge*>> near(slot.neighbours.size());
-    for (std::size_t m = 0; m < slot.neighbours.size(); ++m)
-        for (const Edge& f : mSlots[slot.neighbours[m]].edges)
-            if (slot.box.meets(f.box)) near[m].push_back(&f);
-    std::vector<Split> splits;
+    // The edges of each neighbour that meet this ring's box (from mNearStart[m] to
+    // mNearStart[m + 1]): only those can cut its edges.
+    mNear.clear();
+    mNearStart.assign(1, 0);
+    for (std::uint32_t neighbour : slot.neighbours) {
+        for (const Edge& f : mSlots[neighbour].edges)
+            if (slot.box.meets(f.box)) mNear.push_back(&f);
+        mNearStart.push_back(mNear.size());
+    }
+    std::vector<Split>& splits = mSplits;
     for (const Edge& e : slot.edges) {
         splits.clear();
         splits.push_back({0.0, e.a});
         for (std::size_t m = 0; m < slot.neighbours.size(); ++m)
-            if (mSlots[slot.neighbours[m]].box.meets(e.box)) cutsBy(near[m], e, splits);
+            if (mSlots[slot.neighbours[m]].box.meets(e.box))
+                cutsBy(mNear.data() + mNearStart[m], mNear.data() + mNearStart[m + 1], e, splits);
         splits.push_back({1.0, e.b});
         std::sort(splits.begin() + 1, splits.end() - 1,
                   [](const Split& x, const Split& y) { return x.t < y.t; });
@@ -428,6 +436,9 @@ bool RingUnion::build() {
         if (slot.present) mPresent.push_back(static_cast<std::uint32_t>(i));
     }
     findNeighbours();
+    // Rings piled on one another: every edge would meet every other, and the general union
+    // does better.
+    if (mNeighbourList.size() > kMostNeighbours * mPresent.size()) return false;
     std::vector<Piece> pieces;
     for (std::size_t k = 0; k < mPresent.size(); ++k) {
         Slot& slot = mSlots[mPresent[k]];

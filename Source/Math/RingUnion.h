@@ -52,6 +52,11 @@ public:
     struct Piece {
         Vector2<float> from, to;
     };
+    // A point cutting an edge, at `t` along it.
+    struct Split {
+        double t;
+        Vector2<float> at;
+    };
 
 private:
     struct Slot {
@@ -80,6 +85,11 @@ private:
     std::vector<std::uint32_t> mPresent;
     std::vector<std::uint32_t> mNeighbourList;
     std::vector<std::size_t> mNeighbourStart;
+    // Scratch of findPieces: the neighbours' edges near the ring, by neighbour, and the cuts
+    // of one edge.
+    std::vector<const Edge*> mNear;
+    std::vector<std::size_t> mNearStart;
+    std::vector<Split> mSplits;
     MultiPolygon<> mResult;
 };
 

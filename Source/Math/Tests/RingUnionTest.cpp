@@ -110,13 +110,15 @@ TEST(RingUnion, MatchesCornersRoundedApart) {
     EXPECT_NEAR(area(*merged), 18.0, 1e-4);
 }
 
-// A ring crossing itself or a point that is not finite: it declines, so that the caller
-// takes the general union; once the ring is mended it unites again.
+// A ring crossing itself (even one of no area in sum), a point that is not finite or very
+// far away: it declines, so that the caller takes the general union; once the ring is
+// mended it unites again.
 TEST(RingUnion, DeclinesRingsItCannotVouchFor) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Ring2<float>> bad{
         Ring2<float>{{0, 0}, {2, 2}, {2, 0}, {0, 2}},
         Ring2<float>{{0, 0}, {nan, 0}, {1, 1}},
+        Ring2<float>{{0, 0}, {1e6f, 0}, {1, 1}},
     };
     for (const Ring2<float>& ring : bad) {
         RingUnion merger;
@@ -127,6 +129,17 @@ TEST(RingUnion, DeclinesRingsItCannotVouchFor) {
         ASSERT_NE(merged, nullptr);
         EXPECT_NEAR(area(*merged), 2.25 + 4.0 - 0.25, 1e-4);
     }
+}
+
+// Many rings piled on one place would have every edge compared with every other: it
+// declines rather than take a time that grows with the square of their number.
+TEST(RingUnion, DeclinesRingsPiledOnOnePlace) {
+    std::vector<Ring2<float>> rings;
+    for (int i = 0; i < 40; ++i) rings.push_back(rect(0.01f * static_cast<float>(i), 0, 3, 3));
+    RingUnion merger;
+    EXPECT_EQ(uniteAll(merger, rings), nullptr);
+    rings.resize(4);
+    ASSERT_NE(uniteAll(merger, rings), nullptr);
 }
 
 // A kept union, after a slot empties, a ring moves away, comes back or the count changes,
