@@ -71,13 +71,15 @@ void cutsBy(const Edge* const* first, const Edge* const* last, const Edge& e, st
     const Point& a = e.a;
     const Point& b = e.b;
     const double inner = kOnEdge * e.inverseLength; // the part of the edge at either end that is its end
+    const double ex = double(b.x) - a.x, ey = double(b.y) - a.y;
     for (; first != last; ++first) {
         const Edge* f = *first;
         if (!e.box.meets(f->box)) continue;
         const Point& c = f->a;
         const Point& d = f->b;
-        const double dc = orient(a, b, c) * e.inverseLength;
-        const double dd = orient(a, b, d) * e.inverseLength;
+        // As orient(a, b, c) and orient(a, b, d), over the length.
+        const double dc = (ex * (double(c.y) - a.y) - ey * (double(c.x) - a.x)) * e.inverseLength;
+        const double dd = (ex * (double(d.y) - a.y) - ey * (double(d.x) - a.x)) * e.inverseLength;
         const bool onC = std::fabs(dc) <= kOnEdge;
         const bool onD = std::fabs(dd) <= kOnEdge;
         if (onC || onD) {
@@ -251,7 +253,8 @@ double areaOf(const Ring2<float>& ring) {
 } // namespace
 
 bool RingUnion::Box::meets(const Box& o) const {
-    return x0 <= o.x1 + kOnEdge && o.x0 <= x1 + kOnEdge && y0 <= o.y1 + kOnEdge && o.y0 <= y1 + kOnEdge;
+    constexpr float kSlack = static_cast<float>(kOnEdge);
+    return x0 <= o.x1 + kSlack && o.x0 <= x1 + kSlack && y0 <= o.y1 + kSlack && o.y0 <= y1 + kSlack;
 }
 
 void RingUnion::begin(std::size_t count) {
