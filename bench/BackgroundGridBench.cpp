@@ -8,15 +8,15 @@
 //   their per-frame update. Nothing of it depends on the house: the time per step should
 //   be the same for both.
 // - BM_UpperLevelOutline: the outline of the level above the ground floor in the 3D view,
-//   built the first time: the floors of the level (every room's top slab) merged in pairs
-//   and uploaded as line segments (a new grid's first update, without its making). `segments` counts what
+//   built the first time: the floors of the level (every room's top slab) merged and
+//   uploaded as line segments (a new grid's first update, without its making). `segments` counts what
 //   is drawn, `floor_points` the points of the floors merged; `per_wall` is the time per
 //   wall piece of the house, whose growth from the small house to the large one is the
 //   ratio of the two.
 // - BM_UpperLevelOutlineSelection: the same outline rebuilt because a room was selected or
-//   deselected: only the unions above that room's floor are made again.
+//   deselected: only the floors around that room are looked at again.
 // - BM_UpperLevelOutlineOneByOne: the floors of the first merged into one growing union,
-//   one floor after the other, for comparison with the pairwise merge.
+//   one floor after the other, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -22,6 +22,7 @@
 #include "Core/Entities/Entity.h"
 #include "Math/MultiPolygon.h"
 #include "Math/Polygon.h"
+#include "Math/RingUnion.h"
 #include "Math/UnionTree.h"
 #include "Math/Vector2.h"
 #include "Utilities/Property.h"
@@ -71,7 +72,8 @@ private:
     void rebuildLines();
     // The outline's segments into the outline part (GridContour.cpp).
     void rebuildContour();
-    // The union of the floors, through the kept merge tree (GridContour.cpp).
+    // The union of the floors: from their edges, or through the kept merge tree where that
+    // declines (GridContour.cpp).
     const math::MultiPolygon<>& mergeFloors(const FloorPolygons& floors);
     // Hands `positions` (x, y, z per vertex, GL_LINES) to renderable 0 of `part`, made the
     // first time as `name` in the layers of `mask` at `drawOrder`.
@@ -103,12 +105,18 @@ private:
     std::vector<std::uint32_t> mLeafLists;
     // Which floor each list of the level has (its index in the floors, or none), by list.
     std::vector<std::uint32_t> mFloorOfList;
-    // The pairwise merge of the floors, one area per leaf of mLeafLists, kept from one
+    // The pairwise merge of the floors (where the union from the edges declines), one area
+    // per leaf of mLeafLists, kept from one
     // outline to the next so that a rebuild redoes only the unions above the floors that
     // changed. Neighbouring leaves hold neighbouring floors, so that
     // each partial union is a compact block whose boundary grows with the square root of its
     // floors rather than a strip as long as the house.
     math::UnionTree mFloorUnion;
+    // The union of the floors from their edges, one slot per node list of the level (empty
+    // for a selected list), tried before the merge tree: its work grows with the floors and
+    // their neighbours only, where the pairwise merge also pays again at every level for the
+    // boundaries of ever larger partial unions. The merge tree takes over where it declines.
+    math::RingUnion mFloorEdges;
 
 public:
     // Dirty counter: which parts show.

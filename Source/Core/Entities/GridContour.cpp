@@ -155,9 +155,11 @@ Grid::FloorPolygons Grid::floorWithoutSelectionMultiPolygonsBindingFunction() {
     return floors;
 }
 
-// One area per node list of the level that has a floor (selected or not), so that a
-// rebuild merges again only above the floors that changed (a selected room, an edited
-// wall); a selected list gives an empty area. The leaves are placed again only when a
+// One slot per node list of the level (a selected list's empty), so that a rebuild looks
+// again only at the floors around those that changed (a selected room, an edited wall). Where
+// the union from the edges declines, the merge tree: one area per node list of the level that
+// has a floor (selected or not), so that a rebuild merges again only above the floors that
+// changed; a selected list gives an empty area. The leaves are placed again only when a
 // floor moved, came or went from the level.
 const math::MultiPolygon<>& Grid::mergeFloors(const FloorPolygons& floors) {
     const std::size_t count = mLevelLists.size();
@@ -167,6 +169,10 @@ const math::MultiPolygon<>& Grid::mergeFloors(const FloorPolygons& floors) {
         if (next < mFloorLists.size() && next < floors.size() && mFloorLists[next] == mLevelLists[i])
             mFloorOfList[i] = static_cast<std::uint32_t>(next++);
     }
+    mFloorEdges.begin(count);
+    for (std::size_t i = 0; i < count; ++i)
+        mFloorEdges.setRing(i, mFloorOfList[i] != kNoFloor ? &floors[mFloorOfList[i]].outer : nullptr);
+    if (const math::MultiPolygon<>* merged = mFloorEdges.unite()) return *merged;
     if (mLevelMiddles != mPlacedMiddles) {
         mPlacedMiddles = mLevelMiddles;
         std::vector<LeafPlace> places;

@@ -1,6 +1,10 @@
 // The grid's outline of an upper level in 3D: when it shows, the level's floors merged
 // without the selection, a rebuild against a fresh merge, the generated house, floors that
-// meet at corners or lie inside one another, and its wait for an open command group.
+// meet at corners or lie inside one another, a straight side drawn as one segment, and its
+// wait for an open command group.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
@@ -117,6 +121,24 @@ TEST_F(GridFrame, ARebuildDrawsWhatAFreshMergeDraws) {
     update();
     EXPECT_GE(boundsOf(outlinePositions()).right, 12.0f);
     EXPECT_EQ(outlinePositions(), freshOutline());
+}
+
+// Floors in a row have their outer sides on one line each: the outline draws each side as
+// one segment, not one per floor, and no corner of a floor inside the row.
+TEST_F(GridFrame, DrawsAStraightSideOfARowOfFloorsAsOneSegment) {
+    buildRoomsInARow(4);
+    goUp();
+    update();
+    const std::vector<Vec3> points = outlinePositions();
+    ASSERT_EQ(points.size(), 8u) << "four segments around the row";
+    const Bounds b = boundsOf(points);
+    EXPECT_LE(b.left, 0.0f);
+    EXPECT_GE(b.right, 12.0f);
+    // Every point is a corner of the row's box (to a tenth of a millimetre).
+    for (const Vec3& p : points) {
+        EXPECT_LT(std::min(std::abs(p.x - b.left), std::abs(p.x - b.right)), 1e-4f) << p.x;
+        EXPECT_LT(std::min(std::abs(p.y - b.bottom), std::abs(p.y - b.top)), 1e-4f) << p.y;
+    }
 }
 
 // On the generated houses, with rooms selected in the corner, inside (leaving a hole, which
