@@ -106,11 +106,10 @@ private:
     // Which floor each list of the level has (its index in the floors, or none), by list.
     std::vector<std::uint32_t> mFloorOfList;
     // The pairwise merge of the floors (where the union from the edges declines), one area
-    // per leaf of mLeafLists, kept from one
-    // outline to the next so that a rebuild redoes only the unions above the floors that
-    // changed. Neighbouring leaves hold neighbouring floors, so that
-    // each partial union is a compact block whose boundary grows with the square root of its
-    // floors rather than a strip as long as the house.
+    // per leaf of mLeafLists, kept from one outline to the next so that a rebuild redoes
+    // only the unions above the floors that changed. Neighbouring leaves hold neighbouring
+    // floors, so that each partial union is a compact block whose boundary grows with the
+    // square root of its floors rather than a strip as long as the house.
     math::UnionTree mFloorUnion;
     // The union of the floors from their edges, one slot per node list of the level (empty
     // for a selected list), tried before the merge tree: its work grows with the floors and
