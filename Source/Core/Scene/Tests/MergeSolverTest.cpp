@@ -275,6 +275,10 @@ TEST_F(MergeSolverPlan, MarksCrossingWallsPointsOffThePlanAndIdenticalRooms) {
     arch::Room* first = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
     arch::Room* second = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
     arch::NodeList* single = path({{20.0f, 20.0f}});
+    // A list of one node on the point of a longer one: the point is invalid, the far end not.
+    arch::NodeList* beside = path({{24.0f, 20.0f}, {27.0f, 20.0f}});
+    arch::NodeList* stub = storey().createNodeList();
+    addNode(stub, {24.0f, 20.0f}, pointOf(beside, 0));
     MergeSolver solver;
     std::vector<arch::Wall*> walls;
     across->appendWalls(walls, false);
@@ -286,6 +290,8 @@ TEST_F(MergeSolverPlan, MarksCrossingWallsPointsOffThePlanAndIdenticalRooms) {
     EXPECT_EQ(first->validity(), arch::eInvalidUnknown);
     EXPECT_EQ(second->validity(), arch::eInvalidUnknown);
     EXPECT_EQ(pointOf(single, 0)->validity(), arch::eInvalidUnknown) << "a list of one node";
+    EXPECT_EQ(pointOf(beside, 0)->validity(), arch::eInvalidUnknown) << "shared with a list of one node";
+    EXPECT_EQ(pointOf(beside, 1)->validity(), arch::eValid);
     EXPECT_EQ(pointOf(across, 0)->validity(), arch::eValid);
 
     struct Case {
