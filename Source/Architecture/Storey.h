@@ -319,6 +319,11 @@ public:
     void queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<Node*>& out, float altitude,
                                 float height);
     void queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out);
+    // Lists whose indexed box covers the box (holds it whole, its edges included). A
+    // reader is then told only of the changes of a box that covers its own, old or new:
+    // those that may add or take away a list from its answer, and not of every change
+    // nearby.
+    void queryNodeListsCovering(const math::AABB2<float>& box, std::vector<NodeList*>& out);
     // Objects whose box meets the box and whose span [bottom, bottom + height] touches
     // [bottom, bottom + height] of the query (touching counts).
     void queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out, float bottom, float height);
@@ -569,9 +574,10 @@ private:
     utilities::Property<float, Storey, &Storey::wiresLengthBinding, &Storey::emptySlot> wiresLength_{this};
 
     // ---- The node-list index's readers by region (StoreyIndex.cpp) ----
-    // Marks the readers whose query box the box meets; records a read of the query box.
+    // Marks the readers whose query box the box meets (covers, for a covering query);
+    // records a read of the query box, of the given kind.
     void raiseNodeListRegions(const math::AABB3<float>& box);
-    void readNodeListRegions(const math::AABB2<float>& box);
+    void readNodeListRegions(const math::AABB2<float>& box, bool covering);
     // A list changed inside a settle scope: the scope's end re-indexes it.
     bool nodeListIndexUnsettled_ = false;
 

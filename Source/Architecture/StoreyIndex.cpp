@@ -105,6 +105,16 @@ bool reaches(const math::AABB2<float>& queried, const math::AABB2<float>& change
     return queried.intersects(changed);
 }
 
+// The same for a covering query: only a box that covers the queried one may be a list that
+// enters or leaves its answer. A box that is not finite is always taken to.
+bool reachesCovering(const math::AABB2<float>& queried, const math::AABB2<float>& changed) {
+    for (const float c : {queried.min.x, queried.min.y, queried.max.x, queried.max.y, changed.min.x,
+                          changed.min.y, changed.max.x, changed.max.y})
+        if (!std::isfinite(c)) return true;
+    return changed.min.x <= queried.min.x && changed.min.y <= queried.min.y &&
+           changed.max.x >= queried.max.x && changed.max.y >= queried.max.y;
+}
+
 // Raising a revision runs the dirty members of its readers, which may move lists (a
 // raise within this one) or query the tree (an entry made): the revisions to raise are
 // gathered first, and entries are dropped only by the outermost raise, before it raises.
@@ -157,7 +167,9 @@ void gatherReached(Region& region, const math::AABB2<float>& changed, bool prune
             readers.pop_back();
             continue;
         }
-        if (reaches(readers[i].box, changed)) reached.push_back(readers[i].revision.get());
+        const bool hit =
+            readers[i].covering ? reachesCovering(readers[i].box, changed) : reaches(readers[i].box, changed);
+        if (hit) reached.push_back(readers[i].revision.get());
         ++i;
     }
     remember(region.changes, changed);
@@ -165,11 +177,11 @@ void gatherReached(Region& region, const math::AABB2<float>& changed, bool prune
 
 // Reads the revision of the readers of `box` in the region, made when none is listed yet.
 // The entries no computed value reads any more are dropped on the way, unless a raise is on.
-void readReadersOf(Region& region, const math::AABB2<float>& box, Storey* storey) {
+void readReadersOf(Region& region, const math::AABB2<float>& box, bool covering, Storey* storey) {
     forget(region.changes);
     std::vector<Readers>& readers = region.readers;
     for (std::size_t i = 0; i < readers.size();) {
-        if (readers[i].box == box) {
+        if (readers[i].box == box && readers[i].covering == covering) {
             readers[i].revision->get();
             return;
         }
@@ -180,7 +192,7 @@ void readReadersOf(Region& region, const math::AABB2<float>& box, Storey* storey
         }
         ++i;
     }
-    readers.push_back({box, std::make_unique<StoreyRevision>(storey)});
+    readers.push_back({box, std::make_unique<StoreyRevision>(storey), covering});
     readers.back().revision->get();
 }
 
@@ -213,13 +225,14 @@ void Storey::raiseNodeListRegions(const math::AABB3<float>& box) {
     reached.resize(first);
 }
 
-void Storey::readNodeListRegions(const math::AABB2<float>& box) {
+void Storey::readNodeListRegions(const math::AABB2<float>& box, bool covering) {
     std::vector<Region>& regions = index_->nodeListRegions;
     if (regions.empty()) regions.resize(kRegionCount);
     forget(index_->nodeListChanges);
-    const bool bounded = forEachRegion(
-        box, [this, &regions, &box](std::size_t region) { readReadersOf(regions[region], box, this); });
-    if (!bounded) readReadersOf(index_->wideNodeListReaders, box, this);
+    const bool bounded = forEachRegion(box, [this, &regions, &box, covering](std::size_t region) {
+        readReadersOf(regions[region], box, covering, this);
+    });
+    if (!bounded) readReadersOf(index_->wideNodeListReaders, box, covering, this);
 }
 
 void Storey::settleNodeListIndex() {
@@ -403,8 +416,15 @@ void Storey::queryNodesCrossingRing(const math::Ring2<float>& ring, std::vector<
 void Storey::queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out) {
     flushNodeLists();
     if (box.isEmpty()) return;
-    readNodeListRegions(box);
+    readNodeListRegions(box, false);
     index_->queryNodeLists(box, out);
+}
+
+void Storey::queryNodeListsCovering(const math::AABB2<float>& box, std::vector<NodeList*>& out) {
+    flushNodeLists();
+    if (box.isEmpty()) return;
+    readNodeListRegions(box, true);
+    index_->queryNodeListsCovering(box, out);
 }
 
 void Storey::queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out, float bottom,

@@ -100,6 +100,18 @@ void StoreySpatialIndex::queryNodeLists(const math::AABB2<float>& box, std::vect
     queryBoxTree(trees_->nodeLists, box, out);
 }
 
+void StoreySpatialIndex::queryNodeListsCovering(const math::AABB2<float>& box,
+                                                std::vector<NodeList*>& out) const {
+    const BoxTree<NodeList>& tree = trees_->nodeLists;
+    for (auto it = tree.qbegin(bgi::intersects(toBox(box))); it != tree.qend(); ++it) {
+        const Box& entry = it->first;
+        if (bg::get<bg::min_corner, 0>(entry) <= box.min.x &&
+            bg::get<bg::min_corner, 1>(entry) <= box.min.y &&
+            bg::get<bg::max_corner, 0>(entry) >= box.max.x && bg::get<bg::max_corner, 1>(entry) >= box.max.y)
+            out.push_back(it->second);
+    }
+}
+
 void StoreySpatialIndex::queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out) const {
     queryBoxTree(trees_->objects, box, out);
 }

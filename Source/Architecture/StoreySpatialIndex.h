@@ -84,6 +84,8 @@ public:
     // Entries whose box meets the box (touching counts).
     void queryNodes(const math::AABB2<float>& box, std::vector<Node*>& out) const;
     void queryNodeLists(const math::AABB2<float>& box, std::vector<NodeList*>& out) const;
+    // Entries whose box covers the box (edges included).
+    void queryNodeListsCovering(const math::AABB2<float>& box, std::vector<NodeList*>& out) const;
     void queryObjects(const math::AABB2<float>& box, std::vector<Object*>& out) const;
     // Nodes whose box (not their footprint) meets the ring or its inside.
     void queryNodesMeetingRing(const math::Ring2<float>& ring, std::vector<Node*>& out) const;
@@ -105,9 +107,11 @@ public:
 
     // The readers of the node-list tree that queried one box, through a revision raised when
     // a list's box changes where it meets theirs (StoreyIndex.cpp).
+    // Readers of a covering query are raised only by a change whose box covers theirs.
     struct NodeListReaders {
         math::AABB2<float> box;
         std::unique_ptr<StoreyRevision> revision;
+        bool covering = false;
     };
     // The last few changes that looked at every reader of a place since one of them read
     // there: each marked every reader there its box met, so a change within one of them has

@@ -160,6 +160,38 @@ TEST(NodeList, OverlappingUnrelatedRoomsLeaveTheOneMetLater) {
     EXPECT_EQ(path->constraint().nodeList, at(a) > at(b) ? a : b);
 }
 
+// A room read at every step while another is moved and reshaped around it, without
+// commands: its constraint follows whether the other holds it, whose box comes to cover it,
+// stops covering it, or only meets or touches it.
+TEST(NodeList, ConstraintFollowsARoomMovedAndReshapedAroundIt) {
+    Plan plan;
+    NodeList* inner = plan.room("inner", square(2, 2, 4, 4));
+    NodeList* other = plan.room("other", square(10, 0, 16, 6));
+    plan.room("beside", square(4, 2, 6, 4));
+    std::vector<Node*> corners;
+    other->appendNodes(corners);
+    ASSERT_EQ(corners.size(), 4u);
+    struct Step {
+        const char* name;
+        std::vector<Vector2<float>> at;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"far off", square(10, 0, 16, 6), "none"},
+        {"moved round it", square(0, 0, 6, 6), "other"},
+        {"shrunk to meet half of it", square(3, 0, 6, 6), "none"},
+        {"two corners drawn out round it again", {{0, 0}, {6, 0}, {6, 6}, {1, 6}}, "other"},
+        {"grown round it", square(1, 1, 7, 7), "other"},
+        {"slid to touch its side", square(4, 0, 10, 6), "none"},
+        {"back round it", square(0, 0, 6, 6), "other"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        for (std::size_t i = 0; i < corners.size(); ++i) corners[i]->setPositionWithoutCommand(s.at[i]);
+        EXPECT_EQ(plan.nameOf(inner->constraint().nodeList), s.expected);
+    }
+}
+
 TEST(NodeList, ConstrainedListsFormATreeDeepestFirst) {
     Plan plan;
     NodeList* outer = plan.room("outer", square(0, 0, 20, 10));

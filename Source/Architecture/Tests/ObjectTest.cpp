@@ -132,6 +132,42 @@ TEST(Object, AWallStackedOnTheWallAfterItsTopWasReadTakesTheRoofsRaiseAway) {
     }
 }
 
+// A roof turned across the line y = 0: the 2.5 m wall's top follows the wall as it is moved
+// away from the roof and back under it, after each read. Without a roof the top is read
+// without the wall's shape; with one it must follow every move.
+TEST(Object, AWallMovedAwayFromARoofAndBackFollowsItsTop) {
+    Building building;
+    model_test::PlanBuilder plan(building.storey());
+    arch::NodeList* list = plan.list();
+    arch::Node* start = plan.node(list, {0, 0});
+    arch::Node* end = plan.node(list, {4, 0});
+    EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 2.5f, 1e-5f) << "no roof yet";
+    arch::ObjectSnapshot roof;
+    roof.typeName = "roof";
+    roof.constraintType = arch::eObjectConstraintTypeRoof;
+    roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
+    roof.transform.position = {1, 0, 0};
+    roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
+    platform::ScopedLogCapture capture; // the off-centre model is reported
+    building.storey().createObjectWithoutCommand(roof);
+    struct Case {
+        const char* name;
+        float y;
+        float expectedTop;
+    };
+    const Case cases[] = {
+        {"under the roof", 0.0f, 4.0f},
+        {"moved away", 6.0f, 2.5f},
+        {"moved back", 0.0f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start->setPositionWithoutCommand({0, c.y});
+        end->setPositionWithoutCommand({4, c.y});
+        EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), c.expectedTop, 1e-5f);
+    }
+}
+
 // Two roofs turned across the same 2.5 m wall: the storey's objects are visited in order,
 // and each roof whose box spans the top found so far raises it to its own top. The lower
 // roof spans 2.5 and gives 4; the higher one spans 4 but not 2.5, so it counts only after.

@@ -445,7 +445,8 @@ TEST_F(StoreyIndexMoves, AReaderOfAWideBoxSeesAListArriveFromAfar) {
 // Readers of the node-list tree all over a plan, some reading again between edits and some
 // not, through gestures of several moves (no reader reading between them, some far off),
 // moves without command, undo and redo: a reader left unmarked by an edit still finds what
-// a search of every list finds, the lists whose boxes meet its box.
+// a search of every list finds, the lists whose boxes meet its box, or for a covering query
+// (every other reader, marked only by boxes that cover its own) those whose boxes cover it.
 TEST(StoreyIndex, NoNodeListReaderMissesAMove) {
     for (const unsigned seed : {1216u, 7u, 42u, 2027u}) {
         SCOPED_TRACE(seed);
@@ -455,6 +456,7 @@ TEST(StoreyIndex, NoNodeListReaderMissesAMove) {
 
         struct Reader {
             math::AABB2<float> box;
+            bool covering = false;
             std::vector<NodeList*> found;
             std::optional<Probe> probe;
         };
@@ -463,24 +465,41 @@ TEST(StoreyIndex, NoNodeListReaderMissesAMove) {
             auto reader = std::make_unique<Reader>();
             Reader* r = reader.get();
             r->box = box;
+            r->covering = readers.size() % 2 == 1;
             r->probe.emplace([r, &storey] {
                 r->found.clear();
-                storey.queryNodeLists(r->box, r->found);
+                if (r->covering)
+                    storey.queryNodeListsCovering(r->box, r->found);
+                else
+                    storey.queryNodeLists(r->box, r->found);
                 r->found = sorted(r->found);
             });
             readers.push_back(std::move(reader));
         };
         for (int i = 0; i < 24; ++i) addReader(plan.box());
+        // Points, which many boxes cover.
+        for (int i = 0; i < 8; ++i) {
+            const math::Vector2<float> p{plan.grid(-10, 10), plan.grid(-10, 10)};
+            addReader({p, p});
+        }
         // Across several cells of the plane, and across more of them than are followed one by one.
         addReader({{-12, -12}, {12, 12}});
+        addReader({{-12, -12}, {12, 12}});
+        addReader({{-300, -300}, {300, 300}});
         addReader({{-300, -300}, {300, 300}});
 
-        const auto listsMeeting = [&](const math::AABB2<float>& box) {
+        const auto listsFound = [&](const Reader& reader) {
             std::vector<NodeList*> out;
             for (NodeList* list : plan.lists) {
                 const math::AABB3<float>& b = list->aabb();
-                if (!b.isEmpty() && boxesMeet({{b.min.x, b.min.y}, {b.max.x, b.max.y}}, box))
-                    out.push_back(list);
+                if (b.isEmpty()) continue;
+                const math::AABB2<float> indexed{{b.min.x, b.min.y}, {b.max.x, b.max.y}};
+                const math::AABB2<float>& box = reader.box;
+                const bool found = reader.covering
+                                       ? indexed.min.x <= box.min.x && indexed.min.y <= box.min.y &&
+                                             indexed.max.x >= box.max.x && indexed.max.y >= box.max.y
+                                       : boxesMeet(indexed, box);
+                if (found) out.push_back(list);
             }
             return sorted(out);
         };
@@ -524,7 +543,7 @@ TEST(StoreyIndex, NoNodeListReaderMissesAMove) {
             std::vector<Reader*> unmarked;
             for (const auto& reader : readers)
                 if (!reader->probe->isStale()) unmarked.push_back(reader.get());
-            for (Reader* reader : unmarked) EXPECT_EQ(reader->found, listsMeeting(reader->box));
+            for (Reader* reader : unmarked) EXPECT_EQ(reader->found, listsFound(*reader));
             // About half of the readers read again; the others stay as they are.
             for (const auto& reader : readers)
                 if (plan.pick(2) == 0) reader->probe->refresh();

@@ -223,6 +223,10 @@ float Node::topAltitudeWithSlabAndGableToNextNodeBinding() {
     Node* next = nextNode();
     Storey* owner = storey();
     if (next == nullptr || owner == nullptr) return r;
+    // Only a roof object raises the top (a wall standing on the segment only keeps one from
+    // doing so). Without any, the segment's shape and place are not read: a drag that moves
+    // it then leaves this top alone, and with it the slices and walls of its points.
+    if (owner->roofObjects().empty()) return r;
     const math::Ring2<float>& footprint = virtualGeometryToNextNode();
 
     // A wall standing on this segment: its top is the top of this one.

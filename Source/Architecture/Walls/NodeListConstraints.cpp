@@ -75,19 +75,26 @@ bool constrainsASupport(NodeList* list, const std::vector<NodeList*>& supports) 
     return false;
 }
 
-// The lists that may hold `list`, into `out`: those whose box meets its first node, which
-// any list holding it surrounds. A box about one point meets far fewer lists, and far fewer
-// of the index's regions, than the list's whole box: a list moved nearby then marks this
-// constraint (and through it the walls of every junction of the list) only when it may
-// hold it. A list without nodes asks its whole box.
-const std::vector<NodeList*>& containerCandidates(NodeList& list, Storey& owner,
-                                                  std::vector<NodeList*>& out) {
-    Node* first = list.firstNode();
-    if (first == nullptr) return list.rtreeIntersectedNodeLists();
-    const math::Vector2<float>& q = first->position();
-    // A holder holds within the length tolerance: its box may miss the point by as much.
-    const math::Vector2<float> margin{2.0f * kLengthTolerance, 2.0f * kLengthTolerance};
-    owner.queryNodeLists({q - margin, q + margin}, out);
+// The box of the nodes `list` holds less the margin a holder may miss them by (the length
+// tolerance, twice over), a point on an axis it does not span that much.
+math::AABB2<float> heldBox(const math::AABB2<float>& nodes) {
+    const float margin = 2.0f * kLengthTolerance;
+    math::AABB2<float> box{nodes.min + math::Vector2<float>{margin, margin},
+                           nodes.max - math::Vector2<float>{margin, margin}};
+    if (box.min.x > box.max.x) box.min.x = box.max.x = (nodes.min.x + nodes.max.x) * 0.5f;
+    if (box.min.y > box.max.y) box.min.y = box.max.y = (nodes.min.y + nodes.max.y) * 0.5f;
+    return box;
+}
+
+// The lists that may hold `list`, into `out`: those whose box covers `nodes`, the box of
+// its nodes, less the margin (any list holding it surrounds its nodes). Asked as a covering
+// query: a list moved nearby then marks this constraint (and through it the walls of every
+// junction of the list) only when its box, old or new, may hold the list, not whenever it
+// meets the list or a corner of it. A list without nodes asks its whole box.
+const std::vector<NodeList*>& containerCandidates(NodeList& list, const math::AABB2<float>& nodes,
+                                                  Storey& owner, std::vector<NodeList*>& out) {
+    if (list.firstNode() == nullptr) return list.rtreeIntersectedNodeLists();
+    owner.queryNodeListsCovering(heldBox(nodes), out);
     return out;
 }
 
@@ -156,7 +163,12 @@ NodeListConstraint NodeList::constraintBinding() {
     std::vector<NodeList*> candidates;
     const bool closed = isClosed();
     const math::AABB2<float> outline = closed ? ringBox(p) : math::AABB2<float>();
-    for (NodeList* list : containerCandidates(*this, *owner, nearby)) {
+    math::AABB2<float> nodes;
+    walk([&nodes](Node* node) {
+        nodes.extend(node->position());
+        return true;
+    });
+    for (NodeList* list : containerCandidates(*this, nodes, *owner, nearby)) {
         if (list == this || !list->isClosed()) continue;
         const float e = list->altitude();
         if (t <= e - kLengthTolerance) continue;

@@ -295,10 +295,33 @@ void MergeSolver::unhook() {
     // endMove).
     std::optional<arch::Architecture::IndexSettleScope> settle;
     if (arch::Architecture* building = currentArchitecture()) settle.emplace(building);
+    std::vector<arch::MergeCandidate> close;
+    std::vector<arch::ControlPoint*> merged;
     for (arch::ControlPoint* point : gathered) {
         arch::ControlPoint* detached = point->splitOff(mMovedNodeLists);
-        if (detached != nullptr && !detached->removeIfStraight()) mDetachedControlPoints.push_back(detached);
-        if (!contains(mMovedControlPoints, point)) point->removeIfStraight();
+        if (detached != nullptr && detached->removeIfStraight()) detached = nullptr;
+        if (contains(mMovedControlPoints, point)) {
+            if (detached != nullptr) mDetachedControlPoints.push_back(detached);
+            continue;
+        }
+        if (point->removeIfStraight()) {
+            if (detached != nullptr) mDetachedControlPoints.push_back(detached);
+            continue;
+        }
+        if (detached == nullptr) continue;
+        // Both halves of a point that does not move stay, one on the other: every endMove
+        // would fuse them again first thing, and every undo of the frame split them again,
+        // rebuilding the pieces on all their edges and telling every reader around at each
+        // step of a drag. When nothing else stands there, they are fused here once, in the
+        // kept unhooking, and the point keeps its walls through the drag.
+        close.clear();
+        point->appendSnapCandidates(close);
+        if (close.size() != 1 || close.front().target != detached) {
+            mDetachedControlPoints.push_back(detached);
+            continue;
+        }
+        merged.clear();
+        point->mergeCloseControlPoints(merged);
     }
     gathered.clear();
 }

@@ -16,7 +16,10 @@
 //
 // The unhooking of beginMove (moved lists split off the walls they share points with, and
 // the straight junctions this leaves taken out) is the costly part of a frame on a long
-// run of walls, and it depends only on the plan the frame starts from. So the first
+// run of walls, and it depends only on the plan the frame starts from. At a point that
+// does not move, a split that took no junction out, with no other point close by, is fused
+// again at once (each frame's merge would fuse it first thing): such a point keeps its
+// nodes and its walls through the drag. So the first
 // beginMove of an empty frame keeps it in a group of its own just before the frame: a
 // caller that starts every frame from the same plan with the same points and lists (one
 // drag, the attempts at one typed length) takes frames back with undoMoves, which leaves

@@ -188,14 +188,16 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
     arch::Storey* storey = currentStorey();
     if (storey == nullptr) return;
     resetValidity();
-    for (const auto& entry : storey->controlPoints()) {
-        for (arch::Node* node : entry.second->nodes()) {
-            arch::NodeList* list = node->nodeList();
-            if (list != nullptr && list->nodeCount() <= 1) {
-                entry.second->setValidity(arch::eInvalidUnknown);
-                break;
-            }
-        }
+    // A point holding the node of a list left with that one node is invalid. Found from the
+    // lists, whose node counts sit in the lists themselves: walking every point's nodes
+    // touches a few cache lines per point of the storey on every step of a drag.
+    std::vector<arch::Node*> single;
+    for (arch::NodeList* list : storey->nodeLists()) {
+        if (list == nullptr || list->nodeCount() > 1) continue;
+        single.clear();
+        list->appendNodes(single);
+        for (arch::Node* node : single)
+            if (arch::ControlPoint* point = node->controlPoint()) point->setValidity(arch::eInvalidUnknown);
     }
     const bool tutorial = isTutorialProject();
 

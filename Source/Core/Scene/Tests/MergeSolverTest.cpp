@@ -275,6 +275,10 @@ TEST_F(MergeSolverPlan, MarksCrossingWallsPointsOffThePlanAndIdenticalRooms) {
     arch::Room* first = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
     arch::Room* second = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
     arch::NodeList* single = path({{20.0f, 20.0f}});
+    // A list of one node on the point of a longer one: the point is invalid, the far end not.
+    arch::NodeList* beside = path({{24.0f, 20.0f}, {27.0f, 20.0f}});
+    arch::NodeList* stub = storey().createNodeList();
+    addNode(stub, {24.0f, 20.0f}, pointOf(beside, 0));
     MergeSolver solver;
     std::vector<arch::Wall*> walls;
     across->appendWalls(walls, false);
@@ -286,6 +290,8 @@ TEST_F(MergeSolverPlan, MarksCrossingWallsPointsOffThePlanAndIdenticalRooms) {
     EXPECT_EQ(first->validity(), arch::eInvalidUnknown);
     EXPECT_EQ(second->validity(), arch::eInvalidUnknown);
     EXPECT_EQ(pointOf(single, 0)->validity(), arch::eInvalidUnknown) << "a list of one node";
+    EXPECT_EQ(pointOf(beside, 0)->validity(), arch::eInvalidUnknown) << "shared with a list of one node";
+    EXPECT_EQ(pointOf(beside, 1)->validity(), arch::eValid);
     EXPECT_EQ(pointOf(across, 0)->validity(), arch::eValid);
 
     struct Case {
@@ -768,6 +774,71 @@ TEST_F(MergeSolverPlan, AContourWithASpikeMarksItsRoom) {
     spiked->contour()->appendWalls(walls, false);
     ASSERT_FALSE(walls.empty());
     EXPECT_EQ(walls.front()->validity(), arch::eInvalidUnknown) << "the list itself is not acceptable";
+}
+
+// Two closed lists side by side share the points (3, 0) and (3, 3). Dragging the free corner
+// (0, 3) of the first one moves its contour, which the unhooking splits off the second one at
+// the shared points; those points do not move and nothing else stands there, so they are
+// whole again before the first frame and stay so: through every frame of the drag each keeps
+// its id, both lists' nodes and the same wall pieces, and every frame ends as the same frame
+// made from scratch. undoFrame takes everything back.
+TEST_F(MergeSolverPlan, SharedPointsThatDoNotMoveKeepTheirWallsThroughADrag) {
+    arch::NodeList* dragged = path({{0.0f, 0.0f}, {3.0f, 0.0f}, {3.0f, 3.0f}, {0.0f, 3.0f}}, true);
+    arch::NodeList* beside = storey().createNodeList();
+    addNode(beside, {3.0f, 0.0f}, pointOf(dragged, 1));
+    addNode(beside, {6.0f, 0.0f});
+    addNode(beside, {6.0f, 3.0f});
+    addNode(beside, {3.0f, 3.0f}, pointOf(dragged, 2));
+    beside->close();
+    storey().walls();
+    const arch::Id corner = pointOf(dragged, 3)->id();
+    const arch::Id draggedId = dragged->id();
+    const std::vector<arch::Id> shared = {pointOf(dragged, 1)->id(), pointOf(dragged, 2)->id()};
+    std::map<arch::Id, std::vector<arch::Wall*>> wallsAt;
+    for (const arch::Id& id : shared) wallsAt[id] = storey().findControlPoint(id)->walls();
+    const model_test::Canonical start = canonical(storey());
+
+    const Vec2 moves[] = {{-0.5f, 0.4f}, {-0.3f, 0.6f}, {0.4f, -0.2f}, {-0.5f, 0.4f}};
+    const auto runFrame = [&](MergeSolver& solver, const Vec2& by, bool keep) {
+        if (keep)
+            solver.undoMoves();
+        else
+            solver.undoFrame();
+        solver.beginFrame();
+        solver.beginMove({corner}, {draggedId});
+        arch::ControlPoint* point = storey().findControlPoint(corner);
+        const Vec3 p = point->position();
+        point->setPosition({0.0f + by.x, 3.0f + by.y, p.z});
+        solver.endMove(true);
+        solver.updateValidity();
+    };
+    std::vector<std::vector<std::string>> fresh;
+    MergeSolver reference;
+    reference.beginMerge();
+    for (const Vec2& by : moves) {
+        runFrame(reference, by, false);
+        fresh.push_back(velmora_test::planShape(storey()));
+    }
+    reference.undoFrame();
+    reference.endMerge();
+    ASSERT_EQ(canonical(storey()), start);
+
+    MergeSolver solver;
+    solver.beginMerge();
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(i);
+        runFrame(solver, moves[i], true);
+        EXPECT_EQ(velmora_test::planShape(storey()), fresh[i]);
+        for (const arch::Id& id : shared) {
+            arch::ControlPoint* point = storey().findControlPoint(id);
+            ASSERT_NE(point, nullptr) << "a shared point went";
+            EXPECT_EQ(point->nodes().size(), 2u);
+            EXPECT_EQ(point->walls(), wallsAt[id]) << "the pieces at a shared point were rebuilt";
+        }
+    }
+    solver.undoFrame();
+    EXPECT_EQ(canonical(storey()), start);
+    solver.endMerge();
 }
 
 } // namespace
