@@ -92,6 +92,18 @@ TEST(Object, RoofOverAWallRaisesTheWallTopWithGable) {
     }
 }
 
+// A roof whose model rises from 2 to 4 m, turned across the wall from (0, 0) to (4, 0):
+// the wall's top under it is 4.
+arch::ObjectSnapshot roofAcrossTheWall() {
+    arch::ObjectSnapshot roof;
+    roof.typeName = "roof";
+    roof.constraintType = arch::eObjectConstraintTypeRoof;
+    roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
+    roof.transform.position = {1, 0, 0};
+    roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
+    return roof;
+}
+
 // The 2.5 m wall under the roof turned across it (top 4) gets a wall standing on it
 // after its top was read: its top is then its own again. The stacked wall comes as a
 // new list, or as a list on the ground lifted onto the wall later.
@@ -105,14 +117,8 @@ TEST(Object, AWallStackedOnTheWallAfterItsTopWasReadTakesTheRoofsRaiseAway) {
         arch::NodeList* list = plan.list();
         arch::Node* start = plan.node(list, {0, 0});
         plan.node(list, {4, 0});
-        arch::ObjectSnapshot roof;
-        roof.typeName = "roof";
-        roof.constraintType = arch::eObjectConstraintTypeRoof;
-        roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
-        roof.transform.position = {1, 0, 0};
-        roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
         platform::ScopedLogCapture capture; // the off-centre model is reported
-        building.storey().createObjectWithoutCommand(roof);
+        building.storey().createObjectWithoutCommand(roofAcrossTheWall());
         arch::NodeList* upper = lifted ? plan.list() : nullptr;
         // Beside the wall on the ground: nothing stands on it yet.
         arch::Node* upperStart = upper != nullptr ? plan.node(upper, {0, 6}) : nullptr;
@@ -142,14 +148,8 @@ TEST(Object, AWallMovedAwayFromARoofAndBackFollowsItsTop) {
     arch::Node* start = plan.node(list, {0, 0});
     arch::Node* end = plan.node(list, {4, 0});
     EXPECT_NEAR(start->topAltitudeWithSlabAndGableToNextNode(), 2.5f, 1e-5f) << "no roof yet";
-    arch::ObjectSnapshot roof;
-    roof.typeName = "roof";
-    roof.constraintType = arch::eObjectConstraintTypeRoof;
-    roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
-    roof.transform.position = {1, 0, 0};
-    roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
     platform::ScopedLogCapture capture; // the off-centre model is reported
-    building.storey().createObjectWithoutCommand(roof);
+    building.storey().createObjectWithoutCommand(roofAcrossTheWall());
     struct Case {
         const char* name;
         float y;
