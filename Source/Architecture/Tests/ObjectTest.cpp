@@ -210,12 +210,7 @@ TEST(Object, ARoofDestroyedOverAWallGivesTheWallItsOwnTopBack) {
     arch::NodeList* list = plan.list();
     arch::Node* start = plan.node(list, {0, 0});
     plan.node(list, {4, 0});
-    arch::ObjectSnapshot roof;
-    roof.typeName = "roof";
-    roof.constraintType = arch::eObjectConstraintTypeRoof;
-    roof.modelBox = {{-0.5f, 1, 2}, {0.5f, 3, 4}};
-    roof.transform.position = {1, 0, 0};
-    roof.transform.orientation = math::Quaternion<float>::fromAxisAngle({0, 0, 1}, -1.5707964f);
+    const arch::ObjectSnapshot roof = roofAcrossTheWall();
     arch::ObjectSnapshot table = roof;
     table.typeName = "table";
     table.constraintType = arch::eObjectConstraintTypeFloor;
