@@ -11,6 +11,18 @@ namespace {
 [[maybe_unused]] const bool evaluationStackReserved = (evaluationStack.reserve(256), true);
 } // namespace
 
+void LinkVector::grow() {
+    // The first heap array holds four: a property read by two bindings is usually read
+    // by a few.
+    const std::uint32_t capacity = capacity_ > 1 ? capacity_ * 2 : 4;
+    auto* grown = static_cast<PropertyLink*>(::operator new(sizeof(PropertyLink) * capacity));
+    const PropertyLink* from = data();
+    for (std::uint32_t i = 0; i < size_; ++i) grown[i] = from[i];
+    if (capacity_ > 1) ::operator delete(heap_);
+    heap_ = grown;
+    capacity_ = capacity;
+}
+
 IProperty::~IProperty() {
     // Only computed properties are ever on the evaluation stack, so every listener is
     // a PropertyDirty.

@@ -6,12 +6,15 @@
 //
 // The dependency graph is kept as links stored twice: a read property holds one
 // link per reader in its listener vector, and the reader (always a computed
-// property) holds the matching link in its dependency vector. Each link carries the
+// property) holds the matching link in its dependency vector (LinkVectors, which keep
+// a lone link in place). Each link carries the
 // position of its partner, so either side removes the edge in constant time.
 //
 // Main thread only: nothing here locks.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace utilities {
@@ -26,6 +29,52 @@ struct PropertyLink {
     // Position of the partner link inside the other property's vector.
     std::uint64_t index;
 };
+
+// The links of one side of a property. Most properties that have links at all have one
+// (a value read by a single binding): that one is kept in place, where the property's
+// other fields already brought its cache line in, and costs no heap block. From the second
+// link on they live in a heap array that grows by doubling and is kept until the property
+// goes, as a vector's would. The same size as a std::vector. Main thread only.
+class LinkVector {
+public:
+    LinkVector() : one_{nullptr, 0} {}
+    ~LinkVector() {
+        if (capacity_ > 1) ::operator delete(heap_);
+    }
+    LinkVector(const LinkVector&) = delete;
+    LinkVector& operator=(const LinkVector&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    PropertyLink& operator[](std::size_t i) { return data()[i]; }
+    const PropertyLink& operator[](std::size_t i) const { return data()[i]; }
+    PropertyLink& back() { return data()[size_ - 1]; }
+    const PropertyLink& back() const { return data()[size_ - 1]; }
+    const PropertyLink* begin() const { return data(); }
+    const PropertyLink* end() const { return data() + size_; }
+
+    void push_back(const PropertyLink& link) {
+        if (size_ == capacity_) grow();
+        data()[size_++] = link;
+    }
+    void pop_back() { --size_; }
+    // Keeps the storage, as a vector's clear does.
+    void clear() { size_ = 0; }
+
+private:
+    PropertyLink* data() { return capacity_ > 1 ? heap_ : &one_; }
+    const PropertyLink* data() const { return capacity_ > 1 ? heap_ : &one_; }
+    void grow();
+
+    union {
+        PropertyLink one_;
+        PropertyLink* heap_;
+    };
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 1;
+};
+static_assert(sizeof(LinkVector) == sizeof(std::vector<PropertyLink>),
+              "a link vector costs no more than a vector");
 
 // One entry of the evaluation stack: a computed property whose binding is running.
 // While `notificationDepth` is not 0 the property is announcing its new value
@@ -71,7 +120,7 @@ public:
     inline void registerRead();
 
     // The computed properties that read this one during their last evaluation.
-    const std::vector<PropertyLink>& listeners() const { return listeners_; }
+    const LinkVector& listeners() const { return listeners_; }
 
 protected:
     static constexpr std::uint8_t kStateMask = 0x3;
@@ -100,7 +149,7 @@ private:
     // partner's index updated.
     void removeListenerAt(std::uint64_t position);
 
-    std::vector<PropertyLink> listeners_;
+    LinkVector listeners_;
 };
 
 // Mixin for owners: the no-op change member `emptySlot` that a property names when

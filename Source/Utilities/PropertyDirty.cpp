@@ -38,7 +38,7 @@ void PropertyDirty::setMaybeDirty() {
 // an optimised build marks a long chain of single readers without one native frame
 // per link.
 void PropertyDirty::markListenersMaybeDirty() {
-    const std::vector<PropertyLink>& links = listeners();
+    const LinkVector& links = listeners();
     for (std::size_t i = 0; i < links.size(); ++i) {
         auto* listener = static_cast<PropertyDirty*>(links[i].other);
         if (i + 1 == links.size()) return listener->setMaybeDirty();
@@ -56,7 +56,7 @@ void PropertyDirty::startBinding() {
 void PropertyDirty::linkAtCursor(IProperty* dependency) {
     // A reader that read this property earlier in this binding, with no other reader
     // linked since, is not linked twice.
-    const std::vector<PropertyLink>& links = dependency->listeners_;
+    const LinkVector& links = dependency->listeners_;
     if (!links.empty() && links.back().other == this && links.back().index < readCursor_) return;
     const std::size_t cursor = readCursor_;
     if (cursor < dependencies_.size()) {

@@ -41,7 +41,7 @@ public:
     // The properties read during the last evaluation, in the order of first read
     // (until links are removed, which moves the last one into the gap). While the
     // binding runs, the links its reads have not confirmed yet follow those they have.
-    const std::vector<PropertyLink>& dependencies() const { return dependencies_; }
+    const LinkVector& dependencies() const { return dependencies_; }
 
 protected:
     // The first steps of an evaluation: checks the dependencies of a MaybeDirty
@@ -88,7 +88,7 @@ private:
     // partner's index updated.
     void removeDependencyAt(std::uint64_t position);
 
-    std::vector<PropertyLink> dependencies_;
+    LinkVector dependencies_;
 };
 
 // Kept inline so that a MaybeDirty reader whose dependencies all held (the common

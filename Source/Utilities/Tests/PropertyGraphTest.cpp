@@ -2,7 +2,8 @@
 // destructions (including a reader linked twice to the same property), a
 // recomputation links exactly what it read and leaves the links it read again in
 // place, and a seeded random graph with changing dependencies always reads what a
-// direct computation gives.
+// direct computation gives. The link vectors keep their links in order whether they
+// hold them in place or on the heap.
 
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
@@ -282,6 +283,45 @@ TEST(PropertyLink, RecomputationWithTheSameReadsKeepsEveryLinkInPlace) {
     ASSERT_EQ(graph.other.get(), 5 + 1);
     EXPECT_EQ(snapshot(0), before0);
     EXPECT_EQ(snapshot(1), before1);
+}
+
+// A property read by one to nine readers: the first link sits in place, the later ones
+// move it to the heap. Every count keeps the links paired and in read order, and a
+// reader that goes leaves the others paired; emptied and filled again, the vector holds
+// only the new links.
+struct Readers : PropertyOwner {
+    int readSource() { return source.get(); }
+    using Reader = Property<int, Readers, &Readers::readSource, &Readers::emptySlot>;
+    BasicProperty<int, Readers, &Readers::emptySlot> source{this, 7};
+    std::vector<std::unique_ptr<Reader>> readers;
+};
+
+TEST(PropertyLink, ListenersStayPairedFromOneInPlaceToManyOnTheHeap) {
+    for (std::size_t count = 1; count <= 9; ++count) {
+        Readers graph;
+        for (std::size_t i = 0; i < count; ++i) {
+            graph.readers.push_back(std::make_unique<Readers::Reader>(&graph));
+            EXPECT_EQ(graph.readers.back()->get(), 7);
+        }
+        ASSERT_EQ(graph.source.listeners().size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_EQ(graph.source.listeners()[i].other, graph.readers[i].get()) << count << " readers";
+        expectLinksPaired(graph.source);
+
+        graph.readers.erase(graph.readers.begin());
+        EXPECT_EQ(graph.source.listeners().size(), count - 1);
+        expectLinksPaired(graph.source);
+
+        graph.readers.clear();
+        EXPECT_TRUE(graph.source.listeners().empty());
+        graph.readers.push_back(std::make_unique<Readers::Reader>(&graph));
+        graph.source.set(8);
+        EXPECT_EQ(graph.readers.back()->get(), 8);
+        ASSERT_EQ(graph.source.listeners().size(), 1u);
+        EXPECT_EQ(graph.source.listeners()[0].other, graph.readers.back().get());
+        expectLinksPaired(graph.source);
+        for (const auto& reader : graph.readers) expectLinksPaired(*reader);
+    }
 }
 
 } // namespace
