@@ -13,13 +13,6 @@
 
 namespace storey_index_test {
 
-using arch::ControlPoint;
-using arch::Node;
-using arch::NodeList;
-using model_test::Building;
-using model_test::FakeObject;
-using model_test::PlanBuilder;
-
 template <typename T> std::vector<T*> sorted(std::vector<T*> v) {
     std::sort(v.begin(), v.end());
     return v;
@@ -48,10 +41,10 @@ inline bool inConvexRing(const math::Ring2<float>& ring, const math::Vector2<flo
 // A plan on a 0.5 grid so that touching boxes, points on borders and exact distances
 // happen often.
 struct StoreyIndexRandomPlan {
-    explicit StoreyIndexRandomPlan(Building& building, unsigned seed)
+    explicit StoreyIndexRandomPlan(model_test::Building& building, unsigned seed)
         : plan(building.storey()), random(seed) {
         for (int l = 0; l < 12; ++l) {
-            NodeList* list = plan.list(grid(0, 4) * 1.0f);
+            arch::NodeList* list = plan.list(grid(0, 4) * 1.0f);
             plan.height = grid(1, 6);
             plan.thickness = grid(0, 1) * 0.5f;
             const int count = 1 + int(pick(3));
@@ -60,13 +53,13 @@ struct StoreyIndexRandomPlan {
         }
         for (const auto& [id, point] : building.storey().controlPoints()) points.push_back(point);
         for (int o = 0; o < 15; ++o) {
-            auto* object = new FakeObject(&building.storey(), building.architecture.newId());
+            auto* object = new model_test::FakeObject(&building.storey(), building.architecture.newId());
             const float x = grid(-10, 10), y = grid(-10, 10), z = grid(0, 6);
             object->setBox({{x, y, z}, {x + grid(0, 4), y + grid(0, 4), z + grid(0, 4)}});
             objects.push_back(object);
         }
         // One object without a box is never indexed.
-        objects.push_back(new FakeObject(&building.storey(), building.architecture.newId()));
+        objects.push_back(new model_test::FakeObject(&building.storey(), building.architecture.newId()));
     }
     float grid(int lo, int hi) {
         return float(std::uniform_int_distribution<int>(2 * lo, 2 * hi)(random)) * 0.5f;
@@ -82,17 +75,17 @@ struct StoreyIndexRandomPlan {
         const math::AABB2<float> b{{x, y}, {x + grid(1, 5), y + grid(1, 5)}};
         return {{b.min.x, b.min.y}, {b.max.x, b.min.y}, {b.max.x, b.max.y}, {b.min.x, b.max.y}};
     }
-    std::vector<Node*> nodes() {
-        std::vector<Node*> all;
-        for (NodeList* list : lists) list->appendNodes(all);
+    std::vector<arch::Node*> nodes() {
+        std::vector<arch::Node*> all;
+        for (arch::NodeList* list : lists) list->appendNodes(all);
         return all;
     }
 
-    PlanBuilder plan;
+    model_test::PlanBuilder plan;
     std::mt19937 random;
-    std::vector<NodeList*> lists;
-    std::vector<ControlPoint*> points;
-    std::vector<FakeObject*> objects;
+    std::vector<arch::NodeList*> lists;
+    std::vector<arch::ControlPoint*> points;
+    std::vector<model_test::FakeObject*> objects;
 };
 
 } // namespace storey_index_test
