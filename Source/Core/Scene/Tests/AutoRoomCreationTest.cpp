@@ -68,11 +68,6 @@ protected:
         setMode(arch::eEditionModePlan);
         host->beginCommandGroup("AutoRoomCreation", false);
     }
-    void TearDown() override {
-        if (host)
-            while (host->hasCommandGroup()) host->endCommandGroup();
-        EditingHarness::TearDown();
-    }
 
 public:
     // One free wall from a to b (left height `left`, right height 2.5, 0.1 thick), its

@@ -45,11 +45,6 @@ protected:
         setMode(arch::eEditionModePlan);
         host->beginCommandGroup("MergeSolverPlan", false);
     }
-    void TearDown() override {
-        if (host)
-            while (host->hasCommandGroup()) host->endCommandGroup();
-        EditingHarness::TearDown();
-    }
 
     // A wall path through the points, 2.5 m high and 0.1 m thick, built with commands.
     arch::NodeList* path(const std::vector<Vec2>& points, bool closed = false) {

@@ -122,6 +122,10 @@ void EditingHarness::SetUp() {
 }
 
 void EditingHarness::TearDown() {
+    // A test may end inside the command groups it opened: they close while the scene is
+    // still whole.
+    if (host)
+        while (host->hasCommandGroup()) host->endCommandGroup();
     mInput.reset();
     planEditor.reset();
     // The tools go before the scene, whose closing removes every element.

@@ -64,6 +64,7 @@ protected:
     EditingHarness();
     ~EditingHarness() override;
     void SetUp() override;
+    // Closes the command groups a test left open, then takes the scene down.
     void TearDown() override;
 
     // The plan camera at `pixelsPerMetre` (50 at the start), its centre kept.

@@ -42,8 +42,6 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        if (host)
-            while (host->hasCommandGroup()) host->endCommandGroup();
         EditingHarness::TearDown();
     }
 
