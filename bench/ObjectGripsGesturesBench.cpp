@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <string>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
@@ -28,10 +27,10 @@
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/SettingsSource.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
+#include "Core/Tests/Support/SnapSettings.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
@@ -50,19 +49,6 @@ constexpr int kExtraSofasPerRoom = 4;
 bench::ShippedModelsEngine& engine() {
     return bench::ShippedModelsEngine::get();
 }
-
-class SnapOn : public core::SettingsSource {
-public:
-    SnapOn() { core::SettingsSource::setInstance(this); }
-    ~SnapOn() { core::SettingsSource::setInstance(nullptr); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return snap; }
-    void setSnap(bool on) override { snap = on; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool snap = true;
-};
 
 // The furnished house loaded into the scene manager's site, its middle sofa selected in
 // scaling mode.
@@ -150,7 +136,7 @@ public:
     std::size_t objects = 0;
 
 private:
-    SnapOn mSettings;
+    velmora_test::SnapSettings mSettings;
     velmora_test::GeneratedHouse mHouse;
     velmora_test::FakeEditorHost mHost;
     engine3D::Camera mCamera;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <string>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Storey.h"
@@ -16,9 +15,9 @@
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/SettingsSource.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/SnapSettings.h"
 #include "Core/Tools/ToolManager.h"
 #include "Core/core.pb.h"
 #include "Engine3D/Render/RenderTarget.h"
@@ -29,16 +28,6 @@
 #include "Math/Vector2.h"
 
 namespace bench {
-
-class SnapOnSettings : public core::SettingsSource {
-public:
-    SnapOnSettings() { core::SettingsSource::setInstance(this); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return true; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-};
 
 class PlanEditingScene {
 public:
@@ -97,7 +86,7 @@ private:
     math::Vector2<float> mCentre;
     int mTargetSize;
     float mPixelsPerMetre;
-    SnapOnSettings mSettings;
+    velmora_test::SnapSettings mSettings;
     velmora_test::FakeEditorHost mHost;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};

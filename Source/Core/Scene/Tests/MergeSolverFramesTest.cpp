@@ -43,13 +43,12 @@ namespace {
 
 using core::MergeSolver;
 using merge_solver_test::MergeSolverPlan;
-using merge_solver_test::SnapOn;
 using merge_solver_test::Vec2;
 using merge_solver_test::Vec3;
 using model_test::canonical;
 
 TEST_F(MergeSolverPlan, RandomFramesAreEachTakenBackWhole) {
-    SnapOn settings;
+    velmora_test::SnapSettings settings;
     room({{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}, {0.0f, 4.0f}});
     path({{6.0f, 0.0f}, {6.0f, 4.0f}});
     arch::NodeList* dragged = path({{2.0f, 6.0f}, {5.0f, 6.0f}});

@@ -47,7 +47,6 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 using core::MergeSolver;
 using merge_solver_test::MergeSolverPlan;
-using merge_solver_test::SnapOn;
 
 // Without perPoint a point keeps an offset only when it chose the common one at its turn.
 TEST(MergeSolver, TheCommonOffsetIsTheSmallestInMagnitudeAndPerPointEachKeepsItsOwn) {
@@ -263,7 +262,7 @@ TEST_F(MergeSolverPlan, AMergeAfterAMoveLeavesEverythingValidUnlessAskedToKeepTh
 }
 
 TEST_F(MergeSolverPlan, SnapAlignsOnANearbyPointAndTheFlagsLastUntilTheNextFrame) {
-    SnapOn settings;
+    velmora_test::SnapSettings settings;
     path({{0.0f, 5.0f}, {0.0f, 8.0f}});
     arch::NodeList* moving = path({{3.0f, 0.0f}, {6.0f, 3.0f}});
     arch::ControlPoint* moved = pointOf(moving, 0);
@@ -354,7 +353,7 @@ TEST_F(MergeSolverPlan, ATutorialProjectMarksWallsAndRoomsOutOfItsSizes) {
 }
 
 TEST_F(MergeSolverPlan, APointGroupMovesByTheNearestAlignmentAndOnlyItsPointIsFlagged) {
-    SnapOn settings;
+    velmora_test::SnapSettings settings;
     // x partners 0.15 left of the wall's start and 0.05 right of its end.
     path({{0.0f, 5.0f}, {0.0f, 9.0f}});
     path({{10.05f, 5.0f}, {10.05f, 9.0f}});

@@ -4,7 +4,6 @@
 // commands, as a tool builds them.
 
 #include <map>
-#include <string>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
@@ -16,26 +15,15 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Core/Scene/MergeSolver.h"
-#include "Core/SettingsSource.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/SnapSettings.h"
 
 namespace merge_solver_test {
 
 using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 using core::MergeSolver;
-
-// Snapping switched on, while it lives.
-class SnapOn : public core::SettingsSource {
-public:
-    SnapOn() { core::SettingsSource::setInstance(this); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return true; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-};
 
 class MergeSolverPlan : public velmora_test::EditingHarness {
 protected:

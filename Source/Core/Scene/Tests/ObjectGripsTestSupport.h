@@ -33,11 +33,11 @@
 #include "Core/Scene/EditorProjects.h"
 #include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/SettingsSource.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/SnapSettings.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/Materials/Material.h"
@@ -57,20 +57,6 @@ inline Quat yaw(float degrees) {
 }
 
 constexpr std::size_t kSlots = Grips::kScaleGripCount;
-
-// The snapping setting (on at first) as the gestures read and suspend it.
-class SnapSettings : public core::SettingsSource {
-public:
-    SnapSettings() { core::SettingsSource::setInstance(this); }
-    ~SnapSettings() { core::SettingsSource::setInstance(nullptr); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return snap; }
-    void setSnap(bool on) override { snap = on; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool snap = true;
-};
 
 // Whether the open project is the guided tutorial's (not at first).
 class TutorialProjects : public core::EditorProjects {
@@ -94,7 +80,7 @@ protected:
         EditingHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         skin = std::make_unique<core::SkinManager>();
-        settings = std::make_unique<SnapSettings>();
+        settings = std::make_unique<velmora_test::SnapSettings>();
         projects = std::make_unique<TutorialProjects>();
         frame();
     }
@@ -232,7 +218,7 @@ protected:
     }
 
     std::unique_ptr<core::SkinManager> skin;
-    std::unique_ptr<SnapSettings> settings;
+    std::unique_ptr<velmora_test::SnapSettings> settings;
     std::unique_ptr<TutorialProjects> projects;
 };
 

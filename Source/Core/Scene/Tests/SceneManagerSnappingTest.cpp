@@ -18,25 +18,14 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/SettingsSource.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/SnapSettings.h"
 
 namespace {
 
 using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
-
-class SnapSettings : public core::SettingsSource {
-public:
-    SnapSettings() { core::SettingsSource::setInstance(this); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return snap; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool snap = false;
-};
 
 class SceneManagerSnapping : public velmora_test::EditingHarness {
 protected:
@@ -51,7 +40,7 @@ protected:
         return first->controlPoint();
     }
 
-    SnapSettings settings;
+    velmora_test::SnapSettings settings{false};
 };
 
 TEST_F(SceneManagerSnapping, AlignsEachAxisOnTheNearestPointStrictlyWithinTheTolerance) {

@@ -16,9 +16,9 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Architecture/Walls/Wall.h"
-#include "Core/SettingsSource.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/SnapSettings.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
 
@@ -49,25 +49,13 @@ public:
     int updates = 0;
 };
 
-// Snapping switched on, while it lives (and while `on`).
-class SnapOn : public core::SettingsSource {
-public:
-    SnapOn() { core::SettingsSource::setInstance(this); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return on; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool on = true;
-};
-
 class TracerHarness : public EditingHarness {
 protected:
     void SetUp() override {
         EditingHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         facade = std::make_unique<AnalyticsFacade>();
-        snap = std::make_unique<SnapOn>();
+        snap = std::make_unique<velmora_test::SnapSettings>();
         input();
     }
     void TearDown() override {
@@ -106,7 +94,7 @@ protected:
     }
 
     std::unique_ptr<AnalyticsFacade> facade;
-    std::unique_ptr<SnapOn> snap;
+    std::unique_ptr<velmora_test::SnapSettings> snap;
 };
 
 } // namespace velmora_test

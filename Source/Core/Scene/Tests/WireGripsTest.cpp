@@ -4,7 +4,6 @@
 // too short, one undo step otherwise, and always closed on release.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "Architecture/Annotations/Wire.h"
@@ -22,27 +21,15 @@
 #include "Core/Entities/WireGripOwner.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Scene/WireGrips.h"
-#include "Core/SettingsSource.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
+#include "Core/Tests/Support/SnapSettings.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Utilities/UndoCommandGroup.h"
 
 namespace {
 
 using Vec3 = math::Vector3<float>;
-
-class SnapSettings : public core::SettingsSource {
-public:
-    SnapSettings() { core::SettingsSource::setInstance(this); }
-    ~SnapSettings() override { core::SettingsSource::setInstance(nullptr); }
-    bool getInMeters() override { return true; }
-    std::string getSkin() override { return "TervaneDefault"; }
-    bool getSnap() override { return snap; }
-    void addListener(core::SettingsListener*) override {}
-    void removeListener(core::SettingsListener*) override {}
-    bool snap = true;
-};
 
 class WireGrips : public velmora_test::EditingHarness {
 protected:
@@ -69,7 +56,7 @@ protected:
         core::WireGripOwner::getInstance()->translateGripReleased(grip);
     }
 
-    SnapSettings settings;
+    velmora_test::SnapSettings settings;
 };
 
 TEST_F(WireGrips, HangOnTheEndsOfTheWireOnlyWhileTheSelectionStartsWithIt) {

@@ -57,7 +57,7 @@ TEST_F(WireTracer, TheStartSnapsOntoAnotherWiresEndOnlyWithSnappingOn) {
     setPlanScale(500.0f);
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "snapping on" : "snapping off");
-        snap->on = on;
+        snap->snap = on;
         arch::Wire* other = existingWire({0, 0}, {-3, 0});
         draw({0.05f, 0.0f}, {0.05f, 0.8f});
         ASSERT_EQ(storey().wires().size(), 2u);
