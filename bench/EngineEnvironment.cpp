@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Engine3D/Lights/LightRegistry.h"
+#include "Platform/BuildTree.h"
 #include "Platform/FileHelper.h"
 
 namespace bench {
@@ -14,7 +15,7 @@ EngineEnvironment::EngineEnvironment(int width, int height, const FacadeFactory&
     folder = pattern;
     // The build's data folder by default, wherever the benchmark is started from.
     const char* data = std::getenv("VELMORA_DATA_PATH");
-    setenv("VELMORA_DATA_PATH", data ? data : VELMORA_DATA_DIR, 1);
+    setenv("VELMORA_DATA_PATH", data ? data : platform::BuildTree::dataFolder(), 1);
     setenv("VELMORA_TEMP_PATH", (folder + "/temp").c_str(), 1);
     std::filesystem::create_directories(folder + "/temp");
     std::string whyNot;

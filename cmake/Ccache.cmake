@@ -2,8 +2,8 @@
 # folder (as CI makes) still hits the cache of an earlier build. The sloppiness lets it
 # cache the precompiled test framework and the files that use it (pch_defines,
 # time_macros) and headers made during the build (include_file_mtime/ctime). What else a
-# clone needs: no absolute path on a compile line that many files share (see
-# velmora_define_where_named in VelmoraLibrary.cmake).
+# clone needs: no absolute path on any compile line (the build tree's paths reach the code
+# through cmake/BuildTree.cmake).
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER

@@ -51,7 +51,7 @@ function(velmora_gui_tests folder label)
   add_executable(${target} ${test_sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock velmora_warnings)
-  velmora_test_compile_setup(${target} ${folder} "${test_sources}")
+  velmora_test_compile_setup(${target})
 
   set(filter "")
   foreach(suite IN LISTS ARG_GL_SUITES)

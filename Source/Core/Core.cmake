@@ -12,28 +12,24 @@ if(VELMORA_TESTS OR VELMORA_BENCH)
     find_package(GTest REQUIRED)
   endif()
   file(GLOB CORE_TESTKIT_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Core/Tests/Support/*.cpp")
-  file(GLOB CORE_TESTKIT_HEADERS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Core/Tests/Support/*.h"
-    "${CMAKE_CURRENT_SOURCE_DIR}/Engine3D/Tests/*.h")
   add_library(velmora_core_testkit STATIC ${CORE_TESTKIT_SOURCES})
   target_link_libraries(velmora_core_testkit PUBLIC velmora_core GTest::gtest PRIVATE velmora_warnings)
-  velmora_test_warnings(velmora_core_testkit)
-  velmora_define_where_named(velmora_core_testkit "${CORE_TESTKIT_SOURCES}" "${CORE_TESTKIT_HEADERS}"
-    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+  velmora_test_compile_setup(velmora_core_testkit SHARED_PCH)
 endif()
 
-velmora_tests(Core core HEADERS ${CORE_TESTKIT_HEADERS} LIBS velmora_core velmora_core_testkit)
-velmora_tests(Core/Entities core TARGET velmora_core_entities_tests HEADERS ${CORE_TESTKIT_HEADERS}
+velmora_tests(Core core LIBS velmora_core velmora_core_testkit)
+velmora_tests(Core/Entities core TARGET velmora_core_entities_tests
   LIBS velmora_core velmora_core_testkit)
-velmora_tests(Core/Scene core TARGET velmora_core_scene_tests HEADERS ${CORE_TESTKIT_HEADERS}
+velmora_tests(Core/Scene core TARGET velmora_core_scene_tests
   LIBS velmora_core velmora_core_testkit)
-velmora_tests(Core/Tools core TARGET velmora_core_tools_tests HEADERS ${CORE_TESTKIT_HEADERS}
+velmora_tests(Core/Tools core TARGET velmora_core_tools_tests
   LIBS velmora_core velmora_core_testkit)
-velmora_tests(Core/Application core TARGET velmora_core_application_tests HEADERS ${CORE_TESTKIT_HEADERS}
+velmora_tests(Core/Application core TARGET velmora_core_application_tests
   LIBS velmora_core velmora_core_testkit)
 velmora_fuzzers(Core LIBS velmora_core)
 velmora_fuzzers(Core/Application LIBS velmora_core)
 # The package tests read the archives they make through libzip themselves.
-velmora_tests(Core/Projects core TARGET velmora_core_projects_tests HEADERS ${CORE_TESTKIT_HEADERS}
+velmora_tests(Core/Projects core TARGET velmora_core_projects_tests
   LIBS velmora_core velmora_core_testkit PkgConfig::LIBZIP)
 velmora_fuzzers(Core/Projects LIBS velmora_core)
 # The day-time tests read the sky pictures, colour strips and shaders the build generates,

@@ -17,6 +17,7 @@
 #include "Engine3D/Meshes/SubMesh.h"
 #include "Engine3D/Render/VertexData.h"
 #include "ModelBaker/ModelSource.h"
+#include "Platform/BuildTree.h"
 #include "Tests/PreviewTestSupport.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool sourceFigures(const std::string& stem, std::vector<std::string>& order,
                    std::map<std::string, MeshFigures>& figures) {
     tools::ModelSource source;
     std::string error;
-    if (!source.load(std::string(VELMORA_MODEL_SOURCES_DIR) + "/" + stem + ".obj", &error)) {
+    if (!source.load(std::string(platform::BuildTree::file("ModelSources")) + "/" + stem + ".obj", &error)) {
         ADD_FAILURE() << error;
         return false;
     }

@@ -22,6 +22,7 @@
 #include "Engine3D/Render/MeshKind.h"
 #include "Math/MathProto.h"
 #include "ModelBaker/ModelSource.h"
+#include "Platform/BuildTree.h"
 #include "Tests/ToolsTestSupport.h"
 
 namespace {
@@ -161,7 +162,8 @@ TEST_F(ShippedModels, ReadBackAsAssimpReadsTheirSources) {
             SCOPED_TRACE(stem);
             tools::ModelSource source;
             std::string error;
-            ASSERT_TRUE(source.load(std::string(VELMORA_MODEL_SOURCES_DIR) + "/" + stem + ".obj", &error))
+            ASSERT_TRUE(source.load(
+                std::string(platform::BuildTree::file("ModelSources")) + "/" + stem + ".obj", &error))
                 << error;
             std::vector<std::string> sourceOrder;
             std::map<std::string, MeshFigures> expected;

@@ -4,7 +4,7 @@
 if(TARGET velmora_core)
   find_package(assimp REQUIRED)
   target_link_libraries(velmora_core PRIVATE assimp::assimp)
-  velmora_tests(Core/Export core TARGET velmora_core_export_tests HEADERS ${CORE_TESTKIT_HEADERS}
+  velmora_tests(Core/Export core TARGET velmora_core_export_tests
     LIBS velmora_core velmora_core_testkit assimp::assimp)
   if(TARGET velmora_core_export_tests)
     # The exports run on the real application, set up as the application's own tests do.

@@ -13,8 +13,5 @@ endif()
 
 if(VELMORA_TESTS)
   # The harness test runs the screenshot program.
-  file(GLOB shell_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/AppShell/Tests/*.cpp")
-  velmora_define_where_named(velmora_gui_appshell_tests "${shell_test_sources}" ""
-    VELMORA_SCREENS_PROGRAM="$<TARGET_FILE:velmora_screens>")
   add_dependencies(velmora_gui_appshell_tests velmora_screens)
 endif()

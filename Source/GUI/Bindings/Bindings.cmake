@@ -10,15 +10,12 @@ if(VELMORA_TESTS)
   # The bridge's test kit: recording doubles of the wrappers for the screen tests, the
   # clock link and the real-core fixture.
   file(GLOB BINDINGS_TESTING_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Bindings/Testing/*.cpp")
-  file(GLOB BINDINGS_TESTING_HEADERS CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Bindings/Testing/*.h")
   add_library(velmora_bindings_testing STATIC ${BINDINGS_TESTING_SOURCES})
   target_link_libraries(velmora_bindings_testing PUBLIC velmora_bindings GTest::gtest
     PRIVATE PkgConfig::VELMORA_EGL PkgConfig::VELMORA_GLES velmora_warnings)
-  velmora_test_warnings(velmora_bindings_testing)
-  velmora_define_where_named(velmora_bindings_testing "${BINDINGS_TESTING_SOURCES}" "${BINDINGS_TESTING_HEADERS}"
-    VELMORA_DATA_DIR="${VELMORA_DATA_DIR}")
+  velmora_test_compile_setup(velmora_bindings_testing SHARED_PCH)
   add_dependencies(velmora_bindings_testing velmora_shipped_data)
 
-  velmora_tests(GUI/Bindings gui TARGET velmora_gui_bindings_tests HEADERS ${BINDINGS_TESTING_HEADERS}
+  velmora_tests(GUI/Bindings gui TARGET velmora_gui_bindings_tests
     LIBS velmora_bindings_testing)
 endif()

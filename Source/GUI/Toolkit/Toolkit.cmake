@@ -43,11 +43,10 @@ if(VELMORA_TESTS)
   target_link_libraries(velmora_screens_fixture PRIVATE velmora_toolkit_testing velmora_warnings)
 
   velmora_gui_tests(GUI/Toolkit gui LIBS velmora_toolkit_testing GL_SUITES GlContext)
-  file(GLOB toolkit_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Toolkit/Tests/*.cpp")
-  velmora_define_where_named(velmora_gui_toolkit_tests "${toolkit_test_sources}" ""
-    VELMORA_SECOND_INSTANCE="$<TARGET_FILE:velmora_toolkit_second_instance>"
-    VELMORA_SCREENS_PROGRAM="$<TARGET_FILE:velmora_screens>"
-    VELMORA_SCREENS_FIXTURE="$<TARGET_FILE:velmora_screens_fixture>")
+  # The programs the tests start, found by their target names (Platform/BuildTree.h).
+  foreach(program velmora_toolkit_second_instance velmora_screens velmora_screens_fixture)
+    velmora_build_tree_file(${program} "$<TARGET_FILE:${program}>")
+  endforeach()
   add_dependencies(velmora_gui_toolkit_tests
     velmora_toolkit_second_instance velmora_screens velmora_screens_fixture)
 endif()

@@ -1,5 +1,7 @@
 #include "Platform/Linux/LinuxStorageRoots.h"
 
+#include "Platform/BuildTree.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -51,12 +53,7 @@ std::string LinuxStorageRoots::resourcePath() {
     if (!path.empty()) return path;
     std::error_code ec;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-#ifdef VELMORA_BUILD_DATA_DIR
-    const std::string buildData = VELMORA_BUILD_DATA_DIR;
-#else
-    const std::string buildData;
-#endif
-    return resourcePathFor(ec ? std::string() : executable.string(), buildData);
+    return resourcePathFor(ec ? std::string() : executable.string(), BuildTree::dataFolder());
 }
 
 std::string LinuxStorageRoots::resourcePathFor(const std::string& executable,

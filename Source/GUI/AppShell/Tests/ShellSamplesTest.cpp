@@ -5,12 +5,15 @@
 #include <QProcess>
 #include <QString>
 
+#include "Platform/BuildTree.h"
+
 TEST(ShellSamples, TheHarnessListsTheContentProgressScreenAtEveryProfile) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_SCREENS_PROGRAM), {QStringLiteral("--list")});
+    process.start(QString::fromUtf8(platform::BuildTree::file("velmora_screens")),
+                  {QStringLiteral("--list")});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QStringList lines =
         QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

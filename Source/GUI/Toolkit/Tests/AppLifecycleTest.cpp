@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GUI/Toolkit/AppLifecycle.h"
+#include "Platform/BuildTree.h"
 #include "Platform/Tests/TempFolder.h"
 
 using toolkit::AppLifecycle;
@@ -78,7 +79,8 @@ TEST(AppLifecycle, SecondStartHandsItsFileToTheFirstOnce) {
     QObject::connect(&first, &AppLifecycle::fileOpened, [&](const QString& path) { opened.push_back(path); });
 
     QProcess second;
-    second.start(VELMORA_SECOND_INSTANCE, {socketFolder, "/tmp/plan é.vmra"});
+    second.start(QString::fromUtf8(platform::BuildTree::file("velmora_toolkit_second_instance")),
+                 {socketFolder, "/tmp/plan é.vmra"});
     QElapsedTimer timer;
     timer.start();
     while ((second.state() != QProcess::NotRunning || opened.empty()) && timer.elapsed() < 10000)

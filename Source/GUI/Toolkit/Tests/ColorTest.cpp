@@ -94,7 +94,9 @@ TEST(NamedColors, RefusesADocumentItCannotRead) {
 TEST(NamedColors, TheShippedFileReads) {
     NamedColors colors;
     QString whyNot;
-    ASSERT_TRUE(colors.load(VELMORA_DATA_DIR "/GUI/colors.json", &whyNot)) << whyNot.toStdString();
+    ASSERT_TRUE(
+        colors.load(QString::fromUtf8(VELMORA_DATA_DIR) + QStringLiteral("/GUI/colors.json"), &whyNot))
+        << whyNot.toStdString();
     for (const char* name : {"AccentColor", "BackgroundPrimaryColor", "BorderAlternateColor", "BorderColor",
                              "HomeBlueColor", "ShadowColor", "TextPrimaryColor", "TextTertiaryColor"}) {
         SCOPED_TRACE(name);

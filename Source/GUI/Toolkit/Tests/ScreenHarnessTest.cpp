@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "GUI/Toolkit/Testing/PixelProbe.h"
+#include "Platform/BuildTree.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ ScriptRun screens(const QString& program, const QString& folder) {
     environment.insert(QStringLiteral("VELMORA_SCREENS_BIN"), program);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("bash"), {QStringLiteral(VELMORA_SOURCE_DIR "/scripts/screens.sh"), folder});
+    process.start(QStringLiteral("bash"),
+                  {QString::fromUtf8(VELMORA_SOURCE_DIR) + QStringLiteral("/scripts/screens.sh"), folder});
     process.waitForFinished(300000);
     return ScriptRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                      QString::fromLocal8Bit(process.readAll())};
@@ -54,9 +56,11 @@ QSize pixelsOf(const QString& profile) {
 
 TEST(ScreenHarness, WritesOneVariedPictureOfEverySampleAtEachProfile) {
     QTemporaryDir folder;
-    const ScriptRun run = screens(QStringLiteral(VELMORA_SCREENS_PROGRAM), folder.path());
+    const ScriptRun run =
+        screens(QString::fromUtf8(platform::BuildTree::file("velmora_screens")), folder.path());
     ASSERT_EQ(run.status, 0) << run.output.toStdString();
-    const QList<QStringList> samples = samplesOf(QStringLiteral(VELMORA_SCREENS_PROGRAM));
+    const QList<QStringList> samples =
+        samplesOf(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
     ASSERT_FALSE(samples.isEmpty());
     int expected = 0;
     for (const QStringList& sample : samples) {
@@ -77,7 +81,8 @@ TEST(ScreenHarness, WritesOneVariedPictureOfEverySampleAtEachProfile) {
 
 TEST(ScreenHarness, ABrokenSampleFailsTheRunWithItsNameAndTheOthersAreWritten) {
     QTemporaryDir folder;
-    const ScriptRun run = screens(QStringLiteral(VELMORA_SCREENS_FIXTURE), folder.path());
+    const ScriptRun run =
+        screens(QString::fromUtf8(platform::BuildTree::file("velmora_screens_fixture")), folder.path());
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.output.contains("sample BrokenSample (phone) threw: its fake data is missing"))
         << run.output.toStdString();
