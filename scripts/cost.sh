@@ -5,9 +5,10 @@
 #   scripts/cost.sh [--cores N] [--cpus LIST] --cache DIR CLONE
 #
 #   CLONE        a clone of the repository; its build/ is removed first
-#   --cache DIR  the caches of the run: DIR/ccache (objects) and DIR/data (generated data).
-#                An empty or missing DIR makes a cold run; a DIR an earlier run filled,
-#                with CLONE a second clone in another folder, a warm one.
+#   --cache DIR  the caches of the run: DIR/ccache (objects) and DIR/data (generated data),
+#                either may be a link to a cache in use. An empty or missing DIR makes a
+#                cold run; a DIR an earlier run filled, with CLONE a second clone in another
+#                folder, a warm one.
 #   --cores N    parallel jobs (VELMORA_JOBS), 2 by default
 #   --cpus LIST  the cores to pin to (taskset -c), the first N by default; on a shared
 #                machine pick idle ones
@@ -45,11 +46,14 @@ cache="$(cd "$cache" && pwd)"
 
 if [ -n "$(ls -A "$cache/ccache" 2>/dev/null)" ]; then kind=warm; else kind=cold; fi
 export CCACHE_DIR="$cache/ccache"
-export CCACHE_MAXSIZE=20G
+# Room for a whole build in a fresh cache; a filled one (perhaps shared) keeps its own limit.
+[ "$kind" = warm ] || export CCACHE_MAXSIZE=20G
 export VELMORA_DATA_CACHE="$cache/data"
 export VELMORA_JOBS="$cores" VELMORA_WERROR=ON VELMORA_REQUIRE_GL=1 CI=true
 mkdir -p "$CCACHE_DIR"
-ccache -z >/dev/null
+# Each compiler call's result, this run's alone (the cache folder may be shared).
+export CCACHE_STATSLOG="$cache/ccache-$(basename "$clone").log"
+rm -f "$CCACHE_STATSLOG"
 
 build="$clone/build"
 rm -rf "$build"
@@ -86,10 +90,11 @@ report="$cache/cost-$(basename "$clone").txt"
     echo "  build steps: $(wc -l <<<"$steps"), compiler calls: $(grep -c '\.o$' <<<"$steps" || true)"
   fi
   echo "  build tree: $(du -sh "$build" | cut -f1)"
-  ccache --print-stats | awk '
-    /^(direct|preprocessed)_cache_hit/ { hit += $2 } /^cache_miss/ { miss = $2 }
-    END { total = hit + miss
-          printf "  ccache: %d hits, %d misses, %.1f %% hit\n", hit, miss, total ? 100 * hit / total : 0 }'
+  awk '/^# / { file = $2 } /^(direct|preprocessed)_cache_hit$/ { hit++ }
+       /^cache_miss$/ { miss++; if (miss <= 10) missed = missed "\n    missed: " file }
+       END { total = hit + miss
+             printf "  ccache: %d hits, %d misses, %.1f %% hit%s\n", hit, miss,
+               total ? 100 * hit / total : 0, missed }' "$CCACHE_STATSLOG" 2>/dev/null || true
   if [ -f "$build/cost-ctest.log" ]; then
     echo "  tests: $(grep -E 'tests passed|tests failed' "$build/cost-ctest.log" | tail -n 1)"
   fi
