@@ -63,9 +63,10 @@ function(velmora_cached_generation stamp)
   file(GENERATE OUTPUT "${work}/steps.cmake" CONTENT "${script}")
   list(SORT inputs)
   list(JOIN inputs "\n" input_lines)
-  file(CONFIGURE OUTPUT "${work}/inputs.txt" CONTENT "${input_lines}\n")
+  # GENERATE, not CONFIGURE: the names hold '@' (Icon@2x), which CONFIGURE would substitute.
+  file(GENERATE OUTPUT "${work}/inputs.txt" CONTENT "${input_lines}\n")
   list(JOIN outputs "\n" output_lines)
-  file(CONFIGURE OUTPUT "${work}/outputs.txt" CONTENT "${output_lines}\n")
+  file(GENERATE OUTPUT "${work}/outputs.txt" CONTENT "${output_lines}\n")
   # What else makes the outputs differ: the compiler and the flags the generators are built with.
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
   set(salt "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_BUILD_TYPE} ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}} sanitize=${VELMORA_SANITIZE}")
