@@ -24,6 +24,9 @@ set(VELMORA_UNITY_ALONE
   PickLayerTest.cpp
   # math: its unqualified testing:: is found in a neighbour's math::testing
   ValueTypesTest.cpp
+  # platform: a writeFile() of its own that makes no folders, which the unqualified
+  # writeFile() calls of the files after it would take for the test kit's (they then fail)
+  CompressedFrameTest.cpp
   # architecture: sorted(), nodesOf(), kChairBox, kDoorBox, expectNear() and saved() of
   # their own, also defined by a neighbour
   FindCollidingObjectsQueryTest.cpp
