@@ -1,9 +1,10 @@
 # ccache keyed on paths relative to the source root, so a fresh clone in another
 # folder (as CI makes) still hits the cache of an earlier build. The sloppiness lets it
-# cache the precompiled test framework and the files that use it (pch_defines,
-# time_macros) and headers made during the build (include_file_mtime/ctime). What else a
+# cache files that use __TIME__-like macros or precompiled headers (time_macros,
+# pch_defines) and headers made during the build (include_file_mtime/ctime). What else a
 # clone needs: no absolute path on any compile line (the build tree's paths reach the code
-# through cmake/BuildTree.cmake).
+# through cmake/BuildTree.cmake) nor in a precompiled header (the tests include their
+# framework instead: cmake/VelmoraLibrary.cmake).
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER

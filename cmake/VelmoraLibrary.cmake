@@ -13,8 +13,8 @@ function(velmora_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# With the standard headers taken from the precompiled header, GCC 12 no longer treats
-# them as system headers in its -O2 bounds checks, and reports std::string's inlined
+# With the standard headers taken from the test framework's headers included ahead of the
+# file (they were precompiled once), GCC 12 may no longer treat them as system headers in its -O2 bounds checks, and reports std::string's inlined
 # copies (a concatenation, a resize after a subtraction) as writes out of bounds, the
 # known false positives of its string code. Off in test code only: the libraries keep
 # these checks.
@@ -24,55 +24,23 @@ function(velmora_test_warnings target)
   endif()
 endfunction()
 
-# The test framework precompiled: GoogleTest (in every test file) and GoogleMock (for the
-# doubles tests declare), with the build tree's paths (VELMORA_DATA_DIR, VELMORA_SOURCE_DIR:
-# Platform/BuildTree.h). CMake hands the header to each file with -include, the form of
-# precompiled header that ccache can cache (see cmake/Ccache.cmake). Loading it costs
-# GCC nearly as much as parsing the headers would, so it pays only when compiled once:
-# the test executables that share one set of compile flags reuse the one of
-# velmora_test_pch.
-function(velmora_precompile_test_framework target)
-  # Named with <>: CMake writes a quoted header into the precompiled header's source as an
-  # absolute path, which would differ in every clone.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <Platform/BuildTree.h>)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without it clang records the header's build-tree time stamp and refuses a cached
-    # precompiled header in another checkout.
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
+# What every test file sees first, as if it included them: GoogleTest, GoogleMock (for the
+# doubles tests declare) and the build tree's paths (VELMORA_DATA_DIR, VELMORA_SOURCE_DIR:
+# Platform/BuildTree.h). Included, not precompiled: a precompiled header records the
+# absolute path of the build tree it was made in, so in a clone in another folder it is
+# made again, differs, and every file that loads it misses ccache; and with the test files
+# compiled in batches (cmake/Unity.cmake) the headers are parsed once a batch anyway.
+function(velmora_include_test_framework target)
+  target_compile_options(${target} PRIVATE "SHELL:-include gtest/gtest.h" "SHELL:-include gmock/gmock.h"
+    "SHELL:-include Platform/BuildTree.h")
 endfunction()
 
-function(velmora_shared_test_pch)
-  if(TARGET velmora_test_pch)
-    return()
-  endif()
-  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/velmora_test_pch.cpp"
-    CONTENT "// Carrier of the precompiled test framework that the test executables share.\n")
-  add_library(velmora_test_pch OBJECT "${CMAKE_BINARY_DIR}/velmora_test_pch.cpp")
-  target_link_libraries(velmora_test_pch PRIVATE GTest::gtest GTest::gmock velmora_warnings)
-  target_include_directories(velmora_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/Source")
-  velmora_test_warnings(velmora_test_pch)
-  velmora_test_debug_info(velmora_test_pch)
-  velmora_precompile_test_framework(velmora_test_pch)
-endfunction()
-
-# velmora_test_compile_setup(<target> [SHARED_PCH]) — what every test executable and test
-# kit compiles with: its warnings and debug info (cmake/DebugInfo.cmake), and the
-# precompiled test framework, its own or with SHARED_PCH the one of velmora_test_pch (which
-# needs the same compile flags: a mismatch is an invalid-pch warning).
+# velmora_test_compile_setup(<target>) — what every test executable and test kit compiles
+# with: its warnings and debug info (cmake/DebugInfo.cmake) and the test framework.
 function(velmora_test_compile_setup target)
-  cmake_parse_arguments(ARG "SHARED_PCH" "" "" ${ARGN})
   velmora_test_warnings(${target})
   velmora_test_debug_info(${target})
-  if(ARG_SHARED_PCH)
-    velmora_shared_test_pch()
-    target_precompile_headers(${target} REUSE_FROM velmora_test_pch)
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-    endif()
-  else()
-    velmora_precompile_test_framework(${target})
-  endif()
+  velmora_include_test_framework(${target})
 endfunction()
 
 # velmora_tests(<folder> <label> [TARGET <name>] LIBS <libs>...) — Tests/*.cpp of a folder
@@ -95,7 +63,7 @@ function(velmora_tests folder label)
   add_executable(${target})
   velmora_unity_sources(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main velmora_warnings)
-  velmora_test_compile_setup(${target} SHARED_PCH)
+  velmora_test_compile_setup(${target})
   if(VELMORA_SANITIZE)
     target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/Source/Tests/Support/LeakSanitizerSuppressions.cpp")
   endif()

@@ -14,7 +14,7 @@ if(VELMORA_TESTS OR VELMORA_BENCH)
   file(GLOB CORE_TESTKIT_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Core/Tests/Support/*.cpp")
   add_library(velmora_core_testkit STATIC ${CORE_TESTKIT_SOURCES})
   target_link_libraries(velmora_core_testkit PUBLIC velmora_core GTest::gtest PRIVATE velmora_warnings)
-  velmora_test_compile_setup(velmora_core_testkit SHARED_PCH)
+  velmora_test_compile_setup(velmora_core_testkit)
 endif()
 
 velmora_tests(Core core LIBS velmora_core velmora_core_testkit)

@@ -13,7 +13,7 @@ if(VELMORA_TESTS)
   add_library(velmora_bindings_testing STATIC ${BINDINGS_TESTING_SOURCES})
   target_link_libraries(velmora_bindings_testing PUBLIC velmora_bindings GTest::gtest
     PRIVATE PkgConfig::VELMORA_EGL PkgConfig::VELMORA_GLES velmora_warnings)
-  velmora_test_compile_setup(velmora_bindings_testing SHARED_PCH)
+  velmora_test_compile_setup(velmora_bindings_testing)
   add_dependencies(velmora_bindings_testing velmora_shipped_data)
 
   velmora_tests(GUI/Bindings gui TARGET velmora_gui_bindings_tests
