@@ -119,11 +119,21 @@ public:
     // ---- Names (ProjectManagerNames.cpp) ----
     // The ten characters no project or folder name may hold, the NUL last.
     static const std::string& forbiddenCharacters();
+    // True when no project or folder may take the name: it holds a forbidden character or
+    // a control character (a line break would reach the forms and files that carry the
+    // name), or it is made only of dots ("." and ".." name a folder and its parent, and
+    // would turn the project's image folder into the library root or the support folder).
+    // The empty name passes.
+    static bool isForbiddenName(const std::string& name);
+    // Repairs the characters of a name that comes from elsewhere, so that isForbiddenName
+    // passes it: each forbidden or control character becomes "_", and so does each dot of a
+    // name made only of dots. The length is kept.
+    static void repairName(std::string& name);
     // The package path of the name in the folder (relative to the projects root, "" for
     // the root itself).
     std::string packagePath(const std::string& folder, const std::string& name) const;
-    // Repairs a name that comes from elsewhere: every forbidden character becomes "_", a
-    // name over 200 bytes keeps its first 150 (without splitting a UTF-8 character), and
+    // Repairs a name that comes from elsewhere: a name over 200 bytes keeps its first 150
+    // (without splitting a UTF-8 character), its characters are repaired (repairName), and
     // then the first free name and its package path (makeUniqueProjectPath). Never fails.
     void makeValidProjectName(const std::string& folder, std::string& name, std::string& path) const;
     // The first of name, "name ( 1 )", "name ( 2 )", ... whose package path in the folder
@@ -147,12 +157,14 @@ public:
     // The first of `path`, `path`(1), `path`(2), ... at which nothing exists.
     void makeUniqueDirectoryPath(const std::string& path, std::string& result) const;
     // Renames the package in its folder (and the project's image-library folder). False
-    // when nothing changed; refusals of the name show an error pop-up. With
-    // `uploadToCloud`, the package is uploaded with the conflict test.
+    // when nothing changed; refusals of the name (isForbiddenName, over 100 bytes, taken)
+    // show an error pop-up. With `uploadToCloud`, the package is uploaded with the
+    // conflict test.
     bool renameProject(Project* project, const std::string& newName, bool uploadToCloud);
     // Moves the package into `folder` (relative to the projects root; leading and trailing
-    // '/' ignored, "" the root), which must stay inside the root; a folder it leaves empty
-    // is deleted, its image-library folder goes along. False when nothing moved.
+    // '/' ignored, "" the root), which must stay inside the root, each part a name that
+    // isForbiddenName passes; a folder it leaves empty is deleted, its image-library folder
+    // goes along. False when nothing moved.
     bool moveProject(Project* project, const std::string& folder, bool uploadToCloud);
     // Closes the project if it is open, deletes its package and destroys the record; with
     // `deleteFromCloud`, its cloud copy goes too (never for a tutorial project). A package

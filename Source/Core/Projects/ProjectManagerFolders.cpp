@@ -82,10 +82,6 @@ void showFolderError(int line, const std::string& message) {
         facade->showErrorPopup(__FILE__, line, localize("TEXT_ERROR"), message);
 }
 
-bool holdsForbiddenCharacter(const std::string& name) {
-    return name.find_first_of(ProjectManager::forbiddenCharacters()) != std::string::npos;
-}
-
 std::string withoutOuterSlashes(const std::string& text) {
     const size_t first = text.find_first_not_of('/');
     if (first == std::string::npos) return std::string();
@@ -117,7 +113,7 @@ std::string restoredPackageName(const std::string& backup) {
 } // namespace
 
 bool ProjectManager::createNewDirectory(const std::string& name, const std::string& parent) {
-    if (holdsForbiddenCharacter(name)) {
+    if (isForbiddenName(name)) {
         showFolderError(__LINE__, localize("NEW_DIRECTORY_ERROR_WRONG_NAME"));
         return false;
     }
@@ -183,16 +179,16 @@ std::string ProjectManager::addNewDirectory(const std::string& parent) {
 }
 
 bool ProjectManager::moveDirectory(const std::string& folder, const std::string& newName) {
-    if (holdsForbiddenCharacter(newName)) {
+    if (isForbiddenName(newName)) {
         showFolderError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));
         return false;
     }
     // Both the folder and its new name must stay inside the projects root: ".." would
-    // rename the application's whole data folder. An empty name names the parent, which
-    // exists.
+    // rename the application's whole data folder (the name test above refuses it as a new
+    // name). An empty name names the parent, which exists.
     const std::string root = getProjectsPath();
     const std::optional<std::string> source = platform::containedPath(root, withoutOuterSlashes(folder));
-    if (!source || newName == "." || newName == "..") {
+    if (!source) {
         VMR_LOG_ERROR("ProjectManager::moveDirectory - folder outside the projects : \"%s\" to \"%s\".",
                       folder.c_str(), newName.c_str());
         showFolderError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));

@@ -37,10 +37,6 @@ void showError(int line, const std::string& message) {
         facade->showErrorPopup(__FILE__, line, localize("TEXT_ERROR"), message);
 }
 
-bool hasForbiddenCharacter(const std::string& name) {
-    return name.find_first_of(ProjectManager::forbiddenCharacters()) != std::string::npos;
-}
-
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -75,7 +71,7 @@ int ProjectManager::createNewProject(const std::string& name, const std::string&
         if (displayErrors) showError(__LINE__, localize("PROJECTS_MENU_ERROR_NAME_TOO_LONG"));
         return -4;
     }
-    if (hasForbiddenCharacter(name)) {
+    if (isForbiddenName(name)) {
         if (displayErrors) showError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));
         return -1;
     }
@@ -127,7 +123,7 @@ bool ProjectManager::renameProject(Project* project, const std::string& newName,
         showError(__LINE__, localize("PROJECTS_MENU_ERROR_NAME_TOO_LONG"));
         return false;
     }
-    if (hasForbiddenCharacter(newName)) {
+    if (isForbiddenName(newName)) {
         showError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));
         return false;
     }
@@ -175,14 +171,14 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
     const std::string oldFolder = project->getRelativeDirectory();
     if (target == oldFolder) return false;
 
-    // The target may come from another device's cloud record: beyond the forbidden
-    // characters, no part may climb out of the projects root.
+    // The target may come from another device's cloud record: each part must be a folder
+    // name ("..", which climbs out of the projects root, is none), and the whole must stay
+    // inside the root.
     bool refused = false;
     for (size_t start = 0; start <= target.size();) {
         size_t end = target.find('/', start);
         if (end == std::string::npos) end = target.size();
-        const std::string part = target.substr(start, end - start);
-        refused = refused || hasForbiddenCharacter(part) || part == "..";
+        refused = refused || isForbiddenName(target.substr(start, end - start));
         start = end + 1;
     }
     const std::string root = getProjectsPath();
@@ -191,7 +187,7 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
         const std::optional<std::string> contained = platform::containedPath(root, target);
         refused = !contained.has_value();
         if (contained) {
-            // Repeated and "." parts are dropped: the folder is known by its plain form.
+            // Repeated slashes are dropped: the folder is known by its plain form.
             target = contained->substr(root.size() + 1);
             targetFolder = *contained + "/";
         }

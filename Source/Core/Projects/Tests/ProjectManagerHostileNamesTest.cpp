@@ -1,0 +1,147 @@
+// Names that are no plain names: ".", "..", names made only of dots, names holding a '/',
+// a NUL, a line break or another control character. The user cannot give them to a project
+// or a folder, and a name from elsewhere is repaired.
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Core/Projects/ProjectManagerCloudHost.h"
+#include "Core/Projects/Tests/ProjectOperationsTestSupport.h"
+
+namespace {
+
+using core::Project;
+using platform::FileHelper;
+using project_test::OperationsWorld;
+
+namespace fs = std::filesystem;
+
+// The application's side writing each screenshot it is asked for.
+class ScreenshotHost : public project_test::RecordingHost {
+public:
+    bool takeScreenshot(const std::string& path) override {
+        screenshots.push_back(path);
+        return FileHelper::saveFile(path, std::string("jpeg"));
+    }
+    std::vector<std::string> screenshots;
+};
+
+class ProjectManagerHostileNames : public OperationsWorld {
+protected:
+    void SetUp() override {
+        OperationsWorld::SetUp();
+        ASSERT_TRUE(writeTemplate());
+        world.manager.setHost(&host);
+        other = add("Other.vmra");
+        maison = add("Kitchen/Maison.vmra");
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(maison, nullptr);
+        for (const char* file : {"application.data", "ImportedTextures/wood.webp",
+                                 "Reports/crash_reporter.jsonl", "ImageLibrary/Other/Screenshot_000000.jpg",
+                                 "ImageLibrary/Kitchen/Maison/Screenshot_000000.jpg"})
+            velmora_test::writeFile(world.folder / file, "kept");
+        forget();
+    }
+
+    // Every file below the support folder, relative to it.
+    std::set<std::string> supportFiles() const {
+        std::set<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(world.folder.path()))
+            if (entry.is_regular_file())
+                files.insert(fs::relative(entry.path(), world.folder.path()).string());
+        return files;
+    }
+    std::set<std::string> rootEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(world.root()))
+            names.insert(fs::relative(entry.path(), world.root()).string());
+        return names;
+    }
+    static bool includes(const std::set<std::string>& all, const std::set<std::string>& part) {
+        return std::includes(all.begin(), all.end(), part.begin(), part.end());
+    }
+
+    ScreenshotHost host;
+    Project* other = nullptr;
+    Project* maison = nullptr;
+};
+
+TEST_F(ProjectManagerHostileNames, AreRefusedAsProjectAndFolderNames) {
+    const struct {
+        const char* label;
+        std::string name;
+        bool isPath; // a move target takes a path: "a/b" is two folders there
+    } cases[] = {
+        {"one dot", ".", false},
+        {"two dots", "..", false},
+        {"three dots", "...", false},
+        {"a slash", "a/b", true},
+        {"a line break", "Mai\r\nson", false},
+        {"a line feed", "Mai\nson", false},
+        {"a NUL", std::string("Mai\0son", 7), false},
+        {"a tab", "Mai\tson", false},
+        {"an escape", "\x1b[2J", false},
+    };
+    const std::string wrong = text("PROJECTS_MENU_ERROR_WRONG_NAME");
+    const std::set<std::string> before = rootEntries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        forget();
+        EXPECT_EQ(world.manager.createNewProject(c.name, "", true, true), -1);
+        EXPECT_EQ(world.manager.createNewProject(c.name, "Kitchen", true, false), -1);
+        EXPECT_FALSE(world.manager.renameProject(other, c.name, false));
+        EXPECT_FALSE(world.manager.moveDirectory("Kitchen", c.name));
+        std::vector<std::string> expected = {wrong, wrong, wrong, wrong};
+        if (!c.isPath) {
+            EXPECT_FALSE(world.manager.moveProject(other, c.name, false));
+            expected.push_back(wrong);
+        }
+        EXPECT_EQ(world.facade.popupMessages(), expected);
+        forget();
+        EXPECT_FALSE(world.manager.createNewDirectory(c.name, ""));
+        EXPECT_FALSE(world.manager.createNewDirectory(c.name, "Kitchen"));
+        EXPECT_EQ(world.facade.popupMessages(),
+                  std::vector<std::string>(2, text("NEW_DIRECTORY_ERROR_WRONG_NAME")));
+
+        EXPECT_EQ(rootEntries(), before);
+        EXPECT_EQ(other->name.get(), "Other");
+        EXPECT_EQ(world.manager.getProjects(), (std::vector<Project*>{maison, other}));
+        EXPECT_EQ(world.manager.getFolders(), std::set<std::string>{"Kitchen"});
+    }
+
+    // Near misses: dots among other characters are a name.
+    forget();
+    EXPECT_GE(world.manager.createNewProject("..a", "", true, false), 0);
+    EXPECT_TRUE(world.manager.renameProject(other, "v1.2", false));
+    EXPECT_TRUE(world.manager.createNewDirectory(".Attic", ""));
+    EXPECT_TRUE(world.manager.moveProject(other, "Kitchen/Coin...", false));
+    EXPECT_TRUE(world.facade.popups.empty());
+}
+
+TEST_F(ProjectManagerHostileNames, AreRepairedWhenACloudCopyRenamesAProject) {
+    core::ProjectManagerCloudHost cloud(world.manager);
+    const struct {
+        const char* label;
+        std::string cloudName;
+        std::string file;
+    } cases[] = {
+        {"line breaks", "Vil\r\nla", "Vil__la.vmra"},
+        {"control characters", "\x1b[1mVilla", "_[1mVilla.vmra"},
+        {"two dots", "..", "__.vmra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = world.manager.getProjectPath(other);
+        ASSERT_TRUE(project_test::writePackage(path, project_test::minimalMeta(c.cloudName)));
+        const std::optional<std::string> renamed = cloud.renameProject(path, c.cloudName);
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(*renamed, world.at(c.file));
+        EXPECT_EQ(world.manager.getProjectByPath(*renamed), other);
+        EXPECT_EQ(project_test::storedMeta(*renamed).name(), c.file.substr(0, c.file.size() - 5));
+    }
+}
+
+} // namespace
