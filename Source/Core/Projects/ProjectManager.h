@@ -234,7 +234,9 @@ private:
     void scan(const std::string& root);
 
     // The image-library folder of a project named `name` in `folder` (relative to the
-    // projects root): the screenshots of the project.
+    // projects root): the screenshots of the project. "" when the name is no folder name of
+    // its own ("", ".", "..", one holding a '/') or the folder would not lie below the
+    // library root: such a project has no screenshots, and nothing is made or deleted for it.
     std::string imageFolder(const std::string& folder, const std::string& name) const;
 
     // Steps 5 to 10 of an opening, once the record is known; `told` is what the listener
@@ -352,8 +354,9 @@ public:
     // Deletes one screenshot, and the project's image folder with its last one. False
     // when the file could not be deleted.
     bool imageLibraryDeleteImage(Project* project, const std::string& imagePath);
-    // Deletes the project's image folder with all its screenshots; a missing one counts as
-    // deleted.
+    // Deletes the project's screenshots, then its image folder when nothing else is left in
+    // it; a missing folder (or a name that makes none) counts as deleted. Nothing outside
+    // the folder, nor below it, is touched.
     bool imageLibraryDeleteProject(Project* project);
 };
 

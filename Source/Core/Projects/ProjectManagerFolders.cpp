@@ -249,7 +249,9 @@ bool ProjectManager::moveDirectory(const std::string& folder, const std::string&
     // The screenshots are found by each project's folder and name: they go along.
     const std::string parentFolder = slash == std::string::npos ? std::string() : oldFolder.substr(0, slash);
     const std::string oldImages = imageFolder(parentFolder, lastPart(oldFolder));
-    if (FileHelper::isDirectory(oldImages)) FileHelper::rename(oldImages, imageFolder(parentFolder, newName));
+    const std::string newImages = imageFolder(parentFolder, newName);
+    if (!oldImages.empty() && !newImages.empty() && FileHelper::isDirectory(oldImages))
+        FileHelper::rename(oldImages, newImages);
 
     if (mListener != nullptr) mListener->directoryRenamed(this, oldPath, newPath);
     return true;

@@ -60,8 +60,14 @@ std::string ProjectManager::getTemplatePath() const {
 }
 
 std::string ProjectManager::imageFolder(const std::string& folder, const std::string& name) const {
-    return getProjectsPath() + "/../ImageLibrary" + (folder.empty() ? std::string() : "/" + folder) + "/" +
-           name;
+    // The name must stay one folder of its own below the project's folder: joined as it is,
+    // "" or "." would name the folder that holds other projects' screenshots (the library
+    // root itself in the projects root) and ".." the support folder, which deleting the last
+    // screenshot would remove whole.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return std::string();
+    return platform::containedPath(getImageLibraryPath(), folder.empty() ? name : folder + "/" + name)
+        .value_or(std::string());
 }
 
 int ProjectManager::createNewProject(const std::string& name, const std::string& folder, bool displayErrors,
@@ -158,7 +164,9 @@ bool ProjectManager::renameProject(Project* project, const std::string& newName,
     // The screenshots are found by the project's folder and name: they follow the name.
     const std::string folder = project->getRelativeDirectory();
     const std::string oldImages = imageFolder(folder, oldName);
-    if (FileHelper::exists(oldImages)) FileHelper::rename(oldImages, imageFolder(folder, newName));
+    const std::string newImages = imageFolder(folder, newName);
+    if (!oldImages.empty() && !newImages.empty() && FileHelper::exists(oldImages))
+        FileHelper::rename(oldImages, newImages);
     return true;
 }
 
@@ -226,8 +234,8 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
     // no longer be listed under the project. A screenshot folder already at the target is
     // kept as it is.
     const std::string oldImages = imageFolder(oldFolder, name);
-    if (FileHelper::exists(oldImages)) {
-        const std::string newImages = imageFolder(target, name);
+    const std::string newImages = imageFolder(target, name);
+    if (!oldImages.empty() && !newImages.empty() && FileHelper::exists(oldImages)) {
         FileHelper::mkPath(folderOf(newImages));
         FileHelper::rename(oldImages, newImages);
     }

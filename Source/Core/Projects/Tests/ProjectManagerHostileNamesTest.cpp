@@ -1,6 +1,8 @@
 // Names that are no plain names: ".", "..", names made only of dots, names holding a '/',
 // a NUL, a line break or another control character. The user cannot give them to a project
-// or a folder, and a name from elsewhere is repaired.
+// or a folder; a name from elsewhere is repaired; and a project that has one all the same (a
+// package on disk named "...vmra") never leads a screenshot operation to the image-library
+// root or above it: the other projects, the settings, the textures and the reports stay.
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -119,6 +121,63 @@ TEST_F(ProjectManagerHostileNames, AreRefusedAsProjectAndFolderNames) {
     EXPECT_TRUE(world.manager.createNewDirectory(".Attic", ""));
     EXPECT_TRUE(world.manager.moveProject(other, "Kitchen/Coin...", false));
     EXPECT_TRUE(world.facade.popups.empty());
+}
+
+TEST_F(ProjectManagerHostileNames, ScreenshotsOfSuchAProjectNeverReachBeyondItsOwnFolder) {
+    // Packages whose file names make such names: the record's name follows the file name.
+    const struct {
+        const char* package;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"..vmra", "", "."},
+        {"...vmra", "", ".."},
+        {".vmra", "", ""},
+        {"Kitchen/..vmra", "Kitchen", "."},
+        {"Kitchen/...vmra", "Kitchen", ".."},
+        {"Kitchen/.vmra", "Kitchen", ""},
+    };
+    const std::string library = world.manager.getImageLibraryPath();
+    const std::set<std::string> kept = supportFiles();
+    int renamed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        Project* project = add(c.package);
+        ASSERT_NE(project, nullptr);
+        ASSERT_EQ(project->name.get(), c.name);
+
+        // A screenshot where the name, joined as it is, would put it.
+        const std::string joined =
+            library + (std::string(c.folder).empty() ? "" : "/" + std::string(c.folder)) + "/" + c.name;
+        const std::string stray = joined + "/Screenshot_000042.jpg";
+        velmora_test::writeFile(stray, "jpeg");
+        EXPECT_TRUE(world.manager.imageLibraryDeleteImage(project, stray));
+        EXPECT_TRUE(world.manager.imageLibraryDeleteProject(project));
+
+        // No screenshot is taken for it: there is no folder of its own to put it in.
+        ASSERT_TRUE(world.manager.setCurrentProject(project));
+        host.screenshots.clear();
+        EXPECT_EQ(world.manager.takeScreenshotForImageLibrary(), "");
+        EXPECT_TRUE(host.screenshots.empty());
+        world.manager.closeCurrentProject();
+
+        // Renamed and moved, it carries no folder along.
+        ASSERT_TRUE(world.manager.renameProject(project, "Safe " + std::to_string(++renamed), false));
+        ASSERT_TRUE(
+            world.manager.moveProject(project, std::string(c.folder).empty() ? "Elsewhere" : "", false));
+
+        const std::set<std::string> now = supportFiles();
+        EXPECT_TRUE(includes(now, kept));
+        EXPECT_TRUE(FileHelper::isDirectory(world.root()));
+    }
+    // Each screenshot is still listed under its own project.
+    std::set<std::pair<Project*, std::string>> listed;
+    for (const auto& [project, path] : world.manager.getImageLibraryPaths())
+        listed.insert({project, path.substr(library.size() + 1)});
+    EXPECT_EQ(listed, (std::set<std::pair<Project*, std::string>>{
+                          {other, "Other/Screenshot_000000.jpg"},
+                          {maison, "Kitchen/Maison/Screenshot_000000.jpg"},
+                      }));
 }
 
 TEST_F(ProjectManagerHostileNames, AreRepairedWhenACloudCopyRenamesAProject) {
