@@ -129,6 +129,17 @@ public:
     // passes it: each forbidden or control character becomes "_", and so does each dot of a
     // name made only of dots. The length is kept.
     static void repairName(std::string& name);
+    // The hidden files a save keeps beside the package at `packagePath` while it runs:
+    // "<folder>/.<stem>_tmp" and "<folder>/.<stem>_old", the stem being the file name
+    // without its extension.
+    struct SaveFiles {
+        std::string temporary;
+        std::string backup;
+    };
+    static SaveFiles saveFilesOf(const std::string& packagePath);
+    // The package file name ("<stem>.vmra") that the backup of an interrupted save
+    // (".<stem>_old") stands for; "" for every other file name ("notes_old" is the user's).
+    static std::string packageOfBackup(const std::string& fileName);
     // The package path of the name in the folder (relative to the projects root, "" for
     // the root itself).
     std::string packagePath(const std::string& folder, const std::string& name) const;
@@ -156,19 +167,21 @@ public:
     int createNewProject(const std::string& name, const std::string& folder, bool displayErrors, bool open);
     // The first of `path`, `path`(1), `path`(2), ... at which nothing exists.
     void makeUniqueDirectoryPath(const std::string& path, std::string& result) const;
-    // Renames the package in its folder (and the project's image-library folder). False
-    // when nothing changed; refusals of the name (isForbiddenName, over 100 bytes, taken)
-    // show an error pop-up. With `uploadToCloud`, the package is uploaded with the
-    // conflict test.
+    // Renames the package in its folder (and the project's image-library folder); the files
+    // an interrupted save left beside it are removed first. False when nothing changed;
+    // refusals of the name (isForbiddenName, over 100 bytes, taken) show an error pop-up.
+    // With `uploadToCloud`, the package is uploaded with the conflict test.
     bool renameProject(Project* project, const std::string& newName, bool uploadToCloud);
     // Moves the package into `folder` (relative to the projects root; leading and trailing
     // '/' ignored, "" the root), which must stay inside the root, each part a name that
     // isForbiddenName passes; a folder it leaves empty is deleted, its image-library folder
-    // goes along. False when nothing moved.
+    // goes along, the files an interrupted save left beside it are removed. False when
+    // nothing moved.
     bool moveProject(Project* project, const std::string& folder, bool uploadToCloud);
-    // Closes the project if it is open, deletes its package and destroys the record; with
-    // `deleteFromCloud`, its cloud copy goes too (never for a tutorial project). A package
-    // that cannot be deleted leaves the record registered: false.
+    // Closes the project if it is open, deletes its package (with the files an interrupted
+    // save left beside it, so that the next start does not bring it back) and destroys the
+    // record; with `deleteFromCloud`, its cloud copy goes too (never for a tutorial
+    // project). A package that cannot be deleted leaves the record registered: false.
     bool deleteProject(Project* project, bool deleteFromCloud);
     // A closed copy of the package beside it, named with the localised copy suffix and
     // made unique, with a new UUID, off the cloud, not default nor tutorial, coming from

@@ -102,14 +102,6 @@ std::string rebased(const std::string& path, const std::string& from, const std:
     return to + path.substr(from.size());
 }
 
-// The package an interrupted save's backup ("Maison_old", ".Maison_old") stands for,
-// beside it: only the leading "." and the trailing "_old" go; "" when nothing is left.
-std::string restoredPackageName(const std::string& backup) {
-    const size_t skip = backup[0] == '.' ? 1 : 0;
-    if (backup.size() <= 4 + skip) return std::string();
-    return backup.substr(skip, backup.size() - 4 - skip) + ".vmra";
-}
-
 } // namespace
 
 bool ProjectManager::createNewDirectory(const std::string& name, const std::string& parent) {
@@ -294,14 +286,11 @@ int ProjectManager::copyDirectory(const std::string& folder) {
             continue;
         }
         const std::string name = lastPart(entry);
-        if (endsWith(name, "_old") && name.size() > 4) {
+        if (const std::string restored = packageOfBackup(name); !restored.empty()) {
             // A backup goes back beside itself, as the start-up scan restores it.
-            const std::string restored = restoredPackageName(name);
-            if (!restored.empty()) {
-                const std::string restorePath = path.substr(0, path.size() - name.size()) + restored;
-                if (!FileHelper::exists(restorePath)) FileHelper::rename(path, restorePath);
-                path = restorePath;
-            }
+            const std::string restorePath = path.substr(0, path.size() - name.size()) + restored;
+            if (!FileHelper::exists(restorePath)) FileHelper::rename(path, restorePath);
+            path = restorePath;
         } else if (!endsWith(name, ".vmra")) {
             continue;
         }

@@ -48,6 +48,20 @@ std::string trimSlashes(const std::string& text) {
     return text.substr(first, text.find_last_not_of('/') - first + 1);
 }
 
+// Removes the hidden files that an interrupted save may have left beside the package. The
+// start-up scan puts a backup back in place of a package that is missing: left behind when
+// the package is deleted or takes another name, it would bring the project back. Nothing
+// else reads them while the package is there, so they go before it moves. False (logged)
+// when the backup stays.
+bool removeSaveFiles(const std::string& packagePath) {
+    const ProjectManager::SaveFiles files = ProjectManager::saveFilesOf(packagePath);
+    // The next save deletes a leftover temporary anyway; the scan never reads one.
+    FileHelper::deleteFile(files.temporary);
+    if (FileHelper::deleteFile(files.backup)) return true;
+    VMR_LOG_ERROR("ProjectManager - cannot remove the save backup '%s'", files.backup.c_str());
+    return false;
+}
+
 void uploadToCloud(const Project& project) {
     if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance())
         facade->iCloudUploadProject(project.getUuid(), true);
@@ -143,6 +157,7 @@ bool ProjectManager::renameProject(Project* project, const std::string& newName,
         showError(__LINE__, localize("PROJECTS_MENU_RENAME_OR_MOVE_ERROR_ALREADY_EXIST"));
         return false;
     }
+    if (!removeSaveFiles(oldPath)) return false;
 
     // The name goes into the package before the package moves: a package never carries a
     // file name its meta data does not know.
@@ -217,6 +232,7 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
         showError(__LINE__, localize("PROJECTS_MENU_RENAME_OR_MOVE_ERROR_ALREADY_EXIST"));
         return false;
     }
+    if (!removeSaveFiles(oldPath)) return false;
     if (!FileHelper::exists(targetFolder)) {
         FileHelper::mkPath(targetFolder);
         mFolders.insert(target);
@@ -261,7 +277,7 @@ bool ProjectManager::deleteProject(Project* project, bool deleteFromCloud) {
         return false;
     }
     if (currentProject.get() == project) closeCurrentProject();
-    if (!FileHelper::deleteFile(path)) {
+    if (!removeSaveFiles(path) || !FileHelper::deleteFile(path)) {
         VMR_LOG_ERROR("Failed to remove project directory : \"%s\".", path.c_str());
         return false;
     }
