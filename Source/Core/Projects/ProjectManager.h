@@ -225,10 +225,12 @@ public:
     // Imports the ".vmra" file at `source` (a path or a "file://" URL) into the projects
     // root as a new, closed project with an identity of its own: a package is copied, a
     // previous-generation file converted into a new project. Its name is the source's file
-    // name, with a blank and the localised imported suffix when `addImportedSuffix`, made
-    // unique. Returns its index, or -1 (another extension, a package over an archive
-    // limit, a failed copy or conversion: nothing is left behind), or the negative result
-    // of creating the project for an old file.
+    // name, with a blank and the localised imported suffix when `addImportedSuffix`,
+    // repaired and made unique (makeValidProjectName). A package is taken only when it
+    // would open: its copy must be an archive with unique names whose meta data (if any)
+    // and scene read and parse. Returns its index, or -1 (another extension, a package over
+    // an archive limit or that would not open, a failed copy or conversion: nothing is
+    // left behind), or the negative result of creating the project for an old file.
     int importCompressedProject(const std::string& source, bool addImportedSuffix);
     // The same for a project downloaded from the community by the signed-in user `userId`:
     // a package downloaded by its own creator keeps its community identity.
