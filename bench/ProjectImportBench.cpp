@@ -37,6 +37,14 @@ struct ImportWorld {
         proto::core::SceneManager scene;
         house.architecture.save(
             scene.mutable_architecture_site_manager()->add_architecture_sites()->mutable_architecture());
+        // The camera's required fields: an import parses the scene as an opening does.
+        proto::core::CameraManager* camera = scene.mutable_camera_manager();
+        camera->set_perspective_camera_state(1);
+        camera->set_ortho_zoom(20.0f);
+        camera->set_perspective_yaw(0.0f);
+        camera->set_orbit_pitch(0.5f);
+        camera->set_orbit_distance(12.0f);
+        camera->set_fps_pitch(0.0f);
         proto::core::ProjectMetaData meta;
         meta.set_name("Grid");
         meta.set_description("");

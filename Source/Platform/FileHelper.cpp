@@ -134,6 +134,15 @@ bool FileHelper::deleteFile(const std::string& path) {
 }
 
 bool FileHelper::deletePath(const std::string& path) {
+    // A path ending in "." or ".." names another folder than its last name says (the
+    // folder itself, its parent), and "/" names everything: such a path is a name joined
+    // unchecked, and removing it would take whatever lies beside the caller's own files.
+    const fs::path named(stripTrailingSlashes(path));
+    if (named.filename() == "." || named.filename() == ".." ||
+        (!named.empty() && named == named.root_path())) {
+        VMR_LOG_ERROR("deletePath refused : \"%s\" does not name a file or folder of its own", path.c_str());
+        return false;
+    }
     try {
         if (!entryExists(path)) return true;
         return fs::remove_all(path) > 0;

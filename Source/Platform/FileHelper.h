@@ -57,6 +57,8 @@ public:
     // True when nothing is there; otherwise removes one file or empty folder.
     static bool deleteFile(const std::string& path);
     // True when nothing is there; otherwise removes the path and everything below it.
+    // A path whose last part is "." or ".." (trailing '/' ignored), or the file system's
+    // root, is refused with an ERROR line: it would remove a folder it does not name.
     static bool deletePath(const std::string& path);
     // Copies one file, creating the target's parents; an existing target makes it fail.
     static bool copyFile(const std::string& source, const std::string& target);

@@ -119,11 +119,32 @@ public:
     // ---- Names (ProjectManagerNames.cpp) ----
     // The ten characters no project or folder name may hold, the NUL last.
     static const std::string& forbiddenCharacters();
+    // True when no project or folder may take the name: it holds a forbidden character or
+    // a control character (a line break would reach the forms and files that carry the
+    // name), or it is made only of dots ("." and ".." name a folder and its parent, and
+    // would turn the project's image folder into the library root or the support folder).
+    // The empty name passes.
+    static bool isForbiddenName(const std::string& name);
+    // Repairs the characters of a name that comes from elsewhere, so that isForbiddenName
+    // passes it: each forbidden or control character becomes "_", and so does each dot of a
+    // name made only of dots. The length is kept.
+    static void repairName(std::string& name);
+    // The hidden files a save keeps beside the package at `packagePath` while it runs:
+    // "<folder>/.<stem>_tmp" and "<folder>/.<stem>_old", the stem being the file name
+    // without its extension.
+    struct SaveFiles {
+        std::string temporary;
+        std::string backup;
+    };
+    static SaveFiles saveFilesOf(const std::string& packagePath);
+    // The package file name ("<stem>.vmra") that the backup of an interrupted save
+    // (".<stem>_old") stands for; "" for every other file name ("notes_old" is the user's).
+    static std::string packageOfBackup(const std::string& fileName);
     // The package path of the name in the folder (relative to the projects root, "" for
     // the root itself).
     std::string packagePath(const std::string& folder, const std::string& name) const;
-    // Repairs a name that comes from elsewhere: every forbidden character becomes "_", a
-    // name over 200 bytes keeps its first 150 (without splitting a UTF-8 character), and
+    // Repairs a name that comes from elsewhere: a name over 200 bytes keeps its first 150
+    // (without splitting a UTF-8 character), its characters are repaired (repairName), and
     // then the first free name and its package path (makeUniqueProjectPath). Never fails.
     void makeValidProjectName(const std::string& folder, std::string& name, std::string& path) const;
     // The first of name, "name ( 1 )", "name ( 2 )", ... whose package path in the folder
@@ -146,17 +167,21 @@ public:
     int createNewProject(const std::string& name, const std::string& folder, bool displayErrors, bool open);
     // The first of `path`, `path`(1), `path`(2), ... at which nothing exists.
     void makeUniqueDirectoryPath(const std::string& path, std::string& result) const;
-    // Renames the package in its folder (and the project's image-library folder). False
-    // when nothing changed; refusals of the name show an error pop-up. With
-    // `uploadToCloud`, the package is uploaded with the conflict test.
+    // Renames the package in its folder (and the project's image-library folder); the files
+    // an interrupted save left beside it are removed first. False when nothing changed;
+    // refusals of the name (isForbiddenName, over 100 bytes, taken) show an error pop-up.
+    // With `uploadToCloud`, the package is uploaded with the conflict test.
     bool renameProject(Project* project, const std::string& newName, bool uploadToCloud);
     // Moves the package into `folder` (relative to the projects root; leading and trailing
-    // '/' ignored, "" the root), which must stay inside the root; a folder it leaves empty
-    // is deleted, its image-library folder goes along. False when nothing moved.
+    // '/' ignored, "" the root), which must stay inside the root, each part a name that
+    // isForbiddenName passes; a folder it leaves empty is deleted, its image-library folder
+    // goes along, the files an interrupted save left beside it are removed. False when
+    // nothing moved.
     bool moveProject(Project* project, const std::string& folder, bool uploadToCloud);
-    // Closes the project if it is open, deletes its package and destroys the record; with
-    // `deleteFromCloud`, its cloud copy goes too (never for a tutorial project). A package
-    // that cannot be deleted leaves the record registered: false.
+    // Closes the project if it is open, deletes its package (with the files an interrupted
+    // save left beside it, so that the next start does not bring it back) and destroys the
+    // record; with `deleteFromCloud`, its cloud copy goes too (never for a tutorial
+    // project). A package that cannot be deleted leaves the record registered: false.
     bool deleteProject(Project* project, bool deleteFromCloud);
     // A closed copy of the package beside it, named with the localised copy suffix and
     // made unique, with a new UUID, off the cloud, not default nor tutorial, coming from
@@ -200,10 +225,12 @@ public:
     // Imports the ".vmra" file at `source` (a path or a "file://" URL) into the projects
     // root as a new, closed project with an identity of its own: a package is copied, a
     // previous-generation file converted into a new project. Its name is the source's file
-    // name, with a blank and the localised imported suffix when `addImportedSuffix`, made
-    // unique. Returns its index, or -1 (another extension, a package over an archive
-    // limit, a failed copy or conversion: nothing is left behind), or the negative result
-    // of creating the project for an old file.
+    // name, with a blank and the localised imported suffix when `addImportedSuffix`,
+    // repaired and made unique (makeValidProjectName). A package is taken only when it
+    // would open: its copy must be an archive with unique names whose meta data (if any)
+    // and scene read and parse. Returns its index, or -1 (another extension, a package over
+    // an archive limit or that would not open, a failed copy or conversion: nothing is
+    // left behind), or the negative result of creating the project for an old file.
     int importCompressedProject(const std::string& source, bool addImportedSuffix);
     // The same for a project downloaded from the community by the signed-in user `userId`:
     // a package downloaded by its own creator keeps its community identity.
@@ -222,7 +249,9 @@ private:
     void scan(const std::string& root);
 
     // The image-library folder of a project named `name` in `folder` (relative to the
-    // projects root): the screenshots of the project.
+    // projects root): the screenshots of the project. "" when the name is no folder name of
+    // its own ("", ".", "..", one holding a '/') or the folder would not lie below the
+    // library root: such a project has no screenshots, and nothing is made or deleted for it.
     std::string imageFolder(const std::string& folder, const std::string& name) const;
 
     // Steps 5 to 10 of an opening, once the record is known; `told` is what the listener
@@ -340,8 +369,9 @@ public:
     // Deletes one screenshot, and the project's image folder with its last one. False
     // when the file could not be deleted.
     bool imageLibraryDeleteImage(Project* project, const std::string& imagePath);
-    // Deletes the project's image folder with all its screenshots; a missing one counts as
-    // deleted.
+    // Deletes the project's screenshots, then its image folder when nothing else is left in
+    // it; a missing folder (or a name that makes none) counts as deleted. Nothing outside
+    // the folder, nor below it, is touched.
     bool imageLibraryDeleteProject(Project* project);
 };
 

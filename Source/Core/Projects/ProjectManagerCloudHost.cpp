@@ -117,11 +117,10 @@ std::optional<std::string> ProjectManagerCloudHost::renameProject(const std::str
                                                                   const std::string& name) {
     Project* project = manager_.getProjectByPath(path);
     if (project == nullptr) return std::nullopt;
-    // The name comes from another machine: its forbidden characters are replaced, as a
-    // name read from elsewhere always is. Once repaired it may be the name held already.
+    // The name comes from another machine: it is repaired, as a name read from elsewhere
+    // always is. Once repaired it may be the name held already.
     std::string repaired = name;
-    for (char& c : repaired)
-        if (ProjectManager::forbiddenCharacters().find(c) != std::string::npos) c = '_';
+    ProjectManager::repairName(repaired);
     const std::string oldName = project->name.get();
     if (repaired == oldName) return path;
     if (repaired.size() > ProjectManager::kMaxUserNameBytes) {

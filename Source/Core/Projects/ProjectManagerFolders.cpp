@@ -82,10 +82,6 @@ void showFolderError(int line, const std::string& message) {
         facade->showErrorPopup(__FILE__, line, localize("TEXT_ERROR"), message);
 }
 
-bool holdsForbiddenCharacter(const std::string& name) {
-    return name.find_first_of(ProjectManager::forbiddenCharacters()) != std::string::npos;
-}
-
 std::string withoutOuterSlashes(const std::string& text) {
     const size_t first = text.find_first_not_of('/');
     if (first == std::string::npos) return std::string();
@@ -106,18 +102,10 @@ std::string rebased(const std::string& path, const std::string& from, const std:
     return to + path.substr(from.size());
 }
 
-// The package an interrupted save's backup ("Maison_old", ".Maison_old") stands for,
-// beside it: only the leading "." and the trailing "_old" go; "" when nothing is left.
-std::string restoredPackageName(const std::string& backup) {
-    const size_t skip = backup[0] == '.' ? 1 : 0;
-    if (backup.size() <= 4 + skip) return std::string();
-    return backup.substr(skip, backup.size() - 4 - skip) + ".vmra";
-}
-
 } // namespace
 
 bool ProjectManager::createNewDirectory(const std::string& name, const std::string& parent) {
-    if (holdsForbiddenCharacter(name)) {
+    if (isForbiddenName(name)) {
         showFolderError(__LINE__, localize("NEW_DIRECTORY_ERROR_WRONG_NAME"));
         return false;
     }
@@ -183,16 +171,16 @@ std::string ProjectManager::addNewDirectory(const std::string& parent) {
 }
 
 bool ProjectManager::moveDirectory(const std::string& folder, const std::string& newName) {
-    if (holdsForbiddenCharacter(newName)) {
+    if (isForbiddenName(newName)) {
         showFolderError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));
         return false;
     }
     // Both the folder and its new name must stay inside the projects root: ".." would
-    // rename the application's whole data folder. An empty name names the parent, which
-    // exists.
+    // rename the application's whole data folder (the name test above refuses it as a new
+    // name). An empty name names the parent, which exists.
     const std::string root = getProjectsPath();
     const std::optional<std::string> source = platform::containedPath(root, withoutOuterSlashes(folder));
-    if (!source || newName == "." || newName == "..") {
+    if (!source) {
         VMR_LOG_ERROR("ProjectManager::moveDirectory - folder outside the projects : \"%s\" to \"%s\".",
                       folder.c_str(), newName.c_str());
         showFolderError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));
@@ -253,7 +241,9 @@ bool ProjectManager::moveDirectory(const std::string& folder, const std::string&
     // The screenshots are found by each project's folder and name: they go along.
     const std::string parentFolder = slash == std::string::npos ? std::string() : oldFolder.substr(0, slash);
     const std::string oldImages = imageFolder(parentFolder, lastPart(oldFolder));
-    if (FileHelper::isDirectory(oldImages)) FileHelper::rename(oldImages, imageFolder(parentFolder, newName));
+    const std::string newImages = imageFolder(parentFolder, newName);
+    if (!oldImages.empty() && !newImages.empty() && FileHelper::isDirectory(oldImages))
+        FileHelper::rename(oldImages, newImages);
 
     if (mListener != nullptr) mListener->directoryRenamed(this, oldPath, newPath);
     return true;
@@ -296,14 +286,11 @@ int ProjectManager::copyDirectory(const std::string& folder) {
             continue;
         }
         const std::string name = lastPart(entry);
-        if (endsWith(name, "_old") && name.size() > 4) {
+        if (const std::string restored = packageOfBackup(name); !restored.empty()) {
             // A backup goes back beside itself, as the start-up scan restores it.
-            const std::string restored = restoredPackageName(name);
-            if (!restored.empty()) {
-                const std::string restorePath = path.substr(0, path.size() - name.size()) + restored;
-                if (!FileHelper::exists(restorePath)) FileHelper::rename(path, restorePath);
-                path = restorePath;
-            }
+            const std::string restorePath = path.substr(0, path.size() - name.size()) + restored;
+            if (!FileHelper::exists(restorePath)) FileHelper::rename(path, restorePath);
+            path = restorePath;
         } else if (!endsWith(name, ".vmra")) {
             continue;
         }

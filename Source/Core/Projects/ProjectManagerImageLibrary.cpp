@@ -81,7 +81,7 @@ std::string ProjectManager::takeScreenshotForImageLibrary() {
         return std::string();
     }
     const std::string folder = imageFolder(project->getRelativeDirectory(), project->name.get());
-    if (!FileHelper::isDirectory(folder) && !FileHelper::mkPath(folder)) {
+    if (folder.empty() || (!FileHelper::isDirectory(folder) && !FileHelper::mkPath(folder))) {
         VMR_LOG_INFO("Can't create project image library directory : '%s'", folder.c_str());
         return std::string();
     }
@@ -129,8 +129,8 @@ bool ProjectManager::imageLibraryDeleteImage(Project* project, const std::string
     }
     if (!FileHelper::deleteFile(imagePath)) return false;
     // The last screenshot takes its folder with it.
-    if (!screenshotsIn(imageFolder(project->getRelativeDirectory(), project->name.get())).empty())
-        return true;
+    const std::string folder = imageFolder(project->getRelativeDirectory(), project->name.get());
+    if (folder.empty() || !screenshotsIn(folder).empty()) return true;
     return imageLibraryDeleteProject(project);
 }
 
@@ -139,8 +139,18 @@ bool ProjectManager::imageLibraryDeleteProject(Project* project) {
         VMR_LOG_ERROR("ProjectManager::imageLibraryDeleteProject - project null");
         return false;
     }
+    // A project whose name makes no image folder has no screenshots.
     const std::string folder = imageFolder(project->getRelativeDirectory(), project->name.get());
-    if (!FileHelper::deletePath(folder)) {
+    if (folder.empty() || !FileHelper::exists(folder)) return true;
+    // The project's screenshots, then the folder once nothing else is in it: the folder of a
+    // project named like a folder of projects ("Kitchen" beside the folder "Kitchen") also
+    // holds the image folders of the projects inside, which are not this project's.
+    bool removed = FileHelper::isDirectory(folder);
+    for (const std::string& name : screenshotsIn(folder))
+        removed = FileHelper::deleteFile(folder + "/" + name) && removed;
+    if (removed && FileHelper::entryList(folder, FileHelper::kEntryFiles | FileHelper::kEntryFolders).empty())
+        removed = FileHelper::deleteFile(folder);
+    if (!removed) {
         VMR_LOG_ERROR("Cant imageLibraryDeleteProject %s", folder.c_str());
         return false;
     }

@@ -4,9 +4,10 @@
 // either gets an identity of its own, so that it never collides with the project it was
 // made from.
 //
-// The file is outside data. Only its file name becomes the project's name; a package is
-// checked against the archive limits before anything reads or copies it, and is copied
-// byte for byte, never extracted.
+// The file is outside data. Only its file name becomes the project's name, repaired as any
+// name from elsewhere; a package is checked against the archive limits before anything
+// reads or copies it, is copied byte for byte, never extracted, and its copy must open as
+// a project would (its meta data and scene read and parse) before it takes its place.
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/V2ProjectImporter.h"
+#include "Core/core.pb.h"
 #include "Core/projectV2.pb.h"
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/FileHelper.h"
@@ -55,11 +57,36 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Why the package at `path` would not open as a project, or "" when it would: it must open
+// as an archive with unique names, hold a scene, and its meta data (when it has any: the
+// import writes fresh values into a package without) and its scene must read whole and
+// parse, as opening the project reads them.
+std::string unopenableReason(const std::string& path) {
+    FileHelper::ArchiveReader reader;
+    if (!reader.open(path, false)) {
+        if (reader.failure() == FileHelper::ArchiveReader::Failure::kDuplicateNames)
+            return "two entries are named '" + reader.duplicateName() + "'";
+        return "it is not a readable archive";
+    }
+    if (reader.contains(Project::kMetaEntry)) {
+        std::string bytes;
+        proto::core::ProjectMetaData meta;
+        if (!reader.read(Project::kMetaEntry, bytes, false)) return "its meta data cannot be read";
+        if (!meta.ParseFromString(bytes)) return "its meta data does not parse";
+    }
+    if (!reader.contains(Project::kSceneEntry)) return "it holds no scene";
+    std::string bytes;
+    if (!reader.read(Project::kSceneEntry, bytes, false)) return "its scene cannot be read";
+    proto::core::SceneManager scene;
+    if (!scene.ParseFromString(bytes)) return "its scene does not parse";
+    return std::string();
+}
+
 // Copies the source's bytes into a new file at `target` through a temporary beside it,
-// flushed and renamed into place: the projects root never shows half a package. Only a
-// regular file is copied; one shorter than a signature is neither a package nor an old
-// project: refused.
-bool copyIntoRoot(const std::string& source, const std::string& target) {
+// flushed and renamed into place: the projects root never shows half a package, nor one
+// that would not open (`refusal` then says why). Only a regular file is copied; one
+// shorter than a signature is neither a package nor an old project: refused.
+bool copyIntoRoot(const std::string& source, const std::string& target, std::string& refusal) {
     // A device or a pipe named like a package would be copied without end.
     std::error_code status;
     if (!std::filesystem::is_regular_file(source, status)) return false;
@@ -79,7 +106,9 @@ bool copyIntoRoot(const std::string& source, const std::string& target) {
         copied += static_cast<std::uint64_t>(got);
     }
     if (in.bad() || copied < static_cast<std::uint64_t>(kSignatureBytes)) return false;
-    return temporary.commit();
+    // The copy is checked, not the source: what is registered is what was read.
+    refusal = unopenableReason(temporary.path());
+    return refusal.empty() && temporary.commit();
 }
 
 // The new identity of an imported project, each step saved (where saving is permitted):
@@ -127,7 +156,7 @@ int importProject(ProjectManager& manager, const std::string& source, bool addIm
     std::string name = fileName.substr(0, dot);
     if (addImportedSuffix) name += " " + localize("IMPORTED_PROJECT_NAME_SUFFIX");
     std::string target;
-    manager.makeUniqueProjectPath("", name, target);
+    manager.makeValidProjectName("", name, target);
 
     if (ProjectManager::isV2Project(path)) {
         const int created = manager.createNewProject(name, "", true, false);
@@ -147,14 +176,19 @@ int importProject(ProjectManager& manager, const std::string& source, bool addIm
         return manager.getProjectIndex(project);
     }
 
-    if (!copyIntoRoot(path, target)) {
-        VMR_LOG_ERROR("Application::importCompressedProject Failed to copy '%s' to '%s'", path.c_str(),
-                      target.c_str());
+    std::string refusal;
+    if (!copyIntoRoot(path, target, refusal)) {
+        if (!refusal.empty())
+            VMR_LOG_ERROR("Application::importCompressedProject '%s' refused: %s", path.c_str(),
+                          refusal.c_str());
+        else
+            VMR_LOG_ERROR("Application::importCompressedProject Failed to copy '%s' to '%s'", path.c_str(),
+                          target.c_str());
         return -1;
     }
     auto record = std::make_unique<Project>();
     Project* project = record.get();
-    // Unreadable meta data leaves the construction values, which the saves below write.
+    // Missing meta data leaves the construction values, which the saves below write.
     project->loadMetaData(target);
     manager.registerProject(target, std::move(record));
     giveNewIdentity(*project, temporary, userId);

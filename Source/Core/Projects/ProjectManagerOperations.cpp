@@ -37,10 +37,6 @@ void showError(int line, const std::string& message) {
         facade->showErrorPopup(__FILE__, line, localize("TEXT_ERROR"), message);
 }
 
-bool hasForbiddenCharacter(const std::string& name) {
-    return name.find_first_of(ProjectManager::forbiddenCharacters()) != std::string::npos;
-}
-
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -50,6 +46,20 @@ std::string trimSlashes(const std::string& text) {
     const size_t first = text.find_first_not_of('/');
     if (first == std::string::npos) return std::string();
     return text.substr(first, text.find_last_not_of('/') - first + 1);
+}
+
+// Removes the hidden files that an interrupted save may have left beside the package. The
+// start-up scan puts a backup back in place of a package that is missing: left behind when
+// the package is deleted or takes another name, it would bring the project back. Nothing
+// else reads them while the package is there, so they go before it moves. False (logged)
+// when the backup stays.
+bool removeSaveFiles(const std::string& packagePath) {
+    const ProjectManager::SaveFiles files = ProjectManager::saveFilesOf(packagePath);
+    // The next save deletes a leftover temporary anyway; the scan never reads one.
+    FileHelper::deleteFile(files.temporary);
+    if (FileHelper::deleteFile(files.backup)) return true;
+    VMR_LOG_ERROR("ProjectManager - cannot remove the save backup '%s'", files.backup.c_str());
+    return false;
 }
 
 void uploadToCloud(const Project& project) {
@@ -64,8 +74,14 @@ std::string ProjectManager::getTemplatePath() const {
 }
 
 std::string ProjectManager::imageFolder(const std::string& folder, const std::string& name) const {
-    return getProjectsPath() + "/../ImageLibrary" + (folder.empty() ? std::string() : "/" + folder) + "/" +
-           name;
+    // The name must stay one folder of its own below the project's folder: joined as it is,
+    // "" or "." would name the folder that holds other projects' screenshots (the library
+    // root itself in the projects root) and ".." the support folder, which deleting the last
+    // screenshot would remove whole.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return std::string();
+    return platform::containedPath(getImageLibraryPath(), folder.empty() ? name : folder + "/" + name)
+        .value_or(std::string());
 }
 
 int ProjectManager::createNewProject(const std::string& name, const std::string& folder, bool displayErrors,
@@ -75,7 +91,7 @@ int ProjectManager::createNewProject(const std::string& name, const std::string&
         if (displayErrors) showError(__LINE__, localize("PROJECTS_MENU_ERROR_NAME_TOO_LONG"));
         return -4;
     }
-    if (hasForbiddenCharacter(name)) {
+    if (isForbiddenName(name)) {
         if (displayErrors) showError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));
         return -1;
     }
@@ -127,7 +143,7 @@ bool ProjectManager::renameProject(Project* project, const std::string& newName,
         showError(__LINE__, localize("PROJECTS_MENU_ERROR_NAME_TOO_LONG"));
         return false;
     }
-    if (hasForbiddenCharacter(newName)) {
+    if (isForbiddenName(newName)) {
         showError(__LINE__, localize("PROJECTS_MENU_ERROR_WRONG_NAME"));
         return false;
     }
@@ -141,6 +157,7 @@ bool ProjectManager::renameProject(Project* project, const std::string& newName,
         showError(__LINE__, localize("PROJECTS_MENU_RENAME_OR_MOVE_ERROR_ALREADY_EXIST"));
         return false;
     }
+    if (!removeSaveFiles(oldPath)) return false;
 
     // The name goes into the package before the package moves: a package never carries a
     // file name its meta data does not know.
@@ -162,7 +179,9 @@ bool ProjectManager::renameProject(Project* project, const std::string& newName,
     // The screenshots are found by the project's folder and name: they follow the name.
     const std::string folder = project->getRelativeDirectory();
     const std::string oldImages = imageFolder(folder, oldName);
-    if (FileHelper::exists(oldImages)) FileHelper::rename(oldImages, imageFolder(folder, newName));
+    const std::string newImages = imageFolder(folder, newName);
+    if (!oldImages.empty() && !newImages.empty() && FileHelper::exists(oldImages))
+        FileHelper::rename(oldImages, newImages);
     return true;
 }
 
@@ -175,14 +194,14 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
     const std::string oldFolder = project->getRelativeDirectory();
     if (target == oldFolder) return false;
 
-    // The target may come from another device's cloud record: beyond the forbidden
-    // characters, no part may climb out of the projects root.
+    // The target may come from another device's cloud record: each part must be a folder
+    // name ("..", which climbs out of the projects root, is none), and the whole must stay
+    // inside the root.
     bool refused = false;
     for (size_t start = 0; start <= target.size();) {
         size_t end = target.find('/', start);
         if (end == std::string::npos) end = target.size();
-        const std::string part = target.substr(start, end - start);
-        refused = refused || hasForbiddenCharacter(part) || part == "..";
+        refused = refused || isForbiddenName(target.substr(start, end - start));
         start = end + 1;
     }
     const std::string root = getProjectsPath();
@@ -191,7 +210,7 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
         const std::optional<std::string> contained = platform::containedPath(root, target);
         refused = !contained.has_value();
         if (contained) {
-            // Repeated and "." parts are dropped: the folder is known by its plain form.
+            // Repeated slashes are dropped: the folder is known by its plain form.
             target = contained->substr(root.size() + 1);
             targetFolder = *contained + "/";
         }
@@ -213,6 +232,7 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
         showError(__LINE__, localize("PROJECTS_MENU_RENAME_OR_MOVE_ERROR_ALREADY_EXIST"));
         return false;
     }
+    if (!removeSaveFiles(oldPath)) return false;
     if (!FileHelper::exists(targetFolder)) {
         FileHelper::mkPath(targetFolder);
         mFolders.insert(target);
@@ -230,8 +250,8 @@ bool ProjectManager::moveProject(Project* project, const std::string& folder, bo
     // no longer be listed under the project. A screenshot folder already at the target is
     // kept as it is.
     const std::string oldImages = imageFolder(oldFolder, name);
-    if (FileHelper::exists(oldImages)) {
-        const std::string newImages = imageFolder(target, name);
+    const std::string newImages = imageFolder(target, name);
+    if (!oldImages.empty() && !newImages.empty() && FileHelper::exists(oldImages)) {
         FileHelper::mkPath(folderOf(newImages));
         FileHelper::rename(oldImages, newImages);
     }
@@ -257,7 +277,7 @@ bool ProjectManager::deleteProject(Project* project, bool deleteFromCloud) {
         return false;
     }
     if (currentProject.get() == project) closeCurrentProject();
-    if (!FileHelper::deleteFile(path)) {
+    if (!removeSaveFiles(path) || !FileHelper::deleteFile(path)) {
         VMR_LOG_ERROR("Failed to remove project directory : \"%s\".", path.c_str());
         return false;
     }

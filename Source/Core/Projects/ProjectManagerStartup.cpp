@@ -181,12 +181,10 @@ void ProjectManager::scan(const std::string& root) {
             continue;
         }
         const std::string name = fileName(relative);
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, "_old") == 0) {
-            // The backup of an interrupted save goes back beside itself, named as the
-            // package was: only the leading "." and the trailing "_old" go.
-            const std::string restored =
-                name.substr(name[0] == '.' ? 1 : 0, name.size() - 4 - (name[0] == '.' ? 1 : 0));
-            const std::string target = parentOf(path) + "/" + restored + ".vmra";
+        if (const std::string restored = packageOfBackup(name); !restored.empty()) {
+            // The backup of an interrupted save (".Maison_old") goes back beside itself,
+            // named as the package was. Other names that end in "_old" are the user's.
+            const std::string target = parentOf(path) + "/" + restored;
             if (!FileHelper::exists(target)) FileHelper::rename(path, target);
             load(target);
         } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".vmra") == 0) {

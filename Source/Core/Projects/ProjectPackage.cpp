@@ -39,17 +39,15 @@ bool injectedFault(Project::PackageStep step) {
     return faultFunction() && faultFunction()(step);
 }
 
-// The hidden files beside a package: "<folder>/.<stem>_tmp" and "<folder>/.<stem>_old".
+// The package's folder and the hidden files beside it: "<folder>/.<stem>_tmp" and
+// "<folder>/.<stem>_old".
 struct PackageFiles {
     explicit PackageFiles(const std::string& path) {
         const size_t slash = path.rfind('/');
         folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-        std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
-        const size_t dot = stem.rfind('.');
-        if (dot != std::string::npos) stem.erase(dot);
-        const std::string prefix = (slash == std::string::npos ? std::string() : folder + "/") + ".";
-        temporary = prefix + stem + "_tmp";
-        backup = prefix + stem + "_old";
+        const ProjectManager::SaveFiles files = ProjectManager::saveFilesOf(path);
+        temporary = files.temporary;
+        backup = files.backup;
     }
     std::string folder, temporary, backup;
 };

@@ -93,6 +93,31 @@ TEST_F(FileHelper, DeleteFileRemovesOneEntryAndDeletePathATree) {
     EXPECT_FALSE(fs::exists(at("tree")));
 }
 
+TEST_F(FileHelper, DeletePathRefusesAPathThatNamesAnotherFolderThanItsLastPart) {
+    // A name joined unchecked ("." or "..") must not take the folder it stands for.
+    write("kept/inside/file.txt", "x");
+    write("kept/other.txt", "y");
+    for (const std::string& path :
+         {at("kept/inside/.."), at("kept/inside/../"), at("kept/inside/."), at("kept/inside/.//")}) {
+        SCOPED_TRACE(path);
+        ScopedLogCapture log;
+        EXPECT_FALSE(platform::FileHelper::deletePath(path));
+        EXPECT_TRUE(log.contains(kLogError, "deletePath refused : \"" + path +
+                                                "\" does not name a file or folder of its own"));
+        EXPECT_EQ(read("kept/inside/file.txt"), "x");
+        EXPECT_EQ(read("kept/other.txt"), "y");
+    }
+    // Near misses: names that only begin with dots, and a ".." inside the path, are removed.
+    write("kept/..x/a", "a");
+    write("kept/.../b", "b");
+    for (const std::string& path : {at("kept/..x"), at("kept/..."), at("kept/inside/../other.txt")}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(platform::FileHelper::deletePath(path));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(read("kept/inside/file.txt"), "x");
+}
+
 TEST_F(FileHelper, CopyFileCreatesParentsButNeverOverwrites) {
     write("source.txt", "new");
     ScopedLogCapture log;

@@ -220,8 +220,9 @@ TEST_F(PreviousGenerationImportProjects, OldNamesStayInsideTheProjectsRoot) {
     } cases[] = {
         {"../../evil", ".._.._evil"},
         {"/etc/x", "_etc_x"},
-        {"..", ".."},
-        {".", "."},
+        // Names made only of dots would name a folder and its parent.
+        {"..", "__"},
+        {".", "_"},
         {std::string("a\0b", 3), "a_b"},
         {"C:\\Users\\x", "C__Users_x"},
         {std::string(101, 'n'), fallback},

@@ -267,6 +267,7 @@ protected:
 TEST_F(ProjectManagerFolderCopy, RegistersACopyOfEveryPackageWithAnIdentityOfItsOwn) {
     ASSERT_TRUE(
         project_test::writePackage(world.at("Kitchen/Sub/.Lost_old"), project_test::minimalMeta("Lost")));
+    velmora_test::writeFile(world.at("Kitchen/Sub/plans_old"), "the user's");
     at("Kitchen/A.vmra")->setIsOnCloud(true);
     at("Kitchen/A.vmra")->saveMetaData(true);
     std::set<std::string> sourceUuids;
@@ -302,6 +303,9 @@ TEST_F(ProjectManagerFolderCopy, RegistersACopyOfEveryPackageWithAnIdentityOfIts
     EXPECT_FALSE(FileHelper::exists(world.at("Kitchen copie/.Maison_old")));
     EXPECT_FALSE(FileHelper::exists(world.at("Kitchen copie/Sub/.Lost_old")));
     EXPECT_TRUE(FileHelper::exists(world.at("Kitchen copie/Sub/Lost.vmra")));
+    // A name that only ends like a backup is the user's file.
+    EXPECT_TRUE(FileHelper::exists(world.at("Kitchen copie/Sub/plans_old")));
+    EXPECT_FALSE(FileHelper::exists(world.at("Kitchen copie/Sub/plans.vmra")));
     EXPECT_TRUE(FileHelper::exists(world.at("Kitchen copie/Broken.vmra")));
     EXPECT_TRUE(FileHelper::exists(world.at("Kitchen copie/notes.txt")));
     EXPECT_TRUE(log.contains(platform::kLogError, "Failed to load project : \"Broken.vmra\"."));

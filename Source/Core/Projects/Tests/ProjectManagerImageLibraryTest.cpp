@@ -155,6 +155,27 @@ TEST_F(ProjectManagerImageLibrary, DeletingTheLastScreenshotRemovesTheProjectsFo
     EXPECT_FALSE(world.manager.imageLibraryDeleteProject(nullptr));
 }
 
+TEST_F(ProjectManagerImageLibrary, AProjectNamedLikeAFolderDeletesOnlyItsOwnScreenshots) {
+    // The project "Kitchen" of the root and the folder "Kitchen" share an image folder.
+    Project* kitchen = add("Kitchen.vmra");
+    ASSERT_NE(kitchen, nullptr);
+    screenshot("Kitchen/Screenshot_000000.jpg");
+    screenshot("Kitchen/Maison/Screenshot_000000.jpg");
+
+    EXPECT_TRUE(world.manager.imageLibraryDeleteImage(kitchen, imageFolder("Kitchen/Screenshot_000000.jpg")));
+    EXPECT_TRUE(FileHelper::exists(imageFolder("Kitchen/Maison/Screenshot_000000.jpg")));
+    const auto listed = world.manager.getImageLibraryPaths();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.begin()->first, at("Kitchen/Maison.vmra"));
+
+    // Once nothing else is in it, the folder goes with the project's screenshots.
+    EXPECT_TRUE(world.manager.imageLibraryDeleteImage(at("Kitchen/Maison.vmra"),
+                                                      imageFolder("Kitchen/Maison/Screenshot_000000.jpg")));
+    EXPECT_FALSE(FileHelper::exists(imageFolder("Kitchen/Maison")));
+    EXPECT_TRUE(world.manager.imageLibraryDeleteProject(kitchen));
+    EXPECT_FALSE(FileHelper::exists(imageFolder("Kitchen")));
+}
+
 TEST_F(ProjectManagerImageLibrary, AFailedDeletionChangesNothing) {
     Project* maison = at("Kitchen/Maison.vmra");
     // What cannot be deleted as one file: a folder that holds something.

@@ -1,7 +1,7 @@
 // Importing project files from outside: telling an old project from a package by two
 // bytes, the name and place of the new project, its own identity, the conversion of old
-// projects, the refusal of archive bombs and of what cannot be copied, and that a failed
-// import leaves nothing behind.
+// projects, the refusal of archive bombs, of packages that would not open and of what
+// cannot be copied, and that a failed import leaves nothing behind.
 
 #include <algorithm>
 #include <filesystem>
@@ -39,6 +39,23 @@ std::string framed(const std::string& message, std::uint32_t length) {
     return bytes + message;
 }
 
+// The scene of a saved project with no building yet: every required field set.
+proto::core::SceneManager emptySceneMessage() {
+    proto::core::SceneManager scene;
+    scene.mutable_architecture_site_manager();
+    proto::core::CameraManager* camera = scene.mutable_camera_manager();
+    camera->set_perspective_camera_state(1);
+    camera->set_ortho_zoom(20.0f);
+    camera->set_perspective_yaw(0.0f);
+    camera->set_orbit_pitch(0.5f);
+    camera->set_orbit_distance(12.0f);
+    camera->set_fps_pitch(0.0f);
+    return scene;
+}
+std::string emptyScene() {
+    return emptySceneMessage().SerializeAsString();
+}
+
 // An old project with four control points at the corners of a 4 × 3 rectangle.
 archi_pb::Project oldSquare() {
     archi_pb::Project project;
@@ -73,9 +90,13 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+    // A package as the application saves it: its meta data and a scene.
     std::string outsidePackage(const std::string& name, const proto::core::ProjectMetaData& meta) const {
         const std::string path = outside(name);
-        return project_test::writePackage(path, meta) ? path : std::string();
+        return project_test::writePackage(path, meta) &&
+                       FileHelper::writeFileInArchive(path, Project::kSceneEntry, emptyScene(), true, false)
+                   ? path
+                   : std::string();
     }
 
     // Every name in the projects root, hidden files and folders included.
@@ -148,8 +169,6 @@ TEST_F(ProjectManagerImport, APackageBecomesANewClosedProjectInTheRootNamedAfter
     meta.set_description("Deux étages");
     const std::string source = outsidePackage("Maison.vmra", meta);
     ASSERT_FALSE(source.empty());
-    ASSERT_TRUE(
-        FileHelper::writeFileInArchive(source, Project::kSceneEntry, std::string("the scene"), true, false));
     const std::string suffix = text("IMPORTED_PROJECT_NAME_SUFFIX");
     EXPECT_EQ(suffix, "imported");
     forget();
@@ -182,7 +201,7 @@ TEST_F(ProjectManagerImport, APackageBecomesANewClosedProjectInTheRootNamedAfter
         // Copied, not rebuilt: the scene is the file's.
         std::string scene;
         EXPECT_TRUE(FileHelper::readFileFromArchive(path, Project::kSceneEntry, scene, false));
-        EXPECT_EQ(scene, "the scene");
+        EXPECT_EQ(scene, emptyScene());
         EXPECT_EQ(project_test::storedMeta(path).name(), c.name);
         EXPECT_EQ(project_test::storedMeta(path).uuid(), project->getUuid());
     }
@@ -221,13 +240,12 @@ TEST_F(ProjectManagerImport, AnotherExtensionIsRefusedSilently) {
     EXPECT_TRUE(rootEntries().empty());
 }
 
-TEST_F(ProjectManagerImport, APackageWithoutReadableMetaDataIsImportedWithFreshValues) {
+TEST_F(ProjectManagerImport, APackageWithoutMetaDataIsImportedWithFreshValues) {
     const std::string source = outside("Bare.vmra");
     std::filesystem::create_directories(world.folder.path() + "/Downloads");
     ASSERT_TRUE(FileHelper::writeFileInArchive(source, Project::kMimetypeEntry,
                                                std::string(Project::kMimetype), false, false));
-    ASSERT_TRUE(
-        FileHelper::writeFileInArchive(source, Project::kSceneEntry, std::string("the scene"), true, false));
+    ASSERT_TRUE(FileHelper::writeFileInArchive(source, Project::kSceneEntry, emptyScene(), true, false));
 
     const int index = world.manager.importCompressedProject(source, false);
     ASSERT_EQ(pathOf(index), world.at("Bare.vmra"));
@@ -369,18 +387,155 @@ TEST_F(ProjectManagerImport, APackageOverAnArchiveLimitIsRefusedBeforeAnythingIs
     // A large real house passes.
     velmora_test::GridHouse house(30, 3);
     ASSERT_EQ(house.walls, 5580u);
-    proto::core::SceneManager scene;
+    proto::core::SceneManager scene = emptySceneMessage();
     house.architecture.save(
         scene.mutable_architecture_site_manager()->add_architecture_sites()->mutable_architecture());
     const std::string grid = outsidePackage("Grid.vmra", project_test::minimalMeta("Grid"));
     ASSERT_FALSE(grid.empty());
-    const std::string sceneBytes = scene.SerializePartialAsString();
+    ASSERT_TRUE(scene.IsInitialized()) << scene.InitializationErrorString();
+    const std::string sceneBytes = scene.SerializeAsString();
     ASSERT_TRUE(FileHelper::writeFileInArchive(grid, Project::kSceneEntry, sceneBytes, true, true));
     const int index = world.manager.importCompressedProject(grid, false);
     ASSERT_EQ(pathOf(index), world.at("Grid.vmra"));
     std::string copied;
     ASSERT_TRUE(FileHelper::readFileFromArchive(world.at("Grid.vmra"), Project::kSceneEntry, copied, false));
     EXPECT_TRUE(copied == sceneBytes);
+}
+
+// Sets the "encrypted" flag of the entry in both of its headers.
+std::string withEncryptedEntry(std::string zip, const std::string& name) {
+    const struct {
+        const char* signature;
+        size_t flags, name;
+    } headers[] = {{"PK\x03\x04", 6, 30}, {"PK\x01\x02", 8, 46}};
+    for (const auto& header : headers)
+        for (size_t at = zip.find(header.signature); at != std::string::npos;
+             at = zip.find(header.signature, at + 1))
+            if (zip.compare(at + header.name, name.size(), name) == 0) zip[at + header.flags] |= 1;
+    return zip;
+}
+
+// The first occurrence of `part` in `bytes` with its first byte changed.
+std::string damaged(std::string bytes, const std::string& part) {
+    bytes[bytes.find(part)] ^= 0x20;
+    return bytes;
+}
+
+TEST_F(ProjectManagerImport, APackageThatWouldNotOpenIsRefusedAndNotListed) {
+    using velmora_test::CraftedEntry;
+    const CraftedEntry mimetype{Project::kMimetypeEntry, Project::kMimetype, {}, {}};
+    const CraftedEntry meta{
+        Project::kMetaEntry, project_test::minimalMeta("Crafted").SerializeAsString(), {}, {}};
+    const CraftedEntry scene{Project::kSceneEntry, emptyScene(), {}, {}};
+    proto::core::SceneManager withoutCamera = emptySceneMessage();
+    withoutCamera.clear_camera_manager();
+    const std::string sceneText = "a scene of many walls";
+
+    // Each package is written as crafted entries, then its bytes may be changed.
+    const struct {
+        const char* label;
+        std::vector<CraftedEntry> entries;
+        std::string (*change)(const std::string& zip);
+        const char* reason; // null: imported
+    } cases[] = {
+        {"whole", {mimetype, meta, scene}, nullptr, nullptr},
+        {"without meta data", {mimetype, scene}, nullptr, nullptr},
+        {"truncated",
+         {mimetype, meta, scene},
+         [](const std::string& zip) { return zip.substr(0, zip.size() / 2); },
+         "it is not a readable archive"},
+        {"a zip signature, then nothing of an archive",
+         {},
+         [](const std::string&) { return std::string("PK\x03\x04 and then some text"); },
+         "it is not a readable archive"},
+        {"a scene larger than its bytes",
+         {mimetype, meta, {Project::kSceneEntry, emptyScene(), 4096, {}}},
+         nullptr,
+         "its scene cannot be read"},
+        {"a scene whose checksum fails",
+         {mimetype, meta, {Project::kSceneEntry, sceneText, {}, {}}},
+         [](const std::string& zip) { return damaged(zip, "many walls"); },
+         "its scene cannot be read"},
+        {"two scenes", {mimetype, meta, scene, scene}, nullptr, "two entries are named 'project.proto'"},
+        {"an encrypted scene",
+         {mimetype, meta, scene},
+         [](const std::string& zip) { return withEncryptedEntry(zip, Project::kSceneEntry); },
+         "its scene cannot be read"},
+        {"no scene", {mimetype, meta}, nullptr, "it holds no scene"},
+        {"a scene that does not parse",
+         {mimetype, meta, {Project::kSceneEntry, sceneText, {}, {}}},
+         nullptr,
+         "its scene does not parse"},
+        {"a scene without its camera",
+         {mimetype, meta, {Project::kSceneEntry, withoutCamera.SerializePartialAsString(), {}, {}}},
+         nullptr,
+         "its scene does not parse"},
+        {"meta data that does not parse",
+         {mimetype, {Project::kMetaEntry, "\xff\xff\xff", {}, {}}, scene},
+         nullptr,
+         "its meta data does not parse"},
+        {"meta data whose checksum fails",
+         {mimetype, {Project::kMetaEntry, "the meta data", {}, {}}, scene},
+         [](const std::string& zip) { return damaged(zip, "meta data"); },
+         "its meta data cannot be read"},
+    };
+    std::filesystem::create_directories(world.folder.path() + "/Downloads");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = outside("Crafted.vmra");
+        ASSERT_TRUE(velmora_test::writeCraftedArchive(path, c.entries));
+        if (c.change != nullptr) {
+            std::string bytes;
+            ASSERT_TRUE(FileHelper::loadFile(path, bytes));
+            writeOutside("Crafted.vmra", c.change(bytes));
+        }
+        forget();
+        platform::ScopedLogCapture log;
+        const int index = world.manager.importCompressedProject(path, false);
+        if (c.reason == nullptr) {
+            ASSERT_EQ(pathOf(index), world.at("Crafted.vmra"));
+            ASSERT_TRUE(world.manager.deleteProject(imported(index), false));
+            continue;
+        }
+        EXPECT_EQ(index, -1);
+        const std::vector<std::string> errors = errorTexts(log);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back(), "Application::importCompressedProject '" + path + "' refused: " + c.reason);
+        EXPECT_TRUE(rootEntries().empty());
+        EXPECT_TRUE(told().empty());
+        EXPECT_TRUE(world.manager.getProjects().empty());
+    }
+}
+
+TEST_F(ProjectManagerImport, ANameFromTheFileIsRepairedAndCut) {
+    const struct {
+        const char* label;
+        std::string fileName; // without ".vmra"
+        bool suffix;
+        std::string name;
+    } cases[] = {
+        {"240 bytes", std::string(240, 'n'), false, std::string(150, 'n')},
+        {"240 bytes and the suffix", std::string(240, 'n'), true, std::string(150, 'n') + " ( 1 )"},
+        {"forbidden characters", "a:b*c?", false, "a_b_c_"},
+        {"a line break", "Mai\nson", true, "Mai_son imported"},
+        {"one dot", ".", false, "_"},
+        {"two dots", "..", false, "__"},
+        {"a plain name", "Maison", false, "Maison"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Written under a short name: the writer's temporary of a 245-byte name is too long.
+        const std::string written = outsidePackage("short.vmra", project_test::minimalMeta("Elsewhere"));
+        ASSERT_FALSE(written.empty());
+        const std::string source = outside(c.fileName + ".vmra");
+        std::filesystem::rename(written, source);
+        const int index = world.manager.importCompressedProject(source, c.suffix);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(imported(index)->name.get(), c.name);
+        EXPECT_EQ(pathOf(index), world.at(c.name + ".vmra"));
+        EXPECT_EQ(project_test::storedMeta(pathOf(index)).name(), c.name);
+        std::filesystem::remove(source);
+    }
 }
 
 TEST_F(ProjectManagerImport, WhatCannotBeCopiedIsNotImported) {

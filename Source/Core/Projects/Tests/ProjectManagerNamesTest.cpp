@@ -13,6 +13,34 @@ TEST(ProjectManager, TenCharactersAreForbiddenTheNulLast) {
     EXPECT_EQ(forbidden.size(), 10u);
 }
 
+TEST(ProjectManager, NamesWithForbiddenOrControlCharactersOrOnlyDotsAreForbidden) {
+    const struct {
+        std::string name;
+        bool forbidden;
+    } cases[] = {
+        {".", true},
+        {"..", true},
+        {"...", true},
+        {"a/b", true},
+        {"Vi?lla", true},
+        {std::string("Mai\0son", 7), true},
+        {"Mai\r\nson", true},
+        {"Mai\nson", true},
+        {"Tab\there", true},
+        {"\x1b[31m", true},
+        {"Del\x7f", true},
+        // Near misses: dots among other characters, a leading dot, UTF-8 beyond ASCII, none.
+        {"v1.2", false},
+        {".Maison", false},
+        {"..a", false},
+        {"Maison...", false},
+        {"\xC3\xA9t\xC3\xA9", false},
+        {"Villa 2", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProjectManager::isForbiddenName(c.name), c.forbidden) << c.name;
+}
+
 TEST(ProjectManager, RepairedNamesLoseForbiddenCharactersAndExcessLength) {
     ProjectsWorld world;
     const std::string accent = "\xC3\xA9"; // é, two bytes
@@ -30,6 +58,12 @@ TEST(ProjectManager, RepairedNamesLoseForbiddenCharactersAndExcessLength) {
         {"a character before the cut", std::string(148, 'n') + accent + std::string(60, 'n'),
          std::string(148, 'n') + accent},
         {"empty", "", ""},
+        {"line breaks", "Mai\r\nson", "Mai__son"},
+        {"control characters", "\x1b[1mA\tB\x7f", "_[1mA_B_"},
+        {"a dot", ".", "_"},
+        {"dots only", "...", "___"},
+        {"dots among others", "..a.", "..a."},
+        {"dots left by the cut", std::string(150, '.') + std::string(60, 'x'), std::string(150, '_')},
     };
     for (const auto& c : cases) {
         std::string name = c.name;

@@ -152,4 +152,66 @@ TEST(ProjectManagerStartup, ABackupOfAnInterruptedSaveReturnsBesideItself) {
     EXPECT_EQ(world.manager.getFolders(), std::set<std::string>{"Kitchen"});
 }
 
+TEST(ProjectManagerStartup, OnlyTheHiddenBackupOfASaveIsRestored) {
+    ProjectsWorld world;
+    // Names that only end like a backup are the user's, a package among them.
+    for (const char* mine : {"notes_old", "Kitchen/plans_old"})
+        ASSERT_TRUE(platform::FileHelper::saveFile(world.at(mine), std::string("the user's")));
+    ASSERT_TRUE(writePackage(world.at("Maison_old"), minimalMeta("Maison")));
+    ASSERT_TRUE(writePackage(world.at("Kitchen/.Maison_old"), minimalMeta("Maison")));
+    world.manager.init();
+    for (const char* mine : {"notes_old", "Kitchen/plans_old"}) {
+        std::string bytes;
+        EXPECT_TRUE(platform::FileHelper::loadFile(world.at(mine), bytes)) << mine;
+        EXPECT_EQ(bytes, "the user's") << mine;
+    }
+    EXPECT_TRUE(fs::exists(world.at("Maison_old")));
+    for (const char* never : {"notes.vmra", "Kitchen/plans.vmra", "Maison.vmra"})
+        EXPECT_FALSE(fs::exists(world.at(never))) << never;
+    EXPECT_TRUE(registered(world, "Kitchen/Maison.vmra"));
+    EXPECT_EQ(world.manager.getProjects().size(), 1u);
+}
+
+// A save killed after its backup was made and before it was removed leaves ".House_old"
+// beside a whole package. When the package goes or takes another name, the backup goes too:
+// the next start would put it back as the project the user deleted, or as a second copy.
+TEST(ProjectManagerStartup, ABackupBesideADeletedOrRenamedProjectDoesNotBringItBack) {
+    const struct {
+        const char* label;
+        bool (*change)(core::ProjectManager&, Project&);
+        std::vector<std::string> after; // the registered packages at the next start
+    } cases[] = {
+        {"deleted", [](core::ProjectManager& m, Project& p) { return m.deleteProject(&p, false); }, {}},
+        {"renamed",
+         [](core::ProjectManager& m, Project& p) { return m.renameProject(&p, "Villa", false); },
+         {"Villa.vmra"}},
+        {"moved",
+         [](core::ProjectManager& m, Project& p) { return m.moveProject(&p, "Attic", false); },
+         {"Attic/House.vmra"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProjectsWorld world;
+        proto::core::ProjectMetaData meta = minimalMeta("House");
+        meta.set_uuid("house-uuid");
+        ASSERT_TRUE(writePackage(world.at("House.vmra"), meta));
+        ASSERT_TRUE(writePackage(world.at(".House_old"), meta));
+        ASSERT_TRUE(platform::FileHelper::saveFile(world.at(".House_tmp"), std::string("partial")));
+        world.manager.init();
+        Project* house = world.manager.getProjectByPath(world.at("House.vmra"));
+        ASSERT_NE(house, nullptr);
+        ASSERT_TRUE(c.change(world.manager, *house));
+        EXPECT_FALSE(fs::exists(world.at(".House_old")));
+        EXPECT_FALSE(fs::exists(world.at(".House_tmp")));
+
+        // The next start.
+        world.manager.init();
+        std::vector<std::string> found;
+        for (const auto& [path, project] : world.manager.getProjectEntries())
+            found.push_back(path.substr(world.root().size() + 1));
+        EXPECT_EQ(found, c.after);
+        EXPECT_FALSE(fs::exists(world.at("House.vmra")));
+    }
+}
+
 } // namespace
