@@ -157,8 +157,10 @@ int Settings::getCELShading() {
 }
 
 void Settings::setCELShading(int level, bool reportTrophy) {
-    if (change(celShading, level, [this, level](SettingsListener& l) { l.celShadingChanged(this, level); }))
-        save();
+    // The trophy rewards trying another level: asking for the one already set is no change.
+    if (!change(celShading, level, [this, level](SettingsListener& l) { l.celShadingChanged(this, level); }))
+        return;
+    save();
     if (reportTrophy && mHost != nullptr) mHost->incrementTrophyIfEnabled(kCelShadingTrophy);
 }
 

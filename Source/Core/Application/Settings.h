@@ -100,7 +100,7 @@ public:
     void applyGraphicalPreset(int quality, bool reportTrophy);
     // The stored level lowered to the highest level the application accepts (0 at worst).
     int getCELShading() override;
-    // Stores any level; kCelShadingTrophy counts one when asked.
+    // Stores any level; kCelShadingTrophy counts one when asked and the level changed.
     void setCELShading(int level, bool reportTrophy);
     bool getLightScattering() override { return lightScattering.get(); }
     void setLightScattering(bool value);
