@@ -74,7 +74,8 @@ function(velmora_tests folder label)
 endfunction()
 
 # velmora_fuzzers(<folder> LIBS <libs>...) — each Tests/Fuzz/*.cpp of a folder becomes a
-# libFuzzer target in <build>/fuzz/ (only with VELMORA_FUZZ, which needs clang).
+# libFuzzer target in <build>/fuzz/ (only with VELMORA_FUZZ, which needs clang), with the
+# message library's log silenced.
 function(velmora_fuzzers folder)
   if(NOT VELMORA_FUZZ)
     return()
@@ -83,7 +84,7 @@ function(velmora_fuzzers folder)
   file(GLOB fuzz_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/Tests/Fuzz/*.cpp")
   foreach(src IN LISTS fuzz_sources)
     get_filename_component(name ${src} NAME_WE)
-    add_executable(fuzz_${name} ${src})
+    add_executable(fuzz_${name} ${src} "${CMAKE_SOURCE_DIR}/Source/Tests/Support/FuzzQuietMessageLibrary.cpp")
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")

@@ -1,5 +1,5 @@
 # The skin script runs in duktape (Debian's duktape-dev: duktape.h and libduktape).
-# Only the core's skin manager includes it.
+# Only the core's skin script runner includes it.
 if(TARGET velmora_core)
   find_path(DUKTAPE_INCLUDE_DIR duktape.h)
   find_library(DUKTAPE_LIBRARY NAMES duktape)

@@ -9,7 +9,9 @@
 // The script sees three string variables, `skin` (the skin name of the settings),
 // `product` ("Tervane") and `platformName` (the platform facade's), and two native
 // functions: print(text), which logs "> text" at INFO, and pt(points), which gives the
-// points in screen pixels, rounded up.
+// points in screen pixels, rounded up. It runs through SkinScriptRunner, in a process of
+// its own under a heap limit and a deadline: a script over either is abandoned with an
+// ERROR, and every value stays as it was.
 //
 // One instance, created by the application's start-up after the settings and the
 // platform facade; it registers itself for getInstance(), listens to the settings and
@@ -23,6 +25,7 @@
 #include <variant>
 
 #include "Core/SettingsListener.h"
+#include "Core/SkinScriptRunner.h"
 #include "Math/Vector4.h"
 #include "Utilities/BasicProperty.h"
 
@@ -66,8 +69,11 @@ public:
 
     // Runs the script and stores its values in order. A missing or empty script, a
     // script that fails, or a value of the wrong type is logged at ERROR; the values
-    // read before the failure keep their new values, the others what they had.
+    // read before the failure keep their new values, the others what they had. A script
+    // abandoned at a limit changes no value.
     void load();
+    // The limits of every later load (SkinScriptRunner::Limits' defaults until set).
+    static void setScriptLimits(const SkinScriptRunner::Limits& limits);
     // Empties the image path cache and loads the new skin.
     void skinChanged(SettingsSource* settings, const std::string& skin) override;
 
@@ -144,6 +150,8 @@ private:
 
     // The skin name of the settings, or the default skin when none are registered.
     std::string currentSkin() const;
+    // Logs what the script printed and why it stopped, and stores the values it gave.
+    void applyScriptResult(const SkinScriptRunner::Result& result);
 
     double pointScale_ = 1.0;
     std::map<std::pair<std::string, bool>, std::string> imagePathCache_;

@@ -11,6 +11,7 @@
 
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/PlatformSpecifications.h"
+#include "Platform/ProtobufLog.h"
 #include "Utilities/StringHelper.h"
 
 namespace platform {
@@ -78,6 +79,8 @@ static bool g_holdsCrashLock = false;
 
 Logger::Logger(std::string name) : name_(std::move(name)) {
     g_logger = this;
+    // The message library's own complaints come through here too, summed up and capped.
+    ProtobufLog::install();
     createCrashLock();
     // "LOGGER created" and "LOGGER released" in capitals: kept as written, tests and logs rely on it.
     VMR_LOG_INFO("LOGGER created");

@@ -55,8 +55,9 @@ public:
     // POST of a multipart/form-data form built from `parts`, in list order, through this
     // manager's own post(). The headers are copied with "Content-Type" set to the
     // multipart type and its boundary (replacing the caller's). Names and parameters are
-    // written as they are, so a list whose names, keys or values hold CR or LF, or whose
-    // names hold a double quote, is refused: an ERROR line, false, no request.
+    // written as they are, so a list whose names, keys or values hold CR or LF, whose
+    // names hold a double quote, or whose data holds the form's boundary, is refused: an
+    // ERROR line, false, no request.
     bool postMultipart(const std::string& url, const NetworkHeaders& headers,
                        const std::vector<FormPart>& parts, NetworkCallback callback);
 

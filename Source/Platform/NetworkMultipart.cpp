@@ -5,7 +5,8 @@
 // part's name in quotes, each parameter as ` key=value;` without quotes, then the raw
 // data. Nothing is quoted, escaped or encoded, which is why names and parameters that
 // could end a header line (CR, LF) or the quoted name (a double quote) are refused
-// instead of written.
+// instead of written, and so is data that holds the boundary: written raw, it would end
+// its part there and start parts of its own.
 
 #include <cstddef>
 #include <string>
@@ -27,12 +28,17 @@ bool holdsLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-// Whether the part can be written without changing the form's structure.
-bool isSafe(const NetworkManager::FormPart& part) {
-    if (holdsLineBreak(part.name) || part.name.find('"') != std::string::npos) return false;
+// Why the part cannot be written without changing the form's structure; null when it can.
+const char* unsafePart(const NetworkManager::FormPart& part) {
+    if (holdsLineBreak(part.name) || part.name.find('"') != std::string::npos)
+        return "a line break or a quote in its name";
     for (const auto& attribute : part.attributes)
-        if (holdsLineBreak(attribute.first) || holdsLineBreak(attribute.second)) return false;
-    return true;
+        if (holdsLineBreak(attribute.first) || holdsLineBreak(attribute.second))
+            return "a line break in its parameters";
+    // Any occurrence, not only one at a line start: a lenient parser may take a bare LF
+    // for a line end.
+    if (part.data.find(kBoundary) != std::string::npos) return "the form's boundary in its data";
+    return nullptr;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -68,10 +74,8 @@ std::string buildBody(const std::vector<NetworkManager::FormPart>& parts) {
 bool NetworkManager::postMultipart(const std::string& url, const NetworkHeaders& headers,
                                    const std::vector<FormPart>& parts, NetworkCallback callback) {
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (!isSafe(parts[i])) {
-            VMR_LOG_ERROR("postMultipart: form part %zu holds a line break in its name or parameters, or a "
-                          "quote in its name; nothing sent",
-                          i);
+        if (const char* why = unsafePart(parts[i])) {
+            VMR_LOG_ERROR("postMultipart: form part %zu holds %s; nothing sent", i, why);
             return false;
         }
     }

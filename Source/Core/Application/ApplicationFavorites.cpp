@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 
 #include "Core/Application/Application.h"
@@ -16,6 +17,7 @@
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
+#include "Platform/ProtobufLog.h"
 
 namespace core {
 
@@ -42,6 +44,14 @@ void showError(const char* file, int line, const std::string& title, const std::
         facade->showErrorPopup(file, line, title, message);
 }
 
+// Parses a file of the backup folder; the message library's own complaints about it
+// become one summary line.
+template <typename Message>
+bool parseBackupFile(Message& message, const std::string& bytes, const char* name) {
+    platform::ProtobufLog::ParseScope scope(name);
+    return message.ParseFromString(bytes);
+}
+
 // The whole file; false for a missing, empty, unreadable or oversized one.
 bool readDataFile(const std::string& path, std::string& bytes) {
     std::error_code error;
@@ -50,9 +60,55 @@ bool readDataFile(const std::string& path, std::string& bytes) {
     return platform::FileHelper::loadFile(path, bytes);
 }
 
-// Whole 0-255 steps, as favourites are compared: a component is truncated.
+// Whole 0-255 steps, as favourites are compared: a component is truncated. Whatever a
+// caller passes is converted without overflow: a component far outside the scale
+// counts as its end of a wider scale, and one that is not a number as a step no colour
+// has.
 int colorStep(float component) {
-    return static_cast<int>(component);
+    if (std::isnan(component)) return std::numeric_limits<int>::min();
+    return static_cast<int>(std::clamp(component, -1024.0f, 1024.0f));
+}
+
+// A stored colour is red, green and blue from 0 to 255, or -1 each for none; a stored
+// picker position is a whole two-digit number, or -1 for none.
+constexpr float kNoColor = -1.0f;
+constexpr float kHighestPickerIndex = 99.0f;
+
+bool isStoredColor(const math::Vector3<float>& color) {
+    const auto channel = [](float c) { return c >= 0.0f && c <= 255.0f; }; // false for NaN
+    if (color.x == kNoColor && color.y == kNoColor && color.z == kNoColor) return true;
+    return channel(color.x) && channel(color.y) && channel(color.z);
+}
+
+bool isStoredPickerIndexes(const math::Vector2<float>& indexes) {
+    const auto index = [](float i) { return i >= -1.0f && i <= kHighestPickerIndex; }; // false for NaN
+    return index(indexes.x) && index(indexes.y);
+}
+
+// A favourite's colour that is no colour of the scale (not a number, infinite, beyond 255)
+// is read as no colour, and picker positions out of range as none: both reach integer
+// conversions and material names. True when something was mended.
+bool mendStoredFavorite(MaterialInformation& record) {
+    bool mended = false;
+    if (!isStoredColor(record.overlayColor)) {
+        record.overlayColor = math::Vector3<float>(kNoColor, kNoColor, kNoColor);
+        record.overlayColorIndexes = math::Vector2<float>(-1.0f, -1.0f);
+        mended = true;
+    }
+    if (!isStoredPickerIndexes(record.overlayColorIndexes)) {
+        record.overlayColorIndexes = math::Vector2<float>(-1.0f, -1.0f);
+        mended = true;
+    }
+    return mended;
+}
+
+// A version seen is a short printable text: anything else is no version this
+// application wrote, and would reach the log as it is.
+constexpr std::size_t kMaxVersionLength = 64;
+
+bool isStoredVersion(const std::string& version) {
+    if (version.empty() || version.size() > kMaxVersionLength) return false;
+    return std::all_of(version.begin(), version.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
 // The text after the last "/", the whole text without one.
@@ -157,11 +213,12 @@ void Application::loadApplicationData() {
         return;
     }
     proto::core::ApplicationData data;
-    if (!data.ParseFromString(bytes)) {
+    if (!parseBackupFile(data, bytes, kApplicationDataFile)) {
         showError(__FILE__, __LINE__, "Error", "Can't parse application data.");
         VMR_LOG_ERROR("Can't parse application data.");
         return;
     }
+    int mended = 0;
     for (const proto::core::FavoriteMaterial& entry : data.favorite_materials()) {
         MaterialInformation record;
         record.id = entry.id();
@@ -172,10 +229,15 @@ void Application::loadApplicationData() {
         // Only the file name is kept: the imported-textures folder may have moved since.
         record.filePath = fileNameOf(entry.filepath());
         record.imported = entry.imported() && !record.filePath.empty();
+        if (mendStoredFavorite(record)) ++mended;
         const math::Vector3<float> color(record.overlayColor.x / 255.0f, record.overlayColor.y / 255.0f,
                                          record.overlayColor.z / 255.0f);
         if (isFavoriteMaterial(record.id, color) == -1) favoriteMaterials.push_back(std::move(record));
     }
+    if (mended > 0)
+        VMR_LOG_WARNING(
+            "%s: %d favourite materials with a colour or picker position out of range, read without",
+            kApplicationDataFile, mended);
 }
 
 void Application::saveApplicationData() {
@@ -232,7 +294,7 @@ void Application::loadFavoriteObjects() {
     std::string bytes;
     if (!platform::FileHelper::exists(path) || !readDataFile(path, bytes)) return;
     proto::core::ApplicationData data;
-    if (!data.ParseFromString(bytes)) {
+    if (!parseBackupFile(data, bytes, kFavoriteObjectsFile)) {
         VMR_LOG_ERROR("Can't parse favorites-objets.data.");
         return;
     }
@@ -270,14 +332,21 @@ void Application::loadWhatsNew() {
         return;
     }
     proto::core::WhatsNewPopup seen;
-    if (!seen.ParseFromString(bytes)) {
+    if (!parseBackupFile(seen, bytes, kWhatsNewFile)) {
         VMR_LOG_ERROR("Can't parse What's New data.");
         return;
     }
+    int dropped = 0;
     for (const std::string& version : seen.versions()) {
+        if (!isStoredVersion(version)) {
+            ++dropped;
+            continue;
+        }
         whatsNewVersions.push_back(version);
         VMR_LOG_INFO("WHAT'S NEW POPUP SEEN FOR VERSION %s", version.c_str());
     }
+    if (dropped > 0)
+        VMR_LOG_WARNING("%s: %d versions that are not short printable texts dropped", kWhatsNewFile, dropped);
 }
 
 // ---- The previous generation's favourites ----

@@ -16,6 +16,7 @@
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
+#include "Platform/ProtobufLog.h"
 
 namespace core {
 
@@ -24,6 +25,41 @@ namespace {
 void showError(const char* file, int line, const std::string& title, const std::string& message) {
     if (platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance())
         facade->showErrorPopup(file, line, title, message);
+}
+
+bool within(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return value >= low && value <= high;
+}
+
+// The window geometry the settings hold when the file is read.
+struct WindowGeometry {
+    std::int32_t x, y, width, height;
+};
+
+// The file is outside data: a value beyond what the application can use is taken out of
+// the message (an optional field: the value the settings have stands) or replaced (a
+// window field: the geometry held stands; a negative level or count: zero). The names of
+// the fields mended go to `mended`.
+void mendRanges(proto::core::Settings& message, const WindowGeometry& held, std::string& mended) {
+    auto out = [&mended](bool outside, const char* field) {
+        if (outside) mended += (mended.empty() ? "" : ", ") + std::string(field);
+        return outside;
+    };
+    constexpr std::int32_t kExtent = Settings::kMaxWindowExtent;
+    if (out(!within(message.window_x(), -kExtent, kExtent), "window_x")) message.set_window_x(held.x);
+    if (out(!within(message.window_y(), -kExtent, kExtent), "window_y")) message.set_window_y(held.y);
+    if (out(!within(message.window_width(), 1, kExtent), "window_width"))
+        message.set_window_width(held.width);
+    if (out(!within(message.window_height(), 1, kExtent), "window_height"))
+        message.set_window_height(held.height);
+    if (out(message.has_celshading() && message.celshading() < 0, "celshading")) message.set_celshading(0);
+    if (out(message.has_max_shadows() && message.max_shadows() < 0, "max_shadows"))
+        message.set_max_shadows(0);
+    if (out(message.has_fov() && !within(message.fov(), Settings::kMinFov, Settings::kMaxFov), "fov"))
+        message.clear_fov();
+    if (out(message.has_nb_msaa_samples() && !within(message.nb_msaa_samples(), 0, Settings::kMaxMsaaSamples),
+            "nb_msaa_samples"))
+        message.clear_nb_msaa_samples();
 }
 
 } // namespace
@@ -157,8 +193,10 @@ int Settings::getCELShading() {
 }
 
 void Settings::setCELShading(int level, bool reportTrophy) {
-    if (change(celShading, level, [this, level](SettingsListener& l) { l.celShadingChanged(this, level); }))
-        save();
+    // The trophy rewards trying another level: asking for the one already set is no change.
+    if (!change(celShading, level, [this, level](SettingsListener& l) { l.celShadingChanged(this, level); }))
+        return;
+    save();
     if (reportTrophy && mHost != nullptr) mHost->incrementTrophyIfEnabled(kCelShadingTrophy);
 }
 
@@ -268,7 +306,15 @@ bool Settings::loadFile(const std::string& path) {
         return false;
     }
     proto::core::Settings message;
-    if (!message.ParseFromString(bytes)) return true;
+    {
+        platform::ProtobufLog::ParseScope scope(path);
+        if (!message.ParseFromString(bytes)) return true;
+    }
+    std::string mended;
+    mendRanges(message, {windowX, windowY, windowWidth, windowHeight}, mended);
+    if (!mended.empty())
+        VMR_LOG_WARNING("Settings file \"%s\": values out of range not taken: %s", path.c_str(),
+                        mended.c_str());
 
     setCameraControl(message.camera_control());
     setSkin(message.skin());

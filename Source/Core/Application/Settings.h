@@ -44,6 +44,13 @@ public:
     static constexpr const char* kFileName = "/settings.proto";
     // A settings file larger than this is refused as unreadable.
     static constexpr std::uint64_t kMaxFileSize = 16u * 1024u * 1024u;
+    // The ranges of values read from the file; one outside is left at its default, with
+    // one WARNING for the file. The field of view in whole degrees; the window's position
+    // and size in screen pixels (a size at least 1).
+    static constexpr std::int32_t kMinFov = 10;
+    static constexpr std::int32_t kMaxFov = 120;
+    static constexpr std::int32_t kMaxMsaaSamples = 16;
+    static constexpr std::int32_t kMaxWindowExtent = 32767;
     // The trophies counted by the graphics options.
     static constexpr const char* kPresetTrophy = "perfectionniste";
     static constexpr const char* kCelShadingTrophy = "innovateur";
@@ -66,7 +73,7 @@ public:
     // Reads the settings file at `path` and keeps the path for later writes. False when
     // there is no file (a first launch) or it cannot be read (with an error pop-up);
     // true when it was read, whether or not it parsed. A file that does not parse changes
-    // nothing.
+    // nothing; a value out of its range (see kMinFov) is not applied.
     bool loadFile(const std::string& path);
     // Rewrites the whole file (through a temporary, so a crash keeps the old or the new
     // one). True without writing before the start-up has finished; false, with an error
@@ -100,7 +107,7 @@ public:
     void applyGraphicalPreset(int quality, bool reportTrophy);
     // The stored level lowered to the highest level the application accepts (0 at worst).
     int getCELShading() override;
-    // Stores any level; kCelShadingTrophy counts one when asked.
+    // Stores any level; kCelShadingTrophy counts one when asked and the level changed.
     void setCELShading(int level, bool reportTrophy);
     bool getLightScattering() override { return lightScattering.get(); }
     void setLightScattering(bool value);

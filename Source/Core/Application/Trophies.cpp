@@ -14,6 +14,7 @@
 #include "Platform/Linux/NetworkManagerCurl.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
+#include "Platform/ProtobufLog.h"
 #include "Platform/ResourceLocator.h"
 #include "Utilities/CSV.h"
 
@@ -143,22 +144,34 @@ bool Trophies::readProgress() {
         return false;
     }
     proto::core::Trophies stored;
-    // A message missing a required field counts as damaged too (checked here rather than
-    // by the parser, which would print its own complaint).
-    if (!stored.ParsePartialFromString(bytes) || !stored.IsInitialized()) return true;
+    {
+        // A message missing a required field counts as damaged too (checked here rather
+        // than by the parser, which would print its own complaint).
+        platform::ProtobufLog::ParseScope scope(kProgressFileName);
+        if (!stored.ParsePartialFromString(bytes) || !stored.IsInitialized()) return true;
+    }
+    // Counts and points only ever grow from 0: a negative one is no progress this
+    // application saved, and would pay points that were never earned.
+    int mended = 0;
+    auto count = [&mended](std::int32_t value) {
+        if (value >= 0) return value;
+        ++mended;
+        return std::int32_t{0};
+    };
     for (const proto::core::Trophy& trophy : stored.trophies()) {
         TrophyRecord* record = find(trophy.id());
         if (record == nullptr) {
             VMR_LOG_ERROR("Trophy \"%s\" doesn't exists", trophy.id().c_str());
             continue;
         }
-        record->count = trophy.count();
-        record->rewardedPoints = trophy.rewarded_points();
-        record->serverRewardedPoints = trophy.server_rewarded_points();
+        record->count = count(trophy.count());
+        record->rewardedPoints = count(trophy.rewarded_points());
+        record->serverRewardedPoints = count(trophy.server_rewarded_points());
         record->unlocked = trophy.unlocked() != 0;
         record->serverUnlocked = trophy.server_unlocked() != 0;
     }
-    mPoints = stored.points();
+    mPoints = count(stored.points());
+    if (mended > 0) VMR_LOG_WARNING("%s: %d negative counts or points read as 0", kProgressFileName, mended);
     rewardPoints();
     return true;
 }

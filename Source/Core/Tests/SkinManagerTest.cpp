@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 namespace {
 
 using core::SkinManager;
+using core::SkinScriptRunner;
 using Color = SkinManager::Color;
 // A skin value as read back from its property.
 using Value = std::variant<Color, float, bool, std::string>;
@@ -259,6 +261,60 @@ TEST_F(SkinManagerScript, ScriptThatDoesNotRunChangesNothing) {
     const std::vector<platform::LogEntry> errors = capture.at(platform::kLogError);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text.rfind("SyntaxError", 0), 0u) << errors[0].text;
+}
+
+// A script that never ends, or grows without end, is abandoned at its limit with an
+// ERROR, and no value changes, not even those it gave before; a script that stays under
+// both limits runs as usual. What it printed before is still logged.
+TEST_F(SkinManagerScript, AScriptOverItsTimeOrMemoryIsAbandonedAndChangesNothing) {
+    // Deadline and heap far above what the scripts under them need, on a busy machine too.
+    const SkinScriptRunner::Limits limits{std::chrono::milliseconds(1500), std::size_t{8} << 20};
+    SkinManager::setScriptLimits(limits);
+    const std::string overTime =
+        "skins.js: still running after 1500 ms, abandoned; the skin values stay as they were";
+    const std::string overHeap =
+        "skins.js: needs more than 8388608 bytes of memory, abandoned; the skin values stay as they were";
+    struct Case {
+        const char* name;
+        std::string broken; // the script's code for the skin "Broken"
+        std::string error;  // empty: runs to its end
+    };
+    const std::vector<Case> cases = {
+        {"endless loop", "while (true) {}", overTime},
+        {"endless loop in the last value read", "guiMenuIconMargin = function() { for (;;) {} };", overTime},
+        {"endless growth", "var kept = []; while (true) kept.push(new Uint8Array(65536));", overHeap},
+        {"growth in a value read late",
+         "guiFont = function() { var kept = []; for (;;) kept.push(new Uint8Array(65536)); };", overHeap},
+        {"a short loop", "for (var i = 0; i < 100000; ++i) {}", ""},
+        {"a megabyte", "var big = new Uint8Array(1 << 20);", ""},
+    };
+    writeData("GUI/Common/bg1.png");
+    writeData("GUI/Common/bg2.png");
+    const std::vector<Value> first = testScriptValues(1, resource("/GUI/Common"));
+    const std::vector<Value> broken = testScriptValues(2, resource("/GUI/Common"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeData("GUI/skins.js", testScript("print('started');\n" + c.broken));
+        settings_.skin = "First";
+        SkinManager manager;
+        ASSERT_EQ(valuesOf(manager), first);
+
+        platform::ScopedLogCapture capture;
+        const auto start = std::chrono::steady_clock::now();
+        settings_.setSkin("Broken");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(capture.contains(platform::kLogInfo, "> started\n"));
+        const std::vector<platform::LogEntry> errors = capture.at(platform::kLogError);
+        if (c.error.empty()) {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_EQ(valuesOf(manager), broken);
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].text, c.error);
+            EXPECT_EQ(valuesOf(manager), first);
+        }
+    }
+    SkinManager::setScriptLimits({});
 }
 
 TEST_F(SkinManagerScript, OffersTheSkinTheProductThePlatformAndPrint) {

@@ -175,6 +175,8 @@ template <typename Visit> bool VertexData::forEachPosition(Visit visit) const {
     const std::size_t offset = mLayout.getAttributeOffset(index);
     // Never past the bytes held: data released from the CPU has none.
     const std::size_t count = std::min(mVertexCount, stride > 0 ? mVertices.size() / stride : 0);
+    // An empty buffer may have no storage at all: no offset is taken from its null start.
+    if (count == 0) return true;
     const uint8_t* at = mVertices.data() + offset;
     for (std::size_t v = 0; v < count; ++v, at += stride) {
         float value[3] = {0, 0, 0};

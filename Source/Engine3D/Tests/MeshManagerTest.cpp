@@ -289,6 +289,25 @@ TEST_F(MeshManagerGL, RefusesModelsItCannotUseAndKeepsNoCacheEntry) {
     }
 }
 
+// Found by fuzzing: a sub-mesh with both position formats and not one vertex, whose
+// positions were read from an offset taken off the empty buffer's null start. A sub-mesh
+// without vertices is a model's to have (an empty boolean volume): it loads, with nothing
+// to draw and no position.
+TEST_F(MeshManagerGL, ASubMeshWithoutVerticesLoadsWithNothingToDraw) {
+    const std::string file = path("empty.mod");
+    velmora_test::writeFile(file, velmora_test::readFile(std::string(VELMORA_SOURCE_DIR) +
+                                                         "/Source/Engine3D/Tests/Data/empty-submesh.mod"));
+    std::vector<Mesh*> meshes;
+    ASSERT_TRUE(manager().loadModel("default", file, meshes));
+    ASSERT_EQ(meshes.size(), 1u);
+    ASSERT_EQ(meshes[0]->getSubMeshes().size(), 1u);
+    const engine3D::VertexData* data = meshes[0]->getSubMeshes()[0]->getVertexData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getVertexCount(), 0u);
+    EXPECT_EQ(data->getIndexCount(), 0u);
+    EXPECT_TRUE(data->getPositions().empty());
+}
+
 // A reader of ".obj" names that makes one mesh per call, or fails after making one.
 class FakeObjLoader : public engine3D::MeshLoader {
 public:

@@ -157,6 +157,21 @@ TEST(VertexData, AnEmptyModelMessageDrawsNothing) {
     EXPECT_EQ(data.getIndexCount(), 0u);
 }
 
+// Found by fuzzing: a layout with both position formats and no vertex bytes. Its empty
+// buffer has no storage, and reading positions took an offset from a null pointer.
+TEST(VertexData, AMessageWithBothPositionFormatsAndNoVertexHasNoPositions) {
+    proto::engine3D::VertexData message;
+    ASSERT_TRUE(message.ParsePartialFromString(std::string("\x10\x03", 2)));
+    ASSERT_EQ(static_cast<uint32_t>(message.layout_attributes_mask()), kPosition2D | kPosition3D);
+    VertexData data(0, 0, GL_STATIC_DRAW, kCPUOnly);
+    data.loadFromMessage(message);
+    EXPECT_EQ(data.getVertexCount(), 0u);
+    std::vector<Vec3> triangles;
+    data.getTrianglePositions(triangles);
+    EXPECT_TRUE(triangles.empty());
+    EXPECT_TRUE(data.getPositions().empty());
+}
+
 using VertexDataGL = engine3D::testing::GLTest;
 
 TEST_F(VertexDataGL, TheSharedIndexBufferIsUploadedOnlyWhenItGrows) {

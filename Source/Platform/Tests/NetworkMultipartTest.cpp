@@ -144,6 +144,13 @@ TEST(NetworkManagerPostMultipart, RefusesFieldsThatWouldAddLinesOrFields) {
         {"quote in the name", {"a\"; filename=\"x", {}, ""}},
         {"CR in a key", {"a", {{"k\r", "v"}}, ""}},
         {"LF in a value", {"a", {{"filename", "x\n\r\nmore"}}, ""}},
+        // A project name carried in the data, ending the part and adding a field.
+        {"the boundary in the data",
+         {"name",
+          {},
+          "House\r\n--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"private\";\r\n\r\n1"}},
+        {"the boundary after a bare LF", {"name", {}, "House\n--" + kBoundary + "--"}},
+        {"the boundary alone", {"modelFile", {{"filename", "a.zip"}}, kBoundary}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +161,14 @@ TEST(NetworkManagerPostMultipart, RefusesFieldsThatWouldAddLinesOrFields) {
             manager.postMultipart("http://h/form", {}, {{"ok", {}, "1"}, c.part}, unexpectedReply()));
         EXPECT_TRUE(manager.posts.empty());
         EXPECT_EQ(log.at(platform::kLogError).size(), 1u);
+    }
+    // Near misses: the boundary cut short, or its dashes and digits apart, are plain data.
+    for (const std::string& data :
+         {kBoundary.substr(0, kBoundary.size() - 1), "--" + kBoundary.substr(1), "\r\n--733AAD2A\r\n"s}) {
+        RecordingManager manager;
+        EXPECT_TRUE(manager.postMultipart("http://h/form", {}, {{"name", {}, data}}, unexpectedReply()));
+        ASSERT_EQ(manager.posts.size(), 1u);
+        EXPECT_NE(manager.posts[0].body.find(data), std::string::npos);
     }
 }
 

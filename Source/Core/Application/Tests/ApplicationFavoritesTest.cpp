@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -226,6 +227,71 @@ TEST_F(ApplicationFavorites, ApplicationDataLoadsFileNamesAndSkipsRepeatedEntrie
     // Loading again starts from an empty list.
     app->loadApplicationData();
     EXPECT_EQ(app->favoriteMaterials.size(), expected.size());
+}
+
+// Found by fuzzing: a colour of 2^31 or more (or not a number) overflowed the conversion
+// to whole steps, and was written back. A colour outside the scale reads as no colour, a
+// picker position outside 0-99 as none, with one WARNING for the file; the edges stand.
+TEST_F(ApplicationFavorites, ApplicationDataColoursOutOfTheScaleReadAsNoColour) {
+    const std::string file = backup(core::Application::kApplicationDataFile);
+    const std::string warning =
+        "application.data: 1 favourite materials with a colour or picker position out of range, read without";
+    const Vector2<float> picked(2.0f, 5.0f);
+    const Stored none{"oaK", {-1, -1, -1}, kNoIndexes, false, ""};
+
+    // The file the fuzzer made: red 5.5e11.
+    velmora_test::writeFile(file,
+                            velmora_test::readFile(std::string(VELMORA_SOURCE_DIR) +
+                                                   "/Source/Core/Application/Tests/Data/application.data"));
+    app->loadApplicationData();
+    EXPECT_EQ(storedOf(app->favoriteMaterials), std::vector<Stored>{none});
+    EXPECT_TRUE(capture.contains(platform::kLogWarning, warning));
+    // What is written back is the mended favourite.
+    app->saveApplicationData();
+    EXPECT_EQ(storedInFile(), std::vector<Stored>{none});
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Stored stored;
+        Stored loaded;
+    };
+    const std::vector<Case> cases = {
+        {"the scale's edges",
+         {"a", {0, 255, 127.5f}, {-1, 99}, false, ""},
+         {"a", {0, 255, 127.5f}, {-1, 99}, false, ""}},
+        {"no colour", {"a", {-1, -1, -1}, kNoIndexes, false, ""}, {"a", {-1, -1, -1}, kNoIndexes, false, ""}},
+        {"not a number", {"a", {nan, 10, 20}, picked, false, ""}, {"a", {-1, -1, -1}, kNoIndexes, false, ""}},
+        {"infinite", {"a", {10, -inf, 20}, picked, false, ""}, {"a", {-1, -1, -1}, kNoIndexes, false, ""}},
+        {"2^31",
+         {"a", {10, 20, 2147483648.0f}, picked, false, ""},
+         {"a", {-1, -1, -1}, kNoIndexes, false, ""}},
+        {"just above 255",
+         {"a", {255.5f, 0, 0}, picked, false, ""},
+         {"a", {-1, -1, -1}, kNoIndexes, false, ""}},
+        {"one -1 only", {"a", {-1, 0, 0}, picked, false, ""}, {"a", {-1, -1, -1}, kNoIndexes, false, ""}},
+        {"picker position 100",
+         {"a", {1, 2, 3}, {100, 1}, false, ""},
+         {"a", {1, 2, 3}, kNoIndexes, false, ""}},
+        {"picker position not a number",
+         {"a", {1, 2, 3}, {1, nan}, false, ""},
+         {"a", {1, 2, 3}, kNoIndexes, false, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        velmora_test::writeFile(file, dataOf({c.stored}).SerializeAsString());
+        capture.entries.clear();
+        app->loadApplicationData();
+        const std::vector<Stored> loaded = storedOf(app->favoriteMaterials);
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0], c.loaded);
+        const bool mended = !(c.stored == c.loaded); // a NaN never equals itself: mended
+        EXPECT_EQ(capture.at(platform::kLogWarning).size(), mended ? 1u : 0u);
+        EXPECT_EQ(capture.contains(platform::kLogWarning, warning), mended);
+        // A query with any colour finds the favourite by whole steps, or not at all.
+        EXPECT_EQ(app->isFavoriteMaterial("a", {nan, nan, nan}), -1);
+    }
 }
 
 TEST_F(ApplicationFavorites, ApplicationDataOnlyInTheInternalFolderIsCopiedToTheBackupFolderFirst) {

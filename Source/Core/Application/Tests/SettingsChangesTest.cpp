@@ -169,7 +169,14 @@ TEST_F(Settings, CelShadingCountsItsTrophyAfterEachChangeAlsoBackToZero) {
     s.setCELShading(0, true);
     EXPECT_EQ(host.trophies, (Lines{"innovateur+1", "innovateur+1"}));
     EXPECT_EQ(stored().celshading(), 0);
+    // The level it already has is no change: not counted, not told, not written.
+    const std::string before = fileBytes();
+    s.setCELShading(0, true);
+    EXPECT_EQ(host.trophies.size(), 2u);
+    EXPECT_EQ(fileBytes(), before);
     s.setCELShading(5, false);
+    EXPECT_EQ(host.trophies.size(), 2u);
+    s.setCELShading(5, true);
     EXPECT_EQ(host.trophies.size(), 2u);
     EXPECT_EQ(listener.lines, (Lines{"8 1", "8 0", "8 5"}));
 }

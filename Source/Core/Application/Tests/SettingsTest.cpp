@@ -3,6 +3,7 @@
 // SettingsChangesTest.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -199,6 +200,98 @@ TEST_F(Settings, AStoredCelShadingLevelReadsAsTheHighestAcceptedAndIsWrittenSo) 
         host.initialized = true;
         EXPECT_TRUE(s.save());
         EXPECT_EQ(stored().celshading(), supported ? 1 : 0);
+    }
+}
+
+// The file is outside data: what no view, camera or render target can use is not taken,
+// with one WARNING for the file naming every field left out; the edges of each range are
+// taken as they are.
+TEST_F(Settings, ValuesOutOfTheirRangeAreNotTakenWithOneWarning) {
+    using Message = proto::core::Settings;
+    struct Case {
+        const char* name;
+        void (*edit)(Message&);
+        std::string mended; // the fields the WARNING names; empty: no WARNING
+    };
+    const Case cases[] = {
+        {"the low edges",
+         [](Message& m) {
+             m.set_window_x(-32767);
+             m.set_window_width(1);
+             m.set_fov(10);
+             m.set_nb_msaa_samples(0);
+             m.set_celshading(0);
+             m.set_max_shadows(0);
+         },
+         ""},
+        {"the high edges",
+         [](Message& m) {
+             m.set_window_y(32767);
+             m.set_window_height(32767);
+             m.set_fov(120);
+             m.set_nb_msaa_samples(16);
+         },
+         ""},
+        {"field of view of 0", [](Message& m) { m.set_fov(0); }, "fov"},
+        {"field of view of 180", [](Message& m) { m.set_fov(180); }, "fov"},
+        {"most negative field of view", [](Message& m) { m.set_fov(INT32_MIN); }, "fov"},
+        {"17 samples", [](Message& m) { m.set_nb_msaa_samples(17); }, "nb_msaa_samples"},
+        {"negative samples", [](Message& m) { m.set_nb_msaa_samples(-4); }, "nb_msaa_samples"},
+        {"negative level and count",
+         [](Message& m) {
+             m.set_celshading(-1);
+             m.set_max_shadows(-3);
+         },
+         "celshading, max_shadows"},
+        {"window geometry",
+         [](Message& m) {
+             m.set_window_x(-32768);
+             m.set_window_y(INT32_MAX);
+             m.set_window_width(0);
+             m.set_window_height(-600);
+         },
+         "window_x, window_y, window_width, window_height"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Message message = storedDefaults();
+        message.set_window_x(5);
+        message.set_window_y(6);
+        message.set_window_width(800);
+        message.set_window_height(500);
+        c.edit(message);
+        store(message);
+        core::Settings& s = make();
+        s.windowX = 11;
+        s.windowY = 12;
+        s.windowWidth = 1300;
+        s.windowHeight = 700;
+        platform::ScopedLogCapture capture;
+        ASSERT_TRUE(s.loadFile(path));
+        const std::vector<platform::LogEntry> warnings = capture.at(platform::kLogWarning);
+        auto mended = [&c](const char* field) { return c.mended.find(field) != std::string::npos; };
+        if (c.mended.empty()) {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0].text,
+                      "Settings file \"" + path + "\": values out of range not taken: " + c.mended);
+        }
+        // What is left out keeps the value the settings had; a negative level or count is 0.
+        if (message.has_fov() && !mended("fov"))
+            EXPECT_EQ(s.getFov(), static_cast<float>(message.fov()));
+        else
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFov()), 0x42700001u);
+        if (message.has_nb_msaa_samples() && !mended("nb_msaa_samples"))
+            EXPECT_EQ(s.getMsaaSamples(), std::max(message.nb_msaa_samples(), 1));
+        else
+            EXPECT_EQ(s.getMsaaSamples(), 4);
+        EXPECT_EQ(s.getCELShading(), 0);
+        EXPECT_EQ(s.getMaxShadows(), message.has_max_shadows() ? 0 : 2);
+        EXPECT_EQ(s.windowX, mended("window_x") ? 11 : message.window_x());
+        EXPECT_EQ(s.windowY, mended("window_y") ? 12 : message.window_y());
+        EXPECT_EQ(s.windowWidth, mended("window_width") ? 1300 : message.window_width());
+        EXPECT_EQ(s.windowHeight, mended("window_height") ? 700 : message.window_height());
     }
 }
 

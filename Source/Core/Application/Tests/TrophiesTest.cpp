@@ -163,6 +163,30 @@ TEST_F(Trophies, StoredProgressIsRestoredAndAnIdentifierNoLongerDefinedIsDropped
     EXPECT_EQ(storedProgress().points(), 130);
 }
 
+// Counts and points only grow from 0: a negative one in the file reads as 0 (one WARNING
+// for the file) rather than paying a reward again or standing below every rank.
+TEST_F(Trophies, NegativeCountsAndPointsInTheProgressFileReadAsZero) {
+    writeTable({{"a", 5, 1, 3}, {"b", 8, 2, 2}});
+    writeProgress(
+        {storedTrophy("a", -7, 0, false, -2, false), storedTrophy("b", 2, -2147483647 - 1, true, 8, true)},
+        -40);
+    platform::ScopedLogCapture log;
+    ASSERT_TRUE(make().load("en"));
+    EXPECT_EQ(log.at(platform::kLogWarning).size(), 1u);
+    EXPECT_TRUE(log.contains(platform::kLogWarning, "trophies.proto: 4 negative counts or points read as 0"));
+    EXPECT_EQ(count("a"), 0);
+    EXPECT_EQ(trophies->findTrophy("a")->serverRewardedPoints, 0);
+    // b's reward is paid once, from 0, not from minus two thousand million.
+    EXPECT_EQ(trophies->findTrophy("b")->rewardedPoints, 8);
+    EXPECT_EQ(trophies->getPoints(), 8);
+
+    // Zeros are the near miss: read as they are, without a word.
+    writeProgress({storedTrophy("a", 0, 0, false, 0, false)}, 0);
+    platform::ScopedLogCapture quiet;
+    ASSERT_TRUE(make().load("en"));
+    EXPECT_TRUE(quiet.at(platform::kLogWarning).empty());
+}
+
 TEST_F(Trophies, ARewardRaisedInTheTableSinceTheLastSaveIsPaidAtLoadAndALoweredOneTakesNothingBack) {
     writeTable({{"raised", 30, 1, 1}, {"lowered", 5, 2, 1}, {"locked", 40, 3, 9}});
     writeProgress({storedTrophy("raised", 1, 10, true), storedTrophy("lowered", 1, 20, true),
