@@ -25,6 +25,7 @@
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tests/Support/QuadRenderable.h"
+#include "Engine3D/Render/Renderable.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 

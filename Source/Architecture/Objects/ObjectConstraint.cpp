@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "Architecture/Objects/Object.h"
 #include "Architecture/Objects/ObjectConstraintType.h"
@@ -104,6 +105,210 @@ bool roomGeometryHolds(Room* room, const math::Vector2<float>& p) {
         if (!inHole) return true;
     }
     return false;
+}
+
+// What the search for a wall or an object to lean on reads, and the best attachment found so
+// far: the nearest face wins, and at equal distance the larger overlap in height.
+struct LeanSearch {
+    const math::Transform3<float>& transform;
+    int side;
+    bool opening;
+    bool includeHiddenWalls;
+    const Object::ConstraintFilter& filter;
+    // The grown footprint and its span in height.
+    const math::Ring2<float>& footprint;
+    float bottom;
+    float top;
+    // The point of the object that meets the wall.
+    math::Vector2<float> reference{};
+    ObjectConstraint best{};
+    float bestDistance = kMaxFloat;
+    float bestOverlap = -kMaxFloat;
+};
+
+// The model box grown by the footprint margin, and first across its wall by the opening
+// reach when `acrossWall`.
+void growFootprintBox(math::AABB3<float>& model, bool acrossWall, const math::Transform3<float>& transform) {
+    if (acrossWall && transform.scale.y != 0.0f) {
+        const float reach = kOpeningReach / transform.scale.y;
+        model.min.y -= reach;
+        model.max.y += reach;
+    }
+    model.min.x -= kFootprintMargin;
+    model.min.y -= kFootprintMargin;
+    model.max.x += kFootprintMargin;
+    model.max.y += kFootprintMargin;
+}
+
+// The middle of the box's `side` (its centre for none), placed by the transform in the plan.
+math::Vector2<float> contactPoint(const math::AABB3<float>& box, int side,
+                                  const math::Transform3<float>& transform) {
+    const float yaw = yawOf(transform.orientation);
+    math::Vector2<float> local{};
+    switch (side) {
+    case eObjectSideLeft:
+        local = {box.min.x, 0.0f};
+        break;
+    case eObjectSideRight:
+        local = {box.max.x, 0.0f};
+        break;
+    case eObjectSideFront:
+        local = {0.0f, box.min.y};
+        break;
+    case eObjectSideBack:
+        local = {0.0f, box.max.y};
+        break;
+    default:
+        break;
+    }
+    local.x *= transform.scale.x;
+    local.y *= transform.scale.y;
+    return {transform.position.x + std::cos(yaw) * local.x - std::sin(yaw) * local.y,
+            transform.position.y + std::sin(yaw) * local.x + std::cos(yaw) * local.y};
+}
+
+// The walls along the path segments of the nodes near the footprint, each once, without the
+// excluded ones.
+std::vector<Wall*> wallsNear(Storey& home, const math::Ring2<float>& footprint,
+                             const std::vector<Wall*>& excludedWalls) {
+    std::vector<Node*> nodes;
+    home.queryNodes(boundsOf(footprint), nodes);
+    std::vector<Wall*> walls;
+    for (Node* node : nodes) {
+        std::vector<Wall*> along;
+        node->wallsToNextNode(along, true);
+        for (Wall* wall : along)
+            if (std::find(walls.begin(), walls.end(), wall) == walls.end() &&
+                std::find(excludedWalls.begin(), excludedWalls.end(), wall) == excludedWalls.end())
+                walls.push_back(wall);
+    }
+    return walls;
+}
+
+// A face of a wall that the object's reference point lies against, and the record that
+// attaches the object to the path segment dressing that face.
+struct WallAttachment {
+    math::Segment2<float> face;
+    ObjectConstraint record;
+};
+
+// Steps 5 and 6 for one wall: the face the reference point lies against (by the side of the
+// axis it lies on, or by the object's facing when it lies on the axis), then the path
+// segment that dresses that face, read from its start; none when no segment dresses it.
+std::optional<WallAttachment> attachmentTo(Wall& wall, const math::Segment2<float>& axis,
+                                           const math::Vector3<float>& facing, const LeanSearch& search) {
+    // 5. The face the point lies against.
+    float w = parameterOn(axis, search.reference);
+    const math::Vector2<float> direction = axis.end - axis.start;
+    const math::Vector2<float> projection = axis.start + direction * w;
+    bool right;
+    if ((projection - search.reference).lengthSquared() > 1.0000001e-6f)
+        right = direction.cross(projection - search.reference) > 0.0f;
+    else
+        right = direction.cross(facing.xy()) < 0.0f;
+    const EWallSide wallSide = right ? eWallSideRight : eWallSideLeft;
+    std::int32_t anchorSide = right ? eNodeAnchorSideRight : eNodeAnchorSideLeft;
+    WallAttachment attachment;
+    attachment.face = wall.geometrySegment(wallSide);
+    if (right) std::swap(attachment.face.start, attachment.face.end);
+
+    // 6. The path segment that dresses that face.
+    NodeAnchorSide* dressing = wall.nodeAnchorSide(0, wallSide);
+    if (dressing == nullptr) return std::nullopt;
+    NodeAnchor* anchor = dressing->anchor();
+    if (anchor->index() == eNodeAnchorPrevious) {
+        anchor = anchor->linkedAnchor();
+        if (anchor == nullptr) return std::nullopt;
+        anchorSide = 1 - anchorSide;
+        w = 1.0f - w;
+    }
+    Node* node = anchor->node();
+    if (node == nullptr) return std::nullopt;
+    ObjectConstraint& candidate = attachment.record;
+    candidate.nodeList = node->nodeList();
+    candidate.prevNode = node;
+    candidate.nodeAnchorSide = anchorSide;
+    candidate.positionFromCenter.x = (w - 0.5f) * direction.length();
+    candidate.altitude =
+        search.transform.position.z - (candidate.nodeList != nullptr ? candidate.nodeList->altitude() : 0.0f);
+    return attachment;
+}
+
+// Steps 3 and 5 to 8 of the search for one wall: close enough in height and in the plan and
+// long enough, the face and the segment that dresses it (attachmentTo), and the record,
+// which must still place the object facing the wall.
+void considerWall(Object& object, Wall* wall, const math::Vector3<float>& facing, LeanSearch& search) {
+    const bool visible = wall->isVisible();
+    if (search.opening && !visible && !search.includeHiddenWalls) return;
+    // 3. Close enough in height and in the plan, and long enough.
+    const float overlap =
+        verticalOverlap(search.bottom, search.top, wall->altitude(), wall->altitude() + wall->height());
+    if (overlap <= kLengthTolerance) return;
+    const math::Segment2<float> axis = wall->segment();
+    if ((axis.end - axis.start).lengthSquared() < kShortestWallSquared) return;
+    const math::Ring2<float>& outline = search.side == eObjectSideNone && visible
+                                            ? wall->geometry().outer
+                                            : wall->virtualGeometryWithInvisible();
+    if (!math::intersects(outline, search.footprint)) return;
+
+    const std::optional<WallAttachment> attachment = attachmentTo(*wall, axis, facing, search);
+    if (!attachment) return;
+
+    // 7. Placed by the record, the object must still face the wall.
+    math::Transform3<float> applied = search.transform;
+    object.applyConstraint(attachment->record, applied);
+    const float along = parameterOn(attachment->face, applied.position.xy());
+    if (along < 0.0f || along > 1.0f || !search.filter(attachment->record)) return;
+
+    // 8. The nearest face wins; at equal distance the larger overlap in height.
+    const float distance = math::closestPointOnSegment(attachment->face, search.reference);
+    const bool better = std::fabs(distance - search.bestDistance) > kLengthTolerance
+                            ? distance < search.bestDistance
+                            : overlap > search.bestOverlap;
+    if (!better) return;
+    search.best = attachment->record;
+    search.bestDistance = distance;
+    search.bestOverlap = overlap;
+}
+
+// Step 9 for one neighbour that may be leant on: when it shows, does not lean on this object,
+// overlaps it in height and in the plan, each of its sides from the one the footprint lies
+// farthest out of, as long as the distance grows.
+void considerObject(Object& object, Object& other, LeanSearch& search) {
+    const math::Transform3<float>& transform = search.transform;
+    const ObjectConstraint& theirs = other.constraint();
+    if (theirs.object == &object || theirs.secondaryObject == &object) return;
+    if (!other.isVisible()) return;
+    const math::Transform3<float> otherPlaced = other.transform();
+    const math::AABB3<float> otherBox = other.modelBox().transform(otherPlaced);
+    const float overlap = verticalOverlap(search.bottom, search.top, otherBox.min.z, otherBox.max.z);
+    if (overlap <= kLengthTolerance) return;
+    if (!math::intersects(footprintRing(other.modelBox(), otherPlaced), search.footprint)) return;
+    float largest = -9999.0f;
+    for (int face = eObjectSideLeft; face <= eObjectSideBack; ++face) {
+        const math::Segment2<float> segment = objectSideSegment(other, face);
+        const math::Vector2<float> d = segment.end - segment.start;
+        const math::Vector2<float> outward = math::Vector2<float>{d.y, -d.x}.normalized();
+        float distance = kMaxFloat;
+        for (const math::Vector2<float>& corner : search.footprint)
+            distance = std::min(distance, (corner - segment.start).dot(outward));
+        if (!(distance > largest)) continue;
+        largest = distance;
+        ObjectConstraint candidate;
+        candidate.object = &other;
+        candidate.objectSide = static_cast<std::uint8_t>(face);
+        const float t = parameterOn(segment, transform.position.xy());
+        candidate.positionFromCenter.x = (t - 0.5f) * d.length();
+        candidate.altitude = transform.position.z - otherPlaced.position.z;
+        if (t < 0.0f || t > 1.0f || !search.filter(candidate)) continue;
+        const bool better =
+            distance < search.bestDistance - kLengthTolerance ||
+            (std::fabs(distance - search.bestDistance) <= kLengthTolerance && overlap > search.bestOverlap);
+        if (!better) continue;
+        search.best = candidate;
+        search.bestOverlap = overlap;
+        search.bestDistance = math::closestPointOnSegment(segment, transform.position.xy());
+    }
 }
 
 } // namespace
@@ -242,177 +447,37 @@ ObjectConstraint Object::searchWallsAndObjects(const math::Transform3<float>& tr
                                                const std::vector<Wall*>& excludedWalls,
                                                Object* excludedObject, const ConstraintFilter& filter,
                                                bool includeHiddenWalls) {
-    ObjectConstraint best;
     Storey* home = storey();
-    if (home == nullptr) return best;
+    if (home == nullptr) return {};
     const int type = constraintType();
     const bool opening = type == eObjectConstraintTypeInWall || type == eObjectConstraintTypeInWallOrTopSlab;
 
     // 1. The footprint, grown a little (and across the wall for openings).
     math::AABB3<float> model = modelBox();
-    if (model.isEmpty()) return best;
-    if (opening && side == eObjectSideNone && transform.scale.y != 0.0f) {
-        const float reach = kOpeningReach / transform.scale.y;
-        model.min.y -= reach;
-        model.max.y += reach;
-    }
-    model.min.x -= kFootprintMargin;
-    model.min.y -= kFootprintMargin;
-    model.max.x += kFootprintMargin;
-    model.max.y += kFootprintMargin;
+    if (model.isEmpty()) return {};
+    growFootprintBox(model, opening && side == eObjectSideNone, transform);
     const math::Ring2<float> footprint = footprintRing(model, transform);
     const math::AABB3<float> placed = model.transform(transform);
-    const float bottom = placed.min.z;
-    const float top = placed.max.z;
+    LeanSearch search{transform, side,      opening,      includeHiddenWalls,
+                      filter,    footprint, placed.min.z, placed.max.z};
 
     // 4. The point of the object that meets the wall.
-    const float yaw = yawOf(transform.orientation);
-    math::Vector2<float> local{};
-    const math::AABB3<float> box = modelBox();
-    switch (side) {
-    case eObjectSideLeft:
-        local = {box.min.x, 0.0f};
-        break;
-    case eObjectSideRight:
-        local = {box.max.x, 0.0f};
-        break;
-    case eObjectSideFront:
-        local = {0.0f, box.min.y};
-        break;
-    case eObjectSideBack:
-        local = {0.0f, box.max.y};
-        break;
-    default:
-        break;
-    }
-    local.x *= transform.scale.x;
-    local.y *= transform.scale.y;
-    const math::Vector2<float> reference{
-        transform.position.x + std::cos(yaw) * local.x - std::sin(yaw) * local.y,
-        transform.position.y + std::sin(yaw) * local.x + std::cos(yaw) * local.y};
+    search.reference = contactPoint(modelBox(), side, transform);
 
-    // 2. The walls along the segments near the footprint.
-    std::vector<Node*> nodes;
-    home->queryNodes(boundsOf(footprint), nodes);
-    std::vector<Wall*> walls;
-    for (Node* node : nodes) {
-        std::vector<Wall*> along;
-        node->wallsToNextNode(along, true);
-        for (Wall* wall : along)
-            if (std::find(walls.begin(), walls.end(), wall) == walls.end() &&
-                std::find(excludedWalls.begin(), excludedWalls.end(), wall) == excludedWalls.end())
-                walls.push_back(wall);
-    }
-
-    float bestDistance = kMaxFloat;
-    float bestOverlap = -kMaxFloat;
-    const math::Vector3<float> facing3 = transform.orientation.rotate({0.0f, -1.0f, 0.0f});
-    for (Wall* wall : walls) {
-        const bool visible = wall->isVisible();
-        if (opening && !visible && !includeHiddenWalls) continue;
-        // 3. Close enough in height and in the plan, and long enough.
-        const float overlap =
-            verticalOverlap(bottom, top, wall->altitude(), wall->altitude() + wall->height());
-        if (overlap <= kLengthTolerance) continue;
-        const math::Segment2<float> axis = wall->segment();
-        if ((axis.end - axis.start).lengthSquared() < kShortestWallSquared) continue;
-        const math::Ring2<float>& outline = side == eObjectSideNone && visible
-                                                ? wall->geometry().outer
-                                                : wall->virtualGeometryWithInvisible();
-        if (!math::intersects(outline, footprint)) continue;
-
-        // 5. The face the point lies against.
-        float w = parameterOn(axis, reference);
-        const math::Vector2<float> direction = axis.end - axis.start;
-        const math::Vector2<float> projection = axis.start + direction * w;
-        bool right;
-        if ((projection - reference).lengthSquared() > 1.0000001e-6f)
-            right = direction.cross(projection - reference) > 0.0f;
-        else
-            right = direction.cross(facing3.xy()) < 0.0f;
-        const EWallSide wallSide = right ? eWallSideRight : eWallSideLeft;
-        std::int32_t anchorSide = right ? eNodeAnchorSideRight : eNodeAnchorSideLeft;
-        math::Segment2<float> face = wall->geometrySegment(wallSide);
-        if (right) std::swap(face.start, face.end);
-
-        // 6. The path segment that dresses that face.
-        NodeAnchorSide* dressing = wall->nodeAnchorSide(0, wallSide);
-        if (dressing == nullptr) continue;
-        NodeAnchor* anchor = dressing->anchor();
-        if (anchor->index() == eNodeAnchorPrevious) {
-            anchor = anchor->linkedAnchor();
-            if (anchor == nullptr) continue;
-            anchorSide = 1 - anchorSide;
-            w = 1.0f - w;
-        }
-        Node* node = anchor->node();
-        if (node == nullptr) continue;
-        ObjectConstraint candidate;
-        candidate.nodeList = node->nodeList();
-        candidate.prevNode = node;
-        candidate.nodeAnchorSide = anchorSide;
-        candidate.positionFromCenter.x = (w - 0.5f) * direction.length();
-        candidate.altitude =
-            transform.position.z - (candidate.nodeList != nullptr ? candidate.nodeList->altitude() : 0.0f);
-
-        // 7. Placed by the record, the object must still face the wall.
-        math::Transform3<float> applied = transform;
-        applyConstraint(candidate, applied);
-        const float along = parameterOn(face, applied.position.xy());
-        if (along < 0.0f || along > 1.0f || !filter(candidate)) continue;
-
-        // 8. The nearest face wins; at equal distance the larger overlap in height.
-        const float distance = math::closestPointOnSegment(face, reference);
-        const bool better = std::fabs(distance - bestDistance) > kLengthTolerance ? distance < bestDistance
-                                                                                  : overlap > bestOverlap;
-        if (!better) continue;
-        best = candidate;
-        bestDistance = distance;
-        bestOverlap = overlap;
-    }
+    // 2.-8. The walls along the segments near the footprint.
+    const math::Vector3<float> facing = transform.orientation.rotate({0.0f, -1.0f, 0.0f});
+    for (Wall* wall : wallsNear(*home, footprint, excludedWalls)) considerWall(*this, wall, facing, search);
 
     // 9. The sides of neighbouring objects.
-    if (!leansOnObjects(type)) return best;
+    if (!leansOnObjects(type)) return search.best;
     std::vector<Object*> neighbours;
     home->queryObjects(boundsOf(footprint).isEmpty() ? math::AABB2<float>() : boundsOf(footprint), neighbours,
-                       bottom, top - bottom);
+                       search.bottom, search.top - search.bottom);
     for (Object* other : neighbours) {
         if (other == this || other == excludedObject || !leansOnObjects(other->constraintType())) continue;
-        const ObjectConstraint& theirs = other->constraint();
-        if (theirs.object == this || theirs.secondaryObject == this) continue;
-        if (!other->isVisible()) continue;
-        const math::Transform3<float> otherPlaced = other->transform();
-        const math::AABB3<float> otherBox = other->modelBox().transform(otherPlaced);
-        const float overlap = verticalOverlap(bottom, top, otherBox.min.z, otherBox.max.z);
-        if (overlap <= kLengthTolerance) continue;
-        if (!math::intersects(footprintRing(other->modelBox(), otherPlaced), footprint)) continue;
-        float largest = -9999.0f;
-        for (int face = eObjectSideLeft; face <= eObjectSideBack; ++face) {
-            const math::Segment2<float> segment = objectSideSegment(*other, face);
-            const math::Vector2<float> d = segment.end - segment.start;
-            const math::Vector2<float> outward = math::Vector2<float>{d.y, -d.x}.normalized();
-            float distance = kMaxFloat;
-            for (const math::Vector2<float>& corner : footprint)
-                distance = std::min(distance, (corner - segment.start).dot(outward));
-            if (!(distance > largest)) continue;
-            largest = distance;
-            ObjectConstraint candidate;
-            candidate.object = other;
-            candidate.objectSide = static_cast<std::uint8_t>(face);
-            const float t = parameterOn(segment, transform.position.xy());
-            candidate.positionFromCenter.x = (t - 0.5f) * d.length();
-            candidate.altitude = transform.position.z - otherPlaced.position.z;
-            if (t < 0.0f || t > 1.0f || !filter(candidate)) continue;
-            const bool better =
-                distance < bestDistance - kLengthTolerance ||
-                (std::fabs(distance - bestDistance) <= kLengthTolerance && overlap > bestOverlap);
-            if (!better) continue;
-            best = candidate;
-            bestOverlap = overlap;
-            bestDistance = math::closestPointOnSegment(segment, transform.position.xy());
-        }
+        considerObject(*this, *other, search);
     }
-    return best;
+    return search.best;
 }
 
 } // namespace arch

@@ -42,7 +42,7 @@ public:
 private:
     StoreyNode* nodeOf(arch::Storey& storey) const {
         for (auto it = mSite.storeyNodesBegin(); it != mSite.storeyNodesEnd(); ++it)
-            if (it->first == &storey) return it->second;
+            if (it->first == &storey) return it->second.get();
         return nullptr;
     }
 
@@ -61,7 +61,7 @@ std::vector<std::string> restoredNames(const google::protobuf::RepeatedPtrField<
 ArchitectureSite::ArchitectureSite(engine3D::SceneNode* parent)
     : mArchitecture(std::make_unique<arch::Architecture>(arch::Architecture::kCurrentProtoVersion)) {
     mArchitecture->addListener(this);
-    mSceneNode = new engine3D::SceneNode("ArchitectureNode");
+    mSceneNode = std::make_unique<engine3D::SceneNode>("ArchitectureNode");
     mSceneNode->setParent(parent);
     // Announced: the first storey node is made and made current.
     mArchitecture->createStorey();
@@ -82,45 +82,46 @@ ArchitectureSite::~ArchitectureSite() {
     }
     mArchitecture->removeListener(this);
     setCurrentStoreyNode(nullptr);
-    for (const auto& entry : mStoreyNodes) delete entry.second;
+    // In this order, not the members' reverse one: the storey nodes (in the storeys' order)
+    // and the ground entity still refer to the building and the nodes they hang under, and
+    // the ground node must go before the site's node, which would otherwise delete it as
+    // its child.
+    for (auto& entry : mStoreyNodes) entry.second.reset();
     mStoreyNodes.clear();
-    delete mGroundEntity;
-    mGroundEntity = nullptr;
-    delete mGroundNode;
-    mGroundNode = nullptr;
+    mGroundEntity.reset();
+    mGroundNode.reset();
     mArchitecture.reset();
-    delete mSceneNode;
-    mSceneNode = nullptr;
+    mSceneNode.reset();
 }
 
 // ---- What the building tells ----
 
 void ArchitectureSite::storeyAdded(arch::Storey* storey) {
-    StoreyNode* node = new StoreyNode(storey, this);
-    mStoreyNodes[storey] = node;
+    auto made = std::make_unique<StoreyNode>(storey, this);
+    StoreyNode* node = made.get();
+    mStoreyNodes[storey] = std::move(made);
     setCurrentStoreyNode(node);
 }
 
 void ArchitectureSite::storeyRemoved(arch::Storey* storey) {
     const auto found = mStoreyNodes.find(storey);
-    StoreyNode* node = found != mStoreyNodes.end() ? found->second : nullptr;
+    StoreyNode* node = found != mStoreyNodes.end() ? found->second.get() : nullptr;
     if (node != nullptr && node == mCurrentStoreyNode.mutableValue()) setCurrentStoreyNode(nullptr);
     notifyListeners([node](ArchitectureSiteListener* listener) { listener->storeyNodeRemoved(node); });
     if (node == nullptr) return;
-    delete node;
     mStoreyNodes.erase(found);
     if (mCurrentStoreyNode.mutableValue() == nullptr && !mStoreyNodes.empty())
-        setCurrentStoreyNode(std::prev(mStoreyNodes.end())->second);
+        setCurrentStoreyNode(std::prev(mStoreyNodes.end())->second.get());
 }
 
 void ArchitectureSite::environmentChanged(arch::Environment* /*environment*/) {
-    delete mGroundEntity;
+    mGroundEntity.reset();
     // Deleting the node takes it out of the site's node.
-    delete mGroundNode;
-    mGroundEntity = new GroundEntity(this);
-    mGroundNode = new engine3D::SceneNode();
-    mGroundNode->setParent(mSceneNode);
-    mGroundNode->attachMovableObject(mGroundEntity);
+    mGroundNode.reset();
+    mGroundEntity = std::make_unique<GroundEntity>(this);
+    mGroundNode = std::make_unique<engine3D::SceneNode>();
+    mGroundNode->setParent(mSceneNode.get());
+    mGroundNode->attachMovableObject(mGroundEntity.get());
 }
 
 // ---- Storey nodes ----
@@ -135,7 +136,7 @@ void ArchitectureSite::setCurrentStoreyNode(StoreyNode* node) {
 }
 
 StoreyNode* ArchitectureSite::firstStoreyNode() const {
-    return mStoreyNodes.empty() ? nullptr : mStoreyNodes.begin()->second;
+    return mStoreyNodes.empty() ? nullptr : mStoreyNodes.begin()->second.get();
 }
 
 void ArchitectureSite::addListener(ArchitectureSiteListener* listener) {

@@ -65,7 +65,7 @@ class WireEntity;
 
 class ArchitectureSite : public arch::ArchitectureListener, public utilities::PropertyOwner {
 public:
-    using StoreyNodeMap = std::map<arch::Storey*, StoreyNode*>;
+    using StoreyNodeMap = std::map<arch::Storey*, std::unique_ptr<StoreyNode>>;
 
     // The recent lists a loaded file may restore: as many as the live lists keep.
     static constexpr std::size_t kMaxRecentNames = 40;
@@ -100,8 +100,8 @@ public:
     StoreyNodeMap::const_iterator storeyNodesBegin() const { return mStoreyNodes.begin(); }
     StoreyNodeMap::const_iterator storeyNodesEnd() const { return mStoreyNodes.end(); }
 
-    engine3D::SceneNode* sceneNode() const { return mSceneNode; }
-    GroundEntity* groundEntity() const { return mGroundEntity; }
+    engine3D::SceneNode* sceneNode() const { return mSceneNode.get(); }
+    GroundEntity* groundEntity() const { return mGroundEntity.get(); }
     arch::Architecture* architecture() const { return mArchitecture.get(); }
 
     // Appends; removing takes out the first occurrence.
@@ -175,9 +175,11 @@ private:
     utilities::BasicProperty<StoreyNode*, ArchitectureSite, &ArchitectureSite::emptySlot> mCurrentStoreyNode{
         this, nullptr};
     std::unique_ptr<arch::Architecture> mArchitecture;
-    engine3D::SceneNode* mSceneNode = nullptr;
-    engine3D::SceneNode* mGroundNode = nullptr;
-    GroundEntity* mGroundEntity = nullptr;
+    // The site's nodes: the site deletes them itself (the destructor, in its own order),
+    // before the parent node would, and a node's deletion takes it out of its parent.
+    std::unique_ptr<engine3D::SceneNode> mSceneNode;
+    std::unique_ptr<engine3D::SceneNode> mGroundNode;
+    std::unique_ptr<GroundEntity> mGroundEntity;
     utilities::Property<float, ArchitectureSite, &ArchitectureSite::currentStoreyAltitudeBinding,
                         &ArchitectureSite::onCurrentStoreyAltitudeChanged>
         mCurrentStoreyAltitude{this};

@@ -133,7 +133,7 @@ std::uint32_t Background::subEntityDirtyBindingFunction() {
     mForm = tiled ? Form::eTiled : Form::eSingle;
 
     EditorHost* host = EditorHost::getInstance();
-    auto* renderable = new engine3D::Renderable("Background");
+    auto renderable = std::make_unique<engine3D::Renderable>("Background");
     renderable->setVertexData(storage.createVertexData(false, true, true).release(), true);
     renderable->setEnabled((mImage->flags.mutableValue() & SubEntity::ePropertyVisible) != 0);
     renderable->setRenderLayers(kBackgroundLayerMask);
@@ -141,7 +141,7 @@ std::uint32_t Background::subEntityDirtyBindingFunction() {
     renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
 
     mImage->destroyRenderables();
-    mImage->addRenderable(renderable);
+    mImage->addRenderable(std::move(renderable));
     mImage->setAuxiliaryRenderFlag(false);
     updateImageOffset();
     return subEntityDirtyBinding.nextCount();

@@ -100,9 +100,10 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     if (SkinManager* skin = SkinManager::getInstance())
         mIcon->material()->setDiffuseTexture(skin->getImagePath(kIconImage, true), true, 0);
     mIconQuad = sharedIconQuad(onPhone() ? kPhoneIconHalfSize : kIconHalfSize);
-    auto* renderable = new engine3D::Renderable(kIconName);
+    auto owned = std::make_unique<engine3D::Renderable>(kIconName);
+    engine3D::Renderable* renderable = owned.get();
     renderable->setVertexData(mIconQuad.get(), false);
-    mIcon->addRenderable(renderable);
+    mIcon->addRenderable(std::move(owned));
     renderable->setRenderLayers(kOverlayMask);
     renderable->setScene(architectureScene());
     renderable->cullFaceEnabled = false;
@@ -113,7 +114,7 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     }
 
     // The number, on the entity's node so that it scales with the icon.
-    mNumberText = new TextEntity();
+    mNumberText = std::make_unique<TextEntity>();
     mNumberText->setColor({0.0f, 0.0f, 0.0f, 1.0f});
     mNumberText->onAttached();
     mNumberText->setHorizontalAlignment(2);
@@ -125,15 +126,16 @@ CommentEntity::CommentEntity(arch::Comment* comment, StoreyNode* storeyNode)
     // Both draw without depth test: the number after the icon, so that it shows on it.
     mNumberText->setDrawOrder(kNumberOrder);
     mNumberText->setPartPosition({0.0f, onPhone() ? kPhoneNumberHeight : kNumberHeight, 0.0f});
-    mNode->attachMovableObject(mNumberText);
+    mNode->attachMovableObject(mNumberText.get());
 }
 
 CommentEntity::~CommentEntity() {
     // The icon's square is shared: the renderable leaves it before this entity lets go of it.
     if (engine3D::Renderable* icon = mIcon->renderable(0)) icon->setVertexData(nullptr, false);
-    mNode->detachMovableObject(mNumberText);
+    mNode->detachMovableObject(mNumberText.get());
     mNumberText->onDetached();
-    delete mNumberText;
+    // Deleted before the entity leaves its node.
+    mNumberText.reset();
     setSceneNode(nullptr);
 }
 

@@ -77,7 +77,7 @@ public:
     // The bound comment, null when none (read with dependency recording).
     arch::Comment* comment();
     SubEntity* icon() const { return mIcon; }
-    TextEntity* numberText() const { return mNumberText; }
+    TextEntity* numberText() const { return mNumberText.get(); }
     // The drag's command group, null outside a drag.
     utilities::UndoCommandGroup* dragCommandGroup() const { return mDragGroup; }
 
@@ -96,7 +96,7 @@ private:
     // The icon's square, shared by every comment of the same icon size.
     std::shared_ptr<engine3D::VertexData> mIconQuad;
     SubEntity* mIcon = nullptr;
-    TextEntity* mNumberText = nullptr;
+    std::unique_ptr<TextEntity> mNumberText;
     math::Vector3<float> mPressOffset{};
     math::Vector3<float> mPressPosition{};
     utilities::UndoCommandGroup* mDragGroup = nullptr;

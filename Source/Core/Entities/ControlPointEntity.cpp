@@ -70,10 +70,11 @@ engine3D::Scene* architectureScene() {
 engine3D::Renderable* addOverlayRenderable(SubEntity& part, const char* name,
                                            std::unique_ptr<engine3D::VertexData> vertexData,
                                            std::uint32_t drawOrder, bool emptyBox) {
-    auto* r = new engine3D::Renderable(name);
+    auto owned = std::make_unique<engine3D::Renderable>(name);
+    engine3D::Renderable* r = owned.get();
     r->setVertexData(vertexData.release(), true);
     if (emptyBox) r->setAABB(math::AABB3<float>{});
-    part.addRenderable(r);
+    part.addRenderable(std::move(owned));
     // The layers first, so that joining the scene puts it straight into them.
     r->setRenderLayers(kOverlayMask);
     r->setScene(architectureScene());

@@ -63,13 +63,13 @@ engine3D::Scene* architectureScene() {
 // Gives the part its first renderable around `vertexData`.
 void createRenderable(SubEntity& part, const PartStyle& style,
                       std::unique_ptr<engine3D::VertexData> vertexData) {
-    auto* r = new engine3D::Renderable(style.name);
+    auto r = std::make_unique<engine3D::Renderable>(style.name);
     r->setVertexData(vertexData.release(), true);
     r->setRenderLayers(kOverlayMask);
     r->setScene(architectureScene());
     r->sortOrder = style.drawOrder;
     r->cullFaceEnabled = style.cullFace;
-    part.setRenderable(0, r);
+    part.setRenderable(0, std::move(r));
 }
 
 // The indices of the parts drawn from points: each point once, in order.

@@ -127,13 +127,13 @@ void Grid::fillLines(SubEntity& part, const char* name, std::uint16_t mask, std:
     auto vertexData = std::make_unique<engine3D::VertexData>(
         kPositionsOnly, GL_LINES, GL_DYNAMIC_DRAW, engine3D::VertexDataOptions{.useGLBuffers = true});
     vertexData->setVertices(count, positions.data());
-    auto* r = new engine3D::Renderable(name);
+    auto r = std::make_unique<engine3D::Renderable>(name);
     r->setVertexData(vertexData.release(), true);
     r->setRenderLayers(mask);
     EditorHost* host = EditorHost::getInstance();
     r->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
     r->sortOrder = drawOrder;
-    part.addRenderable(r);
+    part.addRenderable(std::move(r));
 }
 
 } // namespace core

@@ -1,5 +1,7 @@
 #include "Core/Entities/GripParts.h"
 
+#include <memory>
+
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/EditorHost.h"
@@ -22,9 +24,10 @@ void giveSkinImage(SubEntity& part, const std::string& image) {
 
 engine3D::Renderable* addQuad(SubEntity& part, const std::string& name,
                               const engine3D::DynamicStorage& quad) {
-    auto* renderable = new engine3D::Renderable(name);
+    auto owned = std::make_unique<engine3D::Renderable>(name);
+    engine3D::Renderable* renderable = owned.get();
     renderable->setVertexData(quad.createVertexData(false, true, false).release(), true);
-    part.addRenderable(renderable);
+    part.addRenderable(std::move(owned));
     part.setPickable(true);
     return renderable;
 }

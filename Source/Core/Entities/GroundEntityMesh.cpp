@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Architecture/Architecture.h"
@@ -107,11 +108,11 @@ void GroundEntity::buildLimit() {
         storage.addQuad(Vec3{quad[0].x, quad[0].y, kLimitHeight}, Vec3{quad[1].x, quad[1].y, kLimitHeight},
                         Vec3{quad[2].x, quad[2].y, kLimitHeight}, Vec3{quad[3].x, quad[3].y, kLimitHeight});
     storage.generateTexCoords(math::Transform3<float>{});
-    auto* renderable = new engine3D::Renderable("GroundLimit");
+    auto renderable = std::make_unique<engine3D::Renderable>("GroundLimit");
     renderable->setVertexData(storage.createVertexData(false, true, false).release(), true);
     renderable->setRenderLayers(kLimitLayerMask);
     renderable->setScene(architectureScene());
-    mLimit->addRenderable(renderable);
+    mLimit->addRenderable(std::move(renderable));
 }
 
 void GroundEntity::collectHoles() {
@@ -200,11 +201,11 @@ void GroundEntity::uploadMesh() {
     const engine3D::DynamicStorage& storage = scratch().storage;
     engine3D::Renderable* renderable = mMesh->renderable(0);
     if (renderable == nullptr) {
-        renderable = new engine3D::Renderable("Ground");
-        renderable->setVertexData(storage.createVertexData(true, true, false).release(), true);
-        renderable->setRenderLayers(kGroundLayerMask);
-        renderable->setScene(architectureScene());
-        mMesh->addRenderable(renderable);
+        auto made = std::make_unique<engine3D::Renderable>("Ground");
+        made->setVertexData(storage.createVertexData(true, true, false).release(), true);
+        made->setRenderLayers(kGroundLayerMask);
+        made->setScene(architectureScene());
+        mMesh->addRenderable(std::move(made));
         return;
     }
     if (renderable->getVertexData() != nullptr) storage.uploadTo(*renderable->getVertexData());

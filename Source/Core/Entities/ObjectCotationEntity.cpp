@@ -123,12 +123,13 @@ ObjectCotationEntity::ObjectCotationEntity() : Entity(eTypeCotation) {}
 ObjectCotationEntity::~ObjectCotationEntity() {
     if (mLabel != nullptr) {
         mLabel->onDetached();
-        if (mLabelNode != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode)
-            mLabelNode->detachMovableObject(mLabel);
+        if (mLabelNode != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode.get())
+            mLabelNode->detachMovableObject(mLabel.get());
     }
     if (mLabelNode != nullptr) mLabelNode->setParent(nullptr);
-    delete mLabelNode;
-    delete mLabel;
+    // Deleted here, the node first, before the rest of the entity is torn down.
+    mLabelNode.reset();
+    mLabel.reset();
 }
 
 void ObjectCotationEntity::construct(int axis, int kind) {
@@ -146,7 +147,7 @@ void ObjectCotationEntity::construct(int axis, int kind) {
     mFrameBorder = makePart(*this, kFrameBorder);
 
     EditorHost* host = EditorHost::getInstance();
-    mLabel = new TextEntity();
+    mLabel = std::make_unique<TextEntity>();
     mLabel->setHorizontalAlignment(kLabelAlignment);
     mLabel->setVerticalAlignment(kLabelAlignment);
     mLabel->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
@@ -154,7 +155,7 @@ void ObjectCotationEntity::construct(int axis, int kind) {
     mLabel->setDrawOrder(kLabelDrawOrder);
     mLabel->onAttached();
 
-    mLabelNode = new engine3D::SceneNode();
+    mLabelNode = std::make_unique<engine3D::SceneNode>();
     math::Transform3<float> down;
     down.lookAt({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
     mLabelNode->transform.set(down);
@@ -173,15 +174,15 @@ void ObjectCotationEntity::onAttached() {
     if (mLabelNode != nullptr) {
         mLabelNode->setParent(sceneNode.mutableValue());
         if (mLabel != nullptr && mLabel->sceneNode.mutableValue() == nullptr)
-            mLabelNode->attachMovableObject(mLabel);
+            mLabelNode->attachMovableObject(mLabel.get());
     }
     measure();
 }
 
 void ObjectCotationEntity::onDetached() {
     if (mLabelNode == nullptr) return;
-    if (mLabel != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode)
-        mLabelNode->detachMovableObject(mLabel);
+    if (mLabel != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode.get())
+        mLabelNode->detachMovableObject(mLabel.get());
     mLabelNode->setParent(nullptr);
 }
 
@@ -279,7 +280,7 @@ void ObjectCotationEntity::measure() {
 
     EditorCamera* camera = EditorCamera::getInstance();
     const float s = camera != nullptr ? camera->getScreenScaleAtDistance(0.0f).x : 1.0f;
-    mValue = drawDimensionLine(DimensionLineParts::of(*this, mLabel, mLabelNode), a, b, s,
+    mValue = drawDimensionLine(DimensionLineParts::of(*this, mLabel.get(), mLabelNode.get()), a, b, s,
                                DimensionLineNames::eObjectDimension, mLabelBesideLine);
     if (EditorHost* host = EditorHost::getInstance()) host->requestRepaint();
 }

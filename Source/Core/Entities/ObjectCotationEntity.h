@@ -18,6 +18,7 @@
 // Main thread, with the GL context current.
 
 #include <cstdint>
+#include <memory>
 
 #include "Core/Entities/Entity.h"
 #include "Math/Vector2.h"
@@ -85,8 +86,8 @@ public:
     float labelUpSign() const { return mLabelUpSign; }
     bool beyondCorner() const { return mBeyondCorner; }
     bool continuesStraight() const { return mContinuesStraight; }
-    TextEntity* label() const { return mLabel; }
-    engine3D::SceneNode* labelNode() const { return mLabelNode; }
+    TextEntity* label() const { return mLabel.get(); }
+    engine3D::SceneNode* labelNode() const { return mLabelNode.get(); }
     SubEntity* arrowSubEntity() const { return mArrow; }
     SubEntity* lineSubEntity() const { return mLine; }
     SubEntity* frameFillSubEntity() const { return mFrameFill; }
@@ -124,8 +125,8 @@ private:
     float mLabelUpSign = 1.0f;
     bool mLabelBesideLine = true;
     // Owned.
-    engine3D::SceneNode* mLabelNode = nullptr;
-    TextEntity* mLabel = nullptr;
+    std::unique_ptr<engine3D::SceneNode> mLabelNode;
+    std::unique_ptr<TextEntity> mLabel;
     // Owned by the part map.
     SubEntity* mArrow = nullptr;
     SubEntity* mFrameFill = nullptr;

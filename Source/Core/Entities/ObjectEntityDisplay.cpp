@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -280,12 +281,13 @@ std::uint32_t ObjectEntity::bayViewQuadDirtyBindingFunction() {
         r->updateBoundingBox();
         mBayViewSubEntity->renderableChanged(0);
     } else {
-        auto* renderable = new engine3D::Renderable(kBayViewName);
+        auto owned = std::make_unique<engine3D::Renderable>(kBayViewName);
+        engine3D::Renderable* renderable = owned.get();
         // Its own indices: a vertex data on the shared ones keeps its first box, and the
         // quad changes size with the wall.
         renderable->setVertexData(quad.createVertexData(true, true, false).release(), true);
         renderable->setMaterial(mBayViewSubEntity->material());
-        mBayViewSubEntity->addRenderable(renderable);
+        mBayViewSubEntity->addRenderable(std::move(owned));
         renderable->setRenderLayers(kBayViewLayers);
         renderable->sortOrder = kBayViewOrder;
         EditorHost* host = EditorHost::getInstance();

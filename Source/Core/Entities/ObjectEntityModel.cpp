@@ -111,12 +111,13 @@ void ObjectEntity::buildSubEntities(int constraintType) {
                                 mModelPath.c_str(), name.c_str());
                 continue;
             }
-            auto* renderable = new engine3D::Renderable(name);
+            auto owned = std::make_unique<engine3D::Renderable>(name);
+            engine3D::Renderable* renderable = owned.get();
             renderable->setVertexData(subMesh->getVertexData(), false);
             renderable->setMaterial(subMesh->getMaterial());
 
             SubEntity* part = createSubEntity(name);
-            part->addRenderable(renderable);
+            part->addRenderable(std::move(owned));
             part->setPickMark(true);
             // The model's own material, kept aside for the parts whose map entry is empty.
             part->setAlternateMaterial(subMesh->getMaterial());

@@ -139,10 +139,11 @@ std::uint32_t ObjectEntity::meshesDirtyBindingFunction() {
         std::snprintf(name, sizeof(name), "opening_%s_%u", cutter->typeName().c_str(), cutter->id().value());
         // Two cuts of one window (its opening volume in two pans) share the part.
         if (subEntities().count(name) != 0) continue;
-        auto* renderable = new engine3D::Renderable(name);
+        auto owned = std::make_unique<engine3D::Renderable>(name);
+        engine3D::Renderable* renderable = owned.get();
         renderable->setVertexData(faces.createVertexData(false, true, false).release(), true);
         SubEntity* part = createSubEntity(name);
-        part->addRenderable(renderable);
+        part->addRenderable(std::move(owned));
         renderable->setMaterial(part->material());
         renderable->setRenderLayers(kSolidLayers);
         EditorHost* host = EditorHost::getInstance();

@@ -1,6 +1,7 @@
 #include "Core/Entities/PlanEntity.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Architecture/Annotations/Plan.h"
@@ -85,9 +86,10 @@ void PlanEntity::createPlanSubEntity() {
                   math::Vector3<float>{a, b, kQuadHeight}, math::Vector3<float>{-a, b, kQuadHeight}},
                  {math::Vector2<float>{0.0f, 0.0f}, math::Vector2<float>{1.0f, 0.0f},
                   math::Vector2<float>{1.0f, 1.0f}, math::Vector2<float>{0.0f, 1.0f}});
-    auto* renderable = new engine3D::Renderable(kPartName);
+    auto owned = std::make_unique<engine3D::Renderable>(kPartName);
+    engine3D::Renderable* renderable = owned.get();
     renderable->setVertexData(quad.createVertexData(false, true, false).release(), true);
-    mPlanSubEntity->addRenderable(renderable);
+    mPlanSubEntity->addRenderable(std::move(owned));
     EditorHost* host = EditorHost::getInstance();
     renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
     mPlanSubEntity->setPickable(true);

@@ -63,9 +63,9 @@ engine3D::Scene* architectureScene() {
 }
 
 // A renderable around a vertex data made from `storage`, in the architecture scene.
-engine3D::Renderable* createRenderable(const char* name, const engine3D::DynamicStorage& storage,
-                                       std::uint16_t layers) {
-    auto* renderable = new engine3D::Renderable(name);
+std::unique_ptr<engine3D::Renderable>
+createRenderable(const char* name, const engine3D::DynamicStorage& storage, std::uint16_t layers) {
+    auto renderable = std::make_unique<engine3D::Renderable>(name);
     renderable->setVertexData(storage.createVertexData(true, true, false).release(), true);
     renderable->setRenderLayers(layers);
     renderable->setScene(architectureScene());
@@ -87,15 +87,17 @@ RoomEntity::~RoomEntity() {
                 if (renderable != nullptr) renderable->setScene(nullptr);
     // The label's node is taken off its parent first, so deleting the parent leaves it.
     mLabelTextNode->setParent(nullptr);
-    mLabelTextNode->detachMovableObject(mLabel);
+    mLabelTextNode->detachMovableObject(mLabel.get());
     while (!mLightNode->movableObjects.mutableValue().empty())
         mLightNode->detachMovableObject(mLightNode->movableObjects.mutableValue().back());
     mLabel->onDetached();
-    delete mLabel;
-    delete mLabelNode;
-    delete mLightNode;
-    delete mLabelTextNode;
-    delete mLight;
+    // Deleted here, before the rest of the entity is torn down: the label, its nodes and the
+    // light node, then the light it carried.
+    mLabel.reset();
+    mLabelNode.reset();
+    mLightNode.reset();
+    mLabelTextNode.reset();
+    mLight.reset();
 }
 
 void RoomEntity::construct() {
@@ -104,10 +106,10 @@ void RoomEntity::construct() {
     // The label's nodes under the site's node.
     ArchitectureSite* site = architectureSite();
     engine3D::SceneNode* root = site != nullptr ? site->sceneNode() : nullptr;
-    mLabelNode = new engine3D::SceneNode();
+    mLabelNode = std::make_unique<engine3D::SceneNode>();
     mLabelNode->setParent(root);
-    mLabelTextNode = new engine3D::SceneNode();
-    mLabelTextNode->setParent(mLabelNode);
+    mLabelTextNode = std::make_unique<engine3D::SceneNode>();
+    mLabelTextNode->setParent(mLabelNode.get());
 
     createParts();
     createLabel();
@@ -155,13 +157,14 @@ void RoomEntity::createParts() {
     subEntity(kFloor)->addRenderable(createRenderable("RoomFloorTop", surfaces, kSurfaceLayers));
     engine3D::DynamicStorage positions;
     positions.reset(GL_TRIANGLES, 0, false, false, false);
-    engine3D::Renderable* fillRenderable = createRenderable("RoomFill", positions, kFillLayers);
+    std::unique_ptr<engine3D::Renderable> fillRenderable =
+        createRenderable("RoomFill", positions, kFillLayers);
     fillRenderable->sortOrder = 0;
     fillRenderable->setEnabled(fill->isVisible());
-    fill->addRenderable(fillRenderable);
-    auto* thickness = new engine3D::Renderable("RoomThickness");
+    fill->addRenderable(std::move(fillRenderable));
+    auto thickness = std::make_unique<engine3D::Renderable>("RoomThickness");
     thickness->setVertexData(surfaces.createVertexData(true, true, false).release(), true);
-    mFloorThickness->addRenderable(thickness);
+    mFloorThickness->addRenderable(std::move(thickness));
 
     // Only the fill and the floor are picked with a mark; the slab faces are picked without.
     fill->setPickMark(true);
@@ -178,13 +181,13 @@ void RoomEntity::createParts() {
 }
 
 void RoomEntity::createLabel() {
-    mLabel = new TextEntity();
+    mLabel = std::make_unique<TextEntity>();
     mLabel->onAttached();
     mLabel->setHorizontalAlignment(kLabelAlignment);
     mLabel->setVerticalAlignment(kLabelAlignment);
     mLabel->setScene(architectureScene());
     mLabel->setRenderLayers(kLabelLayers);
-    mLabelTextNode->attachMovableObject(mLabel);
+    mLabelTextNode->attachMovableObject(mLabel.get());
     // One metre above the label node, looking down.
     math::Transform3<float> placement;
     placement.lookAt({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
@@ -194,7 +197,7 @@ void RoomEntity::createLabel() {
 void RoomEntity::createLight() {
     arch::Room* bound = room();
     arch::NodeList* contour = bound != nullptr ? bound->contour() : nullptr;
-    mLight = new engine3D::Light();
+    mLight = std::make_unique<engine3D::Light>();
     mLight->setType(engine3D::Light::eTypePoint);
     mLight->name =
         utilities::StringHelper::format("RoomEntity - %s - %f", bound != nullptr ? bound->name().c_str() : "",
@@ -207,8 +210,8 @@ void RoomEntity::createLight() {
     // Switched on by the first frame in a 3D mode.
     mLight->setCastShadows(false);
     mLight->setEnabled(false);
-    mLightNode = new engine3D::SceneNode();
-    mLightNode->attachMovableObject(mLight);
+    mLightNode = std::make_unique<engine3D::SceneNode>();
+    mLightNode->attachMovableObject(mLight.get());
 }
 
 void RoomEntity::onAttached() {

@@ -130,11 +130,11 @@ public:
     std::uint64_t surfacesRevision() const { return mSurfacesRevision; }
     // The last stamp given to any room entity: while it stays the same, no surface changed.
     static std::uint64_t lastSurfacesRevision() { return sLastSurfacesRevision; }
-    TextEntity* label() const { return mLabel; }
-    engine3D::Light* light() const { return mLight; }
-    engine3D::SceneNode* labelNode() const { return mLabelNode; }
-    engine3D::SceneNode* labelTextNode() const { return mLabelTextNode; }
-    engine3D::SceneNode* lightNode() const { return mLightNode; }
+    TextEntity* label() const { return mLabel.get(); }
+    engine3D::Light* light() const { return mLight.get(); }
+    engine3D::SceneNode* labelNode() const { return mLabelNode.get(); }
+    engine3D::SceneNode* labelTextNode() const { return mLabelTextNode.get(); }
+    engine3D::SceneNode* lightNode() const { return mLightNode.get(); }
     // Shows or hides the part and each of its renderables, which enter the architecture
     // scene while shown and leave it while hidden.
     void setSubEntityVisible(SubEntity* subEntity, bool visible);
@@ -252,11 +252,11 @@ private:
     void ensure3DRenderable(SubEntity* sub, bool shown, const char* renderableName, std::uint16_t layers,
                             const engine3D::DynamicStorage& emptyStorage);
 
-    engine3D::Light* mLight = nullptr;
-    engine3D::SceneNode* mLightNode = nullptr;
-    engine3D::SceneNode* mLabelNode = nullptr;
-    engine3D::SceneNode* mLabelTextNode = nullptr;
-    TextEntity* mLabel = nullptr;
+    std::unique_ptr<engine3D::Light> mLight;
+    std::unique_ptr<engine3D::SceneNode> mLightNode;
+    std::unique_ptr<engine3D::SceneNode> mLabelNode;
+    std::unique_ptr<engine3D::SceneNode> mLabelTextNode;
+    std::unique_ptr<TextEntity> mLabel;
     SubEntity* mFloorThickness = nullptr;
     // The parts in kPartNames' order, made once at construction: the bindings ask for them
     // by name many times a frame, and the entity's map of parts is a tree of nodes spread

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
@@ -156,14 +157,14 @@ std::uint32_t RoomEntity::planDrawingDirtyBinding() {
         auto vertexData = std::make_unique<engine3D::VertexData>(
             kPositionsOnly, GL_LINES, GL_DYNAMIC_DRAW, engine3D::VertexDataOptions{.useGLBuffers = true});
         vertexData->setVertices(outlines.size(), outlines.data());
-        auto* renderable = new engine3D::Renderable("RoomFillOpeningsStrokes");
+        auto renderable = std::make_unique<engine3D::Renderable>("RoomFillOpeningsStrokes");
         renderable->setVertexData(vertexData.release(), true);
         renderable->setRenderLayers(kFillLayers);
         renderable->sortOrder = kStrokesDrawOrder;
         renderable->setEnabled(strokes->isVisible());
         EditorHost* host = EditorHost::getInstance();
         renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
-        strokes->addRenderable(renderable);
+        strokes->addRenderable(std::move(renderable));
         mDrawnOutlines = outlines;
     } else if (engine3D::Renderable* renderable = strokes->renderables()[0];
                renderable != nullptr && (!mPlanDrawn || outlines != mDrawnOutlines)) {

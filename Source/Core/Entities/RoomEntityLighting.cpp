@@ -76,12 +76,12 @@ engine3D::Light* RoomEntity::assignedLightBinding() {
     };
 
     if (ceilingShown) {
-        litByTheRoom(floor, mLight, kIndoorAmbientRatio);
+        litByTheRoom(floor, mLight.get(), kIndoorAmbientRatio);
         // The camera first: only the visit makes the lighting read the edition mode.
         if ((cameraState == ePerspectiveVisit || cameraState == ePerspectiveVisitWalkTo) &&
             editionModeState.get() != arch::eEditionModePlan)
-            floor->addLight(mLight);
-        litByTheRoom(ceiling, mLight, kCeilingAmbientRatio);
+            floor->addLight(mLight.get());
+        litByTheRoom(ceiling, mLight.get(), kCeilingAmbientRatio);
         addSun(ceiling);
         litFromOutside(topSlabTop, true);
         addSun(topSlabTop);
@@ -98,10 +98,10 @@ engine3D::Light* RoomEntity::assignedLightBinding() {
     litFromOutside(bottomSlabBottom, outdoor);
     addSun(bottomSlabBottom);
     for (SubEntity* sub : {topSlabOpenings, bottomSlabOpenings}) {
-        litByTheRoom(sub, mLight, kIndoorAmbientRatio);
+        litByTheRoom(sub, mLight.get(), kIndoorAmbientRatio);
         addSun(sub);
     }
-    return ceilingShown ? mLight : nullptr;
+    return ceilingShown ? mLight.get() : nullptr;
 }
 
 } // namespace core

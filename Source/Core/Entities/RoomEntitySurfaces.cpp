@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <memory>
 #include <string>
 
 #include "Architecture/Rooms/Room.h"
@@ -198,13 +199,13 @@ void RoomEntity::ensure3DRenderable(SubEntity* sub, bool shown, const char* rend
     // it again.
     if (sub == nullptr || !shown || !sub->renderables().empty()) return;
     EditorHost* host = EditorHost::getInstance();
-    auto* renderable = new engine3D::Renderable(renderableName);
+    auto renderable = std::make_unique<engine3D::Renderable>(renderableName);
     renderable->setVertexData(emptyStorage.createVertexData(true, true, false).release(), true);
     renderable->setRenderLayers(layers);
     renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
     // Both faces of the ceiling cast shadows: seen from above the room is closed by it.
     if (std::string(sub->name()) == kCeiling) renderable->shadowCullFaceEnabled = false;
-    sub->addRenderable(renderable);
+    sub->addRenderable(std::move(renderable));
 }
 
 std::uint32_t RoomEntity::subEntititesVisibleDirtyBinding() {

@@ -21,9 +21,12 @@ const std::string* internName(const std::string& name) {
     return &*names->insert(name).first;
 }
 
-template <typename T> void eraseFirst(std::vector<T*>& list, T* item) {
+// Whether `item` was found (and erased).
+template <typename T> bool eraseFirst(std::vector<T*>& list, T* item) {
     const auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
 
 } // namespace
@@ -61,8 +64,9 @@ engine3D::VertexData* SubEntity::vertexData(std::size_t index) const {
     return r->getVertexData();
 }
 
-void SubEntity::setRenderable(std::size_t index, engine3D::Renderable* r) {
+void SubEntity::setRenderable(std::size_t index, std::unique_ptr<engine3D::Renderable> owned) {
     if (mRenderables.size() <= index) mRenderables.resize(index + 1, nullptr);
+    engine3D::Renderable* r = owned.release();
     mRenderables[index] = r;
     if (r == nullptr) {
         if (mOwner != nullptr) mOwner->partsChanged();
@@ -83,16 +87,21 @@ void SubEntity::setRenderable(std::size_t index, engine3D::Renderable* r) {
     }
 }
 
+void SubEntity::addRenderable(std::unique_ptr<engine3D::Renderable> r) {
+    setRenderable(mRenderables.size(), std::move(r));
+}
+
 void SubEntity::renderableChanged(std::size_t) {
     if (mOwner != nullptr) mOwner->updateAABB();
 }
 
-void SubEntity::removeRenderable(engine3D::Renderable* r) {
-    if (r == nullptr) return;
+std::unique_ptr<engine3D::Renderable> SubEntity::removeRenderable(engine3D::Renderable* r) {
+    if (r == nullptr) return nullptr;
     for (engine3D::Light* light : mLightLinks) r->removeLight(light);
     r->setSubEntity(nullptr);
-    eraseFirst(mRenderables, r);
+    const bool held = eraseFirst(mRenderables, r);
     if (mOwner != nullptr) mOwner->partsChanged();
+    return std::unique_ptr<engine3D::Renderable>(held ? r : nullptr);
 }
 
 void SubEntity::destroyRenderables() {

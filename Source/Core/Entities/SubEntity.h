@@ -85,16 +85,17 @@ public:
     const std::vector<engine3D::Renderable*>& renderables() const { return mRenderables; }
     // The vertex data of the renderable at `index`, which must hold one.
     engine3D::VertexData* vertexData(std::size_t index) const;
-    // Stores `r` at `index` (growing the list with nulls) and gives it this part's material,
-    // flags, owner references and lights; then the owner's box is recomputed. A renderable
-    // already at `index` is left as it is: callers remove it first.
-    void setRenderable(std::size_t index, engine3D::Renderable* r);
-    void addRenderable(engine3D::Renderable* r) { setRenderable(mRenderables.size(), r); }
+    // Takes `r` and stores it at `index` (growing the list with nulls), giving it this part's
+    // material, flags, owner references and lights; then the owner's box is recomputed. A
+    // renderable already at `index` is left as it is: callers remove it first.
+    void setRenderable(std::size_t index, std::unique_ptr<engine3D::Renderable> r);
+    // setRenderable after the last index.
+    void addRenderable(std::unique_ptr<engine3D::Renderable> r);
     // After the renderable at `index` got new geometry: the owner's box is recomputed.
     void renderableChanged(std::size_t index);
-    // Takes the linked lights off `r`, clears its sub-entity and drops its first entry. Not
-    // deleted.
-    void removeRenderable(engine3D::Renderable* r);
+    // Takes the linked lights off `r`, clears its sub-entity and drops its first entry; the
+    // renderable is handed back to the caller (null when the part did not hold it).
+    std::unique_ptr<engine3D::Renderable> removeRenderable(engine3D::Renderable* r);
     // Removes and deletes the renderables, the last one first.
     void destroyRenderables();
 
@@ -164,6 +165,8 @@ private:
     static constexpr std::array<float, 4> kAmbientColor{1.0f, 1.0f, 1.0f, 0.0f};
 
     Entity* mOwner;
+    // Owned: taken as unique_ptr, deleted by the destructor and destroyRenderables. Held as
+    // plain pointers so that renderables() hands the list out as it is.
     std::vector<engine3D::Renderable*> mRenderables;
     MaterialPtr mMaterial;
 

@@ -180,7 +180,10 @@ std::uint32_t TextEntity::fontDirtyBindingFunction() {
 
 std::uint32_t TextEntity::meshDirtyBindingFunction() {
     engine3D::Renderable* existing = textRenderable();
-    engine3D::Renderable* r = existing != nullptr ? existing : new engine3D::Renderable("Text");
+    // The first mesh is built in a renderable of its own, which the text part then takes.
+    std::unique_ptr<engine3D::Renderable> made =
+        existing != nullptr ? nullptr : std::make_unique<engine3D::Renderable>("Text");
+    engine3D::Renderable* r = existing != nullptr ? existing : made.get();
     engine3D::DynamicStorage* storage = r->getDynamicStorage();
     if (storage == nullptr) storage = r->createDynamicStorage();
     if (!storage->isInitialized()) storage->reset(GL_TRIANGLES, 0, true, true, false);
@@ -194,7 +197,7 @@ std::uint32_t TextEntity::meshDirtyBindingFunction() {
         mFont->buildText(mText, *storage, mHorizontalAlignment, mVerticalAlignment, &mWidth, &mHeight);
 
     if (existing == nullptr) {
-        createTextRenderable(r);
+        createTextRenderable(std::move(made));
     } else {
         storage->uploadTo(*r->getVertexData());
         r->updateBoundingBox();
@@ -205,13 +208,14 @@ std::uint32_t TextEntity::meshDirtyBindingFunction() {
     return meshDirtyBinding.nextCount();
 }
 
-void TextEntity::createTextRenderable(engine3D::Renderable* r) {
+void TextEntity::createTextRenderable(std::unique_ptr<engine3D::Renderable> renderable) {
+    engine3D::Renderable* r = renderable.get();
     // The storage's layout is the one drawn: positions, normals and texture coordinates.
     std::unique_ptr<engine3D::VertexData> vertexData =
         r->getDynamicStorage()->createVertexData(true, true, false);
     r->setVertexData(vertexData.release(), true);
     r->sortOrder = static_cast<std::uint32_t>(mDrawOrder);
-    mTextSubEntity->addRenderable(r);
+    mTextSubEntity->addRenderable(std::move(renderable));
     // The layers first, so that joining the scene puts it straight into them.
     r->setRenderLayers(static_cast<std::uint16_t>(mRenderLayers));
     r->setScene(mScene);

@@ -16,6 +16,7 @@
 // dimension entity), which attaches and detaches it. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Core/Entities/Entity.h"
@@ -98,8 +99,8 @@ private:
     std::uint32_t fontDirtyBindingFunction();
     std::uint32_t meshDirtyBindingFunction();
     math::Transform3<float> transformBindingFunction();
-    // Makes the text renderable around the storage just filled.
-    void createTextRenderable(engine3D::Renderable* renderable);
+    // Fills the new text renderable from the storage just filled and hands it to the text part.
+    void createTextRenderable(std::unique_ptr<engine3D::Renderable> renderable);
 
     int mHorizontalAlignment = 2;
     int mVerticalAlignment = 2;

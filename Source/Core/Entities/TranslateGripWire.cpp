@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "Architecture/Annotations/Wire.h"
@@ -45,9 +46,10 @@ TranslateGripWire::TranslateGripWire(std::uint8_t gripEnd) : Entity(eTypeTransla
     engine3D::DynamicStorage square;
     square.addQuad(std::array<Vec3, 4>{Vec3{-kHalfSide, -kHalfSide, 0.0f}, Vec3{kHalfSide, -kHalfSide, 0.0f},
                                        Vec3{kHalfSide, kHalfSide, 0.0f}, Vec3{-kHalfSide, kHalfSide, 0.0f}});
-    auto* renderable = new engine3D::Renderable(name);
+    auto owned = std::make_unique<engine3D::Renderable>(name);
+    engine3D::Renderable* renderable = owned.get();
     renderable->setVertexData(square.createVertexData(false, true, false).release(), true);
-    mGrip->addRenderable(renderable);
+    mGrip->addRenderable(std::move(owned));
     for (engine3D::Renderable* r : mGrip->renderables())
         if (r != nullptr) r->cullFaceEnabled = false;
     mGrip->setPickable(true);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"
+#include "Platform/Assert.h"
 
 namespace core {
 
@@ -101,23 +103,27 @@ WallCotationEntity::WallCotationEntity(WallEntity* startEntity, std::uint32_t st
                                        std::uint32_t endControlPoint, arch::EWallSide endSide)
     : Entity(eTypeCotation), mStartWallEntity(startEntity), mStartControlPoint(startControlPoint),
       mStartSide(startSide), mEndWallEntity(endEntity), mEndControlPoint(endControlPoint), mEndSide(endSide) {
+}
+
+void WallCotationEntity::registerWithRunEnds() {
     if (mStartWallEntity == mEndWallEntity) {
-        if (mStartWallEntity != nullptr) mStartWallEntity->setDimensionEntity(mStartSide, this);
+        if (mStartWallEntity != nullptr) mStartWallEntity->setDimensionEntity(mStartSide, shared_from_this());
         return;
     }
-    if (mStartWallEntity != nullptr) mStartWallEntity->setDimensionEntity(mStartSide, this);
-    if (mEndWallEntity != nullptr) mEndWallEntity->setDimensionEntity(mEndSide, this);
+    if (mStartWallEntity != nullptr) mStartWallEntity->setDimensionEntity(mStartSide, shared_from_this());
+    if (mEndWallEntity != nullptr) mEndWallEntity->setDimensionEntity(mEndSide, shared_from_this());
 }
 
 WallCotationEntity::~WallCotationEntity() {
     if (mLabel != nullptr) {
         mLabel->onDetached();
-        if (mLabelNode != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode)
-            mLabelNode->detachMovableObject(mLabel);
+        if (mLabelNode != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode.get())
+            mLabelNode->detachMovableObject(mLabel.get());
     }
     if (mLabelNode != nullptr) mLabelNode->setParent(nullptr);
-    delete mLabelNode;
-    delete mLabel;
+    // Deleted here, the node first, before the rest of the entity is torn down.
+    mLabelNode.reset();
+    mLabel.reset();
 }
 
 void WallCotationEntity::construct() {
@@ -131,7 +137,7 @@ void WallCotationEntity::construct() {
     mFrameFill->material()->setTransparencyType(engine3D::Material::eTransparencyAlwaysBlended);
     mFrameBorder = makePart(*this, kFrameBorder, "DiffuseColor");
 
-    mLabel = new TextEntity();
+    mLabel = std::make_unique<TextEntity>();
     mLabel->setHorizontalAlignment(kLabelAlignment);
     mLabel->setVerticalAlignment(kLabelAlignment);
     mLabel->setScene(architectureScene());
@@ -139,7 +145,7 @@ void WallCotationEntity::construct() {
     mLabel->setDrawOrder(kLabelDrawOrder);
     mLabel->onAttached();
 
-    mLabelNode = new engine3D::SceneNode();
+    mLabelNode = std::make_unique<engine3D::SceneNode>();
     math::Transform3<float> down;
     down.lookAt({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
     mLabelNode->transform.set(down);
@@ -151,16 +157,20 @@ void WallCotationEntity::construct() {
 
 void WallCotationEntity::destroy() {
     if (mDestroying) return;
+    // Held through the unregistering, which lets go of the run ends' shares: the line must
+    // outlive onDetached, however its caller reached it.
+    const std::shared_ptr<WallCotationEntity> held = weak_from_this().lock();
+    VMR_ASSERT_VOID(held != nullptr,
+                    "WallCotationEntity::destroy: a line not made by WallCotationEntity::make");
     mDestroying = true;
     onDetached();
-    delete this;
 }
 
 void WallCotationEntity::onAttached() {
     if (mLabelNode != nullptr) {
         mLabelNode->setParent(sceneNode.mutableValue());
         if (mLabel != nullptr && mLabel->sceneNode.mutableValue() == nullptr)
-            mLabelNode->attachMovableObject(mLabel);
+            mLabelNode->attachMovableObject(mLabel.get());
     }
     rebuild();
 }
@@ -168,8 +178,8 @@ void WallCotationEntity::onAttached() {
 void WallCotationEntity::onDetached() {
     unregister();
     if (mLabelNode != nullptr) {
-        if (mLabel != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode)
-            mLabelNode->detachMovableObject(mLabel);
+        if (mLabel != nullptr && mLabel->sceneNode.mutableValue() == mLabelNode.get())
+            mLabelNode->detachMovableObject(mLabel.get());
         mLabelNode->setParent(nullptr);
     }
 }
@@ -351,8 +361,9 @@ void WallCotationEntity::rebuild() {
     const Vec2 b = b0 + o;
     const Vec2 middle{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
 
-    mLength = drawDimensionLine({mArrow, mLine, mFrameFill, mFrameBorder, mLabel, mLabelNode, &mWrittenText},
-                                a, b, s, DimensionLineNames::eWallDimension, false);
+    mLength = drawDimensionLine(
+        {mArrow, mLine, mFrameFill, mFrameBorder, mLabel.get(), mLabelNode.get(), &mWrittenText}, a, b, s,
+        DimensionLineNames::eWallDimension, false);
 
     // The label sits over the middle and turns with the line, staying readable. Its node is
     // set once, with all of its placement: each change of it marks the label's placement and
@@ -395,13 +406,13 @@ void WallCotationEntity::placeEditIconSquare(engine3D::Renderable* icon,
         return;
     }
 
-    auto* created = new engine3D::Renderable("CotationEditIcon");
+    auto created = std::make_unique<engine3D::Renderable>("CotationEditIcon");
     created->setVertexData(storage.createVertexData(true, true, false).release(), true);
     created->setRenderLayers(kOverlayMask);
     created->sortOrder = kIconDrawOrder;
     created->cullFaceEnabled = false;
     created->setScene(architectureScene());
-    mEditIcon->setRenderable(0, created);
+    mEditIcon->setRenderable(0, std::move(created));
 }
 
 void WallCotationEntity::placeEditIcon(const math::Vector3<float>& scale, const math::Vector2<float>& middle,

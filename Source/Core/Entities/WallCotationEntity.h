@@ -10,15 +10,17 @@
 // the run, it is drawn in the selected colours with an edit icon after the label; a tap on
 // the frame or the icon opens the application's wall-dimension editor.
 //
-// Ownership: the wall entity makes it, calls construct, attaches it to the scene's root
-// node and runs onAttached. Its constructor registers it in the dimension slots of the wall
-// entities of both run ends (once when they are the same entity); a slot that held another
-// dimension destroys that one first. Whoever holds it in a slot drops it with destroy,
-// which runs onDetached (unregistering from both wall entities, whose release would call
-// destroy again: the destroying flag keeps deletion to one) and deletes it. Never delete
-// it otherwise. Main thread, with the GL context current.
+// Ownership: the wall entities of the run's ends share it. A wall entity makes it with
+// `make`, which registers it in the dimension slots of both ends (once when they are the
+// same entity; a slot that held another dimension destroys that one first), then calls
+// construct, attaches it to the scene's root node and runs onAttached. Each slot holds a
+// share; dropping the line from either end (destroy) runs onDetached, which empties both
+// slots, and the line is deleted when the last share goes, once destroy has returned.
+// Main thread, with the GL context current.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "Core/Entities/DimensionLine.h"
 #include "Core/Entities/Entity.h"
@@ -44,7 +46,7 @@ namespace core {
 class TextEntity;
 class WallEntity;
 
-class WallCotationEntity : public Entity {
+class WallCotationEntity : public Entity, public std::enable_shared_from_this<WallCotationEntity> {
 public:
     // The names of the parts.
     static constexpr const char* kArrow = "arrow";
@@ -55,7 +57,16 @@ public:
     // The label text measured while no length was written yet.
     static constexpr const char* kPlaceholderText = "1,0 m";
 
-    // Stores the two run ends, then registers with their wall entities (see above).
+    // A new line (of class Line, this one or a subclass) from the constructor's arguments,
+    // registered with the wall entities of its run ends (see above). The caller's share is
+    // the only one when neither end has a wall entity.
+    template <typename Line = WallCotationEntity, typename... Args>
+    static std::shared_ptr<Line> make(Args&&... args) {
+        std::shared_ptr<Line> line = std::make_shared<Line>(std::forward<Args>(args)...);
+        line->registerWithRunEnds();
+        return line;
+    }
+    // Stores the two run ends. Made through `make` only: destroy needs a share to hold.
     WallCotationEntity(WallEntity* startEntity, std::uint32_t startControlPoint, arch::EWallSide startSide,
                        WallEntity* endEntity, std::uint32_t endControlPoint, arch::EWallSide endSide);
     // Detaches the label, deletes it and its node.
@@ -63,7 +74,9 @@ public:
 
     // Clears the selectable and draggable flags, makes the parts, the label and its node.
     void construct();
-    // Once: runs onDetached, then deletes the entity. Later calls do nothing.
+    // Once: runs onDetached, which lets go of the shares of both run ends. The line lives
+    // until destroy returns and is deleted then, unless a caller still holds a share. Later
+    // calls do nothing.
     void destroy();
     // Places and draws the figure (the body of `dirty`); draws nothing unless it shows and
     // both run ends have a wall.
@@ -95,8 +108,8 @@ public:
     // The line's offset from the wall side, divided by the screen scale per axis.
     const math::Vector2<float>& screenOffset() const { return mScreenOffset; }
 
-    TextEntity* label() const { return mLabel; }
-    engine3D::SceneNode* labelNode() const { return mLabelNode; }
+    TextEntity* label() const { return mLabel.get(); }
+    engine3D::SceneNode* labelNode() const { return mLabelNode.get(); }
     SubEntity* arrowSubEntity() const { return mArrow; }
     SubEntity* lineSubEntity() const { return mLine; }
     SubEntity* frameFillSubEntity() const { return mFrameFill; }
@@ -136,6 +149,8 @@ private:
     // the two ends.
     bool touches(const arch::Wall* startWall, const arch::Wall* endWall, const arch::Wall* wall,
                  arch::EWallSide side) const;
+    // Puts the line in the slots of its run ends' wall entities.
+    void registerWithRunEnds();
     // Empties the slots this dimension holds in its wall entities.
     void unregister();
     // The icon square, and its placement after the label: applied to the icon while it
@@ -185,10 +200,9 @@ public:
 private:
     float mLength = 1.5f;
     math::Vector2<float> mScreenOffset{0.0f, 0.0f};
-    // Owned: carries and turns the label.
-    engine3D::SceneNode* mLabelNode = nullptr;
-    // Owned.
-    TextEntity* mLabel = nullptr;
+    // Carries and turns the label.
+    std::unique_ptr<engine3D::SceneNode> mLabelNode;
+    std::unique_ptr<TextEntity> mLabel;
     // Owned by the part map.
     SubEntity* mArrow = nullptr;
     SubEntity* mFrameFill = nullptr;

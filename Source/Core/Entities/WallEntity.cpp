@@ -46,9 +46,9 @@ WallEntity::WallEntity(arch::Wall* bound, StoreyNode* storeyNode) : StructureEnt
 
     ArchitectureSite* site = architectureSite();
     engine3D::SceneNode* root = site != nullptr ? site->sceneNode() : nullptr;
-    mGripNodeA = new engine3D::SceneNode();
+    mGripNodeA = std::make_unique<engine3D::SceneNode>();
     mGripNodeA->setParent(root);
-    mGripNodeB = new engine3D::SceneNode();
+    mGripNodeB = std::make_unique<engine3D::SceneNode>();
     mGripNodeB->setParent(root);
 
     for (SubEntity* sub : {mLeft, mFrontLeft, mBackLeft, mRight, mFrontRight, mBackRight, mTop, mBottom})
@@ -59,9 +59,9 @@ WallEntity::~WallEntity() {
     destroyDimensionEntities();
     if (SettingsSource* settings = SettingsSource::getInstance()) settings->removeListener(this);
     // Each grip node leaves the site's node before it goes.
-    for (engine3D::SceneNode* grip : {mGripNodeA, mGripNodeB}) {
-        grip->setParent(nullptr);
-        delete grip;
+    for (std::unique_ptr<engine3D::SceneNode>* grip : {&mGripNodeA, &mGripNodeB}) {
+        (*grip)->setParent(nullptr);
+        grip->reset();
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,17 +171,17 @@ public:
     void wallCotationsDisplayedChanged(SettingsSource* settings, bool displayed) override;
 
     // ---- The dimension lines of the wall runs (WallEntityDimensions.cpp) ----
-    // Registration by a dimension line from its constructor: it goes into the slot of
-    // `side` (the left one for side 4, the right one otherwise); a different line held
-    // there before is taken out and destroyed first.
-    void setDimensionEntity(arch::EWallSide side, WallCotationEntity* dimension);
+    // Registration by a dimension line as it is made: the slot of `side` (the left one for
+    // side 4, the right one otherwise) takes a share of it; a different line held there
+    // before is taken out and destroyed first.
+    void setDimensionEntity(arch::EWallSide side, std::shared_ptr<WallCotationEntity> dimension);
     // Unregistration by a dimension line leaving the scene: when the slot of `side` holds
-    // it, the slot is emptied and the line destroyed (which it survives while already
-    // being destroyed).
+    // it, the slot lets go of its share and the line is destroyed (which it survives while
+    // already being destroyed).
     void releaseDimensionEntity(arch::EWallSide side, WallCotationEntity* dimension);
     // The lines held in the two slots; null when none.
-    WallCotationEntity* leftDimensionEntity() const { return mLeftDimension; }
-    WallCotationEntity* rightDimensionEntity() const { return mRightDimension; }
+    WallCotationEntity* leftDimensionEntity() const { return mLeftDimension.get(); }
+    WallCotationEntity* rightDimensionEntity() const { return mRightDimension.get(); }
     // Destroys both held lines.
     void destroyDimensionEntities();
     // The per-frame update of both held lines.
@@ -213,8 +214,8 @@ public:
     SubEntity* startPaintLineSubEntity() const { return mStartPaintLine; }
     SubEntity* endPaintLineSubEntity() const { return mEndPaintLine; }
     // The nodes the scene manager hangs the two wall grips on.
-    engine3D::SceneNode* gripNodeA() const { return mGripNodeA; }
-    engine3D::SceneNode* gripNodeB() const { return mGripNodeB; }
+    engine3D::SceneNode* gripNodeA() const { return mGripNodeA.get(); }
+    engine3D::SceneNode* gripNodeB() const { return mGripNodeB.get(); }
 
 private:
     // Levels closer than this count as one.
@@ -279,9 +280,10 @@ private:
     void onFaceTopMaterialNameChanged();
     AssignedLight assignedLightBinding();
 
-    // The dimension lines of the runs of walls this piece ends; owned, null when none.
-    WallCotationEntity* mLeftDimension = nullptr;
-    WallCotationEntity* mRightDimension = nullptr;
+    // The dimension lines of the runs of walls this piece ends, each shared with the wall
+    // entity at the run's other end; null when none.
+    std::shared_ptr<WallCotationEntity> mLeftDimension;
+    std::shared_ptr<WallCotationEntity> mRightDimension;
     // The parts, owned by the entity's part map.
     SubEntity* mLeft = nullptr;
     SubEntity* mRight = nullptr;
@@ -304,8 +306,8 @@ private:
     // The face under a dragged material; null when none.
     SubEntity* mEnteredFace = nullptr;
     // Owned; children of the site's scene node.
-    engine3D::SceneNode* mGripNodeA = nullptr;
-    engine3D::SceneNode* mGripNodeB = nullptr;
+    std::unique_ptr<engine3D::SceneNode> mGripNodeA;
+    std::unique_ptr<engine3D::SceneNode> mGripNodeB;
     // Open while a material is dragged over a face; not owned.
     utilities::UndoCommandGroup* mDragCommandGroup = nullptr;
 

@@ -7,6 +7,7 @@
 // that very run (same end entities, ends and sides): the new line's registration destroys
 // the one the end walls held. A wall in the middle of a run holds none.
 
+#include <memory>
 #include <vector>
 
 #include "Architecture/UnrecordedReads.h"
@@ -39,38 +40,40 @@ bool ArchitectureSite::dimensionsZoomedInBinding() {
     return mDimensionsCamera != nullptr && mDimensionsCamera->getOrthoSize() < kDimensionsOrthoSize;
 }
 
-void WallEntity::setDimensionEntity(arch::EWallSide side, WallCotationEntity* dimension) {
-    WallCotationEntity*& slot = side == arch::eWallSideLeft ? mLeftDimension : mRightDimension;
+void WallEntity::setDimensionEntity(arch::EWallSide side, std::shared_ptr<WallCotationEntity> dimension) {
+    std::shared_ptr<WallCotationEntity>& slot =
+        side == arch::eWallSideLeft ? mLeftDimension : mRightDimension;
     if (slot != nullptr && slot != dimension) {
         // Emptied first: the old line's unregistering comes back here and must find
-        // nothing to destroy.
-        WallCotationEntity* old = slot;
-        slot = nullptr;
+        // nothing to destroy. Once it has let go of both ends, `old` holds its last share,
+        // and it is deleted as this returns.
+        const std::shared_ptr<WallCotationEntity> old = std::move(slot);
         old->destroy();
     }
-    slot = dimension;
+    slot = std::move(dimension);
 }
 
 void WallEntity::releaseDimensionEntity(arch::EWallSide side, WallCotationEntity* dimension) {
-    WallCotationEntity*& slot = side == arch::eWallSideLeft ? mLeftDimension : mRightDimension;
+    std::shared_ptr<WallCotationEntity>& slot =
+        side == arch::eWallSideLeft ? mLeftDimension : mRightDimension;
     // A slot holding another line keeps it: that line is still registered here and would
     // otherwise be left without an owner.
-    if (slot != dimension || dimension == nullptr) return;
-    slot = nullptr;
-    dimension->destroy();
+    if (slot.get() != dimension || dimension == nullptr) return;
+    const std::shared_ptr<WallCotationEntity> released = std::move(slot);
+    released->destroy();
 }
 
 void WallEntity::destroyDimensionEntities() {
     // Each destroy empties the slots that held the line, so both are read again.
-    if (WallCotationEntity* left = mLeftDimension) left->destroy();
-    if (WallCotationEntity* right = mRightDimension) right->destroy();
+    if (WallCotationEntity* left = mLeftDimension.get()) left->destroy();
+    if (WallCotationEntity* right = mRightDimension.get()) right->destroy();
 }
 
 void WallEntity::updateDimensionEntities(EEditionModeState mode, float elapsed, float spare) {
-    if (WallCotationEntity* left = mLeftDimension)
+    if (WallCotationEntity* left = mLeftDimension.get())
         left->updateApplicationEditionModeState(mode, elapsed, spare);
     // The right slot may hold the same line (a run ending on both sides of one wall).
-    if (WallCotationEntity* right = mRightDimension; right != nullptr && right != mLeftDimension)
+    if (WallCotationEntity* right = mRightDimension.get(); right != nullptr && right != mLeftDimension.get())
         right->updateApplicationEditionModeState(mode, elapsed, spare);
 }
 
@@ -92,15 +95,16 @@ std::uint32_t WallEntity::dimensionEntitiesDirtyBinding() {
         // What the new line reads while it is made and drawn belongs to it, not to this
         // binding.
         const arch::UnrecordedReads unrecorded;
-        WallCotationEntity*& slot = side == arch::eWallSideLeft ? mLeftDimension : mRightDimension;
+        const std::shared_ptr<WallCotationEntity>& slot =
+            side == arch::eWallSideLeft ? mLeftDimension : mRightDimension;
         if ((start.wall != piece && end.wall != piece) || root == nullptr) {
             // Not an end of this run, or no scene to show a line in.
-            if (WallCotationEntity* held = slot) held->destroy();
+            if (WallCotationEntity* held = slot.get()) held->destroy();
             continue;
         }
         WallEntity* startEntity = start.wall == piece ? this : entityOf(start.wall);
         WallEntity* endEntity = end.wall == piece ? this : entityOf(end.wall);
-        if (WallCotationEntity* held = slot;
+        if (WallCotationEntity* held = slot.get();
             held != nullptr && held->startWallEntity() == startEntity &&
             held->startControlPoint() == start.end && held->startSide() == start.side &&
             held->endWallEntity() == endEntity && held->endControlPoint() == end.end &&
@@ -113,10 +117,10 @@ std::uint32_t WallEntity::dimensionEntitiesDirtyBinding() {
             dimensionsVisibleDirty.setDirty();
             continue;
         }
-        auto* dimension =
-            new WallCotationEntity(startEntity, start.end, start.side, endEntity, end.end, end.side);
+        const std::shared_ptr<WallCotationEntity> dimension =
+            WallCotationEntity::make(startEntity, start.end, start.side, endEntity, end.end, end.side);
         dimension->construct();
-        root->attachMovableObject(dimension);
+        root->attachMovableObject(dimension.get());
         dimension->onAttached();
         dimension->setVisible(false);
         dimensionsVisibleDirty.setDirty();
@@ -162,8 +166,8 @@ std::uint32_t WallEntity::dimensionsVisibleDirtyBinding() {
     {
         // Showing a line marks its own state; none of it is an input here.
         const arch::UnrecordedReads unrecorded;
-        if (WallCotationEntity* left = mLeftDimension) left->setVisible(shown);
-        if (WallCotationEntity* right = mRightDimension) right->setVisible(shown);
+        if (WallCotationEntity* left = mLeftDimension.get()) left->setVisible(shown);
+        if (WallCotationEntity* right = mRightDimension.get()) right->setVisible(shown);
     }
     return dimensionsVisibleDirty.nextCount();
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Architecture/Objects/Object.h"
@@ -321,11 +322,12 @@ std::uint32_t WallEntity::wallFacesDirtyBinding() {
                     if (renderable != nullptr) renderable->setScene(scene);
                 continue;
             }
-            auto* renderable = new engine3D::Renderable(kRenderableNames[i]);
+            auto owned = std::make_unique<engine3D::Renderable>(kRenderableNames[i]);
+            engine3D::Renderable* renderable = owned.get();
             engine3D::DynamicStorage* storage = renderable->createDynamicStorage();
             storage->reset(GL_TRIANGLES, 0, true, true, false);
             renderable->setVertexData(storage->createVertexData(true, true, false).release(), true);
-            face->addRenderable(renderable);
+            face->addRenderable(std::move(owned));
             facesChanged();
             renderable->setRenderLayers(face->material()->isTransparent() ? kTransparentFaceLayers
                                                                           : kOpaqueFaceLayers);

@@ -323,8 +323,9 @@ std::uint32_t WallEntity::threeDSelectionLinesDirtyBinding() {
     if (wall() == nullptr) return count;
     for (SubEntity* line : {mSelectionBottomLine, mSelectionTopLine}) {
         if (!line->isVisible() || !line->renderables().empty()) continue;
-        auto* renderable = new engine3D::Renderable(line == mSelectionBottomLine ? "3DSelectionBottomLine"
-                                                                                 : "3DSelectionTopLine");
+        auto owned = std::make_unique<engine3D::Renderable>(
+            line == mSelectionBottomLine ? "3DSelectionBottomLine" : "3DSelectionTopLine");
+        engine3D::Renderable* renderable = owned.get();
         auto vertexData = std::make_unique<engine3D::VertexData>(
             kPositionsOnly, GL_LINES, GL_DYNAMIC_DRAW, engine3D::VertexDataOptions{.useGLBuffers = true});
         const Vec3 ends[2] = {};
@@ -332,7 +333,7 @@ std::uint32_t WallEntity::threeDSelectionLinesDirtyBinding() {
         renderable->setVertexData(vertexData.release(), true);
         // Until the line is placed it must not widen the entity's box.
         renderable->setAABB(math::AABB3<float>{});
-        line->addRenderable(renderable);
+        line->addRenderable(std::move(owned));
         renderable->setRenderLayers(kOverlayLayers);
         renderable->setScene(architectureScene());
     }

@@ -205,13 +205,14 @@ void WallEntity::rebuildLineEntity(const math::Vector3<float>& start, const math
     const Vec3 ends[2] = {start, end};
     engine3D::Renderable* renderable = line->renderable(0);
     if (renderable == nullptr) {
-        renderable = new engine3D::Renderable(kPaintLineName);
+        auto owned = std::make_unique<engine3D::Renderable>(kPaintLineName);
+        renderable = owned.get();
         auto vertexData = std::make_unique<engine3D::VertexData>(
             kPositionsOnly, GL_LINES, GL_DYNAMIC_DRAW, engine3D::VertexDataOptions{.useGLBuffers = true});
         vertexData->setVertices(2, ends);
         renderable->setVertexData(vertexData.release(), true);
         renderable->updateBoundingBox();
-        line->setRenderable(0, renderable);
+        line->setRenderable(0, std::move(owned));
         // Drawn over the faces in 3D, as the selection lines are.
         renderable->setRenderLayers(kOverlayLayers);
         EditorHost* host = EditorHost::getInstance();

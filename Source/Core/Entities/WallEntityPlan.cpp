@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Architecture/Walls/Wall.h"
@@ -131,13 +132,14 @@ void WallEntity::uploadPlanDrawing(SubEntity* sub, const char* name, std::uint32
                                    const engine3D::DynamicStorage& storage) {
     engine3D::Renderable* renderable = sub->renderable(0);
     if (renderable == nullptr) {
-        renderable = new engine3D::Renderable(name);
+        auto owned = std::make_unique<engine3D::Renderable>(name);
+        renderable = owned.get();
         renderable->setVertexData(storage.createVertexData(true, true, false).release(), true);
         renderable->sortOrder = order;
         renderable->setRenderLayers(kPlanLayers);
         renderable->setScene(architectureScene());
         renderable->cullFaceEnabled = false;
-        sub->setRenderable(0, renderable);
+        sub->setRenderable(0, std::move(owned));
         renderable->setEnabled(enabled);
     } else {
         storage.uploadTo(*renderable->getVertexData());

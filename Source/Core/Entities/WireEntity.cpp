@@ -160,14 +160,16 @@ std::uint32_t WireEntity::lineEntityDirtyBindingFunction() {
         engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D), GL_LINES, GL_DYNAMIC_DRAW,
         engine3D::VertexDataOptions{.useGLBuffers = true});
     lineData->setVertices(line.size(), line.data());
-    auto* lineRenderable = new engine3D::Renderable("WireLine");
+    auto ownedLine = std::make_unique<engine3D::Renderable>("WireLine");
+    engine3D::Renderable* lineRenderable = ownedLine.get();
     lineRenderable->setVertexData(lineData.release(), true);
-    mLine->setRenderable(0, lineRenderable);
+    mLine->setRenderable(0, std::move(ownedLine));
     placeInOverlay(*lineRenderable);
 
-    auto* bandRenderable = new engine3D::Renderable("WireLinePicking");
+    auto ownedBand = std::make_unique<engine3D::Renderable>("WireLinePicking");
+    engine3D::Renderable* bandRenderable = ownedBand.get();
     bandRenderable->setVertexData(storage.createVertexData(false, true, false).release(), true);
-    mPickingLine->setRenderable(0, bandRenderable);
+    mPickingLine->setRenderable(0, std::move(ownedBand));
     placeInOverlay(*bandRenderable);
     bandRenderable->cullFaceEnabled = false;
     return lineEntityDirtyBinding.nextCount();

@@ -29,10 +29,16 @@ namespace arch {
 class NodeList;
 }
 
+namespace engine3D {
+class Material;
+}
+
 namespace core {
 
 class Entity;
 class ObjectEntity;
+class RoomEntity;
+class WallEntity;
 
 class SceneExporter {
 public:
@@ -96,6 +102,14 @@ public:
     void writeWalls(std::string& output, int indentation, arch::NodeList* nodeList);
 
 private:
+    // The steps of exportEntity. Whether the options leave the (element) entity out.
+    bool leavesOut(ObjectEntity* objectEntity, RoomEntity* roomEntity, WallEntity* wallEntity) const;
+    // A new child of the root named `nodeName` (unless the name is too long) at `placement`.
+    aiNode* addNode(const std::string& nodeName, const math::Transform3<float>& placement);
+    // The index of the scene material for the part's material, made on first use: the
+    // cleaned name, tagged for walls or rooms as asked.
+    unsigned materialIndexFor(const engine3D::Material* material, bool taggedWall, bool taggedRoom);
+
     // findMaterialByName for exportEntity, through an index of the scene's materials by
     // name, so that a mesh is not compared with every material before it (a storey makes
     // thousands of meshes). The index takes in the materials appended to the scene since

@@ -177,6 +177,74 @@ bool triangleIndices(const engine3D::VertexData& data, const std::string& name,
     return true;
 }
 
+// The vertex data of the part's first renderable when it has vertices with positions and
+// is no cut of an object's booleans; null otherwise.
+const engine3D::VertexData* exportedGeometry(SubEntity& part, ObjectEntity* objectEntity) {
+    engine3D::Renderable* renderable = part.renderable(0);
+    const engine3D::VertexData* data = renderable != nullptr ? renderable->getVertexData() : nullptr;
+    if (data == nullptr || data->getVertexCount() == 0 || data->getVertices() == nullptr) return nullptr;
+    if (objectEntity != nullptr) {
+        const std::vector<SubEntity*>& cuts = objectEntity->booleanSubEntities();
+        if (std::find(cuts.begin(), cuts.end(), &part) != cuts.end()) return nullptr;
+    }
+    if (!data->getLayout().hasAttribute(engine3D::eVertexAttributePosition3D)) return nullptr;
+    return data;
+}
+
+// The triangles as faces, wound the other way round on a mirrored entity.
+void addFaces(aiMesh& mesh, const std::vector<std::uint16_t>& triangles, bool mirrored) {
+    const unsigned faceCount = static_cast<unsigned>(triangles.size() / 3);
+    mesh.mNumFaces = faceCount;
+    mesh.mFaces = faceCount == 0 ? nullptr : new aiFace[faceCount];
+    for (unsigned f = 0; f < faceCount; ++f) {
+        aiFace& face = mesh.mFaces[f];
+        face.mNumIndices = 3;
+        face.mIndices = new unsigned[3];
+        const std::uint16_t* corner = &triangles[3 * static_cast<std::size_t>(f)];
+        face.mIndices[0] = mirrored ? corner[2] : corner[0];
+        face.mIndices[1] = corner[1];
+        face.mIndices[2] = mirrored ? corner[0] : corner[2];
+    }
+}
+
+// The positions, the normals when the layout has them, and the texture coordinates of a
+// textured part (v flipped on request).
+void copyVertices(aiMesh& mesh, const engine3D::VertexData& data, bool textured, bool flipV) {
+    const engine3D::VertexLayout& layout = data.getLayout();
+    const std::size_t count = data.getVertexCount();
+    const std::uint8_t* bytes = data.getVertices();
+    const std::size_t stride = layout.getStride();
+    const std::size_t positionAt = layout.getAttributeOffset(engine3D::eVertexAttributePosition3D);
+    const bool hasNormals = layout.hasAttribute(engine3D::eVertexAttributeNormal);
+    const std::size_t normalAt = hasNormals ? layout.getAttributeOffset(engine3D::eVertexAttributeNormal) : 0;
+    const bool hasUVs = textured && layout.hasAttribute(engine3D::eVertexAttributeTexCoord0);
+    const std::size_t uvAt = hasUVs ? layout.getAttributeOffset(engine3D::eVertexAttributeTexCoord0) : 0;
+    mesh.mNumVertices = static_cast<unsigned>(count);
+    mesh.mVertices = new aiVector3D[count];
+    if (hasNormals) mesh.mNormals = new aiVector3D[count];
+    if (hasUVs) {
+        mesh.mTextureCoords[0] = new aiVector3D[count];
+        mesh.mNumUVComponents[0] = 2;
+    }
+    for (std::size_t v = 0; v < count; ++v) {
+        const std::uint8_t* vertex = bytes + v * stride;
+        float position[3];
+        std::memcpy(position, vertex + positionAt, sizeof(position));
+        mesh.mVertices[v] = aiVector3D(position[0], position[1], position[2]);
+        if (hasNormals) {
+            std::int8_t normal[3];
+            std::memcpy(normal, vertex + normalAt, sizeof(normal));
+            mesh.mNormals[v] =
+                aiVector3D(normal[0] * kNormalScale, normal[1] * kNormalScale, normal[2] * kNormalScale);
+        }
+        if (hasUVs) {
+            float uv[2];
+            std::memcpy(uv, vertex + uvAt, sizeof(uv));
+            mesh.mTextureCoords[0][v] = aiVector3D(uv[0], flipV ? 1.0f - uv[1] : uv[1], 0.0f);
+        }
+    }
+}
+
 } // namespace
 
 void SceneExporter::exportEntity(Entity* entity, const std::string& nodeName) {
@@ -187,10 +255,46 @@ void SceneExporter::exportEntity(Entity* entity, const std::string& nodeName) {
     WallEntity* wallEntity = element != nullptr ? element->asWallEntity() : nullptr;
     const bool taggedWall = wallEntity != nullptr && tagWallMaterials;
     const bool taggedRoom = roomEntity != nullptr && tagRoomMaterials;
+    if (leavesOut(objectEntity, roomEntity, wallEntity)) return;
 
-    // ---- Selection ----
+    // ---- The node ----
+    engine3D::SceneNode* sceneNode = entity->sceneNode.get();
+    const math::Transform3<float> placement =
+        sceneNode != nullptr ? sceneNode->worldTransform.get() : math::Transform3<float>{};
+    const bool mirrored = isMirrored(placement);
+    aiNode* node = addNode(nodeName, placement);
+
+    // ---- One mesh per exported part ----
+    const std::vector<SubEntity*> parts = entity->visibleSubEntities();
+    node->mMeshes = parts.empty() ? nullptr : new unsigned[parts.size()];
+    std::vector<std::uint16_t> triangles;
+    for (SubEntity* part : parts) {
+        const engine3D::VertexData* data = exportedGeometry(*part, objectEntity);
+        if (data == nullptr || !triangleIndices(*data, part->name(), triangles)) continue;
+        const unsigned meshIndex = scene->mNumMeshes;
+        const std::shared_ptr<engine3D::Material> material = part->material();
+        const bool textured = material != nullptr && material->getDiffuseTexture() != nullptr;
+        auto* mesh = new aiMesh();
+        const std::string meshName = meshNameOf(part->name(), meshIndex);
+        if (meshName.size() < exportnames::kMaxNameLength) mesh->mName = aiString(meshName);
+        mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+        addFaces(*mesh, triangles, mirrored);
+        // Vertices as stored: the root transform turns the model when a caller asked.
+        copyVertices(*mesh, *data, textured, flipTextureV);
+        mesh->mMaterialIndex = materialIndexFor(material.get(), taggedWall, taggedRoom);
+        appendOwned(scene->mMeshes, scene->mNumMeshes, mesh);
+        node->mMeshes[node->mNumMeshes++] = meshIndex;
+    }
+    if (node->mNumMeshes == 0) {
+        delete[] node->mMeshes;
+        node->mMeshes = nullptr;
+    }
+}
+
+bool SceneExporter::leavesOut(ObjectEntity* objectEntity, RoomEntity* roomEntity,
+                              WallEntity* wallEntity) const {
     if (objectEntity != nullptr) {
-        if (!exportObjects) return;
+        if (!exportObjects) return true;
         arch::Object* object = objectEntity->object();
         if (object != nullptr && !excludedFurnishings.empty()) {
             DatabaseManager* catalogue = DatabaseManager::getInstance();
@@ -201,127 +305,49 @@ void SceneExporter::exportEntity(Entity* entity, const std::string& nodeName) {
                 VMR_LOG_WARNING("Export: no catalogue record for object \"%s\", exported",
                                 object->typeName().c_str());
             else if (isExcluded(excludedFurnishings, record->getFurnishingId()))
-                return;
+                return true;
         }
         if (object != nullptr && !exportHiddenCeilingRooms)
             for (const arch::ObjectConstraint2& constraint : object->constraints2())
-                if (isHiddenCeilingRoom(constraint.element)) return;
+                if (isHiddenCeilingRoom(constraint.element)) return true;
     }
     if (!exportHiddenCeilingRooms) {
         if (roomEntity != nullptr) {
             arch::Room* room = roomEntity->room();
-            if (room == nullptr || !room->isCeilingVisible()) return;
+            if (room == nullptr || !room->isCeilingVisible()) return true;
         }
         if (wallEntity != nullptr) {
             arch::Wall* wall = wallEntity->wall();
             bool shown = false;
             if (wall != nullptr)
                 for (arch::Room* room : wall->rooms()) shown = shown || room->isCeilingVisible();
-            if (!shown) return;
+            if (!shown) return true;
         }
     }
+    return false;
+}
 
-    // ---- The node ----
-    engine3D::SceneNode* sceneNode = entity->sceneNode.get();
-    const math::Transform3<float> placement =
-        sceneNode != nullptr ? sceneNode->worldTransform.get() : math::Transform3<float>{};
-    const bool mirrored = isMirrored(placement);
+aiNode* SceneExporter::addNode(const std::string& nodeName, const math::Transform3<float>& placement) {
     auto* node = new aiNode();
     if (nodeName.size() < exportnames::kMaxNameLength) node->mName = aiString(nodeName);
     node->mTransformation = matrixOf(placement);
     node->mParent = rootNode;
     appendOwned(rootNode->mChildren, rootNode->mNumChildren, node);
+    return node;
+}
 
-    const std::vector<SubEntity*> parts = entity->visibleSubEntities();
-    node->mMeshes = parts.empty() ? nullptr : new unsigned[parts.size()];
-    std::vector<std::uint16_t> triangles;
-    for (SubEntity* part : parts) {
-        engine3D::Renderable* renderable = part->renderable(0);
-        const engine3D::VertexData* data = renderable != nullptr ? renderable->getVertexData() : nullptr;
-        if (data == nullptr || data->getVertexCount() == 0 || data->getVertices() == nullptr) continue;
-        if (objectEntity != nullptr) {
-            const std::vector<SubEntity*>& cuts = objectEntity->booleanSubEntities();
-            if (std::find(cuts.begin(), cuts.end(), part) != cuts.end()) continue;
-        }
-        const engine3D::VertexLayout& layout = data->getLayout();
-        if (!layout.hasAttribute(engine3D::eVertexAttributePosition3D)) continue;
-        if (!triangleIndices(*data, part->name(), triangles)) continue;
-
-        auto* mesh = new aiMesh();
-        const unsigned meshIndex = scene->mNumMeshes;
-        const std::string meshName = meshNameOf(part->name(), meshIndex);
-        if (meshName.size() < exportnames::kMaxNameLength) mesh->mName = aiString(meshName);
-        mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
-
-        // Faces, wound the other way round on a mirrored entity.
-        const unsigned faceCount = static_cast<unsigned>(triangles.size() / 3);
-        mesh->mNumFaces = faceCount;
-        mesh->mFaces = faceCount == 0 ? nullptr : new aiFace[faceCount];
-        for (unsigned f = 0; f < faceCount; ++f) {
-            aiFace& face = mesh->mFaces[f];
-            face.mNumIndices = 3;
-            face.mIndices = new unsigned[3];
-            const std::uint16_t* corner = &triangles[3 * static_cast<std::size_t>(f)];
-            face.mIndices[0] = mirrored ? corner[2] : corner[0];
-            face.mIndices[1] = corner[1];
-            face.mIndices[2] = mirrored ? corner[0] : corner[2];
-        }
-
-        // Vertices as stored: the root transform turns the model when a caller asked.
-        const std::shared_ptr<engine3D::Material> material = part->material();
-        const bool textured = material != nullptr && material->getDiffuseTexture() != nullptr;
-        const std::size_t count = data->getVertexCount();
-        const std::uint8_t* bytes = data->getVertices();
-        const std::size_t stride = layout.getStride();
-        const std::size_t positionAt = layout.getAttributeOffset(engine3D::eVertexAttributePosition3D);
-        const bool hasNormals = layout.hasAttribute(engine3D::eVertexAttributeNormal);
-        const std::size_t normalAt =
-            hasNormals ? layout.getAttributeOffset(engine3D::eVertexAttributeNormal) : 0;
-        const bool hasUVs = textured && layout.hasAttribute(engine3D::eVertexAttributeTexCoord0);
-        const std::size_t uvAt = hasUVs ? layout.getAttributeOffset(engine3D::eVertexAttributeTexCoord0) : 0;
-        mesh->mNumVertices = static_cast<unsigned>(count);
-        mesh->mVertices = new aiVector3D[count];
-        if (hasNormals) mesh->mNormals = new aiVector3D[count];
-        if (hasUVs) {
-            mesh->mTextureCoords[0] = new aiVector3D[count];
-            mesh->mNumUVComponents[0] = 2;
-        }
-        for (std::size_t v = 0; v < count; ++v) {
-            const std::uint8_t* vertex = bytes + v * stride;
-            float position[3];
-            std::memcpy(position, vertex + positionAt, sizeof(position));
-            mesh->mVertices[v] = aiVector3D(position[0], position[1], position[2]);
-            if (hasNormals) {
-                std::int8_t normal[3];
-                std::memcpy(normal, vertex + normalAt, sizeof(normal));
-                mesh->mNormals[v] =
-                    aiVector3D(normal[0] * kNormalScale, normal[1] * kNormalScale, normal[2] * kNormalScale);
-            }
-            if (hasUVs) {
-                float uv[2];
-                std::memcpy(uv, vertex + uvAt, sizeof(uv));
-                mesh->mTextureCoords[0][v] = aiVector3D(uv[0], flipTextureV ? 1.0f - uv[1] : uv[1], 0.0f);
-            }
-        }
-
-        // The material, shared by name.
-        std::string materialName =
-            exportnames::cleaned(material != nullptr ? material->getName() : std::string());
-        if (taggedWall) materialName += kWallTag;
-        if (taggedRoom) materialName += kRoomTag;
-        int materialIndex = indexedMaterial(exportnames::fitted(materialName));
-        if (materialIndex < 0) {
-            materialIndex = static_cast<int>(scene->mNumMaterials);
-            appendOwned(scene->mMaterials, scene->mNumMaterials, makeMaterial(materialName, material.get()));
-        }
-        mesh->mMaterialIndex = static_cast<unsigned>(materialIndex);
-        appendOwned(scene->mMeshes, scene->mNumMeshes, mesh);
-        node->mMeshes[node->mNumMeshes++] = meshIndex;
+unsigned SceneExporter::materialIndexFor(const engine3D::Material* material, bool taggedWall,
+                                         bool taggedRoom) {
+    std::string materialName =
+        exportnames::cleaned(material != nullptr ? material->getName() : std::string());
+    if (taggedWall) materialName += kWallTag;
+    if (taggedRoom) materialName += kRoomTag;
+    int materialIndex = indexedMaterial(exportnames::fitted(materialName));
+    if (materialIndex < 0) {
+        materialIndex = static_cast<int>(scene->mNumMaterials);
+        appendOwned(scene->mMaterials, scene->mNumMaterials, makeMaterial(materialName, material));
     }
-    if (node->mNumMeshes == 0) {
-        delete[] node->mMeshes;
-        node->mMeshes = nullptr;
-    }
+    return static_cast<unsigned>(materialIndex);
 }
 
 int SceneExporter::indexedMaterial(const std::string& name) {

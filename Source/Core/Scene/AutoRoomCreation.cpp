@@ -1,3 +1,5 @@
+// Automatic room creation's new room: its contour built over the chosen cycle with the sides
+// of the free walls it replaces, the objects moved onto it, and the walls it consumes.
 #include "Core/Scene/AutoRoomCreation.h"
 
 #include <algorithm>
@@ -15,69 +17,29 @@
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
-#include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNode.h"
+#include "Core/Scene/AutoRoomCreationShared.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Scene/SceneManager.h"
 #include "Math/Polygon.h"
-#include "Math/Ring2.h"
-#include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
-#include "Utilities/Profiler.h"
 
 namespace core {
 
 namespace {
 
 using AutoRoomCreation::Context;
-using AutoRoomCreation::HierarchyNode;
-using AutoRoomCreation::Vertex;
-using Vec2 = math::Vector2<float>;
+using namespace auto_room_creation;
 
-constexpr float kSamePositionSquared = 1.0000001e-6f;
-constexpr float kAltitudeTolerance = 0.001f;
-constexpr float kMinimumArea = 0.001f;
-constexpr float kNoArea = 1e10f;
 constexpr float kFindNodeTolerance = 0.001f;
-
-// Ends a profiler section on every way out of a step.
-class Section {
-public:
-    explicit Section(const char* name) : name_(name) { utilities::Profiler::begin(name_); }
-    ~Section() { utilities::Profiler::end(name_); }
-    Section(const Section&) = delete;
-    Section& operator=(const Section&) = delete;
-
-private:
-    const char* name_;
-};
-
-bool samePosition(const Vec2& a, const Vec2& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy < kSamePositionSquared;
-}
-
-Vec2 planOf(arch::ControlPoint* point) {
-    const auto& p = point->position();
-    return {p.x, p.y};
-}
-
-bool altitudeMatches(float a, float b) {
-    return std::fabs(a - b) <= kAltitudeTolerance;
-}
 
 arch::Storey* currentStorey() {
     SceneManager* scene = SceneManager::instance();
     ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
     StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
     return node != nullptr ? node->storey() : nullptr;
-}
-
-template <typename T> bool containsItem(const std::vector<T*>& list, const T* item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 void nodesAtPosition(const std::vector<arch::Node*>& list, arch::Node* node, std::vector<arch::Node*>& out) {
@@ -88,38 +50,6 @@ void nodesAtPosition(const std::vector<arch::Node*>& list, arch::Node* node, std
 bool isNewPosition(const std::vector<arch::Node*>& unique, arch::Node* node) {
     for (arch::Node* other : unique)
         if (other == node || samePosition(other->position(), node->position())) return false;
-    return true;
-}
-
-Vertex* findVertexAt(const std::vector<Vertex*>& vertices, const Vec2& position) {
-    for (Vertex* vertex : vertices)
-        if (samePosition(planOf(vertex->controlPoint), position)) return vertex;
-    return nullptr;
-}
-
-void removeFirst(std::vector<Vertex*>& list, Vertex* vertex) {
-    auto it = std::find(list.begin(), list.end(), vertex);
-    if (it != list.end()) list.erase(it);
-}
-
-void removeVertex(std::vector<Vertex*>& vertices, Vertex* parent, Vertex* vertex) {
-    removeFirst(parent->neighbours, vertex);
-    removeFirst(vertices, vertex);
-}
-
-bool isEdgeUsable(arch::Node* n, arch::Node* m) {
-    arch::ControlPoint* a = n->controlPoint();
-    arch::ControlPoint* b = m->controlPoint();
-    if (a == nullptr || b == nullptr) return true;
-    std::vector<arch::Wall*> aWalls;
-    std::vector<arch::Wall*> bWalls;
-    a->appendWalls(aWalls);
-    b->appendWalls(bWalls);
-    for (auto it = aWalls.rbegin(); it != aWalls.rend(); ++it) {
-        if (!containsItem(bWalls, *it)) continue;
-        return !((*it)->roomOnSideWithoutContaining(arch::eWallSideRight) != nullptr &&
-                 (*it)->roomOnSideWithoutContaining(arch::eWallSideLeft) != nullptr);
-    }
     return true;
 }
 
@@ -253,255 +183,9 @@ void reattachObjects(Context& context, arch::NodeList* contour) {
     }
 }
 
-// The cycle judge of buildPath: keeps the smallest cycle that passes, first found on ties.
-struct Judge {
-    Context& context;
-    arch::Node* start;
-    bool requireOnPath;
-    float altitude;
-    float best = kNoArea;
-    std::vector<arch::Node*>& out;
-
-    void consider(const std::vector<Vertex*>& cycle) {
-        math::Ring2<float> ring;
-        for (Vertex* vertex : cycle) ring.push_back(planOf(vertex->controlPoint));
-        for (arch::Id id : context.givenControlPointIds) {
-            arch::ControlPoint* point = context.storey->findControlPoint(id);
-            if (point == nullptr) continue;
-            const Vec2 p = planOf(point);
-            bool onPath = false;
-            for (Vertex* vertex : cycle)
-                if (samePosition(planOf(vertex->controlPoint), p)) {
-                    onPath = true;
-                    break;
-                }
-            if (onPath) continue;
-            if (requireOnPath) return;
-            if (ring.size() < 2 || !ring.containsEvenOdd(p)) return;
-        }
-        std::vector<arch::Node*> nodes = AutoRoomCreation::findPairsOfNodes(cycle, altitude);
-        if (nodes.empty()) return;
-        if (requireOnPath && !containsItem(nodes, start)) return;
-        const float area = std::fabs(ring.signedArea());
-        if (area < kMinimumArea || area >= best) return;
-        best = area;
-        out = std::move(nodes);
-    }
-};
-
 } // namespace
 
 namespace AutoRoomCreation {
-
-std::vector<arch::Node*> findPairsOfNodes(const std::vector<Vertex*>& cycle, float altitude) {
-    std::vector<arch::Node*> out;
-    arch::Node* lastSecond = nullptr;
-    const std::size_t n = cycle.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Vertex* A = cycle[i];
-        Vertex* B = cycle[i + 1 < n ? i + 1 : 0];
-        if (A->controlPoint == nullptr || B->controlPoint == nullptr) continue;
-        std::vector<arch::Wall*> aWalls;
-        std::vector<arch::Wall*> bWalls;
-        A->controlPoint->appendWalls(aWalls);
-        B->controlPoint->appendWalls(bWalls);
-        arch::Wall* shared = nullptr;
-        for (arch::Wall* wall : aWalls) {
-            for (arch::Wall* other : bWalls)
-                if (other == wall && altitudeMatches(wall->altitude(), altitude)) {
-                    shared = wall;
-                    break;
-                }
-            if (shared != nullptr) break;
-        }
-        if (shared == nullptr) continue;
-        const arch::EWallSide side = shared->roomOnSideWithoutContaining(arch::eWallSideRight) != nullptr
-                                         ? arch::eWallSideLeft
-                                         : arch::eWallSideRight;
-        auto nodeOf = [](arch::NodeAnchorSide* s) -> arch::Node* {
-            return s != nullptr && s->anchor() != nullptr ? s->anchor()->node() : nullptr;
-        };
-        arch::Node* Ns = nodeOf(shared->nodeAnchorSide(0, side));
-        arch::Node* Ne = nodeOf(shared->nodeAnchorSide(1, side));
-        arch::Node* first = nullptr;
-        arch::Node* second = nullptr;
-        for (arch::Node* node : A->nodes) {
-            if (node == nullptr) continue;
-            if (node == Ns) {
-                first = Ns;
-                second = Ne;
-                break;
-            }
-            if (node == Ne) {
-                first = Ne;
-                second = Ns;
-                break;
-            }
-        }
-        if (first == nullptr || second == nullptr) {
-            VMR_LOG_ERROR("Error : no pair of nodes found from control point ( %d ) to control point ( %d )",
-                          static_cast<int>(A->controlPoint->id().value()),
-                          static_cast<int>(B->controlPoint->id().value()));
-            out.clear();
-            return out;
-        }
-        if (first != lastSecond || out.empty()) out.push_back(first);
-        out.push_back(second);
-        lastSecond = second;
-    }
-    return out;
-}
-
-bool generateNodeGraphAndFindBestPath(Context& context, arch::Node* start, std::vector<arch::Node*>& out,
-                                      bool requireOnPath) {
-    context.hierarchySteps = 0;
-    context.recordedCycles = 0;
-    context.stopped = false;
-    arch::Storey* storey = context.storey;
-    const float altitude = start->nodeList()->altitude();
-
-    std::vector<std::unique_ptr<Vertex>> owned;
-    std::vector<Vertex*> vertices;
-    {
-        Section section("AutoRoomCreation::generateNodeGraphAndFindBestPath::generateGraph");
-        for (const auto& entry : storey->controlPoints()) {
-            arch::ControlPoint* point = entry.second;
-            std::vector<arch::NodeList*> lists;
-            point->appendNodeLists(lists);
-            bool usable = false;
-            for (arch::NodeList* list : lists)
-                if (altitudeMatches(list->altitude(), altitude)) {
-                    usable = true;
-                    break;
-                }
-            if (!usable) continue;
-            auto vertex = std::make_unique<Vertex>();
-            vertex->controlPoint = point;
-            std::vector<arch::Node*> nodes;
-            point->appendNodes(nodes);
-            for (arch::Node* node : nodes)
-                if (node->nodeList() != nullptr && altitudeMatches(node->nodeList()->altitude(), altitude))
-                    vertex->nodes.push_back(node);
-            vertices.push_back(vertex.get());
-            owned.push_back(std::move(vertex));
-        }
-    }
-    {
-        Section section("AutoRoomCreation::generateNodeGraphAndFindBestPath::generateNeighbours");
-        auto vertexOf = [&](arch::ControlPoint* point) -> Vertex* {
-            for (Vertex* vertex : vertices)
-                if (vertex->controlPoint == point) return vertex;
-            return nullptr;
-        };
-        for (Vertex* V : vertices)
-            for (arch::Node* n : V->nodes)
-                for (arch::Node* m : {n->nextNode(), n->previousNode()}) {
-                    if (m == nullptr || !isEdgeUsable(n, m)) continue;
-                    Vertex* W = m->controlPoint() != nullptr ? vertexOf(m->controlPoint()) : nullptr;
-                    if (W == nullptr) continue;
-                    if (!containsItem(V->neighbours, W)) V->neighbours.push_back(W);
-                    if (!containsItem(W->neighbours, V)) W->neighbours.push_back(V);
-                }
-    }
-
-    Judge judge{context, start, requireOnPath, altitude, kNoArea, out};
-    out.clear();
-    std::vector<std::vector<Vertex*>> recorded; // the reference mode only
-    bool stopped = false;
-    {
-        Section section("AutoRoomCreation::generateNodeGraphAndFindBestPath::parseHierarchy");
-        Vertex* root = findVertexAt(vertices, start->position());
-        if (root == nullptr) return false;
-        std::vector<Vertex*> path;
-        std::vector<std::shared_ptr<HierarchyNode>> pending;
-        auto current = std::make_shared<HierarchyNode>();
-        current->vertex = root;
-        const bool limited = context.mode == SearchMode::eAsFound;
-        while (current != nullptr) {
-            if (limited && context.hierarchySteps >= kMaxHierarchySteps) {
-                stopped = true;
-                break;
-            }
-            ++context.hierarchySteps;
-            HierarchyNode& T = *current;
-            path.push_back(T.vertex);
-            bool closed = false;
-            if (T.parent != nullptr) {
-                for (std::size_t i = 0; i < path.size(); ++i) {
-                    Vertex* V = path[i];
-                    if (V == T.vertex || V == T.parent->vertex) continue;
-                    if (!containsItem(V->neighbours, T.vertex)) continue;
-                    std::vector<Vertex*> cycle(path.begin() + static_cast<std::ptrdiff_t>(i), path.end());
-                    ++context.recordedCycles;
-                    closed = true;
-                    if (limited) {
-                        Section build("AutoRoomCreation::generateNodeGraphAndFindBestPath::buildPath");
-                        judge.consider(cycle);
-                    } else {
-                        recorded.push_back(std::move(cycle));
-                    }
-                }
-            }
-            std::vector<std::shared_ptr<HierarchyNode>> children;
-            for (Vertex* X : T.vertex->neighbours) {
-                if (X == root || containsItem(path, X)) continue;
-                auto child = std::make_shared<HierarchyNode>();
-                child->vertex = X;
-                child->parent = current;
-                children.push_back(std::move(child));
-            }
-            if (!children.empty()) {
-                for (std::size_t i = 1; i < children.size(); ++i) pending.push_back(children[i]);
-                current = children.front();
-                continue;
-            }
-            if (pending.empty()) break;
-            if (!closed) {
-                HierarchyNode* node = &T;
-                while (node->parent != nullptr) {
-                    removeVertex(vertices, node->parent->vertex, node->vertex);
-                    node = node->parent.get();
-                    if (node->vertex->neighbours.size() > 1 || node->parent == nullptr) break;
-                }
-            }
-            current = pending.back();
-            pending.pop_back();
-            Vertex* parentVertex = current->parent->vertex;
-            auto at = std::find(path.begin(), path.end(), parentVertex);
-            path.erase(at + 1, path.end());
-        }
-    }
-    if (stopped) {
-        context.stopped = true;
-        VMR_LOG_WARNING("AutoRoomCreation: cycle search stopped after %d steps",
-                        static_cast<int>(context.hierarchySteps));
-        out.clear();
-        return false;
-    }
-    if (!recorded.empty()) {
-        Section build("AutoRoomCreation::generateNodeGraphAndFindBestPath::buildPath");
-        for (const auto& cycle : recorded) judge.consider(cycle);
-    }
-    if (context.recordedCycles == 0) return false;
-
-    Section analyse("AutoRoomCreation::generateNodeGraphAndFindBestPath Analyse Paths");
-    for (arch::Node* J : out) {
-        Vertex* vertex = findVertexAt(vertices, J->position());
-        if (vertex == nullptr) continue;
-        for (arch::Node* o : vertex->nodes) {
-            if (o->nodeList() == nullptr || o->nodeList()->room() != nullptr) continue;
-            arch::Node* t = o->nextNode();
-            if (t == nullptr) continue;
-            for (arch::Node* other : out) {
-                if (!samePosition(other->position(), t->position())) continue;
-                if (std::find(context.consumedNodeIds.begin(), context.consumedNodeIds.end(), o->id()) ==
-                    context.consumedNodeIds.end())
-                    context.consumedNodeIds.push_back(o->id());
-            }
-        }
-    }
-    return !out.empty();
-}
 
 arch::Room* createRoomIfPossible(Context& context, arch::Node* start, bool requireOnPath,
                                  std::vector<arch::ControlPoint*>& outControlPoints,

@@ -11,6 +11,8 @@
 // tests each cycle as it is found, and gives up (no room, model untouched) after
 // kMaxHierarchySteps visited branches, so a dense plan of free walls cannot freeze the
 // editor. All working state lives in one call's context. Main thread only.
+//
+// AutoRoomCreationSearch.cpp holds the graph and the search, AutoRoomCreation.cpp the room.
 
 #include <cstddef>
 #include <memory>

@@ -137,6 +137,218 @@ bool isTutorialProject() {
     return projects != nullptr && projects->isTutorialProject();
 }
 
+// A point holding the node of a list left with that one node is invalid. Found from the
+// lists, whose node counts sit in the lists themselves: walking every point's nodes touches
+// a few cache lines per point of the storey on every step of a drag.
+void markLoneNodePoints(arch::Storey& storey) {
+    std::vector<arch::Node*> single;
+    for (arch::NodeList* list : storey.nodeLists()) {
+        if (list == nullptr || list->nodeCount() > 1) continue;
+        single.clear();
+        list->appendNodes(single);
+        for (arch::Node* node : single)
+            if (arch::ControlPoint* point = node->controlPoint()) point->setValidity(arch::eInvalidUnknown);
+    }
+}
+
+// The judging of the walls a move touched, one after the other, with the scratch lists it
+// reuses from wall to wall.
+class WallPass {
+public:
+    WallPass(arch::Storey& storey, bool tutorial) : mStorey(storey), mTutorial(tutorial) {}
+
+    // The wall's length (in the tutorial), its ends against the plan, then the walls it
+    // crosses or folds onto.
+    void judge(arch::Wall& wall) {
+        arch::ControlPoint* start = wall.controlPoint(0);
+        arch::ControlPoint* end = wall.controlPoint(1);
+        if (mTutorial && start != nullptr && end != nullptr) markLength(wall, *start, *end);
+        for (arch::ControlPoint* point : {start, end})
+            if (point != nullptr) markIfOffThePlan(*point);
+        markConflicts(wall, start, end);
+    }
+
+private:
+    static void markLength(arch::Wall& wall, arch::ControlPoint& start, arch::ControlPoint& end) {
+        const math::Vector3<float> d = end.position() - start.position();
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length < 4.0f) wall.setValidity(arch::eWallTooShort);
+        if (length > 15.0f) wall.setValidity(arch::eWallTooLong);
+    }
+
+    static void markIfOffThePlan(arch::ControlPoint& point) {
+        const math::Vector3<float>& p = point.position();
+        if (p.x < -kPlanLimit || p.x > kPlanLimit || p.y < -kPlanLimit || p.y > kPlanLimit ||
+            p.z > kPlanLimit || p.z < -kZero)
+            point.setValidity(arch::eInvalidUnknown);
+    }
+
+    // The other walls near the wall's footprint, overlapping it in height, that cross it
+    // (not joined at an end) or fold onto it at a shared point without doubling it: both
+    // walls and the rooms of both are invalid.
+    void markConflicts(arch::Wall& wall, arch::ControlPoint* start, arch::ControlPoint* end) {
+        // The wall's rooms are only needed when it turns out invalid: read then, once.
+        bool roomsRead = false;
+        mAligned.clear();
+        wall.alignedNodes(mAligned);
+        if (mAligned.empty()) return;
+        const math::Ring2<float>& ring = mAligned.front()->virtualGeometryToNextNode();
+        math::AABB2<float> box = math::AABB2<float>::empty();
+        for (const math::Vector2<float>& p : ring) box.extend(p);
+        mNear.clear();
+        mStorey.queryNodes(box, mNear);
+        mAtStart.clear();
+        mAtEnd.clear();
+        if (start != nullptr) mAtStart = start->walls();
+        if (end != nullptr) mAtEnd = end->walls();
+        const float bottom = wall.altitude();
+        const float top = bottom + wall.height();
+        for (arch::Node* node : mNear) {
+            for (arch::Wall* other : piecesOf(node)) {
+                if (other == &wall) continue;
+                if (wall.validity() != arch::eValid && other->validity() != arch::eValid) continue;
+                const float otherBottom = other->altitude();
+                if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
+                const bool crossing =
+                    !contains(mAtStart, other) && !contains(mAtEnd, other) && footprintsCross(wall, *other);
+                arch::ControlPoint* o0 = other->controlPoint(0);
+                arch::ControlPoint* o1 = other->controlPoint(1);
+                const bool shares = o0 == start || o0 == end || o1 == start || o1 == end;
+                const bool folded = shares && std::fabs(wall.signedAngleTo(other)) <= kZero;
+                const bool duplicate = (o0 == start && o1 == end) || (o0 == end && o1 == start);
+                if (crossing || (folded && !duplicate)) {
+                    invalidate(&wall);
+                    invalidate(other);
+                    if (!roomsRead) {
+                        mWallRooms.clear();
+                        wall.appendRooms(mWallRooms);
+                        roomsRead = true;
+                    }
+                    for (arch::Room* room : mWallRooms) invalidate(room);
+                    for (arch::Room* room : other->rooms()) invalidate(room);
+                }
+            }
+        }
+    }
+
+    // The pieces along a node, looked up once per pass: the walls around a junction all
+    // meet the same nodes, and a node's pieces are picked out of every piece at its point.
+    // Marking validities rebuilds no piece, so they hold for the pass.
+    const std::vector<arch::Wall*>& piecesOf(arch::Node* node) {
+        const auto [entry, added] = mPiecesAlong.try_emplace(node);
+        if (added) node->wallsToNextNode(entry->second, true);
+        return entry->second;
+    }
+
+    arch::Storey& mStorey;
+    const bool mTutorial;
+    std::vector<arch::Room*> mWallRooms;
+    std::vector<arch::Node*> mAligned;
+    std::vector<arch::Node*> mNear;
+    std::vector<arch::Wall*> mAtStart;
+    std::vector<arch::Wall*> mAtEnd;
+    std::unordered_map<arch::Node*, std::vector<arch::Wall*>> mPiecesAlong;
+};
+
+// A contour that crosses or runs over itself; in the tutorial, an area out of its sizes.
+void markRoomShape(arch::Room& room, bool tutorial) {
+    const math::Ring2<float>& unordered = room.contour()->unorderedPolygon();
+    if (math::isSelfIntersecting(unordered, kEpsilon) || math::hasOverlappingEdges(unordered, kEpsilon))
+        invalidate(&room);
+    if (tutorial) {
+        const float area = room.indoorAreaSize();
+        if (area < 20.0f) room.setValidity(arch::eRoomTooSmall);
+        if (area > 100.0f) room.setValidity(arch::eRoomTooBig);
+    }
+}
+
+// A room's floor as the overlap tests read it: its polygon, the polygon grown by half a
+// millimetre, and the boxes of both when every coordinate is finite. The boxes rule out most
+// neighbours before the exact tests: the rooms around a moved one share its walls, so their
+// boxes meet it but none holds the other.
+struct Floor {
+    explicit Floor(arch::NodeList& contour)
+        : polygon(contour.polygon()), offset(offsetContour(polygon, 0.0005f)),
+          boxed(finiteBoxOf(polygon, polygonBox) && finiteBoxOf(offset, offsetBox)) {}
+
+    const math::Ring2<float>& polygon;
+    const math::Ring2<float> offset;
+    math::AABB2<float> polygonBox;
+    math::AABB2<float> offsetBox;
+    const bool boxed;
+};
+
+// Whether the other room's floor overlaps the floor, holds it or lies in it (unless the
+// inner one is constrained to another list), or equals it: both rooms are then invalid.
+void markIfFloorsOverlap(arch::Room& room, const Floor& floor, arch::Room& other) {
+    const math::Ring2<float>& polygon = floor.polygon;
+    const math::Ring2<float>& otherPolygon = other.contour()->polygon();
+    math::AABB2<float> otherBox;
+    const bool bothBoxed = floor.boxed && finiteBoxOf(otherPolygon, otherBox);
+    bool related = false;
+    if (bothBoxed && !boxWithin(otherBox, floor.polygonBox) && !boxWithin(floor.polygonBox, otherBox) &&
+        !boxesOverlap(otherBox, floor.offsetBox))
+        return;
+    if ((!bothBoxed || boxWithin(otherBox, floor.polygonBox)) && math::contains(polygon, otherPolygon)) {
+        related = true;
+        if (other.contour()->constraint().nodeList == nullptr) {
+            invalidate(&room);
+            invalidate(&other);
+        }
+    } else if ((!bothBoxed || boxWithin(floor.polygonBox, otherBox)) &&
+               math::contains(otherPolygon, polygon)) {
+        related = true;
+        if (room.contour()->constraint().nodeList == nullptr) {
+            invalidate(&room);
+            invalidate(&other);
+        }
+    } else if (math::interiorsIntersect(otherPolygon, floor.offset)) {
+        related = true;
+        invalidate(&room);
+        invalidate(&other);
+    }
+    if (related && math::equals(otherPolygon, polygon)) {
+        invalidate(&room);
+        invalidate(&other);
+    }
+}
+
+// The rooms near the room that overlap it in height, judged while one of the two is still
+// valid. `lists` is scratch.
+void markRoomOverlaps(arch::Storey& storey, arch::Room& room, std::vector<arch::NodeList*>& lists) {
+    arch::NodeList* contour = room.contour();
+    const Floor floor(*contour);
+    math::AABB2<float> box = math::AABB2<float>::empty();
+    for (const math::Vector2<float>& p : floor.polygon) box.extend(p);
+    lists.clear();
+    storey.queryNodeLists(box, lists);
+    const float bottom = contour->altitude();
+    const float top = bottom + room.height();
+    for (arch::NodeList* list : lists) {
+        arch::Room* other = list->room();
+        if (other == nullptr || other == &room || other->contour() == nullptr) continue;
+        if (room.validity() != arch::eValid && other->validity() != arch::eValid) continue;
+        const float otherBottom = other->contour()->altitude();
+        if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
+        markIfFloorsOverlap(room, floor, *other);
+    }
+}
+
+// A moved list whose shape is not acceptable: its room and its walls are invalid.
+void markUnacceptableLists(const std::vector<arch::NodeList*>& movedLists) {
+    std::vector<arch::Wall*> along;
+    for (arch::NodeList* list : movedLists) {
+        if (list == nullptr) continue;
+        const bool acceptable =
+            list->isClosed() ? isAcceptableRing(list->polygon()) : isAcceptableLine(list->lineString());
+        if (acceptable) continue;
+        invalidate(list->room());
+        along.clear();
+        list->appendWalls(along, false);
+        for (arch::Wall* wall : along) invalidate(wall);
+    }
+}
+
 } // namespace
 
 // ---- Validity ----
@@ -188,169 +400,18 @@ void MergeSolver::computeValidity(const std::vector<arch::Wall*>& walls,
     arch::Storey* storey = currentStorey();
     if (storey == nullptr) return;
     resetValidity();
-    // A point holding the node of a list left with that one node is invalid. Found from the
-    // lists, whose node counts sit in the lists themselves: walking every point's nodes
-    // touches a few cache lines per point of the storey on every step of a drag.
-    std::vector<arch::Node*> single;
-    for (arch::NodeList* list : storey->nodeLists()) {
-        if (list == nullptr || list->nodeCount() > 1) continue;
-        single.clear();
-        list->appendNodes(single);
-        for (arch::Node* node : single)
-            if (arch::ControlPoint* point = node->controlPoint()) point->setValidity(arch::eInvalidUnknown);
-    }
+    markLoneNodePoints(*storey);
     const bool tutorial = isTutorialProject();
-
-    std::vector<arch::Room*> wallRooms;
-    std::vector<arch::Node*> aligned;
-    std::vector<arch::Node*> near;
-    std::vector<arch::Wall*> atStart;
-    std::vector<arch::Wall*> atEnd;
-    // The pieces along each node met, looked up once per pass: the walls around a
-    // junction all meet the same nodes, and a node's pieces are picked out of every piece
-    // at its point. Marking validities rebuilds no piece, so they hold for the pass.
-    std::unordered_map<arch::Node*, std::vector<arch::Wall*>> piecesAlong;
-    const auto piecesOf = [&piecesAlong](arch::Node* node) -> const std::vector<arch::Wall*>& {
-        const auto [entry, added] = piecesAlong.try_emplace(node);
-        if (added) node->wallsToNextNode(entry->second, true);
-        return entry->second;
-    };
-    for (arch::Wall* wall : walls) {
-        if (wall == nullptr) continue;
-        arch::ControlPoint* start = wall->controlPoint(0);
-        arch::ControlPoint* end = wall->controlPoint(1);
-        if (tutorial && start != nullptr && end != nullptr) {
-            const math::Vector3<float> d = end->position() - start->position();
-            const float length = std::sqrt(d.x * d.x + d.y * d.y);
-            if (length < 4.0f) wall->setValidity(arch::eWallTooShort);
-            if (length > 15.0f) wall->setValidity(arch::eWallTooLong);
-        }
-        for (arch::ControlPoint* point : {start, end}) {
-            if (point == nullptr) continue;
-            const math::Vector3<float>& p = point->position();
-            if (p.x < -kPlanLimit || p.x > kPlanLimit || p.y < -kPlanLimit || p.y > kPlanLimit ||
-                p.z > kPlanLimit || p.z < -kZero)
-                point->setValidity(arch::eInvalidUnknown);
-        }
-        // The wall's rooms are only needed when it turns out invalid: read then, once.
-        bool roomsRead = false;
-
-        aligned.clear();
-        wall->alignedNodes(aligned);
-        if (aligned.empty()) continue;
-        const math::Ring2<float>& ring = aligned.front()->virtualGeometryToNextNode();
-        math::AABB2<float> box = math::AABB2<float>::empty();
-        for (const math::Vector2<float>& p : ring) box.extend(p);
-        near.clear();
-        storey->queryNodes(box, near);
-        atStart.clear();
-        atEnd.clear();
-        if (start != nullptr) atStart = start->walls();
-        if (end != nullptr) atEnd = end->walls();
-        const float bottom = wall->altitude();
-        const float top = bottom + wall->height();
-        for (arch::Node* node : near) {
-            for (arch::Wall* other : piecesOf(node)) {
-                if (other == wall) continue;
-                if (wall->validity() != arch::eValid && other->validity() != arch::eValid) continue;
-                const float otherBottom = other->altitude();
-                if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
-                const bool crossing =
-                    !contains(atStart, other) && !contains(atEnd, other) && footprintsCross(*wall, *other);
-                arch::ControlPoint* o0 = other->controlPoint(0);
-                arch::ControlPoint* o1 = other->controlPoint(1);
-                const bool shares = o0 == start || o0 == end || o1 == start || o1 == end;
-                const bool folded = shares && std::fabs(wall->signedAngleTo(other)) <= kZero;
-                const bool duplicate = (o0 == start && o1 == end) || (o0 == end && o1 == start);
-                if (crossing || (folded && !duplicate)) {
-                    invalidate(wall);
-                    invalidate(other);
-                    if (!roomsRead) {
-                        wallRooms.clear();
-                        wall->appendRooms(wallRooms);
-                        roomsRead = true;
-                    }
-                    for (arch::Room* room : wallRooms) invalidate(room);
-                    for (arch::Room* room : other->rooms()) invalidate(room);
-                }
-            }
-        }
-    }
-
+    WallPass wallPass(*storey, tutorial);
+    for (arch::Wall* wall : walls)
+        if (wall != nullptr) wallPass.judge(*wall);
     std::vector<arch::NodeList*> lists;
     for (arch::Room* room : rooms) {
         if (room == nullptr || room->contour() == nullptr) continue;
-        arch::NodeList* contour = room->contour();
-        const math::Ring2<float>& unordered = contour->unorderedPolygon();
-        if (math::isSelfIntersecting(unordered, kEpsilon) || math::hasOverlappingEdges(unordered, kEpsilon))
-            invalidate(room);
-        if (tutorial) {
-            const float area = room->indoorAreaSize();
-            if (area < 20.0f) room->setValidity(arch::eRoomTooSmall);
-            if (area > 100.0f) room->setValidity(arch::eRoomTooBig);
-        }
-        const math::Ring2<float>& polygon = contour->polygon();
-        const math::Ring2<float> offset = offsetContour(polygon, 0.0005f);
-        math::AABB2<float> box = math::AABB2<float>::empty();
-        for (const math::Vector2<float>& p : polygon) box.extend(p);
-        // The boxes rule out most neighbours before the exact tests: the rooms around a
-        // moved one share its walls, so their boxes meet it but none holds the other.
-        math::AABB2<float> polygonBox;
-        math::AABB2<float> offsetBox;
-        const bool boxed = finiteBoxOf(polygon, polygonBox) && finiteBoxOf(offset, offsetBox);
-        lists.clear();
-        storey->queryNodeLists(box, lists);
-        const float bottom = contour->altitude();
-        const float top = bottom + room->height();
-        for (arch::NodeList* list : lists) {
-            arch::Room* other = list->room();
-            if (other == nullptr || other == room || other->contour() == nullptr) continue;
-            if (room->validity() != arch::eValid && other->validity() != arch::eValid) continue;
-            const float otherBottom = other->contour()->altitude();
-            if (!heightsOverlap(bottom, top, otherBottom, otherBottom + other->height())) continue;
-            const math::Ring2<float>& otherPolygon = other->contour()->polygon();
-            math::AABB2<float> otherBox;
-            const bool bothBoxed = boxed && finiteBoxOf(otherPolygon, otherBox);
-            bool related = false;
-            if (bothBoxed && !boxWithin(otherBox, polygonBox) && !boxWithin(polygonBox, otherBox) &&
-                !boxesOverlap(otherBox, offsetBox))
-                continue;
-            if ((!bothBoxed || boxWithin(otherBox, polygonBox)) && math::contains(polygon, otherPolygon)) {
-                related = true;
-                if (other->contour()->constraint().nodeList == nullptr) {
-                    invalidate(room);
-                    invalidate(other);
-                }
-            } else if ((!bothBoxed || boxWithin(polygonBox, otherBox)) &&
-                       math::contains(otherPolygon, polygon)) {
-                related = true;
-                if (contour->constraint().nodeList == nullptr) {
-                    invalidate(room);
-                    invalidate(other);
-                }
-            } else if (math::interiorsIntersect(otherPolygon, offset)) {
-                related = true;
-                invalidate(room);
-                invalidate(other);
-            }
-            if (related && math::equals(otherPolygon, polygon)) {
-                invalidate(room);
-                invalidate(other);
-            }
-        }
+        markRoomShape(*room, tutorial);
+        markRoomOverlaps(*storey, *room, lists);
     }
-
-    std::vector<arch::Wall*> along;
-    for (arch::NodeList* list : movedLists) {
-        if (list == nullptr) continue;
-        const bool acceptable =
-            list->isClosed() ? isAcceptableRing(list->polygon()) : isAcceptableLine(list->lineString());
-        if (acceptable) continue;
-        invalidate(list->room());
-        along.clear();
-        list->appendWalls(along, false);
-        for (arch::Wall* wall : along) invalidate(wall);
-    }
+    markUnacceptableLists(movedLists);
 }
 
 } // namespace core

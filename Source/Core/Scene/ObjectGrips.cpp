@@ -490,7 +490,8 @@ void SceneManager::ObjectGrips::uploadPart(SubEntity* part, const char* name,
                                            const engine3D::DynamicStorage& storage, bool overlay) {
     engine3D::Renderable* renderable = part->renderables().empty() ? nullptr : part->renderable(0);
     if (renderable == nullptr) {
-        renderable = new engine3D::Renderable(name);
+        auto owned = std::make_unique<engine3D::Renderable>(name);
+        renderable = owned.get();
         renderable->setVertexData(storage.createVertexData(true, true, false).release(), true);
         if (overlay) {
             // The layer first, so that joining the scene puts it straight into it.
@@ -499,7 +500,7 @@ void SceneManager::ObjectGrips::uploadPart(SubEntity* part, const char* name,
             renderable->setScene(host != nullptr ? host->getArchitectureScene() : nullptr);
             renderable->sortOrder = kOverlaySortKey;
         }
-        part->addRenderable(renderable);
+        part->addRenderable(std::move(owned));
         return;
     }
     storage.uploadTo(*renderable->getVertexData());

@@ -126,6 +126,12 @@ private:
     arch::Storey* storey();
     std::vector<arch::ControlPoint*> controlPoints();
     std::vector<arch::NodeList*> nodeLists();
+    // Moves the points by what the collisions with the rooms in the way leave of the
+    // requested move (the plane's displacement and the snap's, the lift dz), counted from
+    // where the previous update left the chosen lists; keeps the result in lastDisplacement.
+    void slideAroundRooms(const std::vector<arch::NodeList*>& chosen,
+                          const math::Vector2<float>& displacement, const math::Vector2<float>& snapped,
+                          float dz);
 };
 
 // Whether the segment meets the ring: an end or the middle inside it (even-odd), or a

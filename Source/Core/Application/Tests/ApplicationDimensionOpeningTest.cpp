@@ -129,7 +129,8 @@ TEST_F(ApplicationDimensionOpening, EndsOnOneControlPointGiveNoDirectionAndMoveN
     ASSERT_NE(piece, nullptr);
     core::WallEntity* entity = site().wallEntityOf(piece);
     ASSERT_NE(entity, nullptr);
-    auto* line = new core::WallCotationEntity(entity, 0, arch::eWallSideLeft, entity, 0, arch::eWallSideLeft);
+    core::WallCotationEntity* line =
+        core::WallCotationEntity::make(entity, 0, arch::eWallSideLeft, entity, 0, arch::eWallSideLeft).get();
     ASSERT_EQ(entity->leftDimensionEntity(), line);
 
     app->editWallCotation(line, line->length(), 10.0f, Vec3{0.0f, 0.0f, 0.0f}, true);

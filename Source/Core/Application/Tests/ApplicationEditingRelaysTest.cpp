@@ -257,10 +257,10 @@ public:
         node->setParent(scene->getRootNode());
         node->attachMovableObject(this);
         part = createSubEntity("square");
-        engine3D::Renderable* quad = velmora_test::newQuadRenderable(square);
+        auto quad = velmora_test::newQuadRenderable(square);
         quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
         quad->setScene(scene);
-        part->addRenderable(quad);
+        part->addRenderable(std::move(quad));
         part->setPickable(true);
     }
     engine3D::SceneNode* node = nullptr;

@@ -49,10 +49,11 @@ public:
         node->setParent(scene->getRootNode());
         node->attachMovableObject(this);
         part = createSubEntity("square");
-        quad = velmora_test::newQuadRenderable(square);
+        std::unique_ptr<engine3D::Renderable> owned = velmora_test::newQuadRenderable(square);
+        quad = owned.get();
         quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
         quad->setScene(scene);
-        part->addRenderable(quad);
+        part->addRenderable(std::move(owned));
         part->setPickable(true);
     }
     engine3D::SceneNode* node = nullptr;
@@ -172,11 +173,10 @@ TEST_F(ApplicationPicking, PickSubEntityGroupsByPartAndKeepsPartlessRenderablesA
     auto marker = std::make_unique<Marker>(scene().architectureScene(),
                                            velmora_test::Quad{5.0f, 5.0f, 7.0f, 7.0f, 0.0f});
     core::SubEntity* second = marker->createSubEntity("second");
-    engine3D::Renderable* secondQuad =
-        velmora_test::newQuadRenderable(velmora_test::Quad{6.0f, 6.0f, 7.0f, 7.0f, 0.5f});
+    auto secondQuad = velmora_test::newQuadRenderable(velmora_test::Quad{6.0f, 6.0f, 7.0f, 7.0f, 0.5f});
     secondQuad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
     secondQuad->setScene(scene().architectureScene());
-    second->addRenderable(secondQuad);
+    second->addRenderable(std::move(secondQuad));
     second->setPickable(true);
     std::unique_ptr<engine3D::Renderable> bare(
         velmora_test::newQuadRenderable(velmora_test::Quad{5.0f, 6.0f, 6.0f, 7.0f, 1.0f}));

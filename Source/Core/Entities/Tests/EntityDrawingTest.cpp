@@ -41,10 +41,10 @@ protected:
         node->attachMovableObject(entity.get());
         part = entity->createSubEntity("quad");
         paintFlat(*part->material(), {0.9f, 0.1f, 0.1f, 1.0f});
-        engine3D::Renderable* quad = velmora_test::newQuadRenderable({-1.0f, -1.0f, 1.0f, 1.0f, 0.0f}, true);
+        auto quad = velmora_test::newQuadRenderable({-1.0f, -1.0f, 1.0f, 1.0f, 0.0f}, true);
         quad->setRenderLayers(static_cast<std::uint16_t>(1u << ArchitectureScene::eLayerPlan));
         quad->setScene(scene.get());
-        part->addRenderable(quad);
+        part->addRenderable(std::move(quad));
     }
     void TearDown() override {
         entity.reset();
@@ -72,10 +72,10 @@ constexpr std::array<std::array<int, 2>, 4> kCorners = {{{2, 2}, {253, 2}, {2, 2
 TEST_F(SubEntityFrame, ShowsItsQuadFromThePlanCameraUntilHidden) {
     SubEntity* marker = entity->createSubEntity("marker");
     paintFlat(*marker->material(), {0.1f, 0.2f, 0.95f, 1.0f});
-    engine3D::Renderable* square = velmora_test::newQuadRenderable({1.5f, 1.5f, 2.5f, 2.5f, 0.0f}, true);
+    auto square = velmora_test::newQuadRenderable({1.5f, 1.5f, 2.5f, 2.5f, 0.0f}, true);
     square->setRenderLayers(static_cast<std::uint16_t>(1u << ArchitectureScene::eLayerPlan));
     square->setScene(scene.get());
-    marker->addRenderable(square);
+    marker->addRenderable(std::move(square));
 
     const Picture shown = frame();
     expectSeen(shown, 128, 128, Seen::eBox);

@@ -145,8 +145,9 @@ TEST(Entity, PlacesEveryRenderableAtTheNextFrame) {
     engine3D::SceneNode node;
     RecordingEntity entity;
     node.attachMovableObject(&entity);
-    engine3D::Renderable* first = velmora_test::newQuadRenderable({});
-    entity.createSubEntity("a")->addRenderable(first);
+    std::unique_ptr<engine3D::Renderable> ownedFirst = velmora_test::newQuadRenderable({});
+    engine3D::Renderable* first = ownedFirst.get();
+    entity.createSubEntity("a")->addRenderable(std::move(ownedFirst));
     frame(entity);
     EXPECT_FLOAT_EQ(centreX(first), 0.0f);
 
@@ -157,9 +158,10 @@ TEST(Entity, PlacesEveryRenderableAtTheNextFrame) {
     frame(entity);
     EXPECT_FLOAT_EQ(centreX(first), 2.0f);
 
-    engine3D::Renderable* second = velmora_test::newQuadRenderable({});
+    std::unique_ptr<engine3D::Renderable> ownedSecond = velmora_test::newQuadRenderable({});
+    engine3D::Renderable* second = ownedSecond.get();
     SubEntity* later = entity.createSubEntity("b");
-    later->addRenderable(second);
+    later->addRenderable(std::move(ownedSecond));
     frame(entity);
     EXPECT_FLOAT_EQ(centreX(second), 2.0f);
 

@@ -87,11 +87,10 @@ protected:
         whitePlanNode->attachMovableObject(whitePlan.get());
         core::SubEntity* part = whitePlan->createSubEntity("plan");
         paintFlat(*part->material(), {1.0f, 1.0f, 1.0f, 1.0f});
-        engine3D::Renderable* quad =
-            velmora_test::newQuadRenderable({-10.0f, -10.0f, 10.0f, 10.0f, 0.0f}, true);
+        auto quad = velmora_test::newQuadRenderable({-10.0f, -10.0f, 10.0f, 10.0f, 0.0f}, true);
         quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
         quad->setScene(scene.get());
-        part->addRenderable(quad);
+        part->addRenderable(std::move(quad));
         whitePlan->updateApplicationEditionModeState(core::EEditionModeState{}, 0.0f, 0.0f);
     }
 

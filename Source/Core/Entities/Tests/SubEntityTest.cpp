@@ -50,8 +50,9 @@ TEST_F(SubEntityParts, HandsItsStateToEveryRenderableItTakes) {
     part->setAuxiliaryRenderFlag(true);
     part->setVisible(false);
 
-    Renderable* r = newQuadRenderable({});
-    part->addRenderable(r);
+    std::unique_ptr<Renderable> owned = newQuadRenderable({});
+    Renderable* r = owned.get();
+    part->addRenderable(std::move(owned));
     EXPECT_EQ(r->getMaterial(), part->material());
     EXPECT_TRUE(r->isPickable());
     EXPECT_TRUE(r->auxiliaryFlag);
@@ -62,18 +63,21 @@ TEST_F(SubEntityParts, HandsItsStateToEveryRenderableItTakes) {
     EXPECT_EQ(r->getLights(), std::vector<Light*>{&lamp});
     EXPECT_EQ(part->renderable(0), r);
 
-    part->removeRenderable(r);
+    const std::unique_ptr<Renderable> removed = part->removeRenderable(r);
+    EXPECT_EQ(removed.get(), r) << "handed back to the caller";
     EXPECT_EQ(r->subEntity.get(), nullptr);
     EXPECT_TRUE(r->getLights().empty());
     EXPECT_EQ(part->renderable(0), nullptr);
-    delete r;
+    Renderable stranger;
+    EXPECT_EQ(part->removeRenderable(&stranger), nullptr) << "not the part's to hand back";
 }
 
 // Setting a renderable past the end leaves the slots before it empty; hiding then reaches
 // no renderable (the first slot is empty) but still clears the visible bit.
 TEST_F(SubEntityParts, LeavesTheSlotsBeforeALateRenderableEmpty) {
-    Renderable* r = newQuadRenderable({});
-    part->setRenderable(3, r);
+    std::unique_ptr<Renderable> owned = newQuadRenderable({});
+    Renderable* r = owned.get();
+    part->setRenderable(3, std::move(owned));
     ASSERT_EQ(part->renderables().size(), 4u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(part->renderable(i), nullptr) << i;
     EXPECT_EQ(part->renderable(3), r);
@@ -85,16 +89,13 @@ TEST_F(SubEntityParts, LeavesTheSlotsBeforeALateRenderableEmpty) {
 }
 
 TEST_F(SubEntityParts, HidingDisablesOnlyTheFirstRenderable) {
-    Renderable* first = newQuadRenderable({});
-    Renderable* second = newQuadRenderable({});
-    part->addRenderable(first);
-    part->addRenderable(second);
+    part->addRenderable(newQuadRenderable({}));
+    part->addRenderable(newQuadRenderable({}));
     part->setVisible(false);
-    EXPECT_FALSE(first->isEnabled());
-    EXPECT_TRUE(second->isEnabled());
-    Renderable* third = newQuadRenderable({});
-    part->addRenderable(third);
-    EXPECT_FALSE(third->isEnabled()) << "a later renderable takes the visible bit";
+    EXPECT_FALSE(part->renderable(0)->isEnabled());
+    EXPECT_TRUE(part->renderable(1)->isEnabled());
+    part->addRenderable(newQuadRenderable({}));
+    EXPECT_FALSE(part->renderable(2)->isEnabled()) << "a later renderable takes the visible bit";
 }
 
 // A scene-ambient or outdoor mark that already has the value sends nothing: the material's
@@ -127,19 +128,17 @@ TEST_F(SubEntityParts, MarksThatAlreadyHoldLeaveTheMaterialClean) {
 // everywhere, and a renderable set afterwards does not receive it.
 TEST_F(SubEntityParts, HoldsALightAddedTwiceOnce) {
     Light sun;
-    Renderable* first = newQuadRenderable({});
-    part->addRenderable(first);
+    part->addRenderable(newQuadRenderable({}));
     part->addLight(&sun);
     part->addLight(&sun);
     EXPECT_EQ(part->lights(), std::vector<Light*>{&sun});
-    EXPECT_EQ(first->getShadowLights(), std::vector<Light*>{&sun});
+    EXPECT_EQ(part->renderable(0)->getShadowLights(), std::vector<Light*>{&sun});
 
     part->removeLight(&sun);
     EXPECT_TRUE(part->lights().empty());
-    EXPECT_TRUE(first->getShadowLights().empty());
-    Renderable* later = newQuadRenderable({});
-    part->addRenderable(later);
-    EXPECT_TRUE(later->getShadowLights().empty());
+    EXPECT_TRUE(part->renderable(0)->getShadowLights().empty());
+    part->addRenderable(newQuadRenderable({}));
+    EXPECT_TRUE(part->renderable(1)->getShadowLights().empty());
 }
 
 TEST_F(SubEntityParts, ClearingLightsZeroesBothMaterialCounts) {
@@ -173,8 +172,8 @@ TEST_F(SubEntityParts, OwnerBoxFollowsTheRenderablesAsTheyAreNow) {
     node.attachMovableObject(&entity);
     EXPECT_TRUE(part->box().isEmpty());
 
-    Renderable* r = newQuadRenderable({-2.0f, -1.0f, 2.0f, 1.0f, 0.5f});
-    part->addRenderable(r);
+    part->addRenderable(newQuadRenderable({-2.0f, -1.0f, 2.0f, 1.0f, 0.5f}));
+    Renderable* r = part->renderable(0);
     const math::AABB3<float> large{{-2.0f, -1.0f, 0.5f}, {2.0f, 1.0f, 0.5f}};
     EXPECT_EQ(part->box(), large);
     EXPECT_EQ(entity.aabb.get(), large);

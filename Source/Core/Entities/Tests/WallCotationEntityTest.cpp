@@ -24,6 +24,7 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Quaternion.h"
 #include "Math/Ring2.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -180,7 +181,8 @@ TEST_F(WallCotationEntity, BothRunEndsOnOneWallEntityRegisterOnceWithTheStartSid
     ASSERT_NE(right, nullptr);
     // Start on the left side, end on the right side of the same entity: only the left slot
     // takes it, the right one keeps its line.
-    auto* made = new CountedDimension(entity, 0, eWallSideLeft, entity, 1, eWallSideRight);
+    CountedDimension* made =
+        Dimension::make<CountedDimension>(entity, 0, eWallSideLeft, entity, 1, eWallSideRight).get();
     EXPECT_EQ(entity->leftDimensionEntity(), made);
     EXPECT_EQ(entity->rightDimensionEntity(), right);
     made->destroy();
@@ -193,7 +195,7 @@ TEST_F(WallCotationEntity, ALabelWithoutTextIsMeasuredOnAPlaceholder) {
     arch::Wall* piece = wall({0, 0}, {4, 0});
     frame();
     WallEntity* entity = entityOf(piece);
-    auto* dimension = new Dimension(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft);
+    Dimension* dimension = Dimension::make(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft).get();
     dimension->construct();
     dimension->label()->setFont(skin->guiFont.get(), 30.0f);
     ASSERT_TRUE(dimension->label()->text().empty());
@@ -218,7 +220,7 @@ TEST_F(WallCotationEntity, CoincidingCornersHideTheLabelButPlaceTheEditIcon) {
     frame();
     WallEntity* entity = entityOf(piece);
     // Both ends at the start-left corner.
-    Dimension* dimension = attach(new Dimension(entity, 0, eWallSideLeft, entity, 0, eWallSideLeft));
+    Dimension* dimension = attach(Dimension::make(entity, 0, eWallSideLeft, entity, 0, eWallSideLeft).get());
     frame();
     frame();
     EXPECT_EQ(dimension->length(), 0.0f);
@@ -375,19 +377,26 @@ TEST_F(WallCotationEntity, ASecondLineOnASideDestroysTheFirst) {
     arch::Wall* piece = wall({0, 0}, {4, 0});
     frame();
     WallEntity* entity = entityOf(piece);
-    auto* first = new CountedDimension(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft);
+    CountedDimension* first =
+        Dimension::make<CountedDimension>(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft).get();
     EXPECT_EQ(entity->leftDimensionEntity(), first);
-    auto* second = new CountedDimension(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft);
+    CountedDimension* second =
+        Dimension::make<CountedDimension>(entity, 0, eWallSideLeft, entity, 1, eWallSideLeft).get();
     EXPECT_EQ(CountedDimension::deletions, 1);
     EXPECT_EQ(entity->leftDimensionEntity(), second);
     // Registering the held line again changes nothing, nor does releasing another line
     // from the slot: the held one stays registered there.
-    entity->setDimensionEntity(eWallSideLeft, second);
-    auto* stray = new CountedDimension(nullptr, 0, eWallSideLeft, nullptr, 1, eWallSideLeft);
-    entity->releaseDimensionEntity(eWallSideLeft, stray);
-    EXPECT_EQ(CountedDimension::deletions, 1);
-    EXPECT_EQ(entity->leftDimensionEntity(), second);
-    stray->destroy();
+    entity->setDimensionEntity(eWallSideLeft, second->shared_from_this());
+    {
+        const std::shared_ptr<CountedDimension> stray =
+            Dimension::make<CountedDimension>(nullptr, 0, eWallSideLeft, nullptr, 1, eWallSideLeft);
+        entity->releaseDimensionEntity(eWallSideLeft, stray.get());
+        EXPECT_EQ(CountedDimension::deletions, 1);
+        EXPECT_EQ(entity->leftDimensionEntity(), second);
+        stray->destroy();
+        EXPECT_EQ(CountedDimension::deletions, 1) << "a line no wall holds lives on its maker's share";
+    }
+    EXPECT_EQ(CountedDimension::deletions, 2);
     second->destroy();
     EXPECT_EQ(CountedDimension::deletions, 3);
     EXPECT_EQ(entity->leftDimensionEntity(), nullptr);
@@ -416,7 +425,8 @@ TEST_F(WallCotationEntity, ALineHeldByTwoWallsIsDeletedOnceWhicheverLetsItGo) {
         frame();
         WallEntity* start = entityOf(startWall);
         WallEntity* end = entityOf(endWall);
-        auto* line = new CountedDimension(start, 0, eWallSideLeft, end, 1, eWallSideRight);
+        CountedDimension* line =
+            Dimension::make<CountedDimension>(start, 0, eWallSideLeft, end, 1, eWallSideRight).get();
         line->construct();
         ASSERT_EQ(start->leftDimensionEntity(), line);
         ASSERT_EQ(end->rightDimensionEntity(), line);
@@ -438,6 +448,16 @@ TEST_F(WallCotationEntity, ALineHeldByTwoWallsIsDeletedOnceWhicheverLetsItGo) {
         EXPECT_EQ(CountedDimension::deletions, 1);
         EXPECT_EQ(end->rightDimensionEntity(), nullptr);
     }
+}
+
+// destroy holds the line through a share while it unregisters: a line made without `make`
+// has none, and is refused with an ASSERT line instead of being torn down.
+TEST(WallCotationEntityMaking, DestroyRefusesALineNotMadeThroughMake) {
+    platform::ScopedLogCapture capture;
+    core::WallCotationEntity line(nullptr, 0, eWallSideLeft, nullptr, 1, eWallSideLeft);
+    line.destroy();
+    EXPECT_FALSE(line.isDestroying());
+    EXPECT_EQ(capture.at(platform::kLogAssert).size(), 1u);
 }
 
 } // namespace

@@ -37,9 +37,9 @@ public:
             layout.setAttribute(bytes.data(), v, engine3D::eVertexAttributeTexCoord0, vertices[v].uv);
         }
         data->setData(vertices.size(), bytes.data(), indices.size(), indices.data());
-        auto* renderable = new engine3D::Renderable("piece");
+        auto renderable = std::make_unique<engine3D::Renderable>("piece");
         renderable->setVertexData(data, true);
-        part->addRenderable(renderable);
+        part->addRenderable(std::move(renderable));
     }
 
     core::SubEntity* part = nullptr;

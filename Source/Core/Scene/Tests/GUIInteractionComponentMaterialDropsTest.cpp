@@ -112,10 +112,10 @@ public:
         node->setParent(scene->getRootNode());
         node->attachMovableObject(this);
         part = createSubEntity("b_cut");
-        engine3D::Renderable* quad = velmora_test::newQuadRenderable({1.0f, 1.0f, 3.0f, 2.0f, 0.5f});
+        auto quad = velmora_test::newQuadRenderable({1.0f, 1.0f, 3.0f, 2.0f, 0.5f});
         quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
         quad->setScene(scene);
-        part->addRenderable(quad);
+        part->addRenderable(std::move(quad));
         part->setPickable(true);
     }
     // It would take any material: only the pick keeps it from being the target.

@@ -16,8 +16,8 @@ std::unique_ptr<engine3D::VertexData> quadVertexData(const Quad& quad, bool with
     return storage.createVertexData(false, withGLBuffers, withGLBuffers);
 }
 
-engine3D::Renderable* newQuadRenderable(const Quad& quad, bool withGLBuffers) {
-    auto* renderable = new engine3D::Renderable();
+std::unique_ptr<engine3D::Renderable> newQuadRenderable(const Quad& quad, bool withGLBuffers) {
+    auto renderable = std::make_unique<engine3D::Renderable>();
     renderable->setVertexData(quadVertexData(quad, withGLBuffers).release(), true);
     return renderable;
 }

@@ -23,7 +23,7 @@ struct Quad {
 };
 
 std::unique_ptr<engine3D::VertexData> quadVertexData(const Quad& quad, bool withGLBuffers = false);
-// A new renderable owning the quad's vertex data; the caller (usually a sub-entity) owns it.
-engine3D::Renderable* newQuadRenderable(const Quad& quad, bool withGLBuffers = false);
+// A new renderable owning the quad's vertex data, for the caller to hand to a sub-entity.
+std::unique_ptr<engine3D::Renderable> newQuadRenderable(const Quad& quad, bool withGLBuffers = false);
 
 } // namespace velmora_test

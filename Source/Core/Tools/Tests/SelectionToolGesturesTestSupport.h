@@ -75,10 +75,10 @@ public:
         node->setParent(scene->getRootNode());
         node->attachMovableObject(this);
         core::SubEntity* part = createSubEntity("line");
-        engine3D::Renderable* quad = velmora_test::newQuadRenderable({5.5f, 5.5f, 6.5f, 6.5f, 0.0f});
+        auto quad = velmora_test::newQuadRenderable({5.5f, 5.5f, 6.5f, 6.5f, 0.0f});
         quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
         quad->setScene(scene);
-        part->addRenderable(quad);
+        part->addRenderable(std::move(quad));
         part->setPickable(true);
     }
     bool released(core::SubEntity*, const math::Vector3<float>*, const engine3D::GUILocatedEvent&) override {
@@ -100,10 +100,10 @@ public:
         node->setParent(scene->getRootNode());
         node->attachMovableObject(this);
         part = createSubEntity("handle");
-        engine3D::Renderable* quad = velmora_test::newQuadRenderable({5.0f, 5.0f, 7.0f, 7.0f, 0.0f});
+        auto quad = velmora_test::newQuadRenderable({5.0f, 5.0f, 7.0f, 7.0f, 0.0f});
         quad->setRenderLayers(static_cast<std::uint16_t>(1u << engine3D::ArchitectureScene::eLayerPlan));
         quad->setScene(scene);
-        part->addRenderable(quad);
+        part->addRenderable(std::move(quad));
         part->setPickable(true);
         setDraggable(true);
     }
