@@ -120,10 +120,12 @@ void BarButtonItem::setEditing(bool editing) {
 
 void BarButtonItem::trigger() {
     if (!enabled_) return;
+    const QPointer<BarButtonItem> alive(this);
     if (action_) {
         Action action = action_; // the action may replace or delete the item
         action();
     }
+    if (alive) emit triggered();
 }
 
 QWidget* BarButtonItem::makeView(const QColor& barTint, QWidget* parent) {

@@ -2,8 +2,10 @@
 // An item of a navigation bar (or a tool bar): a text, an image by name (a template drawn
 // in the bar's tint, or the item's own), a custom widget, one of the system items (Done,
 // Edit, Cancel, Trash), or a space (flexible, or fixed in points). A click runs its
-// action. The bar that shows the item makes its widget; view() answers that widget while
-// the item is on screen and null otherwise.
+// action, then emits triggered. The action is the item's own, one at a time and gone with
+// the item (whoever makes the item gives it); anyone else who wants the click connects to
+// triggered with a receiver. The bar that shows the item makes its widget; view()
+// answers that widget while the item is on screen and null otherwise.
 //
 // Owned by whoever holds it (a NavigationItem takes the items it is given). Main thread.
 
@@ -62,7 +64,9 @@ public:
     void setEditing(bool editing);
     bool isEditing() const { return editing_; }
 
+    // Replaces the item's own action.
     void setAction(Action action) { action_ = std::move(action); }
+    // As a click: nothing while disabled.
     void trigger();
 
     QWidget* view() const { return view_; }
@@ -72,6 +76,8 @@ public:
 
 signals:
     void changed();
+    // A click (or trigger()) on the enabled item, after its action.
+    void triggered();
 
 private:
     Kind kind_;

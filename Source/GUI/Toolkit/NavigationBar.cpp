@@ -125,9 +125,7 @@ void NavigationBar::rebuild() {
         back->setImageSpacing(2);
         back->setContentInsets(QMarginsF(0, 0, 4, 0));
         back->resize(back->sizeHint().width(), static_cast<int>(kRowHeight));
-        connect(back, &QAbstractButton::clicked, this, [this] {
-            if (back_) back_();
-        });
+        connect(back, &QAbstractButton::clicked, this, &NavigationBar::backTapped);
         back->show();
         backButton_ = back;
     }

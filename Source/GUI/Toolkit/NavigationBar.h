@@ -11,7 +11,6 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -47,7 +46,6 @@ public:
     // The item shown (not owned), and the back item's text when there is one.
     void setItem(NavigationItem* item, bool showsBack, const QString& backTitle);
     NavigationItem* item() const { return item_; }
-    void onBack(std::function<void()> back) { back_ = std::move(back); }
     // The back item's button while it shows, else null.
     Button* backButton() const;
     // The title's label (null while a title view shows).
@@ -57,6 +55,10 @@ public:
     // The bar's height with the inset above it.
     double preferredHeight() const;
     double topInset() const;
+
+signals:
+    // The back item was clicked (its NavigationController pops the top screen).
+    void backTapped();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,7 +77,6 @@ private:
     QPointer<NavigationItem> item_;
     bool showsBack_ = false;
     QString backTitle_;
-    std::function<void()> back_;
     QPointer<Button> backButton_;
     AttributedLabel* titleLabel_ = nullptr;
     QList<QPointer<QWidget>> leftViews_;

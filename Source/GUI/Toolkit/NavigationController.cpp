@@ -25,7 +25,7 @@ bool onScreen(const ViewController* screen) {
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
     : ViewController(parent), bar_(new NavigationBar(this)) {
-    bar_->onBack([this] { pop(true); });
+    connect(bar_, &NavigationBar::backTapped, this, [this] { pop(true); });
     if (root) setRoot(root);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <limits>
 
 #include "GUI/Toolkit/Fonts.h"
@@ -20,7 +21,7 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     setTextMargins(6, 0, 6, 0);
     connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
         applyFilter();
-        if (onChanged_) onChanged_(text());
+        emit userEdited(text());
     });
 }
 
@@ -103,13 +104,10 @@ void TextField::applyFilter() {
     filtering_ = false;
 }
 
-QAction* TextField::addTrailingAction(const QString& symbol, std::function<void()> callback) {
+QAction* TextField::addTrailingAction(const QString& symbol) {
     QAction* action =
         addAction(Symbols::icon(symbol, kSymbolPoints, kSymbolGrey), QLineEdit::TrailingPosition);
     action->setObjectName(symbol);
-    connect(action, &QAction::triggered, this, [callback] {
-        if (callback) callback();
-    });
     return action;
 }
 
@@ -121,8 +119,8 @@ void TextField::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        if (onReturn_) {
-            onReturn_();
+        if (isSignalConnected(QMetaMethod::fromSignal(&TextField::returnTyped))) {
+            emit returnTyped();
             event->accept();
             return;
         }
@@ -137,7 +135,7 @@ void TextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (editing_) return;
     editing_ = true;
-    if (onBegin_) onBegin_();
+    emit editingBegan();
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
@@ -145,7 +143,7 @@ void TextField::focusOutEvent(QFocusEvent* event) {
     // A popup (the context menu) takes the focus for a while; editing goes on.
     if (event->reason() == Qt::PopupFocusReason || !editing_) return;
     editing_ = false;
-    if (onEnd_) onEnd_();
+    emit editingEnded();
 }
 
 } // namespace toolkit
