@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+#include "GUI/Toolkit/NamedColors.h"
+
 namespace toolkit {
 
 class AttributedLabel;
@@ -69,10 +71,10 @@ private:
     void relayout();
     void releaseBorrowed();
 
-    QColor background_ = QColor(249, 249, 249);
+    QColor background_ = NamedColors::named(NamedColors::kBarBackground);
     std::optional<std::pair<QColor, QColor>> gradient_;
-    QColor titleColor_ = Qt::black;
-    QColor tint_ = QColor(0, 122, 255);
+    QColor titleColor_ = NamedColors::named(NamedColors::kTextPrimary);
+    QColor tint_ = NamedColors::named(NamedColors::kTint);
     bool large_ = false;
     QPointer<NavigationItem> item_;
     bool showsBack_ = false;

@@ -6,13 +6,17 @@
 #include <limits>
 
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/Symbols.h"
 
 namespace toolkit {
 
 namespace {
-const QColor kSymbolGrey(142, 142, 147);
 constexpr double kSymbolPoints = 18;
+
+QColor symbolGrey() {
+    return NamedColors::named(NamedColors::kIconSecondary);
+}
 } // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
@@ -28,7 +32,8 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
 void TextField::setPlaceholder(const QString& text, const QColor& color) {
     setPlaceholderText(text);
     QPalette p = palette();
-    p.setColor(QPalette::PlaceholderText, color);
+    p.setColor(QPalette::PlaceholderText,
+               color.isValid() ? color : NamedColors::named(NamedColors::kTextTertiary));
     setPalette(p);
 }
 
@@ -40,7 +45,7 @@ void TextField::setSecureEntry(bool secure) {
     secure_ = secure;
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
     if (secure && !reveal_) {
-        reveal_ = addAction(Symbols::icon(QStringLiteral("eye"), kSymbolPoints, kSymbolGrey),
+        reveal_ = addAction(Symbols::icon(QStringLiteral("eye"), kSymbolPoints, symbolGrey()),
                             QLineEdit::TrailingPosition);
         reveal_->setObjectName(QStringLiteral("reveal"));
         connect(reveal_, &QAction::triggered, this, [this] { setRevealsText(!revealsText()); });
@@ -53,7 +58,7 @@ void TextField::setRevealsText(bool reveals) {
     setEchoMode(reveals ? QLineEdit::Normal : QLineEdit::Password);
     if (reveal_)
         reveal_->setIcon(Symbols::icon(reveals ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
-                                       kSymbolPoints, kSymbolGrey));
+                                       kSymbolPoints, symbolGrey()));
 }
 
 void TextField::setCharacterFilter(Filter filter) {
@@ -106,7 +111,7 @@ void TextField::applyFilter() {
 
 QAction* TextField::addTrailingAction(const QString& symbol) {
     QAction* action =
-        addAction(Symbols::icon(symbol, kSymbolPoints, kSymbolGrey), QLineEdit::TrailingPosition);
+        addAction(Symbols::icon(symbol, kSymbolPoints, symbolGrey()), QLineEdit::TrailingPosition);
     action->setObjectName(symbol);
     return action;
 }

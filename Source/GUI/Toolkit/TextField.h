@@ -28,7 +28,8 @@ public:
 
     explicit TextField(QWidget* parent = nullptr);
 
-    void setPlaceholder(const QString& text, const QColor& color = QColor(60, 60, 67, 76));
+    // No colour: the palette's tertiary text colour.
+    void setPlaceholder(const QString& text, const QColor& color = QColor());
     QColor placeholderColor() const;
 
     // Hides the text behind bullets, with an eye button at the right end to show it.
