@@ -17,6 +17,8 @@
 #include <QString>
 #include <functional>
 
+#include "GUI/Toolkit/Texts.h"
+
 class QWidget;
 
 namespace toolkit {
@@ -26,6 +28,11 @@ class BarButtonItem : public QObject {
 public:
     enum class Kind { Text, Image, Custom, Done, Edit, Cancel, Trash, FlexibleSpace, FixedSpace };
     using Action = std::function<void()>;
+
+    // The system items' texts.
+    static constexpr TextKey kDoneText{"TOOLKIT_DONE"};
+    static constexpr TextKey kEditText{"TOOLKIT_EDIT"};
+    static constexpr TextKey kCancelText{"TOOLKIT_CANCEL"};
 
     explicit BarButtonItem(Kind kind, QObject* parent = nullptr);
     ~BarButtonItem() override;

@@ -62,7 +62,7 @@ void NavigationController::updateBar() {
         ViewController* below = stack_[stack_.size() - 2];
         NavigationItem& item = below->navigationItem();
         backTitle = !item.backTitle().isEmpty() ? item.backTitle() : item.title();
-        if (backTitle.isEmpty()) backTitle = Texts::get(QStringLiteral("TOOLKIT_BACK"));
+        if (backTitle.isEmpty()) backTitle = Texts::get(kBackText);
     }
     bar_->setItem(&top->navigationItem(), stack_.size() > 1, backTitle);
     bar_->raise();
