@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "Platform/JsonString.h"
+
 namespace platform {
 
 namespace {
@@ -35,8 +37,8 @@ Analytics::Analytics(const std::string& folder)
 
 void Analytics::logEvent(std::string_view name, const AnalyticsParameters& parameters, bool timed) {
     if (name.empty()) return;
-    std::string object = "{\"time\":" + JsonLinesFile::quote(JsonLinesFile::timestamp()) +
-                         ",\"event\":" + JsonLinesFile::quote(name) +
+    std::string object = "{\"time\":" + JsonString::quote(JsonLinesFile::timestamp()) +
+                         ",\"event\":" + JsonString::quote(name) +
                          ",\"timed\":" + (timed ? "true" : "false") + ",\"parameters\":{";
     bool first = true;
     for (const auto& [key, value] : parameters) {
@@ -44,8 +46,8 @@ void Analytics::logEvent(std::string_view name, const AnalyticsParameters& param
         if (!kept) continue;
         if (!first) object += ',';
         first = false;
-        object += JsonLinesFile::quote(key) + ':';
-        object += kept->quoted ? JsonLinesFile::quote(kept->text) : kept->text;
+        object += JsonString::quote(key) + ':';
+        object += kept->quoted ? JsonString::quote(kept->text) : kept->text;
     }
     object += "}}";
     file_.append(object);

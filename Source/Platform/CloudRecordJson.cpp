@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "Platform/JsonLinesFile.h"
+#include "Platform/JsonString.h"
 
 namespace platform {
 
@@ -239,11 +239,6 @@ private:
     std::string error_;
 };
 
-// The same escaping as the local report files write.
-void appendQuoted(std::string& out, std::string_view text) {
-    out += JsonLinesFile::quote(text);
-}
-
 bool isLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
@@ -347,29 +342,29 @@ std::string CloudRecordJson::write(const CloudRecord& record, std::optional<std:
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
         record.modificationDate().value_or(CloudRecord::Date()).time_since_epoch());
     std::string out = "{\n  \"recordType\": ";
-    appendQuoted(out, record.recordType());
+    JsonString::appendQuoted(out, record.recordType());
     out += ",\n  \"recordName\": ";
-    appendQuoted(out, record.recordName());
+    JsonString::appendQuoted(out, record.recordName());
     out += ",\n  \"modificationDate\": " + std::to_string(nanoseconds.count());
     out += ",\n  \"changeTag\": ";
-    appendQuoted(out, record.changeTag());
+    JsonString::appendQuoted(out, record.changeTag());
     out += ",\n  \"fields\": {";
     bool first = true;
     for (const auto& [key, field] : record.fields()) {
         out += first ? "\n    " : ",\n    ";
         first = false;
-        appendQuoted(out, key);
+        JsonString::appendQuoted(out, key);
         out += ": ";
         switch (field.type) {
         case CloudFieldType::Text:
-            appendQuoted(out, field.value);
+            JsonString::appendQuoted(out, field.value);
             break;
         case CloudFieldType::Bytes:
-            appendQuoted(out, base64Encode(field.value));
+            JsonString::appendQuoted(out, base64Encode(field.value));
             break;
         case CloudFieldType::Asset:
             out += "{\"file\": ";
-            appendQuoted(out, assetFileName(record.changeTag()));
+            JsonString::appendQuoted(out, assetFileName(record.changeTag()));
             out += ", \"size\": " + std::to_string(assetSize.value_or(field.value.size())) + "}";
             break;
         }

@@ -20,8 +20,6 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // `text` as a JSON string literal, quotes included.
-    static std::string quote(std::string_view text);
     // The current time as "YYYY-MM-DDTHH:MM:SS.mmmZ".
     static std::string timestamp();
 

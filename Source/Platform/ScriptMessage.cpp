@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <set>
 #include <system_error>
+
+#include "Platform/JsonString.h"
 
 namespace platform {
 
@@ -16,46 +17,6 @@ struct Value {
     ScriptMessage::Kind kind = ScriptMessage::Kind::Null;
     std::string text;
 };
-
-// JSON string syntax for `text`, escaping what scripts escape: the quote, the backslash
-// and the control characters.
-void appendQuoted(std::string& out, std::string_view text) {
-    out.push_back('"');
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                out += escape;
-            } else {
-                out.push_back(c);
-            }
-        }
-    }
-    out.push_back('"');
-}
 
 // The text a script prints for `value`: the shortest digits that read back as the same
 // double, in plain notation from 1e-7 up to 1e21 and in exponent notation outside.
@@ -209,7 +170,7 @@ private:
             const bool read = readMembers(depth + 1, [&value, &first](std::string name, Value member) {
                 if (!first) value.text.push_back(',');
                 first = false;
-                appendQuoted(value.text, name);
+                JsonString::appendQuoted(value.text, name);
                 value.text.push_back(':');
                 appendJson(value.text, member);
             });
@@ -239,7 +200,7 @@ private:
 
     static void appendJson(std::string& out, const Value& value) {
         if (value.kind == ScriptMessage::Kind::String)
-            appendQuoted(out, value.text);
+            JsonString::appendQuoted(out, value.text);
         else
             out += value.text;
     }

@@ -4,6 +4,7 @@
 
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/DeviceProfile.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/ProgressView.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/Window.h"
@@ -19,11 +20,13 @@ const toolkit::ScreenRegistry::Registration kScreen(QStringLiteral("OnDemandReso
 // Half-way through a download, as the launch screen shows it.
 const toolkit::ScreenRegistry::SampleRegistration
     kSample(QStringLiteral("OnDemandResourcesViewController"), [](toolkit::Window& window) {
+        constexpr int kHalfWay = 50;
         auto* screen = new OnDemandResourcesViewController();
         window.setRootViewController(screen);
         screen->loadViewIfNeeded();
-        screen->progressLabel()->setText(QStringLiteral("Downloading content… 50%"));
-        screen->progressView()->setProgress(0.5);
+        screen->progressLabel()->setText(
+            toolkit::Texts::get(OnDemandResourcesViewController::kProgressText).arg(kHalfWay));
+        screen->progressView()->setProgress(kHalfWay / 100.0);
     });
 
 } // namespace
@@ -38,18 +41,26 @@ int OnDemandResourcesViewController::supportedInterfaceOrientations() const {
 
 void OnDemandResourcesViewController::viewDidLoad() {
     QWidget* root = view();
+    root->setObjectName(QStringLiteral("OnDemandResources"));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary));
     root->setPalette(palette);
+
+    progressLabel_ = new toolkit::AttributedLabel(root);
+    progressLabel_->setObjectName(QStringLiteral("progressLabel"));
+    progressLabel_->setAlignment(Qt::AlignCenter);
+
+    progressView_ = new toolkit::ProgressView(root);
+    progressView_->setObjectName(QStringLiteral("progressView"));
+    progressView_->setAccessibleName(toolkit::Texts::get(kProgressNameText));
+
     auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(40, 40, 40, 40);
+    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setSpacing(kSpacing);
     column->addStretch(1);
-    mProgressLabel = new toolkit::AttributedLabel(root);
-    mProgressLabel->setAlignment(Qt::AlignCenter);
-    column->addWidget(mProgressLabel);
-    mProgressView = new toolkit::ProgressView(root);
-    column->addWidget(mProgressView);
+    column->addWidget(progressLabel_);
+    column->addWidget(progressView_);
     column->addStretch(1);
 }
 

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "GUI/Toolkit/NamedColors.h"
+
 namespace toolkit {
 
 class ActivityIndicator : public QWidget {
@@ -38,7 +40,7 @@ protected:
 
 private:
     Size size_;
-    QColor color_ = QColor(142, 142, 147);
+    QColor color_ = NamedColors::named(NamedColors::kIconSecondary);
     bool animating_ = false;
     bool hidesWhenStopped_ = true;
     double phase_ = 0;

@@ -12,6 +12,7 @@
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/ProgressView.h"
 #include "GUI/Toolkit/StyledView.h"
 #include "GUI/Toolkit/TextField.h"
@@ -19,10 +20,6 @@
 namespace toolkit {
 
 namespace {
-
-const QColor kDestructive(255, 59, 48);
-const QColor kSeparator(60, 60, 67, 73);
-const QColor kCard(248, 248, 248);
 
 QList<AlertController::Observer*>& observers() {
     static QList<AlertController::Observer*> list;
@@ -58,7 +55,7 @@ private:
 
 QWidget* separator(QWidget* parent, bool vertical) {
     auto* line = new StyledView(parent);
-    line->setBackgroundColor(kSeparator);
+    line->setBackgroundColor(NamedColors::named(NamedColors::kSeparator));
     if (vertical)
         line->setFixedWidth(1);
     else
@@ -77,7 +74,7 @@ AlertController::AlertController(const QString& title, const QString& message, S
 
     card_ = new StyledView(this);
     card_->setObjectName(QStringLiteral("alertCard"));
-    card_->setBackgroundColor(kCard);
+    card_->setBackgroundColor(NamedColors::named(NamedColors::kAlertBackground));
     card_->setCornerRadius(14);
     auto* outer = new QVBoxLayout(card_);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -130,8 +127,8 @@ void AlertController::setActionEnabled(int index, bool enabled) {
 
 TextField* AlertController::addTextField(const std::function<void(TextField*)>& configure) {
     auto* box = new StyledView(content_->parentWidget());
-    box->setBackgroundColor(Qt::white);
-    box->setBorder(kSeparator, 1);
+    box->setBackgroundColor(NamedColors::named(NamedColors::kBackgroundPrimary));
+    box->setBorder(NamedColors::named(NamedColors::kSeparator), 1);
     box->setCornerRadius(4);
     box->setFixedHeight(30);
     auto* boxLayout = new QVBoxLayout(box);
@@ -244,8 +241,10 @@ void AlertController::buildActions() {
         button->setObjectName(QStringLiteral("alertAction%1").arg(i));
         const bool bold = action.style == Action::Style::Cancel || i == preferred_;
         button->setFont(Fonts::system(17, bold ? Fonts::Weight::Semibold : Fonts::Weight::Regular));
-        button->setTitleColor(action.style == Action::Style::Destructive ? kDestructive : tint_);
-        button->setBackgroundColor(QColor(0, 0, 0, 20), Button::State::Highlighted);
+        button->setTitleColor(action.style == Action::Style::Destructive
+                                  ? NamedColors::named(NamedColors::kDestructive)
+                                  : tint_);
+        button->setBackgroundColor(NamedColors::named(NamedColors::kHighlight), Button::State::Highlighted);
         button->setFixedHeight(static_cast<int>(kButtonHeight));
         button->setEnabled(action.enabled);
         QObject::connect(button, &QAbstractButton::clicked, this, [this, i] { select(i); });
@@ -295,7 +294,7 @@ void AlertController::buildActions() {
     if (sheet && cancel >= 0 && !popover) {
         cancelCard_ = new StyledView(this);
         cancelCard_->setObjectName(QStringLiteral("alertCancelCard"));
-        cancelCard_->setBackgroundColor(Qt::white);
+        cancelCard_->setBackgroundColor(NamedColors::named(NamedColors::kBackgroundPrimary));
         cancelCard_->setCornerRadius(14);
         auto* layout = new QVBoxLayout(cancelCard_);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -398,7 +397,8 @@ void AlertController::removeObserver(Observer* observer) {
 
 void AlertController::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), isPopover() ? QColor(0, 0, 0, 20) : QColor(0, 0, 0, 102));
+    painter.fillRect(rect(), isPopover() ? NamedColors::named(NamedColors::kPopoverDimming)
+                                         : NamedColors::named(NamedColors::kDimming));
 }
 
 void AlertController::keyPressEvent(QKeyEvent* event) {

@@ -22,6 +22,7 @@
 #include <QSizeF>
 #include <functional>
 
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/ViewController.h"
 
 class QAbstractButton;
@@ -128,7 +129,7 @@ private:
     QList<QPointer<TextField>> fields_;
     QImage picture_;
     QSizeF pictureSize_;
-    QColor tint_ = QColor(0, 122, 255);
+    QColor tint_ = NamedColors::named(NamedColors::kTint);
     QPointer<QWidget> anchor_;
     QRect anchorRect_;
     bool closing_ = false;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "GUI/Toolkit/NamedColors.h"
+
 class QTextDocument;
 
 namespace toolkit {
@@ -82,7 +84,7 @@ private:
     void invalidate();
 
     std::vector<Segment> segments_;
-    QColor color_ = Qt::black;
+    QColor color_ = NamedColors::named(NamedColors::kTextPrimary);
     Qt::Alignment alignment_ = Qt::AlignLeft;
     int lines_ = 1;
     bool shrinks_ = false;

@@ -66,12 +66,12 @@ BarButtonItem* BarButtonItem::fixedSpace(double width, QObject* parent) {
 QString BarButtonItem::title() const {
     switch (kind_) {
     case Kind::Done:
-        return title_.isEmpty() ? Texts::get(QStringLiteral("TOOLKIT_DONE")) : title_;
+        return title_.isEmpty() ? Texts::get(kDoneText) : title_;
     case Kind::Edit:
-        if (editing_) return Texts::get(QStringLiteral("TOOLKIT_DONE"));
-        return title_.isEmpty() ? Texts::get(QStringLiteral("TOOLKIT_EDIT")) : title_;
+        if (editing_) return Texts::get(kDoneText);
+        return title_.isEmpty() ? Texts::get(kEditText) : title_;
     case Kind::Cancel:
-        return title_.isEmpty() ? Texts::get(QStringLiteral("TOOLKIT_CANCEL")) : title_;
+        return title_.isEmpty() ? Texts::get(kCancelText) : title_;
     default:
         return title_;
     }
@@ -120,10 +120,12 @@ void BarButtonItem::setEditing(bool editing) {
 
 void BarButtonItem::trigger() {
     if (!enabled_) return;
+    const QPointer<BarButtonItem> alive(this);
     if (action_) {
         Action action = action_; // the action may replace or delete the item
         action();
     }
+    if (alive) emit triggered();
 }
 
 QWidget* BarButtonItem::makeView(const QColor& barTint, QWidget* parent) {

@@ -2,8 +2,10 @@
 // An item of a navigation bar (or a tool bar): a text, an image by name (a template drawn
 // in the bar's tint, or the item's own), a custom widget, one of the system items (Done,
 // Edit, Cancel, Trash), or a space (flexible, or fixed in points). A click runs its
-// action. The bar that shows the item makes its widget; view() answers that widget while
-// the item is on screen and null otherwise.
+// action, then emits triggered. The action is the item's own, one at a time and gone with
+// the item (whoever makes the item gives it); anyone else who wants the click connects to
+// triggered with a receiver. The bar that shows the item makes its widget; view()
+// answers that widget while the item is on screen and null otherwise.
 //
 // Owned by whoever holds it (a NavigationItem takes the items it is given). Main thread.
 
@@ -15,6 +17,8 @@
 #include <QString>
 #include <functional>
 
+#include "GUI/Toolkit/Texts.h"
+
 class QWidget;
 
 namespace toolkit {
@@ -24,6 +28,11 @@ class BarButtonItem : public QObject {
 public:
     enum class Kind { Text, Image, Custom, Done, Edit, Cancel, Trash, FlexibleSpace, FixedSpace };
     using Action = std::function<void()>;
+
+    // The system items' texts.
+    static constexpr TextKey kDoneText{"TOOLKIT_DONE"};
+    static constexpr TextKey kEditText{"TOOLKIT_EDIT"};
+    static constexpr TextKey kCancelText{"TOOLKIT_CANCEL"};
 
     explicit BarButtonItem(Kind kind, QObject* parent = nullptr);
     ~BarButtonItem() override;
@@ -62,7 +71,9 @@ public:
     void setEditing(bool editing);
     bool isEditing() const { return editing_; }
 
+    // Replaces the item's own action.
     void setAction(Action action) { action_ = std::move(action); }
+    // As a click: nothing while disabled.
     void trigger();
 
     QWidget* view() const { return view_; }
@@ -72,6 +83,8 @@ public:
 
 signals:
     void changed();
+    // A click (or trigger()) on the enabled item, after its action.
+    void triggered();
 
 private:
     Kind kind_;

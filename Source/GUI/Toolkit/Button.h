@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <map>
 
+#include "GUI/Toolkit/NamedColors.h"
+
 namespace toolkit {
 
 class ActivityIndicator;
@@ -92,7 +94,7 @@ private:
     std::map<State, QColor> titleColors_;
     std::map<State, Image> images_;
     std::map<State, QColor> backgrounds_;
-    QColor tint_ = QColor(0, 122, 255);
+    QColor tint_ = NamedColors::named(NamedColors::kTint);
     bool templateImage_ = false;
     double cornerRadius_ = 0;
     QColor borderColor_;

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QSet>
 #include <cmath>
 
 #include "GUI/Toolkit/Palette.h"
@@ -96,6 +97,16 @@ std::optional<Color> NamedColors::color(const QString& name, const Palette& pale
 
 std::optional<Color> NamedColors::color(const QString& name) const {
     return color(name, Palette::shared());
+}
+
+QColor NamedColors::named(const char* name) {
+    if (const std::optional<Color> found = shared().color(QLatin1String(name))) return found->toQColor();
+    static QSet<QString> reported;
+    if (!reported.contains(QLatin1String(name))) {
+        reported.insert(QLatin1String(name));
+        VMR_LOG_ERROR("named colour missing: %s", name);
+    }
+    return QColor();
 }
 
 } // namespace toolkit

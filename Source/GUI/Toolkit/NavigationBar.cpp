@@ -9,6 +9,7 @@
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/NavigationItem.h"
 
 namespace toolkit {
@@ -125,9 +126,7 @@ void NavigationBar::rebuild() {
         back->setImageSpacing(2);
         back->setContentInsets(QMarginsF(0, 0, 4, 0));
         back->resize(back->sizeHint().width(), static_cast<int>(kRowHeight));
-        connect(back, &QAbstractButton::clicked, this, [this] {
-            if (back_) back_();
-        });
+        connect(back, &QAbstractButton::clicked, this, &NavigationBar::backTapped);
         back->show();
         backButton_ = back;
     }
@@ -237,7 +236,7 @@ void NavigationBar::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), background_);
     }
     // The hairline under the bar.
-    painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), QColor(0, 0, 0, 40));
+    painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), NamedColors::named(NamedColors::kBarSeparator));
 }
 
 } // namespace toolkit

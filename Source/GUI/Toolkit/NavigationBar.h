@@ -11,9 +11,10 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <utility>
+
+#include "GUI/Toolkit/NamedColors.h"
 
 namespace toolkit {
 
@@ -47,7 +48,6 @@ public:
     // The item shown (not owned), and the back item's text when there is one.
     void setItem(NavigationItem* item, bool showsBack, const QString& backTitle);
     NavigationItem* item() const { return item_; }
-    void onBack(std::function<void()> back) { back_ = std::move(back); }
     // The back item's button while it shows, else null.
     Button* backButton() const;
     // The title's label (null while a title view shows).
@@ -58,6 +58,10 @@ public:
     double preferredHeight() const;
     double topInset() const;
 
+signals:
+    // The back item was clicked (its NavigationController pops the top screen).
+    void backTapped();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,15 +71,14 @@ private:
     void relayout();
     void releaseBorrowed();
 
-    QColor background_ = QColor(249, 249, 249);
+    QColor background_ = NamedColors::named(NamedColors::kBarBackground);
     std::optional<std::pair<QColor, QColor>> gradient_;
-    QColor titleColor_ = Qt::black;
-    QColor tint_ = QColor(0, 122, 255);
+    QColor titleColor_ = NamedColors::named(NamedColors::kTextPrimary);
+    QColor tint_ = NamedColors::named(NamedColors::kTint);
     bool large_ = false;
     QPointer<NavigationItem> item_;
     bool showsBack_ = false;
     QString backTitle_;
-    std::function<void()> back_;
     QPointer<Button> backButton_;
     AttributedLabel* titleLabel_ = nullptr;
     QList<QPointer<QWidget>> leftViews_;

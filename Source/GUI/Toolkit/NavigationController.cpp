@@ -25,7 +25,7 @@ bool onScreen(const ViewController* screen) {
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
     : ViewController(parent), bar_(new NavigationBar(this)) {
-    bar_->onBack([this] { pop(true); });
+    connect(bar_, &NavigationBar::backTapped, this, [this] { pop(true); });
     if (root) setRoot(root);
 }
 
@@ -62,7 +62,7 @@ void NavigationController::updateBar() {
         ViewController* below = stack_[stack_.size() - 2];
         NavigationItem& item = below->navigationItem();
         backTitle = !item.backTitle().isEmpty() ? item.backTitle() : item.title();
-        if (backTitle.isEmpty()) backTitle = Texts::get(QStringLiteral("TOOLKIT_BACK"));
+        if (backTitle.isEmpty()) backTitle = Texts::get(kBackText);
     }
     bar_->setItem(&top->navigationItem(), stack_.size() > 1, backTitle);
     bar_->raise();

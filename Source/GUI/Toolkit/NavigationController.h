@@ -10,6 +10,7 @@
 
 #include <QList>
 
+#include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/ViewController.h"
 
 namespace toolkit {
@@ -20,6 +21,8 @@ class NavigationController : public ViewController {
     Q_OBJECT
 public:
     static constexpr double kSlideDuration = 0.35;
+    // The back item's text when the screen below has no title.
+    static constexpr TextKey kBackText{"TOOLKIT_BACK"};
 
     explicit NavigationController(ViewController* root = nullptr, QWidget* parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "GUI/Toolkit/AlertController.h"
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/DeviceProfile.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/PresentationLog.h"
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/StyledView.h"
@@ -47,7 +48,7 @@ public:
     SheetContainer(QWidget* window, ViewController* screen) : QWidget(window), card_(new StyledView(this)) {
         setObjectName(QStringLiteral("sheet"));
         card_->setObjectName(QStringLiteral("sheetCard"));
-        card_->setBackgroundColor(Qt::white);
+        card_->setBackgroundColor(NamedColors::named(NamedColors::kBackgroundPrimary));
         screen->setParent(card_);
         screen_ = screen;
     }
@@ -75,7 +76,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 102));
+        painter.fillRect(rect(), NamedColors::named(NamedColors::kDimming));
     }
 
 private:

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "GUI/Toolkit/NamedColors.h"
+
 namespace toolkit {
 
 class ProgressView : public QWidget {
@@ -30,8 +32,8 @@ protected:
 
 private:
     double progress_ = 0;
-    QColor progressColor_ = QColor(0, 122, 255);
-    QColor trackColor_ = QColor(229, 229, 234);
+    QColor progressColor_ = NamedColors::named(NamedColors::kTint);
+    QColor trackColor_ = NamedColors::named(NamedColors::kProgressTrack);
 };
 
 } // namespace toolkit

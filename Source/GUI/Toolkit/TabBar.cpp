@@ -6,11 +6,10 @@
 
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/Symbols.h"
 
 namespace toolkit {
-
-const QColor kBadgeRed(255, 59, 48);
 
 void TabBarItem::setTitle(const QString& title) {
     if (title_ == title) return;
@@ -68,10 +67,10 @@ protected:
         const QRectF badge = badgeRect();
         if (badge.isEmpty()) return;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kBadgeRed);
+        painter.setBrush(NamedColors::named(NamedColors::kBadge));
         painter.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
         if (!item->badge()->isEmpty()) {
-            painter.setPen(Qt::white);
+            painter.setPen(NamedColors::named(NamedColors::kBadgeText));
             painter.setFont(Fonts::system(13));
             painter.drawText(badge, Qt::AlignCenter, *item->badge());
         }
@@ -166,7 +165,7 @@ void TabBar::resizeEvent(QResizeEvent* event) {
 void TabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), barColor_);
-    painter.fillRect(QRectF(0, 0, width(), 0.5), QColor(0, 0, 0, 40));
+    painter.fillRect(QRectF(0, 0, width(), 0.5), NamedColors::named(NamedColors::kBarSeparator));
 }
 
 } // namespace toolkit

@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "GUI/Toolkit/NamedColors.h"
+
 namespace toolkit {
 
 class TabBarItem : public QObject {
@@ -84,9 +86,9 @@ private:
     QList<QPointer<TabBarItem>> items_;
     QList<QWidget*> buttons_;
     int selected_ = -1;
-    QColor tint_ = QColor(0, 122, 255);
-    QColor unselected_ = QColor(142, 142, 147);
-    QColor barColor_ = QColor(249, 249, 249);
+    QColor tint_ = NamedColors::named(NamedColors::kTint);
+    QColor unselected_ = NamedColors::named(NamedColors::kIconSecondary);
+    QColor barColor_ = NamedColors::named(NamedColors::kBarBackground);
 };
 
 } // namespace toolkit

@@ -94,9 +94,15 @@ void TabBarController::setSelectedIndex(int index) {
 
 void TabBarController::tapped(int index) {
     if (index < 0 || index >= tabs_.size()) return;
-    if (shouldSelect_ && !shouldSelect_(tabs_[index])) return;
+    // The question goes with its owner: a closed screen's rule no longer holds.
+    if (shouldSelectOwner_ && shouldSelect_ && !shouldSelect_(tabs_[index])) return;
     setSelectedIndex(index);
-    if (didSelect_) didSelect_(tabs_[index]);
+    emit didSelect(tabs_[index]);
+}
+
+void TabBarController::setShouldSelect(QObject* owner, std::function<bool(ViewController*)> decide) {
+    shouldSelectOwner_ = owner;
+    shouldSelect_ = owner ? std::move(decide) : nullptr;
 }
 
 void TabBarController::setTabBarHidden(bool hidden) {

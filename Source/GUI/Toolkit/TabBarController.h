@@ -1,11 +1,13 @@
 #pragma once
 // Tabs of screens over a tab bar: the selected screen shows above the bar (and appears
-// with the controller), the others wait hidden. A tap on an item asks shouldSelect
-// (every tab by default) and then selects it, running the disappear hooks of the old
-// screen and the appear hooks of the new one; didSelect follows. The bar may be hidden,
-// the screen then taking its room. The controller owns its screens. Main thread.
+// with the controller), the others wait hidden. A tap on an item asks the should-select
+// question (every tab by default) and then selects it, running the disappear hooks of
+// the old screen and the appear hooks of the new one; the didSelect signal follows. The
+// bar may be hidden, the screen then taking its room. The controller owns its screens.
+// Main thread.
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 #include "GUI/Toolkit/ViewController.h"
@@ -32,10 +34,15 @@ public:
     void setTintColor(const QColor& color);
     void setBarColor(const QColor& color);
 
-    void setShouldSelect(std::function<bool(ViewController*)> decide) { shouldSelect_ = std::move(decide); }
-    void setDidSelect(std::function<void(ViewController*)> done) { didSelect_ = std::move(done); }
+    // One answer to "may this tab be selected by a tap?", given by `owner`: a later call
+    // replaces it, and when the owner is destroyed every tab may be selected again.
+    void setShouldSelect(QObject* owner, std::function<bool(ViewController*)> decide);
 
     void layoutSubviews() override;
+
+signals:
+    // A tap selected `screen`.
+    void didSelect(ViewController* screen);
 
 protected:
     QList<ViewController*> appearanceChildren() const override;
@@ -48,8 +55,8 @@ private:
     QList<ViewController*> tabs_;
     int selected_ = -1;
     bool barHidden_ = false;
+    QPointer<QObject> shouldSelectOwner_;
     std::function<bool(ViewController*)> shouldSelect_;
-    std::function<void(ViewController*)> didSelect_;
 };
 
 } // namespace toolkit

@@ -2,16 +2,21 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <limits>
 
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/Symbols.h"
 
 namespace toolkit {
 
 namespace {
-const QColor kSymbolGrey(142, 142, 147);
 constexpr double kSymbolPoints = 18;
+
+QColor symbolGrey() {
+    return NamedColors::named(NamedColors::kIconSecondary);
+}
 } // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
@@ -20,14 +25,15 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
     setTextMargins(6, 0, 6, 0);
     connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
         applyFilter();
-        if (onChanged_) onChanged_(text());
+        emit userEdited(text());
     });
 }
 
 void TextField::setPlaceholder(const QString& text, const QColor& color) {
     setPlaceholderText(text);
     QPalette p = palette();
-    p.setColor(QPalette::PlaceholderText, color);
+    p.setColor(QPalette::PlaceholderText,
+               color.isValid() ? color : NamedColors::named(NamedColors::kTextTertiary));
     setPalette(p);
 }
 
@@ -39,7 +45,7 @@ void TextField::setSecureEntry(bool secure) {
     secure_ = secure;
     setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
     if (secure && !reveal_) {
-        reveal_ = addAction(Symbols::icon(QStringLiteral("eye"), kSymbolPoints, kSymbolGrey),
+        reveal_ = addAction(Symbols::icon(QStringLiteral("eye"), kSymbolPoints, symbolGrey()),
                             QLineEdit::TrailingPosition);
         reveal_->setObjectName(QStringLiteral("reveal"));
         connect(reveal_, &QAction::triggered, this, [this] { setRevealsText(!revealsText()); });
@@ -52,7 +58,7 @@ void TextField::setRevealsText(bool reveals) {
     setEchoMode(reveals ? QLineEdit::Normal : QLineEdit::Password);
     if (reveal_)
         reveal_->setIcon(Symbols::icon(reveals ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
-                                       kSymbolPoints, kSymbolGrey));
+                                       kSymbolPoints, symbolGrey()));
 }
 
 void TextField::setCharacterFilter(Filter filter) {
@@ -103,13 +109,10 @@ void TextField::applyFilter() {
     filtering_ = false;
 }
 
-QAction* TextField::addTrailingAction(const QString& symbol, std::function<void()> callback) {
+QAction* TextField::addTrailingAction(const QString& symbol) {
     QAction* action =
-        addAction(Symbols::icon(symbol, kSymbolPoints, kSymbolGrey), QLineEdit::TrailingPosition);
+        addAction(Symbols::icon(symbol, kSymbolPoints, symbolGrey()), QLineEdit::TrailingPosition);
     action->setObjectName(symbol);
-    connect(action, &QAction::triggered, this, [callback] {
-        if (callback) callback();
-    });
     return action;
 }
 
@@ -121,8 +124,8 @@ void TextField::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
-        if (onReturn_) {
-            onReturn_();
+        if (isSignalConnected(QMetaMethod::fromSignal(&TextField::returnTyped))) {
+            emit returnTyped();
             event->accept();
             return;
         }
@@ -137,7 +140,7 @@ void TextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (editing_) return;
     editing_ = true;
-    if (onBegin_) onBegin_();
+    emit editingBegan();
 }
 
 void TextField::focusOutEvent(QFocusEvent* event) {
@@ -145,7 +148,7 @@ void TextField::focusOutEvent(QFocusEvent* event) {
     // A popup (the context menu) takes the focus for a while; editing goes on.
     if (event->reason() == Qt::PopupFocusReason || !editing_) return;
     editing_ = false;
-    if (onEnd_) onEnd_();
+    emit editingEnded();
 }
 
 } // namespace toolkit

@@ -2,12 +2,13 @@
 // The screens' one-line text input on Qt's line edit: a placeholder in its own colour,
 // secure entry with an eye button that shows and hides the text, a clear button, a
 // filter on the characters that may be typed or pasted, a maximum length, and Return
-// that moves to the next field or calls back. Callbacks tell when editing begins, each
-// change the user makes, and when editing ends. Trailing actions are symbols at the
-// right end that call back when clicked.
+// that moves to the next field or is announced. Signals tell when editing begins, each
+// change the user makes (after the filter), when editing ends, and Return; connect to
+// them with a receiver, so that a listener goes with its owner. Trailing actions are
+// symbols at the right end, each a QAction whose `triggered` the caller connects.
 //
-// Return with neither a next field nor a callback is left to the parent (an alert takes
-// it as its default action). Owned by its parent; main thread.
+// Return with neither a next field nor a listener of returnTyped is left to the parent
+// (an alert takes it as its default action). Owned by its parent; main thread.
 
 #include <QColor>
 #include <QLineEdit>
@@ -21,12 +22,14 @@ namespace toolkit {
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
-    // Whether `c` may stand after `before`, the characters kept ahead of it.
+    // Whether `c` may stand after `before`, the characters kept ahead of it. One per
+    // field, kept by the field: a rule, not a listener.
     using Filter = std::function<bool(QChar c, const QString& before)>;
 
     explicit TextField(QWidget* parent = nullptr);
 
-    void setPlaceholder(const QString& text, const QColor& color = QColor(60, 60, 67, 76));
+    // No colour: the palette's tertiary text colour.
+    void setPlaceholder(const QString& text, const QColor& color = QColor());
     QColor placeholderColor() const;
 
     // Hides the text behind bullets, with an eye button at the right end to show it.
@@ -52,12 +55,19 @@ public:
 
     void setNextField(TextField* next) { next_ = next; }
     TextField* nextField() const { return next_; }
-    void onReturn(std::function<void()> callback) { onReturn_ = std::move(callback); }
-    void onBeginEditing(std::function<void()> callback) { onBegin_ = std::move(callback); }
-    void onChanged(std::function<void(const QString&)> callback) { onChanged_ = std::move(callback); }
-    void onEndEditing(std::function<void()> callback) { onEnd_ = std::move(callback); }
 
-    QAction* addTrailingAction(const QString& symbol, std::function<void()> callback);
+    // A symbol at the right end, named after it (objectName); a click triggers the action.
+    QAction* addTrailingAction(const QString& symbol);
+
+signals:
+    // Return on a field without a next field. While something listens, the field takes
+    // the key; otherwise the parent has it.
+    void returnTyped();
+    // The field took the focus (a popup such as the context menu does not end editing).
+    void editingBegan();
+    // A change the user typed or pasted, with the text the filter kept.
+    void userEdited(const QString& text);
+    void editingEnded();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,10 +82,6 @@ private:
     Filter filter_;
     bool filtering_ = false;
     QPointer<TextField> next_;
-    std::function<void()> onReturn_;
-    std::function<void()> onBegin_;
-    std::function<void(const QString&)> onChanged_;
-    std::function<void()> onEnd_;
     bool editing_ = false;
 };
 

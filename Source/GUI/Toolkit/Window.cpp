@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/NotificationCenter.h"
 #include "GUI/Toolkit/OverlayHost.h"
 #include "GUI/Toolkit/Presenter.h"
@@ -31,7 +32,7 @@ Window::Window(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground, false);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Window, NamedColors::named(NamedColors::kBackgroundPrimary));
     setPalette(p);
     setFocusPolicy(Qt::StrongFocus);
 }

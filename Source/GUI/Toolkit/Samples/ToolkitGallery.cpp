@@ -9,6 +9,7 @@
 #include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/NavigationBar.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/NavigationItem.h"
@@ -25,10 +26,17 @@ namespace toolkit {
 
 namespace {
 
-const QColor kBlue(0, 122, 255);
 const QColor kGreen(52, 199, 89);
 const QColor kOrange(255, 149, 0);
 const QColor kBackground(242, 242, 247);
+
+QColor tint() {
+    return NamedColors::named(NamedColors::kTint);
+}
+
+QColor cardColor() {
+    return NamedColors::named(NamedColors::kBackgroundPrimary);
+}
 
 AttributedLabel* heading(const QString& text, QWidget* parent) {
     auto* label = new AttributedLabel(text, parent);
@@ -49,7 +57,7 @@ Button* filled(const QString& title, const QColor& color, QWidget* parent) {
 
 StyledView* fieldBox(TextField* field, QWidget* parent) {
     auto* box = new StyledView(parent);
-    box->setBackgroundColor(Qt::white);
+    box->setBackgroundColor(cardColor());
     box->setCornerRadius(8);
     box->setFixedHeight(40);
     auto* layout = new QVBoxLayout(box);
@@ -82,10 +90,10 @@ protected:
         column->addWidget(heading(QStringLiteral("BUTTONS"), this));
         auto* buttons = new QHBoxLayout();
         buttons->setSpacing(8);
-        buttons->addWidget(filled(QStringLiteral("Save"), kBlue, this));
+        buttons->addWidget(filled(QStringLiteral("Save"), tint(), this));
         auto* bordered = new Button(QStringLiteral("Share"), this);
         bordered->setSymbol(QStringLiteral("chevron.left"));
-        bordered->setBorder(kBlue, 1);
+        bordered->setBorder(tint(), 1);
         bordered->setCornerRadius(8);
         bordered->setContentInsets(QMarginsF(12, 8, 14, 8));
         buttons->addWidget(bordered);
@@ -129,14 +137,14 @@ protected:
         auto* views = new QHBoxLayout();
         views->setSpacing(14);
         auto* card = new StyledView(this);
-        card->setBackgroundColor(Qt::white);
+        card->setBackgroundColor(cardColor());
         card->setCornerRadius(12);
         card->setFixedSize(90, 60);
         views->addWidget(card);
         auto* gradient = new StyledView(this);
         gradient->setCornerRadius(12, StyledView::TopLeft | StyledView::BottomRight);
         gradient->insertGradient(QStringLiteral("gradient"),
-                                 Gradient{{kBlue, kGreen}, {}, {0, 0.2}, {1, 0.5}});
+                                 Gradient{{tint(), kGreen}, {}, {0, 0.2}, {1, 0.5}});
         gradient->setFixedSize(90, 60);
         views->addWidget(gradient);
         auto* dashed = new StyledView(this);
@@ -210,7 +218,7 @@ void buildGallery(Window& window) {
     auto* tabs = new TabBarController();
     tabs->setObjectName(QStringLiteral("Tabs"));
     auto* controls = new NavigationController(new GalleryScreen());
-    controls->navigationBar()->setGradient(QColor(90, 200, 250), kBlue);
+    controls->navigationBar()->setGradient(QColor(90, 200, 250), tint());
     controls->navigationBar()->setTitleColor(Qt::white);
     controls->navigationBar()->setTintColor(Qt::white);
     controls->tabBarItem().setTitle(QStringLiteral("Controls"));

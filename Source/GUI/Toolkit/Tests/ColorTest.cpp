@@ -106,3 +106,17 @@ TEST(NamedColors, TheShippedFileReads) {
         EXPECT_TRUE(colors.color(name, withHomeColours).has_value());
     }
 }
+
+// The controls paint with these roles before any skin fills the palette: each must be a
+// colour of its own in the file, not a palette name that an empty palette cannot resolve.
+TEST(NamedColors, EveryRoleIsAColourOfTheShippedFile) {
+    NamedColors colors;
+    ASSERT_TRUE(colors.load(VELMORA_DATA_DIR "/GUI/colors.json"));
+    const Palette empty;
+    for (const char* role : NamedColors::kRoles) {
+        SCOPED_TRACE(role);
+        EXPECT_TRUE(colors.color(role, empty).has_value());
+        EXPECT_TRUE(NamedColors::named(role).isValid());
+    }
+    EXPECT_FALSE(NamedColors::named("NoSuchRoleColor").isValid());
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "GUI/Toolkit/ActivityIndicator.h"
 #include "GUI/Toolkit/AttributedLabel.h"
@@ -84,18 +86,20 @@ TEST_F(TextFieldInWindow, TypedTextPassesTheFilterAndTheLengthLimit) {
     EXPECT_EQ(field->text(), "456");
 }
 
-TEST_F(TextFieldInWindow, ReturnMovesThroughTheFieldsAndTheLastCallsBack) {
+TEST_F(TextFieldInWindow, ReturnMovesThroughTheFieldsAndTheLastAnnouncesIt) {
     auto* first = new TextField();
     auto* second = new TextField();
     auto* third = new TextField();
     first->setNextField(second);
     second->setNextField(third);
+    QObject listener;
     int returned = 0;
-    third->onReturn([&] { ++returned; });
+    QObject::connect(third, &TextField::returnTyped, &listener, [&] { ++returned; });
     QStringList events;
-    first->onBeginEditing([&] { events << "begin"; });
-    first->onChanged([&](const QString& text) { events << "changed " + text; });
-    first->onEndEditing([&] { events << "end"; });
+    QObject::connect(first, &TextField::editingBegan, &listener, [&] { events << "begin"; });
+    QObject::connect(first, &TextField::userEdited, &listener,
+                     [&](const QString& text) { events << "changed " + text; });
+    QObject::connect(first, &TextField::editingEnded, &listener, [&] { events << "end"; });
     toolkit::Window& w = hosting({first, second, third});
 
     tap(first);
@@ -108,6 +112,67 @@ TEST_F(TextFieldInWindow, ReturnMovesThroughTheFieldsAndTheLastCallsBack) {
     key(&w, Qt::Key_Return);
     EXPECT_EQ(returned, 1);
     EXPECT_EQ(events, (QStringList{"begin", "changed a", "changed ab", "end"}));
+}
+
+// The field's events were single callbacks once: a second listener silently replaced the
+// first, and a listener outlived the screen that set it.
+TEST_F(TextFieldInWindow, EveryListenerHearsTheFieldAndADeadOnesReturnGoesToTheParent) {
+    // The parent stands for an alert: it takes the Return that the field leaves to it.
+    class ReturnCatcher : public QWidget {
+    public:
+        int returns = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override {
+            if (event->key() == Qt::Key_Return) ++returns;
+        }
+    };
+    auto* parent = new ReturnCatcher();
+    auto* field = new TextField(parent);
+    (new QVBoxLayout(parent))->addWidget(field);
+    hosting({parent});
+    QStringList heard;
+    auto screen = std::make_unique<QObject>();
+    auto panel = std::make_unique<QObject>();
+    for (QObject* owner : {screen.get(), panel.get()}) {
+        const QString who = owner == screen.get() ? "screen" : "panel";
+        QObject::connect(field, &TextField::returnTyped, owner, [&heard, who] { heard << who + " return"; });
+        QObject::connect(field, &TextField::userEdited, owner,
+                         [&heard, who](const QString& text) { heard << who + " " + text; });
+    }
+
+    tap(field);
+    keyClicks(field, QStringLiteral("a"));
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(heard, (QStringList{"screen a", "panel a", "screen return", "panel return"}));
+    EXPECT_EQ(parent->returns, 0);
+
+    heard.clear();
+    screen.reset();
+    keyClicks(field, QStringLiteral("b"));
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(heard, (QStringList{"panel ab", "panel return"}));
+
+    heard.clear();
+    panel.reset();
+    key(field, Qt::Key_Return);
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_EQ(parent->returns, 1);
+}
+
+TEST_F(TextFieldInWindow, ATrailingActionIsASymbolButtonThatTriggersItsAction) {
+    auto* field = new TextField();
+    QAction* action = field->addTrailingAction(QStringLiteral("xmark"));
+    hosting({field});
+    EXPECT_EQ(action->objectName(), "xmark");
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : field->findChildren<QToolButton*>())
+        if (candidate->defaultAction() == action) button = candidate;
+    ASSERT_NE(button, nullptr);
+    int clicked = 0;
+    QObject::connect(action, &QAction::triggered, field, [&] { ++clicked; });
+    tap(button);
+    EXPECT_EQ(clicked, 1);
 }
 
 TEST_F(TextFieldInWindow, TheEyeButtonShowsAndHidesASecureText) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/Button.h"
@@ -112,10 +114,18 @@ TEST_F(NavigationControllerInWindow, TheBarShowsTheTopItemAndItsItemsAct) {
     EXPECT_NEAR(title.center().x(), bar->width() / 2, 2);
     EXPECT_GE(title.left(), cancel->geometry().right());
 
+    // Beside the item's own action, anyone may hear the click.
+    QStringList heard;
+    QObject listener;
+    for (BarButtonItem* item : {save, trash})
+        QObject::connect(item, &BarButtonItem::triggered, &listener,
+                         [&heard, item] { heard << item->title(); });
     tap(save->view());
     tap(cancel);
+    tap(trash->view());
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(heard, (QStringList{"Save", ""}));
 
     // A change of the item shows at once.
     root->navigationItem().setTitle(QStringLiteral("Kitchen"));
@@ -296,7 +306,7 @@ TEST_F(TabBarControllerInWindow, AHiddenBarGivesItsRoomAndARefusedTabStays) {
     auto* one = new Screen(QStringLiteral("One"));
     auto* two = new Screen(QStringLiteral("Two"));
     tabs->setViewControllers({one, two});
-    tabs->setShouldSelect([&](ViewController* screen) { return screen != two; });
+    tabs->setShouldSelect(tabs, [&](ViewController* screen) { return screen != two; });
     Window& w = window(QSize(375, 667), tabs);
     EXPECT_LT(one->height(), w.height());
     tap(tabs->tabBar()->itemView(1));
@@ -304,4 +314,44 @@ TEST_F(TabBarControllerInWindow, AHiddenBarGivesItsRoomAndARefusedTabStays) {
     tabs->setTabBarHidden(true);
     EXPECT_EQ(one->height(), w.height());
     EXPECT_FALSE(tabs->tabBar()->isVisible());
+}
+
+// A selection used to be one callback each: a second listener replaced the first, and a
+// closed screen's refusal kept holding after it.
+TEST_F(TabBarControllerInWindow, EverySelectionListenerHearsAndARefusalEndsWithItsOwner) {
+    auto* tabs = new TabBarController();
+    auto* one = new Screen(QStringLiteral("One"));
+    auto* two = new Screen(QStringLiteral("Two"));
+    tabs->setViewControllers({one, two});
+    auto refusing = std::make_unique<QObject>();
+    tabs->setShouldSelect(refusing.get(), [&](ViewController* screen) { return screen != two; });
+    QStringList heard;
+    QObject first;
+    QObject second;
+    QObject::connect(tabs, &TabBarController::didSelect, &first,
+                     [&](ViewController* screen) { heard << "first " + screen->objectName(); });
+    QObject::connect(tabs, &TabBarController::didSelect, &second,
+                     [&](ViewController* screen) { heard << "second " + screen->objectName(); });
+    window(QSize(375, 667), tabs);
+
+    tap(tabs->tabBar()->itemView(1));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_TRUE(heard.isEmpty());
+
+    refusing.reset();
+    tap(tabs->tabBar()->itemView(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(heard, (QStringList{"first Two", "second Two"}));
+}
+
+TEST_F(NavigationControllerInWindow, TheBackItemIsASignalThatOthersMayHearToo) {
+    navigation->push(new Screen(QStringLiteral("Detail")), false);
+    QObject listener;
+    int heard = 0;
+    QObject::connect(navigation->navigationBar(), &toolkit::NavigationBar::backTapped, &listener,
+                     [&] { ++heard; });
+    tap(navigation->navigationBar()->backButton());
+    advance(1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
