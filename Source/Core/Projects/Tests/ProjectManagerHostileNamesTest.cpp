@@ -22,7 +22,7 @@ using project_test::OperationsWorld;
 namespace fs = std::filesystem;
 
 // The application's side writing each screenshot it is asked for.
-class ScreenshotHost : public project_test::RecordingHost {
+class NamedScreenshotHost : public project_test::RecordingHost {
 public:
     bool takeScreenshot(const std::string& path) override {
         screenshots.push_back(path);
@@ -66,7 +66,7 @@ protected:
         return std::includes(all.begin(), all.end(), part.begin(), part.end());
     }
 
-    ScreenshotHost host;
+    NamedScreenshotHost host;
     Project* other = nullptr;
     Project* maison = nullptr;
 };

@@ -32,7 +32,7 @@ using core::ProjectManager;
 using Vec2 = math::Vector2<float>;
 
 // The records as text, for the failure messages.
-std::string describe(const std::vector<DataRecord>& records, int depth = 0) {
+std::string describeReport(const std::vector<DataRecord>& records, int depth = 0) {
     std::string text;
     for (const DataRecord& record : records) {
         text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + "{";
@@ -52,7 +52,7 @@ std::string describe(const std::vector<DataRecord>& records, int depth = 0) {
                 break;
             }
             case core::DataValue::Kind::List:
-                text += "[\n" + describe(entry.second.toList(), depth + 1) + "]";
+                text += "[\n" + describeReport(entry.second.toList(), depth + 1) + "]";
                 break;
             default:
                 text += "?";
@@ -64,9 +64,9 @@ std::string describe(const std::vector<DataRecord>& records, int depth = 0) {
 }
 
 // The view host: the edition mode it is given is the one the next frame is drawn in.
-class FramingHost : public project_test::RecordingHost {
+class ReportFramingHost : public project_test::RecordingHost {
 public:
-    explicit FramingHost(std::function<void(core::EEditionModeState)> frame) : mFrame(std::move(frame)) {}
+    explicit ReportFramingHost(std::function<void(core::EEditionModeState)> frame) : mFrame(std::move(frame)) {}
     QuantityViewState quantityViewState() override { return state; }
     void setQuantityViewState(const QuantityViewState& next) override { state = next; }
     void updateQuantityView() override {
@@ -87,7 +87,7 @@ protected:
         WallFacesFrame::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         manager = std::make_unique<ProjectManager>();
-        viewHost = std::make_unique<FramingHost>([this](core::EEditionModeState mode) { frame(mode); });
+        viewHost = std::make_unique<ReportFramingHost>([this](core::EEditionModeState mode) { frame(mode); });
         manager->setHost(viewHost.get());
     }
     void TearDown() override {
@@ -157,7 +157,7 @@ protected:
 
     core::EEditionModeState shown = arch::eEditionModePlan;
     std::unique_ptr<ProjectManager> manager;
-    std::unique_ptr<FramingHost> viewHost;
+    std::unique_ptr<ReportFramingHost> viewHost;
 
 private:
     std::vector<std::pair<std::pair<float, float>, arch::ControlPoint*>> mPoints;
@@ -200,7 +200,7 @@ TEST_F(QuantityReports, OneRoomCountsItsInnerFacesAndLeavesTheOuterOnesOutside) 
     viewHost->state = {0, 1, false};
 
     const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
-    SCOPED_TRACE(describe(report));
+    SCOPED_TRACE(describeReport(report));
     EXPECT_EQ(viewHost->updates, 2);
     EXPECT_EQ(viewHost->state.editionMode, 0);
     ASSERT_EQ(report.size(), 2u);
@@ -250,7 +250,7 @@ TEST_F(QuantityReports, AHiddenCeilingHasNoSurfaceAndNoRecord) {
         SCOPED_TRACE(report);
         const std::vector<DataRecord> result = report == 0 ? manager->getCurrentProjectRoomsSurfaces()
                                                            : manager->getCurrentProjectMaterialsSurfaces();
-        SCOPED_TRACE(describe(result));
+        SCOPED_TRACE(describeReport(result));
         ASSERT_FALSE(result.empty());
         if (report == 0) {
             EXPECT_EQ(result[0].getFloat("ceilingSurface"), 0.0f);
@@ -272,7 +272,7 @@ TEST_F(QuantityReports, AWallBetweenTwoRoomsGivesOneFaceToEach) {
     paintSides({4, 0}, {4, 4}, "vert_sauge_001", "bleu_canard_001");
 
     const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
-    SCOPED_TRACE(describe(report));
+    SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[0].getString("name"), "west");
     EXPECT_EQ(report[1].getString("name"), "east");
@@ -304,7 +304,7 @@ TEST_F(QuantityReports, FreeWallsCountBothFacesWhereTheyStand) {
     paintSides({10, 0}, {14, 0}, "gris_001", "jaune_ocre_001");
 
     const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
-    SCOPED_TRACE(describe(report));
+    SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 2u);
     EXPECT_TRUE(lists(report[0], "vert_sauge_001"));
     EXPECT_TRUE(lists(report[0], "bleu_canard_001"));
@@ -327,7 +327,7 @@ TEST_F(QuantityReports, TheOuterFacesOfARoomInsideAnotherCountForTheEnclosingRoo
     paintFaces(0, 0, 10, 10, false, "gris_001");
 
     const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
-    SCOPED_TRACE(describe(report));
+    SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[0].getString("name"), "hall");
     EXPECT_TRUE(lists(report[0], "bleu_canard_001"));
@@ -343,7 +343,7 @@ TEST_F(QuantityReports, RoomsWithoutVisibleWallsAreListedByTheirFloorAlone) {
     build();
 
     const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
-    SCOPED_TRACE(describe(report));
+    SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 1u);
     EXPECT_NEAR(report[0].getFloat("surface"), 16.0f, 1e-3f);
     EXPECT_EQ(report[0].getFloat("wallSurface"), 0.0f);
@@ -367,7 +367,7 @@ TEST_F(QuantityReports, TheMaterialsReportTotalsEveryFaceFloorAndCeilingByMateri
 
     const std::vector<DataRecord> rooms = manager->getCurrentProjectRoomsSurfaces();
     const std::vector<DataRecord> materials = manager->getCurrentProjectMaterialsSurfaces();
-    SCOPED_TRACE(describe(materials));
+    SCOPED_TRACE(describeReport(materials));
     std::vector<std::string> names;
     for (const DataRecord& record : materials) names.push_back(record.getString("name"));
     EXPECT_EQ(names, (std::vector<std::string>{"beige_006", "gris_001", "parquet_022", "blanc_001"}));
@@ -543,10 +543,10 @@ TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
             freshManager();
             const Reports fresh = reports();
             EXPECT_FALSE(kept == before) << "the edit changes the reports";
-            EXPECT_TRUE(kept.first == fresh.first) << describe(kept.first) << "\nfresh:\n"
-                                                   << describe(fresh.first);
-            EXPECT_TRUE(kept.second == fresh.second) << describe(kept.second) << "\nfresh:\n"
-                                                     << describe(fresh.second);
+            EXPECT_TRUE(kept.first == fresh.first) << describeReport(kept.first) << "\nfresh:\n"
+                                                   << describeReport(fresh.first);
+            EXPECT_TRUE(kept.second == fresh.second) << describeReport(kept.second) << "\nfresh:\n"
+                                                     << describeReport(fresh.second);
         }
     }
 }

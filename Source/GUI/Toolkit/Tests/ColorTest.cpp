@@ -111,7 +111,7 @@ TEST(NamedColors, TheShippedFileReads) {
 // colour of its own in the file, not a palette name that an empty palette cannot resolve.
 TEST(NamedColors, EveryRoleIsAColourOfTheShippedFile) {
     NamedColors colors;
-    ASSERT_TRUE(colors.load(VELMORA_DATA_DIR "/GUI/colors.json"));
+    ASSERT_TRUE(colors.load(QString::fromUtf8(VELMORA_DATA_DIR) + QStringLiteral("/GUI/colors.json")));
     const Palette empty;
     for (const char* role : NamedColors::kRoles) {
         SCOPED_TRACE(role);
