@@ -111,9 +111,14 @@ public:
 
     void addCloudConflict(const std::string& uuid, const std::string& deviceName,
                           const std::string& cloudDate, const std::string& localDate) override {
-        for (const CloudConflictEntry& entry : conflicts)
-            if (entry.uuid == uuid) return;
-        conflicts.push_back({uuid, deviceName, cloudDate, localDate});
+        // As the project manager: a listed project's entry takes the newer values.
+        const CloudConflictEntry entry{uuid, deviceName, cloudDate, localDate};
+        for (CloudConflictEntry& listed : conflicts)
+            if (listed.uuid == uuid) {
+                listed = entry;
+                return;
+            }
+        conflicts.push_back(entry);
     }
     void addCloudDeletedProject(const std::string& uuid) override {
         if (std::find(deleted.begin(), deleted.end(), uuid) == deleted.end()) deleted.push_back(uuid);
