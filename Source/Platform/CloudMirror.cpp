@@ -281,7 +281,10 @@ bool CloudMirror::processRecord(const CloudRecord& record, bool packageLeftOut,
         return false;
     }
     std::optional<std::string> cloudDigest;
-    if (local && isEditedLocally(*local, synced, copy, cloudDigest)) {
+    // An edit the open project holds but its package does not is a local change as well:
+    // replacing the package and loading it again would drop it.
+    if (local &&
+        (host_->hasUnsavedChanges(local->path) || isEditedLocally(*local, synced, copy, cloudDigest))) {
         registerConflict(uuid, record, *local);
         return true;
     }

@@ -12,7 +12,8 @@
 //             only the record whose copy was shown: "keep local" replaces nothing newer)
 //   update    every record is compared with the local projects: a record changed since
 //             the last sync replaces a local project that is unchanged since then,
-//             makes a conflict with one that is changed, and creates a missing one; a
+//             makes a conflict with one that is changed (or open with an edit not yet
+//             saved into its package), and creates a missing one; a
 //             local project whose record is gone is reported (or uploaded when it was
 //             never mirrored)
 //   delete    removes the project's record

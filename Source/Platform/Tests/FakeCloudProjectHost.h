@@ -77,6 +77,8 @@ public:
 
     void setTemplateReady(bool ready) { templateReady_ = ready; }
     void setCurrentProject(const std::string& path) { current_ = path; }
+    // The open project holds an edit that its package does not.
+    bool unsavedEdit = false;
     std::optional<platform::CloudProject> projectAt(const std::string& path) const {
         auto it = projects_.find(path);
         if (it == projects_.end()) return std::nullopt;
@@ -205,6 +207,7 @@ public:
         return true;
     }
 
+    bool hasUnsavedChanges(const std::string& path) const override { return unsavedEdit && path == current_; }
     void reloadIfCurrent(const std::string& path) override {
         if (path == current_) reloadedCurrent.push_back(path);
     }
