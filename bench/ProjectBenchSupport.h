@@ -25,6 +25,7 @@ public:
     bool canSaveProject(const core::Project* project) override { return project != nullptr; }
     void setTrophyValue(const std::string&, std::int32_t) override {}
     bool hasCommandGroup() override { return false; }
+    bool hasUnsavedChanges() override { return false; }
     void resetBrowser() override {}
     bool loadProject(core::Project&) override { return true; }
     void closeProject() override {}

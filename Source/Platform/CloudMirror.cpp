@@ -8,7 +8,6 @@
 
 #include "Platform/CloudMirrorDigest.h"
 #include "Platform/Containment.h"
-#include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 #include "Platform/UserDefaults.h"
 
@@ -282,7 +281,10 @@ bool CloudMirror::processRecord(const CloudRecord& record, bool packageLeftOut,
         return false;
     }
     std::optional<std::string> cloudDigest;
-    if (local && isEditedLocally(*local, synced, copy, cloudDigest)) {
+    // An edit the open project holds but its package does not is a local change as well:
+    // replacing the package and loading it again would drop it.
+    if (local &&
+        (host_->hasUnsavedChanges(local->path) || isEditedLocally(*local, synced, copy, cloudDigest))) {
         registerConflict(uuid, record, *local);
         return true;
     }
@@ -451,22 +453,13 @@ void CloudMirror::uploadFetched(CloudRecordStore* database, const std::string& u
     }
     const std::optional<std::string> digest = CloudMirrorDigest::ofPackageBytes(package);
 
+    // A conflict waiting for the user's answer: the date of the cloud copy that was shown.
+    const std::optional<Date> shown = defaults_.getDate(kConflictDateKey + uuid);
+
     CloudRecord record(CloudRecord::kProjectsType, uuid);
     if (fetched.ok()) {
         record = std::move(fetched.value);
-        bool conflict = false;
-        if (testConflict) {
-            const std::optional<Date> synced = syncedDate(uuid);
-            if (synced) {
-                conflict = record.modificationDate() != synced;
-            } else if (const std::string* cloudPackage = dataFromRecord(record)) {
-                // Never synced here: replace only a record that holds this very package.
-                const std::optional<std::string> cloudDigest =
-                    CloudMirrorDigest::ofPackageBytes(*cloudPackage);
-                conflict = !digest || !cloudDigest || *digest != *cloudDigest;
-            }
-        }
-        if (conflict) {
+        if (meetsConflict(record, uuid, testConflict, shown, digest)) {
             const std::string copy = temporaryCopyPath(uuid);
             const std::string* data = dataFromRecord(record);
             if (!data || !CloudMirrorFiles::writeTemporaryCopy(options_.temporaryFolder, copy, *data))
@@ -484,14 +477,31 @@ void CloudMirror::uploadFetched(CloudRecordStore* database, const std::string& u
     record.setText(CloudRecord::kProjectDeviceName, options_.deviceName);
     ++operationsInFlight_;
     database->saveAsync(std::move(record),
-                        guarded([this, uuid, wasOnCloud, digest](CloudResult<CloudRecord> saved) {
+                        guarded([this, uuid, wasOnCloud, digest, shown](CloudResult<CloudRecord> saved) {
                             --operationsInFlight_;
-                            uploadSaved(uuid, wasOnCloud, digest, std::move(saved));
+                            uploadSaved(uuid, wasOnCloud, digest, shown, std::move(saved));
                         }));
 }
 
+bool CloudMirror::meetsConflict(const CloudRecord& record, const std::string& uuid, bool testConflict,
+                                const std::optional<Date>& shown,
+                                const std::optional<std::string>& digest) const {
+    if (!testConflict) {
+        // Keeping the local version answers the conflict that was shown: a record saved
+        // elsewhere since then is a version nobody here has seen, and is not replaced unseen.
+        return shown && record.modificationDate() != shown;
+    }
+    if (const std::optional<Date> synced = syncedDate(uuid)) return record.modificationDate() != synced;
+    const std::string* cloudPackage = dataFromRecord(record);
+    if (!cloudPackage) return false;
+    // Never synced here: replace only a record that holds this very package.
+    const std::optional<std::string> cloudDigest = CloudMirrorDigest::ofPackageBytes(*cloudPackage);
+    return !digest || !cloudDigest || *digest != *cloudDigest;
+}
+
 void CloudMirror::uploadSaved(const std::string& uuid, bool wasOnCloud,
-                              const std::optional<std::string>& digest, CloudResult<CloudRecord> saved) {
+                              const std::optional<std::string>& digest, const std::optional<Date>& shown,
+                              CloudResult<CloudRecord> saved) {
     if (!saved.ok()) {
         VMR_LOG_WARNING("Error iCloudUploadProject saveRecord : %s", saved.status.message().c_str());
         endUpload();
@@ -500,6 +510,10 @@ void CloudMirror::uploadSaved(const std::string& uuid, bool wasOnCloud,
     restartWaitTimer();
     endUpload();
     recordsNotInDBYet_.insert(uuid);
+    // The record now holds this package: the cloud copy kept for the conflict is older than
+    // it, and taking it later would bring back a replaced version. A conflict registered
+    // meanwhile (another date) stays.
+    if (shown && defaults_.getDate(kConflictDateKey + uuid) == shown) dropConflict(uuid);
     std::optional<CloudProject> project = host_ ? host_->projectByUUID(uuid) : std::nullopt;
     if (!project) return;
     if (!wasOnCloud) {
@@ -533,43 +547,6 @@ void CloudMirror::iCloudDeleteProject(const std::string& uuid) {
                                     recordsNotInDBYet_.erase(uuid);
                                     restartWaitTimer();
                                 }));
-}
-
-// ---- resolving a conflict ----
-
-std::optional<std::string> CloudMirror::iCloudGetCloudThumbnail(const std::string& uuid) {
-    if (!host_ || uuid.empty() || !host_->projectByUUID(uuid)) return std::nullopt;
-    const std::string copy = temporaryCopyPath(uuid);
-    if (!FileHelper::exists(copy)) return std::nullopt;
-    std::string thumbnail;
-    if (!FileHelper::readFileFromArchive(copy, CloudMirrorDigest::kThumbnailEntry, thumbnail, true))
-        return std::nullopt;
-    const std::string path = options_.temporaryFolder + "/" + kThumbnailPrefix + uuid + kPackageExtension;
-    if (!CloudMirrorFiles::writeTemporaryCopy(options_.temporaryFolder, path, thumbnail)) return std::nullopt;
-    return path;
-}
-
-void CloudMirror::iCloudGetCloudVersion(const std::string& uuid) {
-    if (!host_ || uuid.empty()) return;
-    const std::optional<CloudProject> local = host_->projectByUUID(uuid);
-    if (!local) return;
-    const std::string copy = temporaryCopyPath(uuid);
-    const std::optional<Date> cloudDate = defaults_.getDate(kConflictDateKey + uuid);
-    // Without the copy or its date there is no conflict to resolve (it was taken already):
-    // the synced date must not become a date that no record has.
-    if (!cloudDate || !FileHelper::exists(copy)) {
-        VMR_LOG_WARNING("iCloudGetCloudVersion '%s': no cloud copy is pending", uuid.c_str());
-        return;
-    }
-    const std::string relativePath = defaults_.getString(kConflictSubDirKey + uuid).value_or(std::string());
-    const std::optional<std::string> digest = CloudMirrorDigest::ofPackage(copy);
-    const std::optional<CloudProject> placed = updateProjectFromArchive(copy, *local, relativePath);
-    if (!placed) return; // the local package is as it was; the conflict stays pending
-    setModificationDate(*cloudDate, *placed, digest);
-    defaults_.remove(kConflictDateKey + uuid);
-    defaults_.remove(kConflictSubDirKey + uuid);
-    FileHelper::deleteFile(copy);
-    host_->notifyCloudDataChanged();
 }
 
 // ---- helpers ----

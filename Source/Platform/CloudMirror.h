@@ -8,10 +8,12 @@
 //
 //   upload    the project's package replaces its record (with the conflict test: unless
 //             the record changed since this machine's last sync, or, never synced,
-//             holds another package)
+//             holds another package; without it, while a conflict waits for the user,
+//             only the record whose copy was shown: "keep local" replaces nothing newer)
 //   update    every record is compared with the local projects: a record changed since
 //             the last sync replaces a local project that is unchanged since then,
-//             makes a conflict with one that is changed, and creates a missing one; a
+//             makes a conflict with one that is changed (or open with an edit not yet
+//             saved into its package), and creates a missing one; a
 //             local project whose record is gone is reported (or uploaded when it was
 //             never mirrored)
 //   delete    removes the project's record
@@ -128,6 +130,11 @@ public:
     void executeQueryOperation(std::optional<CloudQueryCursor> cursor);
     // Compares the records received with the local projects.
     void computeICloudDatas();
+    // Uploads the project's package. With `testConflict`, a record changed since the last
+    // sync is a conflict. Without it (the user keeps the local version, or a project
+    // deleted elsewhere), a conflict waiting for the user is still tested: a record whose
+    // date is not the shown copy's was saved elsewhere since, and is registered as a new
+    // conflict, not replaced. A saved upload settles the waiting conflict.
     void iCloudUploadProject(const std::string& uuid, bool testConflict);
     void iCloudDeleteProject(const std::string& uuid);
 
@@ -184,10 +191,16 @@ private:
     bool isEditedLocally(const CloudProject& local, const std::optional<Date>& synced,
                          const std::string& cloudCopy, std::optional<std::string>& cloudDigest) const;
     void registerConflict(const std::string& uuid, const CloudRecord& record, const CloudProject& local);
+    // Forgets the project's settled conflict: its two entries and its temporary copy.
+    void dropConflict(const std::string& uuid);
     void uploadFetched(CloudRecordStore* database, const std::string& uuid, bool testConflict,
                        bool wasOnCloud, CloudResult<CloudRecord> fetched);
+    // Whether the fetched record must not be replaced by the package (of `digest`); `shown`
+    // is the date of the cloud copy of a conflict waiting for the user.
+    bool meetsConflict(const CloudRecord& record, const std::string& uuid, bool testConflict,
+                       const std::optional<Date>& shown, const std::optional<std::string>& digest) const;
     void uploadSaved(const std::string& uuid, bool wasOnCloud, const std::optional<std::string>& digest,
-                     CloudResult<CloudRecord> saved);
+                     const std::optional<Date>& shown, CloudResult<CloudRecord> saved);
     void endUpload();
     std::string projectFolder(const std::string& relativePath, const std::string& uuid) const;
     bool placeCopy(const std::string& source, const std::string& target, bool replace) const;

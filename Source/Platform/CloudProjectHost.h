@@ -91,6 +91,10 @@ public:
     virtual bool saveCloudMetaData(const std::string& path, const CloudMetaDataChange& change) = 0;
     // Reads the project's metadata again from its package.
     virtual bool reloadMetaData(const std::string& path) = 0;
+    // True when the project is the one open in the editor and the editor holds an edit
+    // that its package does not yet (a save not made yet or waiting for its retry, a
+    // gesture under way): a cloud copy placed and loaded over it would drop that edit.
+    virtual bool hasUnsavedChanges(const std::string& path) const = 0;
     // When the project is the one open in the editor, loads it again.
     virtual void reloadIfCurrent(const std::string& path) = 0;
 };

@@ -180,6 +180,8 @@ public:
     // A project may be saved unless there is none or it is a tutorial project.
     bool canSaveProject(const Project* project) override;
     bool canSaveCurrentProject();
+    // toBeSaved (a save not made yet, or failed and waiting for its retry) or an open group.
+    bool hasUnsavedChanges() override;
     // saveProject(false) when the current project may be saved. The flag has no effect.
     void saveCurrentProject(bool flag);
     // Nothing while a project loads, nor (unless skipRule) for a project that may not be

@@ -14,6 +14,10 @@ bool Application::canSaveCurrentProject() {
     return canSaveProject(projects != nullptr ? projects->getCurrentProject() : nullptr);
 }
 
+bool Application::hasUnsavedChanges() {
+    return toBeSaved || hasCommandGroup();
+}
+
 void Application::saveCurrentProject(bool flag) {
     if (canSaveCurrentProject()) saveProject(false, flag);
 }

@@ -24,6 +24,9 @@ public:
     // ---- Opening and closing the current project ----
     // True while an undoable command group is open: no project is opened then.
     virtual bool hasCommandGroup() = 0;
+    // True while the open project holds an edit that its package does not: a save not made
+    // yet or waiting for its retry, or a command group still open (a gesture under way).
+    virtual bool hasUnsavedChanges() = 0;
     // Switches the catalogue back to its first browser.
     virtual void resetBrowser() = 0;
     // Loads the project's package into the scene; false when it could not be loaded.

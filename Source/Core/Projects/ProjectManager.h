@@ -207,8 +207,9 @@ public:
     void addCloudDeletedProject(const std::string& uuid);
     // Replaces the cloud-deleted list, then tells cloudDeleteProjectsUpdated.
     void shiftDeletedProjectCloudArrays(const std::vector<std::string>& uuids);
-    // A conflict already listed (by UUID) changes nothing and tells nobody; otherwise the
-    // four values are appended and the four conflict operations told in order.
+    // Appends the four values, or, for a UUID already listed, replaces that entry's three
+    // (a newer cloud copy); then tells the four conflict operations in order. The same
+    // values again change nothing and tell nobody.
     void addCloudConflict(const std::string& uuid, const std::string& deviceName,
                           const std::string& cloudDate, const std::string& localDate);
     // Drops the first conflict (empty lists stay empty), then tells the four operations.

@@ -31,11 +31,24 @@ void ProjectManager::shiftDeletedProjectCloudArrays(const std::vector<std::strin
 
 void ProjectManager::addCloudConflict(const std::string& uuid, const std::string& deviceName,
                                       const std::string& cloudDate, const std::string& localDate) {
-    if (contains(mConflictProjects, uuid)) return;
-    mConflictProjects.push_back(uuid);
-    mConflictDevices.push_back(deviceName);
-    mConflictCloudDates.push_back(cloudDate);
-    mConflictLocalDates.push_back(localDate);
+    const auto listed = std::find(mConflictProjects.begin(), mConflictProjects.end(), uuid);
+    if (listed == mConflictProjects.end()) {
+        mConflictProjects.push_back(uuid);
+        mConflictDevices.push_back(deviceName);
+        mConflictCloudDates.push_back(cloudDate);
+        mConflictLocalDates.push_back(localDate);
+    } else {
+        // Met again: the same conflict (every update finds it while it waits) changes
+        // nothing; a newer cloud copy takes the entry, so that the user decides on the copy
+        // that keeping the local version would replace.
+        const std::size_t at = static_cast<std::size_t>(listed - mConflictProjects.begin());
+        if (mConflictDevices[at] == deviceName && mConflictCloudDates[at] == cloudDate &&
+            mConflictLocalDates[at] == localDate)
+            return;
+        mConflictDevices[at] = deviceName;
+        mConflictCloudDates[at] = cloudDate;
+        mConflictLocalDates[at] = localDate;
+    }
     if (mListener == nullptr) return;
     mListener->cloudConflictProjectsUpdated(this);
     mListener->cloudConflictDeviceNamesUpdated(this);

@@ -163,6 +163,13 @@ bool ProjectManagerCloudHost::reloadMetaData(const std::string& path) {
     return project != nullptr && project->loadMetaData(path);
 }
 
+bool ProjectManagerCloudHost::hasUnsavedChanges(const std::string& path) const {
+    Project* project = manager_.getProjectByPath(path);
+    if (project == nullptr || project != manager_.currentProject.get()) return false;
+    ProjectHost* host = manager_.getHost();
+    return host != nullptr && host->hasUnsavedChanges();
+}
+
 void ProjectManagerCloudHost::reloadIfCurrent(const std::string& path) {
     Project* project = manager_.getProjectByPath(path);
     if (project == nullptr || project != manager_.currentProject.get()) return;

@@ -2,7 +2,8 @@
 // The project manager as the cloud mirror sees it: the registered projects with their
 // cloud bookkeeping, the manager's cloud lists and notifications, and the changes that a
 // cloud copy makes to a project (registering it, renaming and moving it, rewriting its
-// metadata, and reloading it in the editor when it is the open project).
+// metadata, and reloading it in the editor when it is the open project), and whether the
+// open project holds an edit its package does not yet.
 //
 // Made by the application once the project manager exists and registered with the
 // platform facade (setCloudProjectHost); unregistered before the manager goes. Neither
@@ -42,6 +43,8 @@ public:
                                            const std::string& relativeFolder) override;
     bool saveCloudMetaData(const std::string& path, const platform::CloudMetaDataChange& change) override;
     bool reloadMetaData(const std::string& path) override;
+    // The open project only, as the manager's host (the application) answers.
+    bool hasUnsavedChanges(const std::string& path) const override;
     // Loads the project again through the manager's host (the application), whose
     // loading replaces the scene and empties the history.
     void reloadIfCurrent(const std::string& path) override;

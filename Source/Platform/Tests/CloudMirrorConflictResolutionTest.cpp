@@ -1,8 +1,10 @@
 // Resolving a conflict on B after A and B both changed a shared project: the thumbnail of
-// the cloud copy that the projects menu shows, and keeping the cloud version (which puts
-// A's package in place, in A's folder and under A's name, and leaves nothing pending).
+// the cloud copy that the projects menu shows, keeping the cloud version (which puts A's
+// package in place, in A's folder and under A's name, and leaves nothing pending), and
+// keeping the local version (which replaces only the cloud copy B was shown).
 #include <gtest/gtest.h>
 
+#include "Platform/CloudMirrorDateFormat.h"
 #include "Platform/LogCapture.h"
 #include "Platform/Tests/CloudMirrorTestSupport.h"
 
@@ -26,6 +28,21 @@ protected:
         return a->store->fetch(CloudRecord::kProjectsType, uuid).value;
     }
     std::string pathOnB(const std::string& uuid) { return b->host.projectByUUID(uuid).value().path; }
+    std::string cloudScene(const std::string& uuid) {
+        const std::string path = temp / "cloud-scene.vmra";
+        platform::FileHelper::saveFile(path, *CloudMirror::dataFromRecord(cloudRecord(uuid)));
+        return FakeCloudProjectHost::scene(path);
+    }
+
+    // The projects menu's answer "keep the local version" to the first conflict listed:
+    // the upload without the conflict test, and the conflict dropped from the list before
+    // the store answers.
+    static void keepLocal(velmora_test::MirrorMachine& m, const std::string& uuid) {
+        m.mirror->iCloudUploadProject(uuid, false);
+        ASSERT_FALSE(m.host.conflicts.empty());
+        m.host.conflicts.erase(m.host.conflicts.begin());
+        m.settle();
+    }
 
     // P shared by A and B, then edited on both: A's edit reaches the cloud first (renamed
     // and moved on A), so B's next update holds a conflict. B's package path.
@@ -154,6 +171,46 @@ TEST_F(CloudMirrorConflictResolution, TakingForAnUnknownProjectOrAnEmptyUUIDDoes
         EXPECT_TRUE(platform::FileHelper::exists(b->temporaryCopy(uuid)));
         EXPECT_TRUE(b->defaults.getDate(CloudMirror::kConflictDateKey + uuid));
     }
+}
+
+// A saves again after B was shown A's first version: B's "keep local" must not replace a
+// version B never saw. It is a conflict of its own, shown in its turn; kept local again,
+// B's version goes up and nothing of the conflict is left.
+TEST_F(CloudMirrorConflictResolution, KeepingTheLocalVersionReplacesOnlyTheCloudCopyThatWasShown) {
+    const std::string uuid = testUUID(8);
+    const std::string onB = conflict(uuid);
+    const std::string bBefore = fileBytes(onB);
+    advance(1min, *a, *b);
+    a->host.edit(a->host.projectByUUID(uuid).value().path, "A's later work");
+    upload(*a, uuid, true);
+    const CloudRecord newer = cloudRecord(uuid);
+    const std::string newerDate =
+        platform::CloudMirrorDateFormat("en_US", "UTC").format(*newer.modificationDate());
+
+    keepLocal(*b, uuid);
+    EXPECT_EQ(cloudScene(uuid), "A's later work");
+    EXPECT_EQ(cloudRecord(uuid).modificationDate(), newer.modificationDate());
+    ASSERT_EQ(b->host.conflicts.size(), 1u);
+    EXPECT_EQ(b->host.conflicts[0].uuid, uuid);
+    EXPECT_EQ(b->host.conflicts[0].cloudDate, newerDate);
+    EXPECT_EQ(b->defaults.getDate(CloudMirror::kConflictDateKey + uuid), newer.modificationDate());
+    EXPECT_EQ(FakeCloudProjectHost::scene(b->temporaryCopy(uuid)), "A's later work");
+    EXPECT_EQ(fileBytes(onB), bBefore);
+
+    advance(1min, *a, *b);
+    keepLocal(*b, uuid);
+    EXPECT_EQ(cloudScene(uuid), "B's work");
+    EXPECT_TRUE(b->host.conflicts.empty());
+    EXPECT_EQ(b->syncedDate(uuid), cloudRecord(uuid).modificationDate());
+    EXPECT_FALSE(b->defaults.getDate(CloudMirror::kConflictDateKey + uuid));
+    EXPECT_FALSE(b->defaults.getString(CloudMirror::kConflictSubDirKey + uuid));
+    EXPECT_FALSE(platform::FileHelper::exists(b->temporaryCopy(uuid)));
+    EXPECT_FALSE(b->mirror->iCloudGetCloudThumbnail(uuid));
+
+    // A, unchanged since its upload, takes B's version at its next update.
+    update(*a, *b);
+    EXPECT_EQ(FakeCloudProjectHost::scene(a->host.projectByUUID(uuid).value().path), "B's work");
+    EXPECT_TRUE(a->host.conflicts.empty());
 }
 
 } // namespace

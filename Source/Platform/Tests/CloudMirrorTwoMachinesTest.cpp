@@ -119,6 +119,27 @@ TEST_F(CloudMirrorTwoMachines, AnEditOfBMeetsAChangedCloudCopyAsAConflict) {
     }
 }
 
+// B's open project holds an edit not yet in its package: the package looks unchanged since
+// the sync, but placing A's copy and loading it again would drop the edit.
+TEST_F(CloudMirrorTwoMachines, AnUnsavedEditOfTheOpenProjectMeetsAChangedCloudCopyAsAConflict) {
+    const std::string uuid = testUUID(2);
+    const std::string onA = share(uuid);
+    const std::string onB = pathOnB(uuid);
+    b->host.setCurrentProject(onB);
+    b->host.unsavedEdit = true;
+    advanceBoth(20s);
+    a->host.edit(onA, "A's work");
+    upload(*a, uuid, true);
+    const std::string bBefore = fileBytes(onB);
+
+    updateB();
+    ASSERT_EQ(b->host.conflicts.size(), 1u);
+    EXPECT_EQ(b->host.conflicts[0].uuid, uuid);
+    EXPECT_EQ(fileBytes(onB), bBefore);
+    EXPECT_TRUE(b->host.reloadedCurrent.empty());
+    EXPECT_EQ(FakeCloudProjectHost::scene(b->temporaryCopy(uuid)), "A's work");
+}
+
 // B holds the project without any sync record (a reinstall, a copied package).
 TEST_F(CloudMirrorTwoMachines, BWithoutASyncedDateIsInConflictOnlyWithADifferentPackage) {
     struct Case {

@@ -77,6 +77,8 @@ public:
 
     void setTemplateReady(bool ready) { templateReady_ = ready; }
     void setCurrentProject(const std::string& path) { current_ = path; }
+    // The open project holds an edit that its package does not.
+    bool unsavedEdit = false;
     std::optional<platform::CloudProject> projectAt(const std::string& path) const {
         auto it = projects_.find(path);
         if (it == projects_.end()) return std::nullopt;
@@ -111,9 +113,14 @@ public:
 
     void addCloudConflict(const std::string& uuid, const std::string& deviceName,
                           const std::string& cloudDate, const std::string& localDate) override {
-        for (const CloudConflictEntry& entry : conflicts)
-            if (entry.uuid == uuid) return;
-        conflicts.push_back({uuid, deviceName, cloudDate, localDate});
+        // As the project manager: a listed project's entry takes the newer values.
+        const CloudConflictEntry entry{uuid, deviceName, cloudDate, localDate};
+        for (CloudConflictEntry& listed : conflicts)
+            if (listed.uuid == uuid) {
+                listed = entry;
+                return;
+            }
+        conflicts.push_back(entry);
     }
     void addCloudDeletedProject(const std::string& uuid) override {
         if (std::find(deleted.begin(), deleted.end(), uuid) == deleted.end()) deleted.push_back(uuid);
@@ -200,6 +207,7 @@ public:
         return true;
     }
 
+    bool hasUnsavedChanges(const std::string& path) const override { return unsavedEdit && path == current_; }
     void reloadIfCurrent(const std::string& path) override {
         if (path == current_) reloadedCurrent.push_back(path);
     }

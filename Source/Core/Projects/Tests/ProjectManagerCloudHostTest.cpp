@@ -117,7 +117,7 @@ TEST(ProjectManagerCloudHost, TheBookkeepingReachesThePackageEvenWhereSavingIsNo
     EXPECT_FALSE(host.saveCloudMetaData(world.at("Missing.vmra"), change));
 }
 
-TEST(ProjectManagerCloudHost, OnlyTheOpenProjectIsLoadedAgain) {
+TEST(ProjectManagerCloudHost, OnlyTheOpenProjectIsLoadedAgainOrHoldsAnUnsavedEdit) {
     ProjectsWorld world;
     ProjectManagerCloudHost host(world.manager);
     Project* open = world.registerPackage("Open.vmra", metaWith("Open", kUUID, 1, true));
@@ -127,6 +127,12 @@ TEST(ProjectManagerCloudHost, OnlyTheOpenProjectIsLoadedAgain) {
     EXPECT_TRUE(world.host.calls.empty());
     host.reloadIfCurrent(world.at("Open.vmra"));
     EXPECT_EQ(world.host.calls, std::vector<std::string>{"loadProject Open"});
+
+    EXPECT_FALSE(host.hasUnsavedChanges(world.at("Open.vmra")));
+    world.host.unsavedChanges = true;
+    EXPECT_TRUE(host.hasUnsavedChanges(world.at("Open.vmra")));
+    EXPECT_FALSE(host.hasUnsavedChanges(world.at("Closed.vmra")));
+    EXPECT_FALSE(host.hasUnsavedChanges(world.at("Missing.vmra")));
 }
 
 TEST(ProjectManagerCloudHost, AnUnreadableCopyIsNeitherNamedNorRegistered) {

@@ -19,15 +19,23 @@ std::vector<std::string> repeated(const std::vector<std::string>& calls, int tim
     return all;
 }
 
-TEST(ProjectManager, AConflictIsListedOnceAndToldOnce) {
+// Each update meets a waiting conflict again: the same one tells nobody. A newer cloud copy
+// of a listed project takes the entry's place, so that the user is shown the copy that
+// "keep local" would replace.
+TEST(ProjectManager, AConflictIsListedOnceAndANewerCloudCopyUpdatesItsEntry) {
     ProjectsWorld world;
     world.manager.addCloudConflict("u1", "iPad", "cloud date", "local date");
-    world.manager.addCloudConflict("u1", "Mac", "later", "later");
-    EXPECT_EQ(world.manager.cloudConflictProjects(), std::vector<std::string>{"u1"});
-    EXPECT_EQ(world.manager.cloudConflictDeviceNames(), std::vector<std::string>{"iPad"});
-    EXPECT_EQ(world.manager.cloudConflictCloudDates(), std::vector<std::string>{"cloud date"});
-    EXPECT_EQ(world.manager.cloudConflictLocalDates(), std::vector<std::string>{"local date"});
-    EXPECT_EQ(world.listener.calls, kConflictCalls);
+    world.manager.addCloudConflict("u2", "Mac", "c2", "l2");
+    world.manager.addCloudConflict("u1", "iPad", "cloud date", "local date");
+    EXPECT_EQ(world.manager.cloudConflictProjects(), (std::vector<std::string>{"u1", "u2"}));
+    EXPECT_EQ(world.listener.calls, repeated(kConflictCalls, 2));
+
+    world.manager.addCloudConflict("u1", "Mac", "later", "local later");
+    EXPECT_EQ(world.manager.cloudConflictProjects(), (std::vector<std::string>{"u1", "u2"}));
+    EXPECT_EQ(world.manager.cloudConflictDeviceNames(), (std::vector<std::string>{"Mac", "Mac"}));
+    EXPECT_EQ(world.manager.cloudConflictCloudDates(), (std::vector<std::string>{"later", "c2"}));
+    EXPECT_EQ(world.manager.cloudConflictLocalDates(), (std::vector<std::string>{"local later", "l2"}));
+    EXPECT_EQ(world.listener.calls, repeated(kConflictCalls, 3));
 }
 
 TEST(ProjectManager, ShiftingConflictsDropsTheFirstAndAlwaysTellsTheFourLists) {

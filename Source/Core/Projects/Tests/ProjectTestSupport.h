@@ -95,6 +95,7 @@ public:
         trophies.push_back({id, value});
     }
     bool hasCommandGroup() override { return commandGroupOpen; }
+    bool hasUnsavedChanges() override { return unsavedChanges; }
     void resetBrowser() override { calls.push_back("resetBrowser"); }
     bool loadProject(core::Project& project) override {
         calls.push_back("loadProject " + project.name.get());
@@ -115,6 +116,7 @@ public:
     bool firstLaunch = false;
 
     bool commandGroupOpen = false;
+    bool unsavedChanges = false;
     bool loadSucceeds = true;
     std::vector<std::string> calls;
 
