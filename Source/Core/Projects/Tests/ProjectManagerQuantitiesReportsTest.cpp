@@ -18,9 +18,9 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/Tests/WallEntityFacesTestSupport.h"
 #include "Core/Projects/DataRecord.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
+#include "Core/Services/ProjectHost.h"
 #include "Core/Tests/Support/ShippedDataOverlay.h"
 #include "Core/Tests/Support/SiteFrame.h"
 
@@ -66,7 +66,8 @@ std::string describeReport(const std::vector<DataRecord>& records, int depth = 0
 // The view host: the edition mode it is given is the one the next frame is drawn in.
 class ReportFramingHost : public project_test::RecordingHost {
 public:
-    explicit ReportFramingHost(std::function<void(core::EEditionModeState)> frame) : mFrame(std::move(frame)) {}
+    explicit ReportFramingHost(std::function<void(core::EEditionModeState)> frame)
+        : mFrame(std::move(frame)) {}
     QuantityViewState quantityViewState() override { return state; }
     void setQuantityViewState(const QuantityViewState& next) override { state = next; }
     void updateQuantityView() override {
