@@ -66,7 +66,8 @@ std::string describeReport(const std::vector<DataRecord>& records, int depth = 0
 // The view host: the edition mode it is given is the one the next frame is drawn in.
 class ReportFramingHost : public project_test::RecordingHost {
 public:
-    explicit ReportFramingHost(std::function<void(core::EEditionModeState)> frame) : mFrame(std::move(frame)) {}
+    explicit ReportFramingHost(std::function<void(core::EEditionModeState)> frame)
+        : mFrame(std::move(frame)) {}
     QuantityViewState quantityViewState() override { return state; }
     void setQuantityViewState(const QuantityViewState& next) override { state = next; }
     void updateQuantityView() override {
