@@ -22,6 +22,7 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
@@ -104,10 +105,12 @@ public:
         mTarget.resize(kTargetSize, kTargetSize);
         mHost.renderTarget = &mTarget;
         mScene = std::make_unique<core::SceneManager>();
+        mContext.setHost(&mHost);
+        mContext.setScene(mScene.get(), mScene.get());
         mSite = mScene->architectureSiteManager()->createSite();
         mHost.setArchitecture(mSite->architecture());
         mSite->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>();
+        mTools = std::make_unique<core::ToolManager>(mContext);
         mSite->addListener(mTools.get());
         mTools->setCurrentStoreyNode(mSite->currentStoreyNode());
         mTools->requestTool(1);
@@ -142,6 +145,7 @@ public:
 private:
     velmora_test::GeneratedHouse mHouse;
     velmora_test::FakeEditorHost mHost;
+    core::EditorContext mContext;
     core::testing::FakeDayTimeHost mTrophies;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};

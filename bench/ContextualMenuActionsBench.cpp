@@ -18,6 +18,7 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
@@ -60,13 +61,15 @@ public:
         mTarget.resize(kTargetSize, kTargetSize);
         mHost.renderTarget = &mTarget;
         mScene = std::make_unique<core::SceneManager>();
+        mContext.setHost(&mHost);
+        mContext.setScene(mScene.get(), mScene.get());
         mSite = mScene->architectureSiteManager()->createSite();
         mHost.setArchitecture(mSite->architecture());
         mSite->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>();
+        mTools = std::make_unique<core::ToolManager>(mContext);
         mSite->addListener(mTools.get());
         mTools->setCurrentStoreyNode(mSite->currentStoreyNode());
-        mMenu = std::make_unique<core::ContextualMenuInterface>();
+        mMenu = std::make_unique<core::ContextualMenuInterface>(mContext);
         mScene->updateApplicationEditionModeState(arch::eEditionMode3D, 0.016f, 0.0f);
         storey = mSite->architecture()->currentStorey();
         walls = storey->walls().size();
@@ -104,6 +107,7 @@ public:
 private:
     velmora_test::GeneratedHouse mHouse;
     velmora_test::FakeEditorHost mHost;
+    core::EditorContext mContext;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
     engine3D::RenderTarget mTarget;

@@ -26,6 +26,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ControlPointEntity.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
@@ -93,7 +94,8 @@ struct LoadedHouse {
     velmora_test::FakeEditorHost host;
     velmora_test::FakeEntityScene scene;
     core::ArchitectureSiteManager siteManager{&root};
-    std::unique_ptr<core::ToolManager> tools = std::make_unique<core::ToolManager>();
+    core::EditorContext context{&host, &scene};
+    std::unique_ptr<core::ToolManager> tools = std::make_unique<core::ToolManager>(context);
     velmora_test::FakeEditorCamera editorCamera{camera, 1024, 1024};
     core::ArchitectureSite* site = nullptr;
     std::vector<core::ControlPointEntity*> entities;

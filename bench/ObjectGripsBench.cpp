@@ -17,6 +17,7 @@
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
@@ -56,9 +57,11 @@ public:
             return made;
         });
         mScene = std::make_unique<core::SceneManager>();
+        mContext.setHost(&mHost);
+        mContext.setScene(mScene.get(), mScene.get());
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
         mHost.setArchitecture(site->architecture());
-        mTools = std::make_unique<core::ToolManager>();
+        mTools = std::make_unique<core::ToolManager>(mContext);
         site->addListener(mTools.get());
         mTools->setCurrentStoreyNode(site->currentStoreyNode());
         frame();
@@ -97,6 +100,7 @@ public:
 
 private:
     velmora_test::FakeEditorHost mHost;
+    core::EditorContext mContext;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
     std::unique_ptr<core::SceneManager> mScene;

@@ -19,6 +19,7 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/ScaleGrip.h"
@@ -86,10 +87,12 @@ public:
             return made;
         });
         mScene = std::make_unique<core::SceneManager>();
+        mContext.setHost(&mHost);
+        mContext.setScene(mScene.get(), mScene.get());
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
         mHost.setArchitecture(site->architecture());
         site->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>();
+        mTools = std::make_unique<core::ToolManager>(mContext);
         site->addListener(mTools.get());
         mTools->setCurrentStoreyNode(site->currentStoreyNode());
         frame();
@@ -139,6 +142,7 @@ private:
     velmora_test::SnapSettings mSettings;
     velmora_test::GeneratedHouse mHouse;
     velmora_test::FakeEditorHost mHost;
+    core::EditorContext mContext;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
     std::unique_ptr<core::SceneManager> mScene;

@@ -12,6 +12,7 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
@@ -51,10 +52,12 @@ public:
         mTarget.resize(targetSize, targetSize);
         mHost.renderTarget = &mTarget;
         mScene = std::make_unique<core::SceneManager>();
+        mContext.setHost(&mHost);
+        mContext.setScene(mScene.get(), mScene.get());
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
         mHost.setArchitecture(site->architecture());
         site->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>();
+        mTools = std::make_unique<core::ToolManager>(mContext);
         site->addListener(mTools.get());
         mTools->setCurrentStoreyNode(site->currentStoreyNode());
         mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
@@ -69,6 +72,7 @@ public:
         core::EditorCameraFactory::set({});
         mCameraNode.detachMovableObject(&mCamera);
     }
+    core::EditorContext& context() { return mContext; }
     PlanEditingScene(const PlanEditingScene&) = delete;
     PlanEditingScene& operator=(const PlanEditingScene&) = delete;
 
@@ -88,6 +92,7 @@ private:
     float mPixelsPerMetre;
     velmora_test::SnapSettings mSettings;
     velmora_test::FakeEditorHost mHost;
+    core::EditorContext mContext;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
     engine3D::RenderTarget mTarget;

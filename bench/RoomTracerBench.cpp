@@ -65,7 +65,8 @@ public:
 private:
     velmora_test::GeneratedHouse mHouse;
     std::unique_ptr<bench::PlanEditingScene> mEditing;
-    std::unique_ptr<core::RoomTracer> mTracer = std::make_unique<core::RoomTracer>(core::eRoomTracerRoom);
+    std::unique_ptr<core::RoomTracer> mTracer =
+        std::make_unique<core::RoomTracer>(mEditing->context(), core::eRoomTracerRoom);
     engine3D::GUIGestureEvent mEvent;
 };
 

@@ -18,6 +18,7 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
@@ -54,10 +55,12 @@ public:
         mTarget.resize(kTargetSize, kTargetSize);
         mHost.renderTarget = &mTarget;
         mScene = std::make_unique<core::SceneManager>();
+        mContext.setHost(&mHost);
+        mContext.setScene(mScene.get(), mScene.get());
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
         mHost.setArchitecture(site->architecture());
         mSite = site;
-        mTools = std::make_unique<core::ToolManager>();
+        mTools = std::make_unique<core::ToolManager>(mContext);
         site->addListener(mTools.get());
         mTools->setCurrentStoreyNode(site->currentStoreyNode());
         site->load(message, arch::Architecture::kCurrentProtoVersion);
@@ -117,6 +120,7 @@ private:
 
     velmora_test::GeneratedHouse mHouse;
     velmora_test::FakeEditorHost mHost;
+    core::EditorContext mContext;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
     engine3D::RenderTarget mTarget;

@@ -33,6 +33,7 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ControlPointEntity.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
@@ -90,6 +91,8 @@ public:
         mTarget.resize(kTargetSize, kTargetSize);
         mHost.renderTarget = &mTarget;
         mScene = std::make_unique<core::SceneManager>();
+        mContext.setHost(&mHost);
+        mContext.setScene(mScene.get(), mScene.get());
         core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
         mSite = site;
         mHost.setArchitecture(site->architecture());
@@ -206,13 +209,14 @@ private:
 
     velmora_test::GeneratedHouse mHouse;
     velmora_test::FakeEditorHost mHost;
+    core::EditorContext mContext;
     velmora_test::FakeEntityTools mTools;
     engine3D::Camera mCamera;
     engine3D::SceneNode mCameraNode{"camera"};
     engine3D::RenderTarget mTarget;
     std::unique_ptr<core::SceneManager> mScene;
     core::ArchitectureSite* mSite = nullptr;
-    core::SelectionTool mSelection;
+    core::SelectionTool mSelection{mContext};
     std::unique_ptr<core::TranslateStructureTool> mTool;
     arch::Storey* mStorey = nullptr;
     Vec3 mStart{0.0f, 0.0f, 0.0f};
@@ -222,7 +226,7 @@ private:
     Clock::duration mDerived{};
     Clock::duration mFrame{};
     Clock::duration mMenuUpdate{};
-    core::ContextualMenuInterface mMenu;
+    core::ContextualMenuInterface mMenu{mContext};
 };
 
 void BM_EditingStep(benchmark::State& state) {

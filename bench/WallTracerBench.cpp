@@ -86,6 +86,7 @@ public:
     explicit TracerScene(int k) : mHouse(velmora_test::GeneratedHouse::kAbout1000Walls), mSpokes(k) {
         addStar(mHouse.architecture, *mHouse.storey, k);
         mEditing = std::make_unique<bench::PlanEditingScene>(mHouse.architecture, kJunction);
+        mTracer = std::make_unique<core::WallTracer>(mEditing->context(), 0);
     }
 
     // The pan begins 2 m from the junction, half-way between the first two spokes.
@@ -118,7 +119,7 @@ private:
     velmora_test::GeneratedHouse mHouse;
     int mSpokes;
     std::unique_ptr<bench::PlanEditingScene> mEditing;
-    std::unique_ptr<core::WallTracer> mTracer = std::make_unique<core::WallTracer>(0);
+    std::unique_ptr<core::WallTracer> mTracer;
     engine3D::GUIGestureEvent mEvent;
     math::Vector2<float> mDirection{1.0f, 0.0f};
 };

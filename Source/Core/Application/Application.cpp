@@ -7,7 +7,6 @@
 #include "Core/Application/VRCheckObjects.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Engine3D/Render/RenderTarget.h"
@@ -71,14 +70,12 @@ ContextualMenuInterface* Application::getContextualMenuInterface() const {
 }
 
 DayTimeManager* Application::getDayTimeManager() const {
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = mContext.sceneManager();
     return scene != nullptr ? scene->dayTimeManager() : nullptr;
 }
 
 ArchitectureSite* Application::currentSite() const {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSiteManager* sites = scene != nullptr ? scene->architectureSiteManager() : nullptr;
-    return sites != nullptr ? sites->site.get() : nullptr;
+    return mContext.site();
 }
 
 arch::Architecture* Application::getCurrentArchitecture() const {

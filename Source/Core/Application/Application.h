@@ -41,6 +41,7 @@
 #include "Core/Application/OnlineDatabaseListener.h"
 #include "Core/Catalogue/CatalogueFavoriteObjects.h"
 #include "Core/Catalogue/MaterialInformation.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Services/ApplicationListener.h"
 #include "Core/Services/DayTimeHost.h"
@@ -84,6 +85,7 @@ class Profiler;
 namespace core {
 
 class ArchitectureSite;
+class CameraManager;
 class ContextualMenuInterface;
 class DayTimeManager;
 class DeveloperModule;
@@ -141,6 +143,17 @@ public:
     DayTimeManager* getDayTimeManager() const;
     // The building of the scene manager's current site; null when none.
     arch::Architecture* getCurrentArchitecture() const;
+    // The editor's context: this application as the host, the scene manager and the tool
+    // manager once the start-up made them (null before and after). The tools and the
+    // contextual menu are made over it.
+    EditorContext& editorContext() { return mContext; }
+    // What the start-up made, for the bridge; each null before it is made and after it goes.
+    ToolManager* getToolManager() const;
+    SceneManager* getSceneManager() const;
+    CameraManager* getCameraManager() const;
+    OnlineDatabase* getOnlineDatabase() const;
+    SkinManager* getSkinManager() const;
+    const Localization* getLocalization() const;
     bool isInitialized() const { return mInitialized; }
     // The bridge calls it after every drawn frame.
     void onFrameSwapped() { ++frameCount; }
@@ -382,6 +395,8 @@ private:
         void operator()(Owned* owned) const;
     };
     void releaseStartupObjects();
+    // Outlives what the start-up makes over it.
+    EditorContext mContext;
     std::unique_ptr<Owned, OwnedDeleter> mOwned;
     std::unique_ptr<engine3D::RenderTarget> mRenderTarget;
     EngineHost mEngineHost{*this};

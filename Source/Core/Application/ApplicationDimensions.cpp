@@ -74,14 +74,6 @@ arch::NodeList* linkedNodeList(arch::NodeList* list) {
     return list != nullptr ? list->constraint().nodeList : nullptr;
 }
 
-// The storey the merge solver works on: that of the current site's current storey node.
-arch::Storey* currentStorey() {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
-}
-
 bool isTutorialProjectOpen() {
     ProjectManager* projects = ProjectManager::getInstance();
     const Project* project = projects != nullptr ? projects->getCurrentProject() : nullptr;
@@ -168,7 +160,7 @@ void Application::editWallCotation(WallCotationEntity* entity, float value, floa
         editedCotationSecondNodeLists.resize(1);
         mEditedCotationOriginalDimension = entity->length();
 
-        arch::Storey* storey = currentStorey();
+        arch::Storey* storey = mContext.storey();
         arch::ControlPoint* a = firstControlPoint(storey, firstIds);
         arch::ControlPoint* b = firstControlPoint(storey, secondIds);
         Vec2 direction{0.0f, 0.0f};
@@ -200,7 +192,7 @@ void Application::editWallCotation(WallCotationEntity* entity, float value, floa
         wallCotationEditionValidity = arch::eCotationEditionNoMove;
         if (hasCommandGroup()) endCommandGroup();
         mMergeSolver.endMerge();
-        if (arch::Storey* storey = currentStorey()) storey->endValidityCheck();
+        if (arch::Storey* storey = mContext.storey()) storey->endValidityCheck();
     }
 
     const Vec2 offset{0.0f, 0.0f};
@@ -257,7 +249,7 @@ void Application::collectCotationRun(arch::Wall* previous, arch::Wall* wall, int
 // ---- Wall dimensions: typed lengths ----
 
 float Application::editedCotationDistance() {
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = mContext.storey();
     arch::ControlPoint* a = firstControlPoint(storey, editedWallCotationFirstIds.mutableValue());
     arch::ControlPoint* b = firstControlPoint(storey, editedWallCotationSecondIds.mutableValue());
     if (a == nullptr || b == nullptr) return 0.0f;
@@ -275,7 +267,7 @@ void Application::moveCotationEnds(float delta, float firstFactor, float secondF
 
     mMergeSolver.beginFrame();
     mMergeSolver.beginMove(ids, nodeLists);
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = mContext.storey();
     const auto moveAll = [&](const std::vector<arch::Id>& points, float factor) {
         if (storey == nullptr || factor == 0.0f) return;
         const Vec2 step{editedCotationDirection[0] * delta * factor,
@@ -293,7 +285,7 @@ void Application::moveCotationEnds(float delta, float firstFactor, float secondF
 }
 
 int Application::evaluateCotationMove(const char* label, float oldDistance, float expectedDistance) {
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = mContext.storey();
     const float newDistance = editedCotationDistance();
     const bool exact = std::fabs(newDistance - expectedDistance) <= kExactTolerance;
     int outcome = arch::eCotationEditionInexactMove;
@@ -372,7 +364,7 @@ bool Application::editWallCotation(float value) {
 }
 
 Vec2 Application::editedWallCotationPosition() {
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = mContext.storey();
     arch::ControlPoint* a = firstControlPoint(storey, editedWallCotationFirstIds.mutableValue());
     arch::ControlPoint* b = firstControlPoint(storey, editedWallCotationSecondIds.mutableValue());
     if (editedWallCotationFirstIds.mutableValue().empty() ||

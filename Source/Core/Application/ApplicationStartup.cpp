@@ -167,6 +167,7 @@ void Application::preInitialize() {
     step("project manager");
     // What the layers below reach the application and the editor's services through.
     EditorHost::setInstance(this);
+    mContext.setHost(this);
     arch::ModelServices::setApplication(&mModelHost);
     engine3D::EngineHost::setInstance(&mEngineHost);
     if (arch::ModelServices::entityVisibility() == nullptr) {
@@ -239,12 +240,13 @@ void Application::initialize(int width, int height) {
     step("scene manager");
     if (!EditorCameraFactory::isSet()) CameraManager::registerFactory();
     owned.sceneManager = std::make_unique<SceneManager>();
+    mContext.setScene(owned.sceneManager.get(), owned.sceneManager.get());
     step("developer options");
     owned.developerModule = std::make_unique<DeveloperModule>();
     step("tool manager");
-    owned.toolManager = std::make_unique<ToolManager>();
+    owned.toolManager = std::make_unique<ToolManager>(mContext);
     step("contextual menu");
-    owned.contextualMenu = std::make_unique<ContextualMenuInterface>();
+    owned.contextualMenu = std::make_unique<ContextualMenuInterface>(mContext);
     step("model-service uploader");
     if (uploaderFactory()) owned.uploader = uploaderFactory()();
     // The scene exporter, unless a stand-in is registered.
@@ -338,6 +340,8 @@ void Application::releaseStartupObjects() {
     if (CatalogueModelDimensions::getInstance() == owned.modelDimensions.get())
         CatalogueModelDimensions::setInstance(nullptr);
     mOwned.reset();
+    mContext.setScene(nullptr);
+    mContext.setHost(nullptr);
     if (EditorHost::getInstance() == this) EditorHost::setInstance(nullptr);
     if (DayTimeHost::getInstance() == this) DayTimeHost::setInstance(nullptr);
 }
@@ -430,6 +434,33 @@ bool Application::createEmptyProjectTemplate() {
 
 Settings* Application::getSettings() const {
     return mOwned != nullptr ? mOwned->settings.get() : nullptr;
+}
+
+ToolManager* Application::getToolManager() const {
+    return mOwned != nullptr ? mOwned->toolManager.get() : nullptr;
+}
+
+SceneManager* Application::getSceneManager() const {
+    return mOwned != nullptr ? mOwned->sceneManager.get() : nullptr;
+}
+
+CameraManager* Application::getCameraManager() const {
+    // The scene manager's camera manager, made through the camera factory: a stand-in a test
+    // registered is not one.
+    SceneManager* scene = getSceneManager();
+    return scene != nullptr ? dynamic_cast<CameraManager*>(scene->cameraManager()) : nullptr;
+}
+
+OnlineDatabase* Application::getOnlineDatabase() const {
+    return mOwned != nullptr ? mOwned->onlineDatabase.get() : nullptr;
+}
+
+SkinManager* Application::getSkinManager() const {
+    return mOwned != nullptr ? mOwned->skinManager.get() : nullptr;
+}
+
+const Localization* Application::getLocalization() const {
+    return mOwned != nullptr ? mOwned->localization.get() : nullptr;
 }
 
 bool Application::isCelShadingLevelAccepted(int level) const {

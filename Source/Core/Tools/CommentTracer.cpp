@@ -8,6 +8,7 @@
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/CommentEntity.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Services/EditorHost.h"
 #include "Core/Tools/SelectionModel.h"
@@ -21,10 +22,10 @@ namespace core {
 
 bool CommentTracer::tapped(engine3D::GUIGestureEvent* event) {
     if (event == nullptr || TracerInput::refusedButtons(event)) return false;
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = TracerInput::currentSite();
-    arch::Storey* storey = TracerInput::currentStorey();
-    EditorHost* host = EditorHost::getInstance();
+    SceneManager* scene = context().sceneManager();
+    ArchitectureSite* site = context().site();
+    arch::Storey* storey = context().storey();
+    EditorHost* host = context().host();
     if (scene == nullptr || site == nullptr || storey == nullptr || host == nullptr) return false;
 
     host->beginCommandGroup("CommentTracer::tapped", false);
@@ -37,7 +38,7 @@ bool CommentTracer::tapped(engine3D::GUIGestureEvent* event) {
     snapshot.number = std::numeric_limits<std::int32_t>::max();
     arch::Comment* comment = storey->createComment(snapshot);
 
-    if (ToolManager* tools = ToolManager::instance())
+    if (ToolManager* tools = context().tools())
         if (SelectionTool* selectionTool = tools->selectionTool()) {
             SelectionModel* model = selectionTool->selectionModel();
             model->clearSelection();

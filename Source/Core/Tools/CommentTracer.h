@@ -11,6 +11,7 @@ namespace core {
 
 class CommentTracer : public Tool {
 public:
+    using Tool::Tool;
     void reset() override {}
     // False, doing nothing, when only secondary buttons are held.
     bool tapped(engine3D::GUIGestureEvent* event) override;

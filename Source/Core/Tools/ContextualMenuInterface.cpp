@@ -9,10 +9,10 @@
 #include "Architecture/ElementType.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/ObjectEntity.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Services/EditorHost.h"
 #include "Core/Tools/ContextualMenuInterfaceListener.h"
 #include "Core/Tools/SelectionTool.h"
@@ -21,13 +21,13 @@
 
 namespace core {
 
-ContextualMenuInterface::ContextualMenuInterface() {
+ContextualMenuInterface::ContextualMenuInterface(EditorContext& context) : mContext(context) {
     sInstance = this;
-    if (EditorHost* host = EditorHost::getInstance()) host->addListener(this);
+    if (EditorHost* host = mContext.host()) host->addListener(this);
 }
 
 ContextualMenuInterface::~ContextualMenuInterface() {
-    if (EditorHost* host = EditorHost::getInstance()) host->removeListener(this);
+    if (EditorHost* host = mContext.host()) host->removeListener(this);
     if (sInstance == this) sInstance = nullptr;
 }
 
@@ -107,8 +107,7 @@ bool ContextualMenuInterface::isChangingOpacity() {
 }
 
 arch::Storey* ContextualMenuInterface::currentStorey() {
-    ArchitectureSiteManager* manager = ArchitectureSiteManager::instance();
-    ArchitectureSite* site = manager != nullptr ? manager->site.get() : nullptr;
+    ArchitectureSite* site = mContext.site();
     arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
     return building != nullptr ? building->currentStorey() : nullptr;
 }

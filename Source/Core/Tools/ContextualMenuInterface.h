@@ -44,6 +44,7 @@ class UndoCommandGroup;
 
 namespace core {
 
+class EditorContext;
 class ContextualMenuInterfaceListener;
 class ElementEntity;
 
@@ -58,8 +59,9 @@ public:
     // What selectionElementType answers when no element kind is shared.
     static constexpr int kNoElementType = 11;
 
-    // Becomes getInstance() and joins the application's listener list.
-    ContextualMenuInterface();
+    // Becomes getInstance() and joins the listener list of the context's host. The site and
+    // storey it works on are the context's (which outlives the menu).
+    explicit ContextualMenuInterface(EditorContext& context);
     // Leaves the application's listener list; clears getInstance() when it is this one.
     ~ContextualMenuInterface() override;
     ContextualMenuInterface(const ContextualMenuInterface&) = delete;
@@ -221,6 +223,7 @@ private:
     int typeOrNone();
     // The first selected entity, null on an empty selection (the read is recorded).
     ElementEntity* firstEntity();
+    // The current storey of the context's site's building.
     arch::Storey* currentStorey();
 
     // Bindings.
@@ -296,6 +299,7 @@ private:
 
     static inline ContextualMenuInterface* sInstance = nullptr;
 
+    EditorContext& mContext;
     std::vector<ContextualMenuInterfaceListener*> mListeners;
     utilities::UndoCommandGroup* mOpenCommandGroup = nullptr;
     // The selected entities as onSelectionsChanged last saw them.

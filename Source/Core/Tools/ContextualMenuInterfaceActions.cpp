@@ -27,11 +27,11 @@
 #include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/CommentEntity.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/PlanEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Services/EditorHost.h"
 #include "Core/Tools/ContextualMenuInterface.h"
@@ -60,11 +60,6 @@ SelectionTool* selectionTool() {
 SelectionModel* selectionModel() {
     SelectionTool* tool = selectionTool();
     return tool != nullptr ? tool->selectionModel() : nullptr;
-}
-
-ArchitectureSite* currentSite() {
-    ArchitectureSiteManager* manager = ArchitectureSiteManager::instance();
-    return manager != nullptr ? manager->site.get() : nullptr;
 }
 
 using contextual_menu::catalogueRecord;
@@ -181,7 +176,7 @@ bool ContextualMenuInterface::switchCeilingVisible() {
 
 void ContextualMenuInterface::resetDimensions() {
     if (!beginAction("resetDimensions", true)) return;
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = mContext.site();
     arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
     const std::vector<ElementEntity*> entities = selectedElementEntities();
     for (ElementEntity* entity : entities) {
@@ -318,7 +313,7 @@ void ContextualMenuInterface::copyObject() {
     if (selectedElementEntities().empty()) return;
     mCopiedObjects.clear();
     mCopiedObjectMaterials.clear();
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = mContext.site();
     const float storeyAltitude = site != nullptr ? site->currentStoreyAltitude() : 0.0f;
     const std::vector<ElementEntity*> entities = selectedElementEntities();
     for (ElementEntity* entity : entities) {

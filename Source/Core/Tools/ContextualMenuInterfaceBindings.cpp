@@ -17,11 +17,11 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/CommentEntity.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/PlanEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Services/EditorCamera.h"
 #include "Core/Services/EditorHost.h"
 #include "Core/Tools/ContextualMenuInterface.h"
@@ -205,8 +205,7 @@ float ContextualMenuInterface::wallTopAltitudeBinding() {
 float ContextualMenuInterface::wallTopSnappedAltitudeBinding() {
     ++mBindingEvaluations;
     const float top = wallTopAltitude.get();
-    ArchitectureSiteManager* manager = ArchitectureSiteManager::instance();
-    ArchitectureSite* site = manager != nullptr ? manager->site.get() : nullptr;
+    ArchitectureSite* site = mContext.site();
     arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
     if (building == nullptr) return 0.0f;
     float snapped = 0.0f;

@@ -19,11 +19,11 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/SelectionDebugText.h"
 
@@ -90,11 +90,6 @@ bool isAlignedWithSlab(arch::Wall* wall) {
     arch::Wall* above = wall->firstAbove(true);
     return above != nullptr && above->type() == arch::eWallTypeSlab &&
            std::abs(above->altitude() - altitudeTop(wall)) <= kSameAltitude;
-}
-
-ArchitectureSite* currentSite() {
-    ArchitectureSiteManager* manager = ArchitectureSiteManager::instance();
-    return manager != nullptr ? manager->site.get() : nullptr;
 }
 
 void appendWallLines(std::string& text, WallEntity* entity, arch::Wall* wall) {
@@ -188,8 +183,7 @@ void appendControlPointLines(std::string& text, const char* label, arch::Control
                                 static_cast<double>(slice.altitude), static_cast<double>(slice.height));
 }
 
-std::string wallsDescription(const std::vector<ElementEntity*>& entities) {
-    ArchitectureSite* site = currentSite();
+std::string wallsDescription(ArchitectureSite* site, const std::vector<ElementEntity*>& entities) {
     std::string text;
     std::vector<arch::Wall*> unselected;
     arch::Wall* firstWall = nullptr;
@@ -310,7 +304,7 @@ std::string ContextualMenuInterface::selectionDebugTextBinding() {
     if (entities.empty()) return std::string();
     switch (selectionElementType()) {
     case arch::eElementTypeWall:
-        return wallsDescription(entities);
+        return wallsDescription(mContext.site(), entities);
     case arch::eElementTypeRoom:
         return roomDescription(entities.front());
     case arch::eElementTypeObject:

@@ -8,6 +8,7 @@ namespace core {
 
 class InactiveTool : public Tool {
 public:
+    using Tool::Tool;
     void reset() override {}
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Services/EditorHost.h"
@@ -105,13 +106,13 @@ std::string currentPackage() {
 
 } // namespace
 
-PipetteTool::PipetteTool() = default;
+PipetteTool::PipetteTool(EditorContext& context) : Tool(context) {}
 
 void PipetteTool::reset() {
     mLastPickedMaterial.clear();
     mLastPickedOverlayColor = {-1.0f, -1.0f};
     mLastPickedOverlayColorIOS = {-1.0f, -1.0f, -1.0f};
-    if (EditorHost* host = EditorHost::getInstance()) {
+    if (EditorHost* host = context().host()) {
         host->lastPickedMaterialChanged(mLastPickedMaterial);
         host->lastPickedOverlayColorChanged(mLastPickedOverlayColor);
         host->lastPickedOverlayColorIOSChanged(mLastPickedOverlayColorIOS);
@@ -119,12 +120,12 @@ void PipetteTool::reset() {
 }
 
 bool PipetteTool::tapped(engine3D::GUIGestureEvent* event) {
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     if (host == nullptr || event == nullptr || host->editionMode() != arch::eEditionMode3D) return false;
     const std::uint32_t buttons = engine3D::GUILocatedEvent::getButtons(event);
     if (buttons != 0 && (buttons & 1u) == 0) return false;
 
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = context().sceneManager();
     math::Vector3<float> point{0.0f, 0.0f, 0.0f};
     SubEntity* picked =
         scene != nullptr ? scene->pickSubEntity(event->position.x, event->position.y, &point) : nullptr;

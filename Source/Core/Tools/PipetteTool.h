@@ -31,7 +31,7 @@ namespace core {
 class PipetteTool : public Tool {
 public:
     // Nothing picked: "" and -1 everywhere.
-    PipetteTool();
+    explicit PipetteTool(EditorContext& context);
 
     // Clears the three values, then always tells the material name, the pickers and the
     // colour, in that order.

@@ -16,6 +16,7 @@
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Services/DayTimeHost.h"
@@ -40,8 +41,6 @@ constexpr std::uint32_t kTracedNodeFlags = 1;
 // A room drawn upstairs in the tutorial lies at or above this altitude.
 constexpr float kUpstairsAltitude = 1.0f;
 
-using TracerInput::currentSite;
-using TracerInput::currentStorey;
 using TracerInput::refused;
 using TracerInput::screenPoint;
 
@@ -57,7 +56,7 @@ void moveTo(arch::ControlPoint* point, float x, float y) {
 
 } // namespace
 
-RoomTracer::RoomTracer(RoomTracerMode mode_) : mode(mode_) {}
+RoomTracer::RoomTracer(EditorContext& context, RoomTracerMode mode_) : Tool(context), mode(mode_) {}
 
 RoomTracer::~RoomTracer() {
     reset();
@@ -72,7 +71,7 @@ int RoomTracer::trophyIncrement(int value, int area, int areaAtStart) {
 
 void RoomTracer::cancelGesture() {
     if (commandGroup != nullptr) {
-        if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
+        if (EditorHost* host = context().host()) host->cancelCommandGroup();
     }
     commandGroup = nullptr;
     contourNodeListId = arch::Id();
@@ -85,13 +84,13 @@ void RoomTracer::reset() {
     if (mTracing) {
         mTracing = false;
         if (solver) solver->endMerge();
-        if (arch::Storey* storey = currentStorey()) storey->endValidityCheck();
+        if (arch::Storey* storey = context().storey()) storey->endValidityCheck();
     }
     solver.reset();
 }
 
 bool RoomTracer::tapped(engine3D::GUIGestureEvent* /*event*/) {
-    if (EditorHost* host = EditorHost::getInstance()) host->switchToDefaultTool();
+    if (EditorHost* host = context().host()) host->switchToDefaultTool();
     return true;
 }
 
@@ -99,9 +98,9 @@ bool RoomTracer::tapped(engine3D::GUIGestureEvent* /*event*/) {
 
 bool RoomTracer::panBegan(engine3D::GUILocatedEvent* event) {
     if (refused(event)) return false;
-    SceneManager* scene = SceneManager::instance();
-    arch::Storey* storey = currentStorey();
-    if (scene == nullptr || storey == nullptr || EditorHost::getInstance() == nullptr) return false;
+    SceneManager* scene = context().sceneManager();
+    arch::Storey* storey = context().storey();
+    if (scene == nullptr || storey == nullptr || context().host() == nullptr) return false;
     if (mTracing) reset();
 
     storey->beginValidityCheck();
@@ -123,9 +122,9 @@ bool RoomTracer::panUpdated(engine3D::GUILocatedEvent* event) {
 
 bool RoomTracer::update(engine3D::GUILocatedEvent* event) {
     if (refused(event) || !mTracing) return false;
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = currentSite();
-    arch::Storey* storey = currentStorey();
+    SceneManager* scene = context().sceneManager();
+    ArchitectureSite* site = context().site();
+    arch::Storey* storey = context().storey();
     if (scene == nullptr || site == nullptr || storey == nullptr) return false;
     utilities::Profiler::begin("RoomTracer::update");
 
@@ -149,7 +148,7 @@ bool RoomTracer::update(engine3D::GUILocatedEvent* event) {
 
 void RoomTracer::createAndSelect(ArchitectureSite* site, arch::Storey* storey,
                                  const math::Vector3<float>& finger) {
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     if (host == nullptr) return;
     commandGroup = host->beginCommandGroup("RoomTracer::panUpdated create room", false);
     arch::Architecture* building = site->architecture();
@@ -163,7 +162,7 @@ void RoomTracer::createAndSelect(ArchitectureSite* site, arch::Storey* storey,
     }
     contourNodeListId = room->contour()->id();
 
-    if (ToolManager* tools = ToolManager::instance())
+    if (ToolManager* tools = context().tools())
         if (SelectionTool* selectionTool = tools->selectionTool()) {
             SelectionModel* model = selectionTool->selectionModel();
             model->clearSelection();
@@ -251,8 +250,8 @@ arch::NodeList* RoomTracer::createRoomContour(const math::Vector3<float>& start,
                                               std::array<arch::Node*, 4>& nodes, float height,
                                               float thickness) {
     nodes = {};
-    arch::Storey* storey = currentStorey();
-    ArchitectureSite* site = currentSite();
+    arch::Storey* storey = context().storey();
+    ArchitectureSite* site = context().site();
     if (storey == nullptr || site == nullptr) return nullptr;
     const std::array<math::Vector2<float>, 4> corners = {
         math::Vector2<float>{start.x, start.y}, math::Vector2<float>{start.x, finger.y},
@@ -275,7 +274,7 @@ arch::NodeList* RoomTracer::createRoomContour(const math::Vector3<float>& start,
         cornerNodeIds[i] = node->id();
     }
 
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     const bool plan = host == nullptr || host->editionMode() == arch::eEditionModePlan;
     list->setAltitude(plan ? site->currentStoreyAltitude() : start.z);
 
@@ -288,7 +287,7 @@ arch::NodeList* RoomTracer::createRoomContour(const math::Vector3<float>& start,
 arch::Room* RoomTracer::createRoom(const math::Vector3<float>& start, const math::Vector3<float>& finger,
                                    std::array<arch::Node*, 4>& nodes, float height, float thickness) {
     arch::NodeList* contour = createRoomContour(start, finger, nodes, height, thickness);
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = context().storey();
     if (contour == nullptr || storey == nullptr) return nullptr;
     arch::RoomSnapshot snapshot;
     snapshot.contourId = contour->id();
@@ -316,16 +315,16 @@ void RoomTracer::feedTrophies(arch::Storey* storey) {
 
 bool RoomTracer::panEnded(engine3D::GUILocatedEvent* event) {
     if (refused(event) || !mTracing) return false;
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = context().sceneManager();
     if (scene != nullptr)
         if (EditorCamera* camera = scene->cameraManager())
             camera->stopAutoPan(screenPoint(event->position), true);
 
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = context().storey();
     const bool hadNew = storey != nullptr && storey->hasNewInvalidElements();
     const arch::EValidity validity = storey != nullptr ? storey->validity() : arch::eValid;
     ETutorialStepResult result = eAborted;
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
 
     if (commandGroup != nullptr) {
         if (solver) solver->endMerge();

@@ -55,7 +55,7 @@ public:
         "cartographe", "courte_visite", "explorateur", "grand_paysagiste", "proprietaire_dun_petit_terrain",
         "touriste"};
 
-    explicit RoomTracer(RoomTracerMode mode);
+    RoomTracer(EditorContext& context, RoomTracerMode mode);
     // Cancels a gesture in progress as reset does.
     ~RoomTracer() override;
 

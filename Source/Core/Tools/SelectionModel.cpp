@@ -14,8 +14,8 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/SetSelectionsCommand.h"
 #include "Core/Services/EditorCamera.h"
 #include "Core/Services/EditorHost.h"
@@ -27,11 +27,6 @@ namespace core {
 namespace {
 
 using Selection = SelectionModel::Selection;
-
-ArchitectureSite* currentSite() {
-    ArchitectureSiteManager* manager = ArchitectureSiteManager::instance();
-    return manager != nullptr ? manager->site.get() : nullptr;
-}
 
 arch::Element* findElement(arch::Storey* storey, arch::Id id) {
     arch::Architecture* building = storey != nullptr ? storey->architecture() : nullptr;
@@ -70,7 +65,7 @@ bool isVisiting() {
 
 } // namespace
 
-SelectionModel::SelectionModel() = default;
+SelectionModel::SelectionModel(EditorContext& context) : mContext(context) {}
 
 SelectionModel::~SelectionModel() {
     releaseSignals();
@@ -79,7 +74,7 @@ SelectionModel::~SelectionModel() {
 // ---- Derived values ----
 
 arch::Storey* SelectionModel::storeyBinding() {
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = mContext.site();
     arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
     return building != nullptr ? building->currentStorey() : nullptr;
 }
@@ -88,7 +83,7 @@ std::vector<ElementEntity*> SelectionModel::elementEntitySelectionsBinding() {
     ++mEntityDerivations;
     const Selections& records = selections.get();
     std::vector<ElementEntity*> entities;
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = mContext.site();
     arch::Storey* current = storey.get();
     if (site == nullptr || current == nullptr) return entities;
     const bool visiting = isVisiting();

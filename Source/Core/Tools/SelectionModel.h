@@ -48,6 +48,7 @@ class Storey;
 
 namespace core {
 
+class EditorContext;
 class ElementEntity;
 class Entity;
 
@@ -66,7 +67,8 @@ public:
     };
     using Selections = std::vector<Selection>;
 
-    SelectionModel();
+    // The context outlives the model; the current site is read through it.
+    explicit SelectionModel(EditorContext& context);
     ~SelectionModel();
     SelectionModel(const SelectionModel&) = delete;
     SelectionModel& operator=(const SelectionModel&) = delete;
@@ -134,6 +136,8 @@ public:
 
 private:
     arch::Storey* storeyBinding();
+
+    EditorContext& mContext;
     std::vector<ElementEntity*> elementEntitySelectionsBinding();
     void onElementEntitySelectionsChanged() { mEntitiesChanged = true; }
 

@@ -10,6 +10,7 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Element.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -57,7 +58,8 @@ bool holdsObject(SelectionModel& model) {
 
 } // namespace
 
-SelectionTool::SelectionTool() : mSelectionModel(std::make_unique<SelectionModel>()) {}
+SelectionTool::SelectionTool(EditorContext& context)
+    : Tool(context), mSelectionModel(std::make_unique<SelectionModel>(context)) {}
 
 SelectionTool::~SelectionTool() = default;
 
@@ -86,11 +88,11 @@ void SelectionTool::reset() {
 }
 
 void SelectionTool::closeCommandGroup(bool keep) {
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     if (host != nullptr) {
         // A group nested in the tool's and left open by an entity that went in the middle
         // of the gesture has no owner to close it: it is cancelled, and so is the tool's.
-        ArchitectureSite* site = currentSite();
+        ArchitectureSite* site = context().site();
         arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
         bool stray = false;
         while (building != nullptr && building->commandGroup() != nullptr &&
@@ -126,7 +128,7 @@ bool SelectionTool::isMultiSelection() const {
 
 void SelectionTool::pick(const math::Vector2<int>& at, const std::vector<Entity*>& excluded,
                          const std::function<bool(engine3D::Renderable*)>& filter, PickResults& results) {
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     if (host == nullptr) return;
     math::Rect<int> area{0, 0, 0, 0};
     if (engine3D::RenderTarget* target = host->getRenderTarget())
@@ -183,7 +185,7 @@ bool SelectionTool::tapped(engine3D::GUIGestureEvent* event) {
         if ((entity->kind & (Entity::eTypeGround | Entity::eTypeRoomMoveGrip)) != 0) continue;
         // A dimension line, a text or a manipulator takes the tap itself.
         math::Vector3<float> point{0.0f, 0.0f, 0.0f};
-        if (SceneManager* scene = SceneManager::instance())
+        if (SceneManager* scene = context().sceneManager())
             point = scene->screenPointOnPlane(screenOf(at), math::Plane<float>{{0.0f, 1.0f, 0.0f}, 0.0f},
                                               nullptr);
         entity->released(part, &point, noEvent());
@@ -227,10 +229,10 @@ bool SelectionTool::tapped(engine3D::GUIGestureEvent* event) {
 
 bool SelectionTool::gestureRotate(engine3D::GUIGestureEvent* event) {
     if (event == nullptr || !holdsObject(*mSelectionModel)) return false;
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = context().sceneManager();
     SceneManager::ObjectGrips* grips = scene != nullptr ? scene->objectGrips() : nullptr;
     if (commandGroup == nullptr) {
-        if (EditorHost* host = EditorHost::getInstance())
+        if (EditorHost* host = context().host())
             commandGroup = host->beginCommandGroup("SelectionTool::gestureRotate Object", false);
         if (grips != nullptr) grips->rotateGripPressed(nullptr);
     }
@@ -244,13 +246,13 @@ bool SelectionTool::gestureRotate(engine3D::GUIGestureEvent* event) {
 bool SelectionTool::gestureRotateEnded(engine3D::GUIGestureEvent* /*event*/) {
     const bool object = holdsObject(*mSelectionModel);
     if (object) {
-        SceneManager* scene = SceneManager::instance();
+        SceneManager* scene = context().sceneManager();
         if (SceneManager::ObjectGrips* grips = scene != nullptr ? scene->objectGrips() : nullptr)
             grips->rotateGripReleased(nullptr);
         rotationAngle = 0.0f;
     }
     if (commandGroup != nullptr) {
-        if (EditorHost* host = EditorHost::getInstance()) {
+        if (EditorHost* host = context().host()) {
             if (object)
                 host->endCommandGroup();
             else

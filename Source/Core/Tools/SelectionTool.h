@@ -44,7 +44,7 @@ class SubEntity;
 
 class SelectionTool : public Tool, public utilities::PropertyOwner {
 public:
-    SelectionTool();
+    explicit SelectionTool(EditorContext& context);
     ~SelectionTool() override;
 
     // Clears the selection (unless a deletion of the selection is running) and lets go of

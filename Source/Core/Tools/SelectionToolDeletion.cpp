@@ -23,6 +23,7 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/StoreyNode.h"
@@ -48,7 +49,7 @@ bool isOpening(arch::Object* object) {
 } // namespace
 
 void SelectionTool::destroyWall(ElementEntity* entity) {
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = context().storey();
     arch::Wall* wall = entity->element.get()->asWall();
     if (storey == nullptr || wall == nullptr) return;
     arch::Room* left = wall->roomOnSideWithoutContaining(arch::eWallSideLeft);
@@ -116,8 +117,8 @@ void SelectionTool::destroyWall(ElementEntity* entity) {
 void SelectionTool::destroySelection() {
     destroying = true;
     reset();
-    arch::Storey* storey = currentStorey();
-    EditorHost* host = EditorHost::getInstance();
+    arch::Storey* storey = context().storey();
+    EditorHost* host = context().host();
     if (storey == nullptr || host == nullptr) {
         destroying = false;
         return;

@@ -14,6 +14,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/PlanEntity.h"
@@ -66,7 +67,7 @@ template <typename T> void appendUnique(std::vector<T*>& list, T* item) {
 // ---- Drag plane ----
 
 math::Vector3<float> SelectionTool::dragPoint(engine3D::GUILocatedEvent* event) {
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = context().sceneManager();
     if (scene == nullptr) return {0.0f, 0.0f, 0.0f};
     math::Vector3<float> point = scene->screenPointOnPlane(screenOf(event->position), dragPlane, nullptr);
     point.x = std::clamp(point.x, -kPlanLimit, kPlanLimit);
@@ -181,7 +182,7 @@ void SelectionTool::prepareStructureTool() {
 
 bool SelectionTool::panBegan(engine3D::GUILocatedEvent* event) {
     if (panRefused(event)) return false;
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     if (host->hasCommandGroup()) return false;
 
     const math::Vector2<float> start = panStart(event);
@@ -197,7 +198,7 @@ bool SelectionTool::panBegan(engine3D::GUILocatedEvent* event) {
         results);
     if (pressedSubEntity.get() != nullptr) pressedSubEntity.set(nullptr);
 
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = context().site();
     math::Vector3<float> hit{0.0f, 0.0f, site != nullptr ? site->currentStoreyAltitude() : 0.0f};
     for (const std::unique_ptr<engine3D::WeightedPickResult>& result : results) {
         if (!result) continue;

@@ -76,17 +76,6 @@ inline EditorCamera* camera() {
     return scene != nullptr ? scene->cameraManager() : nullptr;
 }
 
-inline ArchitectureSite* currentSite() {
-    SceneManager* scene = SceneManager::instance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
-}
-
-inline arch::Storey* currentStorey() {
-    ArchitectureSite* site = currentSite();
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
-}
-
 inline void logEvent(const char* name) {
     if (platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance())
         platform->analyticsLogEvent(name, false);

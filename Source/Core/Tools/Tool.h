@@ -9,7 +9,9 @@
 // of a catalogue drag, hence their common base. The two entity operations hear of every
 // element entity created on or removed from the storey the tool manager follows.
 //
-// The tool manager owns the tools. Main thread only.
+// The tool manager owns the tools and hands each the editor's context at construction: the
+// host, the scene, the current site and storey are read through it, never through a
+// process-wide accessor. Main thread only.
 
 namespace engine3D {
 class GUIEvent;
@@ -21,11 +23,14 @@ class GUITouchEvent;
 
 namespace core {
 
+class EditorContext;
+class EditorHost;
 class ElementEntity;
 
 class Tool {
 public:
-    Tool() = default;
+    // The context outlives the tool.
+    explicit Tool(EditorContext& context) : mContext(context) {}
     virtual ~Tool() = default;
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;
@@ -52,6 +57,16 @@ public:
     virtual bool panEnded(engine3D::GUILocatedEvent* /*event*/) { return false; }
     virtual void elementEntityInstanciated(ElementEntity* /*entity*/) {}
     virtual void elementEntityDestroyed(ElementEntity* /*entity*/) {}
+
+    EditorContext& context() const { return mContext; }
+
+protected:
+    // The host, for a tool at work: a tool handling input without one is a programming
+    // error, asserted (logged) at the call; the caller then skips the host's part.
+    EditorHost* requiredHost(const char* operation) const;
+
+private:
+    EditorContext& mContext;
 };
 
 } // namespace core

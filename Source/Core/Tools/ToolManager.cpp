@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Services/EditorHost.h"
 #include "Core/Tools/CommentTracer.h"
@@ -17,8 +18,9 @@
 
 namespace core {
 
-ToolManager::ToolManager() {
+ToolManager::ToolManager(EditorContext& context) : mContext(context) {
     sInstance = this;
+    mContext.setTools(this);
     EntityTools::setInstance(this);
     createTools();
     fillToolTable();
@@ -29,6 +31,7 @@ ToolManager::ToolManager() {
 
 ToolManager::~ToolManager() {
     sInstance = nullptr;
+    if (mContext.tools() == this) mContext.setTools(nullptr);
     mSelectionTool = nullptr;
     for (std::unique_ptr<Tool>& tool : mTools) tool.reset();
     toolMachine.stop();
@@ -36,17 +39,17 @@ ToolManager::~ToolManager() {
 }
 
 void ToolManager::createTools() {
-    auto selection = std::make_unique<SelectionTool>();
+    auto selection = std::make_unique<SelectionTool>(mContext);
     mSelectionTool = selection.get();
-    mTools[0] = std::make_unique<InactiveTool>();
+    mTools[0] = std::make_unique<InactiveTool>(mContext);
     mTools[1] = std::move(selection);
     // The tracers and the pipette.
-    mTools[2] = std::make_unique<RoomTracer>(eRoomTracerTerrain);
-    mTools[3] = std::make_unique<RoomTracer>(eRoomTracerRoom);
-    mTools[4] = std::make_unique<WallTracer>(0);
-    mTools[5] = std::make_unique<WireTracer>();
-    mTools[6] = std::make_unique<CommentTracer>();
-    mTools[7] = std::make_unique<PipetteTool>();
+    mTools[2] = std::make_unique<RoomTracer>(mContext, eRoomTracerTerrain);
+    mTools[3] = std::make_unique<RoomTracer>(mContext, eRoomTracerRoom);
+    mTools[4] = std::make_unique<WallTracer>(mContext, 0);
+    mTools[5] = std::make_unique<WireTracer>(mContext);
+    mTools[6] = std::make_unique<CommentTracer>(mContext);
+    mTools[7] = std::make_unique<PipetteTool>(mContext);
 }
 
 void ToolManager::fillToolTable() {

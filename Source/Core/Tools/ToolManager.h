@@ -21,8 +21,9 @@
 // and its selection model, and the contextual menu's questions through the menu; while
 // there is no menu its altitudes read as none (0 snapped, NaN edited) and its modes as off.
 //
-// One per process (instance()), made by the application at start-up; registered as the
-// entities' tools while it lives. Main thread only.
+// One per process (instance()), made by the application at start-up over the editor's
+// context, which it hands to every tool it makes and in which it registers itself as the
+// tools while it lives; registered as the entities' tools too. Main thread only.
 
 #include <array>
 #include <memory>
@@ -33,6 +34,7 @@
 
 namespace core {
 
+class EditorContext;
 class ElementEntity;
 class SelectionTool;
 class Tool;
@@ -43,11 +45,12 @@ public:
     static constexpr int kBrowserCount = 5;
     static constexpr int kDefaultTool = 1;
 
-    // Becomes instance(), makes the tools, fills both tables and starts both machines (tool
-    // 1, browser 0) without resetting a tool or telling anyone.
-    ToolManager();
-    // Clears instance(), deletes tools 0 to 7 in order, then stops the tool machine and the
-    // browser machine.
+    // Becomes instance() and the context's tools, makes the tools over the context (which
+    // outlives the manager), fills both tables and starts both machines (tool 1, browser 0)
+    // without resetting a tool or telling anyone.
+    explicit ToolManager(EditorContext& context);
+    // Clears instance() and the context's tools, deletes tools 0 to 7 in order, then stops
+    // the tool machine and the browser machine.
     ~ToolManager() override;
     ToolManager(const ToolManager&) = delete;
     ToolManager& operator=(const ToolManager&) = delete;
@@ -55,6 +58,7 @@ public:
     static ToolManager* instance() { return sInstance; }
 
     // -1 while the machine is stopped.
+    EditorContext& context() const { return mContext; }
     int currentToolIndex() const { return toolMachine.state(); }
     int currentBrowserIndex() const { return browserMachine.state(); }
     SelectionTool* selectionTool() { return mSelectionTool; }
@@ -103,6 +107,8 @@ private:
     void browserEntered(int previous);
 
     static inline ToolManager* sInstance = nullptr;
+
+    EditorContext& mContext;
 
     std::array<std::unique_ptr<Tool>, kToolCount> mTools;
     SelectionTool* mSelectionTool = nullptr;

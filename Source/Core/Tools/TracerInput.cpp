@@ -21,17 +21,6 @@ math::Plane<float> levelAt(float height) {
 
 } // namespace
 
-ArchitectureSite* currentSite() {
-    SceneManager* scene = SceneManager::instance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
-}
-
-arch::Storey* currentStorey() {
-    ArchitectureSite* site = currentSite();
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
-}
-
 bool refusedButtons(engine3D::GUILocatedEvent* event) {
     const std::uint32_t buttons = engine3D::GUILocatedEvent::getButtons(event);
     return buttons != 0 && (buttons & 1u) == 0;

@@ -26,10 +26,6 @@ namespace TracerInput {
 
 constexpr float kPlanLimit = 50.0f;
 
-// The scene manager's current site and its current storey; null without.
-ArchitectureSite* currentSite();
-arch::Storey* currentStorey();
-
 // Buttons held, but not the primary one: the camera's.
 bool refusedButtons(engine3D::GUILocatedEvent* event);
 // refusedButtons, or a gesture of more than one finger (or no event).

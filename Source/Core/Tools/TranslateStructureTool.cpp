@@ -20,6 +20,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StoreyNode.h"
@@ -63,7 +64,7 @@ Vec2 shiftedIfMoved(const Vec2& p, const std::vector<Vec3>& moved, const Vec2& d
 TranslateStructureTool::TranslateStructureTool(SelectionTool* tool,
                                                const std::vector<arch::ControlPoint*>& points,
                                                const std::vector<arch::Structure*>& structures)
-    : selectionTool(tool), mergeSolver(std::make_unique<MergeSolver>()) {
+    : selectionTool(tool), mContext(tool->context()), mergeSolver(std::make_unique<MergeSolver>()) {
     for (arch::ControlPoint* point : points)
         if (point != nullptr) controlPointIds.push_back(point->id());
     for (arch::Structure* structure : structures) {
@@ -78,10 +79,7 @@ TranslateStructureTool::TranslateStructureTool(SelectionTool* tool,
 TranslateStructureTool::~TranslateStructureTool() = default;
 
 arch::Storey* TranslateStructureTool::storey() {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
+    return context().storey();
 }
 
 std::vector<arch::ControlPoint*> TranslateStructureTool::controlPoints() {
@@ -105,11 +103,11 @@ std::vector<arch::NodeList*> TranslateStructureTool::nodeLists() {
 // ---- The gesture ----
 
 void TranslateStructureTool::cancel() {
-    if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
+    if (EditorHost* host = context().host()) host->cancelCommandGroup();
 }
 
 bool TranslateStructureTool::movesWholeStructures() {
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     if (host == nullptr || host->editionMode() == arch::eEditionModePlan) return false;
     Entity* pressed = selectionTool != nullptr ? selectionTool->pressedEntity() : nullptr;
     if (pressed == nullptr) return false;
@@ -134,7 +132,7 @@ bool TranslateStructureTool::movesWholeStructures() {
 }
 
 bool TranslateStructureTool::begin(const math::Vector3<float>& point, const math::Vector2<float>&) {
-    if (EditorHost* host = EditorHost::getInstance())
+    if (EditorHost* host = context().host())
         commandGroup = host->beginCommandGroup("TranslateStructureTool::begin", true);
     startPoint = point;
     if (arch::Storey* current = storey()) current->beginValidityCheck();
@@ -158,10 +156,10 @@ struct PlaneChoice {
 
 // Whether the top of candidate V, a list carrying a room with a visible ceiling and a shown
 // entity, lies within the window around target.
-bool supportsAt(arch::NodeList* candidate, float target) {
+bool supportsAt(ArchitectureSite* site, arch::NodeList* candidate, float target) {
     arch::Room* room = roomOf(candidate);
     if (room == nullptr || !room->isCeilingVisible()) return false;
-    RoomEntity* entity = roomEntityOf(room);
+    RoomEntity* entity = roomEntityOf(site, room);
     if (entity == nullptr || !entity->visibility.get()) return false;
     const float top = entity->isTopSlabTopVisible.get()
                           ? candidate->altitude() + room->height() + room->topSlabThickness()
@@ -170,15 +168,16 @@ bool supportsAt(arch::NodeList* candidate, float target) {
 }
 
 // Whether some list of the storey, not a moved one, holds the moved list at the lift dz.
-bool findsSupport(arch::Storey& storey, arch::NodeList* list, const std::vector<arch::NodeList*>& moved,
-                  const std::vector<Vec3>& oldPositions, const Vec2& displacement, float dz) {
+bool findsSupport(ArchitectureSite* site, arch::Storey& storey, arch::NodeList* list,
+                  const std::vector<arch::NodeList*>& moved, const std::vector<Vec3>& oldPositions,
+                  const Vec2& displacement, float dz) {
     const float target = dz + list->altitude();
     const auto tryCandidates = [&](const math::AABB2<float>& box, const auto& meets) {
         std::vector<arch::NodeList*> candidates;
         storey.queryNodeLists(box, candidates);
         for (arch::NodeList* candidate : candidates) {
             if (std::find(moved.begin(), moved.end(), candidate) != moved.end()) continue;
-            if (meets(candidate->polygon()) && supportsAt(candidate, target)) return true;
+            if (meets(candidate->polygon()) && supportsAt(site, candidate, target)) return true;
         }
         return false;
     };
@@ -299,8 +298,8 @@ bool holdsMovedLists(const PlaneQuery& query, float altitude, PlaneChoice& offer
     bool supported = query.lists.empty() && onGround;
     for (arch::NodeList* list : query.lists) {
         offer.chosen.push_back(list);
-        if (onGround ||
-            findsSupport(query.storey, list, query.lists, query.oldPositions, offer.displacement, offer.dz)) {
+        if (onGround || findsSupport(query.scene.currentSite(), query.storey, list, query.lists,
+                                     query.oldPositions, offer.displacement, offer.dz)) {
             supported = true;
             break;
         }
@@ -445,7 +444,7 @@ void keepRoomObjectsInPlace(arch::Storey& storey, const std::vector<arch::Id>& n
 
 bool TranslateStructureTool::update(const math::Vector3<float>&, const math::Vector2<float>& screenPoint) {
     arch::Storey* current = storey();
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = context().sceneManager();
     if (current == nullptr || scene == nullptr) return true;
 
     // 1. Back to the state begin saw, but for the unhooking of the moved lists, the same at
@@ -536,7 +535,7 @@ bool TranslateStructureTool::end(const math::Vector3<float>&) {
     if (allFree) autoCreateRooms(controlPointIds, true, std::string(), std::string(), terrain, !allHidden);
 
     const bool invalid = invalidBefore || (current != nullptr && current->hasNewInvalidElements());
-    if (EditorHost* host = EditorHost::getInstance()) {
+    if (EditorHost* host = context().host()) {
         if (invalid)
             host->cancelCommandGroup();
         else

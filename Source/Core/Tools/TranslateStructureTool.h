@@ -42,6 +42,7 @@ class UndoCommandGroup;
 
 namespace core {
 
+class EditorContext;
 class MergeSolver;
 class SelectionTool;
 
@@ -110,6 +111,9 @@ public:
                   std::vector<arch::NodeList*>* collected = nullptr);
 
     SelectionTool* selectionTool;
+    // The selection tool's context: the site, storey, scene and host the move works on.
+    EditorContext& mContext;
+    EditorContext& context() const { return mContext; }
     std::vector<arch::Id> controlPointIds;
     std::vector<arch::Id> nodeListIds;
     std::unique_ptr<MergeSolver> mergeSolver;

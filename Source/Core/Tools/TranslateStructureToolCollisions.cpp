@@ -15,6 +15,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Scene/SceneManager.h"
@@ -109,7 +110,7 @@ bool TranslateStructureTool::collides(const Shapes& shapes, const math::Vector3<
     bool any = false;
     for (arch::NodeList* candidate : candidates) {
         if (!filter(candidate) || candidate->constraint().nodeList != nullptr) continue;
-        RoomEntity* entity = roomEntityOf(roomOf(candidate));
+        RoomEntity* entity = roomEntityOf(context().site(), roomOf(candidate));
         if (entity == nullptr || !entity->isTopSlabTopVisible.get()) continue;
         const float bottom = candidate->altitude();
         const float top = bottom + candidate->maximumHeight();

@@ -31,9 +31,8 @@ inline arch::Room* roomOf(arch::NodeList* list) {
     return list != nullptr ? list->room() : nullptr;
 }
 
-inline RoomEntity* roomEntityOf(arch::Room* room) {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+// The room's entity on the site; null without either.
+inline RoomEntity* roomEntityOf(ArchitectureSite* site, arch::Room* room) {
     return site != nullptr && room != nullptr ? site->roomEntityOf(room) : nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/AutoRoomCreation.h"
 #include "Core/Scene/SceneManager.h"
@@ -38,8 +39,6 @@ constexpr float kToleranceFactor = 1.5f;
 // Nodes of traced walls keep their control point when lists are simplified.
 constexpr std::uint32_t kTracedNodeFlags = 1;
 
-using TracerInput::currentSite;
-using TracerInput::currentStorey;
 using TracerInput::refused;
 using TracerInput::refusedButtons;
 using TracerInput::screenPoint;
@@ -65,7 +64,7 @@ arch::Id controlPointIdOf(arch::Node* node) {
 
 } // namespace
 
-WallTracer::WallTracer(int kind_) : kind(kind_) {}
+WallTracer::WallTracer(EditorContext& context, int kind_) : Tool(context), kind(kind_) {}
 
 WallTracer::~WallTracer() {
     reset();
@@ -75,7 +74,7 @@ WallTracer::~WallTracer() {
 
 void WallTracer::cancelGroup() {
     if (commandGroup != nullptr) {
-        if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
+        if (EditorHost* host = context().host()) host->cancelCommandGroup();
     }
     commandGroup = nullptr;
     previewNodeListId = arch::Id();
@@ -84,7 +83,7 @@ void WallTracer::cancelGroup() {
 void WallTracer::endGesture() {
     mTracing = false;
     solver.endMerge();
-    if (arch::Storey* storey = currentStorey()) storey->endValidityCheck();
+    if (arch::Storey* storey = context().storey()) storey->endValidityCheck();
 }
 
 void WallTracer::reset() {
@@ -96,7 +95,7 @@ void WallTracer::reset() {
 
 bool WallTracer::tapped(engine3D::GUIGestureEvent* event) {
     if (refusedButtons(event)) return false;
-    if (EditorHost* host = EditorHost::getInstance()) host->switchToDefaultTool();
+    if (EditorHost* host = context().host()) host->switchToDefaultTool();
     return true;
 }
 
@@ -104,9 +103,9 @@ bool WallTracer::tapped(engine3D::GUIGestureEvent* event) {
 
 bool WallTracer::panBegan(engine3D::GUILocatedEvent* event) {
     if (refused(event)) return false;
-    SceneManager* scene = SceneManager::instance();
-    EditorHost* host = EditorHost::getInstance();
-    arch::Storey* storey = currentStorey();
+    SceneManager* scene = context().sceneManager();
+    EditorHost* host = context().host();
+    arch::Storey* storey = context().storey();
     if (scene == nullptr || host == nullptr || storey == nullptr) return false;
     if (mTracing) reset();
 
@@ -126,7 +125,7 @@ bool WallTracer::panBegan(engine3D::GUILocatedEvent* event) {
 
 bool WallTracer::panUpdated(engine3D::GUILocatedEvent* event) {
     if (refused(event)) return false;
-    if (SceneManager* scene = SceneManager::instance())
+    if (SceneManager* scene = context().sceneManager())
         if (EditorCamera* camera = scene->cameraManager())
             camera->updateAutoPan(screenPoint(event->position), false, true);
     return update(event);
@@ -134,9 +133,9 @@ bool WallTracer::panUpdated(engine3D::GUILocatedEvent* event) {
 
 bool WallTracer::update(engine3D::GUILocatedEvent* event) {
     if (refused(event) || commandGroup == nullptr) return false;
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = currentSite();
-    arch::Storey* storey = currentStorey();
+    SceneManager* scene = context().sceneManager();
+    ArchitectureSite* site = context().site();
+    arch::Storey* storey = context().storey();
     if (scene == nullptr || site == nullptr || storey == nullptr) return false;
 
     solver.undoFrame();
@@ -186,7 +185,7 @@ void WallTracer::buildPreview(ArchitectureSite* site, arch::Storey* storey, cons
 }
 
 void WallTracer::selectWalls(ArchitectureSite* site, arch::NodeList* wall) {
-    ToolManager* tools = ToolManager::instance();
+    ToolManager* tools = context().tools();
     SelectionTool* selectionTool = tools != nullptr ? tools->selectionTool() : nullptr;
     if (selectionTool == nullptr) return;
     SelectionModel* model = selectionTool->selectionModel();
@@ -223,8 +222,8 @@ void WallTracer::selectWalls(ArchitectureSite* site, arch::NodeList* wall) {
 arch::NodeList* WallTracer::createWall(const math::Vector3<float>& start, const math::Vector3<float>& end,
                                        arch::Node*& startNode, arch::Node*& endNode, float height,
                                        float thickness) {
-    arch::Storey* storey = currentStorey();
-    ArchitectureSite* site = currentSite();
+    arch::Storey* storey = context().storey();
+    ArchitectureSite* site = context().site();
     startNode = nullptr;
     endNode = nullptr;
     if (storey == nullptr || site == nullptr) return nullptr;
@@ -235,7 +234,7 @@ arch::NodeList* WallTracer::createWall(const math::Vector3<float>& start, const 
     endNode = storey->createNode({end.x, end.y}, kTracedNodeFlags);
     dressNode(endNode, arch::eNodeAnchorPrevious, height, thickness);
 
-    EditorHost* host = EditorHost::getInstance();
+    EditorHost* host = context().host();
     const bool plan = host == nullptr || host->editionMode() == arch::eEditionModePlan;
     list->setAltitude(plan ? site->currentStoreyAltitude() : start.z);
 
@@ -246,12 +245,12 @@ arch::NodeList* WallTracer::createWall(const math::Vector3<float>& start, const 
 
 bool WallTracer::panEnded(engine3D::GUILocatedEvent* event) {
     if (refused(event) || !mTracing) return false;
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = context().sceneManager();
     if (scene != nullptr)
         if (EditorCamera* camera = scene->cameraManager())
             camera->stopAutoPan(screenPoint(event->position), false);
 
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = context().storey();
     const bool hadNew = storey != nullptr && storey->hasNewInvalidElements();
 
     arch::NodeList* wall =
@@ -276,7 +275,8 @@ bool WallTracer::panEnded(engine3D::GUILocatedEvent* event) {
     if (invalid || !built) {
         cancelGroup();
     } else {
-        if (EditorHost* host = EditorHost::getInstance()) host->endCommandGroup();
+        // A gesture under way began with a host (panBegan refuses without one).
+        if (EditorHost* host = requiredHost("WallTracer::panEnded")) host->endCommandGroup();
         if (platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance())
             platform->analyticsLogEvent("Free_wall_Add_new", false);
     }
@@ -284,7 +284,7 @@ bool WallTracer::panEnded(engine3D::GUILocatedEvent* event) {
     mTracing = false;
     if (storey != nullptr) storey->endValidityCheck();
 
-    if (EditorHost* host = EditorHost::getInstance()) host->switchToDefaultTool();
+    if (EditorHost* host = requiredHost("WallTracer::panEnded")) host->switchToDefaultTool();
     return true;
 }
 

@@ -41,7 +41,7 @@ class ArchitectureSite;
 class WallTracer : public Tool {
 public:
     // The tool manager makes its tracer with kind 0, the only kind there is.
-    explicit WallTracer(int kind = 0);
+    explicit WallTracer(EditorContext& context, int kind = 0);
     // Cancels a gesture in progress as reset does.
     ~WallTracer() override;
 

@@ -4,6 +4,7 @@
 #include "Architecture/Annotations/WireSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/WireEntity.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Services/EditorCamera.h"
@@ -41,7 +42,7 @@ WireTracer::~WireTracer() {
 
 void WireTracer::cancelGroup() {
     if (commandGroup != nullptr) {
-        if (EditorHost* host = EditorHost::getInstance()) host->cancelCommandGroup();
+        if (EditorHost* host = context().host()) host->cancelCommandGroup();
     }
     commandGroup = nullptr;
 }
@@ -54,15 +55,15 @@ void WireTracer::reset() {
 
 bool WireTracer::tapped(engine3D::GUIGestureEvent* event) {
     if (TracerInput::refusedButtons(event)) return false;
-    if (EditorHost* host = EditorHost::getInstance()) host->switchToDefaultTool();
+    if (EditorHost* host = context().host()) host->switchToDefaultTool();
     return true;
 }
 
 bool WireTracer::panBegan(engine3D::GUILocatedEvent* event) {
     if (refused(event)) return false;
-    SceneManager* scene = SceneManager::instance();
-    arch::Storey* current = TracerInput::currentStorey();
-    if (scene == nullptr || current == nullptr || EditorHost::getInstance() == nullptr) return false;
+    SceneManager* scene = context().sceneManager();
+    arch::Storey* current = context().storey();
+    if (scene == nullptr || current == nullptr || context().host() == nullptr) return false;
     if (storey != nullptr) reset();
 
     if (EditorCamera* camera = scene->cameraManager()) camera->autoPanSuspended = true;
@@ -75,7 +76,7 @@ bool WireTracer::panBegan(engine3D::GUILocatedEvent* event) {
 
 bool WireTracer::panUpdated(engine3D::GUILocatedEvent* event) {
     if (refused(event)) return false;
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = context().sceneManager();
     if (scene != nullptr)
         if (EditorCamera* camera = scene->cameraManager())
             camera->updateAutoPan(screenPoint(event->position), false, true);
@@ -89,15 +90,15 @@ bool WireTracer::panUpdated(engine3D::GUILocatedEvent* event) {
     }
     const float length = (p - startPoint).length();
     if (length > kToleranceFactor * scene->snapTolerance(startPoint) && length > kMinimumLength) {
-        EditorHost* host = EditorHost::getInstance();
+        EditorHost* host = context().host();
         if (host == nullptr) return true;
         commandGroup = host->beginCommandGroup("WireTracer::panUpdated wire created", false);
         arch::WireSnapshot snapshot;
         snapshot.startPoint = startPoint;
         snapshot.endPoint = p;
         wire = storey->createWire(snapshot);
-        ArchitectureSite* site = TracerInput::currentSite();
-        ToolManager* tools = ToolManager::instance();
+        ArchitectureSite* site = context().site();
+        ToolManager* tools = context().tools();
         SelectionTool* selectionTool = tools != nullptr ? tools->selectionTool() : nullptr;
         if (wire != nullptr && site != nullptr && selectionTool != nullptr) {
             SelectionModel* model = selectionTool->selectionModel();
@@ -111,7 +112,7 @@ bool WireTracer::panUpdated(engine3D::GUILocatedEvent* event) {
 bool WireTracer::panEnded(engine3D::GUILocatedEvent* event) {
     if (refused(event)) return false;
     if (storey == nullptr) return false;
-    if (SceneManager* scene = SceneManager::instance())
+    if (SceneManager* scene = context().sceneManager())
         if (EditorCamera* camera = scene->cameraManager())
             camera->stopAutoPan(screenPoint(event->position), false);
 
@@ -119,7 +120,7 @@ bool WireTracer::panEnded(engine3D::GUILocatedEvent* event) {
     if (wire != nullptr) {
         if (gestureStorey->hasNewInvalidElements()) {
             cancelGroup();
-        } else if (EditorHost* host = EditorHost::getInstance()) {
+        } else if (EditorHost* host = context().host()) {
             host->endCommandGroup();
         }
         commandGroup = nullptr;

@@ -26,7 +26,7 @@ namespace core {
 
 class WireTracer : public Tool {
 public:
-    WireTracer() = default;
+    explicit WireTracer(EditorContext& context) : Tool(context) {}
     // Cancels an open command group as reset does.
     ~WireTracer() override;
 

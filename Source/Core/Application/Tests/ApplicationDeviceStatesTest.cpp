@@ -351,6 +351,7 @@ TEST_F(ApplicationDeviceStates, AMemoryWarningIsOnlyPassedOn) {
 // request, and a request of the current tool leads to the selection tool.
 class ResetCounter : public core::Tool {
 public:
+    using Tool::Tool;
     void reset() override { ++resets; }
     int resets = 0;
 };
@@ -368,7 +369,7 @@ TEST_F(ApplicationDeviceStates, TheDefaultToolIsRequestedOnlyWhenItIsNotTheCurre
     std::vector<std::unique_ptr<core::Tool>> kept;
     std::vector<ResetCounter*> counters;
     for (int id = 0; id < core::ToolManager::kToolCount; ++id) {
-        auto counter = std::make_unique<ResetCounter>();
+        auto counter = std::make_unique<ResetCounter>(toolManager->context());
         counters.push_back(counter.get());
         kept.push_back(toolManager->replaceTool(id, std::move(counter)));
     }

@@ -11,6 +11,7 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Scene/SceneManager.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Engine3D/Scene/EngineHost.h"
 #include "Platform/FileHelper.h"
@@ -60,6 +61,12 @@ void ApplicationFixture::SetUp() {
     host->setArchitecture(nullptr);
     app = std::make_unique<core::Application>();
     core::EditorHost::setInstance(app.get());
+    // The application's context over the harness's scene and tools, with the application as
+    // the host of both contexts, as its start-up would make them.
+    app->editorContext().setHost(app.get());
+    app->editorContext().setScene(&scene(), &scene());
+    app->editorContext().setTools(toolManager.get());
+    context.setHost(app.get());
     arch::ModelServices::setApplication(&app->modelHost());
     engine3D::EngineHost::setInstance(&app->engineHost());
     app->setClock(&clock);
@@ -94,6 +101,10 @@ void ApplicationFixture::TearDown() {
     // The scene closes its site through the application's groups; the application goes
     // after the harness, as the fake would.
     EditingHarness::TearDown();
+    if (app) {
+        app->editorContext().setTools(nullptr);
+        app->editorContext().setScene(nullptr);
+    }
     app.reset();
     listener.reset();
 }

@@ -27,8 +27,9 @@ using Log = std::vector<std::string>;
 // The contextual menu's update, noted in the shared log with the scene frames seen so far.
 class RecordingMenu : public core::ContextualMenuInterface {
 public:
-    RecordingMenu(std::vector<std::string>& log, const std::vector<float>& sceneFrames)
-        : mLog(log), mSceneFrames(sceneFrames) {}
+    RecordingMenu(core::EditorContext& context, std::vector<std::string>& log,
+                  const std::vector<float>& sceneFrames)
+        : ContextualMenuInterface(context), mLog(log), mSceneFrames(sceneFrames) {}
     void update() override {
         ContextualMenuInterface::update();
         mLog.push_back("menu after " + std::to_string(mSceneFrames.size()) + " scene frames");
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         ApplicationFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        menu = std::make_unique<RecordingMenu>(log, cameraManager->updates);
+        menu = std::make_unique<RecordingMenu>(app->editorContext(), log, cameraManager->updates);
     }
     void TearDown() override {
         menu.reset();

@@ -249,7 +249,7 @@ TEST_F(GUIInteractionComponentDrops, InTheThreeDViewTheObjectEntersTurnedByQuart
 }
 
 TEST_F(GUIInteractionComponentDrops, CopiesComeWithTheirMaterialsAndMoveWithTheSelectionTool) {
-    core::ContextualMenuInterface menu;
+    core::ContextualMenuInterface menu{context};
     arch::ObjectSnapshot values;
     values.typeName = "canape_001";
     values.transform.position = {-6.0f, -6.0f, 0.0f};

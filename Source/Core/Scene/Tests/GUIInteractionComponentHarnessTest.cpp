@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         EditingHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto recording = std::make_unique<velmora_test::RecordingTool>(4, log);
+        auto recording = std::make_unique<velmora_test::RecordingTool>(context, 4, log);
         tracer = recording.get();
         original = toolManager->replaceTool(4, std::move(recording));
         toolManager->requestTool(4);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Entities/EditorContext.h"
+#include "Core/Entities/EntityScene.h"
 #include "Core/Services/EditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GUIInteractionScreen.h"
@@ -30,7 +32,7 @@ inline std::string at(const math::Vector2<int>& p) {
 // their position, beginnings their start position and touch count.
 class RecordingTool : public core::Tool {
 public:
-    RecordingTool(int id, Lines& log) : mId(id), mLog(log) {}
+    RecordingTool(core::EditorContext& context, int id, Lines& log) : Tool(context), mId(id), mLog(log) {}
     void reset() override {}
     bool touchBegan(engine3D::GUITouchEvent*) override { return line("touchBegan"); }
     bool touchMoved(engine3D::GUITouchEvent*) override { return line("touchMoved"); }
@@ -166,14 +168,16 @@ public:
                 mTools.push_back(nullptr);
                 continue;
             }
-            auto tool = std::make_unique<RecordingTool>(id, log);
+            auto tool = std::make_unique<RecordingTool>(context, id, log);
             mTools.push_back(tool.get());
             mOriginals.push_back(manager.replaceTool(id, std::move(tool)));
         }
     }
     RecordingTool& tool(int id) { return *mTools[static_cast<std::size_t>(id)]; }
 
-    core::ToolManager manager;
+    // Over the host and scene fakes registered before the tools are made.
+    core::EditorContext context{core::EditorHost::getInstance(), core::EntityScene::getInstance()};
+    core::ToolManager manager{context};
 
 private:
     std::vector<RecordingTool*> mTools;

@@ -79,10 +79,12 @@ void EditingHarness::SetUp() {
         return made;
     });
     mScene = std::make_unique<core::SceneManager>();
+    context.setHost(host.get());
+    context.setScene(mScene.get(), mScene.get());
     core::ArchitectureSite* created = mScene->architectureSiteManager()->createSite();
     host->setArchitecture(created->architecture());
     setPlanScale(50.0f);
-    toolManager = std::make_unique<core::ToolManager>();
+    toolManager = std::make_unique<core::ToolManager>(context);
     selection = toolManager->selectionTool()->selectionModel();
     created->addListener(toolManager.get());
     toolManager->setCurrentStoreyNode(created->currentStoreyNode());
@@ -141,6 +143,8 @@ void EditingHarness::TearDown() {
         host->setArchitecture(nullptr);
         mScene.reset();
     }
+    context.setScene(nullptr);
+    context.setHost(nullptr);
     core::EditorCameraFactory::set({});
     if (cameraNode) cameraNode->detachMovableObject(camera.get());
     cameraNode.reset();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Architecture/Services/ApplicationHost.h"
+#include "Core/Entities/EditorContext.h"
 #include "Engine3D/Tests/GLTestSupport.h"
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
@@ -104,6 +105,9 @@ protected:
     std::unique_ptr<engine3D::SceneNode> cameraNode;
     // Made by the scene manager's factory call, owned by the scene manager.
     FakeEditorCamera* cameraManager = nullptr;
+    // The editor's context over the host fake and the scene manager; the tool manager
+    // registers itself in it. Outlives what is made over it.
+    core::EditorContext context;
 
 private:
     std::unique_ptr<core::SceneManager> mScene;

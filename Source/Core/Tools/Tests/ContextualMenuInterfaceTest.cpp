@@ -63,7 +63,8 @@ TEST_F(ContextualMenuInterface, JoinsTheApplicationListenersAndLeavesThem) {
     };
     ListHost listHost;
     core::EditorHost::setInstance(&listHost);
-    auto second = std::make_unique<core::ContextualMenuInterface>();
+    core::EditorContext listContext{&listHost, context.scene(), context.sceneManager()};
+    auto second = std::make_unique<core::ContextualMenuInterface>(listContext);
     EXPECT_EQ(core::ContextualMenuInterface::getInstance(), second.get());
     EXPECT_EQ(listHost.list, (std::vector<core::ApplicationListener*>{second.get()}));
     second.reset();

@@ -104,7 +104,7 @@ protected:
     void SetUp() override {
         SelectionHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        menu = std::make_unique<core::ContextualMenuInterface>();
+        menu = std::make_unique<core::ContextualMenuInterface>(context);
         menu->addListener(&listener);
         catalogue = std::make_unique<core::DatabaseManager>();
         catalogue->init(std::string(VELMORA_DATA_DIR) + "/Database", "en");

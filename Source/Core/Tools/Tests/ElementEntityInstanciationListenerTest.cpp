@@ -52,7 +52,8 @@ Heard removedThenAdded(const Entities& removed, const Entities& added) {
 
 class OrderTool : public core::Tool {
 public:
-    OrderTool(int id, std::vector<int>& order) : mId(id), mOrder(order) {}
+    OrderTool(core::EditorContext& context, int id, std::vector<int>& order)
+        : Tool(context), mId(id), mOrder(order) {}
     void reset() override {}
     void elementEntityInstanciated(core::ElementEntity* /*entity*/) override { mOrder.push_back(mId); }
 
@@ -103,7 +104,7 @@ TEST_F(ElementEntityInstanciationListener, TheToolManagerHandsEachEntityToItsToo
     std::vector<int> order;
     std::vector<std::unique_ptr<core::Tool>> kept;
     for (int id = 0; id < core::ToolManager::kToolCount; ++id)
-        kept.push_back(toolManager->replaceTool(id, std::make_unique<OrderTool>(id, order)));
+        kept.push_back(toolManager->replaceTool(id, std::make_unique<OrderTool>(context, id, order)));
     sofaAt(1.0f, 1.0f);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     for (int id = 0; id < core::ToolManager::kToolCount; ++id)

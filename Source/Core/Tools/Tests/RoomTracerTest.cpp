@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         TracerHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto room = std::make_unique<WatchedRoomTracer>(core::eRoomTracerRoom);
-        auto terrain = std::make_unique<WatchedRoomTracer>(core::eRoomTracerTerrain);
+        auto room = std::make_unique<WatchedRoomTracer>(context, core::eRoomTracerRoom);
+        auto terrain = std::make_unique<WatchedRoomTracer>(context, core::eRoomTracerTerrain);
         tracer = room.get();
         terrainTracer = terrain.get();
         originals.push_back(toolManager->replaceTool(3, std::move(room)));
@@ -349,7 +349,7 @@ TEST_F(RoomTracer, AToolSwitchOrTheTracersEndInTheMiddleOfADragLeavesNothing) {
     EXPECT_FALSE(tracer->isTracing());
     EXPECT_FALSE(host->hasCommandGroup());
 
-    auto own = std::make_unique<core::RoomTracer>(core::eRoomTracerRoom);
+    auto own = std::make_unique<core::RoomTracer>(context, core::eRoomTracerRoom);
     engine3D::GUIGestureEvent event;
     aim(event, {2, 1}, {2, 1});
     ASSERT_TRUE(own->panBegan(&event));

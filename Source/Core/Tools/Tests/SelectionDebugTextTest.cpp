@@ -118,7 +118,7 @@ protected:
     void SetUp() override {
         SelectionHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        menu = std::make_unique<core::ContextualMenuInterface>();
+        menu = std::make_unique<core::ContextualMenuInterface>(context);
     }
     void TearDown() override {
         menu.reset();

@@ -228,7 +228,7 @@ TEST_F(SelectionSignals, AReplacedSelectionToolLetsGoOfTheEntitiesItTold) {
     ASSERT_TRUE(entityOf(other)->isSelected());
 
     std::unique_ptr<core::Tool> original =
-        toolManager->replaceTool(1, std::make_unique<core::InactiveTool>());
+        toolManager->replaceTool(1, std::make_unique<core::InactiveTool>(context));
     EXPECT_FALSE(entityOf(other)->isSelected()) << "without a selection tool nothing is selected";
     frame();
     EXPECT_FALSE(selectedBit(entityOf(other)));

@@ -2,6 +2,7 @@
 // record their resets and a host that records the notifications; browsers entering the
 // selection tool first; the order of destruction; the entities handed to every tool.
 #include "Core/Tools/ToolManager.h"
+#include "Core/Entities/EditorContext.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using Log = std::vector<std::string>;
 // Writes "reset k", "made k <entity>", "gone k <entity>" and "deleted k" into a shared log.
 class RecordingTool : public core::Tool {
 public:
-    RecordingTool(int id, Log& log) : mId(id), mLog(log) {}
+    RecordingTool(core::EditorContext& context, int id, Log& log) : Tool(context), mId(id), mLog(log) {}
     ~RecordingTool() override {
         core::ToolManager* manager = core::ToolManager::instance();
         mLog.push_back("deleted " + std::to_string(mId) +
@@ -49,14 +50,15 @@ private:
 class ToolManager : public ::testing::Test {
 protected:
     velmora_test::FakeEditorHost host;
+    core::EditorContext context{&host, nullptr};
     Log log;
     std::vector<std::unique_ptr<core::Tool>> originals;
 
     // A manager whose eight tools record into `log`; its own tools are kept aside.
     std::unique_ptr<core::ToolManager> recordingManager() {
-        auto manager = std::make_unique<core::ToolManager>();
+        auto manager = std::make_unique<core::ToolManager>(context);
         for (int id = 0; id < core::ToolManager::kToolCount; ++id) {
-            auto tool = std::make_unique<RecordingTool>(id, log);
+            auto tool = std::make_unique<RecordingTool>(context, id, log);
             tool->watched = manager.get();
             originals.push_back(manager->replaceTool(id, std::move(tool)));
         }
@@ -78,7 +80,7 @@ int expectedBrowser(int from, int requested) {
 }
 
 TEST_F(ToolManager, StartsOnTheSelectionToolWithNoBrowserAndTellsNobody) {
-    core::ToolManager manager;
+    core::ToolManager manager{context};
     EXPECT_EQ(core::ToolManager::instance(), &manager);
     EXPECT_EQ(manager.currentToolIndex(), 1);
     EXPECT_EQ(manager.currentBrowserIndex(), 0);
@@ -162,7 +164,7 @@ TEST_F(ToolManager, EveryBrowserRequestFollowsTheEffectTable) {
 }
 
 TEST_F(ToolManager, ResettingBrowserAndSelectionClosesTheBrowserAndEmptiesTheSelection) {
-    core::ToolManager manager;
+    core::ToolManager manager{context};
     manager.requestBrowser(3);
     core::SelectionModel& model = *manager.selectionTool()->selectionModel();
     model.setSelections({{arch::Id(7), arch::Id(), arch::Id()}});
@@ -174,7 +176,7 @@ TEST_F(ToolManager, ResettingBrowserAndSelectionClosesTheBrowserAndEmptiesTheSel
 }
 
 TEST_F(ToolManager, TheHostRoutesItsSwitchesToTheManager) {
-    core::ToolManager manager;
+    core::ToolManager manager{context};
     host.switchCurrentBrowser(2);
     host.switchCurrentBrowser(2);
     EXPECT_EQ(manager.currentBrowserIndex(), 2) << "closed first, then opened again";

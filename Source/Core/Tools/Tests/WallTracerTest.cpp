@@ -34,6 +34,7 @@
 #include "Core/Tools/ToolManager.h"
 #include "Core/Tools/WallTracer.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
     void SetUp() override {
         TracerHarness::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        auto watched = std::make_unique<WatchedTracer>();
+        auto watched = std::make_unique<WatchedTracer>(context);
         tracer = watched.get();
         original = toolManager->replaceTool(4, std::move(watched));
     }
@@ -372,7 +373,7 @@ TEST_F(WallTracer, AToolSwitchInTheMiddleOfADragLeavesNothing) {
 TEST_F(WallTracer, ADestroyedTracerCancelsItsGesture) {
     existingWall({0, -2}, {0, 2});
     const model_test::Canonical before = model_test::canonical(storey());
-    auto own = std::make_unique<core::WallTracer>(0);
+    auto own = std::make_unique<core::WallTracer>(context, 0);
     engine3D::GUIGestureEvent event;
     event.touchCount = 1;
     event.startPosition = pixelOf({-2.0f, 0.5f});
@@ -387,6 +388,27 @@ TEST_F(WallTracer, ADestroyedTracerCancelsItsGesture) {
     EXPECT_EQ(historySize(), 1);
     EXPECT_EQ(marked(), 0);
     EXPECT_FALSE(host->hasCommandGroup());
+}
+
+TEST_F(WallTracer, AGestureEndedWithoutItsHostIsAssertedNotSkipped) {
+    auto own = std::make_unique<core::WallTracer>(context, 0);
+    engine3D::GUIGestureEvent event;
+    event.touchCount = 1;
+    event.startPosition = pixelOf({-2.0f, 0.5f});
+    event.position = event.startPosition;
+    ASSERT_TRUE(own->panBegan(&event));
+    event.position = pixelOf({2.0f, 0.5f});
+    ASSERT_TRUE(own->panUpdated(&event));
+    platform::ScopedLogCapture capture;
+    context.setHost(nullptr);
+    EXPECT_TRUE(own->panEnded(&event));
+    context.setHost(host.get());
+    const std::vector<platform::LogEntry> asserted = capture.at(platform::kLogAssert);
+    ASSERT_EQ(asserted.size(), 2u) << "the commit and the switch to the default tool";
+    EXPECT_NE(asserted.front().text.find("WallTracer::panEnded: a tool runs without the editor's host"),
+              std::string::npos)
+        << asserted.front().text;
+    EXPECT_FALSE(own->isTracing());
 }
 
 TEST_F(WallTracer, TheCameraHearsOfTheDragForItsAutoPan) {
