@@ -17,6 +17,7 @@
 #include "GUI/Bindings/CameraManager.h"
 #include "GUI/Bindings/DayTimeManager.h"
 #include "GUI/Bindings/Internal/GlobalListener.h"
+#include "GUI/Bindings/Localizer.h"
 #include "GUI/Bindings/OnlineDatabase.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Bindings/Settings.h"
@@ -56,7 +57,7 @@ Application::Application(NoCore) {}
 Application::~Application() {
     if (mListener && mCore) {
         mCore->removeListener(mListener.get());
-        if (core::CameraManager* camera = core::CameraManager::getInstance())
+        if (core::CameraManager* camera = mCore->getCameraManager())
             camera->removeListener(static_cast<core::CameraManagerListener*>(mListener.get()));
         if (core::Settings* settings = mCore->getSettings()) settings->removeListener(mListener.get());
     }
@@ -67,6 +68,7 @@ Application::~Application() {
     mCameraManager.reset();
     mSettings.reset();
     mListener.reset();
+    if (mCore && Localizer::table() == mCore->getLocalization()) Localizer::useTable(nullptr);
     mCore.reset();
 }
 
@@ -84,6 +86,7 @@ DelegateRegistration Application::setDelegate(ApplicationDelegate* delegate) {
 void Application::preInitialize() {
     assertMainThread();
     mCore->preInitialize();
+    Localizer::useTable(mCore->getLocalization());
 }
 
 void Application::renderEngineInitialize() {
@@ -99,7 +102,7 @@ void Application::initialize() {
     // Last in the application's list, so the screens hear of an event after the core.
     mListener = std::make_unique<GlobalListener>(mDelegate);
     mCore->addListener(mListener.get());
-    if (core::CameraManager* camera = core::CameraManager::getInstance())
+    if (core::CameraManager* camera = mCore->getCameraManager())
         camera->addListener(static_cast<core::CameraManagerListener*>(mListener.get()));
     coreSettings(*mCore).addListener(mListener.get());
 }
@@ -141,7 +144,7 @@ Settings& Application::getSettings() {
 
 CameraManager& Application::getCameraManager() {
     if (!mCameraManager)
-        mCameraManager = std::make_unique<CameraManager>(existing(core::CameraManager::getInstance()));
+        mCameraManager = std::make_unique<CameraManager>(existing(mCore->getCameraManager()));
     return *mCameraManager;
 }
 
@@ -152,7 +155,7 @@ DayTimeManager& Application::getDayTimeManager() {
 }
 
 Architecture& Application::getArchitecture() {
-    if (!mArchitecture) mArchitecture = std::make_unique<Architecture>();
+    if (!mArchitecture) mArchitecture = std::make_unique<Architecture>(mCore.get());
     return *mArchitecture;
 }
 
@@ -163,7 +166,7 @@ PlatformSpecifications& Application::getPlatformSpecifications() {
 
 OnlineDatabase& Application::getOnlineDatabase() {
     if (!mOnlineDatabase)
-        mOnlineDatabase = std::make_unique<OnlineDatabase>(existing(core::OnlineDatabase::getInstance()));
+        mOnlineDatabase = std::make_unique<OnlineDatabase>(existing(mCore->getOnlineDatabase()));
     return *mOnlineDatabase;
 }
 
@@ -204,7 +207,7 @@ std::int32_t Application::storeyCount() {
 }
 
 std::int32_t Application::getCurrentTool() {
-    core::ToolManager* tools = core::ToolManager::instance();
+    core::ToolManager* tools = mCore->getToolManager();
     return tools ? tools->currentToolIndex() : kToolStopped;
 }
 
@@ -231,13 +234,13 @@ bool Application::hasCommandGroup() {
 }
 
 void Application::clearSelection() {
-    core::ToolManager* tools = core::ToolManager::instance();
+    core::ToolManager* tools = mCore->getToolManager();
     if (core::SelectionTool* selection = tools ? tools->selectionTool() : nullptr)
         selection->clearSelection();
 }
 
 std::int32_t Application::selectedElementsCount() {
-    core::ContextualMenuInterface* menu = core::ContextualMenuInterface::getInstance();
+    core::ContextualMenuInterface* menu = mCore->getContextualMenuInterface();
     return menu ? static_cast<std::int32_t>(menu->selectedElementsCount()) : 0;
 }
 
@@ -249,11 +252,11 @@ void Application::beginTutorialStep(std::int32_t step) {
 
 PerspectiveCameraState Application::getPerspectiveCameraState() {
     return static_cast<PerspectiveCameraState>(
-        existing(core::CameraManager::getInstance()).getPerspectiveCameraState());
+        existing(mCore->getCameraManager()).getPerspectiveCameraState());
 }
 
 void Application::setPerspectiveCameraState(PerspectiveCameraState state) {
-    existing(core::CameraManager::getInstance()).setPerspectiveCameraState(static_cast<std::int32_t>(state));
+    existing(mCore->getCameraManager()).setPerspectiveCameraState(static_cast<std::int32_t>(state));
 }
 
 float Application::getCompassCameraOrientation() {
@@ -270,23 +273,23 @@ void Application::setPlanOrientation(float orientation) {
 }
 
 float Application::getPixelsPerUnit() {
-    return existing(core::SceneManager::instance()).pixelsPerUnit();
+    return existing(mCore->getSceneManager()).pixelsPerUnit();
 }
 
 float Application::devicePixelRatio() {
-    core::SkinManager* skin = core::SkinManager::getInstance();
+    core::SkinManager* skin = mCore->getSkinManager();
     return skin ? static_cast<float>(skin->getPointScale()) : 1.0f;
 }
 
 void Application::directionalPadPressed() {
-    existing(core::CameraManager::getInstance()).directionalPadPressed();
+    existing(mCore->getCameraManager()).directionalPadPressed();
 }
 void Application::directionalPadReleased() {
-    existing(core::CameraManager::getInstance()).directionalPadReleased();
+    existing(mCore->getCameraManager()).directionalPadReleased();
 }
 
 void Application::directionalPadMovedTo(PointF point) {
-    existing(core::CameraManager::getInstance())
+    existing(mCore->getCameraManager())
         .directionalPadMovedTo(static_cast<float>(point.x), static_cast<float>(point.y));
 }
 

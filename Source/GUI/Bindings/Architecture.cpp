@@ -5,14 +5,11 @@
 
 namespace bindings {
 
-namespace {
+Architecture::Architecture(core::Application* core) : mCore(core) {}
 
-arch::Architecture* currentBuilding() {
-    core::Application* application = core::Application::getInstance();
-    return application ? application->getCurrentArchitecture() : nullptr;
+arch::Architecture* Architecture::currentBuilding() const {
+    return mCore ? mCore->getCurrentArchitecture() : nullptr;
 }
-
-} // namespace
 
 float Architecture::getDefaultWallThickness() {
     arch::Architecture* building = currentBuilding();

@@ -4,9 +4,26 @@
 
 namespace bindings {
 
+namespace {
+
+const core::Localization*& registered() {
+    static const core::Localization* table = nullptr;
+    return table;
+}
+
+} // namespace
+
 std::string Localizer::qsTr(const std::string& key) {
-    const core::Localization* table = core::Localization::getInstance();
-    return table ? table->localize(key) : key;
+    const core::Localization* current = registered();
+    return current ? current->localize(key) : key;
+}
+
+void Localizer::useTable(const core::Localization* table) {
+    registered() = table;
+}
+
+const core::Localization* Localizer::table() {
+    return registered();
 }
 
 } // namespace bindings

@@ -6,11 +6,22 @@
 
 #include <string>
 
+namespace core {
+class Localization;
+}
+
 namespace bindings {
 
 class Localizer {
 public:
     static std::string qsTr(const std::string& key);
+
+    // The table read, not owned; null reads every key as itself. Process-wide because the
+    // screens read their texts through a free function (toolkit::Texts) with no wrapper at
+    // hand; the bridge's Application registers its core's table once the core has loaded it
+    // and clears it before the core goes, and testing::LoadedTexts registers its own.
+    static void useTable(const core::Localization* table);
+    static const core::Localization* table();
 };
 
 } // namespace bindings

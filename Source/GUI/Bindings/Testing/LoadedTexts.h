@@ -1,7 +1,8 @@
 #pragma once
 // The shipped texts table loaded in one language for as long as the object lives, as the
 // core's start-up loads it: for screen tests that read their texts through the bridge's
-// Localizer without starting the whole core. One at a time; main thread.
+// Localizer (registered there while it lives) without starting the whole core. One at a
+// time; main thread.
 
 #include <memory>
 #include <string>
