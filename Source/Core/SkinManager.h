@@ -23,6 +23,7 @@
 #include <variant>
 
 #include "Core/SettingsListener.h"
+#include "Core/SettingsSubscription.h"
 #include "Math/Vector4.h"
 #include "Utilities/BasicProperty.h"
 
@@ -147,6 +148,8 @@ private:
 
     double pointScale_ = 1.0;
     std::map<std::pair<std::string, bool>, std::string> imagePathCache_;
+    // Its place among the listeners of the settings registered when it was made.
+    SettingsSubscription settingsSubscription_;
 };
 
 } // namespace core
