@@ -7,9 +7,9 @@
 #include "Core/Application/Application.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Scene/DayTimeManager.h"
+#include "Core/Scene/PlatformScreenMetrics.h"
 #include "Core/Tools/PipetteTool.h"
 #include "Core/Tools/ToolManager.h"
-#include "Platform/PlatformSpecifications.h"
 
 namespace core {
 
@@ -18,10 +18,6 @@ namespace {
 constexpr int kPipetteTool = 7;
 // A change of the plan orientation no larger than this (degrees) is no change.
 constexpr float kPlanOrientationTolerance = 0.001f;
-// Inches per centimetre.
-constexpr float kInchesPerCentimeter = 0.39370078f;
-// A desktop screen's density, while no platform facade is registered.
-constexpr double kFallbackDpi = 96.0;
 constexpr float kDegreesPerRadian = 57.29578f;
 
 // The pipette while it is the current tool, else null.
@@ -117,10 +113,7 @@ void Application::cameraTransformChanged(const math::Transform3<float>& transfor
 // ---- Screen lengths and messages ----
 
 float Application::centimetersToPixels(float centimeters) {
-    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
-    const double dpi = facade != nullptr ? facade->getDpi() : kFallbackDpi;
-    const double scale = facade != nullptr ? facade->getScreenScale() : 1.0;
-    return static_cast<float>(centimeters * kInchesPerCentimeter * dpi * scale);
+    return PlatformScreenMetrics().centimetersToPixels(centimeters);
 }
 
 void Application::setTracerMessage(const std::string& text) {

@@ -64,12 +64,10 @@ CameraManager::CameraManager()
     EditorCamera::setInstance(this);
     motionTimer.start();
     easing = engine3D::EasingCurve(kEaseInOutCubic);
-    if (settingsSource != nullptr) settingsSource->addListener(this);
+    settingsSubscription = SettingsSubscription(settingsSource, this);
 }
 
 CameraManager::~CameraManager() {
-    if (settingsSource != nullptr && SettingsSource::getInstance() == settingsSource)
-        settingsSource->removeListener(this);
     delete cameraNode;
     cameraNode = nullptr;
     camera.set(nullptr);

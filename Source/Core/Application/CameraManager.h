@@ -27,6 +27,7 @@
 #include "Core/Application/EEditionModeState.h"
 #include "Core/Scene/EditorCamera.h"
 #include "Core/SettingsListener.h"
+#include "Core/SettingsSubscription.h"
 #include "Engine3D/Animation/EasingCurve.h"
 #include "Engine3D/Animation/Timer.h"
 #include "Engine3D/Render/ViewportListener.h"
@@ -196,8 +197,9 @@ private:
     std::uint32_t viewportHeight = 0;
     // The application's mode as the binding last read it.
     EEditionModeState lastMode = arch::eEditionModePlan;
-    // The settings this manager listens to, null when there were none.
+    // The settings this manager listens to while it lives, null when there were none.
     SettingsSource* settingsSource = nullptr;
+    SettingsSubscription settingsSubscription;
 
 public:
     utilities::Property<EEditionModeState, CameraManager, &CameraManager::editionModeStateBinding,
