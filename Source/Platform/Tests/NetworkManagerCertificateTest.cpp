@@ -22,7 +22,7 @@ using velmora_test::TestCertificates;
 
 namespace {
 
-struct Reply {
+struct CertificateReply {
     NetworkStatusCode status;
     int32_t httpCode;
     std::string body;
@@ -39,14 +39,14 @@ protected:
     }
 
     // Requests `url` once with the system's authorities, or with the test's own alone.
-    std::vector<Reply> get(const std::string& url, bool trustTestAuthority) {
+    std::vector<CertificateReply> get(const std::string& url, bool trustTestAuthority) {
         platform::NetworkManagerCurlOptions options;
         options.connectTimeout = std::chrono::seconds(5);
         options.totalTimeout = std::chrono::seconds(20);
         options.hasNetwork = [] { return true; };
         if (trustTestAuthority) options.certificateAuthorityFile = authorityFile_;
         platform::NetworkManagerCurl manager(queue_, options);
-        std::vector<Reply> replies;
+        std::vector<CertificateReply> replies;
         EXPECT_TRUE(manager.get(url, [&](NetworkStatusCode status, const std::string&, int32_t code,
                                          const std::string&, const std::string& body) {
             replies.push_back({status, code, body});
@@ -93,7 +93,7 @@ TEST_F(NetworkManagerCurlCertificates, OnlyAServerSignedByATrustedAuthorityForIt
         LoopbackTlsServer server(identity);
         ASSERT_TRUE(server.running());
 
-        const std::vector<Reply> replies = get(server.url("/private"), c.trustTestAuthority);
+        const std::vector<CertificateReply> replies = get(server.url("/private"), c.trustTestAuthority);
         ASSERT_EQ(replies.size(), 1u);
         if (c.answered) {
             EXPECT_EQ(replies[0].status, NetworkStatusCode::Finished);
