@@ -11,9 +11,9 @@
 #include "Core/Application/Application.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Platform/FileHelper.h"
 #include "Support/PlanCamera.h"
 
@@ -27,13 +27,13 @@ public:
         application = std::make_unique<core::Application>();
         core::EditorHost::setInstance(application.get());
         arch::ModelServices::setApplication(&application->modelHost());
-        engine3D::ApplicationHost::setInstance(&application->engineHost());
+        engine3D::EngineHost::setInstance(&application->engineHost());
         auto target = std::make_unique<engine3D::RenderTarget>();
         target->resize(size, size);
         application->setRenderTarget(std::move(target));
     }
     ~BareApplication() {
-        engine3D::ApplicationHost::setInstance(nullptr);
+        engine3D::EngineHost::setInstance(nullptr);
         arch::ModelServices::setApplication(nullptr);
         core::EditorHost::setInstance(nullptr);
         application.reset();

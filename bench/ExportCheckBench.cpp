@@ -35,7 +35,7 @@
 #include "Core/Tests/Support/GridHouse.h"
 #include "Core/core.pb.h"
 #include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"

@@ -16,8 +16,8 @@
 
 #include "Core/Projects/PreviousGenerationImport.h"
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Services/ProjectHost.h"
 #include "Core/core.pb.h"
 #include "Core/projectV2.pb.h"
 #include "Platform/DefaultsValue.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
+#include "Core/Services/ProjectHost.h"
 #include "Platform/Tests/PlatformTestSupport.h"
 
 namespace bench {

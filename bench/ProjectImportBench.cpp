@@ -13,8 +13,8 @@
 #include <string>
 
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Services/ProjectHost.h"
 #include "Core/Tests/Support/GridHouse.h"
 #include "Core/core.pb.h"
 #include "HouseSizes.h"

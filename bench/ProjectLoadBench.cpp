@@ -21,10 +21,10 @@
 
 #include "Architecture/Architecture.h"
 #include "Core/Application/Application.h"
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/ApplicationListener.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "HouseSizes.h"
 #include "StartedGridProject.h"

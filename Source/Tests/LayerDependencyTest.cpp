@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -95,6 +96,91 @@ std::vector<std::string> findViolations(const fs::path& root) {
     return violations;
 }
 
+// A Core folder's rank (0 for Core's root files), or -1 for a folder missing from the map.
+int coreRank(const std::string& relative) {
+    static const std::map<std::string, int> kRanks = {
+        {"Services", 1}, {"Catalogue", 2}, {"Entities", 3},    {"Scene", 4},
+        {"Tools", 5},    {"Projects", 6},  {"Application", 7}, {"Export", 8},
+    };
+    const std::string rest = relative.substr(5); // after "Core/"
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string::npos) return 0;
+    auto it = kRanks.find(rest.substr(0, slash));
+    return it == kRanks.end() ? -1 : it->second;
+}
+
+bool isCoreTest(const std::string& relative) {
+    return relative.rfind("Core/Tests/", 0) == 0 || relative.find("/Tests/") != std::string::npos;
+}
+
+// Every include under `root`'s Core that points to a higher Core folder, as "file -> header",
+// and every Core folder missing from the map, as "file: ...".
+std::vector<std::string> findCoreUpwardIncludes(const fs::path& root) {
+    static const std::regex kInclude(R"re(^\s*#\s*include\s*"(Core/[^"]+)")re");
+    std::vector<std::string> found;
+    if (!fs::exists(root / "Core")) return found;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "Core")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (isCoreTest(relative)) continue;
+        const int from = coreRank(relative);
+        if (from < 0) {
+            found.push_back(relative + ": a Core folder missing from the layer map");
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, kInclude)) continue;
+            const std::string header = m[1];
+            if (isCoreTest(header)) continue;
+            if (coreRank(header) > from) found.push_back(relative + " -> " + header);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The Core includes that pointed up when the folders were layered. Remove a row when its
+// include goes; never add one (move the seam down into Services instead).
+const std::vector<std::string> kCoreUpwardIncludes = {
+    // Application's start-up registers the exporter service.
+    "Core/Application/ApplicationStartup.cpp -> Core/Export/SceneExporterService.h",
+    // The entities' meshes are cut by the scene's boolean engine.
+    "Core/Entities/GroundEntityMesh.cpp -> Core/Scene/Boolean3D.h",
+    "Core/Entities/ObjectEntityModel.cpp -> Core/Scene/Boolean3D.h",
+    "Core/Entities/ObjectEntityModel.cpp -> Core/Scene/ObjectBooleanManager.h",
+    "Core/Entities/ObjectEntityRoofBooleans.cpp -> Core/Scene/Boolean3D.h",
+    "Core/Entities/ObjectEntityRoofClipVolumes.cpp -> Core/Scene/Boolean3D.h",
+    "Core/Entities/RoomEntityCutOuts.cpp -> Core/Scene/Boolean3D.h",
+    "Core/Entities/WallEntityFaceMeshes.cpp -> Core/Scene/Boolean3D.h",
+    // A project's thumbnail is drawn by the application's thumbnail manager.
+    "Core/Projects/ProjectThumbnail.cpp -> Core/Application/ThumbnailManager.h",
+    // Loading a site reads previous-generation files and the scene's version.
+    "Core/Scene/ArchitectureSiteManager.cpp -> Core/Projects/PreviousProjectFile.h",
+    "Core/Scene/SceneManagerState.cpp -> Core/Projects/SceneVersion.h",
+    // The scene's input component and grips hand gestures to the tools and the selection.
+    "Core/Scene/GUIInteractionComponent.cpp -> Core/Tools/SelectionModel.h",
+    "Core/Scene/GUIInteractionComponent.cpp -> Core/Tools/SelectionTool.h",
+    "Core/Scene/GUIInteractionComponent.cpp -> Core/Tools/Tool.h",
+    "Core/Scene/GUIInteractionComponent.cpp -> Core/Tools/ToolManager.h",
+    "Core/Scene/GUIInteractionComponentDrops.cpp -> Core/Tools/ContextualMenuInterface.h",
+    "Core/Scene/GUIInteractionComponentDrops.cpp -> Core/Tools/SelectionModel.h",
+    "Core/Scene/GUIInteractionComponentDrops.cpp -> Core/Tools/SelectionTool.h",
+    "Core/Scene/GUIInteractionComponentDrops.cpp -> Core/Tools/Tool.h",
+    "Core/Scene/GUIInteractionComponentDrops.cpp -> Core/Tools/ToolManager.h",
+    "Core/Scene/ObjectGrips.cpp -> Core/Tools/SelectionModel.h",
+    "Core/Scene/ObjectGrips.cpp -> Core/Tools/SelectionTool.h",
+    "Core/Scene/ObjectGrips.cpp -> Core/Tools/ToolManager.h",
+    "Core/Scene/ObjectGripsGestures.cpp -> Core/Tools/SelectionModel.h",
+    "Core/Scene/ObjectGripsGestures.cpp -> Core/Tools/SelectionTool.h",
+    "Core/Scene/ObjectGripsGestures.cpp -> Core/Tools/ToolManager.h",
+    "Core/Scene/SetSelectionsCommand.h -> Core/Tools/SelectionModel.h",
+};
+
 void write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
@@ -158,4 +244,46 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
         "Math/Up.cpp:1: Math includes the higher layer Core",
     };
     EXPECT_EQ(violations, expected);
+}
+
+TEST(LayerDependencies, CoreFoldersPointDownExceptTheListedIncludes) {
+    const std::vector<std::string> found = findCoreUpwardIncludes(fs::path(VELMORA_SOURCE_DIR) / "Source");
+    std::vector<std::string> allowed = kCoreUpwardIncludes;
+    std::sort(allowed.begin(), allowed.end());
+    std::vector<std::string> added, gone;
+    std::set_difference(found.begin(), found.end(), allowed.begin(), allowed.end(),
+                        std::back_inserter(added));
+    std::set_difference(allowed.begin(), allowed.end(), found.begin(), found.end(), std::back_inserter(gone));
+    std::string text;
+    for (const std::string& a : added) text += "points up: " + a + "\n";
+    for (const std::string& g : gone) text += "no longer there, remove its row: " + g + "\n";
+    EXPECT_TRUE(added.empty() && gone.empty()) << text;
+}
+
+TEST(LayerDependencies, CatchesACoreIncludeThatPointsUp) {
+    const fs::path root = fs::temp_directory_path() / ("velmora-core-layers-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    write(root / "Core/Entities/Up.cpp", "#include \"Core/Scene/SceneManager.h\"\n"
+                                         "#include \"Core/Services/EditorHost.h\"\n"
+                                         "#include \"Core/Entities/Other.h\"\n");
+    write(root / "Core/Services/Up.h",
+          "#include \"Core/Catalogue/Object.h\"\n#include \"Core/Localization.h\"\n");
+    write(root / "Core/Localization.cpp", "#include \"Core/Services/EditorHost.h\"\n");
+    write(root / "Core/Export/Down.cpp",
+          "#include \"Core/Application/Application.h\"\n#include \"Core/Tools/Tool.h\"\n");
+    write(root / "Core/Scene/Tests/AnyTest.cpp", "#include \"Core/Export/SceneExporter.h\"\n");
+    write(root / "Core/Tests/Support/Kit.h", "#include \"Core/Application/Application.h\"\n");
+    write(root / "Core/Tools/Kit.cpp", "#include \"Core/Tools/Tests/Fake.h\"\n");
+    write(root / "Core/Widgets/New.cpp", "#include \"Core/Services/EditorHost.h\"\n");
+
+    const std::vector<std::string> found = findCoreUpwardIncludes(root);
+    fs::remove_all(root);
+
+    const std::vector<std::string> expected = {
+        "Core/Entities/Up.cpp -> Core/Scene/SceneManager.h",
+        "Core/Localization.cpp -> Core/Services/EditorHost.h",
+        "Core/Services/Up.h -> Core/Catalogue/Object.h",
+        "Core/Widgets/New.cpp: a Core folder missing from the layer map",
+    };
+    EXPECT_EQ(found, expected);
 }

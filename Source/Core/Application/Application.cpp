@@ -36,8 +36,7 @@ Application::~Application() {
     // close their scene through still exist.
     releaseStartupObjects();
     if (arch::ModelServices::application() == &mModelHost) arch::ModelServices::setApplication(nullptr);
-    if (engine3D::ApplicationHost::getInstance() == &mEngineHost)
-        engine3D::ApplicationHost::setInstance(nullptr);
+    if (engine3D::EngineHost::getInstance() == &mEngineHost) engine3D::EngineHost::setInstance(nullptr);
     // The open groups belong to the history, which goes now: the building must not keep one.
     if (currentCommandGroup.mutableValue() != nullptr)
         if (arch::Architecture* building = getCurrentArchitecture()) building->setCommandGroup(nullptr);

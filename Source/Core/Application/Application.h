@@ -36,18 +36,18 @@
 
 #include "Architecture/ArchitectureListener.h"
 #include "Architecture/Id.h"
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Application/CameraManagerListener.h"
 #include "Core/Application/DateTimerListener.h"
-#include "Core/Application/EEditionModeState.h"
 #include "Core/Application/OnlineDatabaseListener.h"
 #include "Core/Catalogue/CatalogueFavoriteObjects.h"
 #include "Core/Catalogue/MaterialInformation.h"
-#include "Core/Projects/ProjectHost.h"
-#include "Core/Scene/DayTimeHost.h"
-#include "Core/Scene/EditorHost.h"
 #include "Core/Scene/MergeSolver.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Core/Services/ApplicationListener.h"
+#include "Core/Services/DayTimeHost.h"
+#include "Core/Services/EEditionModeState.h"
+#include "Core/Services/EditorHost.h"
+#include "Core/Services/ProjectHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Platform/ApplicationHooks.h"
@@ -260,7 +260,7 @@ public:
     void initializeDatabase();
 
     arch::ApplicationHost& modelHost() { return mModelHost; }
-    engine3D::ApplicationHost& engineHost() { return mEngineHost; }
+    engine3D::EngineHost& engineHost() { return mEngineHost; }
 
     static constexpr const char* kProductName = "Velmora 3D";
 
@@ -319,7 +319,7 @@ private:
         Application& mApplication;
     };
 
-    class EngineHost : public engine3D::ApplicationHost {
+    class EngineHost : public engine3D::EngineHost {
     public:
         explicit EngineHost(Application& application) : mApplication(application) {}
         bool isUpdating() const override { return mApplication.mUpdating; }

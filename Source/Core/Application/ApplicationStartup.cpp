@@ -25,11 +25,11 @@
 #include "Core/Projects/ProjectManagerCloudHost.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/DayTimeManager.h"
-#include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/ObjectBooleanManager.h"
 #include "Core/Scene/PlanEditorService.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/SkinManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
@@ -42,8 +42,8 @@
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/Render/Viewport.h"
-#include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/Scene/PickLayer.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Linux/NetworkManagerCurl.h"
@@ -168,7 +168,7 @@ void Application::preInitialize() {
     // What the layers below reach the application and the editor's services through.
     EditorHost::setInstance(this);
     arch::ModelServices::setApplication(&mModelHost);
-    engine3D::ApplicationHost::setInstance(&mEngineHost);
+    engine3D::EngineHost::setInstance(&mEngineHost);
     if (arch::ModelServices::entityVisibility() == nullptr) {
         owned.entityVisibility = std::make_unique<SiteEntityVisibility>();
         arch::ModelServices::setEntityVisibility(owned.entityVisibility.get());

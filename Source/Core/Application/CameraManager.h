@@ -21,11 +21,11 @@
 #include <memory>
 #include <vector>
 
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Application/CameraManagerListener.h"
 #include "Core/Application/CameraState.h"
-#include "Core/Application/EEditionModeState.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/ApplicationListener.h"
+#include "Core/Services/EEditionModeState.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/SettingsListener.h"
 #include "Core/SettingsSubscription.h"
 #include "Engine3D/Animation/EasingCurve.h"

@@ -7,8 +7,8 @@
 
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
-#include "Core/Scene/EditorHost.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/GUI/GUIDeviceEvent.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/GUI/GUIKeyEvent.h"

@@ -1,7 +1,7 @@
 #include "Core/Application/SettingsRelay.h"
 
 #include "Core/Application/Application.h"
-#include "Core/Scene/DayTimeHost.h"
+#include "Core/Services/DayTimeHost.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/SceneGraph/Scene.h"

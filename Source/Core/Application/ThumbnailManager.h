@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Math/AABB3.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"

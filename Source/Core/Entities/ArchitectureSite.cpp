@@ -14,7 +14,7 @@
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/StoreyNode.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/SettingsSource.h"
 #include "Core/core.pb.h"
 #include "Engine3D/SceneGraph/SceneNode.h"

@@ -9,7 +9,7 @@
 #include "Architecture/Tolerance.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 
 namespace core {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorCamera.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/Material.h"

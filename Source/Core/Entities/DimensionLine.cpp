@@ -12,7 +12,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TextEntity.h"
 #include "Core/Localization.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexAttribute.h"

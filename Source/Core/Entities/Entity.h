@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "Core/Entities/SubEntityMap.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/SceneGraph/MovableObject.h"
 #include "Math/AABB3.h"
 #include "Math/Vector2.h"

@@ -17,7 +17,7 @@
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Math/PolygonBooleans.h"
 #include "Platform/Logger.h"
 

@@ -21,7 +21,7 @@
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Scene/Boolean3D.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"

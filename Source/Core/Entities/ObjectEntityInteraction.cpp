@@ -17,9 +17,9 @@
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
-#include "Core/Scene/EditorProjects.h"
+#include "Core/Services/EditorCamera.h"
+#include "Core/Services/EditorHost.h"
+#include "Core/Services/EditorProjects.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/Materials/Material.h"
 

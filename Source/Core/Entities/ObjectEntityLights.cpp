@@ -15,8 +15,8 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorCamera.h"
+#include "Core/Services/EditorHost.h"
 
 namespace core {
 

@@ -20,7 +20,7 @@
 #include "Core/Catalogue/ModelMaterialAliasTable.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Materials/MaterialFiles.h"
 #include "Engine3D/Materials/MaterialManager.h"

@@ -14,8 +14,8 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorCamera.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 

@@ -14,7 +14,7 @@
 #include "Architecture/UnrecordedReads.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/Geometry/CutCaps.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Geometry/VolumeCutting.h"

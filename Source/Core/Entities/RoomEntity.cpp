@@ -18,7 +18,7 @@
 #include "Core/Entities/TextEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Lights/Light.h"

@@ -7,7 +7,7 @@
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 

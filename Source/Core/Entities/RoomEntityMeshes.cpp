@@ -14,7 +14,7 @@
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Geometry/VolumeCutting.h"
 #include "Engine3D/Render/Renderable.h"

@@ -1,7 +1,7 @@
 #include "Core/Entities/ScreenScale.h"
 
 #include "Architecture/UnrecordedReads.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 

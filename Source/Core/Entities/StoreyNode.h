@@ -22,8 +22,8 @@
 
 #include "Architecture/Services/ElementCreation.h"
 #include "Architecture/StoreyListener.h"
-#include "Core/Application/EEditionModeState.h"
 #include "Core/Entities/SettledEntities.h"
+#include "Core/Services/EEditionModeState.h"
 #include "Utilities/IProperty.h"
 #include "Utilities/Property.h"
 

@@ -9,7 +9,7 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/ObjectEntity.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 
 namespace core {
 

@@ -6,7 +6,7 @@
 
 #include "Core/Entities/ScreenScale.h"
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/Material.h"

@@ -19,7 +19,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/TextEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Materials/Material.h"

@@ -16,7 +16,7 @@
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/WallCotationEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 

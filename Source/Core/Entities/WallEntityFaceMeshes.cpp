@@ -22,7 +22,7 @@
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Scene/Boolean3D.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/Geometry/CutCaps.h"
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Geometry/VolumeCutting.h"

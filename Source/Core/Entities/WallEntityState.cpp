@@ -18,7 +18,7 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "Core/Projects/ModificationDate.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Services/ProjectHost.h"
 #include "Core/core.pb.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"

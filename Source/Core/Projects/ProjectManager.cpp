@@ -2,7 +2,7 @@
 #include "Core/Projects/ProjectManager.h"
 
 #include "Core/Catalogue/CatalogueImportedTextures.h"
-#include "Core/Scene/EditorProjects.h"
+#include "Core/Services/EditorProjects.h"
 #include "Engine3D/Materials/ProjectFolders.h"
 
 #include "Core/Projects/Project.h"

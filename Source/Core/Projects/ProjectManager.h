@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Core/Projects/DataRecord.h"
-#include "Core/Projects/ProjectHost.h"
+#include "Core/Services/ProjectHost.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerListener.h"
+#include "Core/Services/ProjectHost.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {

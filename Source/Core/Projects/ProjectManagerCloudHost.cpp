@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Services/ProjectHost.h"
 #include "Platform/Logger.h"
 
 namespace core {

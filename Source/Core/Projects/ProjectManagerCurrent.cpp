@@ -1,8 +1,8 @@
 // The current project of the project manager: opening, closing and saving it.
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerListener.h"
+#include "Core/Services/ProjectHost.h"
 #include "Engine3D/Materials/MaterialManager.h"
 #include "Platform/Logger.h"
 

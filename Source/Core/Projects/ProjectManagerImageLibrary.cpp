@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Services/ProjectHost.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 

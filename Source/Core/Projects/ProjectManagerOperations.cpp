@@ -9,9 +9,9 @@
 
 #include "Core/Localization.h"
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerListener.h"
+#include "Core/Services/ProjectHost.h"
 #include "Platform/Containment.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"

@@ -6,7 +6,7 @@
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/V2ProjectImporter.h"
-#include "Core/Scene/EditorProjects.h"
+#include "Core/Services/EditorProjects.h"
 #include "Engine3D/Materials/ProjectFolders.h"
 
 namespace core {

@@ -8,7 +8,7 @@
 
 #include "Core/Application/ThumbnailManager.h"
 #include "Core/Projects/Project.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/SkinManager.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Platform/FileHelper.h"

@@ -10,7 +10,7 @@
 #include "Architecture/architecture.pb.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/core.pb.h"
 #include "Core/projectV2.pb.h"
 #include "Platform/FileHelper.h"

@@ -8,7 +8,7 @@
 // The quantity reports measure the wall meshes inside one; the scene exporter writes the
 // meshes inside one. Without a host it does nothing. Main thread only.
 
-#include "Core/Projects/ProjectHost.h"
+#include "Core/Services/ProjectHost.h"
 
 namespace core {
 

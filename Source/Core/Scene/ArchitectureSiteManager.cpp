@@ -3,7 +3,7 @@
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/PreviousProjectFile.h"
-#include "Core/Scene/EditorProjects.h"
+#include "Core/Services/EditorProjects.h"
 #include "Core/core.pb.h"
 #include "Core/projectV2.pb.h"
 #include "Engine3D/SceneGraph/SceneNode.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/LightManager.h"
+#include "Core/Services/DayTimeHost.h"
 #include "Core/SettingsSource.h"
 #include "Core/core.pb.h"
 #include "Engine3D/Lights/LightRegistry.h"
@@ -11,8 +11,8 @@
 #include "Engine3D/Render/PostEffectLightScattering.h"
 #include "Engine3D/Render/PostEffectSAO.h"
 #include "Engine3D/Render/RenderEngine.h"
-#include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/Sky/DayTimeSimulation.h"
 
 namespace core {
@@ -193,7 +193,7 @@ void DayTimeManager::load(const proto::core::DayTimeManager& message) {
 }
 
 void DayTimeManager::celShadingChanged(SettingsSource* /*settings*/, int level) {
-    const engine3D::ApplicationHost* host = engine3D::ApplicationHost::getInstance();
+    const engine3D::EngineHost* host = engine3D::EngineHost::getInstance();
     if (!host || host->getEditionModeState() == 0) return;
     mCELShading->mEnabled = level != 0;
     applyCelShadingFeature();

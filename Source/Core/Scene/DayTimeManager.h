@@ -16,7 +16,7 @@
 // the scene draws no frame after the manager is gone. Made with the GL context current (the
 // sky dome and the effects need it). Registers itself as the settings' listener while it lives
 // and as instance(). Reads the application's edition-mode state through
-// engine3D::ApplicationHost and asks for repaints, trophies and the light manager through
+// engine3D::EngineHost and asks for repaints, trophies and the light manager through
 // DayTimeHost. Main thread only.
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Localization.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/SettingsSource.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"

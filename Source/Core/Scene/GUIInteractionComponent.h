@@ -24,9 +24,9 @@
 #include <memory>
 #include <string>
 
-#include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/ElementEntityInstanciationListener.h"
 #include "Core/Scene/PlatformScreenMetrics.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/GUI/GUIComponent.h"
 #include "Engine3D/GUI/GUIGestureRecognizerListener.h"
 #include "Engine3D/SceneGraph/ScreenMetrics.h"

@@ -11,7 +11,7 @@
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/EntityScene.h"
 #include "Core/Entities/RoomEntity.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
 #include "Engine3D/Render/RenderDriver.h"

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/ElementEntityInstanciationListener.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/Scene/ShadowMapAssigner.h"
 
 namespace engine3D {

@@ -1,4 +1,7 @@
 #pragma once
+// Not the engine's scene: Engine3D/Scene draws a frame and Engine3D/SceneGraph holds its nodes;
+// this is the core's editing scene of the open project, built on both.
+//
 // The owner of the open project's scene: the engine's architecture scene, the camera,
 // day-time and site managers, the plan background and grid. It mirrors the application's
 // edition mode and switches the scene between its plan and 3D looks, updates its managers
@@ -20,10 +23,10 @@
 #include <vector>
 
 #include "Architecture/Objects/ConstraintSurface.h"
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Catalogue/CatalogueRecentItems.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/EntityScene.h"
+#include "Core/Services/ApplicationListener.h"
 #include "Math/MultiPolygon.h"
 #include "Math/Ray.h"
 #include "Utilities/BasicVectorProperty.h"

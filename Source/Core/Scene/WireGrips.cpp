@@ -9,7 +9,7 @@
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/TranslateGripWire.h"
 #include "Core/Entities/WireEntity.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 
 namespace core {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "Core/Scene/DayTimeHost.h"
+#include "Core/Services/DayTimeHost.h"
 #include "Core/SettingsListener.h"
 #include "Core/SettingsSource.h"
 

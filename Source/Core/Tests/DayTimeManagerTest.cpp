@@ -51,7 +51,7 @@ protected:
         engine = std::make_unique<RenderEngine>();
         engine->initialize();
         engine->setFeatureFlags(RenderEngine::eFeatureLights);
-        application = std::make_unique<engine3D::testing::FakeApplicationHost>();
+        application = std::make_unique<engine3D::testing::FakeEngineHost>();
         application->editionModeState = 1;
         settings = std::make_unique<core::testing::FakeGraphicsSettings>();
         host = std::make_unique<core::testing::FakeDayTimeHost>();
@@ -74,7 +74,7 @@ protected:
 
     std::unique_ptr<engine3D::testing::ResourceEnvironment> resources;
     std::unique_ptr<RenderEngine> engine;
-    std::unique_ptr<engine3D::testing::FakeApplicationHost> application;
+    std::unique_ptr<engine3D::testing::FakeEngineHost> application;
     std::unique_ptr<core::testing::FakeGraphicsSettings> settings;
     std::unique_ptr<core::testing::FakeDayTimeHost> host;
 };

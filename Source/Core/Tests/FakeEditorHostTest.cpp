@@ -12,7 +12,7 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/Tests/SceneGraphTestSupport.h"
 #include "Platform/LogCapture.h"
 #include "Utilities/UndoCommandGroup.h"
@@ -154,15 +154,15 @@ TEST(FakeEditorHost, ServesOneEditionModeToTheModelTheEngineAndTheEntities) {
     EXPECT_EQ(probe.runs, 2);
     EXPECT_EQ(core::EditorHost::getInstance(), &host);
     EXPECT_EQ(arch::ModelServices::application()->editionMode(), arch::eEditionMode3D);
-    EXPECT_EQ(engine3D::ApplicationHost::getInstance()->getEditionModeState(), 1);
-    EXPECT_NE(engine3D::ApplicationHost::getInstance()->getCameraRigNode(), nullptr);
+    EXPECT_EQ(engine3D::EngineHost::getInstance()->getEditionModeState(), 1);
+    EXPECT_NE(engine3D::EngineHost::getInstance()->getCameraRigNode(), nullptr);
 }
 
 TEST(FakeEditorHost, UnregistersEverywhereWhenItGoes) {
     { FakeEditorHost host; }
     EXPECT_EQ(core::EditorHost::getInstance(), nullptr);
     EXPECT_EQ(arch::ModelServices::application(), nullptr);
-    EXPECT_EQ(engine3D::ApplicationHost::getInstance(), nullptr);
+    EXPECT_EQ(engine3D::EngineHost::getInstance(), nullptr);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/Tools/ContextualMenuInterfaceListener.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "Architecture/Objects/ObjectSnapshot.h"
-#include "Core/Application/ApplicationListener.h"
+#include "Core/Services/ApplicationListener.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Math/Vector2.h"
 #include "Math/Vector4.h"

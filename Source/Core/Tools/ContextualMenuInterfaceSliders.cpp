@@ -21,9 +21,9 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Entities/PlanEntity.h"
-#include "Core/Scene/EditorHost.h"
-#include "Core/Scene/EditorProjects.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/EditorHost.h"
+#include "Core/Services/EditorProjects.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/ContextualMenuSupport.h"
 

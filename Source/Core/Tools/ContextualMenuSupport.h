@@ -10,7 +10,7 @@
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 
 namespace core::contextual_menu {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "Core/Application/ApplicationListener.h"
+#include "Core/Services/ApplicationListener.h"
 
 namespace engine3D {
 class GUILayer;

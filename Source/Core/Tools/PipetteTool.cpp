@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "Core/Entities/SubEntity.h"
-#include "Core/Scene/EditorHost.h"
-#include "Core/Scene/EditorProjects.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/EditorHost.h"
+#include "Core/Services/EditorProjects.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Texture.h"

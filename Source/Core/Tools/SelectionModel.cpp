@@ -16,9 +16,9 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
 #include "Core/Scene/SetSelectionsCommand.h"
+#include "Core/Services/EditorCamera.h"
+#include "Core/Services/EditorHost.h"
 #include "Platform/Logger.h"
 #include "Utilities/UndoCommandGroup.h"
 

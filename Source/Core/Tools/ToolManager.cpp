@@ -3,17 +3,17 @@
 #include <limits>
 
 #include "Core/Entities/ElementEntity.h"
-#include "Core/Scene/CommentTracer.h"
-#include "Core/Scene/EditorHost.h"
-#include "Core/Scene/RoomTracer.h"
-#include "Core/Scene/WallTracer.h"
-#include "Core/Scene/WireTracer.h"
+#include "Core/Services/EditorHost.h"
+#include "Core/Tools/CommentTracer.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/InactiveTool.h"
 #include "Core/Tools/PipetteTool.h"
+#include "Core/Tools/RoomTracer.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/Tool.h"
+#include "Core/Tools/WallTracer.h"
+#include "Core/Tools/WireTracer.h"
 
 namespace core {
 

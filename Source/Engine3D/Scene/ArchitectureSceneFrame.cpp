@@ -14,8 +14,8 @@
 #include "Engine3D/Render/RenderEngine.h"
 #include "Engine3D/Render/ShaderProgram.h"
 #include "Engine3D/Render/VertexData.h"
-#include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 
@@ -71,7 +71,7 @@ struct ArchitectureScene::FrameValues {
 };
 
 void ArchitectureScene::render(const math::Rect<int>& rect) {
-    const ApplicationHost* host = ApplicationHost::getInstance();
+    const EngineHost* host = EngineHost::getInstance();
     if (host && host->isUpdating()) return;
     if (mCamera == nullptr) return;
     GroupMarker frameGroup("ArchitectureScene::render");
@@ -201,7 +201,7 @@ void ArchitectureScene::drawMainViewport(const math::Rect<int>& rect, const Fram
     RenderDriver::enable(GL_DEPTH_TEST);
 
     // In the plan view the dimensions are drawn over everything.
-    const ApplicationHost* host = ApplicationHost::getInstance();
+    const EngineHost* host = EngineHost::getInstance();
     if (host == nullptr || host->getEditionModeState() == 0) glClear(GL_DEPTH_BUFFER_BIT);
     drawLit("CotationsFrames", mBatchRenderables[eLayerCotationsFrames], frame);
     drawLit("Cotations", mBatchRenderables[eLayerCotations], frame);

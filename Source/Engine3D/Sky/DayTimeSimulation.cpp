@@ -7,8 +7,8 @@
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/SkyDome.h"
-#include "Engine3D/Scene/ApplicationHost.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"
@@ -104,12 +104,12 @@ void DayTimeSimulation::advance(float dt) {
     }
     timeOfDay.set(t);
     if (dayOfYear.get() >= kDaysInYear) dayOfYear.set(0);
-    if (ApplicationHost* host = ApplicationHost::getInstance()) host->notifyDayTimeSimulationFactorChanged(t);
+    if (EngineHost* host = EngineHost::getInstance()) host->notifyDayTimeSimulationFactorChanged(t);
     recompute();
 }
 
 float DayTimeSimulation::getTimeOfDay() {
-    const ApplicationHost* host = ApplicationHost::getInstance();
+    const EngineHost* host = EngineHost::getInstance();
     if (host && host->getEditionModeState() == 2) return kNoon;
     return timeOfDay.get();
 }

@@ -112,7 +112,7 @@ protected:
         engine->initialize();
         engine->setFeatureFlags(0);
         slots = std::make_unique<ShadowSlots>();
-        host = std::make_unique<FakeApplicationHost>();
+        host = std::make_unique<FakeEngineHost>();
         scene = std::make_unique<ArchitectureScene>();
         assigner = std::make_unique<FakeShadowMapAssigner>(scene->getSunLight());
         scene->setCamera(&camera);
@@ -140,7 +140,7 @@ protected:
     std::unique_ptr<ResourceEnvironment> resources;
     std::unique_ptr<RenderEngine> engine;
     std::unique_ptr<ShadowSlots> slots;
-    std::unique_ptr<FakeApplicationHost> host;
+    std::unique_ptr<FakeEngineHost> host;
     Camera camera; // at the origin, looking down −z
     std::unique_ptr<ArchitectureScene> scene;
     std::unique_ptr<FakeShadowMapAssigner> assigner;

@@ -129,7 +129,7 @@ protected:
         resources = std::make_unique<engine3D::testing::ResourceEnvironment>();
         engine = std::make_unique<engine3D::RenderEngine>();
         engine->initialize();
-        host = std::make_unique<engine3D::testing::FakeApplicationHost>();
+        host = std::make_unique<engine3D::testing::FakeEngineHost>();
         host->editionModeState = 1;
         scene = std::make_unique<ArchitectureScene>();
     }
@@ -169,7 +169,7 @@ protected:
 
     std::unique_ptr<engine3D::testing::ResourceEnvironment> resources;
     std::unique_ptr<engine3D::RenderEngine> engine;
-    std::unique_ptr<engine3D::testing::FakeApplicationHost> host;
+    std::unique_ptr<engine3D::testing::FakeEngineHost> host;
     std::unique_ptr<ArchitectureScene> scene;
 };
 
@@ -420,7 +420,7 @@ protected:
         resources = std::make_unique<engine3D::testing::ResourceEnvironment>(VELMORA_DATA_DIR);
         engine = std::make_unique<engine3D::RenderEngine>();
         engine->initialize();
-        host = std::make_unique<engine3D::testing::FakeApplicationHost>();
+        host = std::make_unique<engine3D::testing::FakeEngineHost>();
         host->editionModeState = 1;
         scene = std::make_unique<ArchitectureScene>();
         // At the dome's centre, looking 20 degrees above the horizon.
@@ -463,7 +463,7 @@ protected:
 
     std::unique_ptr<engine3D::testing::ResourceEnvironment> resources;
     std::unique_ptr<engine3D::RenderEngine> engine;
-    std::unique_ptr<engine3D::testing::FakeApplicationHost> host;
+    std::unique_ptr<engine3D::testing::FakeEngineHost> host;
     engine3D::SceneNode cameraNode;
     engine3D::Camera camera;
     std::unique_ptr<ArchitectureScene> scene;

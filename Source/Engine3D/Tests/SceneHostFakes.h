@@ -11,18 +11,18 @@
 
 #include "Engine3D/Lights/Light.h"
 #include "Engine3D/Lights/LightRegistry.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/Scene/ShadowMapAssigner.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 
 namespace engine3D::testing {
 
-class FakeApplicationHost : public ApplicationHost {
+class FakeEngineHost : public EngineHost {
 public:
-    FakeApplicationHost() { ApplicationHost::setInstance(this); }
-    ~FakeApplicationHost() override { ApplicationHost::setInstance(nullptr); }
-    FakeApplicationHost(const FakeApplicationHost&) = delete;
-    FakeApplicationHost& operator=(const FakeApplicationHost&) = delete;
+    FakeEngineHost() { EngineHost::setInstance(this); }
+    ~FakeEngineHost() override { EngineHost::setInstance(nullptr); }
+    FakeEngineHost(const FakeEngineHost&) = delete;
+    FakeEngineHost& operator=(const FakeEngineHost&) = delete;
 
     bool isUpdating() const override { return updating; }
     std::int32_t getEditionModeState() const override { return editionModeState; }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Core/Application/Application.h"
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/ApplicationListener.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
 
 namespace application_test {

@@ -13,7 +13,7 @@
 
 #include "Core/Application/Application.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/Tests/Support/FakeSceneExportService.h"
 #include "Platform/HeadlessUiServices.h"
 #include "Platform/Tests/PlatformTestSupport.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Core/Application/Application.h"
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Application/Tests/ApplicationImportsTestSupport.h"
 #include "Core/Application/Tests/CloudFacadeFake.h"
 #include "Core/Application/Tests/RunningApplication.h"
@@ -19,6 +18,7 @@
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
+#include "Core/Services/ApplicationListener.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/Tests/GLTestSupport.h"

@@ -10,7 +10,7 @@
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Projects/DataRecord.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 
 namespace application_test {

@@ -20,9 +20,9 @@
 #include "Core/Catalogue/CatalogueModelDimensions.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/DayTimeHost.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/DayTimeHost.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/GUIManager.h"
@@ -32,7 +32,7 @@
 #include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/Render/Viewport.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/Tests/GLTestSupport.h"
 #include "Platform/CloudMirror.h"
@@ -172,7 +172,7 @@ TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBe
     start(640, 480);
     EXPECT_EQ(core::EditorHost::getInstance(), app.get());
     EXPECT_EQ(arch::ModelServices::application(), &app->modelHost());
-    EXPECT_EQ(engine3D::ApplicationHost::getInstance(), &app->engineHost());
+    EXPECT_EQ(engine3D::EngineHost::getInstance(), &app->engineHost());
     EXPECT_EQ(app->getProjectManager()->getHost(), app.get());
     EXPECT_NE(arch::ModelServices::entityVisibility(), nullptr);
     EXPECT_NE(arch::ModelServices::planEditor(), nullptr);

@@ -12,7 +12,7 @@
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Platform/FileHelper.h"
 
 namespace application_test {
@@ -61,7 +61,7 @@ void ApplicationFixture::SetUp() {
     app = std::make_unique<core::Application>();
     core::EditorHost::setInstance(app.get());
     arch::ModelServices::setApplication(&app->modelHost());
-    engine3D::ApplicationHost::setInstance(&app->engineHost());
+    engine3D::EngineHost::setInstance(&app->engineHost());
     app->setClock(&clock);
 
     projects = std::make_unique<core::ProjectManager>();

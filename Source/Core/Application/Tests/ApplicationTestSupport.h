@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "Core/Application/Application.h"
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Core/Services/ApplicationListener.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Math/Vector2.h"
 #include "Platform/ManualClock.h"

@@ -9,8 +9,8 @@
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 #include "Core/Application/Trophies.h"
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
-#include "Core/Scene/DayTimeHost.h"
+#include "Core/Services/DayTimeHost.h"
+#include "Core/Services/ProjectHost.h"
 
 namespace {
 

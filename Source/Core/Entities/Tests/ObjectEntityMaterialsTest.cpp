@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Core/Entities/Tests/ObjectEntityTestSupport.h"
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Materials/MaterialManager.h"
 #include "Platform/LogCapture.h"

@@ -6,8 +6,8 @@
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 
-#include "Core/Scene/EditorCamera.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 
 namespace export_test {

@@ -18,9 +18,9 @@
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/Tests/WallEntityFacesTestSupport.h"
 #include "Core/Projects/DataRecord.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
+#include "Core/Services/ProjectHost.h"
 #include "Core/Tests/Support/ShippedDataOverlay.h"
 #include "Core/Tests/Support/SiteFrame.h"
 

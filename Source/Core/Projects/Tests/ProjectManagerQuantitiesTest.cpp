@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Core/Projects/DataRecord.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
+#include "Core/Services/ProjectHost.h"
 #include "Core/Tests/CatalogueTestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the file name, the folders and what the listener hears, and the look-ups in path order.
 #include "Core/Catalogue/CatalogueImportedTextures.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
-#include "Core/Scene/EditorProjects.h"
+#include "Core/Services/EditorProjects.h"
 #include "Engine3D/Materials/ProjectFolders.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Core/Projects/Project.h"
-#include "Core/Projects/ProjectHost.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerListener.h"
+#include "Core/Services/ProjectHost.h"
 #include "Core/core.pb.h"
 #include "Platform/AtomicFileWriter.h"
 #include "Platform/FileHelper.h"

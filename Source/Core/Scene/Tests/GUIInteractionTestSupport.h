@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GUIInteractionScreen.h"
 #include "Core/Tools/Tool.h"

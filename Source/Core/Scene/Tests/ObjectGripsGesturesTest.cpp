@@ -13,8 +13,8 @@
 #include "Architecture/Annotations/PlanSnapshot.h"
 #include "Architecture/Rooms/Room.h"
 #include "Core/Catalogue/DatabaseManager.h"
-#include "Core/Scene/EditorProjects.h"
 #include "Core/Scene/Tests/ObjectGripsTestSupport.h"
+#include "Core/Services/EditorProjects.h"
 #include "Core/SettingsSource.h"
 #include "Utilities/UndoCommandGroup.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Scene/EditorCamera.h"
+#include "Core/Services/EditorCamera.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
 

@@ -12,12 +12,12 @@ FakeEditorHost::FakeEditorHost(engine3D::ArchitectureScene* architectureScene)
     : scene(architectureScene), rigNode(std::make_unique<engine3D::SceneNode>("CameraRig")) {
     core::EditorHost::setInstance(this);
     arch::ModelServices::setApplication(&mModelApplication);
-    engine3D::ApplicationHost::setInstance(&mEngineApplication);
+    engine3D::EngineHost::setInstance(&mEngineApplication);
 }
 
 FakeEditorHost::~FakeEditorHost() {
-    if (engine3D::ApplicationHost::getInstance() == &mEngineApplication)
-        engine3D::ApplicationHost::setInstance(nullptr);
+    if (engine3D::EngineHost::getInstance() == &mEngineApplication)
+        engine3D::EngineHost::setInstance(nullptr);
     if (arch::ModelServices::application() == &mModelApplication)
         arch::ModelServices::setApplication(nullptr);
     if (mArchitecture != nullptr) mArchitecture->setCommandGroup(nullptr);

@@ -7,7 +7,7 @@
 // and records the tutorial steps finished and the objects moved it is told of.
 // The visitor flag is a stored value a test sets, the render target one it hands over.
 //
-// It serves the model (arch::ApplicationHost) and the engine (engine3D::ApplicationHost)
+// It serves the model (arch::ApplicationHost) and the engine (engine3D::EngineHost)
 // as well, through two small adapters, so that a test registers one application for all
 // three layers. Registered everywhere while it lives (in ModelServices, and with the
 // engine and entity seams' setInstance). Main thread only.
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "Architecture/Services/ApplicationHost.h"
-#include "Core/Scene/EditorHost.h"
-#include "Engine3D/Scene/ApplicationHost.h"
+#include "Core/Services/EditorHost.h"
+#include "Engine3D/Scene/EngineHost.h"
 #include "Utilities/BasicProperty.h"
 #include "Utilities/IProperty.h"
 #include "Utilities/UndoCommandGroup.h"
@@ -144,7 +144,7 @@ private:
         FakeEditorHost& mHost;
     };
 
-    class EngineApplication : public engine3D::ApplicationHost {
+    class EngineApplication : public engine3D::EngineHost {
     public:
         explicit EngineApplication(FakeEditorHost& host) : mHost(host) {}
         bool isUpdating() const override { return mHost.updating; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Scene/EditorProjects.h"
+#include "Core/Services/EditorProjects.h"
 #include "Core/projectV2.pb.h"
 
 namespace velmora_test {

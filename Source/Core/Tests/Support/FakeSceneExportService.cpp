@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 
 namespace velmora_test {
 

@@ -5,7 +5,7 @@
 // ground entity get their per-frame update, then the site its own. Stands in for the scene
 // manager's update until there is one. Main thread only.
 
-#include "Core/Scene/EditorHost.h"
+#include "Core/Services/EditorHost.h"
 
 namespace core {
 class ArchitectureSite;

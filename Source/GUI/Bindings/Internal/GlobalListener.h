@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
-#include "Core/Application/ApplicationListener.h"
 #include "Core/Application/CameraManagerListener.h"
+#include "Core/Services/ApplicationListener.h"
 #include "Core/SettingsListener.h"
 #include "GUI/Bindings/ApplicationDelegate.h"
 #include "GUI/Bindings/DelegateRegistration.h"

@@ -2,7 +2,7 @@
 // the core.
 #include "Architecture/Validity.h"
 #include "Core/Application/CameraState.h"
-#include "Core/Application/EEditionModeState.h"
+#include "Core/Services/EEditionModeState.h"
 #include "GUI/Bindings/Types.h"
 
 namespace bindings {

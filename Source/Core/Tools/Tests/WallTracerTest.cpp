@@ -24,15 +24,15 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Scene/Tests/TracerTestSupport.h"
-#include "Core/Scene/WallTracer.h"
 #include "Core/Tests/Support/EditingHarness.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GUIInput.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
+#include "Core/Tools/Tests/TracerTestSupport.h"
 #include "Core/Tools/ToolManager.h"
+#include "Core/Tools/WallTracer.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 
 namespace {

@@ -25,8 +25,8 @@
 
 #include "Architecture/Id.h"
 #include "Core/Scene/MergeSolver.h"
-#include "Core/Scene/TracerInput.h"
 #include "Core/Tools/Tool.h"
+#include "Core/Tools/TracerInput.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 

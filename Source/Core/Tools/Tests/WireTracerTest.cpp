@@ -12,12 +12,12 @@
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/WireEntity.h"
-#include "Core/Scene/Tests/TracerTestSupport.h"
-#include "Core/Scene/WireTracer.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/GUIInput.h"
 #include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/Tests/TracerTestSupport.h"
 #include "Core/Tools/ToolManager.h"
+#include "Core/Tools/WireTracer.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/CommentEntity.h"
-#include "Core/Scene/CommentTracer.h"
-#include "Core/Scene/Tests/TracerTestSupport.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tools/CommentTracer.h"
 #include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/Tests/TracerTestSupport.h"
 #include "Core/Tools/ToolManager.h"
 
 namespace {

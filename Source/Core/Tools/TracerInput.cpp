@@ -1,4 +1,4 @@
-#include "Core/Scene/TracerInput.h"
+#include "Core/Tools/TracerInput.h"
 
 #include <algorithm>
 #include <cstdint>

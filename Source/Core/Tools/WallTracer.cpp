@@ -1,4 +1,4 @@
-#include "Core/Scene/WallTracer.h"
+#include "Core/Tools/WallTracer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,13 +16,13 @@
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/AutoRoomCreation.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Scene/TracerInput.h"
+#include "Core/Services/EditorCamera.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
+#include "Core/Tools/TracerInput.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/GUI/GUILocatedEvent.h"
 #include "Platform/PlatformSpecifications.h"

@@ -1,4 +1,4 @@
-#include "Core/Scene/CommentTracer.h"
+#include "Core/Tools/CommentTracer.h"
 
 #include <cstdint>
 #include <limits>
@@ -8,12 +8,12 @@
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/CommentEntity.h"
-#include "Core/Scene/EditorHost.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Scene/TracerInput.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
+#include "Core/Tools/TracerInput.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Platform/PlatformSpecifications.h"
 

@@ -16,9 +16,9 @@ namespace engine3D {
 
 class SceneNode;
 
-class ApplicationHost {
+class EngineHost {
 public:
-    virtual ~ApplicationHost() = default;
+    virtual ~EngineHost() = default;
 
     // True while the application's per-frame update runs.
     virtual bool isUpdating() const = 0;
@@ -31,11 +31,11 @@ public:
     // application passes it on to its listeners (the time-of-day slider).
     virtual void notifyDayTimeSimulationFactorChanged(float seconds) = 0;
 
-    static ApplicationHost* getInstance() { return sInstance; }
-    static void setInstance(ApplicationHost* host) { sInstance = host; }
+    static EngineHost* getInstance() { return sInstance; }
+    static void setInstance(EngineHost* host) { sInstance = host; }
 
 private:
-    static inline ApplicationHost* sInstance = nullptr;
+    static inline EngineHost* sInstance = nullptr;
 };
 
 } // namespace engine3D

@@ -22,12 +22,12 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/RoomEntity.h"
-#include "Core/Scene/RoomTracer.h"
-#include "Core/Scene/Tests/TracerTestSupport.h"
 #include "Core/Tests/DayTimeHostFakes.h"
 #include "Core/Tests/Support/FakeEditorProjects.h"
 #include "Core/Tests/Support/GUIInput.h"
+#include "Core/Tools/RoomTracer.h"
 #include "Core/Tools/SelectionModel.h"
+#include "Core/Tools/Tests/TracerTestSupport.h"
 #include "Core/Tools/ToolManager.h"
 
 namespace {

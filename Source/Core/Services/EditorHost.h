@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Application/EEditionModeState.h"
+#include "Core/Services/EEditionModeState.h"
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"

@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "Core/Application/EEditionModeState.h"
+#include "Core/Services/EEditionModeState.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 

@@ -1,4 +1,4 @@
-#include "Core/Scene/RoomTracer.h"
+#include "Core/Tools/RoomTracer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +17,10 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/RoomEntity.h"
-#include "Core/Scene/DayTimeHost.h"
-#include "Core/Scene/EditorCamera.h"
-#include "Core/Scene/EditorHost.h"
 #include "Core/Scene/SceneManager.h"
+#include "Core/Services/DayTimeHost.h"
+#include "Core/Services/EditorCamera.h"
+#include "Core/Services/EditorHost.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
