@@ -3,7 +3,8 @@
 //
 // The package may come from elsewhere (an import, a download, a cloud copy): its archive
 // limits are checked before anything is read, entries are read into memory only, and a
-// package that breaks a limit is refused like one that cannot be opened.
+// package that breaks a limit, or whose building the model refuses, is refused like one
+// that cannot be opened: nothing of it is loaded, so nothing empty can be saved over it.
 #include <sstream>
 #include <string>
 
@@ -98,8 +99,17 @@ bool Application::loadProject(Project& project) {
     }
 
     SceneManager* scene = SceneManager::instance();
-    if (scene == nullptr || !scene->load(message)) {
+    const SceneManager::LoadResult loaded =
+        scene != nullptr ? scene->load(message) : SceneManager::LoadResult{};
+    if (scene == nullptr || loaded.refusal == SceneManager::LoadResult::Refusal::kNewerVersion) {
         VMR_LOG_INFO("Can't load project, created with a newer version");
+        return false;
+    }
+    if (!loaded) {
+        // The model refused a building of the scene (and logged why). Going on would open
+        // an empty project, and its first save would write it over the package.
+        showError(__LINE__, localize("TEXT_ERROR"), localize("LOADING_PROJECT_ERROR"));
+        VMR_LOG_ERROR("Can't open project.");
         return false;
     }
 

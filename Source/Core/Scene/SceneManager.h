@@ -98,10 +98,18 @@ public:
     // ---- Scene state (SceneManagerState.cpp) ----
     // Camera, site, day time, then the versions: this one's and the creating one's.
     void save(proto::core::SceneManager& message);
-    // False, with a pop-up and an ERROR line, for a scene of a newer version; nothing then
+    // What load did: loaded, or refused, and why.
+    struct LoadResult {
+        enum class Refusal { kNone, kNewerVersion, kBuilding };
+        Refusal refusal = Refusal::kNone;
+        explicit operator bool() const { return refusal == Refusal::kNone; }
+    };
+    // Refused, with a pop-up and an ERROR line, for a scene of a newer version; nothing then
     // changes. Otherwise the versions, the camera, the sites, the old-project upgrade and
-    // the day time, in this order.
-    bool load(const proto::core::SceneManager& message);
+    // the day time, in this order. Refused, without a pop-up (the caller reports it), when
+    // the model refuses a stored building (it logged why): the versions are restored, no
+    // site is left, and the day time is not read; the camera keeps what it read.
+    LoadResult load(const proto::core::SceneManager& message);
 
     // ---- Scene ----
     engine3D::SceneNode* rootNode();
