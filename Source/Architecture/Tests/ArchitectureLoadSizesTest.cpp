@@ -104,6 +104,7 @@ proto::arch::Architecture freeWalls(int lists) {
     for (int i = 0; i < lists; ++i) {
         proto::arch::NodeList* list = storey->add_node_lists();
         setId(identifierOf(*list), next++);
+        list->set_closed(false);
         for (int end = 0; end < 2; ++end) {
             proto::arch::Node* node = storey->add_nodes();
             setId(identifierOf(*node), next++);

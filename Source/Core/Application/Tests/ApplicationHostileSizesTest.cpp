@@ -1,7 +1,10 @@
-// Previous-generation files whose size is the attack: a few kilobytes that would take
-// minutes and gigabytes to import. Each ends quickly, within a bounded memory, with a
-// clear refusal. The houses the benchmarks open stay far below every cap.
+// Packages and previous-generation files whose size is the attack: a few
+// kilobytes that would take minutes and gigabytes to open. Each ends quickly,
+// within a bounded memory, with a clear refusal, or (for names repeated a
+// million times) mended with one line of log. The houses the benchmarks open
+// stay far below every cap.
 #include <malloc.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -17,19 +20,23 @@
 #include "Core/Projects/ParseBudget.h"
 #include "Core/Projects/PreviousProjectFile.h"
 #include "Core/Projects/V2ProjectImporter.h"
+#include "Core/Scene/SceneManager.h"
+#include "Core/Tests/Support/GridHouse.h"
 #include "Platform/CrashReporter.h"
 
 namespace application_test {
 namespace {
 
-// Optimised builds carry the time limit; debug and sanitizer builds get more room.
+// Optimised builds carry the time limit; debug and sanitizer builds get more
+// room.
 #ifdef NDEBUG
 constexpr auto kQuick = std::chrono::seconds(5);
 #else
 constexpr auto kQuick = std::chrono::seconds(60);
 #endif
 
-// The address sanitizer keeps freed memory in quarantine: resident sizes mean nothing there.
+// The address sanitizer keeps freed memory in quarantine: resident sizes mean
+// nothing there.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMeasuresMemory = false;
 #elif defined(__has_feature)
@@ -51,7 +58,8 @@ long peakResidentKiB() {
     return -1;
 }
 
-// Starts a new peak at the current resident size; false where the kernel does not allow it.
+// Starts a new peak at the current resident size; false where the kernel does
+// not allow it.
 bool resetPeakResident() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
@@ -67,7 +75,49 @@ std::uint64_t sizeOf(const std::string& path) {
 
 // ---- The hostile inputs ----
 
-// An old project of two control points and `walls` walls from the first to the second.
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((data.size() >> shift) & 0xff);
+    const std::string body = type + data;
+    png += body;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((crc >> shift) & 0xff);
+}
+
+// A black RGB picture of side × side pixels, whole and decodable: its rows are
+// deflated as they are made, so the test never holds them.
+std::string blankPng(int side) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    for (int i = 0; i < 2; ++i)
+        for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>((side >> shift) & 0xff);
+    header += std::string("\x08\x02\x00\x00\x00",
+                          5); // 8 bits, RGB, deflate, no filter, no interlace
+    appendChunk(png, "IHDR", header);
+
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const std::string row(1 + 3 * static_cast<std::size_t>(side), '\0');
+    std::string compressed;
+    char out[1 << 16];
+    for (int y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+// An old project of two control points and `walls` walls from the first to the
+// second.
 archi_pb::Project wallsBetweenTwoPoints(int walls) {
     archi_pb::Project old;
     old.mutable_camera_2d()->mutable_position()->set_x(0.0f);
@@ -99,8 +149,8 @@ void writeOldFile(const std::string& path, const archi_pb::Project& old) {
 
 class HostileSizes;
 
-// One hostile input: how it is made (not measured), what it is given to, and what tells
-// that it was refused or mended.
+// One hostile input: how it is made (not measured), what it is given to, and
+// what tells that it was refused or mended.
 struct HostileInput {
     const char* id; // the test's name
     std::function<void(HostileSizes&)> prepare;
@@ -133,6 +183,74 @@ public:
         ASSERT_TRUE(scene.ParseFromString(bytes));
     }
 
+    static proto::arch::Storey& storeyOf(proto::core::SceneManager& edited) {
+        return *edited.mutable_architecture_site_manager()
+                    ->mutable_architecture_sites(0)
+                    ->mutable_architecture()
+                    ->mutable_storeys(0);
+    }
+    // The saved scene with `walls` free walls of two nodes in place of its own.
+    std::string freeWalls(int walls) const {
+        proto::core::SceneManager edited = scene;
+        proto::arch::Storey& storey = storeyOf(edited);
+        const proto::arch::Node node = storey.nodes(0);
+        storey.clear_nodes();
+        storey.clear_node_lists();
+        storey.clear_control_points();
+        std::uint32_t next = 2;
+        for (int i = 0; i < walls; ++i) {
+            proto::arch::NodeList* list = storey.add_node_lists();
+            list->mutable_super()->mutable_super()->mutable_id()->set_value(next++);
+            list->set_closed(false);
+            for (int end = 0; end < 2; ++end) {
+                proto::arch::Node* made = storey.add_nodes();
+                *made = node;
+                made->mutable_super()->mutable_super()->mutable_id()->set_value(next);
+                made->mutable_position()->set_x(static_cast<float>(4 * end));
+                made->mutable_position()->set_y(static_cast<float>(i) * 0.5f);
+                list->add_node_ids()->set_value(next++);
+            }
+        }
+        return edited.SerializeAsString();
+    }
+    // The most free walls of two nodes a scene may hold within the count of its
+    // parse.
+    int wallsWithinTheCount() const {
+        const auto count = [&](int walls) {
+            return core::ParseBudget::count(freeWalls(walls), proto::core::SceneManager::descriptor(),
+                                            core::SceneManager::kMaxStoredElements)
+                .elements;
+        };
+        const std::size_t perWall = count(2) - count(1);
+        return static_cast<int>((core::SceneManager::kMaxStoredElements - (count(1) - perWall)) / perWall);
+    }
+    // The saved scene with `points` control points holding nothing in place of
+    // its walls.
+    std::string controlPoints(int points) const {
+        proto::core::SceneManager edited = scene;
+        proto::arch::Storey& storey = storeyOf(edited);
+        storey.clear_nodes();
+        storey.clear_node_lists();
+        storey.clear_control_points();
+        for (int i = 0; i < points; ++i)
+            storey.add_control_points()->mutable_super()->mutable_super()->mutable_id()->set_value(
+                static_cast<std::uint32_t>(i + 2));
+        return edited.SerializeAsString();
+    }
+    // Stored, not deflated: deflating takes the test longer than the read it
+    // measures, and some hostile scenes deflate past the archive's ratio limit
+    // and would be refused unread.
+    void storeScene(const std::string& bytes) {
+        ASSERT_TRUE(FileHelper::writeFileInArchive(package(), "project.proto", bytes, false, false));
+    }
+    // The saved scene with a picture of side × side pixels as the texture of a
+    // material.
+    void writePicture(int side) {
+        writeEntry("wood.png", blankPng(side));
+        writeEntry("Materials/wood.mat", materialBytes("wood", {"wood.png"}));
+        EXPECT_LT(sizeOf(package()), 8u * 1024) << "the whole package";
+    }
+    bool hasPackageEntry(const std::string& name) const { return hasEntry(name); }
     void writeOld(const archi_pb::Project& old) { writeOldFile(oldFile, old); }
 
     bool read(HostileInput::Reader reader) {
@@ -157,16 +275,16 @@ public:
     core::Project* oldRecord = nullptr;
 };
 
-// Each input is read in its own test, so that a process runs one of them alone. The test
-// records the read's time ("seconds") and the growth of the resident size from its start
-// to its end ("grown_kib").
+// Each input is read in its own test, so that a process runs one of them alone.
+// The test records the read's time ("seconds") and the growth of the resident
+// size from its start to its end ("grown_kib").
 TEST_P(HostileSizes, EndsQuicklyAndSmallWithAClearOutcome) {
     const HostileInput& input = GetParam();
     const std::string crashReports = facade->getCrashReporter()->path();
     input.prepare(*this);
     ASSERT_FALSE(HasFatalFailure());
-    // What the preparation freed goes back to the system, so that the peak below counts
-    // only what the read itself takes.
+    // What the preparation freed goes back to the system, so that the peak below
+    // counts only what the read itself takes.
     malloc_trim(0);
     const std::size_t eventsBefore = facade->events.size();
     const std::size_t linesBefore = facade->consoleLines.size();
@@ -194,7 +312,8 @@ TEST_P(HostileSizes, EndsQuicklyAndSmallWithAClearOutcome) {
     } else {
         EXPECT_TRUE(popups.empty());
     }
-    // Every WARNING and ERROR reaches the crash reporter twice: a few lines at most.
+    // Every WARNING and ERROR reaches the crash reporter twice: a few lines at
+    // most.
     EXPECT_LT(sizeOf(crashReports) - reportsBefore, 64u * 1024);
     // A refused conversion writes nothing.
     if (input.reader == HostileInput::Reader::kImportOldFile && !input.succeeds) {
@@ -222,11 +341,56 @@ const HostileInput kOldFiles[] = {
 INSTANTIATE_TEST_SUITE_P(OldFiles, HostileSizes, ::testing::ValuesIn(kOldFiles),
                          [](const ::testing::TestParamInfo<HostileInput>& info) { return info.param.id; });
 
+const HostileInput kPackages[] = {
+    {"ANodeNamedAMillionTimes",
+     [](HostileSizes& t) {
+         proto::core::SceneManager edited = t.scene;
+         proto::arch::NodeList* list = HostileSizes::storeyOf(edited).mutable_node_lists(0);
+         const proto::arch::Id first = list->node_ids(0);
+         for (int i = 0; i < 1000000; ++i) *list->add_node_ids() = first;
+         t.storeScene(edited.SerializeAsString());
+     },
+     Reader::kOpenPackage, true, "WARNING", "1000000 names of nodes named twice", false},
+    // Counted before it is parsed.
+    {"HundredFiftyThousandWalls", [](HostileSizes& t) { t.storeScene(t.freeWalls(150000)); },
+     Reader::kOpenPackage, false, "ERROR", "Can't open project: its scene holds more than 1048576 elements.",
+     true},
+    // Counted before it is parsed, though it holds no more elements than a
+    // storey may.
+    {"FortyThousandWalls", [](HostileSizes& t) { t.storeScene(t.freeWalls(40000)); }, Reader::kOpenPackage,
+     false, "ERROR", "Can't open project: its scene holds more than 1048576 elements.", true},
+    // Parsed, then refused by the model before anything is built.
+    {"AStoreyOfTooManyElements", [](HostileSizes& t) { t.storeScene(t.controlPoints(110000)); },
+     Reader::kOpenPackage, false, "ERROR",
+     "storey 1 holds 110000 elements, more than the 100000 a storey may hold", true},
+    // The largest scene of free walls the count lets through still opens within
+    // the limits.
+    {"AsManyWallsAsTheCountAdmits",
+     [](HostileSizes& t) { t.storeScene(t.freeWalls(t.wallsWithinTheCount())); }, Reader::kOpenPackage, true,
+     "", "", false},
+    // The picture stays as it was, for a later version that may convert it.
+    {"APictureOf8192Squared", [](HostileSizes& t) { t.writePicture(8192); }, Reader::kOpenPackage, true,
+     "ERROR",
+     "Legacy image \"wood.png\" is not converted: 8192 x 8192 pixels, more "
+     "than the 16777216",
+     false, [](HostileSizes& t) { EXPECT_TRUE(t.hasPackageEntry("wood.png")); }},
+    // The largest picture converted still converts within the limits.
+    {"APictureAtTheCap", [](HostileSizes& t) { t.writePicture(4096); }, Reader::kOpenPackage, true, "", "",
+     false,
+     [](HostileSizes& t) {
+         // Taken away only once its WebP is written.
+         EXPECT_FALSE(t.hasPackageEntry("wood.png"));
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Packages, HostileSizes, ::testing::ValuesIn(kPackages),
+                         [](const ::testing::TestParamInfo<HostileInput>& info) { return info.param.id; });
+
 // ---- The benchmarks' houses ----
 
-// The previous generation's grid house of the conversion benchmark: n × n cells of 4 m on
-// `levels` levels side by side, every cell a room of its four walls (shared with its
-// neighbours) with a door in its south wall and a table in its middle.
+// The previous generation's grid house of the conversion benchmark: n × n cells
+// of 4 m on `levels` levels side by side, every cell a room of its four walls
+// (shared with its neighbours) with a door in its south wall and a table in its
+// middle.
 archi_pb::Project oldGridHouse(int n, int levels) {
     constexpr float kCell = 4.0f;
     archi_pb::Project project = wallsBetweenTwoPoints(0);
@@ -294,32 +458,49 @@ std::pair<std::size_t, std::size_t> sizesOf(const proto::arch::Storey& storey) {
     return {elements, mostAtAPoint};
 }
 
-// The largest grid house the benchmarks open (5,580 walls on three levels), converted from
-// the previous generation, sits well below every cap: an eighth of what the old file's
-// reader counts, a quarter of the elements a storey may hold, an eighth of the wall ends a
-// point may hold.
+// The largest grid house the benchmarks open (5,580 walls on three levels),
+// saved by this version and converted from the previous generation, sits well
+// below every cap: an eighth of what the old file's reader counts, a quarter of
+// what the scene's reader counts and of the elements a storey may hold, an
+// eighth of the wall ends a point may hold.
 TEST(BenchmarkHouses, StayWellBelowTheCaps) {
     using arch::ArchitectureValidation;
+    velmora_test::GridHouse house(30, 3);
+    ASSERT_EQ(house.walls, 5580u);
+    proto::core::SceneManager stored;
+    house.architecture.save(
+        stored.mutable_architecture_site_manager()->add_architecture_sites()->mutable_architecture());
+
     const archi_pb::Project old = oldGridHouse(30, 3);
     ASSERT_EQ(old.walls_size(), 5580);
     EXPECT_EQ(V2ProjectImporter::refusal(old), "");
-    // What the reader of the file counts before it parses it.
+    // What the readers of the files count before they parse them.
     const core::ParseBudget::Count oldCount = core::ParseBudget::count(
         old.SerializeAsString(), archi_pb::Project::descriptor(), core::PreviousProjectFile::kMaxElements);
     EXPECT_LE(oldCount.elements * 8, core::PreviousProjectFile::kMaxElements) << oldCount.elements;
+    const core::ParseBudget::Count sceneCount =
+        core::ParseBudget::count(stored.SerializePartialAsString(), proto::core::SceneManager::descriptor(),
+                                 core::SceneManager::kMaxStoredElements);
+    EXPECT_LE(sceneCount.elements * 4, core::SceneManager::kMaxStoredElements) << sceneCount.elements;
     RecordProperty("old_parse_count", std::to_string(oldCount.elements));
+    RecordProperty("scene_parse_count", std::to_string(sceneCount.elements));
     proto::core::SceneManager converted;
     V2ProjectImporter::convert(old, converted);
 
-    const proto::arch::Architecture& building =
-        converted.architecture_site_manager().architecture_sites(0).architecture();
-    const auto [elements, mostAtAPoint] = sizesOf(building.storeys(0));
-    EXPECT_LE(elements * 4, ArchitectureValidation::kMaxStoreyElements) << elements;
-    EXPECT_LE(mostAtAPoint * 8, ArchitectureValidation::kMaxNodesPerControlPoint) << mostAtAPoint;
-    RecordProperty("converted_storey_elements", std::to_string(elements));
-    RecordProperty("converted_most_at_a_point", std::to_string(mostAtAPoint));
-    platform::ScopedLogCapture quiet;
-    EXPECT_FALSE(ArchitectureValidation(building).refused());
+    for (const proto::core::SceneManager* scene : {&stored, &converted}) {
+        SCOPED_TRACE(scene == &stored ? "saved" : "converted");
+        const proto::arch::Architecture& building =
+            scene->architecture_site_manager().architecture_sites(0).architecture();
+        const auto [elements, mostAtAPoint] = sizesOf(building.storeys(0));
+        EXPECT_LE(elements * 4, ArchitectureValidation::kMaxStoreyElements) << elements;
+        EXPECT_LE(mostAtAPoint * 8, ArchitectureValidation::kMaxNodesPerControlPoint) << mostAtAPoint;
+        RecordProperty(std::string(scene == &stored ? "saved" : "converted") + "_storey_elements",
+                       std::to_string(elements));
+        RecordProperty(std::string(scene == &stored ? "saved" : "converted") + "_most_at_a_point",
+                       std::to_string(mostAtAPoint));
+        platform::ScopedLogCapture quiet;
+        EXPECT_FALSE(ArchitectureValidation(building).refused());
+    }
 }
 
 } // namespace
