@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "Math/RingCleaning.h"
@@ -9,7 +10,7 @@
 namespace math {
 namespace {
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 constexpr float kTinyCrossSquared = 1.0000001e-6f;
 
 // The cleaning of Ring2::removeConsecutiveDuplicates, with points compared in all three

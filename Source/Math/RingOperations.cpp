@@ -1,6 +1,7 @@
 #include "Math/RingOperations.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Math/BoostGeometryAdapters.h"
 
@@ -11,7 +12,7 @@
 namespace math {
 namespace {
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 
 // The unit left normal (−dy, dx) of the edge from a to b; zero for a tiny edge.
 Vector2<float> leftNormal(const Vector2<float>& a, const Vector2<float>& b) {

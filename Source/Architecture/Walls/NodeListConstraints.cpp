@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Architecture/Architecture.h"
@@ -24,7 +25,7 @@ namespace {
 // Segments within this angle go the same way.
 constexpr float kRunAngleTolerance = 0.001f;
 // The tolerance of the ring and segment test for free paths.
-constexpr float kSegmentTolerance = 1.1920929e-7f;
+constexpr float kSegmentTolerance = std::numeric_limits<float>::epsilon();
 
 bool contains(const std::vector<NodeList*>& lists, const NodeList* list) {
     return std::find(lists.begin(), lists.end(), list) != lists.end();

@@ -7,6 +7,7 @@
 // back, so the plan never holds two attempts; the storey's validity check, begun when the
 // edit opens, judges each attempt against the elements that were invalid already.
 #include <cmath>
+#include <limits>
 
 #include "Architecture/Storey.h"
 #include "Architecture/Validity.h"
@@ -39,7 +40,7 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 
 // Below this length the two ends give no direction.
-constexpr float kDirectionEpsilon = 1.1920929e-7f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 // A distance this close to the expected one is exact; a change this small moves nothing.
 constexpr float kExactTolerance = 0.001f;
 // The last resort leaves the ends in place rather than bring them this close.

@@ -2,6 +2,7 @@
 // and the compass heading, the screen length of gestures, the tracer's message, and the
 // platform's and the GUI interaction component's notifications, each told to the listeners.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "Core/Application/Application.h"
@@ -35,7 +36,7 @@ const PipetteTool* currentPipette() {
 // 0 along +y, negative towards +x. 0 for a direction with no horizontal part.
 float headingOf(float x, float y) {
     const float length = std::sqrt(x * x + y * y);
-    if (length > 1.1920929e-7f) {
+    if (length > std::numeric_limits<float>::epsilon()) {
         x /= length;
         y /= length;
     } else {

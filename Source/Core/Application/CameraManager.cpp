@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Core/Application/Application.h"
 #include "Core/Application/DeveloperModule.h"
@@ -30,7 +31,7 @@ constexpr int kEaseInOutCubic = 8;
 // Browser 4 stays open when the visit camera is entered; any other goes back to 0.
 constexpr int kKeptBrowser = 4;
 // Below this length a blended rotation is no rotation at all.
-constexpr float kTinyQuaternion = 1.1920929e-7f;
+constexpr float kTinyQuaternion = std::numeric_limits<float>::epsilon();
 
 const math::Vector3<float> kUpZ{0, 0, 1};
 

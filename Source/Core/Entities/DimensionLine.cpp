@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,7 @@ constexpr std::uint16_t kOverlayMask = 64;
 // Lengths up to this count as zero.
 constexpr float kZeroLength = 0.001f;
 // Shorter directions count as none.
-constexpr float kDirectionEpsilon = 1.1920929e-07f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 // In screen units: the line's offset from the measured segment, the arrow's notch, wing
 // length and half width, and the margin around the label inside the frame.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ constexpr float kAltitudeTolerance = 0.001f;
 // How far the rays look for an obstacle.
 constexpr float kRayReach = 100000.0f;
 constexpr float kQuarterTurn = 1.5707964f;
-constexpr float kDirectionEpsilon = 1.1920929e-07f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 constexpr int kTypeWall = 2;
 constexpr int kTypeRoomCeiling = 3;

@@ -35,7 +35,7 @@ constexpr const char* kCouchFurnishing = "Canapes";
 // it already touches.
 constexpr float kTouchTolerance = 0.001f;
 // Below this length the direction from the camera to a point counts as none.
-constexpr float kDirectionEpsilon = 1.1920929e-7f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 bool isAnyOf(int type, std::initializer_list<int> types) {
     return std::find(types.begin(), types.end(), type) != types.end();

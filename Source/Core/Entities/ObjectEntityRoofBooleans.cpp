@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ namespace {
 using V3 = math::Vector3<float>;
 using Segment = math::Segment3<float>;
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 // A pan grows by a tenth of a millimetre before it is seen from above, so that pans
 // meeting along a ridge overlap instead of leaving a hairline between them.
 constexpr float kRecordGrowth = -0.0001f;

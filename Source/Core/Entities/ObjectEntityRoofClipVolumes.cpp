@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "Architecture/Objects/Object.h"
@@ -40,7 +41,7 @@ using Plane = math::Plane<float>;
 using Transform = math::Transform3<float>;
 using RoofClipVolume = ObjectEntity::RoofClipVolume;
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 // An own room counts when its floor is at least the roof's bottom less this.
 constexpr float kCeilingTolerance = 0.001f;
 constexpr float kDuplicateTolerance = 0.001f;

@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
@@ -44,7 +45,7 @@ constexpr float kOpeningInset = 0.001f;
 // Slab-top pieces of this area or less are slivers left by the booleans.
 constexpr double kSliverArea = 1e-6;
 // The float epsilon, and how nearly parallel a point must be to a segment to lie on it.
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 constexpr float kOnSegmentCosine = 0.9999999f;
 
 const Vec3 kUp{0.0f, 0.0f, 1.0f};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -27,7 +28,7 @@ constexpr std::uint32_t kNoElement = 4294967295u;
 constexpr float kHalfRoot2 = 0.70710677f;
 // How far beside its wall's axis an opening is placed, in metres.
 constexpr float kOpeningOffset = 0.05f;
-constexpr float kMachineEpsilon = 1.1920929e-7f;
+constexpr float kMachineEpsilon = std::numeric_limits<float>::epsilon();
 
 std::string textureName(const std::string& diffuseMap) {
     std::string texture = diffuseMap;

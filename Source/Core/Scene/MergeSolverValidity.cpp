@@ -32,7 +32,7 @@ namespace core {
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 constexpr float kZero = 0.001f;
 // The plan the tools work in.
 constexpr float kPlanLimit = 60.0f;

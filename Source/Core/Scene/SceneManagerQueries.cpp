@@ -40,7 +40,7 @@ namespace core {
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 constexpr float kLargest = std::numeric_limits<float>::max();
 // Half the side of the plan the tracers work in.
 constexpr float kPlanHalfSide = 50.0f;

@@ -3,6 +3,8 @@
 // gesture; TranslateStructureToolCollisions.cpp, the collision avoidance): the constants and
 // small lookups both use.
 
+#include <limits>
+
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Scene/SceneManager.h"
@@ -18,7 +20,7 @@ using Vec3 = math::Vector3<float>;
 
 // 2^-23: the length below which a direction is no direction, and the intersection
 // tolerance.
-inline constexpr float kEpsilon = 1.1920929e-7f;
+inline constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 // Positions of moved points and target altitudes are matched within a millimetre.
 inline constexpr float kMatch = 0.001f;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine3D {
 
@@ -12,7 +13,7 @@ using Vector3f = math::Vector3<float>;
 using Vector4f = math::Vector4<float>;
 
 // Shortest normal that is divided by its length (2^-23).
-constexpr float kMinimumLength = 1.1920929e-7f;
+constexpr float kMinimumLength = std::numeric_limits<float>::epsilon();
 // Stand-ins used when there is no far plane (far = 0) or no near distance.
 constexpr float kUnboundedFar = 100000.0f;
 constexpr float kSmallestNear = 0.0001f;
