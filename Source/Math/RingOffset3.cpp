@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Math/RingCleaning.h"
+#include "Math/Units.h"
 
 namespace math {
 namespace {
@@ -39,7 +40,7 @@ Vector3<float> unitDirection(const Vector3<float>& from, const Vector3<float>& t
 } // namespace
 
 void offsetRing3(Ring3<float>& ring, float w) {
-    removeConsecutiveDuplicates3(ring, std::fabs(w) + 0.001f);
+    removeConsecutiveDuplicates3(ring, std::fabs(w) + kLengthTolerance);
     const std::size_t n = ring.size();
     if (n == 0) return;
     const Vector3<float> normal = fanNormal(ring);

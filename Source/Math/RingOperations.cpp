@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Math/BoostGeometryAdapters.h"
+#include "Math/Units.h"
 
 #include <boost/geometry/algorithms/convex_hull.hpp>
 #include <boost/geometry/strategies/agnostic/hull_graham_andrew.hpp>
@@ -25,7 +26,7 @@ Vector2<float> leftNormal(const Vector2<float>& a, const Vector2<float>& b) {
 } // namespace
 
 void offsetRing(Ring2<float>& ring, float d) {
-    ring.removeConsecutiveDuplicates(std::fabs(d) + 0.001f);
+    ring.removeConsecutiveDuplicates(std::fabs(d) + kLengthTolerance);
     const std::size_t n = ring.size();
     if (n == 0) return;
     Ring2<float> moved(n);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPipetteTool = 7;
 // A change of the plan orientation no larger than this (degrees) is no change.
-constexpr float kPlanOrientationTolerance = 0.001f;
+constexpr float kPlanOrientationToleranceDegrees = 0.001f;
 // Inches per centimetre.
 constexpr float kInchesPerCentimeter = 0.39370078f;
 // A desktop screen's density, while no platform facade is registered.
@@ -96,7 +96,8 @@ math::Vector3<float> Application::getLastOverlayColorIOSPicked() const {
 void Application::setPlanOrientation(float orientation) {
     DayTimeManager* dayTime = getDayTimeManager();
     if (dayTime == nullptr) return;
-    if (std::fabs(orientation - dayTime->getCompassPlanOrientation()) <= kPlanOrientationTolerance) return;
+    if (std::fabs(orientation - dayTime->getCompassPlanOrientation()) <= kPlanOrientationToleranceDegrees)
+        return;
     dayTime->setPlanOrientation(orientation);
     requestRepaint();
     broadcast([this, orientation](ApplicationListener& listener) {

@@ -22,6 +22,7 @@
 #include "Core/Services/EditorProjects.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/Materials/Material.h"
+#include "Math/Units.h"
 
 namespace core {
 
@@ -33,7 +34,7 @@ constexpr const char* kMaterialGroupLabel = "ObjectEntity::dragEntered eDraggedD
 constexpr const char* kCouchFurnishing = "Canapes";
 // The snapping reach of a free object while snapping is off: it only settles on a surface
 // it already touches.
-constexpr float kTouchTolerance = 0.001f;
+constexpr float kTouchTolerance = math::kLengthTolerance;
 // Below this length the direction from the camera to a point counts as none.
 constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 

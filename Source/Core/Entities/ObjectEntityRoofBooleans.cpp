@@ -23,6 +23,7 @@
 #include "Math/RingOffset3.h"
 #include "Math/RingValidity.h"
 #include "Math/TriangleSets.h"
+#include "Math/Units.h"
 #include "Platform/Logger.h"
 
 namespace core {
@@ -38,8 +39,6 @@ constexpr float kRecordGrowth = -0.0001f;
 // The world triangles grow by 10 cm at every corner, the smaller rings shrink by 10 cm.
 constexpr float kTriangleGrowth = 0.1f;
 constexpr float kSmallerShrink = 0.1f;
-constexpr float kDegeneratedTolerance = 0.001f;
-constexpr float kOverhangTolerance = 0.001f;
 // How far beyond the object's box the rooms are looked for (see roomCandidates).
 constexpr float kCandidateMargin = 1.0f;
 // The plan area a roof may cover outside its rooms.
@@ -51,7 +50,7 @@ void dumpRing(const char* label, const math::Ring2<float>& ring) {
 
 // Logs what is wrong with a record's plan ring, the first failed check only.
 void checkRoofRing(const math::Ring2<float>& ring, const std::string& id) {
-    if (math::isDegenerated(ring, kDegeneratedTolerance)) {
+    if (math::isDegenerated(ring, math::kLengthTolerance)) {
         dumpRing("isDegenerated newRoofBoolean.ring2", ring);
         VMR_LOG_ERROR("Roof %s has a degenerated boolean", id.c_str());
     } else if (math::isAligned(ring)) {
@@ -77,8 +76,10 @@ void growTriangles(std::vector<V3>& triangles, float distance) {
 }
 
 bool sameSegment(const Segment& a, const V3& start, const V3& end) {
-    return (V3::isEqual(a.start, start, kOverhangTolerance) && V3::isEqual(a.end, end, kOverhangTolerance)) ||
-           (V3::isEqual(a.start, end, kOverhangTolerance) && V3::isEqual(a.end, start, kOverhangTolerance));
+    return (V3::isEqual(a.start, start, math::kLengthTolerance) &&
+            V3::isEqual(a.end, end, math::kLengthTolerance)) ||
+           (V3::isEqual(a.start, end, math::kLengthTolerance) &&
+            V3::isEqual(a.end, start, math::kLengthTolerance));
 }
 
 // Adds the edge to the outline, or takes it out when another pan brought it already.

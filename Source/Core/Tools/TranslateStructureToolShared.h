@@ -10,6 +10,7 @@
 #include "Core/Scene/SceneManager.h"
 #include "Math/AABB2.h"
 #include "Math/Ring2.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
@@ -22,7 +23,7 @@ using Vec3 = math::Vector3<float>;
 // tolerance.
 inline constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 // Positions of moved points and target altitudes are matched within a millimetre.
-inline constexpr float kMatch = 0.001f;
+inline constexpr float kMatch = math::kLengthTolerance;
 
 inline Vec2 horizontal(const Vec3& v) {
     return {v.x, v.y};
