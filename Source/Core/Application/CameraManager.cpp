@@ -19,6 +19,7 @@
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Math/Units.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {
@@ -48,7 +49,7 @@ CameraManager::CameraManager()
     perspectiveFrustum.assign(ownCamera->getFrustum());
     settingsSource = SettingsSource::getInstance();
     const float fov = settingsSource != nullptr ? settingsSource->getFov() : 60.0f;
-    perspectiveFrustum.setFovY(fov * kDegreesToRadians);
+    perspectiveFrustum.setFovY(math::degreesToRadians(fov));
     orthoFrustum.setAspect(perspectiveFrustum.getAspect());
 
     planPose.lookAt({0, 0, kPlanHeight}, {0, 0, 0}, {0, 1, 0});
@@ -352,7 +353,8 @@ void CameraManager::computePose(int kind) {
     }
     case kVisitPose:
         visitPose.position = getViewTarget();
-        visitPose.orientation = rotationAbout(kUpZ, yaw) * rotationAbout({1, 0, 0}, fpsPitch + 1.5707964f);
+        visitPose.orientation =
+            rotationAbout(kUpZ, yaw) * rotationAbout({1, 0, 0}, fpsPitch + math::degreesToRadians(90.0f));
         break;
     case kThumbnailPose:
         thumbnailPose.lookAt(thumbnailEye, thumbnailTarget, kUpZ);
@@ -489,7 +491,7 @@ void CameraManager::cameraChanged(engine3D::Camera* newCamera) {
 }
 
 void CameraManager::fovChanged(SettingsSource* /*settings*/, float degrees) {
-    const float fovY = degrees * kDegreesToRadians;
+    const float fovY = math::degreesToRadians(degrees);
     perspectiveFrustum.setFovY(fovY);
     if (cameraState.get() == CameraState::Perspective)
         if (engine3D::Camera* current = camera.get()) current->setFovY(fovY);

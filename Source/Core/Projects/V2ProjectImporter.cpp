@@ -14,6 +14,7 @@
 #include "Core/Services/EditorCamera.h"
 #include "Core/core.pb.h"
 #include "Core/projectV2.pb.h"
+#include "Math/Units.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 #include "Utilities/UuidHelper.h"
@@ -121,7 +122,7 @@ Importer::V2Furniture V2ProjectImporter::readFurniture(const archi_pb::Furniture
     record.type = furniture.database_id();
     record.position[0] = furniture.position().x();
     record.position[1] = -furniture.position().y();
-    record.rotation = -1.5707964f - furniture.rotation();
+    record.rotation = math::degreesToRadians(-90.0f) - furniture.rotation();
     record.mirrored = furniture.is_mirrored();
     if (furniture.has_scale()) {
         record.scale[0] = furniture.scale().y();

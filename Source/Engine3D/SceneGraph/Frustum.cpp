@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Math/Units.h"
+
 namespace engine3D {
 
 namespace {
@@ -44,7 +46,7 @@ template <typename P> const auto& peek(const P& property) {
 
 } // namespace
 
-Frustum::Frustum() : Frustum(ePerspective, 1.0471976f, 1.33f, 0.1f, 150.0f, 1000.0f) {}
+Frustum::Frustum() : Frustum(ePerspective, math::degreesToRadians(60.0f), 1.33f, 0.1f, 150.0f, 1000.0f) {}
 
 Frustum::Frustum(float fovY_, float aspect_) : Frustum(ePerspective, fovY_, aspect_, 0.1f, 150.0f, 1000.0f) {}
 
