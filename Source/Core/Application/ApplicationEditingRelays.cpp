@@ -2,6 +2,7 @@
 // and the compass heading, the screen length of gestures, the tracer's message, and the
 // platform's and the GUI interaction component's notifications, each told to the listeners.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "Core/Application/Application.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kPipetteTool = 7;
 // A change of the plan orientation no larger than this (degrees) is no change.
-constexpr float kPlanOrientationTolerance = 0.001f;
+constexpr float kPlanOrientationToleranceDegrees = 0.001f;
 constexpr float kDegreesPerRadian = 57.29578f;
 
 // The pipette while it is the current tool, else null.
@@ -31,7 +32,7 @@ const PipetteTool* currentPipette() {
 // 0 along +y, negative towards +x. 0 for a direction with no horizontal part.
 float headingOf(float x, float y) {
     const float length = std::sqrt(x * x + y * y);
-    if (length > 1.1920929e-7f) {
+    if (length > std::numeric_limits<float>::epsilon()) {
         x /= length;
         y /= length;
     } else {
@@ -91,7 +92,8 @@ math::Vector3<float> Application::getLastOverlayColorIOSPicked() const {
 void Application::setPlanOrientation(float orientation) {
     DayTimeManager* dayTime = getDayTimeManager();
     if (dayTime == nullptr) return;
-    if (std::fabs(orientation - dayTime->getCompassPlanOrientation()) <= kPlanOrientationTolerance) return;
+    if (std::fabs(orientation - dayTime->getCompassPlanOrientation()) <= kPlanOrientationToleranceDegrees)
+        return;
     dayTime->setPlanOrientation(orientation);
     requestRepaint();
     broadcast([this, orientation](ApplicationListener& listener) {

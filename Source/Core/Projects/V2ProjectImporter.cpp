@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "Core/Services/EditorCamera.h"
 #include "Core/core.pb.h"
 #include "Core/projectV2.pb.h"
+#include "Math/Units.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -29,7 +31,7 @@ constexpr std::uint32_t kNoElement = 4294967295u;
 constexpr float kHalfRoot2 = 0.70710677f;
 // How far beside its wall's axis an opening is placed, in metres.
 constexpr float kOpeningOffset = 0.05f;
-constexpr float kMachineEpsilon = 1.1920929e-7f;
+constexpr float kMachineEpsilon = std::numeric_limits<float>::epsilon();
 
 std::string textureName(const std::string& diffuseMap) {
     std::string texture = diffuseMap;
@@ -122,7 +124,7 @@ Importer::V2Furniture V2ProjectImporter::readFurniture(const archi_pb::Furniture
     record.type = furniture.database_id();
     record.position[0] = furniture.position().x();
     record.position[1] = -furniture.position().y();
-    record.rotation = -1.5707964f - furniture.rotation();
+    record.rotation = math::degreesToRadians(-90.0f) - furniture.rotation();
     record.mirrored = furniture.is_mirrored();
     if (furniture.has_scale()) {
         record.scale[0] = furniture.scale().y();
