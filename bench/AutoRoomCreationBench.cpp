@@ -22,23 +22,16 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
 #include "Core/Scene/AutoRoomCreation.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/PlanEditorService.h"
-#include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/core.pb.h"
-#include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "Platform/Logger.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -63,35 +56,17 @@ private:
 class Site {
 public:
     // The generated house of k × k points, or an empty storey for k = 0.
-    explicit Site(int k) {
-        proto::core::ArchitectureSite message;
+    explicit Site(int k) : mPlan(bench::PlanScene::View{.targetSize = kTargetSize}) {
         if (k > 0) {
             mHouse = std::make_unique<velmora_test::GeneratedHouse>(k);
-            mHouse->architecture.save(message.mutable_architecture());
+            mPlan.load(mHouse->architecture);
         }
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mTarget.resize(kTargetSize, kTargetSize);
-        mHost.renderTarget = &mTarget;
-        mScene = std::make_unique<core::SceneManager>();
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        if (k > 0) site->load(message, arch::Architecture::kCurrentProtoVersion);
-        mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
-        mStorey = site->architecture()->currentStorey();
+        mPlan.frame();
+        mStorey = &mPlan.storey();
         mWalls = mStorey->walls().size();
     }
     ~Site() {
-        while (mHost.hasCommandGroup()) mHost.cancelCommandGroup();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
+        while (mPlan.host().hasCommandGroup()) mPlan.host().cancelCommandGroup();
     }
     Site(const Site&) = delete;
     Site& operator=(const Site&) = delete;
@@ -99,12 +74,11 @@ public:
     arch::Storey& storey() { return *mStorey; }
     // Loads the message as the site's building, as opening a project does.
     void load(const proto::core::ArchitectureSite& message) {
-        core::ArchitectureSite* site = mScene->currentSite();
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        mStorey = site->architecture()->currentStorey();
+        mPlan.load(message);
+        mStorey = &mPlan.storey();
     }
     std::size_t walls() const { return mWalls; }
-    velmora_test::FakeEditorHost& host() { return mHost; }
+    velmora_test::FakeEditorHost& host() { return mPlan.host(); }
 
     // The control point at p with nodes, if any.
     arch::ControlPoint* pointAt(const Vec2& p) {
@@ -151,12 +125,8 @@ public:
 
 private:
     std::unique_ptr<velmora_test::GeneratedHouse> mHouse;
-    velmora_test::FakeEditorHost mHost;
     velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    engine3D::RenderTarget mTarget;
-    std::unique_ptr<core::SceneManager> mScene;
+    bench::PlanScene mPlan;
     arch::Storey* mStorey = nullptr;
     std::size_t mWalls = 0;
 };

@@ -42,12 +42,12 @@
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "Math/PolygonBooleans.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -72,12 +72,9 @@ struct PlanEditor {
     explicit PlanEditor(const SavedHouse& saved) {
         target.resize(1280, 800);
         host.renderTarget = &target;
-        cameraNode.attachMovableObject(&camera);
-        camera.setFrustum(engine3D::Frustum::orthographic(1.0f, 10.0f, 1.6f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {20.0f, 20.0f, 50.0f};
-        cameraNode.transform.set(placement);
-        scene.setCamera(&camera);
+        plan.setView(10.0f, 1.6f);
+        plan.moveTo({20.0f, 20.0f, 50.0f});
+        scene.setCamera(&plan.camera);
 
         site = std::make_unique<core::ArchitectureSite>(scene.getRootNode());
         host.setArchitecture(site->architecture());
@@ -99,7 +96,6 @@ struct PlanEditor {
         host.setArchitecture(nullptr);
         entityScene.site.set(nullptr);
         site.reset();
-        cameraNode.detachMovableObject(&camera);
         host.renderTarget = nullptr;
     }
     PlanEditor(const PlanEditor&) = delete;
@@ -115,9 +111,8 @@ struct PlanEditor {
     velmora_test::FakeEditorHost host{&scene};
     velmora_test::FakeEntityScene entityScene;
     velmora_test::FakeEntityTools tools;
-    engine3D::Camera camera;
-    engine3D::SceneNode cameraNode{"camera"};
-    velmora_test::FakeEditorCamera editorCamera{camera, 1280, 800};
+    bench::PlanCamera plan;
+    velmora_test::FakeEditorCamera editorCamera{plan.camera, 1280, 800};
     core::SkinManager skin;
     std::unique_ptr<core::ArchitectureSite> site;
     core::Grid grid;
@@ -150,10 +145,10 @@ void BM_PlanZoomStep(benchmark::State& state) {
     std::size_t lineVertices = 0;
     for (auto _ : state) {
         const float size = kSizes[step % std::size(kSizes)];
-        editor.camera.getFrustum().setOrthoSize(size);
-        math::Transform3<float> placement = editor.cameraNode.transform.get();
+        editor.plan.camera.getFrustum().setOrthoSize(size);
+        math::Transform3<float> placement = editor.plan.node.transform.get();
         placement.position.x = 20.0f + 0.1f * static_cast<float>(step % 7);
-        editor.cameraNode.transform.set(placement);
+        editor.plan.node.transform.set(placement);
         editor.frame();
         ++step;
     }

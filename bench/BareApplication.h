@@ -11,28 +11,19 @@
 #include "Core/Application/Application.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Services/EditorHost.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/Scene/EngineHost.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "Platform/FileHelper.h"
+#include "Support/PlanCamera.h"
 
 namespace bench {
 
 class BareApplication {
 public:
     explicit BareApplication(int size) {
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this, size]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, size, size);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
+        mCamera.setView(40.0f);
+        mCamera.offerToSceneManager(size, size);
         application = std::make_unique<core::Application>();
         core::EditorHost::setInstance(application.get());
         arch::ModelServices::setApplication(&application->modelHost());
@@ -46,8 +37,6 @@ public:
         arch::ModelServices::setApplication(nullptr);
         core::EditorHost::setInstance(nullptr);
         application.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
     }
     BareApplication(const BareApplication&) = delete;
     BareApplication& operator=(const BareApplication&) = delete;
@@ -55,8 +44,7 @@ public:
     std::unique_ptr<core::Application> application;
 
 private:
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
+    PlanCamera mCamera;
 };
 
 // A project manager answering to `application`, with "<name>.vmra" registered as a tutorial

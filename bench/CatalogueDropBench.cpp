@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Architecture/Architecture.h"
@@ -22,25 +23,16 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/StoreyNode.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/GUIInteractionComponent.h"
-#include "Core/Scene/SceneManager.h"
 #include "Core/Tests/DayTimeHostFakes.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tools/ToolManager.h"
-#include "Core/core.pb.h"
 #include "Engine3D/GUI/GUIDragAndDropEvent.h"
 #include "Engine3D/GUI/GUIEvent.h"
-#include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -90,29 +82,11 @@ public:
                 }
             }
         }
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {15.0f, 15.0f, 50.0f};
-        mCameraNode.transform.set(placement);
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mTarget.resize(kTargetSize, kTargetSize);
-        mHost.renderTarget = &mTarget;
-        mScene = std::make_unique<core::SceneManager>();
-        mContext.setHost(&mHost);
-        mContext.setScene(mScene.get(), mScene.get());
-        mSite = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(mSite->architecture());
-        mSite->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>(mContext);
-        mSite->addListener(mTools.get());
-        mTools->setCurrentStoreyNode(mSite->currentStoreyNode());
+        mPlan.emplace(mHouse.architecture,
+                      bench::PlanScene::View{.cameraAt = math::Vector3<float>{15.0f, 15.0f, 50.0f},
+                                             .targetSize = kTargetSize});
+        mSite = &mPlan->site();
+        mTools = &mPlan->followWithTools();
         mTools->requestTool(1);
         mCatalogue.init(largeCatalogueFolder(), "en");
         mComponent = std::make_unique<core::GUIInteractionComponent>();
@@ -121,20 +95,15 @@ public:
     }
     ~DropHouse() {
         mComponent.reset();
-        mSite->removeListener(mTools.get());
-        mTools.reset();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
+        mPlan.reset(); // before the catalogue
     }
     DropHouse(const DropHouse&) = delete;
     DropHouse& operator=(const DropHouse&) = delete;
 
-    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    void frame() { mPlan->frame(); }
 
     core::GUIInteractionComponent& component() { return *mComponent; }
-    velmora_test::FakeEditorHost& host() { return mHost; }
+    velmora_test::FakeEditorHost& host() { return mPlan->host(); }
     const core::ObjectInformation* record(const std::string& id) {
         return mCatalogue.getObjectInformation(id);
     }
@@ -144,15 +113,10 @@ public:
 
 private:
     velmora_test::GeneratedHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
-    core::EditorContext mContext;
     core::testing::FakeDayTimeHost mTrophies;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    engine3D::RenderTarget mTarget;
-    std::unique_ptr<core::SceneManager> mScene;
+    std::optional<bench::PlanScene> mPlan;
     core::ArchitectureSite* mSite = nullptr;
-    std::unique_ptr<core::ToolManager> mTools;
+    core::ToolManager* mTools = nullptr;
     core::DatabaseManager mCatalogue;
     std::unique_ptr<core::GUIInteractionComponent> mComponent;
 };

@@ -31,11 +31,9 @@
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -52,7 +50,6 @@ bench::ShippedModelsEngine& engine() {
 class CommentedHouse {
 public:
     explicit CommentedHouse(int k) : house(k) {
-        mCameraNode.attachMovableObject(&mCamera);
         zoom(0);
         std::int32_t number = 1;
         for (arch::Room* room : house.rooms) {
@@ -64,10 +61,7 @@ public:
             comments.push_back(house.storey->createCommentWithoutCommand(snapshot));
         }
     }
-    ~CommentedHouse() {
-        destroyEntities();
-        mCameraNode.detachMovableObject(&mCamera);
-    }
+    ~CommentedHouse() { destroyEntities(); }
     CommentedHouse(const CommentedHouse&) = delete;
     CommentedHouse& operator=(const CommentedHouse&) = delete;
 
@@ -80,8 +74,8 @@ public:
         entities.clear();
     }
     void zoom(int level) {
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, kOrthoSizes[level], 1.0f, 0.1f, 100.0f));
-        mCameraNode.transform.set({{18.0f, 18.0f, 50.0f}, {}, {1.0f, 1.0f, 1.0f}});
+        mCamera.setView(kOrthoSizes[level]);
+        mCamera.moveTo({18.0f, 18.0f, 50.0f});
     }
     // As the storey node runs its list in the scene manager's frame.
     void frame() { core::updateEntities(entities, mSettled, arch::eEditionModePlan, 0.016f, 0.0f); }
@@ -97,9 +91,8 @@ private:
     velmora_test::FakeEntityScene mEntityScene;
     velmora_test::FakeEntityTools mTools;
     core::SkinManager mSkin;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    velmora_test::FakeEditorCamera mEditorCamera{mCamera, 256, 256};
+    bench::PlanCamera mCamera;
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera.camera, 256, 256};
 };
 
 bool haveContext(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -24,25 +25,15 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/StoreyNode.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
-#include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
-#include "Core/core.pb.h"
-#include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -75,44 +66,16 @@ public:
                 }
             }
         }
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {15.0f, 15.0f, 50.0f};
-        mCameraNode.transform.set(placement);
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mTarget.resize(kTargetSize, kTargetSize);
-        mHost.renderTarget = &mTarget;
-        mScene = std::make_unique<core::SceneManager>();
-        mContext.setHost(&mHost);
-        mContext.setScene(mScene.get(), mScene.get());
-        mSite = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(mSite->architecture());
-        mSite->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>(mContext);
-        mSite->addListener(mTools.get());
-        mTools->setCurrentStoreyNode(mSite->currentStoreyNode());
-        mMenu = std::make_unique<core::ContextualMenuInterface>(mContext);
+        mPlan.emplace(mHouse.architecture,
+                      bench::PlanScene::View{.cameraAt = math::Vector3<float>{15.0f, 15.0f, 50.0f},
+                                             .targetSize = kTargetSize});
+        mSite = &mPlan->site();
+        mTools = &mPlan->followWithTools();
+        mMenu = std::make_unique<core::ContextualMenuInterface>(mPlan->context());
         frame();
         storey = mSite->architecture()->currentStorey();
         objects = storey->objects().size();
         walls = storey->walls().size();
-    }
-    ~MenuHouse() {
-        mMenu.reset();
-        mSite->removeListener(mTools.get());
-        mTools.reset();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
     }
     MenuHouse(const MenuHouse&) = delete;
     MenuHouse& operator=(const MenuHouse&) = delete;
@@ -127,7 +90,7 @@ public:
         for (int i = 0; i < 3; ++i) frame();
     }
     void frame() {
-        mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
+        mPlan->frame();
         mMenu->update();
     }
 
@@ -139,14 +102,9 @@ public:
 
 private:
     velmora_test::GeneratedHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
-    core::EditorContext mContext;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    engine3D::RenderTarget mTarget;
-    std::unique_ptr<core::SceneManager> mScene;
+    std::optional<bench::PlanScene> mPlan;
     core::ArchitectureSite* mSite = nullptr;
-    std::unique_ptr<core::ToolManager> mTools;
+    core::ToolManager* mTools = nullptr;
     std::unique_ptr<core::ContextualMenuInterface> mMenu;
 };
 

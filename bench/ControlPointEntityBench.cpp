@@ -39,11 +39,10 @@
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
 #include "Core/core.pb.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -62,11 +61,8 @@ struct LoadedHouse {
     explicit LoadedHouse(int k) : house(k) {
         proto::core::ArchitectureSite message;
         house.architecture.save(message.mutable_architecture());
-        cameraNode.attachMovableObject(&camera);
-        camera.setFrustum(engine3D::Frustum::orthographic(1.0f, 20.0f, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {static_cast<float>(k) * 2.0f, static_cast<float>(k) * 2.0f, 50.0f};
-        cameraNode.transform.set(placement);
+        plan.setView(20.0f);
+        plan.moveTo({static_cast<float>(k) * 2.0f, static_cast<float>(k) * 2.0f, 50.0f});
 
         site = siteManager.createSite();
         host.setArchitecture(site->architecture());
@@ -81,7 +77,6 @@ struct LoadedHouse {
         scene.site.set(nullptr);
         tools.reset();
         siteManager.closeSite();
-        cameraNode.detachMovableObject(&camera);
     }
 
     void frame() { core::updateEntities(entities, arch::eEditionModePlan, 0.0f, 0.0f); }
@@ -89,14 +84,13 @@ struct LoadedHouse {
 
     GeneratedHouse house;
     engine3D::SceneNode root{"Root"};
-    engine3D::SceneNode cameraNode{"Camera"};
-    engine3D::Camera camera;
+    bench::PlanCamera plan;
     velmora_test::FakeEditorHost host;
     velmora_test::FakeEntityScene scene;
     core::ArchitectureSiteManager siteManager{&root};
     core::EditorContext context{&host, &scene};
     std::unique_ptr<core::ToolManager> tools = std::make_unique<core::ToolManager>(context);
-    velmora_test::FakeEditorCamera editorCamera{camera, 1024, 1024};
+    velmora_test::FakeEditorCamera editorCamera{plan.camera, 1024, 1024};
     core::ArchitectureSite* site = nullptr;
     std::vector<core::ControlPointEntity*> entities;
 };

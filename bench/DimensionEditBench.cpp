@@ -48,6 +48,7 @@
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
+#include "Math/Units.h"
 #include "ShippedModelsEngine.h"
 
 namespace {
@@ -133,7 +134,7 @@ private:
         core::WallCotationEntity* best = nullptr;
         float bestDistance = 0.0f;
         for (arch::Wall* piece : mStorey->walls()) {
-            if (piece->isSlab() || piece->altitude() > 0.001f) continue;
+            if (piece->isSlab() || piece->altitude() > math::kLengthTolerance) continue;
             core::WallEntity* entity = site.wallEntityOf(piece);
             core::WallCotationEntity* found = entity != nullptr ? (entity->leftDimensionEntity() != nullptr
                                                                        ? entity->leftDimensionEntity()

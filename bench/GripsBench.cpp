@@ -33,11 +33,10 @@
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/core.pb.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -59,8 +58,7 @@ bench::EngineEnvironment& environment() {
 class GrippedHouse {
 public:
     explicit GrippedHouse(int k) : mHouse(k) {
-        mCameraNode.attachMovableObject(&mCamera);
-        mScene.setCamera(&mCamera);
+        mScene.setCamera(&mCamera.camera);
         zoom(0);
         proto::core::ArchitectureSite message;
         mHouse.architecture.save(message.mutable_architecture());
@@ -81,17 +79,14 @@ public:
         mHost.setArchitecture(nullptr);
         mEntityScene.site.set(nullptr);
         mSite.reset();
-        mCameraNode.detachMovableObject(&mCamera);
     }
     GrippedHouse(const GrippedHouse&) = delete;
     GrippedHouse& operator=(const GrippedHouse&) = delete;
 
     // The plan camera looking down on the house from 50 m, at zoom level 0 or 1.
     void zoom(int level) {
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, kOrthoSizes[level], 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {18.0f, 18.0f, 50.0f};
-        mCameraNode.transform.set(placement);
+        mCamera.setView(kOrthoSizes[level]);
+        mCamera.moveTo({18.0f, 18.0f, 50.0f});
     }
     // The grips' per-frame updates, as the scene manager runs them.
     void frame() {
@@ -145,9 +140,8 @@ private:
     velmora_test::FakeEditorHost mHost{&mScene};
     velmora_test::FakeEntityScene mEntityScene;
     velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    velmora_test::FakeEditorCamera mEditorCamera{mCamera, kTargetSize, kTargetSize};
+    bench::PlanCamera mCamera;
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera.camera, kTargetSize, kTargetSize};
     std::unique_ptr<core::ArchitectureSite> mSite;
     engine3D::SceneNode mSelectionNode{"selection"};
     engine3D::SceneNode mMoveNode{"move"};

@@ -29,6 +29,7 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
 #include "HouseSite.h"
+#include "Math/Units.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class LitHouse {
 public:
     explicit LitHouse(int k) : loaded(k), side(static_cast<float>(k - 1) * 3.0f) {
         cameraNode.attachMovableObject(&camera);
-        camera.setFrustum(engine3D::Frustum(1.0471976f, 1.6f, 0.1f, 500.0f));
+        camera.setFrustum(engine3D::Frustum(math::degreesToRadians(60.0f), 1.6f, 0.1f, 500.0f));
         editorCamera.cameraNode = &cameraNode;
         loaded.scene.sun.set(&sun);
         loaded.load(&root);

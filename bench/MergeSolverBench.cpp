@@ -15,22 +15,12 @@
 #include "Architecture/Architecture.h"
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/ControlPoint.h"
-#include "Core/Entities/ArchitectureSite.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/MergeSolver.h"
-#include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
-#include "Core/core.pb.h"
-#include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -44,35 +34,15 @@ bench::ShippedModelsEngine& engine() {
 
 class SolverHouse {
 public:
-    explicit SolverHouse(int k) : mHouse(k) {
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-        mCentre = mHouse.centre->id();
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mTarget.resize(kTargetSize, kTargetSize);
-        mHost.renderTarget = &mTarget;
-        mScene = std::make_unique<core::SceneManager>();
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f);
-        mStorey = site->architecture()->currentStorey();
+    explicit SolverHouse(int k)
+        : mHouse(k), mCentre(mHouse.centre->id()),
+          mPlan(mHouse.architecture, bench::PlanScene::View{.targetSize = kTargetSize}) {
+        mPlan.frame();
+        mStorey = &mPlan.storey();
         mWalls = mStorey->walls().size();
-        mHost.beginCommandGroup("MergeSolverBench", false);
+        mPlan.host().beginCommandGroup("MergeSolverBench", false);
     }
-    ~SolverHouse() {
-        mHost.cancelCommandGroup();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
-    }
+    ~SolverHouse() { mPlan.host().cancelCommandGroup(); }
     SolverHouse(const SolverHouse&) = delete;
     SolverHouse& operator=(const SolverHouse&) = delete;
 
@@ -93,14 +63,10 @@ public:
 
 private:
     velmora_test::GeneratedHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
-    velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    engine3D::RenderTarget mTarget;
-    std::unique_ptr<core::SceneManager> mScene;
-    arch::Storey* mStorey = nullptr;
     arch::Id mCentre;
+    velmora_test::FakeEntityTools mTools;
+    bench::PlanScene mPlan;
+    arch::Storey* mStorey = nullptr;
     std::size_t mWalls = 0;
 };
 

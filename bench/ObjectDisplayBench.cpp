@@ -36,10 +36,9 @@
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -58,14 +57,12 @@ public:
             core::StoreyNode furnisher(house.storey, nullptr);
             house.furnish(furnisher);
         }
-        mCameraNode.attachMovableObject(&mCamera);
         entities.reserve(house.furniture.size());
         for (arch::Object* object : house.furniture)
             entities.push_back(new core::ObjectEntity(object, nullptr));
     }
     ~DisplayedHouse() {
         for (core::ObjectEntity* entity : entities) delete entity;
-        mCameraNode.detachMovableObject(&mCamera);
     }
     DisplayedHouse(const DisplayedHouse&) = delete;
     DisplayedHouse& operator=(const DisplayedHouse&) = delete;
@@ -87,9 +84,8 @@ private:
     velmora_test::FakeEntityScene mEntityScene;
     velmora_test::FakeEntityTools mTools;
     core::SkinManager mSkin;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    velmora_test::FakeEditorCamera mEditorCamera{mCamera, 64, 64};
+    bench::PlanCamera mCamera;
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera.camera, 64, 64};
 };
 
 void report(benchmark::State& state, const DisplayedHouse& house) {

@@ -26,10 +26,9 @@
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Engine3D/GUI/GUIGestureEvent.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -48,7 +47,6 @@ public:
             core::StoreyNode furnisher(house.storey, nullptr);
             house.furnish(furnisher);
         }
-        mCameraNode.attachMovableObject(&mCamera);
         entities.reserve(house.furniture.size());
         for (arch::Object* object : house.furniture)
             entities.push_back(new core::ObjectEntity(object, nullptr));
@@ -60,7 +58,7 @@ public:
         const math::Vector3<float> at = house.furniture[3 * room + 2]->transform().position;
         from = {at.x - 0.5f, at.y};
         to = {at.x + 0.5f, at.y};
-        mCameraNode.transform.set({{at.x, at.y - 4.0f, 12.0f}, {}, {1.0f, 1.0f, 1.0f}});
+        mCamera.moveTo({at.x, at.y - 4.0f, 12.0f});
         mEntityScene.screenOrigin = {0.0f, 0.0f, 100.0f};
         mHost.beginCommandGroup("bench drag", false);
         const engine3D::GUIGestureEvent event;
@@ -70,7 +68,6 @@ public:
         mHost.cancelCommandGroup();
         mHost.setArchitecture(nullptr);
         for (core::ObjectEntity* entity : entities) delete entity;
-        mCameraNode.detachMovableObject(&mCamera);
     }
     DraggedHouse(const DraggedHouse&) = delete;
     DraggedHouse& operator=(const DraggedHouse&) = delete;
@@ -94,9 +91,8 @@ private:
     velmora_test::FakeEntityScene mEntityScene;
     velmora_test::FakeEntityTools mTools;
     core::SkinManager mSkin;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    velmora_test::FakeEditorCamera mEditorCamera{mCamera, 64, 64};
+    bench::PlanCamera mCamera;
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera.camera, 64, 64};
 };
 
 void BM_ObjectEntityMove(benchmark::State& state) {

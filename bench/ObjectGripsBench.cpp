@@ -17,22 +17,15 @@
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/StoreyNode.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -45,25 +38,12 @@ bench::ShippedModelsEngine& engine() {
 // A scene manager with an empty site, `count` sofas on a 3 m grid, all selected.
 class SelectedSofas {
 public:
-    explicit SelectedSofas(int count) {
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {15.0f, 15.0f, 50.0f};
-        mCameraNode.transform.set(placement);
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mScene = std::make_unique<core::SceneManager>();
-        mContext.setHost(&mHost);
-        mContext.setScene(mScene.get(), mScene.get());
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        mTools = std::make_unique<core::ToolManager>(mContext);
-        site->addListener(mTools.get());
-        mTools->setCurrentStoreyNode(site->currentStoreyNode());
+    explicit SelectedSofas(int count)
+        : mPlan(bench::PlanScene::View{.cameraAt = math::Vector3<float>{15.0f, 15.0f, 50.0f},
+                                       .targetSize = kTargetSize,
+                                       .hostTarget = false}) {
+        core::ArchitectureSite* site = &mPlan.site();
+        mTools = &mPlan.followWithTools();
         frame();
 
         arch::Storey& storey = *site->architecture()->currentStorey();
@@ -83,28 +63,15 @@ public:
         frame();
         frame();
     }
-    ~SelectedSofas() {
-        if (core::ArchitectureSite* site = mScene->architectureSiteManager()->site.get())
-            site->removeListener(mTools.get());
-        mTools.reset();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
-    }
     SelectedSofas(const SelectedSofas&) = delete;
     SelectedSofas& operator=(const SelectedSofas&) = delete;
 
-    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
-    core::SceneManager::ObjectGrips& grips() { return *mScene->objectGrips(); }
+    void frame() { mPlan.frame(); }
+    core::SceneManager::ObjectGrips& grips() { return *mPlan.scene().objectGrips(); }
 
 private:
-    velmora_test::FakeEditorHost mHost;
-    core::EditorContext mContext;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    std::unique_ptr<core::SceneManager> mScene;
-    std::unique_ptr<core::ToolManager> mTools;
+    bench::PlanScene mPlan;
+    core::ToolManager* mTools = nullptr;
 };
 
 void BM_Layout(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Objects/Object.h"
@@ -19,28 +20,21 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/ScaleGrip.h"
 #include "Core/Entities/StoreyNode.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/ObjectGrips.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tests/Support/SnapSettings.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
-#include "Core/core.pb.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -72,29 +66,13 @@ public:
                 }
             }
         }
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-
         const float middle = 1.5f * static_cast<float>(k - 1);
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {middle, middle, 50.0f};
-        mCameraNode.transform.set(placement);
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mScene = std::make_unique<core::SceneManager>();
-        mContext.setHost(&mHost);
-        mContext.setScene(mScene.get(), mScene.get());
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-        mTools = std::make_unique<core::ToolManager>(mContext);
-        site->addListener(mTools.get());
-        mTools->setCurrentStoreyNode(site->currentStoreyNode());
+        mPlan.emplace(mHouse.architecture,
+                      bench::PlanScene::View{.cameraAt = math::Vector3<float>{middle, middle, 50.0f},
+                                             .targetSize = kTargetSize,
+                                             .hostTarget = false});
+        core::ArchitectureSite* site = &mPlan->site();
+        mTools = &mPlan->followWithTools();
         frame();
 
         // The sofa nearest the middle of the house.
@@ -118,21 +96,14 @@ public:
         frame();
     }
     ~GrippedSofa() {
-        if (mHost.hasCommandGroup()) mHost.cancelCommandGroup();
-        if (core::ArchitectureSite* site = mScene->architectureSiteManager()->site.get())
-            site->removeListener(mTools.get());
-        mTools.reset();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
+        if (mPlan->host().hasCommandGroup()) mPlan->host().cancelCommandGroup();
     }
     GrippedSofa(const GrippedSofa&) = delete;
     GrippedSofa& operator=(const GrippedSofa&) = delete;
 
-    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
-    core::SceneManager::ObjectGrips& grips() { return *mScene->objectGrips(); }
-    velmora_test::FakeEditorHost& host() { return mHost; }
+    void frame() { mPlan->frame(); }
+    core::SceneManager::ObjectGrips& grips() { return *mPlan->scene().objectGrips(); }
+    velmora_test::FakeEditorHost& host() { return mPlan->host(); }
     std::size_t walls() const { return mHouse.walls; }
 
     arch::Object* sofa = nullptr;
@@ -141,12 +112,8 @@ public:
 private:
     velmora_test::SnapSettings mSettings;
     velmora_test::GeneratedHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
-    core::EditorContext mContext;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    std::unique_ptr<core::SceneManager> mScene;
-    std::unique_ptr<core::ToolManager> mTools;
+    std::optional<bench::PlanScene> mPlan;
+    core::ToolManager* mTools = nullptr;
 };
 
 void BM_ScaleMove(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "EngineEnvironment.h"
+#include "Math/Units.h"
 
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Render/RenderEngine.h"
@@ -51,7 +52,6 @@ public:
     double getDpi() const override { return 326; }
     double getScreenScale() const override { return 2; }
     std::int32_t getDeviceType() const override { return kDevicePhone; }
-    float centimetersToPixels(float cm) const override { return cm * 256.6929f; }
 };
 
 using Environment = bench::EngineEnvironment;
@@ -90,7 +90,7 @@ public:
         material = std::make_shared<engine3D::Material>();
 
         // The pick window's half width at distance d: 154 px of the 800 px high view.
-        const float windowSlope = 154.0f / 400.0f * std::tan(1.2217305f / 2);
+        const float windowSlope = 154.0f / 400.0f * std::tan(math::degreesToRadians(70.0f) / 2);
         std::minstd_rand random(11);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         for (int i = 0; i < count; ++i) {

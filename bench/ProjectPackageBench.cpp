@@ -14,22 +14,14 @@
 #include <string>
 
 #include "Architecture/Architecture.h"
-#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
-#include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GridHouse.h"
-#include "Core/core.pb.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "Platform/FileHelper.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -39,20 +31,9 @@ constexpr int kTargetSize = 64;
 // and a registered project whose package goes in a scratch folder.
 class PackageHouse {
 public:
-    PackageHouse(int n, int levels) : mHouse(n, levels) {
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mScene = std::make_unique<core::SceneManager>();
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-
+    PackageHouse(int n, int levels)
+        : mHouse(n, levels),
+          mPlan(mHouse.architecture, bench::PlanScene::View{.targetSize = kTargetSize, .hostTarget = false}) {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         mFolder = pattern;
@@ -66,10 +47,6 @@ public:
     ~PackageHouse() {
         mProjects.currentProject.set(nullptr);
         platform::FileHelper::deletePath(mFolder);
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
     }
     PackageHouse(const PackageHouse&) = delete;
     PackageHouse& operator=(const PackageHouse&) = delete;
@@ -82,11 +59,8 @@ public:
 
 private:
     velmora_test::GridHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
     velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    std::unique_ptr<core::SceneManager> mScene;
+    bench::PlanScene mPlan;
     core::ProjectManager mProjects;
     std::string mFolder;
 };

@@ -14,11 +14,10 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSite.h"
 #include "HouseSizes.h"
+#include "Support/PlanCamera.h"
 
 namespace bench {
 
@@ -28,12 +27,9 @@ public:
     static constexpr int kHeight = 800;
 
     explicit RoomBenchSite(int k) : loaded(k) {
-        cameraNode.attachMovableObject(&camera);
         // The whole house in view, from 50 m above its middle.
         zoom(static_cast<float>(k) * 4.0f);
-        math::Transform3<float> placement;
-        placement.position = {static_cast<float>(k) * 2.0f, static_cast<float>(k) * 2.0f, 50.0f};
-        cameraNode.transform.set(placement);
+        plan.moveTo({static_cast<float>(k) * 2.0f, static_cast<float>(k) * 2.0f, 50.0f});
 
         loaded.load(&root);
         for (arch::Room* room : loaded.site->architecture()->currentStorey()->rooms())
@@ -42,15 +38,13 @@ public:
     ~RoomBenchSite() {
         rooms.clear();
         loaded.site.reset();
-        cameraNode.detachMovableObject(&camera);
     }
     RoomBenchSite(const RoomBenchSite&) = delete;
     RoomBenchSite& operator=(const RoomBenchSite&) = delete;
 
     // The plan camera's view `height` metres high.
     void zoom(float height) {
-        camera.setFrustum(engine3D::Frustum::orthographic(
-            1.0f, height, static_cast<float>(kWidth) / static_cast<float>(kHeight), 0.1f, 100.0f));
+        plan.setView(height, static_cast<float>(kWidth) / static_cast<float>(kHeight));
     }
 
     // Every room entity's frame in `mode`.
@@ -60,9 +54,8 @@ public:
     }
 
     engine3D::SceneNode root{"Root"};
-    engine3D::SceneNode cameraNode{"Camera"};
-    engine3D::Camera camera;
-    velmora_test::FakeEditorCamera editorCamera{camera, kWidth, kHeight};
+    PlanCamera plan;
+    velmora_test::FakeEditorCamera editorCamera{plan.camera, kWidth, kHeight};
     core::SkinManager skin;
     HouseSite loaded;
     std::vector<core::RoomEntity*> rooms;

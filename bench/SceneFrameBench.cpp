@@ -11,24 +11,18 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "AllocationCounter.h"
 #include "Architecture/Architecture.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/StoreyNode.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
-#include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
-#include "Core/core.pb.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
+#include "Math/Vector3.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -46,38 +40,19 @@ public:
             core::StoreyNode furnisher(mHouse.storey, nullptr);
             mHouse.furnish(furnisher);
         }
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {18.0f, 18.0f, 50.0f};
-        mCameraNode.transform.set(placement);
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mScene = std::make_unique<core::SceneManager>();
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
-    }
-    ~SceneHouse() {
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
+        mPlan.emplace(mHouse.architecture,
+                      bench::PlanScene::View{.cameraAt = math::Vector3<float>{18.0f, 18.0f, 50.0f},
+                                             .targetSize = kTargetSize,
+                                             .hostTarget = false});
     }
     SceneHouse(const SceneHouse&) = delete;
     SceneHouse& operator=(const SceneHouse&) = delete;
 
-    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    void frame() { mPlan->frame(); }
 
     // Every entity a frame visits: those of the storey nodes, the ground, background, grid.
-    std::size_t entities() const {
-        core::ArchitectureSite& site = *mScene->architectureSiteManager()->site.get();
+    std::size_t entities() {
+        core::ArchitectureSite& site = mPlan->site();
         std::size_t count = 3;
         for (auto it = site.storeyNodesBegin(); it != site.storeyNodesEnd(); ++it)
             count += it->second->entities().size() + it->second->wallEntityPool().size() +
@@ -89,11 +64,8 @@ public:
 
 private:
     velmora_test::GeneratedHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
     velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    std::unique_ptr<core::SceneManager> mScene;
+    std::optional<bench::PlanScene> mPlan;
 };
 
 void BM_IdleFrame(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
+#include "Math/Units.h"
 #include "ShippedModelsEngine.h"
 
 namespace {
@@ -43,7 +44,7 @@ bench::ShippedModelsEngine& engine() {
 class WallField {
 public:
     explicit WallField(int walls) {
-        mCamera.setFrustum(engine3D::Frustum(1.0471976f, 1.0f, 0.1f, 150.0f));
+        mCamera.setFrustum(engine3D::Frustum(math::degreesToRadians(60.0f), 1.0f, 0.1f, 150.0f));
         math::Transform3<float> placement;
         placement.lookAt({0.0f, -60.0f, 30.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         mCameraNode.transform.set(placement);

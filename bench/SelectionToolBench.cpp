@@ -18,23 +18,13 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EditorContext.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
-#include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tools/SelectionModel.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
-#include "Core/core.pb.h"
-#include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 namespace {
 
@@ -42,30 +32,11 @@ constexpr int kTargetSize = 256;
 
 class WallDeletion {
 public:
-    explicit WallDeletion(int k) : mHouse(k) {
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mTarget.resize(kTargetSize, kTargetSize);
-        mHost.renderTarget = &mTarget;
-        mScene = std::make_unique<core::SceneManager>();
-        mContext.setHost(&mHost);
-        mContext.setScene(mScene.get(), mScene.get());
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
-        mHost.setArchitecture(site->architecture());
-        mSite = site;
-        mTools = std::make_unique<core::ToolManager>(mContext);
-        site->addListener(mTools.get());
-        mTools->setCurrentStoreyNode(site->currentStoreyNode());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
+    explicit WallDeletion(int k) : mHouse(k), mPlan(bench::PlanScene::View{.targetSize = kTargetSize}) {
+        mTools = &mPlan.followWithTools();
+        mPlan.load(mHouse.architecture);
         frame();
-        mStorey = site->architecture()->currentStorey();
+        mStorey = &mPlan.storey();
         mWalls = mStorey->walls().size();
         mRooms = mStorey->rooms().size();
 
@@ -88,14 +59,6 @@ public:
             }
         }
     }
-    ~WallDeletion() {
-        mSite->removeListener(mTools.get());
-        mTools.reset();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
-    }
     WallDeletion(const WallDeletion&) = delete;
     WallDeletion& operator=(const WallDeletion&) = delete;
 
@@ -109,24 +72,18 @@ public:
     void destroy() { mTools->selectionTool()->destroySelection(); }
     // Undoes the deletion and brings the entities up to date.
     void restore() {
-        mHost.history.undo();
+        mPlan.host().history.undo();
         frame();
     }
     bool joined() { return mStorey->rooms().size() + 1 == mRooms; }
     std::size_t walls() const { return mWalls; }
 
 private:
-    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    void frame() { mPlan.frame(); }
 
     velmora_test::GeneratedHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
-    core::EditorContext mContext;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    engine3D::RenderTarget mTarget;
-    std::unique_ptr<core::SceneManager> mScene;
-    std::unique_ptr<core::ToolManager> mTools;
-    core::ArchitectureSite* mSite = nullptr;
+    bench::PlanScene mPlan;
+    core::ToolManager* mTools = nullptr;
     arch::Storey* mStorey = nullptr;
     arch::Id mNode;
     std::size_t mWalls = 0;

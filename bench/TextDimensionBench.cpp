@@ -31,12 +31,11 @@
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Engine3D/Materials/Material.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "Math/Segment2.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -111,26 +110,20 @@ private:
 class DimensionedHouse {
 public:
     explicit DimensionedHouse(int k) : mHouse(k) {
-        mCameraNode.attachMovableObject(&mCamera);
-        mScene.setCamera(&mCamera);
+        mScene.setCamera(&mCamera.camera);
         zoom(0);
         for (arch::Wall* wall : mHouse.wallPieces())
             mDimensions.push_back(std::make_unique<WallDimension>(mSite, &mScene, wall->segment()));
         drawAndFrame();
     }
-    ~DimensionedHouse() {
-        mDimensions.clear();
-        mCameraNode.detachMovableObject(&mCamera);
-    }
+    ~DimensionedHouse() { mDimensions.clear(); }
     DimensionedHouse(const DimensionedHouse&) = delete;
     DimensionedHouse& operator=(const DimensionedHouse&) = delete;
 
     // The plan camera looking down on the house from 50 m, at zoom level 0 or 1.
     void zoom(int level) {
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, kOrthoSizes[level], 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {0.0f, 0.0f, 50.0f};
-        mCameraNode.transform.set(placement);
+        mCamera.setView(kOrthoSizes[level]);
+        mCamera.moveTo({0.0f, 0.0f, 50.0f});
     }
     // As a wall dimension's update runs after a zoom: its figure drawn at the new screen
     // scale, then the label's update and its own, dimension by dimension.
@@ -156,9 +149,8 @@ private:
     engine3D::ArchitectureScene mScene;
     velmora_test::FakeEditorHost mHost{&mScene};
     core::Localization mLocalization;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    velmora_test::FakeEditorCamera mEditorCamera{mCamera, kTargetSize, kTargetSize};
+    bench::PlanCamera mCamera;
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera.camera, kTargetSize, kTargetSize};
     engine3D::SceneNode mSite{"site"};
     std::vector<std::unique_ptr<WallDimension>> mDimensions;
 };

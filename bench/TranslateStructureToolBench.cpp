@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Architecture/Architecture.h"
@@ -37,23 +38,15 @@
 #include "Core/Entities/ElementEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
-#include "Core/Scene/ArchitectureSiteManager.h"
-#include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/SceneManager.h"
-#include "Core/Tests/Support/FakeEditorCamera.h"
-#include "Core/Tests/Support/FakeEditorHost.h"
 #include "Core/Tests/Support/FakeEntityTools.h"
 #include "Core/Tests/Support/GeneratedHouse.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/TranslateStructureTool.h"
-#include "Core/core.pb.h"
-#include "Engine3D/Render/RenderTarget.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+#include "Support/PlanScene.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -78,35 +71,20 @@ bench::ShippedModelsEngine& engine() {
 class DraggedHouse {
 public:
     explicit DraggedHouse(int k) : mHouse(k) {
-        proto::core::ArchitectureSite message;
-        mHouse.architecture.save(message.mutable_architecture());
         const arch::Id centre = mHouse.centre->id();
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        mCameraNode.attachMovableObject(&mCamera);
-        core::EditorCameraFactory::set([this]() -> std::unique_ptr<core::EditorCamera> {
-            auto made = std::make_unique<velmora_test::FakeEditorCamera>(mCamera, kTargetSize, kTargetSize);
-            made->cameraNode = &mCameraNode;
-            return made;
-        });
-        mTarget.resize(kTargetSize, kTargetSize);
-        mHost.renderTarget = &mTarget;
-        mScene = std::make_unique<core::SceneManager>();
-        mContext.setHost(&mHost);
-        mContext.setScene(mScene.get(), mScene.get());
-        core::ArchitectureSite* site = mScene->architectureSiteManager()->createSite();
+        mPlan.emplace(mHouse.architecture, bench::PlanScene::View{.targetSize = kTargetSize});
+        mContext.setHost(&mPlan->host());
+        mContext.setScene(&mPlan->scene(), &mPlan->scene());
+        core::ArchitectureSite* site = &mPlan->site();
         mSite = site;
-        mHost.setArchitecture(site->architecture());
-        site->load(message, arch::Architecture::kCurrentProtoVersion);
         frame();
-        mStorey = site->architecture()->currentStorey();
+        mStorey = &mPlan->storey();
         mWalls = mStorey->walls().size();
 
         // The camera straight above the junction.
         arch::ControlPoint* point = mStorey->findControlPoint(centre);
         mStart = point->position();
-        math::Transform3<float> placement;
-        placement.position = {mStart.x, mStart.y, 50.0f};
-        mCameraNode.transform.set(placement);
+        mPlan->camera().moveTo({mStart.x, mStart.y, 50.0f});
 
         // Pressed through its control-point entity.
         if (core::ControlPointEntity* entity = site->controlPointEntityOf(point))
@@ -114,7 +92,7 @@ public:
                 mSelection.pressedSubEntity.set(entity->subEntities().begin()->second);
         std::vector<arch::Structure*> structures;
         for (arch::Wall* wall : point->walls()) structures.push_back(wall);
-        mHost.beginCommandGroup("TranslateStructureToolBench", false);
+        mPlan->host().beginCommandGroup("TranslateStructureToolBench", false);
         mTool = std::make_unique<core::TranslateStructureTool>(
             &mSelection, std::vector<arch::ControlPoint*>{point}, structures);
         mTool->begin(mStart, screenOf(mStart));
@@ -122,11 +100,8 @@ public:
     ~DraggedHouse() {
         mTool->cancel();
         mTool.reset();
-        mHost.cancelCommandGroup();
-        mHost.setArchitecture(nullptr);
-        mScene.reset();
-        core::EditorCameraFactory::set({});
-        mCameraNode.detachMovableObject(&mCamera);
+        mPlan->host().cancelCommandGroup();
+        mPlan.reset();
     }
     DraggedHouse(const DraggedHouse&) = delete;
     DraggedHouse& operator=(const DraggedHouse&) = delete;
@@ -188,10 +163,10 @@ public:
 
 private:
     Vec2 screenOf(const Vec3& world) {
-        const Vec3 ndc = mCamera.worldToScreen(world).ndc;
+        const Vec3 ndc = mPlan->camera().camera.worldToScreen(world).ndc;
         return {(ndc.x + 1.0f) * 0.5f * kTargetSize, (1.0f - ndc.y) * 0.5f * kTargetSize};
     }
-    void frame() { mScene->updateApplicationEditionModeState(arch::eEditionModePlan, 0.016f, 0.0f); }
+    void frame() { mPlan->frame(); }
     void readDerived() {
         benchmark::DoNotOptimize(mStorey->walls().size());
         arch::ControlPoint* point = mStorey->findControlPoint(mTool->controlPointIds.front());
@@ -208,13 +183,10 @@ private:
     }
 
     velmora_test::GeneratedHouse mHouse;
-    velmora_test::FakeEditorHost mHost;
-    core::EditorContext mContext;
     velmora_test::FakeEntityTools mTools;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    engine3D::RenderTarget mTarget;
-    std::unique_ptr<core::SceneManager> mScene;
+    std::optional<bench::PlanScene> mPlan;
+    // Over the plan's host and scene once it is made; the selection and the menu hold it.
+    core::EditorContext mContext;
     core::ArchitectureSite* mSite = nullptr;
     core::SelectionTool mSelection{mContext};
     std::unique_ptr<core::TranslateStructureTool> mTool;

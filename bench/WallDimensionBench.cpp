@@ -40,12 +40,10 @@
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
-#include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
 #include "HouseSite.h"
 #include "HouseSizes.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -76,14 +74,10 @@ public:
     explicit DimensionedHouse(int k) : mHouse(k) {
         mHouse.host.scene = &mScene;
         mHouse.scene.root = mScene.getRootNode();
-        mCameraNode.attachMovableObject(&mCamera);
-        mScene.setCamera(&mCamera);
+        mScene.setCamera(&mCamera.camera);
         zoom(kFar);
     }
-    ~DimensionedHouse() {
-        unload();
-        mCameraNode.detachMovableObject(&mCamera);
-    }
+    ~DimensionedHouse() { unload(); }
     DimensionedHouse(const DimensionedHouse&) = delete;
     DimensionedHouse& operator=(const DimensionedHouse&) = delete;
 
@@ -96,10 +90,8 @@ public:
     }
     // The plan camera over the house's middle, `size` metres of view high.
     void zoom(float size) {
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, size, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {18.0f, 18.0f, 50.0f};
-        mCameraNode.transform.set(placement);
+        mCamera.setView(size);
+        mCamera.moveTo({18.0f, 18.0f, 50.0f});
     }
 
     // The storey node brings its wall entities up to date, then each runs its frame (with
@@ -136,9 +128,8 @@ private:
     core::Localization mLocalization;
     engine3D::ArchitectureScene mScene;
     bench::HouseSite mHouse;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    velmora_test::FakeEditorCamera mEditorCamera{mCamera, kTargetSize, kTargetSize};
+    bench::PlanCamera mCamera;
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera.camera, kTargetSize, kTargetSize};
     core::SkinManager mSkin;
 };
 

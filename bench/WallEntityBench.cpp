@@ -37,12 +37,11 @@
 #include "Core/SkinManager.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
-#include "Engine3D/SceneGraph/Camera.h"
-#include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "EngineEnvironment.h"
 #include "HouseSite.h"
 #include "HouseSizes.h"
+#include "Support/PlanCamera.h"
 
 namespace {
 
@@ -70,17 +69,11 @@ class WalledHouse {
 public:
     explicit WalledHouse(int k) : mHouse(k) {
         mHouse.host.scene = &mScene;
-        mCameraNode.attachMovableObject(&mCamera);
-        mScene.setCamera(&mCamera);
-        mCamera.setFrustum(engine3D::Frustum::orthographic(1.0f, 40.0f, 1.0f, 0.1f, 100.0f));
-        math::Transform3<float> placement;
-        placement.position = {18.0f, 18.0f, 50.0f};
-        mCameraNode.transform.set(placement);
+        mScene.setCamera(&mCamera.camera);
+        mCamera.setView(40.0f);
+        mCamera.moveTo({18.0f, 18.0f, 50.0f});
     }
-    ~WalledHouse() {
-        unload();
-        mCameraNode.detachMovableObject(&mCamera);
-    }
+    ~WalledHouse() { unload(); }
     WalledHouse(const WalledHouse&) = delete;
     WalledHouse& operator=(const WalledHouse&) = delete;
 
@@ -111,9 +104,8 @@ public:
 private:
     engine3D::ArchitectureScene mScene;
     bench::HouseSite mHouse;
-    engine3D::Camera mCamera;
-    engine3D::SceneNode mCameraNode{"camera"};
-    velmora_test::FakeEditorCamera mEditorCamera{mCamera, kTargetSize, kTargetSize};
+    bench::PlanCamera mCamera;
+    velmora_test::FakeEditorCamera mEditorCamera{mCamera.camera, kTargetSize, kTargetSize};
     core::SkinManager mSkin;
 };
 

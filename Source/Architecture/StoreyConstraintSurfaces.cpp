@@ -16,6 +16,7 @@
 #include "Architecture/Services/EntityVisibility.h"
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeAnchor.h"
 #include "Architecture/Walls/NodeAnchorSide.h"
@@ -152,7 +153,7 @@ void Storey::constraintSurfaces(const SurfaceSelection& select, std::vector<Cons
     const EditionMode mode = application != nullptr ? application->editionMode() : eEditionMode3D;
     CurrentSite* site = ModelServices::currentSite();
     const float level = site != nullptr ? site->currentStoreyAltitude() : 0.0f;
-    if (mode != eEditionModePlan || !select.visibleOnly || std::fabs(level) <= 0.001f)
+    if (mode != eEditionModePlan || !select.visibleOnly || std::fabs(level) <= arch::kLengthTolerance)
         surfaces.push_back(Environment::groundConstraintSurface());
     else
         surfaces.push_back(Environment::virtual2DConstraintSurface());
@@ -245,8 +246,8 @@ bool beats(const Choice& best, const std::string& name, bool overlap, int rank, 
         if (slabTop && bestName == "floor") return false;
     }
     if (rank != best.rank) return rank > best.rank;
-    if (strict) return t >= best.distance - 0.001f;
-    return std::fabs(t) <= std::fabs(best.distance) + 0.001f;
+    if (strict) return t >= best.distance - arch::kLengthTolerance;
+    return std::fabs(t) <= std::fabs(best.distance) + arch::kLengthTolerance;
 }
 
 } // namespace
@@ -305,7 +306,7 @@ math::Transform3<float> Storey::snapToSurfaces(const SurfaceSnap& snap,
             }
             const bool strict =
                 (snapped.empty() ? snap.strictFirst : snap.strictNext) && !(c == snap.currentSurface);
-            if (strict ? !(-0.001f < distance && distance < snap.maxDistance)
+            if (strict ? !(-arch::kLengthTolerance < distance && distance < snap.maxDistance)
                        : !(std::fabs(distance) < snap.maxDistance * 0.5f))
                 continue;
             // A strict candidate must lie ahead of where the object came from.

@@ -8,15 +8,13 @@
 #include "Architecture/Element.h"
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Math/PolygonMeasures.h"
 
 namespace arch {
 
 namespace {
-
-// Rooms whose contour stands within this of altitude 0 are on the ground.
-constexpr float kGroundTolerance = 0.001f;
 
 float ringArea(const math::Ring2<float>& ring) {
     math::MultiPolygon<> polygons(1);
@@ -64,7 +62,7 @@ float Storey::outdoorAreaSizeBinding() {
         NodeList* contour = room->contour();
         if (contour == nullptr) continue;
         const float altitude = contour->altitude();
-        if (altitude < -kGroundTolerance || altitude > kGroundTolerance) continue;
+        if (altitude < -arch::kLengthTolerance || altitude > arch::kLengthTolerance) continue;
         if (contour->constraint().nodeList != nullptr) continue;
         sum += ringArea(contour->externalPolygon());
     }

@@ -7,6 +7,7 @@
 // are used; tests register a small fake. The source is not owned by the registry. Main
 // thread.
 
+#include <memory>
 #include <string>
 
 namespace core {
@@ -46,9 +47,13 @@ public:
     virtual int getCELShading() { return 0; }
 
     // Appends a listener, told about every later skin or graphics change; removing one
-    // that is not there does nothing.
+    // that is not there does nothing. Listeners join through a SettingsSubscription, which
+    // takes them out again when they go.
     virtual void addListener(SettingsListener* listener) = 0;
     virtual void removeListener(SettingsListener* listener) = 0;
+    // Expires when this source is destroyed: a listener's subscription leaves the source
+    // only while it lives.
+    std::weak_ptr<const void> lifetime() const { return mAlive; }
     // True when the dimension lines of every wall run show in the plan, not only those
     // of the selection. A source that offers no such setting reads it as off.
     virtual bool getWallCotationsDisplayed() { return false; }
@@ -74,6 +79,9 @@ public:
     virtual float getFov() { return 60.0f; }
     // Multisampling samples per pixel, 1 for none.
     virtual int getMsaaSamples() { return 1; }
+
+private:
+    std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
 };
 
 } // namespace core

@@ -130,12 +130,11 @@ std::string resourcePath(const std::string& relative) {
 SkinManager::SkinManager() {
     g_instance = this;
     pointScale_ = computePointScale(platform::PlatformSpecifications::getInstance());
-    if (SettingsSource* settings = SettingsSource::getInstance()) settings->addListener(this);
+    settingsSubscription_ = SettingsSubscription(SettingsSource::getInstance(), this);
     load();
 }
 
 SkinManager::~SkinManager() {
-    if (SettingsSource* settings = SettingsSource::getInstance()) settings->removeListener(this);
     if (g_instance == this) g_instance = nullptr;
 }
 

@@ -25,6 +25,7 @@
 #include <variant>
 
 #include "Core/SettingsListener.h"
+#include "Core/SettingsSubscription.h"
 #include "Core/SkinScriptRunner.h"
 #include "Math/Vector4.h"
 #include "Utilities/BasicProperty.h"
@@ -155,6 +156,8 @@ private:
 
     double pointScale_ = 1.0;
     std::map<std::pair<std::string, bool>, std::string> imagePathCache_;
+    // Its place among the listeners of the settings registered when it was made.
+    SettingsSubscription settingsSubscription_;
 };
 
 } // namespace core

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Math/Vector3.h"
@@ -105,7 +106,7 @@ template <typename T> struct Quaternion {
     // x² + y² + z² <= 2^-23, the angle is 0 and the axis (1, 0, 0).
     void toAxisAngle(Vector3<T>& axis, T& angle) const {
         const T l = x * x + y * y + z * z;
-        if (l > T(1.1920928955078125e-7)) {
+        if (l > T(std::numeric_limits<float>::epsilon())) {
             // w is clamped so that rounding just above 1 gives 0, not NaN.
             angle = T(2) * std::acos(std::clamp(w, T(-1), T(1)));
             const T r = std::sqrt(l);

@@ -2,14 +2,16 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "Math/RingCleaning.h"
+#include "Math/Units.h"
 
 namespace math {
 namespace {
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 constexpr float kTinyCrossSquared = 1.0000001e-6f;
 
 // The cleaning of Ring2::removeConsecutiveDuplicates, with points compared in all three
@@ -38,7 +40,7 @@ Vector3<float> unitDirection(const Vector3<float>& from, const Vector3<float>& t
 } // namespace
 
 void offsetRing3(Ring3<float>& ring, float w) {
-    removeConsecutiveDuplicates3(ring, std::fabs(w) + 0.001f);
+    removeConsecutiveDuplicates3(ring, std::fabs(w) + kLengthTolerance);
     const std::size_t n = ring.size();
     if (n == 0) return;
     const Vector3<float> normal = fanNormal(ring);

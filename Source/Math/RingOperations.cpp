@@ -1,8 +1,10 @@
 #include "Math/RingOperations.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Math/BoostGeometryAdapters.h"
+#include "Math/Units.h"
 
 #include <boost/geometry/algorithms/convex_hull.hpp>
 #include <boost/geometry/strategies/agnostic/hull_graham_andrew.hpp>
@@ -11,7 +13,7 @@
 namespace math {
 namespace {
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 
 // The unit left normal (−dy, dx) of the edge from a to b; zero for a tiny edge.
 Vector2<float> leftNormal(const Vector2<float>& a, const Vector2<float>& b) {
@@ -24,7 +26,7 @@ Vector2<float> leftNormal(const Vector2<float>& a, const Vector2<float>& b) {
 } // namespace
 
 void offsetRing(Ring2<float>& ring, float d) {
-    ring.removeConsecutiveDuplicates(std::fabs(d) + 0.001f);
+    ring.removeConsecutiveDuplicates(std::fabs(d) + kLengthTolerance);
     const std::size_t n = ring.size();
     if (n == 0) return;
     Ring2<float> moved(n);

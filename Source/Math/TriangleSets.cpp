@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -16,7 +17,7 @@
 namespace math {
 namespace {
 
-constexpr float kTiny = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTiny = std::numeric_limits<float>::epsilon(); // 2^-23
 constexpr float kAreaEpsilon = 1.0000001e-6f;
 
 bool nearlyEqual(const Vector2<float>& a, const Vector2<float>& b, float tolerance) {

@@ -1,5 +1,7 @@
 #include "Math/VolumeClipping.h"
 
+#include "Math/Units.h"
+
 namespace math {
 namespace {
 
@@ -111,7 +113,8 @@ void clipSegmentsByVolumes(const std::vector<Segment3<float>>& segments,
 bool boxMayIntersectVolume(const AABB3<float>& box, const ConvexVolume& planes) {
     for (const Plane<float>& plane : planes) {
         bool allOutside = true;
-        for (int i = 0; i < 8 && allOutside; ++i) allOutside = plane.signedDistance(box.corner(i)) >= -0.001f;
+        for (int i = 0; i < 8 && allOutside; ++i)
+            allOutside = plane.signedDistance(box.corner(i)) >= -kLengthTolerance;
         if (allOutside) return false;
     }
     return true;

@@ -21,6 +21,7 @@ namespace platform {
 namespace {
 
 AtomicFileWriter::BeforeRenameHook g_beforeRename = nullptr;
+AtomicFileWriter::SyncFunction g_sync = nullptr;
 
 constexpr char kMarker[] = ".velmora-tmp-";
 constexpr size_t kRandomLength = 6; // the XXXXXX of mkostemp
@@ -33,7 +34,7 @@ std::string folderOf(const std::string& path) {
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    AtomicFileWriter::sync(fd);
     ::close(fd);
 }
 
@@ -119,7 +120,7 @@ bool AtomicFileWriter::Temporary::commit() {
         errno = EBADF;
         return false;
     }
-    bool ok = ::fsync(fd_) == 0;
+    bool ok = sync(fd_) == 0;
     int error = errno;
     if (::close(fd_) != 0 && ok) {
         ok = false;
@@ -165,6 +166,14 @@ bool AtomicFileWriter::write(const std::string& path, std::string_view bytes, mo
 
 void AtomicFileWriter::setBeforeRenameHook(BeforeRenameHook hook) {
     g_beforeRename = hook;
+}
+
+int AtomicFileWriter::sync(int fd) {
+    return g_sync != nullptr ? g_sync(fd) : ::fsync(fd);
+}
+
+void AtomicFileWriter::setSyncFunction(SyncFunction function) {
+    g_sync = function;
 }
 
 } // namespace platform

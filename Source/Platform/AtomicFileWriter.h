@@ -64,6 +64,15 @@ public:
     // at the worst moment, or count the writes. Null by default.
     using BeforeRenameHook = void (*)(const char* temporaryPath);
     static void setBeforeRenameHook(BeforeRenameHook hook);
+
+    // Flushes an open file or folder to the disk: fsync, unless a test installed another
+    // call. Every flush of the writer, of Temporary::commit and of FileHelper's syncFile and
+    // syncFolder goes through here, so that a test can make one fail or watch that each
+    // happens. Answers as fsync does: 0, or -1 with errno set.
+    static int sync(int fd);
+    using SyncFunction = int (*)(int fd);
+    // Replaces the flush for the whole process; null restores fsync. Tests only.
+    static void setSyncFunction(SyncFunction function);
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Platform/AtomicFileWriter.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 
@@ -22,7 +23,7 @@ bool syncPath(const std::string& path, int flags, const char* operation) {
     }
     int result = 0;
     do {
-        result = ::fsync(fd);
+        result = AtomicFileWriter::sync(fd);
     } while (result != 0 && errno == EINTR);
     const int error = errno;
     ::close(fd);

@@ -90,6 +90,31 @@ ImageDecoder::Format ImageDecoder::detectFormat(const uint8_t* data, size_t size
     return kFormatUnknown;
 }
 
+bool ImageDecoder::readSize(const uint8_t* data, size_t size, int& width, int& height) {
+    switch (detectFormat(data, size)) {
+    case kFormatPng: {
+        // The signature, then the IHDR chunk, which must come first: its length, its type,
+        // then the width and height as big-endian 31-bit numbers.
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+        const auto bigEndian = [](const uint8_t* at) {
+            return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
+        };
+        const uint32_t w = bigEndian(data + 16);
+        const uint32_t h = bigEndian(data + 20);
+        if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    case kFormatJpeg:
+        return readJpegSize(data, size, width, height);
+    case kFormatWebp:
+        return WebPGetInfo(data, size, &width, &height) != 0;
+    default:
+        return false;
+    }
+}
+
 Image ImageDecoder::decodeRGBA(const uint8_t* data, size_t size, DecodeReport* report) {
     if (report) *report = {};
     switch (detectFormat(data, size)) {

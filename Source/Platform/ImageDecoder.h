@@ -40,6 +40,12 @@ public:
     // Which of the three formats the bytes start like.
     static Format detectFormat(const uint8_t* data, size_t size);
 
+    // The width and height the image declares, read from its header alone: nothing is
+    // decoded, so a caller can hold an image to a smaller size than the decoder's limits
+    // before paying for its pixels. False when the bytes are none of the three formats or
+    // their header does not read.
+    static bool readSize(const uint8_t* data, size_t size, int& width, int& height);
+
     // Any of the three formats as premultiplied RGBA, tight rows, top row
     // first; an animated WebP gives its first frame. An empty image on failure. `report`
     // (may be null) says why a file was refused or what damage was got past.
@@ -59,6 +65,7 @@ public:
     static Image decodeWebp(const uint8_t* data, size_t size, bool flip, WebpFailure* failure);
 
 private:
+    static bool readJpegSize(const uint8_t* data, size_t size, int& width, int& height);
     static Image decodePng(const uint8_t* data, size_t size);
     static Image decodeJpeg(const uint8_t* data, size_t size, DecodeReport* report);
     static Image decodeWebpAs(const uint8_t* data, size_t size, bool flip, bool alwaysRGBA,

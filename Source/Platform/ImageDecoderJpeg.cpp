@@ -104,7 +104,33 @@ bool readScanlines(jpeg_decompress_struct& info, JpegErrors& errors, const uint8
     return true;
 }
 
+bool readHeader(jpeg_decompress_struct& info, JpegErrors& errors, const uint8_t* data, size_t size) {
+    if (setjmp(errors.jump)) return false;
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    return jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+}
+
 } // namespace
+
+bool ImageDecoder::readJpegSize(const uint8_t* data, size_t size, int& width, int& height) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = onError;
+    errors.manager.output_message = onMessage;
+    if (!createDecompress(info, errors)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const bool read = readHeader(info, errors, data, size);
+    // A side over INT_MAX cannot be stored in a JPEG (its sides are 16-bit).
+    if (read) {
+        width = static_cast<int>(info.image_width);
+        height = static_cast<int>(info.image_height);
+    }
+    jpeg_destroy_decompress(&info);
+    return read;
+}
 
 Image ImageDecoder::decodeJpeg(const uint8_t* data, size_t size, DecodeReport* report) {
     jpeg_decompress_struct info;

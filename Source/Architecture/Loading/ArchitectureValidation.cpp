@@ -6,6 +6,9 @@
 // torn down, so ids are checked storey by storey; the environment's id 1 is taken in
 // every one. Every walk goes once over a repeated field of the message or over the
 // holders found in it, so none runs longer than the entries the file holds.
+//
+// Mends are noted one line per kind, with a count: a crafted file naming one node a
+// million times would otherwise write a million lines.
 
 #include "Architecture/Loading/ArchitectureValidation.h"
 
@@ -110,6 +113,15 @@ std::uint32_t highestId(const proto::arch::Architecture& building) {
     return highest;
 }
 
+// Every entry of the storey that the loader reads as an element.
+std::size_t elementCount(const proto::arch::Storey& s) {
+    std::size_t count = 0;
+    for (int size : {s.nodes_size(), s.node_lists_size(), s.control_points_size(), s.wires_size(),
+                     s.comments_size(), s.rooms_size(), s.plans_size(), s.objects_size()})
+        count += static_cast<std::size_t>(size);
+    return count;
+}
+
 using Lookup = std::unordered_map<std::uint32_t, int>;
 
 // What one stored storey needs: its id holders in load order with the ids they will
@@ -118,12 +130,19 @@ class StoreyPlan {
 public:
     explicit StoreyPlan(const proto::arch::Storey& storey) : storey_(storey) {
         planHolders();
-        planDrops(storey.node_lists(), listDrops_);
-        planDrops(storey.control_points(), pointDrops_);
+        planDrops(storey.node_lists(), listDrops_, nullptr);
+        planDrops(storey.control_points(), pointDrops_, &crowded_);
         floats_ = ArchitectureValidation::countNonFinite(storey);
     }
 
     std::size_t idsNeeded() const { return idsNeeded_; }
+    // The control point holding the most nodes once the dropped names are gone, and how
+    // many it holds; none (index -1) in a storey without control points.
+    struct Crowded {
+        int point = -1;
+        std::size_t nodes = 0;
+    };
+    Crowded mostCrowdedPoint() const { return crowded_; }
     bool needsMending() const {
         return idsNeeded_ != 0 || !listDrops_.empty() || !pointDrops_.empty() || floats_.any();
     }
@@ -155,7 +174,8 @@ private:
 
     void planHolders();
     void hold(Kind kind, int index, std::uint32_t stored, Lookup* byKind);
-    template <typename Entries> void planDrops(const Entries& entries, std::vector<Drop>& drops) const;
+    template <typename Entries>
+    void planDrops(const Entries& entries, std::vector<Drop>& drops, Crowded* crowded) const;
     std::uint32_t remapped(const Lookup& lookup, std::uint32_t id) const;
     template <typename Entry> void renameNodes(Entry* entry) const;
     void mendIds(proto::arch::Storey* storey) const;
@@ -172,6 +192,7 @@ private:
     Lookup elements_;
     std::vector<Drop> listDrops_;
     std::vector<Drop> pointDrops_;
+    Crowded crowded_;
     ArchitectureValidation::FloatCounts floats_;
     std::size_t idsNeeded_ = 0;
 };
@@ -222,48 +243,76 @@ void StoreyPlan::planHolders() {
 
 // A node belongs to one list and stands on one control point: the first entry naming it
 // keeps it, and every later name of it, in that entry or another, is dropped. Names that
-// find no node are left to the loader, which skips them.
+// find no node are left to the loader, which skips them. `crowded`, when given, learns the
+// entry that keeps the most nodes.
 template <typename Entries>
-void StoreyPlan::planDrops(const Entries& entries, std::vector<Drop>& drops) const {
+void StoreyPlan::planDrops(const Entries& entries, std::vector<Drop>& drops, Crowded* crowded) const {
     std::unordered_map<int, int> owner;
     owner.reserve(nodes_.size());
     for (int entry = 0; entry < entries.size(); ++entry) {
         const std::vector<std::uint32_t> named = namedNodes(entries.Get(entry));
+        std::size_t kept = 0;
         for (std::size_t position = 0; position < named.size(); ++position) {
             auto node = named[position] == kNone ? nodes_.end() : nodes_.find(named[position]);
             if (node == nodes_.end()) continue;
             auto taken = owner.emplace(node->second, entry);
-            if (!taken.second)
+            if (taken.second)
+                ++kept;
+            else
                 drops.push_back(
                     {entry, static_cast<int>(position), node->second, taken.first->second == entry});
         }
+        if (crowded != nullptr && kept > crowded->nodes) *crowded = {entry, kept};
     }
+}
+
+// "1 node", "3 node lists".
+std::string counted(std::size_t count, const char* kind) {
+    return utilities::StringHelper::format("%zu %s%s", count, kind, count == 1 ? "" : "s");
 }
 
 void StoreyPlan::note(std::vector<std::string>& notes) const {
     using utilities::StringHelper;
+    // New ids, by kind and by reason: the count and the first holder of each.
+    struct IdMends {
+        std::size_t count = 0;
+        const Holder* first = nullptr;
+    };
+    constexpr int kKinds = kObject + 1;
+    IdMends withoutId[kKinds];
+    IdMends taken[kKinds];
     for (const Holder& holder : holders_) {
         if (!holder.needsId) continue;
-        const char* kind = kKindNames[holder.kind];
-        if (holder.stored == kNone)
+        IdMends& mends = holder.stored == kNone ? withoutId[holder.kind] : taken[holder.kind];
+        if (mends.count++ == 0) mends.first = &holder;
+    }
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const char* name = kKindNames[kind];
+        if (const IdMends& m = withoutId[kind]; m.count != 0)
             notes.push_back(StringHelper::format(
-                "Architecture::load: a %s stored without an id gets id %" PRIu32, kind, holder.given));
-        else
-            notes.push_back(StringHelper::format("Architecture::load: %s %" PRIu32
-                                                 " holds an id already taken, it gets id %" PRIu32,
-                                                 kind, holder.stored, holder.given));
+                "Architecture::load: %s stored without an id %s; the first gets id %" PRIu32,
+                counted(m.count, name).c_str(), m.count == 1 ? "gets a new id" : "get new ids",
+                m.first->given));
+        if (const IdMends& m = taken[kind]; m.count != 0)
+            notes.push_back(StringHelper::format(
+                "Architecture::load: %s %s an id already taken and %s; the first, %s %" PRIu32
+                ", gets id %" PRIu32,
+                counted(m.count, name).c_str(), m.count == 1 ? "holds" : "hold",
+                m.count == 1 ? "gets a new id" : "get new ids", name, m.first->stored, m.first->given));
     }
     for (const std::vector<Drop>* drops : {&listDrops_, &pointDrops_}) {
+        if (drops->empty()) continue;
         const bool lists = drops == &listDrops_;
-        for (const Drop& drop : *drops) {
-            const std::uint32_t entry = lists ? loadedId(storey_.node_lists(drop.entry).super().super())
-                                              : loadedId(storey_.control_points(drop.entry).super().super());
-            notes.push_back(StringHelper::format("Architecture::load: %s %" PRIu32 " names node %" PRIu32
-                                                 " %s, the name is dropped",
-                                                 lists ? "node list" : "control point", entry,
-                                                 holders_[static_cast<std::size_t>(drop.node)].given,
-                                                 drop.again ? "twice" : "that an earlier one holds"));
-        }
+        const Drop& first = drops->front();
+        const std::uint32_t entry = lists ? loadedId(storey_.node_lists(first.entry).super().super())
+                                          : loadedId(storey_.control_points(first.entry).super().super());
+        const char* kind = lists ? "node list" : "control point";
+        notes.push_back(StringHelper::format(
+            "Architecture::load: %s of nodes named twice or held by an earlier %s %s dropped; the first, "
+            "%s %" PRIu32 " names node %" PRIu32 " %s",
+            counted(drops->size(), "name").c_str(), kind, drops->size() == 1 ? "is" : "are", kind, entry,
+            holders_[static_cast<std::size_t>(first.node)].given,
+            first.again ? "twice" : "that an earlier one holds"));
     }
     using FloatCounts = ArchitectureValidation::FloatCounts;
     const std::pair<std::size_t FloatCounts::*, const char*> kinds[] = {
@@ -366,14 +415,19 @@ void StoreyPlan::mendReferences(proto::arch::Storey* storey) const {
     }
 }
 
-// Rewrites the names of an entry without those at the dropped positions.
+// Rewrites the names of an entry without those at the dropped positions, which come in
+// increasing order: one pass, however many names the entry repeats.
 template <typename Entry> void dropNames(Entry* entry, const std::vector<int>& positions) {
     const std::vector<std::uint32_t> named = namedNodes(*entry);
     const int deprecated = entry->deprecated_node_ids_size();
     entry->clear_deprecated_node_ids();
     entry->clear_node_ids();
+    auto dropped = positions.begin();
     for (int position = 0; position < static_cast<int>(named.size()); ++position) {
-        if (std::find(positions.begin(), positions.end(), position) != positions.end()) continue;
+        if (dropped != positions.end() && *dropped == position) {
+            ++dropped;
+            continue;
+        }
         const std::uint32_t id = named[static_cast<std::size_t>(position)];
         if (position < deprecated)
             entry->add_deprecated_node_ids(id);
@@ -383,6 +437,7 @@ template <typename Entry> void dropNames(Entry* entry, const std::vector<int>& p
 }
 
 template <typename Entries, typename Drops> void dropAll(Entries* entries, const Drops& drops) {
+    // The drops are planned entry by entry, each entry's positions in increasing order.
     std::map<int, std::vector<int>> byEntry;
     for (const auto& drop : drops) byEntry[drop.entry].push_back(drop.position);
     for (const auto& entry : byEntry) dropNames(entries->Mutable(entry.first), entry.second);
@@ -406,8 +461,25 @@ ArchitectureValidation::ArchitectureValidation(const proto::arch::Architecture& 
     plans.reserve(static_cast<std::size_t>(stored.storeys_size()));
     std::size_t idsNeeded = 0;
     bool mending = countNonFiniteLevels(stored) != 0;
-    for (const proto::arch::Storey& storey : stored.storeys()) {
+    for (int i = 0; i < stored.storeys_size(); ++i) {
+        const proto::arch::Storey& storey = stored.storeys(i);
+        // Counted before the plan, which builds a lookup entry per element.
+        const std::size_t elements = elementCount(storey);
+        if (elements > kMaxStoreyElements) {
+            error_ = utilities::StringHelper::format(
+                "storey %d holds %zu elements, more than the %zu a storey may hold", i + 1, elements,
+                kMaxStoreyElements);
+            return;
+        }
         const StoreyPlan& plan = plans.emplace_back(storey);
+        const StoreyPlan::Crowded crowded = plan.mostCrowdedPoint();
+        if (crowded.nodes > kMaxNodesPerControlPoint) {
+            error_ = utilities::StringHelper::format(
+                "control point %" PRIu32 " holds %zu nodes, more than the %zu wall ends one point may hold",
+                loadedId(storey.control_points(crowded.point).super().super()), crowded.nodes,
+                kMaxNodesPerControlPoint);
+            return;
+        }
         idsNeeded += plan.idsNeeded();
         mending = mending || plan.needsMending();
     }

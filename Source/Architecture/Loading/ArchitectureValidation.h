@@ -21,9 +21,16 @@
 //   for the loader's own rule (the other side's height, else the default height), and
 //   every other value takes the default the model gives it (see
 //   ArchitectureValidationFloats.cpp for the list).
-// Each mend is logged at WARNING. New ids count up from above every id the file holds
-// or names; a file that needs a new id when none is left is refused with an error, and
-// nothing of it is loaded.
+// Each kind of mend is logged once at WARNING, with its count and its first instance: a
+// hostile file may need a mend per element, and a line per mend would flood the log and
+// the crash reporter's file behind it. New ids count up from above every id the file
+// holds or names; a file that needs a new id when none is left is refused with an error,
+// and nothing of it is loaded.
+//
+// Sizes are capped before anything is planned or built, because the model's cost grows
+// faster than the file: a storey of more than kMaxStoreyElements entries, or a control
+// point holding more than kMaxNodesPerControlPoint nodes once the repeated names are
+// dropped, refuses the file (see the constants for the numbers).
 //
 // A stored default height or wall thickness that is not a usable length is replaced by
 // Architecture::load itself. Plain value, any thread; it reads the message only.
@@ -42,6 +49,21 @@ namespace arch {
 
 class ArchitectureValidation {
 public:
+    // The most entries one stored storey may hold: nodes, node lists, control points,
+    // wires, comments, rooms, plans and objects together. Opening a project costs some
+    // 0.1 ms and 5 KB an element with its entities (150,000 walls of two nodes took 54 s
+    // and 2.2 GB), so the cap keeps a storey near 12 s and 500 MB at the worst. The
+    // largest house the benchmarks open (5,580 walls on three levels) stores some 14,000
+    // elements, and some 25,000 when converted from the previous generation: four times
+    // below the cap at the least.
+    static constexpr std::size_t kMaxStoreyElements = 100000;
+    // The most nodes one control point may hold: the wall ends that meet there. The
+    // junction's walls are worked out against each other: up to 64 ends a junction costs
+    // under half a millisecond a wall, past it the cost grows with the square of its ends
+    // (512 ends at one point: 1.4 s and 130 MB for the model alone; 3,000: minutes). A real
+    // junction holds a handful; the benchmark houses hold at most 4 at a point.
+    static constexpr std::size_t kMaxNodesPerControlPoint = 64;
+
     // Checks the stored building and, when it needs mending, mends a copy. `stored` must
     // outlive this object, which may hand it back as the message to load.
     explicit ArchitectureValidation(const proto::arch::Architecture& stored);

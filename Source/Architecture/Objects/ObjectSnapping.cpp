@@ -9,6 +9,7 @@
 #include "Architecture/Objects/ObjectConstraintType.h"
 #include "Architecture/Objects/ObjectGeometry.h"
 #include "Architecture/Storey.h"
+#include "Architecture/Tolerance.h"
 #include "Math/Matrix4.h"
 
 namespace arch {
@@ -361,7 +362,7 @@ bool Object::mayOfferSurfacesNear(const math::AABB3<float>& box) {
     const math::Vector3<float> closest{std::clamp(p.x, box.min.x, box.max.x),
                                        std::clamp(p.y, box.min.y, box.max.y),
                                        std::clamp(p.z, box.min.z, box.max.z)};
-    return (closest - p).length() <= reach * 1.001f + 0.001f;
+    return (closest - p).length() <= reach * 1.001f + arch::kLengthTolerance;
 }
 
 void Object::appendCutVolumeSurfaces(const math::Transform3<float>& placed,

@@ -12,6 +12,7 @@
 #include "Architecture/Rooms/RoomScratch.h"
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Services/ObjectBooleans.h"
+#include "Architecture/Tolerance.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
@@ -25,9 +26,7 @@ namespace arch {
 
 namespace {
 
-// Closed lists within this of the contour's altitude stand on its floor; rings of at
-// most this area are slivers that would break the boolean cut.
-constexpr float kLevelTolerance = 0.001f;
+// Rings of at most this area (m²) are slivers that would break the boolean cut.
 constexpr float kSliverArea = 0.001f;
 
 // Even-odd crossing test, without tolerance: a point on an edge falls on either side.
@@ -85,7 +84,8 @@ Room::MultiPolygon2D Room::withInnerListsCutOut(const math::Ring2<float>& start)
     for (NodeList* list : *inner) {
         if (!list->isClosed()) continue;
         const float level = list->altitude();
-        if (!(altitude - kLevelTolerance <= level && level <= altitude + kLevelTolerance)) continue;
+        if (!(altitude - arch::kLengthTolerance <= level && level <= altitude + arch::kLengthTolerance))
+            continue;
         const math::Ring2<float>& ring = list->polygon();
         const float area = ring.signedArea();
         if (-kSliverArea <= area && area <= kSliverArea) {

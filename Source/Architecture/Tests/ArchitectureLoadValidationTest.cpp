@@ -166,7 +166,9 @@ TEST(Architecture, HostileFilesLoadAreRepairedOrAreRefusedWithTheBuildingUnchang
              arch::Node* node = nodeAt(t.storey(), {6, 0});
              ASSERT_NE(node, nullptr);
              EXPECT_GT(node->id().value(), house.highest);
-             EXPECT_EQ(t.warningsWith("a node stored without an id gets id"), 1u);
+             EXPECT_EQ(t.warningsWith("1 node stored without an id gets a new id; the first gets id " +
+                                      std::to_string(node->id().value())),
+                       1u);
          }},
         {"an imported room whose corner stands on no control point: its other corners are merged",
          [&](proto::arch::Architecture& m) {
@@ -373,7 +375,8 @@ TEST(Architecture, AnIdHeldTwiceIsRenumberedOnTheLaterHolderAndItsReferencesFoll
         }
         EXPECT_EQ(first->id(), Id(c.shared));
         EXPECT_GT(later->id().value(), house.highest) << "a new id, above every stored one";
-        EXPECT_EQ(target.warningsWith("holds an id already taken, it gets id " +
+        EXPECT_EQ(target.warningsWith("holds an id already taken and gets a new id; the first, "), 1u);
+        EXPECT_EQ(target.warningsWith(std::to_string(c.shared) + ", gets id " +
                                       std::to_string(later->id().value())),
                   1u);
         target.expectEveryElementFoundByItsId();

@@ -72,6 +72,9 @@ TEST(Architecture, RegisterIdRaisesTheHighestIdOnly) {
     };
     const Case cases[] = {
         {"below the highest", 3, true, 10},
+        // At the highest nothing is raised; one above it is.
+        {"the highest itself", 10, true, 10},
+        {"just above the highest", 11, true, 11},
         {"above the highest", 57, true, 57},
         {"the no-id value", Id::kNone, false, 10},
     };

@@ -21,7 +21,7 @@ using arch::NodeList;
 using model_test::Building;
 using model_test::PlanBuilder;
 
-std::vector<Node*> nodesOf(NodeList* list) {
+std::vector<Node*> attachedNodesOf(NodeList* list) {
     std::vector<Node*> nodes;
     list->appendNodes(nodes);
     return nodes;
@@ -74,14 +74,14 @@ TEST(Node, AttachToSplitsTheSegmentUnderTheControlPoint) {
         if (!c.splits) {
             EXPECT_EQ(result, nullptr);
             EXPECT_TRUE(created.empty());
-            EXPECT_EQ(nodesOf(s.list), (std::vector<Node*>{s.a, s.b}));
+            EXPECT_EQ(attachedNodesOf(s.list), (std::vector<Node*>{s.a, s.b}));
             EXPECT_EQ(s.n->position(), c.at);
             continue;
         }
         ASSERT_EQ(created.size(), 1u);
         Node* m = created[0];
         EXPECT_EQ(result, m);
-        EXPECT_EQ(nodesOf(s.list), (std::vector<Node*>{s.a, m, s.b}));
+        EXPECT_EQ(attachedNodesOf(s.list), (std::vector<Node*>{s.a, m, s.b}));
         EXPECT_EQ(m->position(), c.splitAt);
         EXPECT_EQ(s.n->position(), c.splitAt);
         EXPECT_EQ(m->controlPoint(), point);
@@ -94,7 +94,7 @@ TEST(Node, AttachToSplitsTheSegmentUnderTheControlPoint) {
         }
         // Undoing the gesture joins the segment again and puts the point back.
         s.building.history.undo();
-        EXPECT_EQ(nodesOf(s.list), (std::vector<Node*>{s.a, s.b}));
+        EXPECT_EQ(attachedNodesOf(s.list), (std::vector<Node*>{s.a, s.b}));
         EXPECT_EQ(s.n->position(), c.at);
         EXPECT_EQ(point->nodes(), std::vector<Node*>{s.n});
     }
@@ -139,11 +139,11 @@ TEST(Node, AttachToCrossingNodeListsSplitsEachOtherListOnce) {
         middle->attachToCrossingNodeLists(c.excluded, created);
         EXPECT_EQ(created.size(), c.created);
     }
-    std::vector<Node*> nodes = nodesOf(s.list);
+    std::vector<Node*> nodes = attachedNodesOf(s.list);
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_EQ(nodes[1]->position(), (math::Vector2<float>{2, 0}));
     EXPECT_EQ(nodes[1]->controlPoint(), crossing);
-    EXPECT_EQ(nodesOf(vertical).size(), 3u);
+    EXPECT_EQ(attachedNodesOf(vertical).size(), 3u);
     EXPECT_EQ(crossing->nodeCount(), 2u);
 }
 

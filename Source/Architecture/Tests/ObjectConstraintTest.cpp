@@ -31,6 +31,9 @@ TEST(Object, DetectsTheWallFaceItStandsAgainst) {
     const Case cases[] = {
         {"5 mm north of the wall", true, 0.1f + 0.005f + 0.25f, true, arch::eNodeAnchorSideLeft},
         {"5 mm south of the wall", true, -(0.1f + 0.005f + 0.25f), true, arch::eNodeAnchorSideRight},
+        {"9 mm north: within the footprint's 1 cm margin", true, 0.1f + 0.009f + 0.25f, true,
+         arch::eNodeAnchorSideLeft},
+        {"11 mm north: just beyond the margin", true, 0.1f + 0.011f + 0.25f, false, 0},
         {"20 mm away: beyond the footprint's margin", true, 0.1f + 0.02f + 0.25f, false, 0},
         {"walls not allowed", false, 0.1f + 0.005f + 0.25f, false, 0},
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Commands/SetPropertyCommand.h"
@@ -24,7 +25,7 @@ namespace arch {
 namespace {
 
 // Below this length a direction is taken as the zero vector.
-constexpr float kTinyLength = 1.1920929e-7f;
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon();
 // How far the segment is shortened at each end before looking for walls standing on it.
 constexpr float kSegmentShortening = 0.201f;
 // Height of the altitude range searched for walls standing on a segment.

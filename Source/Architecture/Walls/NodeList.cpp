@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <limits>
 
 #include "Architecture/Architecture.h"
 #include "Architecture/Commands/AddNodeAfterCommand.h"
@@ -29,7 +30,7 @@ int traceId(Id id) {
 }
 
 // Below this length a direction has no unit vector.
-constexpr float kTinyLength = 1.1920929e-7f;
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon();
 
 // Conjugate over squared norm; the zero quaternion stays zero.
 math::Quaternion<float> inverseOrZero(const math::Quaternion<float>& q) {

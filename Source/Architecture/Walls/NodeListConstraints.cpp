@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Architecture/Architecture.h"
@@ -16,15 +17,14 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Math/AABB2.h"
 #include "Math/PolygonPredicates.h"
+#include "Math/Units.h"
 
 namespace arch {
 
 namespace {
 
-// Segments within this angle go the same way.
-constexpr float kRunAngleTolerance = 0.001f;
 // The tolerance of the ring and segment test for free paths.
-constexpr float kSegmentTolerance = 1.1920929e-7f;
+constexpr float kSegmentTolerance = std::numeric_limits<float>::epsilon();
 
 bool contains(const std::vector<NodeList*>& lists, const NodeList* list) {
     return std::find(lists.begin(), lists.end(), list) != lists.end();
@@ -312,7 +312,7 @@ std::vector<NodeList::CotationRun> NodeList::cotationRunsBinding() {
         for (CotationRun& run : runs) {
             if (run.second != a && run.first != b) continue;
             const math::Vector2<float> direction = run.second->position() - run.first->position();
-            if (math::angleBetween(direction, along) > kRunAngleTolerance) continue;
+            if (math::angleBetween(direction, along) > math::kAngleTolerance) continue;
             if (run.second == a)
                 run.second = b;
             else

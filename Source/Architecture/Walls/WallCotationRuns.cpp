@@ -17,13 +17,14 @@
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/Walls/WallScratch.h"
+#include "Math/Units.h"
 
 namespace arch {
 
 namespace {
 
 // A joint bent by up to 2 degrees still continues the run.
-constexpr float kStraightTolerance = 0.034906585f;
+constexpr float kStraightTolerance = math::degreesToRadians(2.0f);
 
 // A piece, face and end through which a run goes on.
 struct RunStep {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "Architecture/Rooms/Room.h"
@@ -359,7 +360,7 @@ bool Wall::geometryIntersects(Wall* other) {
     const math::Ring2<float>& mine = geometry().outer;
     const math::Ring2<float>& theirs = other->geometry().outer;
     if (mine.empty() || theirs.empty()) return true;
-    return math::findIntersections(mine, theirs, nullptr, 1.1920929e-7f);
+    return math::findIntersections(mine, theirs, nullptr, std::numeric_limits<float>::epsilon());
 }
 
 } // namespace arch

@@ -49,6 +49,7 @@
 #include "Core/Services/EditorHost.h"
 #include "Core/Services/ProjectHost.h"
 #include "Engine3D/Scene/EngineHost.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Platform/ApplicationHooks.h"
@@ -119,7 +120,7 @@ public:
     // A failed save is tried again by the update no sooner than this after the failure.
     static constexpr std::chrono::seconds kSaveRetryDelay{1};
     // Storeys whose altitude lies this close to the current altitude count as current.
-    static constexpr float kStoreyAltitudeTolerance = 0.001f;
+    static constexpr float kStoreyAltitudeTolerance = math::kLengthTolerance;
 
     // Needs the platform facade (for the start-up log lines). Becomes getInstance().
     Application();

@@ -7,6 +7,7 @@
 // back, so the plan never holds two attempts; the storey's validity check, begun when the
 // edit opens, judges each attempt against the elements that were invalid already.
 #include <cmath>
+#include <limits>
 
 #include "Architecture/Storey.h"
 #include "Architecture/Validity.h"
@@ -28,6 +29,7 @@
 #include "Core/Services/EditorCamera.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/SceneGraph/Camera.h"
+#include "Math/Units.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
 
@@ -39,9 +41,7 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 
 // Below this length the two ends give no direction.
-constexpr float kDirectionEpsilon = 1.1920929e-7f;
-// A distance this close to the expected one is exact; a change this small moves nothing.
-constexpr float kExactTolerance = 0.001f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 // The last resort leaves the ends in place rather than bring them this close.
 constexpr float kClosestEnds = 0.4f;
 
@@ -287,9 +287,9 @@ void Application::moveCotationEnds(float delta, float firstFactor, float secondF
 int Application::evaluateCotationMove(const char* label, float oldDistance, float expectedDistance) {
     arch::Storey* storey = mContext.storey();
     const float newDistance = editedCotationDistance();
-    const bool exact = std::fabs(newDistance - expectedDistance) <= kExactTolerance;
+    const bool exact = std::fabs(newDistance - expectedDistance) <= math::kLengthTolerance;
     int outcome = arch::eCotationEditionInexactMove;
-    if (std::fabs(expectedDistance - oldDistance) <= kExactTolerance)
+    if (std::fabs(expectedDistance - oldDistance) <= math::kLengthTolerance)
         outcome = arch::eCotationEditionNoMove;
     else if (exact)
         // Read only here: the storey's validity walks all its elements.
@@ -327,9 +327,9 @@ bool Application::editWallCotation(float value) {
     // An attempt that moved the ends and brought them exactly where typed is settled by the
     // storey's validity; any other is taken back before anything reads its validity marks
     // (the next pass resets them all), so its frame is closed without marking.
-    const bool moves = std::fabs(expectedDistance - oldDistance) > kExactTolerance;
+    const bool moves = std::fabs(expectedDistance - oldDistance) > math::kLengthTolerance;
     const auto judged = [&] {
-        return moves && std::fabs(editedCotationDistance() - expectedDistance) <= kExactTolerance;
+        return moves && std::fabs(editedCotationDistance() - expectedDistance) <= math::kLengthTolerance;
     };
     bool settled = false;
     // The attempts all start from the same plan with the same points and lists: they share

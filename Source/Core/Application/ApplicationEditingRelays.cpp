@@ -2,14 +2,15 @@
 // and the compass heading, the screen length of gestures, the tracer's message, and the
 // platform's and the GUI interaction component's notifications, each told to the listeners.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "Core/Application/Application.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Scene/DayTimeManager.h"
+#include "Core/Scene/PlatformScreenMetrics.h"
 #include "Core/Tools/PipetteTool.h"
 #include "Core/Tools/ToolManager.h"
-#include "Platform/PlatformSpecifications.h"
 
 namespace core {
 
@@ -17,11 +18,7 @@ namespace {
 
 constexpr int kPipetteTool = 7;
 // A change of the plan orientation no larger than this (degrees) is no change.
-constexpr float kPlanOrientationTolerance = 0.001f;
-// Inches per centimetre.
-constexpr float kInchesPerCentimeter = 0.39370078f;
-// A desktop screen's density, while no platform facade is registered.
-constexpr double kFallbackDpi = 96.0;
+constexpr float kPlanOrientationToleranceDegrees = 0.001f;
 constexpr float kDegreesPerRadian = 57.29578f;
 
 // The pipette while it is the current tool, else null.
@@ -35,7 +32,7 @@ const PipetteTool* currentPipette() {
 // 0 along +y, negative towards +x. 0 for a direction with no horizontal part.
 float headingOf(float x, float y) {
     const float length = std::sqrt(x * x + y * y);
-    if (length > 1.1920929e-7f) {
+    if (length > std::numeric_limits<float>::epsilon()) {
         x /= length;
         y /= length;
     } else {
@@ -95,7 +92,8 @@ math::Vector3<float> Application::getLastOverlayColorIOSPicked() const {
 void Application::setPlanOrientation(float orientation) {
     DayTimeManager* dayTime = getDayTimeManager();
     if (dayTime == nullptr) return;
-    if (std::fabs(orientation - dayTime->getCompassPlanOrientation()) <= kPlanOrientationTolerance) return;
+    if (std::fabs(orientation - dayTime->getCompassPlanOrientation()) <= kPlanOrientationToleranceDegrees)
+        return;
     dayTime->setPlanOrientation(orientation);
     requestRepaint();
     broadcast([this, orientation](ApplicationListener& listener) {
@@ -117,10 +115,7 @@ void Application::cameraTransformChanged(const math::Transform3<float>& transfor
 // ---- Screen lengths and messages ----
 
 float Application::centimetersToPixels(float centimeters) {
-    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
-    const double dpi = facade != nullptr ? facade->getDpi() : kFallbackDpi;
-    const double scale = facade != nullptr ? facade->getScreenScale() : 1.0;
-    return static_cast<float>(centimeters * kInchesPerCentimeter * dpi * scale);
+    return PlatformScreenMetrics().centimetersToPixels(centimeters);
 }
 
 void Application::setTracerMessage(const std::string& text) {

@@ -7,6 +7,7 @@
 #include "Core/Application/ApplicationExportsFiles.h"
 #include "Core/Application/ModelUploadService.h"
 #include "Core/Application/SceneExportService.h"
+#include "Math/Units.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
 #include "Platform/PlatformSpecifications.h"
@@ -48,7 +49,7 @@ constexpr const char* kBrickFile = "/export_lego_studio.obj";
 constexpr const char* kPrintFile = "/export_ultimaker_cura.obj";
 constexpr const char* kVegetationCategory = "Vegetations";
 // A quarter turn about x: the brick software's up axis.
-constexpr float kBrickRootRotation = -1.5707964f;
+constexpr float kBrickRootRotation = math::degreesToRadians(-90.0f);
 // The uniform scale the printing software receives the model at.
 constexpr float kPrintRootScale = 10.0f;
 

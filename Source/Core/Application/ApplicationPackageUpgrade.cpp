@@ -4,11 +4,12 @@
 // are dropped and the material files and imported textures nothing uses leave the package.
 //
 // Packages come from elsewhere (imports, downloads, cloud copies): entries are only read
-// into memory and written back as archive entries, never extracted, and images are decoded
-// within the platform's size limits. Every failure here is logged and leaves the entry as it
-// was; none stops the load.
+// into memory and written back as archive entries, never extracted, and a legacy image is
+// converted only when its header declares at most kMaxLegacyImagePixels. Every failure
+// here is logged and leaves the entry as it was; none stops the load.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -30,6 +31,7 @@
 #include "Core/Projects/Project.h"
 #include "Engine3D/engine3D.pb.h"
 #include "Platform/FileHelper.h"
+#include "Platform/ImageDecoder.h"
 #include "Platform/ImageFile.h"
 #include "Platform/Logger.h"
 #include "Utilities/StringHelper.h"
@@ -41,6 +43,13 @@ using platform::FileHelper;
 namespace {
 
 constexpr int kWebpQuality = 80;
+// The largest legacy image converted: 4096 x 4096. The conversion runs inside the load, at
+// full size, and costs about 0.13 s and 14 MB a megapixel (decoded pixels, their copy for
+// the encoder, the encoder's own planes): some 2 s and 225 MB at the cap. The platform
+// decoder's own limit (2^26 pixels) let a 5 KB PNG hold the load for 17 s and take 900 MB.
+// The previous generation's textures and plan pictures were far smaller than this cap. A
+// larger image stays in the package as it is, with an ERROR line.
+constexpr std::int64_t kMaxLegacyImagePixels = std::int64_t(4096) * 4096;
 constexpr const char* kPlanEntry = "Plans/plan.webp";
 
 // The part of an entry name after its last "/".
@@ -92,6 +101,14 @@ void convertLegacyImage(const std::string& archive, const std::string& entry) {
     if (!FileHelper::readFileFromArchive(archive, entry, bytes, true)) return;
     int width = 0;
     int height = 0;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (platform::ImageDecoder::readSize(data, bytes.size(), width, height) &&
+        std::int64_t(width) * height > kMaxLegacyImagePixels) {
+        VMR_LOG_ERROR("Legacy image \"%s\" is not converted: %d x %d pixels, more than the %lld a conversion "
+                      "takes",
+                      entry.c_str(), width, height, static_cast<long long>(kMaxLegacyImagePixels));
+        return;
+    }
     int hasAlpha = 0;
     const std::unique_ptr<std::uint8_t[]> pixels =
         platform::ImageFile::loadImage(std::string(), bytes, width, height, hasAlpha, false);

@@ -1,48 +1,23 @@
 // The application's picking, which the scene manager and the tools ask for: what lies under
-// a screen point in the architecture scene, measured at the density of the platform's
-// screen.
+// a screen point in the architecture scene, measured on the platform's screen.
 #include <algorithm>
 
 #include "Core/Application/Application.h"
 #include "Core/Entities/Entity.h"
 #include "Core/Entities/SubEntity.h"
+#include "Core/Scene/PlatformScreenMetrics.h"
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/Scene/WeightedPickResult.h"
-#include "Engine3D/SceneGraph/ScreenMetrics.h"
-#include "Platform/PlatformSpecifications.h"
 
 namespace core {
 
 namespace {
 
-// A desktop screen's density, while no platform facade is registered.
-constexpr double kFallbackDpi = 96.0;
-
-// The platform's screen, asked afresh at every pick; the picking tolerances follow its
-// density.
-class PlatformScreen : public engine3D::ScreenMetrics {
-public:
-    double getDpi() const override {
-        platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance();
-        return platform != nullptr ? platform->getDpi() : kFallbackDpi;
-    }
-    double getScreenScale() const override {
-        platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance();
-        return platform != nullptr ? platform->getScreenScale() : 1.0;
-    }
-    std::int32_t getDeviceType() const override {
-        platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance();
-        return platform != nullptr ? platform->getDeviceType() : kDeviceDesktop;
-    }
-    float centimetersToPixels(float centimeters) const override {
-        return static_cast<float>(centimeters * getDpi() * getScreenScale() / 2.54);
-    }
-};
-
-// The scene, measuring with the platform's screen; null without a scene.
+// The scene, measuring with the platform's screen (asked afresh at every pick, so the
+// picking tolerances follow its density); null without a scene.
 engine3D::ArchitectureScene* measured(engine3D::ArchitectureScene* scene) {
-    static const PlatformScreen screen;
+    static const PlatformScreenMetrics screen;
     if (scene != nullptr) scene->setScreenMetrics(&screen);
     return scene;
 }

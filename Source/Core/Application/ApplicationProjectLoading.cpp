@@ -2,14 +2,17 @@
 // the load ends with (the user interface calls them too).
 //
 // The package may come from elsewhere (an import, a download, a cloud copy): its archive
-// limits are checked before anything is read, entries are read into memory only, and a
-// package that breaks a limit is refused like one that cannot be opened.
+// limits are checked before anything is read, entries are read into memory only, what the
+// scene's parse would build is counted before it is parsed, and a package that breaks a
+// limit, or whose building the model refuses, is refused like one that cannot be opened:
+// nothing of it is loaded, so nothing empty can be saved over it.
 #include <sstream>
 #include <string>
 
 #include "Core/Application/Application.h"
 #include "Core/Application/Settings.h"
 #include "Core/Localization.h"
+#include "Core/Projects/ParseBudget.h"
 #include "Core/Projects/Project.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Tools/ToolManager.h"
@@ -84,6 +87,15 @@ bool Application::loadProject(Project& project) {
         return false;
     }
 
+    // Bytes that are not a scene at all are left to the parse, which reports them.
+    if (ParseBudget::count(bytes, proto::core::SceneManager::descriptor(), SceneManager::kMaxStoredElements)
+            .outcome == ParseBudget::Outcome::kOverBudget) {
+        showError(__LINE__, localize("TEXT_ERROR"), localize("LOADING_PROJECT_ERROR"));
+        VMR_LOG_ERROR("Can't open project: its scene holds more than %zu elements.",
+                      SceneManager::kMaxStoredElements);
+        return false;
+    }
+
     upgradeProjectPackage(project);
 
     proto::core::SceneManager message;
@@ -98,8 +110,17 @@ bool Application::loadProject(Project& project) {
     }
 
     SceneManager* scene = SceneManager::instance();
-    if (scene == nullptr || !scene->load(message)) {
+    const SceneManager::LoadResult loaded =
+        scene != nullptr ? scene->load(message) : SceneManager::LoadResult{};
+    if (scene == nullptr || loaded.refusal == SceneManager::LoadResult::Refusal::kNewerVersion) {
         VMR_LOG_INFO("Can't load project, created with a newer version");
+        return false;
+    }
+    if (!loaded) {
+        // The model refused a building of the scene (and logged why). Going on would open
+        // an empty project, and its first save would write it over the package.
+        showError(__LINE__, localize("TEXT_ERROR"), localize("LOADING_PROJECT_ERROR"));
+        VMR_LOG_ERROR("Can't open project.");
         return false;
     }
 

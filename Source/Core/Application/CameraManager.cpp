@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Core/Application/Application.h"
 #include "Core/Application/DeveloperModule.h"
@@ -18,6 +19,7 @@
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/SceneGraph/Camera.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
+#include "Math/Units.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {
@@ -30,7 +32,7 @@ constexpr int kEaseInOutCubic = 8;
 // Browser 4 stays open when the visit camera is entered; any other goes back to 0.
 constexpr int kKeptBrowser = 4;
 // Below this length a blended rotation is no rotation at all.
-constexpr float kTinyQuaternion = 1.1920929e-7f;
+constexpr float kTinyQuaternion = std::numeric_limits<float>::epsilon();
 
 const math::Vector3<float> kUpZ{0, 0, 1};
 
@@ -47,7 +49,7 @@ CameraManager::CameraManager()
     perspectiveFrustum.assign(ownCamera->getFrustum());
     settingsSource = SettingsSource::getInstance();
     const float fov = settingsSource != nullptr ? settingsSource->getFov() : 60.0f;
-    perspectiveFrustum.setFovY(fov * kDegreesToRadians);
+    perspectiveFrustum.setFovY(math::degreesToRadians(fov));
     orthoFrustum.setAspect(perspectiveFrustum.getAspect());
 
     planPose.lookAt({0, 0, kPlanHeight}, {0, 0, 0}, {0, 1, 0});
@@ -64,12 +66,10 @@ CameraManager::CameraManager()
     EditorCamera::setInstance(this);
     motionTimer.start();
     easing = engine3D::EasingCurve(kEaseInOutCubic);
-    if (settingsSource != nullptr) settingsSource->addListener(this);
+    settingsSubscription = SettingsSubscription(settingsSource, this);
 }
 
 CameraManager::~CameraManager() {
-    if (settingsSource != nullptr && SettingsSource::getInstance() == settingsSource)
-        settingsSource->removeListener(this);
     delete cameraNode;
     cameraNode = nullptr;
     camera.set(nullptr);
@@ -351,7 +351,8 @@ void CameraManager::computePose(int kind) {
     }
     case kVisitPose:
         visitPose.position = getViewTarget();
-        visitPose.orientation = rotationAbout(kUpZ, yaw) * rotationAbout({1, 0, 0}, fpsPitch + 1.5707964f);
+        visitPose.orientation =
+            rotationAbout(kUpZ, yaw) * rotationAbout({1, 0, 0}, fpsPitch + math::degreesToRadians(90.0f));
         break;
     case kThumbnailPose:
         thumbnailPose.lookAt(thumbnailEye, thumbnailTarget, kUpZ);
@@ -488,7 +489,7 @@ void CameraManager::cameraChanged(engine3D::Camera* newCamera) {
 }
 
 void CameraManager::fovChanged(SettingsSource* /*settings*/, float degrees) {
-    const float fovY = degrees * kDegreesToRadians;
+    const float fovY = math::degreesToRadians(degrees);
     perspectiveFrustum.setFovY(fovY);
     if (cameraState.get() == CameraState::Perspective)
         if (engine3D::Camera* current = camera.get()) current->setFovY(fovY);

@@ -27,11 +27,13 @@
 #include "Core/Services/EEditionModeState.h"
 #include "Core/Services/EditorCamera.h"
 #include "Core/SettingsListener.h"
+#include "Core/SettingsSubscription.h"
 #include "Engine3D/Animation/EasingCurve.h"
 #include "Engine3D/Animation/Timer.h"
 #include "Engine3D/Render/ViewportListener.h"
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Math/Transform3.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
@@ -60,9 +62,8 @@ public:
 
     static constexpr float kPi = 3.1415927f;
     static constexpr float kTurn = 6.2831855f;
-    static constexpr float kDegreesToRadians = 0.017453292f;
     static constexpr float kPitchLimit = 1.5207964f;
-    static constexpr float kMaxOrbitPitch = -0.5235988f;
+    static constexpr float kMaxOrbitPitch = math::degreesToRadians(-30.0f);
     static constexpr float kMinOrthoSize = 5.0f;
     static constexpr float kMaxOrthoSize = 100.0f;
     static constexpr float kPositionLimit = 50.0f;
@@ -196,8 +197,9 @@ private:
     std::uint32_t viewportHeight = 0;
     // The application's mode as the binding last read it.
     EEditionModeState lastMode = arch::eEditionModePlan;
-    // The settings this manager listens to, null when there were none.
+    // The settings this manager listens to while it lives, null when there were none.
     SettingsSource* settingsSource = nullptr;
+    SettingsSubscription settingsSubscription;
 
 public:
     utilities::Property<EEditionModeState, CameraManager, &CameraManager::editionModeStateBinding,
@@ -229,8 +231,8 @@ public:
     math::Vector2<float> perspectiveMoveSpeed{2.5f, 2.5f};
     Vector3 position{0, 0, 0};
     utilities::BasicProperty<float, CameraManager, &CameraManager::emptySlot> orthoSize{this, 5.0f};
-    float yaw = -0.7853982f;
-    float orbitPitch = -0.5235988f;
+    float yaw = math::degreesToRadians(-45.0f);
+    float orbitPitch = math::degreesToRadians(-30.0f);
     float orbitDistance = 20.0f;
     float fpsPitch = 0.0f;
     std::array<std::int32_t, 2> autoPanDirection{0, 0};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
@@ -36,7 +37,7 @@ constexpr float kMaxOrbitDistance = 25.0f;
 constexpr int kWheelSteps = 20;
 constexpr float kAerialDragFactor = 10.0f;
 constexpr float kVisitDragFactor = 3.0f;
-constexpr float kTinyLength = 1.1920929e-7f;
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon();
 // The walk of a double tap in the visit view stops this far before the surface.
 constexpr float kWalkStopDistance = 2.0f;
 constexpr int kEaseOutCubic = 7;

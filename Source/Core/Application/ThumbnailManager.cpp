@@ -16,6 +16,7 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Quaternion.h"
 #include "Math/Rect.h"
+#include "Math/Units.h"
 #include "Platform/FileHelper.h"
 #include "Platform/ImageFile.h"
 #include "Platform/Logger.h"
@@ -213,7 +214,7 @@ void ThumbnailManager::frameStorey(const math::AABB3<float>& box, float aspect, 
     const Vector3 size = box.size();
     CameraManager* cameras = CameraManager::getInstance();
     engine3D::Camera* camera = cameras != nullptr ? cameras->getCamera() : nullptr;
-    const float fovY = camera != nullptr ? camera->getFovY() : 1.2217305f;
+    const float fovY = camera != nullptr ? camera->getFovY() : math::degreesToRadians(70.0f);
     const float distance = size.y * 0.5f + size.x / (2.0f * std::tan(fovY * aspect * 0.5f));
     eye = centre + direction * distance;
     target = centre;

@@ -182,12 +182,13 @@ void ArchitectureSite::save(proto::core::ArchitectureSite& message) {
     message.set_current_storey_altitude(currentStoreyAltitude());
 }
 
-void ArchitectureSite::load(const proto::core::ArchitectureSite& message, std::int32_t version) {
+bool ArchitectureSite::load(const proto::core::ArchitectureSite& message, std::int32_t version) {
     LoadingCreation creation(*this);
     arch::ElementCreation* previous = arch::ModelServices::elementCreation();
     arch::ModelServices::setElementCreation(&creation);
-    mArchitecture->load(message.architecture(), version);
+    const arch::Architecture::LoadResult loaded = mArchitecture->load(message.architecture(), version);
     arch::ModelServices::setElementCreation(previous);
+    if (!loaded) return false;
 
     // A file is outside input: a crafted one could hold any number of names, while the
     // live lists never keep more than kMaxRecentNames.
@@ -197,6 +198,7 @@ void ArchitectureSite::load(const proto::core::ArchitectureSite& message, std::i
         scene->setRecentNames(eRecentJoineries, restoredNames(message.joineryhistory(), kMaxRecentNames));
     }
     if (message.has_current_storey_altitude()) imposeCurrentStoreyAltitude(message.current_storey_altitude());
+    return true;
 }
 
 } // namespace core

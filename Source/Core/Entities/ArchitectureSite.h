@@ -154,8 +154,9 @@ public:
     void save(proto::core::ArchitectureSite& message);
     // Loads the building with the given format version (the storey nodes and entities
     // follow), restores the recent lists (at most kMaxRecentNames names each) and the
-    // current level.
-    void load(const proto::core::ArchitectureSite& message, std::int32_t version);
+    // current level. False when the building refuses the stored one (it logged why): the
+    // building, the lists and the level are then as they were.
+    bool load(const proto::core::ArchitectureSite& message, std::int32_t version);
 
 private:
     float currentStoreyAltitudeBinding();

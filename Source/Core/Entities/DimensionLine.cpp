@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "Engine3D/Scene/ArchitectureScene.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Transform3.h"
+#include "Math/Units.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -32,10 +34,8 @@ using Vec3 = math::Vector3<float>;
 constexpr float kFigureZ = 11.0f;
 // The overlay layer.
 constexpr std::uint16_t kOverlayMask = 64;
-// Lengths up to this count as zero.
-constexpr float kZeroLength = 0.001f;
 // Shorter directions count as none.
-constexpr float kDirectionEpsilon = 1.1920929e-07f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 // In screen units: the line's offset from the measured segment, the arrow's notch, wing
 // length and half width, and the margin around the label inside the frame.
@@ -167,7 +167,7 @@ float drawDimensionLine(const DimensionLineParts& parts, const math::Vector2<flo
     const Vec3 A = at(a);
     Vec3 B = at(b);
     float length = (B - A).length();
-    const bool measured = length > kZeroLength;
+    const bool measured = length > math::kLengthTolerance;
     if (!measured) {
         length = 0.0f;
         B = A;

@@ -18,6 +18,7 @@
 #include "Engine3D/Render/VertexAttribute.h"
 #include "Engine3D/Render/VertexData.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Math/Units.h"
 
 namespace core {
 
@@ -29,9 +30,6 @@ constexpr float kContourLineWidth = 3.0f;
 constexpr std::array<const char*, Grid::kLevelCount> kLevelNames{"0", "1", "2", "3"};
 // The outline is a guide laid over the 3D view.
 constexpr float kContourAlpha = 0.3f;
-// The perspective camera walking through the house.
-// Altitudes closer than this are one level.
-constexpr float kAltitudeTolerance = 0.001f;
 
 const std::uint32_t kPositionsOnly = engine3D::vertexAttributeBit(engine3D::eVertexAttributePosition3D);
 
@@ -94,7 +92,7 @@ std::uint32_t Grid::visibleDirtyBindingFunction() {
         EntityScene* scene = EntityScene::getInstance();
         ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
         const float altitude = site != nullptr ? site->currentStoreyAltitude() : 0.0f;
-        outline = altitude < -kAltitudeTolerance || altitude > kAltitudeTolerance;
+        outline = altitude < -math::kLengthTolerance || altitude > math::kLengthTolerance;
     }
     mContour->setVisible(outline);
     return visibleDirtyBinding.nextCount();

@@ -30,6 +30,7 @@
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"
 #include "Math/Triangulation.h"
+#include "Math/Units.h"
 
 namespace core {
 
@@ -45,8 +46,6 @@ constexpr std::uint16_t kLimitLayerMask = 8;
 constexpr float kGroundHalfSide = 500.0f;
 // The frame lies a little above the ground, so that it is never hidden by it.
 constexpr float kLimitHeight = 0.06f;
-// Rooms whose floor lies this close to the ground cut it.
-constexpr float kGroundLevelTolerance = 0.001f;
 // The frame's four quads: the inner square's sides at ±50 m, half a metre wide, each quad
 // counter-clockwise seen from above.
 constexpr float kInner = 50.0f;
@@ -123,7 +122,7 @@ void GroundEntity::collectHoles() {
     for (arch::Room* room : storey->rooms()) {
         arch::NodeList* contour = room->contour();
         if (contour == nullptr || contour->constraint().nodeList != nullptr) continue;
-        if (std::fabs(contour->altitude()) > kGroundLevelTolerance) continue;
+        if (std::fabs(contour->altitude()) > math::kLengthTolerance) continue;
         const math::Ring2<float>& polygon = contour->polygon();
         if (polygon.size() < 3) continue;
         mHoles.push_back({math::Polygon<>{polygon, {}}});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "Math/AABB2.h"
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"
+#include "Math/Units.h"
 
 namespace core {
 
@@ -42,11 +44,12 @@ constexpr float kLabelTextSize = 20.0f;
 // Footprints thinner than this are widened to it, so that a ray still meets them.
 constexpr float kMinimumExtent = 0.01f;
 constexpr float kCutEpsilon = 0.001f;
-constexpr float kAltitudeTolerance = 0.001f;
+// Walls whose directions' |cosine| is within this of 1 continue straight (no unit).
+constexpr float kStraightCosineTolerance = 0.001f;
 // How far the rays look for an obstacle.
 constexpr float kRayReach = 100000.0f;
-constexpr float kQuarterTurn = 1.5707964f;
-constexpr float kDirectionEpsilon = 1.1920929e-07f;
+constexpr float kQuarterTurn = math::degreesToRadians(90.0f);
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 constexpr int kTypeWall = 2;
 constexpr int kTypeRoomCeiling = 3;
@@ -326,7 +329,7 @@ void ObjectCotationEntity::measureRay(const math::Vector2<float>& p, float w, fl
             walls.clear();
             node->wallsToNextNode(walls, true);
             for (arch::Wall* wall : walls) {
-                if (!wall->isVisible() || std::fabs(wall->altitude() - altitude) > kAltitudeTolerance)
+                if (!wall->isVisible() || std::fabs(wall->altitude() - altitude) > math::kLengthTolerance)
                     continue;
                 const math::Ring2<float>& ring = wall->geometry().outer;
                 const std::size_t n = ring.size();
@@ -361,7 +364,7 @@ void ObjectCotationEntity::measureRay(const math::Vector2<float>& p, float w, fl
             const int type = other->constraintType();
             if (ceiling ? type != kTypeRoomCeiling : (type == kTypeRoomCeiling || type == kTypeCarpet))
                 continue;
-            if (std::fabs(other->constraintBaseAltitude() - altitude) > kAltitudeTolerance) continue;
+            if (std::fabs(other->constraintBaseAltitude() - altitude) > math::kLengthTolerance) continue;
             const math::AABB3<float> otherBox = other->modelBox();
             const float hx = (otherBox.max.x - otherBox.min.x) / 2.0f;
             const float hy = (otherBox.max.y - otherBox.min.y) / 2.0f;
@@ -452,12 +455,12 @@ bool ObjectCotationEntity::measureWall(const math::Vector2<float>& p, float w, f
         const float z = joint->position().z;
         std::vector<arch::Wall*> level;
         for (arch::Wall* meeting : joint->walls())
-            if (std::fabs(meeting->altitude() - z) <= kAltitudeTolerance) level.push_back(meeting);
+            if (std::fabs(meeting->altitude() - z) <= math::kLengthTolerance) level.push_back(meeting);
         if (level.size() == 2) {
             arch::Wall* other = level[0] == wall ? level[1] : level[0];
             const math::Segment2<float> theirs = other->segment();
             const Vec2 dOther = unit(theirs.end - theirs.start);
-            mContinuesStraight = std::fabs(dOther.dot(dW)) >= 1.0f - kAltitudeTolerance;
+            mContinuesStraight = std::fabs(dOther.dot(dW)) >= 1.0f - kStraightCosineTolerance;
         }
     }
     return true;

@@ -31,6 +31,7 @@
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/Render/VertexData.h"
 #include "Engine3D/Scene/ArchitectureScene.h"
+#include "Math/Units.h"
 #include "Utilities/Profiler.h"
 
 namespace core {
@@ -39,8 +40,6 @@ namespace {
 
 using Color = SkinManager::Color;
 
-// Levels closer than this count as one.
-constexpr float kLevelTolerance = 0.001f;
 // The perspective camera's visit state and its automatic moves: every level shows.
 constexpr const char* kTopSlabTop = "topSlabTop";
 // The bay view's renderable: in the plan symbols' layer, drawn after the plan's fills.
@@ -151,7 +150,7 @@ bool ObjectEntity::isOnShownLevel(arch::Object& target, EEditionModeState mode) 
         arch::NodeList* contour = room->contour();
         const float top = (contour != nullptr ? contour->altitude() : 0.0f) + room->height() +
                           room->topSlabThickness() + target.constraint().altitude;
-        return std::fabs(top - level) <= kLevelTolerance;
+        return std::fabs(top - level) <= math::kLengthTolerance;
     }
     if (arch::Object* support = target.supportingObject()) {
         ElementEntity* entity = ElementEntity::of(support);
@@ -160,12 +159,12 @@ bool ObjectEntity::isOnShownLevel(arch::Object& target, EEditionModeState mode) 
     const math::Transform3<float> effective = target.transform();
     if (!plan) {
         if (target.constraintType() != kTypeRoof || showsEveryLevel()) return true;
-        return level + kLevelTolerance >= target.bottomAltitude();
+        return level + math::kLengthTolerance >= target.bottomAltitude();
     }
     const float z0 = std::max(target.modelBox().transform(effective).min.z, effective.position.z);
     arch::Architecture* building = target.architecture();
     const float storey = building != nullptr ? building->storeyAltitudeAt(z0) : 0.0f;
-    return std::fabs(storey - level) <= kLevelTolerance;
+    return std::fabs(storey - level) <= math::kLengthTolerance;
 }
 
 ObjectEntity::ViewInputs ObjectEntity::viewInputsBindingFunction() {

@@ -22,6 +22,7 @@
 #include "Core/Services/EditorProjects.h"
 #include "Core/SettingsSource.h"
 #include "Engine3D/Materials/Material.h"
+#include "Math/Units.h"
 
 namespace core {
 
@@ -33,9 +34,9 @@ constexpr const char* kMaterialGroupLabel = "ObjectEntity::dragEntered eDraggedD
 constexpr const char* kCouchFurnishing = "Canapes";
 // The snapping reach of a free object while snapping is off: it only settles on a surface
 // it already touches.
-constexpr float kTouchTolerance = 0.001f;
+constexpr float kTouchTolerance = math::kLengthTolerance;
 // Below this length the direction from the camera to a point counts as none.
-constexpr float kDirectionEpsilon = 1.1920929e-7f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 bool isAnyOf(int type, std::initializer_list<int> types) {
     return std::find(types.begin(), types.end(), type) != types.end();

@@ -32,7 +32,7 @@ constexpr float kPlanSymbolsGap = 0.01f;
 // Objects this close above zero after a load are put down at zero.
 constexpr float kLowAltitude = 0.03f;
 // A plan direction shorter than this has none.
-constexpr float kShortestDirection = 1.1920929e-7f;
+constexpr float kShortestDirection = std::numeric_limits<float>::epsilon();
 
 EEditionModeState editionMode() {
     EditorHost* host = EditorHost::getInstance();

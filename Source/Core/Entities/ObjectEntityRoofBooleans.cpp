@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "Math/RingOffset3.h"
 #include "Math/RingValidity.h"
 #include "Math/TriangleSets.h"
+#include "Math/Units.h"
 #include "Platform/Logger.h"
 
 namespace core {
@@ -30,15 +32,13 @@ namespace {
 using V3 = math::Vector3<float>;
 using Segment = math::Segment3<float>;
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 // A pan grows by a tenth of a millimetre before it is seen from above, so that pans
 // meeting along a ridge overlap instead of leaving a hairline between them.
 constexpr float kRecordGrowth = -0.0001f;
 // The world triangles grow by 10 cm at every corner, the smaller rings shrink by 10 cm.
 constexpr float kTriangleGrowth = 0.1f;
 constexpr float kSmallerShrink = 0.1f;
-constexpr float kDegeneratedTolerance = 0.001f;
-constexpr float kOverhangTolerance = 0.001f;
 // How far beyond the object's box the rooms are looked for (see roomCandidates).
 constexpr float kCandidateMargin = 1.0f;
 // The plan area a roof may cover outside its rooms.
@@ -50,7 +50,7 @@ void dumpRing(const char* label, const math::Ring2<float>& ring) {
 
 // Logs what is wrong with a record's plan ring, the first failed check only.
 void checkRoofRing(const math::Ring2<float>& ring, const std::string& id) {
-    if (math::isDegenerated(ring, kDegeneratedTolerance)) {
+    if (math::isDegenerated(ring, math::kLengthTolerance)) {
         dumpRing("isDegenerated newRoofBoolean.ring2", ring);
         VMR_LOG_ERROR("Roof %s has a degenerated boolean", id.c_str());
     } else if (math::isAligned(ring)) {
@@ -76,8 +76,10 @@ void growTriangles(std::vector<V3>& triangles, float distance) {
 }
 
 bool sameSegment(const Segment& a, const V3& start, const V3& end) {
-    return (V3::isEqual(a.start, start, kOverhangTolerance) && V3::isEqual(a.end, end, kOverhangTolerance)) ||
-           (V3::isEqual(a.start, end, kOverhangTolerance) && V3::isEqual(a.end, start, kOverhangTolerance));
+    return (V3::isEqual(a.start, start, math::kLengthTolerance) &&
+            V3::isEqual(a.end, end, math::kLengthTolerance)) ||
+           (V3::isEqual(a.start, end, math::kLengthTolerance) &&
+            V3::isEqual(a.end, start, math::kLengthTolerance));
 }
 
 // Adds the edge to the outline, or takes it out when another pan brought it already.

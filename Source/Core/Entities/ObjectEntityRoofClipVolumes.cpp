@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "Architecture/Objects/Object.h"
@@ -29,6 +30,7 @@
 #include "Math/TriangleClipping.h"
 #include "Math/TriangleOverlap.h"
 #include "Math/Triangulation.h"
+#include "Math/Units.h"
 #include "Math/VolumeClipping.h"
 
 namespace core {
@@ -40,10 +42,7 @@ using Plane = math::Plane<float>;
 using Transform = math::Transform3<float>;
 using RoofClipVolume = ObjectEntity::RoofClipVolume;
 
-constexpr float kTinyLength = 1.1920928955078125e-7f; // 2^-23
-// An own room counts when its floor is at least the roof's bottom less this.
-constexpr float kCeilingTolerance = 0.001f;
-constexpr float kDuplicateTolerance = 0.001f;
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon(); // 2^-23
 // Overlap pieces of at most this area (m²) are slivers and cut nothing.
 constexpr float kMinimumPieceArea = 0.01f;
 // Each overlap piece grows by 2 mm so that neighbouring pieces leave no seam.
@@ -53,7 +52,7 @@ constexpr float kPiercingDeterminant = 0.5403023f;
 // A crossing this close to the roof's own outline is where the roofs meet, not through.
 constexpr float kPiercingClearance = 0.05f;
 // Ten degrees: a hole face and a pan closer than this are parallel.
-constexpr float kParallelAngle = 0.17453292f;
+constexpr float kParallelAngle = math::degreesToRadians(10.0f);
 constexpr float kHoleDepth = 0.01f;
 constexpr float kHoleHeight = 0.1f;
 constexpr float kRingGrowth = -0.001f;
@@ -141,7 +140,7 @@ void appendPieceVolumes(arch::Object* source, const math::MultiPolygon<>& area,
     if (!math::intersection(area, unified, s.pieces)) return;
     for (const math::Polygon<>& piece : s.pieces) {
         s.grown.outer = piece.outer;
-        s.grown.outer.removeConsecutiveDuplicates(kDuplicateTolerance);
+        s.grown.outer.removeConsecutiveDuplicates(math::kLengthTolerance);
         if (std::fabs(s.grown.outer.signedArea()) <= kMinimumPieceArea) continue;
         math::offsetRing(s.grown.outer, kPieceGrowth);
         s.grown.inners = piece.inners;
@@ -221,7 +220,7 @@ void ObjectEntity::appendRoomVolumes(ObjectEntity& other, arch::Object& otherObj
         if (own) {
             arch::NodeList* contour = entry.room != nullptr ? entry.room->contour() : nullptr;
             if (contour == nullptr || !entry.room->isCeilingVisible()) continue;
-            if (contour->altitude() < otherObject.bottomAltitude() - kCeilingTolerance) continue;
+            if (contour->altitude() < otherObject.bottomAltitude() - math::kLengthTolerance) continue;
             ceiling = contour->altitude() + entry.room->height();
         }
         s.candidates.clear();

@@ -15,15 +15,11 @@
 #include "Core/Scene/Boolean3D.h"
 #include "Math/PolygonBooleans.h"
 #include "Math/Quaternion.h"
+#include "Math/Units.h"
 
 namespace core {
 
-namespace {
-
-// Levels closer than this count as one.
-constexpr float kLevelTolerance = 0.001f;
-
-} // namespace
+namespace {} // namespace
 
 bool RoomEntity::isDraggedByItsGrip() {
     EntityTools* tools = EntityTools::getInstance();
@@ -51,10 +47,10 @@ RoomEntity::MultiPolygon2D RoomEntity::objectsBooleansBetween(float lower, float
         // A dormer opens the roof, never a slab.
         if (type == ObjectEntity::kTypeDormer) continue;
         const float bottom = object->bottomAltitude();
-        const bool counts =
-            type == ObjectEntity::kTypeHole
-                ? std::abs(bottom - upper) <= kLevelTolerance
-                : bottom + kLevelTolerance < lower && lower < bottom + object->height() - kLevelTolerance;
+        const bool counts = type == ObjectEntity::kTypeHole
+                                ? std::abs(bottom - upper) <= math::kLengthTolerance
+                                : bottom + math::kLengthTolerance < lower &&
+                                      lower < bottom + object->height() - math::kLengthTolerance;
         if (!counts) continue;
         ObjectEntity* entity = site->objectEntityOf(object);
         if (entity == nullptr) continue;

@@ -28,6 +28,7 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/PolygonBooleans.h"
 #include "Math/Triangulation.h"
+#include "Math/Units.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {
@@ -46,8 +47,6 @@ constexpr float kStrokesLineWidth = 2.0f;
 constexpr float kLabelTextHeight = 1.0f;
 constexpr float kLabelScaleAttenuation = 0.96f;
 constexpr float kLabelFontSize = 40.0f;
-// Heights closer than this match.
-constexpr float kLevelTolerance = 0.001f;
 constexpr float kHighlightAlpha = 0.5f;
 // The second 3D view draws the plan in one fixed colour, and the label in black.
 const Color kSecond3DFillColor{0.25882354f, 0.3372549f, 0.4f, 0.09803922f};
@@ -294,9 +293,10 @@ std::uint32_t RoomEntity::surfaceHighlightsDirtyBinding() {
     const float wallTop = tools != nullptr ? tools->wallTopAltitude() : 0.0f;
     const float a = contour != nullptr ? contour->altitude() : 0.0f;
     const float slabTop = bound != nullptr ? a + bound->height() + bound->topSlabThickness() : a;
-    const bool topHit = std::fabs(slabTop - wallTop) <= kLevelTolerance;
+    const bool topHit = std::fabs(slabTop - wallTop) <= math::kLengthTolerance;
     // A floor at 0 would match the ground every wall starts from.
-    const bool floorHit = std::fabs(a) > kLevelTolerance && std::fabs(a - wallTop) <= kLevelTolerance;
+    const bool floorHit =
+        std::fabs(a) > math::kLengthTolerance && std::fabs(a - wallTop) <= math::kLengthTolerance;
     const auto light = [&](std::initializer_list<const char*> parts, bool on) {
         for (const char* part : parts) {
             engine3D::Material& material = *subEntity(part)->material();

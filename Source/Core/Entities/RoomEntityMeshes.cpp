@@ -7,6 +7,7 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Architecture/Rooms/Room.h"
@@ -25,6 +26,7 @@
 #include "Math/Transform3.h"
 #include "Math/TriangleSets.h"
 #include "Math/Triangulation.h"
+#include "Math/Units.h"
 
 namespace core {
 
@@ -36,15 +38,13 @@ using Triangles = std::vector<math::Triangle2<float>>;
 
 // The floor of a room being dragged floats this much above its neighbours' floors.
 constexpr float kDraggedFloorLift = 0.01f;
-// Consecutive outline points closer than this are one.
-constexpr float kDuplicatePointTolerance = 0.001f;
 // Opening sides are drawn this far inside the cut-out's outline, so that they never
 // coincide with a wall face.
 constexpr float kOpeningInset = 0.001f;
 // Slab-top pieces of this area or less are slivers left by the booleans.
 constexpr double kSliverArea = 1e-6;
 // The float epsilon, and how nearly parallel a point must be to a segment to lie on it.
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 constexpr float kOnSegmentCosine = 0.9999999f;
 
 const Vec3 kUp{0.0f, 0.0f, 1.0f};
@@ -99,7 +99,7 @@ void removeConsecutiveDuplicates(math::Ring2<float>& ring) {
     if (ring.size() < 2) return;
     std::size_t kept = 1;
     for (std::size_t i = 1; i < ring.size(); ++i)
-        if ((ring[i] - ring[kept - 1]).length() > kDuplicatePointTolerance) ring[kept++] = ring[i];
+        if ((ring[i] - ring[kept - 1]).length() > math::kLengthTolerance) ring[kept++] = ring[i];
     ring.resize(kept);
 }
 

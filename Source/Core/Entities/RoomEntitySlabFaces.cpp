@@ -14,13 +14,12 @@
 #include "Core/Entities/RoomEntity.h"
 #include "Math/PolygonBooleans.h"
 #include "Math/PolygonPredicates.h"
+#include "Math/Units.h"
 
 namespace core {
 
 namespace {
 
-// Levels closer than this count as one.
-constexpr float kLevelTolerance = 0.001f;
 // Floors of this area or less are slivers left by the booleans.
 constexpr double kSliverArea = 1e-6;
 
@@ -28,7 +27,7 @@ constexpr double kSliverArea = 1e-6;
 
 bool RoomEntity::isSoundFloor(const MultiPolygon2D& floor) {
     for (const math::Polygon<>& polygon : floor)
-        if (math::isSelfIntersecting(polygon.outer, kLevelTolerance) ||
+        if (math::isSelfIntersecting(polygon.outer, math::kLengthTolerance) ||
             !(polygon.outer.signedArea() > kSliverArea))
             return false;
     return true;
@@ -52,9 +51,9 @@ RoomEntity::MultiPolygon2D RoomEntity::bottomSlabFaceBinding() {
         const bool ceilingShown =
             otherEntity != nullptr ? otherEntity->isCeilingVisible.get() : other->isCeilingVisible();
         const bool closedByCeiling =
-            ceilingShown && std::fabs(otherAltitude + other->height() - underside) <= kLevelTolerance;
+            ceilingShown && std::fabs(otherAltitude + other->height() - underside) <= math::kLengthTolerance;
         const bool sameUnderside =
-            std::fabs(otherAltitude - other->bottomSlabThickness() - underside) <= kLevelTolerance;
+            std::fabs(otherAltitude - other->bottomSlabThickness() - underside) <= math::kLengthTolerance;
         if (!closedByCeiling && !sameUnderside) continue;
         rest.clear();
         if (math::difference(slab, math::Polygon<>{list->polygon(), {}}, rest)) slab.swap(rest);
@@ -100,7 +99,7 @@ RoomEntity::MultiPolygon2D RoomEntity::topSlabFaceBinding() {
     for (arch::NodeList* list : lists) {
         arch::Room* other = list->contourRoom();
         if (other == nullptr || other == bound || other->contour() == nullptr) continue;
-        if (std::fabs(other->contour()->altitude() - slabTop) > kLevelTolerance) continue;
+        if (std::fabs(other->contour()->altitude() - slabTop) > math::kLengthTolerance) continue;
         const MultiPolygon2D& floor = other->geometry();
         if (isSoundFloor(floor)) unite(floor);
     }

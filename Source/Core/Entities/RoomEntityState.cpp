@@ -19,15 +19,13 @@
 #include "Core/Services/EditorCamera.h"
 #include "Core/Services/EditorHost.h"
 #include "Engine3D/Lights/Light.h"
+#include "Math/Units.h"
 #include "Utilities/Profiler.h"
 #include "Utilities/StringHelper.h"
 
 namespace core {
 
 namespace {
-
-// Levels closer than this count as one.
-constexpr float kLevelTolerance = 0.001f;
 
 // The perspective camera's visit state, and the state in which the whole house is shown
 // from outside; in both a room shows whatever level it is on.
@@ -92,9 +90,9 @@ StructureEntity::VisibilityByCurrentStoreyAltitude RoomEntity::visibilityByCurre
             level = std::max(level, tools->wallTopSnappedAltitude());
     }
 
-    if (altitude - kLevelTolerance > level) return eAltitudeBelow;
-    if (top - kLevelTolerance > level) return eAltitudeCuts;
-    if (top + kLevelTolerance > level) return eAltitudeAtTop;
+    if (altitude - math::kLengthTolerance > level) return eAltitudeBelow;
+    if (top - math::kLengthTolerance > level) return eAltitudeCuts;
+    if (top + math::kLengthTolerance > level) return eAltitudeAtTop;
     return eAltitudeAbove;
 }
 

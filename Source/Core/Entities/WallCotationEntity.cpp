@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -55,7 +56,7 @@ constexpr float kFrameMargin = 5.0f;
 constexpr float kEditingOffset = 5.0f;
 constexpr float kIconGap = 2.5f;
 // Below this a direction has no length.
-constexpr float kDirectionEpsilon = 1.1920929e-07f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 // The editor's second value, and the label heights below which no text is laid out yet.
 constexpr float kEditorSecondValue = 10.0f;
 constexpr float kNoLabelHeight = 0.01f;

@@ -31,6 +31,7 @@
 #include "Core/Entities/StructureEntity.h"
 #include "Core/SettingsListener.h"
 #include "Math/Segment2.h"
+#include "Math/Units.h"
 #include "Math/Vector3.h"
 #include "Utilities/Property.h"
 
@@ -219,7 +220,7 @@ public:
 
 private:
     // Levels closer than this count as one.
-    static constexpr float kLevelTolerance = 0.001f;
+    static constexpr float kLevelTolerance = math::kLengthTolerance;
 
     // Construction in its steps (WallEntity.cpp).
     void createParts();

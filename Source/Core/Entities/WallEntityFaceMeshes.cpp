@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,7 @@ constexpr std::uint16_t kTransparentFaceLayers = 32;
 // are cut through rather than left as slivers.
 constexpr float kOpeningGrowth = 0.001f;
 // Directions shorter than this are no direction.
-constexpr float kTinyLength = 1.1920929e-7f;
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon();
 // A reveal triangle facing the way its cutting plane does is turned round.
 constexpr float kSameNormal = 0.001f;
 

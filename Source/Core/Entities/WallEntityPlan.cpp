@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,7 @@ constexpr float kDashAttenuation = 0.97f;
 constexpr float kDashStep = 0.006f;
 constexpr float kDashLength = 0.004f;
 constexpr float kDashWidth = 0.0015f;
-constexpr float kDirectionEpsilon = 1.1920929e-7f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 // The capture outline is 0.0015 of the plan view's size wide; a band larger than this is
 // a degenerate join and is left out.

@@ -29,7 +29,7 @@ namespace core {
 namespace {
 
 // Below this a direction has no length.
-constexpr float kDirectionEpsilon = 1.1920929e-7f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 
 bool isSecondView(EEditionModeState mode) {
     return mode == arch::eEditionModeSecond3D || mode == arch::eEditionModeSwitchingToSecond3D ||

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 #include "Architecture/Annotations/Wire.h"
@@ -32,7 +33,7 @@ constexpr float kLineWidth = 2.0f;
 // Ends closer than 1 cm (squared) give no direction of their own: the band then runs
 // along x.
 constexpr float kShortestSquared = 0.0001f;
-constexpr float kDirectionEpsilon = 1.1920929e-07f;
+constexpr float kDirectionEpsilon = std::numeric_limits<float>::epsilon();
 const math::Vector4<float> kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 engine3D::Scene* architectureScene() {

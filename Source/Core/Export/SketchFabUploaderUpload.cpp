@@ -12,6 +12,7 @@
 #include "Core/Export/SketchFabUploader.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
+#include "Math/Units.h"
 #include "Platform/Containment.h"
 #include "Platform/FileHelper.h"
 #include "Platform/ImageFile.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr const char* kPackageExtensions[] = {".webp", ".jpg", ".jpeg", ".png"};
 constexpr const char* kPackageFolders[] = {"Textures/", "Plans/"};
 // The root turned by -π/2 about X, so that the file's y axis is up.
-constexpr float kYUpRotation = -1.5707964f;
+constexpr float kYUpRotation = math::degreesToRadians(-90.0f);
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

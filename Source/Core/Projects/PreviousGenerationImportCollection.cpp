@@ -5,8 +5,8 @@
 // The cap on inflated bytes alone does not bound memory: an empty nested message costs
 // two bytes on the wire and some sixty in memory, so a collection of empty control points
 // under the cap would take gigabytes. A first pass over the stream therefore counts what
-// the parse would make (every message, every element of a repeated field) against
-// kMaxCollectionElements before anything is built.
+// the parse would make (every message, every element of a repeated field: ParseBudget)
+// against kMaxCollectionElements before anything is built.
 #include <zlib.h>
 
 #include <climits>
@@ -17,8 +17,8 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/gzip_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
-#include <google/protobuf/wire_format_lite.h>
 
+#include "Core/Projects/ParseBudget.h"
 #include "Core/Projects/PreviousGenerationImport.h"
 #include "Core/projectV2.pb.h"
 
@@ -26,53 +26,7 @@ namespace core {
 
 namespace {
 
-using google::protobuf::Descriptor;
-using google::protobuf::FieldDescriptor;
-using google::protobuf::internal::WireFormatLite;
 using google::protobuf::io::CodedInputStream;
-
-constexpr int kMaxDepth = 64;
-
-// Charges `cost` to the budget; false once it is spent.
-bool charge(std::size_t& budget, std::size_t cost) {
-    if (cost > budget) return false;
-    budget -= cost;
-    return true;
-}
-
-// Walks the fields of one message of `type` up to the stream's current limit, charging
-// the budget one element per message and per element of a repeated field (a packed run
-// is charged its length in bytes: at least one byte per element). False when the budget
-// is spent or the stream is not wire data.
-bool countElements(CodedInputStream& in, const Descriptor* type, std::size_t& budget, int depth) {
-    if (depth > kMaxDepth || !charge(budget, 1)) return false;
-    for (;;) {
-        const std::uint32_t tag = in.ReadTag();
-        if (tag == 0) return true; // the end of the message or of the stream
-        const FieldDescriptor* field = type->FindFieldByNumber(WireFormatLite::GetTagFieldNumber(tag));
-        const bool delimited =
-            WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_LENGTH_DELIMITED;
-        if (field != nullptr && field->type() == FieldDescriptor::TYPE_MESSAGE && delimited) {
-            std::uint32_t length = 0;
-            if (!in.ReadVarint32(&length)) return false;
-            const CodedInputStream::Limit limit = in.PushLimit(static_cast<int>(length));
-            if (!countElements(in, field->message_type(), budget, depth + 1)) return false;
-            in.PopLimit(limit);
-            continue;
-        }
-        if (field != nullptr && field->is_repeated()) {
-            if (delimited && field->cpp_type() != FieldDescriptor::CPPTYPE_STRING) {
-                std::uint32_t length = 0;
-                if (!in.ReadVarint32(&length) || !charge(budget, length) ||
-                    !in.Skip(static_cast<int>(length)))
-                    return false;
-                continue;
-            }
-            if (!charge(budget, 1)) return false;
-        }
-        if (!WireFormatLite::SkipField(&in, tag)) return false;
-    }
-}
 
 // Inflates the bytes and counts what their parse would build; false past the budget.
 bool withinElementBudget(std::string_view bytes, std::size_t limit) {
@@ -80,8 +34,9 @@ bool withinElementBudget(std::string_view bytes, std::size_t limit) {
     google::protobuf::io::GzipInputStream gzip(&array, google::protobuf::io::GzipInputStream::AUTO);
     CodedInputStream coded(&gzip);
     coded.SetTotalBytesLimit(static_cast<int>(limit));
-    std::size_t budget = PreviousGenerationImport::kMaxCollectionElements;
-    return countElements(coded, archi_pb::VelmoraBackup::descriptor(), budget, 0);
+    return ParseBudget::count(coded, archi_pb::VelmoraBackup::descriptor(),
+                              PreviousGenerationImport::kMaxCollectionElements)
+               .outcome == ParseBudget::Outcome::kWithin;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <istream>
 #include <memory>
 #include <new>
+#include <string_view>
 
+#include "Core/Projects/ParseBudget.h"
 #include "Core/projectV2.pb.h"
 #include "Platform/Logger.h"
 
@@ -66,6 +68,15 @@ bool PreviousProjectFile::read(std::istream& in, const std::string& path, archi_
     }
     if (!in.read(bytes.get(), length)) {
         VMR_LOG_ERROR("Can't parse project \"%s\", read(%d) error.", path.c_str(), static_cast<int>(length));
+        return false;
+    }
+    // Counted before it is built: a few megabytes of small messages would parse into
+    // hundreds of megabytes.
+    const ParseBudget::Count count = ParseBudget::count(std::string_view(bytes.get(), length),
+                                                        archi_pb::Project::descriptor(), kMaxElements);
+    if (count.outcome == ParseBudget::Outcome::kOverBudget) {
+        VMR_LOG_ERROR("Can't parse project \"%s\", more than %zu elements error.", path.c_str(),
+                      kMaxElements);
         return false;
     }
     // Parse without the runtime's own presence check, then apply ours: a project that

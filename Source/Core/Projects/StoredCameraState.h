@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Math/Units.h"
 #include "Math/Vector3.h"
 
 namespace core {
@@ -22,9 +23,9 @@ public:
     static constexpr float kMinOrbitDistance = 2.0f;
     static constexpr float kMaxOrbitDistance = 25.0f;
     static constexpr float kPitchLimit = 1.5207964f;
-    static constexpr float kMaxAerialPitch = -0.5235988f;
+    static constexpr float kMaxAerialPitch = math::degreesToRadians(-30.0f);
     static constexpr float kTurn = 6.2831855f;
-    static constexpr float kQuarterTurn = 1.5707964f;
+    static constexpr float kQuarterTurn = math::degreesToRadians(90.0f);
 
     // The mode to store for `mode`: the transition state 3 is stored as aerial.
     static int modeToStore(int mode);

@@ -2,19 +2,23 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <tuple>
 
+#include "Architecture/Loading/ArchitectureValidation.h"
 #include "Architecture/architecture.pb.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Services/EditorCamera.h"
 #include "Core/core.pb.h"
 #include "Core/projectV2.pb.h"
+#include "Math/Units.h"
 #include "Platform/FileHelper.h"
 #include "Platform/Logger.h"
+#include "Utilities/StringHelper.h"
 #include "Utilities/UuidHelper.h"
 
 namespace {
@@ -27,7 +31,7 @@ constexpr std::uint32_t kNoElement = 4294967295u;
 constexpr float kHalfRoot2 = 0.70710677f;
 // How far beside its wall's axis an opening is placed, in metres.
 constexpr float kOpeningOffset = 0.05f;
-constexpr float kMachineEpsilon = 1.1920929e-7f;
+constexpr float kMachineEpsilon = std::numeric_limits<float>::epsilon();
 
 std::string textureName(const std::string& diffuseMap) {
     std::string texture = diffuseMap;
@@ -120,7 +124,7 @@ Importer::V2Furniture V2ProjectImporter::readFurniture(const archi_pb::Furniture
     record.type = furniture.database_id();
     record.position[0] = furniture.position().x();
     record.position[1] = -furniture.position().y();
-    record.rotation = -1.5707964f - furniture.rotation();
+    record.rotation = math::degreesToRadians(-90.0f) - furniture.rotation();
     record.mirrored = furniture.is_mirrored();
     if (furniture.has_scale()) {
         record.scale[0] = furniture.scale().y();
@@ -467,10 +471,43 @@ void V2ProjectImporter::convert(const archi_pb::Project& message, proto::core::S
     }
 }
 
+std::string V2ProjectImporter::refusal(const archi_pb::Project& message) {
+    using utilities::StringHelper;
+    std::size_t elements = 0;
+    for (int size : {message.ctrl_points_size(), message.owned_ctrl_points_size(), message.walls_size(),
+                     message.rooms_size(), message.furnitures_size()})
+        elements += static_cast<std::size_t>(size);
+    for (const archi_pb::Wall& wall : message.walls())
+        elements += static_cast<std::size_t>(wall.joinery_works_size());
+    for (const archi_pb::Room& room : message.rooms()) {
+        const auto walls = static_cast<std::size_t>(room.walls_size());
+        if (walls > kMaxRoomWalls)
+            return StringHelper::format("a room lists %zu walls, more than the %zu a room may have", walls,
+                                        kMaxRoomWalls);
+        elements += walls;
+    }
+    if (elements > kMaxElements)
+        return StringHelper::format("it holds %zu elements, more than the %zu a project may hold", elements,
+                                    kMaxElements);
+    return {};
+}
+
 bool V2ProjectImporter::import(const archi_pb::Project& message, core::Project* target) {
     if (target == nullptr) return false;
+    if (const std::string refused = refusal(message); !refused.empty()) {
+        VMR_LOG_ERROR("Can't convert project \"%s\": %s", message.name().c_str(), refused.c_str());
+        return false;
+    }
     proto::core::SceneManager scene;
     convert(message, scene);
+    // The model's own check of a stored building: a conversion it would refuse to open
+    // (too many wall ends at one control point) is not written as a project.
+    const arch::ArchitectureValidation check(
+        scene.architecture_site_manager().architecture_sites(0).architecture());
+    if (check.refused()) {
+        VMR_LOG_ERROR("Can't convert project \"%s\": %s", message.name().c_str(), check.error().c_str());
+        return false;
+    }
 
     std::string bytes;
     if (!scene.SerializeToString(&bytes)) {

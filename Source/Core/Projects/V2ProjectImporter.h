@@ -12,8 +12,13 @@
 //
 // The old identifiers are positions in the old lists. They are outside data: every one is
 // checked before use, and what names nothing is skipped (a room with such a wall produces
-// nothing). Stateless; main thread (it reads the camera's perspective state).
+// nothing). Sizes are outside data too: an old project over kMaxElements, or with a room
+// listing more than kMaxRoomWalls walls, is refused before it is converted, and one whose
+// conversion the model would refuse to load (a storey too large, too many wall ends at one
+// control point) is refused before anything is written. Stateless; main thread (it reads
+// the camera's perspective state).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -48,6 +53,19 @@ class Project;
 
 class V2ProjectImporter {
 public:
+    // The most an old project may hold: its control points, walls, openings, rooms, the
+    // walls its rooms list and its furniture, counted together. The conversion makes at
+    // most three stored elements of each, which the model's own cap on a storey then
+    // checks. The largest house the benchmarks convert (5,580 walls on three levels)
+    // counts some 27,000.
+    static constexpr std::size_t kMaxElements = 100000;
+    // The most walls one room may list: a room's walls are chained end to end by a search
+    // over its walls for each, so a room costs the square of its walls. A real room has
+    // a handful.
+    static constexpr std::size_t kMaxRoomWalls = 1000;
+
+    // Why the old project cannot be converted; empty when it can.
+    static std::string refusal(const archi_pb::Project& message);
     struct V2Material {
         std::string key;
         std::string texture; // the diffuse map without its first ".jpg"
@@ -105,8 +123,10 @@ public:
 
     // Converts `message` and writes "project.proto", "project.meta" (with a new UUID) and,
     // when the old project has one, the thumbnail into the package of `target`; then tells
-    // the project manager to refresh its list. False when a serialisation or a package
-    // write failed: the conversion is then incomplete (the entries written before stay).
+    // the project manager to refresh its list. False, with an ERROR line and nothing
+    // written, for a project that is refused (above, or its conversion by the model's
+    // check of a stored building); false when a serialisation or a package write failed:
+    // the conversion is then incomplete (the entries written before stay).
     static bool import(const archi_pb::Project& message, core::Project* target);
 
     // The scene state of `message`, without writing anything.

@@ -51,11 +51,17 @@ void ArchitectureSiteManager::save(proto::core::ArchitectureSiteManager& message
     current->save(*message.add_architecture_sites());
 }
 
-void ArchitectureSiteManager::load(const proto::core::ArchitectureSiteManager& message,
+bool ArchitectureSiteManager::load(const proto::core::ArchitectureSiteManager& message,
                                    std::uint32_t protoVersion) {
     for (const proto::core::ArchitectureSite& stored : message.architecture_sites()) {
-        createSite()->load(stored, static_cast<std::int32_t>(protoVersion));
+        // A refused building leaves its site empty: kept open, it would pass for the
+        // project and be saved over it.
+        if (!createSite()->load(stored, static_cast<std::int32_t>(protoVersion))) {
+            closeSite();
+            return false;
+        }
     }
+    return true;
 }
 
 void ArchitectureSiteManager::update(float elapsed) {

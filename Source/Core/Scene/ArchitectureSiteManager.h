@@ -49,8 +49,9 @@ public:
     // Appends the current site as the one element of the message's sites. Needs a site.
     void save(proto::core::ArchitectureSiteManager& message);
     // Creates and loads one site per stored site, in order, closing the site before each;
-    // the last one stays current. A message without sites leaves no site.
-    void load(const proto::core::ArchitectureSiteManager& message, std::uint32_t protoVersion);
+    // the last one stays current. A message without sites leaves no site. False when a
+    // site's building is refused: that site is closed too, and no site is left.
+    bool load(const proto::core::ArchitectureSiteManager& message, std::uint32_t protoVersion);
     // The current site's per-frame update; nothing without one.
     void update(float elapsed);
 

@@ -24,6 +24,7 @@
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Scene/SceneManager.h"
 #include "Math/Polygon.h"
+#include "Math/Units.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {
@@ -32,8 +33,6 @@ namespace {
 
 using AutoRoomCreation::Context;
 using namespace auto_room_creation;
-
-constexpr float kFindNodeTolerance = 0.001f;
 
 arch::Storey* currentStorey() {
     SceneManager* scene = SceneManager::instance();
@@ -139,9 +138,9 @@ void applySlots(arch::Node* node, const Slots& slots) {
 // onto the new contour; false when the segment has no counterpart there.
 bool moveAttachment(arch::NodeList* contour, arch::Node* Q, arch::NodeList*& list, arch::Node*& prev,
                     std::int32_t& side, float* positionX) {
-    arch::Node* V = contour->findNodeAt(Q->position(), kFindNodeTolerance);
+    arch::Node* V = contour->findNodeAt(Q->position(), math::kLengthTolerance);
     arch::Node* next = Q->nextNode();
-    arch::Node* W = next != nullptr ? contour->findNodeAt(next->position(), kFindNodeTolerance) : nullptr;
+    arch::Node* W = next != nullptr ? contour->findNodeAt(next->position(), math::kLengthTolerance) : nullptr;
     if (V == nullptr || W == nullptr) return false;
     list = contour;
     if (V->nextNode() == W) {

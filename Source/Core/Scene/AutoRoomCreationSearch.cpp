@@ -2,6 +2,7 @@
 // altitude, the depth-first walk over its paths that closes cycles, the judge that keeps the
 // smallest cycle, and the wall-end nodes along it.
 #include "Core/Scene/AutoRoomCreation.h"
+#include "Math/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,6 @@ using AutoRoomCreation::HierarchyNode;
 using AutoRoomCreation::Vertex;
 using namespace auto_room_creation;
 
-constexpr float kAltitudeTolerance = 0.001f;
 constexpr float kMinimumArea = 0.001f;
 constexpr float kNoArea = 1e10f;
 
@@ -37,7 +37,7 @@ Vec2 planOf(arch::ControlPoint* point) {
 }
 
 bool altitudeMatches(float a, float b) {
-    return std::fabs(a - b) <= kAltitudeTolerance;
+    return std::fabs(a - b) <= math::kLengthTolerance;
 }
 
 Vertex* findVertexAt(const std::vector<Vertex*>& vertices, const Vec2& position) {

@@ -52,7 +52,7 @@ float DayTimeManager::speedOfStep(int step) {
 DayTimeManager::DayTimeManager() {
     mTimer.reset();
     mSettings = SettingsSource::getInstance();
-    if (mSettings) mSettings->addListener(this);
+    mSettingsSubscription = SettingsSubscription(mSettings, this);
     gInstance = this;
 
     mSimulation = std::make_unique<engine3D::DayTimeSimulation>();
@@ -80,7 +80,6 @@ DayTimeManager::~DayTimeManager() {
     mLightScattering.reset();
     mCELShading.reset();
     mSAO.reset();
-    if (mSettings && mSettings == SettingsSource::getInstance()) mSettings->removeListener(this);
 }
 
 void DayTimeManager::setScene(engine3D::ArchitectureScene* scene) {

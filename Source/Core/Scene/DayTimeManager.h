@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "Core/SettingsListener.h"
+#include "Core/SettingsSubscription.h"
 #include "Engine3D/Animation/Timer.h"
 #include "Math/Vector3.h"
 
@@ -115,9 +116,9 @@ private:
     std::unique_ptr<engine3D::PostEffectLightScattering> mLightScattering;
     std::unique_ptr<engine3D::PostEffectSAO> mSAO;
     std::unique_ptr<engine3D::PostEffectCELShading> mCELShading;
-    // The settings it listens to; only unregistered from while they are still the
-    // registered ones (otherwise they may be gone).
+    // The settings it listens to while it lives.
     SettingsSource* mSettings = nullptr;
+    SettingsSubscription mSettingsSubscription;
     bool mEnabled = false;
     engine3D::Timer mTimer;
     int mTimeSimulationSpeed = 1;

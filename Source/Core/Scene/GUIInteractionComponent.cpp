@@ -13,14 +13,10 @@
 #include "Engine3D/GUI/GUIPointerEvent.h"
 #include "Engine3D/GUI/GUITouchEvent.h"
 #include "Engine3D/Materials/Material.h"
-#include "Platform/PlatformSpecifications.h"
 
 namespace core {
 
 namespace {
-
-// Without a platform facade the screen reads as an ordinary desktop monitor.
-constexpr double kFallbackDpi = 96.0;
 
 EditorCamera* camera() {
     return EditorCamera::getInstance();
@@ -36,26 +32,6 @@ bool selectionIsEmpty() {
 }
 
 } // namespace
-
-double GUIInteractionComponent::PlatformScreenMetrics::getDpi() const {
-    platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance();
-    return platform != nullptr ? platform->getDpi() : kFallbackDpi;
-}
-
-double GUIInteractionComponent::PlatformScreenMetrics::getScreenScale() const {
-    platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance();
-    return platform != nullptr ? platform->getScreenScale() : 1.0;
-}
-
-std::int32_t GUIInteractionComponent::PlatformScreenMetrics::getDeviceType() const {
-    platform::PlatformSpecifications* platform = platform::PlatformSpecifications::getInstance();
-    return platform != nullptr ? platform->getDeviceType() : engine3D::ScreenMetrics::kDeviceDesktop;
-}
-
-float GUIInteractionComponent::PlatformScreenMetrics::centimetersToPixels(float centimeters) const {
-    EditorHost* editor = host();
-    return editor != nullptr ? editor->centimetersToPixels(centimeters) : 0.0f;
-}
 
 GUIInteractionComponent::GUIInteractionComponent(const engine3D::ScreenMetrics* metrics)
     : dragMaterial(std::make_shared<engine3D::Material>()),

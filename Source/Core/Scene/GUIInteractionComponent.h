@@ -14,8 +14,7 @@
 // however often the layer updates the component.
 //
 // The recognizer's distances come from the screen metrics given at construction, or, when
-// none are given, from the platform facade (dpi, screen scale, device type) and the host's
-// conversion of centimetres to pixels.
+// none are given, from the platform's screen (PlatformScreenMetrics).
 //
 // Registers with the camera as its listener while it lives. Made and owned by the GUI
 // manager, which deletes it with its layer. Main thread only.
@@ -26,6 +25,7 @@
 #include <string>
 
 #include "Core/Scene/ElementEntityInstanciationListener.h"
+#include "Core/Scene/PlatformScreenMetrics.h"
 #include "Core/Services/EditorCamera.h"
 #include "Engine3D/GUI/GUIComponent.h"
 #include "Engine3D/GUI/GUIGestureRecognizerListener.h"
@@ -159,15 +159,6 @@ public:
     math::Vector3<float> materialHitPoint{0.0f, 0.0f, 0.0f};
 
 private:
-    // The platform's screen and the host's centimetre conversion.
-    class PlatformScreenMetrics : public engine3D::ScreenMetrics {
-    public:
-        double getDpi() const override;
-        double getScreenScale() const override;
-        std::int32_t getDeviceType() const override;
-        float centimetersToPixels(float centimeters) const override;
-    };
-
     // The tool at the tool manager's current index; null without a running tool machine.
     static Tool* currentTool();
     static void repaint();

@@ -32,6 +32,7 @@
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/GUI/GUIDragAndDropEvent.h"
 #include "Math/Quaternion.h"
+#include "Math/Units.h"
 #include "Platform/PlatformSpecifications.h"
 #include "Utilities/UndoCommandGroup.h"
 
@@ -39,7 +40,7 @@ namespace core {
 
 namespace {
 
-constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kQuarterTurn = math::degreesToRadians(90.0);
 
 // Every object dropped that is not a joinery counts for these.
 const char* const kObjectTrophies[] = {

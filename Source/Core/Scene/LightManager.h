@@ -27,6 +27,7 @@
 #include "Core/Scene/ElementEntityInstanciationListener.h"
 #include "Core/Services/EditorCamera.h"
 #include "Engine3D/Scene/ShadowMapAssigner.h"
+#include "Math/Units.h"
 
 namespace engine3D {
 class Light;
@@ -40,7 +41,7 @@ class RoomEntity;
 class LightManager : public ElementEntityInstanciationListener, public engine3D::ShadowMapAssigner {
 public:
     // Rooms and neighbours count as on the current level within this of its altitude.
-    static constexpr float kLevelTolerance = 0.001f;
+    static constexpr float kLevelTolerance = math::kLengthTolerance;
     // The perspective camera states that look from inside the building.
     static constexpr int kVisitState = ePerspectiveVisit;
     static constexpr int kVisitStateAlternate = ePerspectiveVisitWalkTo;

@@ -22,6 +22,7 @@
 #include "Math/PolygonPredicates.h"
 #include "Math/Segment2.h"
 #include "Math/SegmentRelations.h"
+#include "Math/Units.h"
 #include "Platform/Assert.h"
 #include "Utilities/Profiler.h"
 #include "Utilities/UndoCommandGroup.h"
@@ -29,8 +30,6 @@
 namespace core {
 
 namespace {
-
-constexpr float kZero = 0.001f;
 
 template <typename T> bool contains(const std::vector<T>& list, const T& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -41,12 +40,12 @@ template <typename T> void appendOnce(std::vector<T>& list, const T& value) {
 }
 
 bool nearZero(const math::Vector2<float>& v) {
-    return std::fabs(v.x) <= kZero && std::fabs(v.y) <= kZero;
+    return std::fabs(v.x) <= math::kLengthTolerance && std::fabs(v.y) <= math::kLengthTolerance;
 }
 
 math::Vector2<float> normalisedOrZero(const math::Vector2<float>& v) {
     const float length = v.length();
-    return length > kZero ? v / length : math::Vector2<float>{0.0f, 0.0f};
+    return length > math::kLengthTolerance ? v / length : math::Vector2<float>{0.0f, 0.0f};
 }
 
 } // namespace
@@ -347,8 +346,8 @@ int MergeSolver::secondBestCandidate(const std::vector<arch::MergeCandidate>& ca
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const math::Vector2<float>& offset = candidates[i].offset;
         const math::Vector2<float> u = normalisedOrZero(offset);
-        // Only a move across the first one.
-        if (nearZero(u) || std::fabs(u.dot(dir)) > kZero) continue;
+        // Only a move across the first one: |cos| is the sine of the angle off a right angle.
+        if (nearZero(u) || std::fabs(u.dot(dir)) > math::kAngleTolerance) continue;
         const float length = offset.dot(offset);
         if (length < bestLength) {
             best = static_cast<int>(i);

@@ -13,15 +13,15 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Scene/SceneManager.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 
 namespace core {
 
 namespace {
 
-constexpr float kZero = 0.001f;
-constexpr float kRightAngle = 1.5707964f;
-constexpr float kCornerTolerance = 0.08726646f;
+constexpr float kRightAngle = math::degreesToRadians(90.0f);
+constexpr float kCornerTolerance = math::degreesToRadians(5.0f);
 
 } // namespace
 
@@ -118,7 +118,8 @@ math::Vector2<float> MergeSolver::snap(const std::vector<arch::ControlPoint*>& e
         const math::Vector2<float>& position = positions[k];
         bool flagX = false;
         bool flagY = false;
-        if (std::fabs(r.offsetX - offset.x) <= kZero && std::fabs(r.offsetY - offset.y) <= kZero) {
+        if (std::fabs(r.offsetX - offset.x) <= math::kLengthTolerance &&
+            std::fabs(r.offsetY - offset.y) <= math::kLengthTolerance) {
             flagX = r.hasX && std::fabs((r.x - position.x) - r.offsetX) < tolerances[k];
             flagY = r.hasY && std::fabs((r.y - position.y) - r.offsetY) < tolerances[k];
         }

@@ -1,6 +1,7 @@
 // The merge solver's validity marks: what a move left crossing, folded, off the plan, nested
 // or out of the tutorial's sizes.
 #include "Core/Scene/MergeSolver.h"
+#include "Math/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,7 @@ namespace core {
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
-constexpr float kZero = 0.001f;
+constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 // The plan the tools work in.
 constexpr float kPlanLimit = 60.0f;
 
@@ -104,7 +104,7 @@ bool isAcceptableLine(const math::LineString2<float>& line) {
 }
 
 bool isAcceptableRing(const math::Ring2<float>& ring) {
-    return std::fabs(ring.signedArea()) > 1e-6f && !math::isSelfIntersecting(ring, kZero) &&
+    return std::fabs(ring.signedArea()) > 1e-6f && !math::isSelfIntersecting(ring, math::kLengthTolerance) &&
            math::hasNoDuplicatePoints(ring) && math::isValid(ring);
 }
 
@@ -179,7 +179,7 @@ private:
     static void markIfOffThePlan(arch::ControlPoint& point) {
         const math::Vector3<float>& p = point.position();
         if (p.x < -kPlanLimit || p.x > kPlanLimit || p.y < -kPlanLimit || p.y > kPlanLimit ||
-            p.z > kPlanLimit || p.z < -kZero)
+            p.z > kPlanLimit || p.z < -math::kLengthTolerance)
             point.setValidity(arch::eInvalidUnknown);
     }
 
@@ -214,7 +214,7 @@ private:
                 arch::ControlPoint* o0 = other->controlPoint(0);
                 arch::ControlPoint* o1 = other->controlPoint(1);
                 const bool shares = o0 == start || o0 == end || o1 == start || o1 == end;
-                const bool folded = shares && std::fabs(wall.signedAngleTo(other)) <= kZero;
+                const bool folded = shares && std::fabs(wall.signedAngleTo(other)) <= math::kAngleTolerance;
                 const bool duplicate = (o0 == start && o1 == end) || (o0 == end && o1 == start);
                 if (crossing || (folded && !duplicate)) {
                     invalidate(&wall);

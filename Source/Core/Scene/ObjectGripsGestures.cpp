@@ -34,6 +34,7 @@
 #include "Math/Plane.h"
 #include "Math/PolygonBooleans.h"
 #include "Math/Transform3.h"
+#include "Math/Units.h"
 #include "Platform/Logger.h"
 
 namespace core {
@@ -46,7 +47,7 @@ using Transform = math::Transform3<float>;
 
 constexpr float kPi = 3.1415927f;
 // Fifteen degrees.
-constexpr float kAngleStep = 0.2617994f;
+constexpr float kAngleStep = math::degreesToRadians(15.0f);
 // The constraint types treated apart.
 constexpr int kTypeInWall = 2;
 constexpr int kTypeCeiling = 3;
@@ -435,7 +436,7 @@ math::Vector3<float> SceneManager::ObjectGrips::snapResized(arch::Object& object
     storey->constraintSurfaces(resizeSurfaces(n, threeD, eye, &object), surfaces);
     // Only the surfaces the dragged side faces.
     const Vec3 back = (axis * -1.0f).normalized();
-    const float limit = corner ? 1.3962634f : 0.001f;
+    const float limit = corner ? math::degreesToRadians(80.0f) : math::kAngleTolerance;
     std::erase_if(surfaces, [&](const arch::ConstraintSurface& surface) {
         const float cosine = std::clamp(surface.normal.normalized().dot(back), -1.0f, 1.0f);
         return !(std::acos(cosine) < limit);

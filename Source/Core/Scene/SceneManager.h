@@ -16,6 +16,7 @@
 // catalogue's recent categories (CatalogueRecentItems). Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,10 +102,25 @@ public:
     // ---- Scene state (SceneManagerState.cpp) ----
     // Camera, site, day time, then the versions: this one's and the creating one's.
     void save(proto::core::SceneManager& message);
-    // False, with a pop-up and an ERROR line, for a scene of a newer version; nothing then
+    // The most a stored scene's parse may build (ParseBudget's count: every message and
+    // element of a repeated field), checked by whoever reads one from outside before it is
+    // parsed: the parse's memory grows with the count whatever the model later makes of
+    // it. A free wall of two nodes counts 52, and a scene at the budget (some 20,000 such
+    // walls) opens in about 2 s and 270 MB. The largest benchmark house (5,580 walls on
+    // three levels, a door and a table a cell) counts some 205,000.
+    static constexpr std::size_t kMaxStoredElements = std::size_t(1) << 20;
+    // What load did: loaded, or refused, and why.
+    struct LoadResult {
+        enum class Refusal { kNone, kNewerVersion, kBuilding };
+        Refusal refusal = Refusal::kNone;
+        explicit operator bool() const { return refusal == Refusal::kNone; }
+    };
+    // Refused, with a pop-up and an ERROR line, for a scene of a newer version; nothing then
     // changes. Otherwise the versions, the camera, the sites, the old-project upgrade and
-    // the day time, in this order.
-    bool load(const proto::core::SceneManager& message);
+    // the day time, in this order. Refused, without a pop-up (the caller reports it), when
+    // the model refuses a stored building (it logged why): the versions are restored, no
+    // site is left, and the day time is not read; the camera keeps what it read.
+    LoadResult load(const proto::core::SceneManager& message);
 
     // ---- Scene ----
     engine3D::SceneNode* rootNode();

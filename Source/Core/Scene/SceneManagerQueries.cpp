@@ -35,17 +35,16 @@
 #include "Math/AABB2.h"
 #include "Math/Quaternion.h"
 #include "Math/RingOperations.h"
+#include "Math/Units.h"
 
 namespace core {
 
 namespace {
 
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 constexpr float kLargest = std::numeric_limits<float>::max();
 // Half the side of the plan the tracers work in.
 constexpr float kPlanHalfSide = 50.0f;
-// The altitude tolerance of levels and surfaces.
-constexpr float kLevelTolerance = 0.001f;
 // Roof booleans cut a millimetre inside their outline, so that two roofs meeting along an
 // edge do not cut each other's covering.
 constexpr float kOutlineShrink = 0.001f;
@@ -129,7 +128,7 @@ bool separatedFrom(const std::vector<math::Plane<float>>& planes, const math::AA
             const math::Vector3<float> p{(corner & 1) ? box.max.x : box.min.x,
                                          (corner & 2) ? box.max.y : box.min.y,
                                          (corner & 4) ? box.max.z : box.min.z};
-            allOutside = plane.signedDistance(p) >= -kLevelTolerance;
+            allOutside = plane.signedDistance(p) >= -math::kLengthTolerance;
         }
         if (allOutside) return true;
     }
@@ -300,7 +299,7 @@ std::size_t SceneManager::fillProjectionPlanes(std::vector<ProjectionPlane>& out
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
         arch::StoreyDesc* level = *it;
         const float altitude = level->altitude;
-        if (altitude > current + kLevelTolerance) continue;
+        if (altitude > current + math::kLengthTolerance) continue;
         for (arch::NodeList* list : level->nodeListsFromBelow.get()) {
             arch::Room* room = list->room();
             RoomEntity* entity = room != nullptr ? site->roomEntityOf(room) : nullptr;
@@ -390,11 +389,11 @@ math::Vector3<float> SceneManager::screenPointOnFloor(const math::Vector2<float>
             best = squared;
             continue;
         }
-        if (q.z < record.altitude - kLevelTolerance ||
-            q.z > record.altitude + record.height + kLevelTolerance)
+        if (q.z < record.altitude - math::kLengthTolerance ||
+            q.z > record.altitude + record.height + math::kLengthTolerance)
             continue;
         // Just inside the surface, so that a point on a wall's face falls in its outline.
-        const math::Vector3<float> under = q - record.plane.normal * kLevelTolerance;
+        const math::Vector3<float> under = q - record.plane.normal * math::kLengthTolerance;
         const math::Vector2<float> flat{under.x, under.y};
         bool inside = false;
         if (record.wall != nullptr) {
@@ -452,7 +451,8 @@ SceneManager::snapToControlPointAxes(arch::Storey* storey, const std::vector<arc
             if (contour != nullptr)
                 top = std::max(top, contour->altitude() + room->height() + room->topSlabThickness());
         }
-        if (!(point.z + kLevelTolerance > position.z && point.z - kLevelTolerance < top)) continue;
+        if (!(point.z + math::kLengthTolerance > position.z && point.z - math::kLengthTolerance < top))
+            continue;
         const float dy = std::fabs(position.y - point.y);
         if (dy < toleranceY && !isExcluded(c)) {
             snap.y = position.y;
@@ -486,7 +486,7 @@ void SceneManager::appendObjectBooleans(arch::Element* element, const math::AABB
     if (object == nullptr) return;
     const math::AABB3<float> box = object->aabb();
     if (!box.intersects(volume)) return;
-    if (!flatBase && !includeLowObjects && !(box.min.z > volume.min.z + kLevelTolerance)) return;
+    if (!flatBase && !includeLowObjects && !(box.min.z > volume.min.z + math::kLengthTolerance)) return;
     ArchitectureSite* site = currentSite();
     ObjectEntity* entity = site != nullptr ? site->objectEntityOf(object) : nullptr;
     if (entity == nullptr) return;
@@ -506,7 +506,7 @@ void SceneManager::appendObjectBooleans(arch::Element* element, const math::AABB
         if (flatBase) {
             // Above the floor, whatever the pan.
             s.first.push_back({{0.0f, 0.0f, -1.0f}, -0.0f});
-            if (box.min.z - kLevelTolerance < volume.min.z) {
+            if (box.min.z - math::kLengthTolerance < volume.min.z) {
                 s.second.push_back(plane);
                 appendShrunkOutlines(s.polygons, s.second);
             }

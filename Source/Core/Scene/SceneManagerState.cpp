@@ -62,12 +62,16 @@ void SceneManager::save(proto::core::SceneManager& message) {
     message.set_creationversioncode(creationVersionCode);
 }
 
-bool SceneManager::load(const proto::core::SceneManager& message) {
+SceneManager::LoadResult SceneManager::load(const proto::core::SceneManager& message) {
     if (message.has_protoversion() && !SceneVersion::isReadable(message.protoversion())) {
         showNewerProjectPopup();
         VMR_LOG_ERROR("Can't parse project created with a newer version.");
-        return false;
+        return {LoadResult::Refusal::kNewerVersion};
     }
+    const std::uint32_t previousProtoVersion = protoVersion;
+    const std::string previousVersionCode = versionCode;
+    const std::uint32_t previousCreationProtoVersion = creationProtoVersion;
+    const std::string previousCreationVersionCode = creationVersionCode;
     protoVersion = message.has_protoversion() ? message.protoversion() : 0;
     versionCode = message.has_versioncode() ? message.versioncode() : "0";
     creationProtoVersion = message.has_creationprotoversion() ? message.creationprotoversion() : 0;
@@ -81,11 +85,17 @@ bool SceneManager::load(const proto::core::SceneManager& message) {
                  runningVersionCode().c_str());
 
     if (mCameraManager) mCameraManager->load(message.camera_manager());
-    mArchitectureSiteManager->load(message.architecture_site_manager(), protoVersion);
+    if (!mArchitectureSiteManager->load(message.architecture_site_manager(), protoVersion)) {
+        protoVersion = previousProtoVersion;
+        versionCode = previousVersionCode;
+        creationProtoVersion = previousCreationProtoVersion;
+        creationVersionCode = previousCreationVersionCode;
+        return {LoadResult::Refusal::kBuilding};
+    }
     if (SceneVersion::needsOldProjectUpgrade(message.has_protoversion(), message.protoversion()))
         if (ArchitectureSite* site = mArchitectureSiteManager->site.get()) putLowObjectsDown(*site);
     if (message.has_day_time_manager()) mDayTimeManager->load(message.day_time_manager());
-    return true;
+    return {};
 }
 
 } // namespace core

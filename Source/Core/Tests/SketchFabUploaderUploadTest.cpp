@@ -525,7 +525,13 @@ TEST(ModelServiceReply, ReadsTheTopLevelUidAndUri) {
         {"", std::nullopt},
         {R"({"uid":"u1")", std::nullopt},
         {std::string(100000, '[') + std::string(100000, ']'), std::nullopt},
+        // 64 levels are read, 65 are not.
+        {R"({"uid":"u3","d":)" + std::string(63, '[') + std::string(63, ']') + "}", {{"u3", ""}}},
+        {R"({"uid":"u3","d":)" + std::string(64, '[') + std::string(64, ']') + "}", std::nullopt},
         {"{\"uid\":\"" + std::string(utilities::kMaxModelServiceReplyBytes, 'x') + "\"}", std::nullopt},
+        // Exactly the largest body read.
+        {"{\"uid\":\"" + std::string(utilities::kMaxModelServiceReplyBytes - 10, 'y') + "\"}",
+         {{std::string(utilities::kMaxModelServiceReplyBytes - 10, 'y'), ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 60));

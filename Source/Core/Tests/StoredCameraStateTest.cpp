@@ -23,12 +23,18 @@ TEST(StoredCameraState, ClampsZoomPitchAndDistance) {
         float stored, expected;
     } cases[] = {
         {"zoom below", StoredCameraState::readOrthoZoom, 1.0f, 5.0f},
+        {"zoom just above its floor", StoredCameraState::readOrthoZoom, 5.01f, 5.01f},
         {"zoom inside", StoredCameraState::readOrthoZoom, 42.0f, 42.0f},
+        {"zoom just under its ceiling", StoredCameraState::readOrthoZoom, 99.99f, 99.99f},
         {"zoom above", StoredCameraState::readOrthoZoom, 200.0f, 100.0f},
         {"distance below", StoredCameraState::readOrbitDistance, 0.0f, 2.0f},
+        {"distance just above its floor", StoredCameraState::readOrbitDistance, 2.01f, 2.01f},
+        {"distance just under its ceiling", StoredCameraState::readOrbitDistance, 24.99f, 24.99f},
         {"distance above", StoredCameraState::readOrbitDistance, 30.0f, 25.0f},
         {"visit pitch below", StoredCameraState::readFpsPitch, -2.0f, -limit},
+        {"visit pitch just inside the lower limit", StoredCameraState::readFpsPitch, -1.52f, -1.52f},
         {"visit pitch inside", StoredCameraState::readFpsPitch, 0.3f, 0.3f},
+        {"visit pitch just inside the upper limit", StoredCameraState::readFpsPitch, 1.52f, 1.52f},
         {"visit pitch above", StoredCameraState::readFpsPitch, 2.0f, limit},
     };
     for (const auto& c : cases) {

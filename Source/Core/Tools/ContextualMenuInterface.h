@@ -26,6 +26,7 @@
 #include "Architecture/Objects/ObjectSnapshot.h"
 #include "Core/Services/ApplicationListener.h"
 #include "Core/Tools/SelectionModel.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 #include "Math/Vector4.h"
 #include "Utilities/BasicProperty.h"
@@ -144,7 +145,7 @@ public:
     static constexpr float kMaximumWallThickness = 1.0f;
     static constexpr float kMinimumWallHeight = 0.3f;
     // Two levels closer than this are one; a room floor this close to 0 gives none.
-    static constexpr float kLevelMergeDistance = 0.001f;
+    static constexpr float kLevelMergeDistance = math::kLengthTolerance;
     // A wall or room top this close to a level (bounds included) lands on it.
     static constexpr float kLevelSnapDistance = 0.2f;
     // The snapping reach after an altitude change.

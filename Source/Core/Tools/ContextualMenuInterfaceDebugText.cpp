@@ -26,6 +26,7 @@
 #include "Core/Entities/WallEntity.h"
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "Core/Tools/SelectionDebugText.h"
+#include "Math/Units.h"
 
 namespace core {
 
@@ -33,8 +34,6 @@ namespace {
 
 // A node list whose signed area lies below this runs clockwise.
 constexpr float kClockwiseSignedArea = -1.0000001e-6f;
-// Two altitudes closer than this are the same level.
-constexpr float kSameAltitude = 0.001f;
 // Six blanks: the indent of the room geometry.
 const std::string kGeometryIndent = "      ";
 
@@ -85,11 +84,11 @@ float altitudeTop(arch::Wall* wall) {
 bool isAlignedWithSlab(arch::Wall* wall) {
     if (arch::Wall* below = wall->firstBelow(true);
         below != nullptr && below->type() == arch::eWallTypeSlab &&
-        std::abs(altitudeTop(below) - wall->altitude()) <= kSameAltitude)
+        std::abs(altitudeTop(below) - wall->altitude()) <= math::kLengthTolerance)
         return true;
     arch::Wall* above = wall->firstAbove(true);
     return above != nullptr && above->type() == arch::eWallTypeSlab &&
-           std::abs(above->altitude() - altitudeTop(wall)) <= kSameAltitude;
+           std::abs(above->altitude() - altitudeTop(wall)) <= math::kLengthTolerance;
 }
 
 void appendWallLines(std::string& text, WallEntity* entity, arch::Wall* wall) {

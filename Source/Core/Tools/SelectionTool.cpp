@@ -28,6 +28,7 @@
 #include "Engine3D/GUI/GUILayer.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "Engine3D/Scene/WeightedPickResult.h"
+#include "Math/Units.h"
 #include "Platform/PlatformSpecifications.h"
 
 namespace core {
@@ -40,7 +41,6 @@ namespace {
 constexpr std::int32_t kControlKey = 0x01000021;
 // 5 mm in inches: the tap-cycling distance is this many dots.
 constexpr double kTapCycleInches = 0.19685039;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // The release of a drag that was not made of an event.
 const engine3D::GUILocatedEvent& noEvent() {
@@ -238,7 +238,7 @@ bool SelectionTool::gestureRotate(engine3D::GUIGestureEvent* event) {
     }
     auto* device = dynamic_cast<engine3D::GUIDeviceEvent*>(event);
     const std::int32_t degrees = device != nullptr ? device->amount : 0;
-    rotationAngle -= static_cast<float>(degrees) * kDegreesToRadians;
+    rotationAngle -= math::degreesToRadians(static_cast<float>(degrees));
     if (grips != nullptr) grips->rotateGripRotated(nullptr, rotationAngle);
     return false;
 }

@@ -3,11 +3,14 @@
 // gesture; TranslateStructureToolCollisions.cpp, the collision avoidance): the constants and
 // small lookups both use.
 
+#include <limits>
+
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Scene/SceneManager.h"
 #include "Math/AABB2.h"
 #include "Math/Ring2.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 
@@ -18,9 +21,9 @@ using Vec3 = math::Vector3<float>;
 
 // 2^-23: the length below which a direction is no direction, and the intersection
 // tolerance.
-inline constexpr float kEpsilon = 1.1920929e-7f;
+inline constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
 // Positions of moved points and target altitudes are matched within a millimetre.
-inline constexpr float kMatch = 0.001f;
+inline constexpr float kMatch = math::kLengthTolerance;
 
 inline Vec2 horizontal(const Vec3& v) {
     return {v.x, v.y};

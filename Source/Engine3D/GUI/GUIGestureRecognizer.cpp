@@ -1,6 +1,7 @@
 #include "Engine3D/GUI/GUIGestureRecognizer.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Engine3D/GUI/GUIGestureRecognizerListener.h"
 #include "Engine3D/GUI/GUILocatedEvent.h"
@@ -15,7 +16,7 @@ using Vector2i = math::Vector2<int>;
 using Vector2f = math::Vector2<float>;
 
 // Smallest length a direction is taken from (2^-23).
-constexpr float kMinimumLength = 1.1920929e-07f;
+constexpr float kMinimumLength = std::numeric_limits<float>::epsilon();
 // Cosine of about 20 degrees: how closely a movement must follow a direction.
 constexpr float kSameDirection = 0.94f;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "Engine3D/Render/VertexData.h"
@@ -17,7 +18,7 @@ using Vec2 = math::Vector2<float>;
 using Vec3 = math::Vector3<float>;
 
 // Lengths below this count as zero when normalising (2^-23).
-constexpr float kTinyLength = 1.1920929e-7f;
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon();
 
 Vec3 normalizeOrUp(const Vec3& v) {
     const float length = v.length();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "Engine3D/Lights/Light.h"
@@ -35,7 +36,7 @@ constexpr int kFirstShadowMapUnit = Material::kTextureSlotCount;
 // The most shadow maps a material is drawn with.
 constexpr int kMaxShadowMaps = 2;
 // Directions shorter than this have no usable direction.
-constexpr float kMinDirectionLength = 1.1920929e-7f;
+constexpr float kMinDirectionLength = std::numeric_limits<float>::epsilon();
 
 bool same(const Vector3f& a, const Vector3f& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;

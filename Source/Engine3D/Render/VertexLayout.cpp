@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Math/Vector3.h"
@@ -24,7 +25,7 @@ constexpr VertexLayout::FormatInfo kFormatInfo[] = {
 };
 
 // Lengths at or below this count as zero when normalising (2^-23).
-constexpr float kTinyLength = 1.1920929e-7f;
+constexpr float kTinyLength = std::numeric_limits<float>::epsilon();
 
 int8_t toByte(float value) {
     const float scaled = value * 128.0f;

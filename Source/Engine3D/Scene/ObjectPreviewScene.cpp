@@ -21,6 +21,7 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Matrix4.h"
 #include "Math/Transform3.h"
+#include "Math/Units.h"
 
 namespace engine3D {
 
@@ -31,11 +32,11 @@ using Matrix4f = math::Matrix4<float>;
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kMaxPitch = 1.4707963f;
-constexpr float kFovY = 0.6981317f; // 40°
+constexpr float kFovY = math::degreesToRadians(40.0f);
 constexpr float kNear = 0.04f;
-constexpr float kDefaultYaw = 0.31415927f;     // π/10
-constexpr float kDefaultPitch = 0.3926991f;    // π/8
-constexpr float kPitchFromBelow = -0.7853982f; // −π/4
+constexpr float kDefaultYaw = math::degreesToRadians(18.0f);
+constexpr float kDefaultPitch = math::degreesToRadians(22.5f);
+constexpr float kPitchFromBelow = math::degreesToRadians(-45.0f);
 constexpr Vector3f kUp{0.0f, 0.0f, 1.0f};
 
 // Boolean cut volumes and plan symbols belong to the plan and the wall booleans, never

@@ -38,6 +38,7 @@
 #include "Engine3D/SceneGraph/Scene.h"
 #include "Math/AABB3.h"
 #include "Math/Rect.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Math/Vector4.h"
@@ -156,7 +157,7 @@ private:
     int mMSAASamples = 0;
     float mDistance = 4.0f;
     float mYaw = 5.4977875f;
-    float mPitch = 0.3926991f;
+    float mPitch = math::degreesToRadians(22.5f);
     math::Vector3<float> mOrbitDirection{1.0f, 0.0f, 0.0f};
     math::Vector4<float> mClearColor{0.9607843f, 0.9607843f, 0.9607843f, 1.0f};
     std::vector<Mesh*> mMeshes;

@@ -12,6 +12,7 @@
 #include "Engine3D/SceneGraph/Frustum.h"
 #include "Engine3D/SceneGraph/MovableObject.h"
 #include "Math/Matrix4.h"
+#include "Math/Units.h"
 #include "Math/Vector2.h"
 #include "Math/Vector3.h"
 #include "Utilities/BasicProperty.h"
@@ -70,7 +71,7 @@ public:
     utilities::BasicProperty<math::Vector3<float>, Camera, &Camera::emptySlot> position{this, {0, 0, 0}};
 
 private:
-    Frustum mFrustum{1.2217305f, 1.3333334f};
+    Frustum mFrustum{math::degreesToRadians(70.0f), 1.3333334f};
     math::Vector3<float> mDirection{0, 0, 0};
     math::Matrix4<float> mViewMatrix;
 

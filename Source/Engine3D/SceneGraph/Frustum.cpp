@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#include "Math/Units.h"
 
 namespace engine3D {
 
@@ -12,7 +15,7 @@ using Vector3f = math::Vector3<float>;
 using Vector4f = math::Vector4<float>;
 
 // Shortest normal that is divided by its length (2^-23).
-constexpr float kMinimumLength = 1.1920929e-7f;
+constexpr float kMinimumLength = std::numeric_limits<float>::epsilon();
 // Stand-ins used when there is no far plane (far = 0) or no near distance.
 constexpr float kUnboundedFar = 100000.0f;
 constexpr float kSmallestNear = 0.0001f;
@@ -43,7 +46,7 @@ template <typename P> const auto& peek(const P& property) {
 
 } // namespace
 
-Frustum::Frustum() : Frustum(ePerspective, 1.0471976f, 1.33f, 0.1f, 150.0f, 1000.0f) {}
+Frustum::Frustum() : Frustum(ePerspective, math::degreesToRadians(60.0f), 1.33f, 0.1f, 150.0f, 1000.0f) {}
 
 Frustum::Frustum(float fovY_, float aspect_) : Frustum(ePerspective, fovY_, aspect_, 0.1f, 150.0f, 1000.0f) {}
 

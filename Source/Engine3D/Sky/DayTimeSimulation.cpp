@@ -12,6 +12,7 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"
+#include "Math/Units.h"
 
 namespace engine3D {
 
@@ -209,7 +210,7 @@ void DayTimeSimulation::colourScene(float depth) {
 
 void DayTimeSimulation::placeSkyParts(float depth, const solar::SunAngles& sun) {
     const Vector3f up{0.0f, 0.0f, 1.0f};
-    const Quaternionf plan = Quaternionf::fromAxisAngle(up, planOrientation.get() * -0.017453292f);
+    const Quaternionf plan = Quaternionf::fromAxisAngle(up, -math::degreesToRadians(planOrientation.get()));
 
     // The star sphere turns about the celestial pole, tilted by the latitude.
     const float tilt = kPi / 2.0f - mLatitude * kPi / 180.0f;

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 
+#include "Math/Units.h"
+
 namespace engine3D::solar {
 
 namespace {
 
 // The float values of π/180 and 180/π, widened.
-constexpr double kDegreesToRadians = 0.01745329238474369;
+constexpr double kDegreesToRadians = math::degreesToRadians(1.0f);
 constexpr double kRadiansToDegrees = 57.295780181884766;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kYear = 2012;

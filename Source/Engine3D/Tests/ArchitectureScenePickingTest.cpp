@@ -53,7 +53,6 @@ public:
     double getDpi() const override { return 326; }
     double getScreenScale() const override { return 2; }
     std::int32_t getDeviceType() const override { return kDevicePhone; }
-    float centimetersToPixels(float cm) const override { return cm * 256.6929f; }
 };
 
 // What results are grouped by in these tests.

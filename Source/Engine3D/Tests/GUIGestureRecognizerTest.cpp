@@ -43,9 +43,6 @@ public:
     double getDpi() const override { return 160; }
     double getScreenScale() const override { return 2; }
     std::int32_t getDeviceType() const override { return deviceType; }
-    float centimetersToPixels(float cm) const override {
-        return cm * 0.39370078f * static_cast<float>(getDpi() * getScreenScale());
-    }
 
     std::int32_t deviceType = kDeviceTablet;
 };

@@ -38,7 +38,6 @@ public:
     double getDpi() const override { return dpi; }
     double getScreenScale() const override { return scale; }
     std::int32_t getDeviceType() const override { return kDevicePhone; }
-    float centimetersToPixels(float cm) const override { return cm; }
 
     double dpi;
     double scale;

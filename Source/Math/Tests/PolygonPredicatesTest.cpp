@@ -118,7 +118,7 @@ TEST(PolygonPredicates, SegmentWithinTheRingInItsStoredOrder) {
 }
 
 TEST(PolygonPredicates, RingIntersectsSegmentWithTolerance) {
-    constexpr float kTolerance = 1.1920929e-7f;
+    constexpr float kTolerance = std::numeric_limits<float>::epsilon();
     struct Case {
         const char* name;
         Ring2<float> ring;

@@ -252,7 +252,7 @@ TEST(Ring2, ToStringWritesEveryPointWithSixtyFourDecimals) {
 }
 
 TEST(Ring2, IsConvexIgnoresCollinearPointsAndOrientation) {
-    constexpr float kEpsilon = 1.1920929e-7f;
+    constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
     struct Case {
         const char* name;
         Ring2<float> ring;

@@ -35,6 +35,10 @@ struct NetworkManagerCurlOptions {
     std::function<bool()> hasNetwork;
     // The manager's starting maxBodyBytes().
     uint64_t maxBodyBytes = NetworkManager::kDefaultMaxBodyBytes;
+    // A file of PEM certificates whose authorities are trusted in place of the system's;
+    // empty: the system's. Lets a test trust a local server's authority of its own; the
+    // certificate and host name checks stay on either way.
+    std::string certificateAuthorityFile;
 };
 
 class NetworkManagerCurl : public NetworkManager {

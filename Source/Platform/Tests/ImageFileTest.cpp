@@ -10,6 +10,7 @@
 
 #include "ImageFileTestSupport.h"
 #include "Platform/FileHelper.h"
+#include "Platform/ImageDecoder.h"
 #include "Platform/ImageFile.h"
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
@@ -424,5 +425,40 @@ TEST_F(ImageFile, BytesWithoutAPathAreDecodedByContent) {
         EXPECT_EQ(loaded.height, 5);
         EXPECT_EQ(loaded.hasAlpha, 1);
         EXPECT_TRUE(velmora_test::near(loaded.at(3, 2), c.expected, c.tolerance));
+    }
+}
+
+// The size an image declares, read from its header alone: a header stating far more
+// pixels than its bytes could ever hold is read as it states, and nothing is decoded.
+TEST(ImageDecoder, ReadsTheDeclaredSizeFromTheHeaderAlone) {
+    const auto image = velmora_test::solidImage(6, 5, platform::ImageLayout::kRGB, {40, 160, 80, 255});
+    const std::string jpeg = velmora_test::encode(image, "jpg", 90);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"png", velmora_test::encode(image, "png"), true, 6, 5},
+        {"jpeg", jpeg, true, 6, 5},
+        {"webp", velmora_test::encode(image, "webp", 90), true, 6, 5},
+        {"a png header alone, stating 8192 x 8192", pngHeaderOnly(8192, 8192), true, 8192, 8192},
+        {"a png header stating sides beyond 31 bits", pngHeaderOnly(0x80000000u, 4), false, 0, 0},
+        {"a png cut inside its header", pngHeaderOnly(8192, 8192).substr(0, 20), false, 0, 0},
+        {"a jpeg cut before its frame header", jpeg.substr(0, 4), false, 0, 0},
+        {"not an image", "plain text, no image", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width = 0;
+        int height = 0;
+        const bool read = platform::ImageDecoder::readSize(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                                           c.bytes.size(), width, height);
+        EXPECT_EQ(read, c.read);
+        if (!read) continue;
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
     }
 }

@@ -451,6 +451,40 @@ TEST_F(NetworkManagerCurl, RedirectsThatCannotBeFollowedEndTheRequest) {
     }
 }
 
+// The loop above trips the redirect cap far beyond it; here it is met exactly: ten
+// redirects are followed to the answer, the eleventh is refused.
+TEST_F(NetworkManagerCurl, TenRedirectsAreFollowedAndAnEleventhIsNot) {
+    struct Case {
+        int redirects;
+        bool answered;
+    };
+    const Case cases[] = {{10, true}, {11, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.redirects);
+        LoopbackHttpServer server(
+            [&](const LoopbackHttpServer::Request& request) -> std::optional<std::string> {
+                const int hop = std::stoi(request.target.substr(std::string("/hop/").size()));
+                if (hop >= c.redirects) return LoopbackHttpServer::response(200, "OK", "arrived");
+                return "HTTP/1.1 302 Found\r\nLocation: /hop/" + std::to_string(hop + 1) +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            });
+        replies_.clear();
+        auto manager = makeManager();
+        platform::ScopedLogCapture log;
+        ASSERT_TRUE(manager->get(server.url("/hop/0"), record()));
+        ASSERT_TRUE(waitForOneReply());
+        EXPECT_EQ(server.requests().size(), 11u);
+        if (c.answered) {
+            EXPECT_EQ(replies_[0].status, NetworkStatusCode::Finished);
+            EXPECT_EQ(replies_[0].body, "arrived");
+            EXPECT_TRUE(log.at(platform::kLogError).empty());
+        } else {
+            EXPECT_EQ(replies_[0].status, NetworkStatusCode::OtherError);
+            EXPECT_TRUE(log.contains(platform::kLogError, "HTTP request stopped after 10 redirects"));
+        }
+    }
+}
+
 TEST(NetworkRedirect, JudgesEachHopBeforeItIsMade) {
     using Verdict = platform::NetworkRedirect::Verdict;
     struct Case {

@@ -22,8 +22,8 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string kBoundary = "733AAD2A-11D5-4C42-B96C-90F9B8ED8F71";
-const std::string kContentType = "multipart/form-data; boundary=" + kBoundary;
+const std::string kMultipartBoundary = "733AAD2A-11D5-4C42-B96C-90F9B8ED8F71";
+const std::string kContentType = "multipart/form-data; boundary=" + kMultipartBoundary;
 
 // Keeps what reaches post() and answers with `accept`.
 class RecordingManager : public platform::NetworkManager {
@@ -71,17 +71,17 @@ TEST(NetworkManagerPostMultipart, BuildsTheFormByteForByte) {
         {"private", {}, "0"},
         {"modelFile", {{"filename", "house.zip"}, {"Content-Type", "application/octet-stream"}}, archive},
     };
-    const std::string expected = "\r\n--" + kBoundary +
+    const std::string expected = "\r\n--" + kMultipartBoundary +
                                  "\r\n"
                                  "Content-Disposition: form-data; name=\"private\";\r\n"
                                  "\r\n"
                                  "0\r\n--" +
-                                 kBoundary +
+                                 kMultipartBoundary +
                                  "\r\n"
                                  "Content-Disposition: form-data; name=\"modelFile\"; "
                                  "Content-Type=application/octet-stream; filename=house.zip;\r\n"
                                  "\r\n" +
-                                 archive + "\r\n--" + kBoundary + "--\r\n";
+                                 archive + "\r\n--" + kMultipartBoundary + "--\r\n";
     const std::string body = bodyOf(parts);
     EXPECT_EQ(body.size(), expected.size());
     EXPECT_EQ(body, expected);
@@ -93,8 +93,8 @@ TEST(NetworkManagerPostMultipart, DispositionLineOfEachPart) {
         std::vector<FormPart> parts;
         std::string body;
     };
-    const std::string open = "\r\n--" + kBoundary + "\r\n";
-    const std::string close = "\r\n--" + kBoundary + "--\r\n";
+    const std::string open = "\r\n--" + kMultipartBoundary + "\r\n";
+    const std::string close = "\r\n--" + kMultipartBoundary + "--\r\n";
     const Case cases[] = {
         {"no parts", {}, ""},
         {"no attributes, no data",
@@ -130,7 +130,7 @@ TEST(NetworkManagerPostMultipart, HandsTheCallersHeadersWithTheMultipartTypeToPo
     EXPECT_EQ(manager.posts[0].headers, sent);
     // Every request uses the same boundary.
     EXPECT_EQ(manager.posts[1].headers, sent);
-    EXPECT_EQ(manager.posts[1].body.substr(0, 4 + kBoundary.size()), "\r\n--" + kBoundary);
+    EXPECT_EQ(manager.posts[1].body.substr(0, 4 + kMultipartBoundary.size()), "\r\n--" + kMultipartBoundary);
 }
 
 TEST(NetworkManagerPostMultipart, RefusesFieldsThatWouldAddLinesOrFields) {
@@ -148,9 +148,10 @@ TEST(NetworkManagerPostMultipart, RefusesFieldsThatWouldAddLinesOrFields) {
         {"the boundary in the data",
          {"name",
           {},
-          "House\r\n--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"private\";\r\n\r\n1"}},
-        {"the boundary after a bare LF", {"name", {}, "House\n--" + kBoundary + "--"}},
-        {"the boundary alone", {"modelFile", {{"filename", "a.zip"}}, kBoundary}},
+          "House\r\n--" + kMultipartBoundary +
+              "\r\nContent-Disposition: form-data; name=\"private\";\r\n\r\n1"}},
+        {"the boundary after a bare LF", {"name", {}, "House\n--" + kMultipartBoundary + "--"}},
+        {"the boundary alone", {"modelFile", {{"filename", "a.zip"}}, kMultipartBoundary}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,8 +164,8 @@ TEST(NetworkManagerPostMultipart, RefusesFieldsThatWouldAddLinesOrFields) {
         EXPECT_EQ(log.at(platform::kLogError).size(), 1u);
     }
     // Near misses: the boundary cut short, or its dashes and digits apart, are plain data.
-    for (const std::string& data :
-         {kBoundary.substr(0, kBoundary.size() - 1), "--" + kBoundary.substr(1), "\r\n--733AAD2A\r\n"s}) {
+    for (const std::string& data : {kMultipartBoundary.substr(0, kMultipartBoundary.size() - 1),
+                                    "--" + kMultipartBoundary.substr(1), "\r\n--733AAD2A\r\n"s}) {
         RecordingManager manager;
         EXPECT_TRUE(manager.postMultipart("http://h/form", {}, {{"name", {}, data}}, unexpectedReply()));
         ASSERT_EQ(manager.posts.size(), 1u);

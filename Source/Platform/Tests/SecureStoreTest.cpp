@@ -16,7 +16,7 @@ namespace {
 
 const std::string kSecret = "s3cr3t-T0ken-value";
 
-mode_t modeOf(const std::string& path) {
+mode_t storedModeOf(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
@@ -64,9 +64,9 @@ TEST(SecureStore, EncryptedFileKeepsItsItemsAcrossReopeningInPrivateFiles) {
     }
     const std::string storeFile = secrets + "/" + SecureStore::kStoreFileName;
     const std::string keyFile = secrets + "/" + SecureStore::kKeyFileName;
-    EXPECT_EQ(modeOf(secrets), 0700u);
-    EXPECT_EQ(modeOf(storeFile), 0600u);
-    EXPECT_EQ(modeOf(keyFile), 0600u);
+    EXPECT_EQ(storedModeOf(secrets), 0700u);
+    EXPECT_EQ(storedModeOf(storeFile), 0600u);
+    EXPECT_EQ(storedModeOf(keyFile), 0600u);
     EXPECT_EQ(velmora_test::readFile(storeFile).find(kSecret), std::string::npos);
     EXPECT_EQ(velmora_test::readFile(storeFile).find("vmraToken"), std::string::npos);
 
@@ -90,7 +90,7 @@ TEST(SecureStore, EncryptedFileRefusesFilesThatOthersCanRead) {
         EXPECT_FALSE(store->write("pass", "other"));
         EXPECT_FALSE(store->remove("pass"));
         EXPECT_FALSE(log.at(platform::kLogError).empty());
-        EXPECT_EQ(modeOf(secrets + "/" + file), 0644u); // left for the user to look at
+        EXPECT_EQ(storedModeOf(secrets + "/" + file), 0644u); // left for the user to look at
     }
 }
 

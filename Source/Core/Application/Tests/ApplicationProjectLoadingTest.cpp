@@ -9,6 +9,34 @@ namespace {
 
 // ---- Outcomes ----
 
+// The saved scene `bytes` made into one whose building the model refuses: one node more
+// holds the last id there is, and two more share an id, so that one of them needs a new
+// id when none is left.
+std::string refusedBuilding(const std::string& bytes) {
+    proto::core::SceneManager scene;
+    EXPECT_TRUE(scene.ParseFromString(bytes));
+    proto::arch::Storey* storey = scene.mutable_architecture_site_manager()
+                                      ->mutable_architecture_sites(0)
+                                      ->mutable_architecture()
+                                      ->mutable_storeys(0);
+    for (const std::uint32_t id : {0xFFFFFFFEu, 0xFFFFFFFDu, 0xFFFFFFFDu}) {
+        proto::arch::Node* node = storey->add_nodes();
+        node->mutable_super()->mutable_super()->mutable_id()->set_value(id);
+        node->mutable_position()->set_x(0.0f);
+        node->mutable_position()->set_y(0.0f);
+        for (proto::arch::NodeAnchor* anchor : {node->mutable_prev_anchor(), node->mutable_next_anchor()})
+            for (proto::arch::NodeAnchorSide* side :
+                 {anchor->mutable_left_side(), anchor->mutable_right_side()}) {
+                side->set_height(2.5f);
+                side->set_thickness(0.1f);
+                side->set_visible(true);
+                side->mutable_meta_data();
+            }
+        node->set_flags(0);
+    }
+    return scene.SerializeAsString();
+}
+
 TEST_F(ProjectLoading, OpensTheSavedSceneAndTellsTheListenersAndAnalytics) {
     buildWall({{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 3.0f}});
     savePackage();
@@ -73,6 +101,11 @@ TEST_F(ProjectLoading, FailuresReportAndKeepRefusingSaves) {
           "popup PROJECT_NOT_READABLE_TITLE_WARNING / PROJECT_NOT_READABLE_WARNING"},
          platform::kLogInfo,
          "Can't load project, created with a newer version"},
+        {"a building the model refuses",
+         [&] { writeEntry("project.proto", refusedBuilding(scene)); },
+         {"Load_project_Start Name=House", "popup TEXT_ERROR / LOADING_PROJECT_ERROR"},
+         platform::kLogError,
+         "Can't open project."},
         {"an entry inflating far beyond its size",
          [&] {
              writeEntry("project.proto", scene);
@@ -105,6 +138,34 @@ TEST_F(ProjectLoading, FailuresReportAndKeepRefusingSaves) {
         app->saveCurrentProject(false);
         EXPECT_EQ(writes, writesBefore);
     }
+}
+
+// Opened through the project manager, a refused building leaves no project current, no
+// site open, and the package as it was, whatever asks for a save or a close afterwards.
+TEST_F(ProjectLoading, ARefusedBuildingIsNotOpenedAndNothingIsSavedOverIt) {
+    buildWall({{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 3.0f}});
+    savePackage();
+    std::string scene;
+    ASSERT_TRUE(FileHelper::readFileFromArchive(package(), "project.proto", scene, false));
+    writeEntry("project.proto", refusedBuilding(scene));
+    const std::string stored = velmora_test::readFile(package());
+    projects->currentProject.set(nullptr);
+    const std::size_t eventsFrom = facade->events.size();
+    platform::ScopedLogCapture capture;
+
+    EXPECT_FALSE(projects->setCurrentProject(project));
+
+    EXPECT_EQ(projects->getCurrentProject(), nullptr);
+    EXPECT_EQ(core::SceneManager::instance()->currentSite(), nullptr);
+    EXPECT_EQ(linesOf(eventsSince(eventsFrom), "popup "), Lines{"popup TEXT_ERROR / LOADING_PROJECT_ERROR"});
+    EXPECT_TRUE(loggedWith(capture, platform::kLogError, "0 ids are left above 4294967294"));
+    EXPECT_TRUE(capture.contains(platform::kLogError, "Can't open project."));
+    app->toBeSaved = true;
+    app->update(0.1f);
+    app->saveCurrentProject(false);
+    projects->closeCurrentProject();
+    app->closeProject();
+    EXPECT_EQ(velmora_test::readFile(package()), stored);
 }
 
 TEST_F(ProjectLoading, AnOverSizedPackageIsRefusedUnread) {

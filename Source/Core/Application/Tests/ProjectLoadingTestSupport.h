@@ -85,6 +85,13 @@ inline std::string materialBytes(const std::string& name, const Lines& textures)
     return material.SerializeAsString();
 }
 
+// Whether a line logged at `level` holds `part`.
+inline bool loggedWith(const platform::ScopedLogCapture& capture, int level, const std::string& part) {
+    for (const platform::LogEntry& entry : capture.at(level))
+        if (entry.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
 // A small picture in "png", "jpg" or "webp".
 inline std::string pictureBytes(const std::string& format) {
     const std::vector<std::uint8_t> pixels(4 * 3 * 4, 200);

@@ -117,6 +117,9 @@ TEST_F(Trophies, ProgressFilesThatAreMissingEmptyOrDamagedLeaveTheProgressAtZero
         {"empty", true, "", false, true},
         {"not a message", true, "\xff\xff\xff garbage", true, false},
         {"a required field missing", true, std::string("\x0a\x03\x0a\x01\x61", 5), true, false},
+        // At the size bound the file is still read (it holds no message); one byte more is refused.
+        {"exactly the largest progress file", true, std::string(core::Trophies::kMaxProgressFileBytes, '\0'),
+         true, false},
         {"larger than any progress", true, "oversized", false, true},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Architecture/Loading/ArchitectureValidation.h"
 #include "Architecture/architecture.pb.h"
 #include "Core/Projects/Tests/ProjectTestSupport.h"
 #include "Core/Projects/Tests/V2ProjectImporterTestSupport.h"
@@ -326,6 +327,69 @@ TEST(V2ProjectImporter, IdentifiersThatNameNothingAreSkippedAndTheRestConverted)
     EXPECT_EQ(storey.objects_size(), 0);
     EXPECT_EQ(numbers(storey), (std::vector<std::uint32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_TRUE(capture.contains(platform::kLogInfo, "Can't find all walls for room"));
+}
+
+// ---- Hostile sizes ----
+
+// Sizes are refused before anything is converted or written: an old project over the
+// element cap, a room listing too many walls, and a conversion whose junction the model
+// would refuse. One row under each cap beside each row over it.
+TEST(V2ProjectImporter, ProjectsTooLargeToOpenAreRefusedWithNothingWritten) {
+    constexpr int kElements = static_cast<int>(V2ProjectImporter::kMaxElements);
+    constexpr int kRoomWalls = static_cast<int>(V2ProjectImporter::kMaxRoomWalls);
+    constexpr int kEnds = static_cast<int>(arch::ArchitectureValidation::kMaxNodesPerControlPoint);
+    // Two points and `walls` walls from the first to the second.
+    const auto between = [](int walls) {
+        archi_pb::Project project = emptyOld();
+        addPoint(project, 0, 0, 0);
+        addPoint(project, 1, 4, 0);
+        for (int i = 0; i < walls; ++i) addWall(project, 0, 1);
+        return project;
+    };
+    // One room listing `walls` walls, from a project of no other element.
+    const auto roomOf = [](int walls) {
+        archi_pb::Project project = emptyOld();
+        archi_pb::Room* room = project.add_rooms();
+        room->set_id(0);
+        for (int i = 0; i < walls; ++i) room->add_walls(0);
+        return project;
+    };
+    struct Case {
+        const char* name;
+        archi_pb::Project project;
+        std::string refusal;   // what refusal() says, before any conversion
+        std::string converted; // what the import says of the conversion; empty: it imports
+    };
+    const Case cases[] = {
+        {"one element over the cap", between(kElements - 1),
+         "it holds " + std::to_string(kElements + 1) + " elements, more than the " +
+             std::to_string(kElements) + " a project may hold",
+         ""},
+        {"a room listing one wall too many", roomOf(kRoomWalls + 1),
+         "a room lists " + std::to_string(kRoomWalls + 1) + " walls, more than the " +
+             std::to_string(kRoomWalls) + " a room may have",
+         ""},
+        {"a room listing as many walls as a room may have", roomOf(kRoomWalls), "", ""},
+        {"one wall end too many at a point", between(kEnds + 1), "",
+         "control point 2 holds " + std::to_string(kEnds + 1) + " nodes, more than the " +
+             std::to_string(kEnds) + " wall ends one point may hold"},
+        {"as many wall ends at a point as it may hold", between(kEnds), "", ""},
+    };
+    ProjectsWorld world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(V2ProjectImporter::refusal(c.project), c.refusal);
+        core::Project* record =
+            world.registerPackage(std::string(c.name) + ".vmra", project_test::minimalMeta("Old"));
+        ASSERT_NE(record, nullptr);
+        platform::ScopedLogCapture capture;
+        const bool imported = V2ProjectImporter::import(c.project, record);
+        const std::string why = c.refusal.empty() ? c.converted : c.refusal;
+        EXPECT_EQ(imported, why.empty());
+        if (why.empty()) continue;
+        EXPECT_TRUE(capture.contains(platform::kLogError, "Can't convert project \"Old name\": " + why));
+        EXPECT_FALSE(platform::FileHelper::fileExistInArchive(record->getPath(), "project.proto"));
+    }
 }
 
 } // namespace

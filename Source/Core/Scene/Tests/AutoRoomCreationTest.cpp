@@ -370,6 +370,23 @@ TEST_F(AutoRoomCreation, TheSmallestPassingCycleWinsAndUnfitCyclesGiveNoRoom) {
          true,
          {},
          0.0f},
+        // The same bound met by a triangle whose corners lie well apart: 0.0009 and 0.0012.
+        {"a sliver triangle just under a thousandth",
+         [](AutoRoomCreation& t) {
+             t.loop({{0, 0}, {1, 0}, {0.5f, 0.0018f}});
+         },
+         {0, 0},
+         true,
+         {},
+         0.0f},
+        {"a sliver triangle just over a thousandth",
+         [](AutoRoomCreation& t) {
+             t.loop({{0, 0}, {1, 0}, {0.5f, 0.0024f}});
+         },
+         {0, 0},
+         true,
+         {},
+         0.0012f},
         {"an open chain",
          [](AutoRoomCreation& t) {
              t.wall({0, 0}, {4, 0});

@@ -133,7 +133,6 @@ public:
     void requestFullScreen(bool on) override {
         mLog.push_back(std::string("host fullScreen ") + (on ? "1" : "0"));
     }
-    float centimetersToPixels(float centimeters) override { return centimeters / 2.54f * 160.0f; }
     void undo() override { mLog.push_back("host undo"); }
     void redo() override { mLog.push_back("host redo"); }
     bool isUndoable() override { return undoable; }

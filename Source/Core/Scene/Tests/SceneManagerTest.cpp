@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,40 @@ TEST_F(SceneManagerTest, RefusesASceneOfANewerVersionWithOnePopupAndKeepsItsVers
     EXPECT_EQ(manager.creationVersionCode, facade->getVersionCode());
     EXPECT_EQ(cameraFake->loads, 0);
     EXPECT_EQ(manager.architectureSiteManager()->site.get(), nullptr);
+}
+
+// A building the model refuses (a node needs a new id and none is left) refuses the scene:
+// no pop-up here (the application shows its own), no site left open to be saved over the
+// package, the versions as they were and the day time unread.
+TEST_F(SceneManagerTest, RefusesASceneWhoseBuildingIsRefusedLeavingNoSiteAndItsVersions) {
+    core::SceneManager& manager = scene();
+    manager.architectureSiteManager()->createSite();
+    proto::core::SceneManager message;
+    manager.save(message);
+    message.set_protoversion(9);
+    message.set_versioncode("42");
+    message.mutable_day_time_manager()->set_time_simulation_speed(7);
+    proto::arch::Storey* storey = message.mutable_architecture_site_manager()
+                                      ->mutable_architecture_sites(0)
+                                      ->mutable_architecture()
+                                      ->mutable_storeys(0);
+    for (const std::uint32_t id : {0xFFFFFFFEu, 5u, 5u})
+        storey->add_nodes()->mutable_super()->mutable_super()->mutable_id()->set_value(id);
+    const std::uint32_t protoVersion = manager.protoVersion;
+    const std::string versionCode = manager.versionCode;
+    manager.dayTimeManager()->setTimeSimulationSpeed(3);
+
+    platform::ScopedLogCapture capture;
+    const core::SceneManager::LoadResult result = manager.load(message);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.refusal, core::SceneManager::LoadResult::Refusal::kBuilding);
+    EXPECT_TRUE(facade->popups.empty());
+    EXPECT_EQ(manager.architectureSiteManager()->site.get(), nullptr);
+    EXPECT_EQ(manager.protoVersion, protoVersion);
+    EXPECT_EQ(manager.versionCode, versionCode);
+    EXPECT_EQ(manager.dayTimeManager()->getTimeSimulationSpeed(), 3);
+    EXPECT_EQ(capture.at(platform::kLogError).size(), 1u);
 }
 
 TEST_F(SceneManagerTest, AbsentVersionsLoadAsZeroAndTheDayTimeStaysWithoutItsMessage) {

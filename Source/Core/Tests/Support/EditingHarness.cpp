@@ -48,7 +48,6 @@ public:
     double getDpi() const override { return 96.0; }
     double getScreenScale() const override { return 1.0; }
     std::int32_t getDeviceType() const override { return kDeviceDesktop; }
-    float centimetersToPixels(float centimeters) const override { return centimeters * 96.0f / 2.54f; }
 };
 
 } // namespace

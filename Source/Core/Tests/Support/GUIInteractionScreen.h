@@ -13,7 +13,6 @@ public:
     double getDpi() const override { return 160.0; }
     double getScreenScale() const override { return 1.0; }
     std::int32_t getDeviceType() const override { return kDeviceTablet; }
-    float centimetersToPixels(float centimeters) const override { return centimeters / 2.54f * 160.0f; }
 };
 
 } // namespace velmora_test

@@ -114,6 +114,7 @@ TEST_F(ContextualMenuInterface, ASnappedWallTopLandsOnARoomTopOrAFreeWallTopWith
     const Case cases[] = {
         {"below the room's top", roomTop - 0.15f, roomTop},
         {"above the room's top", roomTop + 0.15f, roomTop},
+        {"0.19 away", roomTop + 0.19f, roomTop},
         {"0.21 away", roomTop + 0.21f, roomTop + 0.21f},
         {"near the free wall's top", 3.45f, 3.6f},
         {"near its own former top only", 2.55f, 2.55f},

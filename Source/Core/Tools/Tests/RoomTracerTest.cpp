@@ -302,6 +302,21 @@ TEST_F(RoomTracer, TheTutorialHearsHowItsRoomStepEnded) {
          {4, 3},
          core::eRoomTooSmall,
          false},
+        // The tutorial's 20 m² of floor inside the walls: 4.8 × 4.1 is short of it, 4.8 × 4.2 not.
+        {"a room just under the tutorial's size",
+         core::eTraceRoom,
+         true,
+         0.0f,
+         {5, 4.3f},
+         core::eRoomTooSmall,
+         false},
+        {"a room just over the tutorial's size",
+         core::eTraceRoom,
+         true,
+         0.0f,
+         {5, 4.4f},
+         core::eSuccess,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -326,7 +327,7 @@ TEST_F(TranslateStructureToolOnTheGround, ARoomDraggedIntoAnotherStopsAtItsSide)
     moveOver({5.0f, 2.0f, 0.0f});
     const float centre = moved->contourCentroid().x;
     EXPECT_FALSE(math::findIntersections(under->contour()->polygon(), moved->contour()->polygonSmaller(),
-                                         nullptr, 1.1920929e-7f));
+                                         nullptr, std::numeric_limits<float>::epsilon()));
     // Against the other room's side, within the search's 0.04 and the walls' thickness.
     EXPECT_GT(centre, 6.0f - 1e-3f);
     EXPECT_LT(centre, 6.25f);
@@ -342,7 +343,7 @@ TEST_F(TranslateStructureToolOnTheGround, ARoomDraggedAslantIntoAnotherSlidesAlo
     // Asked to (5, 3): into the other room's side, and 1 along it.
     moveOver({5.0f, 3.0f, 0.0f});
     EXPECT_FALSE(math::findIntersections(under->contour()->polygon(), moved->contour()->polygonSmaller(),
-                                         nullptr, 1.1920929e-7f));
+                                         nullptr, std::numeric_limits<float>::epsilon()));
     EXPECT_GT(moved->contourCentroid().x, 6.0f - 1e-3f);
     EXPECT_LT(moved->contourCentroid().x, 6.25f);
     // Further along the side than where the straight stop would leave it.
@@ -368,7 +369,7 @@ TEST_F(TranslateStructureToolOnTheGround, OfTwoRoomsDraggedTogetherOnlyTheFirstA
     EXPECT_NEAR(moved->contourCentroid().x, 8.0f, 1e-2f);
     EXPECT_NEAR(second->contourCentroid().x, 8.0f, 1e-2f);
     EXPECT_TRUE(math::findIntersections(inTheWay->contour()->polygon(), second->contour()->polygon(), nullptr,
-                                        1.1920929e-7f));
+                                        std::numeric_limits<float>::epsilon()));
     EXPECT_FALSE(tool->end({}));
     EXPECT_EQ(host->openGroups().size(), 1u);
     host->cancelCommandGroup();
