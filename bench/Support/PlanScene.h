@@ -2,8 +2,9 @@
 // The scene manager as the benchmarks of the scene, its tools and its entities start from:
 // a scene manager whose site holds a building, seen through a plan camera above it, with
 // the fake host (holding the building and, unless told otherwise, a square render target),
-// the editor context over the host and the scene manager and, when asked, a tool manager following the site's current storey. The camera is
-// offered to the scene manager before it is made, so its editor camera shows through it.
+// the editor context over the host and the scene manager and, when asked, a tool manager
+// following the site's current storey (made with that context). The camera is offered to
+// the scene manager before it is made, so its editor camera shows through it.
 //
 // Made where a benchmark's own setup had it: the building a benchmark prepares is loaded by
 // load() (or by the constructor that takes it). Taken down in the reverse order: the tool
