@@ -10,6 +10,12 @@
 // a lone link in place). Each link carries the
 // position of its partner, so either side removes the edge in constant time.
 //
+// Reading a property is not const: a read records itself as a dependency of the binding
+// being evaluated, and a computed property may evaluate on it. So a member function that
+// reads properties is not const either, even when it changes nothing its caller can see;
+// casting the constness away to read one hides a dependency edge from whoever holds the
+// const reference.
+//
 // Main thread only: nothing here locks.
 
 #include <cstddef>
