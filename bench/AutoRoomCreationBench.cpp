@@ -79,6 +79,7 @@ public:
     }
     std::size_t walls() const { return mWalls; }
     velmora_test::FakeEditorHost& host() { return mPlan.host(); }
+    core::EditorContext& context() { return mPlan.context(); }
 
     // The control point at p with nodes, if any.
     arch::ControlPoint* pointAt(const Vec2& p) {
@@ -152,7 +153,7 @@ void BM_CloseAgainstHouse(benchmark::State& state) {
         for (arch::Node* node : nodes) ids.push_back(node->controlPoint()->id());
         const std::size_t before = site.storey().rooms().size();
         state.ResumeTiming();
-        core::autoCreateRooms(ids, true, "", "", false, true);
+        core::autoCreateRooms(site.context(), ids, true, "", "", false, true);
         state.PauseTiming();
         rooms += site.storey().rooms().size() - before;
         site.host().cancelCommandGroup();
@@ -211,7 +212,7 @@ void BM_StoppedCall(benchmark::State& state) {
     site.host().beginCommandGroup("AutoRoomCreationBench", false);
     for (auto _ : state) {
         std::vector<arch::Id> ids = {start};
-        core::autoCreateRooms(ids, true, "", "", false, true);
+        core::autoCreateRooms(site.context(), ids, true, "", "", false, true);
     }
     state.counters["rooms"] = static_cast<double>(site.storey().rooms().size());
 }
@@ -243,7 +244,7 @@ void BM_ScanImportGrid(benchmark::State& state) {
     message.mutable_architecture()->set_v2project(true);
     message.mutable_architecture()->set_vmrascanproject(true);
     Site site(0);
-    core::PlanEditorService editor;
+    core::PlanEditorService editor(site.context());
     arch::ModelServices::setPlanEditor(&editor);
     QuietLog quiet;
     for (auto _ : state) site.load(message);

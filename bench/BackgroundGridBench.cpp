@@ -115,7 +115,7 @@ struct PlanEditor {
     velmora_test::FakeEditorCamera editorCamera{plan.camera, 1280, 800};
     core::SkinManager skin;
     std::unique_ptr<core::ArchitectureSite> site;
-    core::Grid grid;
+    core::Grid grid{entityScene};
     core::Background background;
     engine3D::SceneNode* gridNode = nullptr;       // owned by the scene's root
     engine3D::SceneNode* backgroundNode = nullptr; // owned by the scene's root
@@ -190,7 +190,7 @@ void BM_UpperLevelOutline(benchmark::State& state) {
     for (auto _ : state) {
         // A grid of its own each time: its first update merges every floor.
         state.PauseTiming();
-        auto grid = std::make_unique<core::Grid>();
+        auto grid = std::make_unique<core::Grid>(editor.entityScene);
         editor.gridNode->attachMovableObject(grid.get());
         state.ResumeTiming();
         grid->updateApplicationEditionModeState(editor.host.mode.get(), 0.016f, 0.0f);

@@ -89,7 +89,7 @@ public:
         mTools = &mPlan->followWithTools();
         mTools->requestTool(1);
         mCatalogue.init(largeCatalogueFolder(), "en");
-        mComponent = std::make_unique<core::GUIInteractionComponent>();
+        mComponent = std::make_unique<core::GUIInteractionComponent>(mPlan->context());
         frame();
         storey = mSite->architecture()->currentStorey();
     }

@@ -126,7 +126,7 @@ private:
         mTools.select(wall);
         core::WallEntity* entity = mSite->wallEntityOf(wall);
         for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
-            auto tab = std::make_unique<core::TranslateGripWall>(side);
+            auto tab = std::make_unique<core::TranslateGripWall>(mEntityScene, side);
             tab->onAttached();
             (side == 0 ? entity->gripNodeB() : entity->gripNodeA())->attachMovableObject(tab.get());
             tab->wallEntity.set(entity);

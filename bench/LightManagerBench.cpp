@@ -94,7 +94,7 @@ public:
     bench::HouseSite loaded;
     std::vector<std::unique_ptr<arch::Object>> objects;
     std::vector<arch::NodeList*> contours;
-    core::LightManager manager;
+    core::LightManager manager{loaded.scene};
     float side;
     int rooms = 0;
 };

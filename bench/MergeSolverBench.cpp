@@ -60,6 +60,7 @@ public:
         solver.updateValidity();
     }
     std::size_t walls() const { return mWalls; }
+    core::EditorContext& context() { return mPlan.context(); }
 
 private:
     velmora_test::GeneratedHouse mHouse;
@@ -76,7 +77,7 @@ void BM_SolverPass(benchmark::State& state) {
         return;
     }
     SolverHouse house(static_cast<int>(state.range(0)));
-    core::MergeSolver solver;
+    core::MergeSolver solver(house.context());
     solver.beginMerge();
     house.pass(solver);
     for (auto _ : state) house.pass(solver);
@@ -90,7 +91,7 @@ void BM_ResetValidity(benchmark::State& state) {
         return;
     }
     SolverHouse house(static_cast<int>(state.range(0)));
-    core::MergeSolver solver;
+    core::MergeSolver solver(house.context());
     for (auto _ : state) solver.resetValidity();
     bench::reportPerWall(state, house.walls());
 }

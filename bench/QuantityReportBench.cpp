@@ -20,6 +20,7 @@
 #include "Architecture/Storey.h"
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/EntityUpdates.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
@@ -94,10 +95,12 @@ template <bool kRooms> void report(benchmark::State& state) {
     if (!prepared(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
     core::ProjectManager manager;
+    const core::EditorContext context{&house.host, &house.scene};
     std::size_t records = 0;
     for (auto _ : state) {
         const std::vector<core::DataRecord> result =
-            kRooms ? manager.getCurrentProjectRoomsSurfaces() : manager.getCurrentProjectMaterialsSurfaces();
+            kRooms ? manager.getCurrentProjectRoomsSurfaces(context)
+                   : manager.getCurrentProjectMaterialsSurfaces(context);
         records = result.size();
         benchmark::DoNotOptimize(result.data());
     }

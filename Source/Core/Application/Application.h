@@ -718,7 +718,7 @@ private:
     // A world point on screen, in points from the top-left corner.
     math::Vector2<float> cotationScreenPoint(const math::Vector3<float>& world);
 
-    MergeSolver mMergeSolver;
+    MergeSolver mMergeSolver{mContext};
 
     // ---- The view of the quantity reports (ApplicationQuantityView.cpp) ----
     // The edition mode, the camera manager's perspective state (Aerial without a camera

@@ -171,7 +171,7 @@ void Application::preInitialize() {
     arch::ModelServices::setApplication(&mModelHost);
     engine3D::EngineHost::setInstance(&mEngineHost);
     if (arch::ModelServices::entityVisibility() == nullptr) {
-        owned.entityVisibility = std::make_unique<SiteEntityVisibility>();
+        owned.entityVisibility = std::make_unique<SiteEntityVisibility>(mContext);
         arch::ModelServices::setEntityVisibility(owned.entityVisibility.get());
     }
     if (CatalogueModelDimensions::getInstance() == nullptr) {
@@ -179,7 +179,7 @@ void Application::preInitialize() {
         CatalogueModelDimensions::setInstance(owned.modelDimensions.get());
     }
     if (arch::ModelServices::planEditor() == nullptr) {
-        owned.planEditor = std::make_unique<PlanEditorService>();
+        owned.planEditor = std::make_unique<PlanEditorService>(mContext);
         arch::ModelServices::setPlanEditor(owned.planEditor.get());
     }
     owned.projectManager = std::make_unique<ProjectManager>();
@@ -253,7 +253,7 @@ void Application::initialize(int width, int height) {
     if (SceneExportService::registered() == nullptr)
         SceneExportService::registerService(&SceneExporterService::shared());
     step("GUI manager");
-    owned.guiManager = std::make_unique<GUIManager>();
+    owned.guiManager = std::make_unique<GUIManager>(mContext);
     step("thumbnail manager");
     owned.thumbnailManager = std::make_unique<ThumbnailManager>();
 

@@ -2,8 +2,11 @@
 // The editor's wiring in one object: the host (the application), the entities' scene (the
 // scene manager, also reachable as itself for the tools), the tool manager and, read through
 // the scene, the open site, its current storey node and that node's storey. It is how the
-// tools, the contextual menu and the application find "the current site or storey": none of
-// them reaches a process-wide accessor for it.
+// tools, the contextual menu, the merge solver, room creation, the plan editor service, the
+// GUI's drops, the model's visibility questions, the quantity reports and the application
+// find "the current site or storey": none of them reaches a process-wide accessor for it.
+// Entities that belong to a site ask their own site instead, and the scene manager's grid
+// and light manager the scene manager that made them.
 //
 // It lives in Entities, the lowest folder that knows the site and the storey node; every user
 // (Entities and above) includes it downward. The application owns the one context. It

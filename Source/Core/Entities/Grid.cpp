@@ -40,8 +40,8 @@ void prepareMaterial(SubEntity& part, float lineWidth) {
 
 } // namespace
 
-Grid::Grid()
-    : Entity(eTypeGrid),
+Grid::Grid(EntityScene& scene)
+    : Entity(eTypeGrid), mScene(scene),
       mSpacings(kLevelCount, 0.0f), mMetricSpacings{1000.0f, 10.0f, 5.0f, 1.0f, 0.5f, 0.1f},
       // 1000 m, then 20, 10, 5 and 1 feet and 6 inches.
       mImperialSpacings{1000.0f, 6.096f, 3.048f, 1.524f, 0.3048f, 0.1524f} {
@@ -55,6 +55,10 @@ Grid::Grid()
 }
 
 Grid::~Grid() = default;
+
+ArchitectureSite* Grid::currentSite() {
+    return mScene.currentSite();
+}
 
 bool Grid::isSnapEnabled() {
     SettingsSource* settings = SettingsSource::getInstance();
@@ -89,8 +93,7 @@ std::uint32_t Grid::visibleDirtyBindingFunction() {
     if (outline) outline = EditorCamera::currentPerspectiveState() != ePerspectiveVisit;
     if (outline) {
         // Not on the ground level, whose floor needs no guide.
-        EntityScene* scene = EntityScene::getInstance();
-        ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+        ArchitectureSite* site = currentSite();
         const float altitude = site != nullptr ? site->currentStoreyAltitude() : 0.0f;
         outline = altitude < -math::kLengthTolerance || altitude > math::kLengthTolerance;
     }

@@ -12,8 +12,9 @@
 // and catches up once the gesture ends.
 //
 // It only draws: it is neither picked nor edited, and nothing of it is saved. The scene
-// manager makes the one grid, attaches it to its scene and runs its per-frame update;
-// tests do it themselves. Main thread only.
+// manager makes the one grid over itself (the scene whose current site it draws, which
+// must outlive it), attaches it to its scene and runs its per-frame update; tests do it
+// themselves over their fake scene. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,9 @@ class NodeList;
 
 namespace core {
 
+class ArchitectureSite;
+class EntityScene;
+
 class Grid : public Entity {
 public:
     // The line levels and the outline part.
@@ -42,8 +46,8 @@ public:
     using FloorPolygons = math::MultiPolygon<math::Polygon<>>;
 
     // Kind eTypeGrid, the spacing tables, then the five parts with the flat-colour program
-    // and their line widths.
-    Grid();
+    // and their line widths. The levels and the outline follow `scene`'s current site.
+    explicit Grid(EntityScene& scene);
     ~Grid() override;
 
     // Whether dragged objects snap: the settings' snap flag (off without settings).
@@ -62,6 +66,9 @@ public:
     SubEntity* contour() const { return mContour; }
 
 private:
+    // The scene's current site, read with dependency recording; null without.
+    ArchitectureSite* currentSite();
+
     std::uint32_t visibleDirtyBindingFunction();
     std::uint32_t subEntity2DDirtyBindingFunction();
     FloorPolygons floorWithoutSelectionMultiPolygonsBindingFunction();
@@ -80,6 +87,7 @@ private:
     static void fillLines(SubEntity& part, const char* name, std::uint16_t mask, std::uint32_t drawOrder,
                           const std::vector<float>& positions);
 
+    EntityScene& mScene;
     std::vector<float> mSpacings;
     std::vector<float> mMetricSpacings;
     std::vector<float> mImperialSpacings;

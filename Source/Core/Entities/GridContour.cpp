@@ -13,7 +13,6 @@
 #include "Architecture/StoreyDesc.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EntityScene.h"
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/SubEntity.h"
@@ -31,11 +30,6 @@ constexpr std::uint16_t kOverlayLayerMask = 64;
 constexpr std::size_t kMostContourVertices = 65536;
 
 using NodeLists = std::vector<arch::NodeList*>;
-
-ArchitectureSite* currentSite() {
-    EntityScene* scene = EntityScene::getInstance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
-}
 
 // A sorted copy, for membership tests in logarithmic time.
 NodeLists sorted(NodeLists lists) {

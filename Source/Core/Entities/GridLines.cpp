@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EntityScene.h"
 #include "Core/Entities/Grid.h"
 #include "Core/Entities/SubEntity.h"
 #include "Core/Services/EditorCamera.h"
@@ -74,8 +73,7 @@ void appendLevelLines(float f, const math::Vector2<float>& centre, const math::V
 std::uint32_t Grid::subEntity2DDirtyBindingFunction() {
     EditorHost* host = EditorHost::getInstance();
     const EEditionModeState mode = host != nullptr ? host->editionMode() : arch::eEditionModePlan;
-    EntityScene* scene = EntityScene::getInstance();
-    if (mode == arch::eEditionModePlan && scene != nullptr && scene->currentSite() != nullptr) rebuildLines();
+    if (mode == arch::eEditionModePlan && currentSite() != nullptr) rebuildLines();
     return subEntity2DDirtyBinding.nextCount();
 }
 

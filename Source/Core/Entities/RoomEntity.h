@@ -58,6 +58,7 @@ class UndoCommandGroup;
 
 namespace core {
 
+class ArchitectureSite;
 class TextEntity;
 
 class RoomEntity : public StructureEntity, public SettingsListener {
@@ -155,9 +156,10 @@ public:
     // slab, since its area cannot be trusted.
     static bool isSoundFloor(const MultiPolygon2D& floor);
 
-    // The name for a new room (or terrain) of the current site's storey: the localised word
-    // and the first counter from 01 that no room of the same kind bears ("Room 01").
-    static std::string defaultName(bool terrain);
+    // The name for a new room (or terrain) of `site`'s current storey: the localised word
+    // and the first counter from 01 that no room of the same kind bears ("Room 01"); the
+    // word with 01 without a site.
+    static std::string defaultName(ArchitectureSite* site, bool terrain);
 
     // The queries over the room's storey: the objects whose model booleans may cut the
     // room's slabs, and the node lists (other rooms) whose box meets the contour's box.

@@ -10,7 +10,6 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EntityScene.h"
 #include "Core/Entities/EntityTools.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SubEntity.h"
@@ -121,10 +120,8 @@ bool RoomEntity::shownInView() {
     return lastVisibility.get();
 }
 
-std::string RoomEntity::defaultName(bool terrain) {
+std::string RoomEntity::defaultName(ArchitectureSite* site, bool terrain) {
     std::vector<arch::Room*> rooms;
-    EntityScene* scene = EntityScene::getInstance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
     arch::Architecture* building = site != nullptr ? site->architecture() : nullptr;
     arch::Storey* storey = building != nullptr ? building->currentStorey() : nullptr;
     if (storey != nullptr) rooms = storey->rooms();

@@ -2,8 +2,8 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ElementEntity.h"
-#include "Core/Entities/EntityScene.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/WallEntity.h"
 
@@ -13,9 +13,8 @@ SiteEntityVisibility::~SiteEntityVisibility() {
     if (arch::ModelServices::entityVisibility() == this) arch::ModelServices::setEntityVisibility(nullptr);
 }
 
-ArchitectureSite* SiteEntityVisibility::currentSite() {
-    EntityScene* scene = EntityScene::getInstance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
+ArchitectureSite* SiteEntityVisibility::currentSite() const {
+    return mContext.site();
 }
 
 bool SiteEntityVisibility::isEntityVisible(arch::Element* element) {
@@ -30,7 +29,7 @@ bool SiteEntityVisibility::isWallShown(arch::Wall* wall) {
     return entity != nullptr && entity->visibility.get() == WallEntity::eShown;
 }
 
-RoomEntity* SiteEntityVisibility::roomEntityOf(arch::Room* room) {
+RoomEntity* SiteEntityVisibility::roomEntityOf(arch::Room* room) const {
     ArchitectureSite* site = currentSite();
     return site != nullptr ? site->roomEntityOf(room) : nullptr;
 }

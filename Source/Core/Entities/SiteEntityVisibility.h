@@ -1,23 +1,25 @@
 #pragma once
 // The scene's answer to the building model's questions about what is shown
-// (arch::EntityVisibility), over the entities of the scene manager's current site: an
+// (arch::EntityVisibility), over the entities of the editor context's current site: an
 // element counts as shown when its entity is visible, and a room's ceiling and slab top as
 // its entity's 3D rules decide.
 //
-// Made by the application and registered with arch::ModelServices::setEntityVisibility at
-// start-up; the destructor clears that registration when it is this object. Main thread
-// only.
+// Made by the application over its editor context (which must outlive it; the scene may
+// be registered with the context later) and registered with
+// arch::ModelServices::setEntityVisibility at start-up; the destructor clears that
+// registration when it is this object. Main thread only.
 
 #include "Architecture/Services/EntityVisibility.h"
 
 namespace core {
 
 class ArchitectureSite;
+class EditorContext;
 class RoomEntity;
 
 class SiteEntityVisibility : public arch::EntityVisibility {
 public:
-    SiteEntityVisibility() = default;
+    explicit SiteEntityVisibility(const EditorContext& context) : mContext(context) {}
     ~SiteEntityVisibility() override;
     SiteEntityVisibility(const SiteEntityVisibility&) = delete;
     SiteEntityVisibility& operator=(const SiteEntityVisibility&) = delete;
@@ -34,8 +36,10 @@ public:
     bool isRoomTopSlabTopVisible(arch::Room* room) override;
 
 private:
-    static ArchitectureSite* currentSite();
-    static RoomEntity* roomEntityOf(arch::Room* room);
+    ArchitectureSite* currentSite() const;
+    RoomEntity* roomEntityOf(arch::Room* room) const;
+
+    const EditorContext& mContext;
 };
 
 } // namespace core

@@ -38,9 +38,8 @@ void StructureEntity::objectEntities(std::vector<ObjectEntity*>& out) {
     } else {
         return;
     }
-    EntityScene* scene = EntityScene::getInstance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
-    if (site == nullptr) site = architectureSite();
+    // The entities of the site this structure belongs to, whichever site is current.
+    ArchitectureSite* site = architectureSite();
     if (site == nullptr) return;
     out.reserve(out.size() + objects.size());
     for (arch::Object* object : objects)

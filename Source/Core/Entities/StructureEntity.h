@@ -54,9 +54,9 @@ public:
 
     void setStructure(arch::Structure* structure);
 
-    // Appends the entities (in the current site) of the structure's objects: for a wall the
-    // objects constrained to it, for a room those fastened to the room itself. Nothing
-    // without an element or for another kind of element.
+    // Appends the entities (in the structure's own site) of the structure's objects: for a
+    // wall the objects constrained to it, for a room those fastened to the room itself.
+    // Nothing without an element, a site or for another kind of element.
     void objectEntities(std::vector<ObjectEntity*>& out);
 
 private:

@@ -28,18 +28,17 @@ using Vec3 = math::Vector3<float>;
 const char* const kImage = "gripWall.webp";
 
 // The control-point entity of the wall's start, where the wall grips stand; null when the
-// current site has none for it.
-ControlPointEntity* startPointEntity(arch::Wall& wall) {
+// scene's current site has none for it.
+ControlPointEntity* startPointEntity(EntityScene& scene, arch::Wall& wall) {
     arch::ControlPoint* start = wall.controlPoint(0);
-    EntityScene* scene = EntityScene::getInstance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    ArchitectureSite* site = scene.currentSite();
     return start != nullptr && site != nullptr ? site->controlPointEntityOf(start) : nullptr;
 }
 
 } // namespace
 
-TranslateGripWall::TranslateGripWall(std::uint8_t gripSide)
-    : Entity(eTypeTranslateGripWall), mSide(gripSide) {
+TranslateGripWall::TranslateGripWall(EntityScene& scene, std::uint8_t gripSide)
+    : Entity(eTypeTranslateGripWall), mScene(scene), mSide(gripSide) {
     mGrip = createSubEntity("TranslateGripWall_" + std::to_string(static_cast<int>(mSide)));
     grip_parts::giveSkinImage(*mGrip, kImage);
 
@@ -102,7 +101,8 @@ std::uint32_t TranslateGripWall::transformDirtyBindingFunction() {
     if (mSide == 0) t.position.y = halfThickness;
     if (mSide == 1) t.position.y = -halfThickness;
     // Without the start point's entity the tab keeps its height.
-    if (ControlPointEntity* start = startPointEntity(*wall)) t.position.z = start->gripAltitudeBinding.get();
+    if (ControlPointEntity* start = startPointEntity(mScene, *wall))
+        t.position.z = start->gripAltitudeBinding.get();
     t.scale = Vec3{s, s, s};
     mGrip->transform.set(t);
     return transformDirtyBinding.nextCount();

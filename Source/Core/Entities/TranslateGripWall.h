@@ -8,8 +8,9 @@
 // The scene manager's wall grips own one tab per side, hang them on the selected wall
 // entity's grip nodes (which carry the wall's midpoint and direction), set `wallEntity`,
 // show them through setVisible and run their per-frame update, which puts each tab on its
-// face, at the grip altitude of the wall's start control point, at the screen-constant
-// scale. The wall's dimension reads visibleLength to clear the tab. Main thread, with the
+// face, at the grip altitude of the wall's start control point (its entity found in the
+// current site of the scene the tab was made over, the scene manager itself), at the
+// screen-constant scale. The wall's dimension reads visibleLength to clear the tab. Main thread, with the
 // GL context current.
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 namespace core {
 
+class EntityScene;
 class WallEntity;
 
 class TranslateGripWall : public Entity {
@@ -31,8 +33,9 @@ public:
     static constexpr std::uint32_t kDrawOrder = 7;
 
     // `side`: 0 the tab stands on the wall's +y face (in the grip node's frame) and points
-    // to +y, 1 on the -y face pointing to -y. Another side gets no tab.
-    explicit TranslateGripWall(std::uint8_t side);
+    // to +y, 1 on the -y face pointing to -y. Another side gets no tab. `scene` (which must
+    // outlive the tab) holds the site the start point's entity is looked up in.
+    TranslateGripWall(EntityScene& scene, std::uint8_t side);
     ~TranslateGripWall() override;
 
     std::uint8_t side() const { return mSide; }
@@ -51,6 +54,7 @@ private:
     std::uint32_t visibleDirtyBindingFunction();
     std::uint32_t transformDirtyBindingFunction();
 
+    EntityScene& mScene;
     SubEntity* mGrip = nullptr;
     std::uint8_t mSide;
 

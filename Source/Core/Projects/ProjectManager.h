@@ -31,6 +31,7 @@ namespace core {
 class CatalogueImportedTextures;
 class EditorProjects;
 class Project;
+class EditorContext;
 class ProjectHost;
 class WallEntity;
 class ProjectManagerListener;
@@ -290,7 +291,8 @@ public:
 
     // ---- Quantity reports (ProjectManagerQuantities*.cpp) ----
     // Surfaces in square metres, lengths in metres, all arithmetic in 32-bit floats. Both
-    // reports cover the current storey of the scene's current site; the wall surfaces are
+    // reports cover the current storey of the caller's editor context's current site (empty
+    // without one); the wall surfaces are
     // measured on the wall entities' 3D meshes, so the view is put in the 3D visit state
     // for the measure and put back afterwards, two application updates framing it.
     // Wallpaper: rolls 0.53 m wide and 10 m long, 0.1 m trimmed per strip, 0.3 m more per
@@ -307,10 +309,10 @@ public:
     // "surface", "ceilingSurface", "wallSurface", "materials"), then the outside record
     // (the localised METRE_OUTSIDE_ROOM_NAME, "surface" 0, no "ceilingSurface") when wall
     // faces lie outside every room.
-    std::vector<DataRecord> getCurrentProjectRoomsSurfaces();
+    std::vector<DataRecord> getCurrentProjectRoomsSurfaces(const EditorContext& context);
     // One material record per material and overlay colour of the current storey's walls
     // (both faces of every visible wall), floors and visible ceilings.
-    std::vector<DataRecord> getCurrentProjectMaterialsSurfaces();
+    std::vector<DataRecord> getCurrentProjectMaterialsSurfaces(const EditorContext& context);
 
     // The strips of wallpaper a wall side of `length` needs, and the rolls without and
     // with pattern matching for a `surface` over it. A side of length 0 needs nothing.

@@ -10,7 +10,7 @@
 #include "Architecture/Rooms/Room.h"
 #include "Architecture/Storey.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/EntityScene.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/WallEntity.h"
 #include "Core/Localization.h"
@@ -29,16 +29,15 @@ std::string localize(const char* key) {
     return localization != nullptr ? localization->localize(key) : std::string(key);
 }
 
-// The scene's current site and its current storey; both null when there is none.
+// The context's current site and its current storey; both null when there is none.
 struct CurrentStorey {
     ArchitectureSite* site = nullptr;
     arch::Storey* storey = nullptr;
 };
 
-CurrentStorey currentStorey() {
+CurrentStorey currentStorey(const EditorContext& context) {
     CurrentStorey current;
-    EntityScene* scene = EntityScene::getInstance();
-    current.site = scene != nullptr ? scene->currentSite() : nullptr;
+    current.site = context.site();
     StoreyNode* node = current.site != nullptr ? current.site->currentStoreyNode() : nullptr;
     current.storey = node != nullptr ? node->storey() : nullptr;
     if (current.storey == nullptr) current.site = nullptr;
@@ -133,11 +132,11 @@ QuantityWalks& ProjectManager::quantityWalks() {
     return *mQuantityWalks;
 }
 
-std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
+std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces(const EditorContext& context) {
     // The wall meshes are measured as the 3D visit view shows them.
     const VisitViewScope view(mHost, false);
     std::vector<DataRecord> report;
-    const CurrentStorey current = currentStorey();
+    const CurrentStorey current = currentStorey(context);
     if (current.site != nullptr) {
         QuantityWalks& walks = quantityWalks();
         const QuantityWalks::MeasuredRooms measured = walks.measuredRoomsWalk(*current.site, *current.storey);
@@ -152,12 +151,12 @@ std::vector<DataRecord> ProjectManager::getCurrentProjectRoomsSurfaces() {
     return report;
 }
 
-std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces() {
+std::vector<DataRecord> ProjectManager::getCurrentProjectMaterialsSurfaces(const EditorContext& context) {
     // The wall meshes are measured as the 3D visit view shows them.
     const VisitViewScope view(mHost, false);
     QuantityCatalogue catalogue;
     QuantityList materials(catalogue);
-    const CurrentStorey current = currentStorey();
+    const CurrentStorey current = currentStorey(context);
     if (current.site != nullptr) {
         QuantityWalks& walks = quantityWalks();
         const std::vector<QuantityWalks::Measure>& sides =

@@ -17,12 +17,10 @@
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/NodeSnapshot.h"
-#include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/RoomEntity.h"
-#include "Core/Entities/StoreyNode.h"
 #include "Core/Scene/AutoRoomCreationShared.h"
 #include "Core/Scene/MergeSolver.h"
-#include "Core/Scene/SceneManager.h"
 #include "Math/Polygon.h"
 #include "Math/Units.h"
 #include "Platform/PlatformSpecifications.h"
@@ -33,13 +31,6 @@ namespace {
 
 using AutoRoomCreation::Context;
 using namespace auto_room_creation;
-
-arch::Storey* currentStorey() {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
-}
 
 void nodesAtPosition(const std::vector<arch::Node*>& list, arch::Node* node, std::vector<arch::Node*>& out) {
     for (arch::Node* other : list)
@@ -230,7 +221,7 @@ arch::Room* createRoomIfPossible(Context& context, arch::Node* start, bool requi
 
     arch::RoomSnapshot snapshot;
     snapshot.contourId = list->id();
-    snapshot.name = RoomEntity::defaultName(isTerrain);
+    snapshot.name = RoomEntity::defaultName(context.site, isTerrain);
     arch::Room* room = storey->createRoom(snapshot);
     if (room == nullptr) return nullptr;
     if (!isTerrain) room->setHeight(h);
@@ -245,12 +236,15 @@ arch::Room* createRoomIfPossible(Context& context, arch::Node* start, bool requi
     return room;
 }
 
-void run(Context& context, std::vector<arch::Id>& controlPointIds, bool requireOnPath,
-         const std::string& floorMaterial, const std::string& ceilingMaterial, bool isTerrain,
-         bool isCeilingVisible) {
+void run(const EditorContext& editor, Context& context, std::vector<arch::Id>& controlPointIds,
+         bool requireOnPath, const std::string& floorMaterial, const std::string& ceilingMaterial,
+         bool isTerrain, bool isCeilingVisible) {
     context.consumedNodeIds.clear();
     if (controlPointIds.empty()) return;
-    if (context.storey == nullptr) context.storey = currentStorey();
+    if (context.storey == nullptr) {
+        context.site = editor.site();
+        context.storey = editor.storey();
+    }
     arch::Storey* storey = context.storey;
     if (storey == nullptr) return;
     context.givenControlPointIds = controlPointIds;
@@ -272,7 +266,7 @@ void run(Context& context, std::vector<arch::Id>& controlPointIds, bool requireO
                                             ceilingMaterial, isTerrain, isCeilingVisible);
     if (room != nullptr) {
         for (arch::ControlPoint* point : points) controlPointIds.push_back(point->id());
-        MergeSolver::mergeAfterMove(false, controlPointIds, {}, false);
+        MergeSolver::mergeAfterMove(editor, false, controlPointIds, {}, false);
         const std::vector<arch::Object*> objects = storey->objects();
         for (arch::Object* object : objects) {
             if (!object->constraints2().empty()) continue;
@@ -294,12 +288,12 @@ void run(Context& context, std::vector<arch::Id>& controlPointIds, bool requireO
 
 } // namespace AutoRoomCreation
 
-void autoCreateRooms(std::vector<arch::Id>& controlPointIds, bool requireOnPath,
+void autoCreateRooms(const EditorContext& editor, std::vector<arch::Id>& controlPointIds, bool requireOnPath,
                      const std::string& floorMaterial, const std::string& ceilingMaterial, bool isTerrain,
                      bool isCeilingVisible) {
     AutoRoomCreation::Context context;
-    AutoRoomCreation::run(context, controlPointIds, requireOnPath, floorMaterial, ceilingMaterial, isTerrain,
-                          isCeilingVisible);
+    AutoRoomCreation::run(editor, context, controlPointIds, requireOnPath, floorMaterial, ceilingMaterial,
+                          isTerrain, isCeilingVisible);
 }
 
 } // namespace core

@@ -1,7 +1,7 @@
 #pragma once
 // Automatic room creation: when a loop of free walls (walls of no room) closes, the current
-// storey gains a room bounded by that loop. From a node of the walls just edited it builds
-// a graph of the control points at that node's altitude, searches the closed cycles of
+// storey (of the editor context's current site) gains a room bounded by that loop. From a node of the walls
+// just edited it builds a graph of the control points at that node's altitude, searches the closed cycles of
 // walls reachable from it depth first, keeps the smallest that meets the caller's
 // conditions, and replaces the free walls along it by the closed contour of a new room,
 // carrying over their sides and re-attaching their doors, windows and loose objects.
@@ -31,9 +31,13 @@ class Storey;
 
 namespace core {
 
-// Tries to create one room through the walls at the given control points; appends the ids
-// of the new contour's control points to `controlPointIds` when it does.
-void autoCreateRooms(std::vector<arch::Id>& controlPointIds, bool requireOnPath,
+class ArchitectureSite;
+class EditorContext;
+
+// Tries to create one room on `editor`'s current storey through the walls at the given
+// control points; appends the ids of the new contour's control points to `controlPointIds`
+// when it does.
+void autoCreateRooms(const EditorContext& editor, std::vector<arch::Id>& controlPointIds, bool requireOnPath,
                      const std::string& floorMaterial, const std::string& ceilingMaterial, bool isTerrain,
                      bool isCeilingVisible);
 
@@ -61,6 +65,8 @@ enum class SearchMode { eAsFound, eRecordAllFirst };
 
 // The working state of one call.
 struct Context {
+    // The site whose storey the call works on (it names the new room), and that storey.
+    ArchitectureSite* site = nullptr;
     arch::Storey* storey = nullptr;
     std::vector<arch::Id> givenControlPointIds;
     std::vector<arch::Id> consumedNodeIds;
@@ -77,10 +83,11 @@ arch::Room* createRoomIfPossible(Context& context, arch::Node* start, bool requi
                                  bool isTerrain, bool isCeilingVisible);
 bool generateNodeGraphAndFindBestPath(Context& context, arch::Node* start, std::vector<arch::Node*>& out,
                                       bool requireOnPath);
-// autoCreateRooms with the given context (its storey taken from the scene when unset).
-void run(Context& context, std::vector<arch::Id>& controlPointIds, bool requireOnPath,
-         const std::string& floorMaterial, const std::string& ceilingMaterial, bool isTerrain,
-         bool isCeilingVisible);
+// autoCreateRooms with the given context (its site and storey taken from `editor` when
+// the storey is unset).
+void run(const EditorContext& editor, Context& context, std::vector<arch::Id>& controlPointIds,
+         bool requireOnPath, const std::string& floorMaterial, const std::string& ceilingMaterial,
+         bool isTerrain, bool isCeilingVisible);
 // The wall-end nodes along a cycle, in contour order; empty (and an ERROR line) when an
 // edge's nodes are not found at its first vertex.
 std::vector<arch::Node*> findPairsOfNodes(const std::vector<Vertex*>& cycle, float altitude);

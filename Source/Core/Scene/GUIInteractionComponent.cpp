@@ -33,8 +33,9 @@ bool selectionIsEmpty() {
 
 } // namespace
 
-GUIInteractionComponent::GUIInteractionComponent(const engine3D::ScreenMetrics* metrics)
-    : dragMaterial(std::make_shared<engine3D::Material>()),
+GUIInteractionComponent::GUIInteractionComponent(EditorContext& context,
+                                                 const engine3D::ScreenMetrics* metrics)
+    : dragMaterial(std::make_shared<engine3D::Material>()), mContext(context),
       mRecognizer(std::make_unique<engine3D::GUIGestureRecognizer>(metrics != nullptr ? *metrics
                                                                                       : mPlatformMetrics)) {
     setName(kName);

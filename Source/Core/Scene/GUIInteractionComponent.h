@@ -14,7 +14,9 @@
 // however often the layer updates the component.
 //
 // The recognizer's distances come from the screen metrics given at construction, or, when
-// none are given, from the platform's screen (PlatformScreenMetrics).
+// none are given, from the platform's screen (PlatformScreenMetrics). A dropped object is
+// made on the current storey of the editor context given at construction (the GUI
+// manager's, which must outlive the component).
 //
 // Registers with the camera as its listener while it lives. Made and owned by the GUI
 // manager, which deletes it with its layer. Main thread only.
@@ -49,6 +51,7 @@ class UndoCommandGroup;
 
 namespace core {
 
+class EditorContext;
 class ObjectEntity;
 class SubEntity;
 class Tool;
@@ -85,7 +88,8 @@ public:
     static constexpr std::int32_t kNativeDigit5 = 23;
 
     // `metrics` (not owned, must outlive the component) replaces the platform's screen.
-    explicit GUIInteractionComponent(const engine3D::ScreenMetrics* metrics = nullptr);
+    explicit GUIInteractionComponent(EditorContext& context,
+                                     const engine3D::ScreenMetrics* metrics = nullptr);
     ~GUIInteractionComponent() override;
 
     // ---- engine3D::GUIComponent ----
@@ -186,6 +190,7 @@ private:
     void materialDropped(engine3D::GUIDragAndDropEvent& event);
     void materialDragExited(engine3D::GUIDragAndDropEvent& event);
 
+    EditorContext& mContext;
     PlatformScreenMetrics mPlatformMetrics;
     std::unique_ptr<engine3D::GUIGestureRecognizer> mRecognizer;
 };

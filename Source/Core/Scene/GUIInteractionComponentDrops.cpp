@@ -15,6 +15,7 @@
 #include "Core/Catalogue/DatabaseManager.h"
 #include "Core/Catalogue/ObjectInformation.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/StoreyNode.h"
 #include "Core/Entities/TranslateGrip.h"
@@ -95,11 +96,6 @@ constexpr ETutorialStep kDropSteps[] = {eDropDoor, eDropCouch, eDropRoof, eDropV
 
 EditorHost* host() {
     return EditorHost::getInstance();
-}
-
-ArchitectureSite* currentSite() {
-    SceneManager* scene = SceneManager::instance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
 }
 
 SelectionTool* selectionTool() {
@@ -248,7 +244,7 @@ void GUIInteractionComponent::objectCopyDragEntered(engine3D::GUIDragAndDropEven
 arch::Object*
 GUIInteractionComponent::createDraggedObject(const arch::ObjectSnapshot& snapshot,
                                              const std::map<std::string, std::string>* materials) {
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = mContext.site();
     StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
     arch::Object* object = node != nullptr ? node->createObject(snapshot, true) : nullptr;
     if (object == nullptr) return nullptr;

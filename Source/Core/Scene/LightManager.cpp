@@ -28,11 +28,6 @@ bool roomLightsOn() {
     return engine != nullptr && (engine->getFeatureFlags() & engine3D::RenderEngine::eFeatureShadows) != 0;
 }
 
-ArchitectureSite* currentSite() {
-    EntityScene* scene = EntityScene::getInstance();
-    return scene != nullptr ? scene->currentSite() : nullptr;
-}
-
 bool contains(const std::vector<engine3D::Light*>& lights, const engine3D::Light* light) {
     return std::find(lights.begin(), lights.end(), light) != lights.end();
 }
@@ -141,7 +136,7 @@ void fillVisitSlots(ArchitectureSite& site, const std::vector<RoomEntity*>& room
 
 } // namespace
 
-LightManager::LightManager() {
+LightManager::LightManager(EntityScene& scene) : mScene(scene) {
     sInstance = this;
     engine3D::ShadowMapAssigner::setInstance(this);
 }
@@ -170,7 +165,7 @@ void LightManager::setRoomLightsEnabled(bool enabled) {
         engine->setFeatureFlags(enabled ? (flags | engine3D::RenderEngine::eFeatureShadows)
                                         : (flags & ~engine3D::RenderEngine::eFeatureShadows));
     }
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = mScene.currentSite();
     if (site == nullptr) return;
     mRooms.clear();
     site->currentStoreyRoomEntities(mRooms);
@@ -188,7 +183,7 @@ void LightManager::assignLightSlots() {
         slot.light = nullptr;
     }
 
-    ArchitectureSite* site = currentSite();
+    ArchitectureSite* site = mScene.currentSite();
     if (site == nullptr) return;
 
     // The rooms of the current level, in the order of its floor list.
@@ -205,8 +200,7 @@ void LightManager::assignLightSlots() {
     mUsed.clear();
     SlotFiller slots(slotList, registry.getUsableShadowMapCount(), mUsed);
     if (!slots.hasFree()) return;
-    if (EntityScene* scene = EntityScene::getInstance())
-        if (engine3D::Light* sun = scene->sunLight()) slots.give(sun);
+    if (engine3D::Light* sun = mScene.sunLight()) slots.give(sun);
 
     if (view.perspectiveState == kVisitState || view.perspectiveState == kVisitStateAlternate)
         fillVisitSlots(*site, mRooms, altitude, view, slots);

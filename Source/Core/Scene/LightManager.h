@@ -14,7 +14,8 @@
 //   linking a light       Light::setShadowMap
 //   "room lights" flag    RenderEngine feature bit 0 (eFeatureShadows)
 //
-// The scene manager creates the one light manager and owns it; instance() points to it
+// The scene manager creates the one light manager over itself (the scene whose current
+// site and sun it lights; it must outlive the manager) and owns it; instance() points to it
 // while it lives, and it is the registered engine3D::ShadowMapAssigner meanwhile. As an
 // element-entity listener it keeps the object entities of the storey node it follows
 // (nothing else reads that list). It keeps no state between frames: the slots are rebuilt
@@ -35,6 +36,7 @@ class Light;
 
 namespace core {
 
+class EntityScene;
 class ObjectEntity;
 class RoomEntity;
 
@@ -46,7 +48,7 @@ public:
     static constexpr int kVisitState = ePerspectiveVisit;
     static constexpr int kVisitStateAlternate = ePerspectiveVisitWalkTo;
 
-    LightManager();
+    explicit LightManager(EntityScene& scene);
     ~LightManager() override;
     LightManager(const LightManager&) = delete;
     LightManager& operator=(const LightManager&) = delete;
@@ -75,6 +77,7 @@ public:
 private:
     static inline LightManager* sInstance = nullptr;
 
+    EntityScene& mScene;
     std::vector<ObjectEntity*> mObjectEntities;
     // Per-frame scratch, kept to spare the allocations of every frame.
     std::vector<RoomEntity*> mRooms;

@@ -15,8 +15,7 @@
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
 #include "Core/Entities/ArchitectureSite.h"
-#include "Core/Entities/StoreyNode.h"
-#include "Core/Scene/SceneManager.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Services/EditorProjects.h"
 #include "Math/AABB2.h"
 #include "Math/PolygonPredicates.h"
@@ -52,16 +51,12 @@ math::Vector2<float> normalisedOrZero(const math::Vector2<float>& v) {
 
 // ---- The storey ----
 
-arch::Storey* MergeSolver::currentStorey() {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
-    StoreyNode* node = site != nullptr ? site->currentStoreyNode() : nullptr;
-    return node != nullptr ? node->storey() : nullptr;
+arch::Storey* MergeSolver::currentStorey() const {
+    return mContext.storey();
 }
 
-arch::Architecture* MergeSolver::currentArchitecture() {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+arch::Architecture* MergeSolver::currentArchitecture() const {
+    ArchitectureSite* site = mContext.site();
     return site != nullptr ? site->architecture() : nullptr;
 }
 
@@ -463,9 +458,10 @@ void MergeSolver::endMove(bool apply) {
 
 // ---- One complete merge ----
 
-void MergeSolver::mergeAfterMove(bool snap, const std::vector<arch::Id>& controlPoints,
+void MergeSolver::mergeAfterMove(const EditorContext& context, bool snap,
+                                 const std::vector<arch::Id>& controlPoints,
                                  const std::vector<arch::Id>& nodeLists, bool perPoint, bool keepValidity) {
-    MergeSolver solver;
+    MergeSolver solver(context);
     solver.beginMerge();
     solver.undoFrame();
     solver.beginFrame();
@@ -476,7 +472,7 @@ void MergeSolver::mergeAfterMove(bool snap, const std::vector<arch::Id>& control
     solver.endMerge();
     if (!keepValidity) return;
     // The marks of the moved lists after the merge, for the caller's validity check.
-    arch::Storey* storey = currentStorey();
+    arch::Storey* storey = solver.currentStorey();
     if (storey == nullptr) return;
     std::vector<arch::NodeList*> moved;
     std::vector<arch::Wall*> walls;

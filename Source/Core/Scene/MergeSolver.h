@@ -25,10 +25,12 @@
 // drag, the attempts at one typed length) takes frames back with undoMoves, which leaves
 // that group in place for the next beginMove to reuse; undoFrame takes both back.
 //
-// It works on the current storey of the scene manager's current site, and on that site's
-// building. It holds the elements it refers to by id across frames (undo destroys and
-// recreates them); pointers are resolved per move. Owned by the tool driving it (or made
-// for one merge by mergeAfterMove). Main thread only.
+// It works on the current storey of the editor context's current site, and on that site's
+// building, read afresh at every step (another site may become current between two
+// gestures); it snaps through the context's scene manager. The context is the owner's and
+// must outlive the solver. It holds the elements it refers to by id across frames (undo
+// destroys and recreates them); pointers are resolved per move. Owned by the tool driving
+// it (or made for one merge by mergeAfterMove). Main thread only.
 
 #include <vector>
 
@@ -52,6 +54,8 @@ class UndoCommandGroup;
 
 namespace core {
 
+class EditorContext;
+
 class MergeSolver {
 public:
     // One moved control point's axis snap.
@@ -66,7 +70,7 @@ public:
         bool hasY = false;
     };
 
-    MergeSolver() = default;
+    explicit MergeSolver(const EditorContext& context) : mContext(context) {}
     virtual ~MergeSolver() = default;
     MergeSolver(const MergeSolver&) = delete;
     MergeSolver& operator=(const MergeSolver&) = delete;
@@ -118,7 +122,8 @@ public:
     // going to the caller's group. The marks are all reset at the end, unless keepValidity,
     // which computes those of the moved lists after the merge and leaves them for the
     // caller's validity check.
-    static void mergeAfterMove(bool snap, const std::vector<arch::Id>& controlPoints,
+    static void mergeAfterMove(const EditorContext& context, bool snap,
+                               const std::vector<arch::Id>& controlPoints,
                                const std::vector<arch::Id>& nodeLists, bool perPoint,
                                bool keepValidity = false);
 
@@ -144,9 +149,9 @@ public:
     void closeFrame();
 
 protected:
-    // The current storey and building of the scene manager's current site; null without.
-    static arch::Storey* currentStorey();
-    static arch::Architecture* currentArchitecture();
+    // The current storey and building of the context's current site; null without.
+    arch::Storey* currentStorey() const;
+    arch::Architecture* currentArchitecture() const;
 
 private:
     void clearSnapFlags();
@@ -163,6 +168,7 @@ private:
     void collectCandidates(std::vector<arch::MergeCandidate>& out);
     void moveMovedPoints(const math::Vector2<float>& offset);
 
+    const EditorContext& mContext;
     std::vector<arch::NodeList*> mMovedNodeLists;
     std::vector<arch::ControlPoint*> mMovedControlPoints;
     std::vector<arch::Id> mMovedNodeListIds;

@@ -11,6 +11,7 @@
 #include "Architecture/Walls/ControlPoint.h"
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Scene/MergeSolver.h"
 #include "Core/Scene/SceneManager.h"
 #include "Math/Units.h"
@@ -58,7 +59,7 @@ math::Vector2<float> MergeSolver::computeSnap(const std::vector<SnapResult>& fou
 
 math::Vector2<float> MergeSolver::snap(const std::vector<arch::ControlPoint*>& extra, bool perPoint) {
     arch::Storey* storey = currentStorey();
-    SceneManager* scene = SceneManager::instance();
+    SceneManager* scene = mContext.sceneManager();
     if (storey == nullptr || scene == nullptr) return {0.0f, 0.0f};
 
     std::vector<arch::ControlPoint*> excluded = mMovedControlPoints;

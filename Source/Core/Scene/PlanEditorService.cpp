@@ -12,14 +12,15 @@ PlanEditorService::~PlanEditorService() {
 
 void PlanEditorService::mergeAfterMove(bool snap, const std::vector<arch::Id>& controlPoints,
                                        const std::vector<arch::Id>& nodeLists, bool perPoint) {
-    MergeSolver::mergeAfterMove(snap, controlPoints, nodeLists, perPoint);
+    MergeSolver::mergeAfterMove(mContext, snap, controlPoints, nodeLists, perPoint);
 }
 
 void PlanEditorService::autoCreateRooms(const std::vector<arch::Id>& controlPoints, bool requireOnPath,
                                         const std::string& floorMaterial, const std::string& ceilingMaterial,
                                         bool isTerrain, bool isCeilingVisible) {
     std::vector<arch::Id> ids = controlPoints;
-    core::autoCreateRooms(ids, requireOnPath, floorMaterial, ceilingMaterial, isTerrain, isCeilingVisible);
+    core::autoCreateRooms(mContext, ids, requireOnPath, floorMaterial, ceilingMaterial, isTerrain,
+                          isCeilingVisible);
 }
 
 } // namespace core

@@ -4,9 +4,10 @@
 // temporary merge solver, into the building's open command group, and closing loops of
 // free walls into rooms (core::autoCreateRooms) in the same group.
 //
-// Made by the application at start-up (the editing harness in tests) and registered with
-// arch::ModelServices::setPlanEditor; the destructor clears that registration when it is
-// this object. Main thread only.
+// Both work on the current storey of the editor context it is made over (which must outlive
+// it). Made by the application at start-up over its context (the editing harness in tests)
+// and registered with arch::ModelServices::setPlanEditor; the destructor clears that
+// registration when it is this object. Main thread only.
 
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@
 
 namespace core {
 
+class EditorContext;
+
 class PlanEditorService : public arch::PlanEditor {
 public:
-    PlanEditorService() = default;
+    explicit PlanEditorService(const EditorContext& context) : mContext(context) {}
     ~PlanEditorService() override;
     PlanEditorService(const PlanEditorService&) = delete;
     PlanEditorService& operator=(const PlanEditorService&) = delete;
@@ -27,6 +30,9 @@ public:
     void autoCreateRooms(const std::vector<arch::Id>& controlPoints, bool requireOnPath,
                          const std::string& floorMaterial, const std::string& ceilingMaterial, bool isTerrain,
                          bool isCeilingVisible) override;
+
+private:
+    const EditorContext& mContext;
 };
 
 } // namespace core

@@ -76,11 +76,11 @@ SceneManager::SceneManager()
     mCameraManager = EditorCameraFactory::make();
 
     mGridNode = new engine3D::SceneNode("");
-    mGrid = new Grid();
+    mGrid = new Grid(*this);
     mGridNode->attachMovableObject(mGrid);
     if (root != nullptr) mGridNode->setParent(root);
 
-    mLightManager = std::make_unique<LightManager>();
+    mLightManager = std::make_unique<LightManager>(*this);
 
     mDayTimeManager = std::make_unique<DayTimeManager>();
     mDayTimeManager->setScene(mArchitectureScene.get());
@@ -102,9 +102,9 @@ SceneManager::SceneManager()
     mObjectGrips->onAttached();
 
     // The wall tabs and the wire handles hang from no node until a selection places them.
-    mWallGrips->gripA = new TranslateGripWall(0);
+    mWallGrips->gripA = new TranslateGripWall(*this, 0);
     mWallGrips->gripA->onAttached();
-    mWallGrips->gripB = new TranslateGripWall(1);
+    mWallGrips->gripB = new TranslateGripWall(*this, 1);
     mWallGrips->gripB->onAttached();
 
     mRoomGrips->gripNode = new engine3D::SceneNode("");

@@ -12,6 +12,7 @@
 
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/LightManager.h"
+#include "Core/Tests/Support/FakeEntityScene.h"
 #include "Core/core.pb.h"
 #include "DayTimeHostFakes.h"
 #include "Engine3D/Animation/Timer.h"
@@ -248,7 +249,8 @@ TEST_F(DayTimeManagerGL, EnablingFollowsTheGraphicsOptions) {
     };
     const Case cases[] = {{"scattering and cel shading", true, false, 1, 2},
                           {"ambient occlusion alone", false, true, 0, 1}};
-    LightManager lights;
+    velmora_test::FakeEntityScene scene;
+    LightManager lights(scene);
     DayTimeManager manager;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

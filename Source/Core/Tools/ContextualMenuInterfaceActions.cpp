@@ -101,8 +101,8 @@ bool ContextualMenuInterface::beginSlider(const char* name) {
 void ContextualMenuInterface::mergeSelection(bool keepValidity) {
     SelectionModel* model = selectionModel();
     if (model == nullptr) return;
-    MergeSolver::mergeAfterMove(false, model->getSelectedControlPointIds(), model->getSelectedNodeListIds(),
-                                true, keepValidity);
+    MergeSolver::mergeAfterMove(mContext, false, model->getSelectedControlPointIds(),
+                                model->getSelectedNodeListIds(), true, keepValidity);
 }
 
 // ---- One-shot actions ----

@@ -8,7 +8,7 @@
 
 namespace core {
 
-GUIManager::GUIManager() {
+GUIManager::GUIManager(EditorContext& context) : mContext(context) {
     sInstance = this;
 }
 
@@ -33,7 +33,7 @@ void GUIManager::setup(engine3D::PickLayer* pickLayer) {
     teardown();
     if (pickLayer == nullptr) return;
     mLayer = new engine3D::GUILayer(pickLayer);
-    mComponent = new GUIInteractionComponent(mMetrics);
+    mComponent = new GUIInteractionComponent(mContext, mMetrics);
     mComponent->setSizeInPixels(
         {static_cast<int>(mLayer->getViewportWidth()), static_cast<int>(mLayer->getViewportHeight())});
     // Each edge follows the same edge of the root: the component fills the layer.

@@ -7,7 +7,9 @@
 // It owns its layer and the interaction component; the component goes with the layer, and
 // setup and the destructor delete both. The catalogue's search folding lives beside it.
 //
-// One per process (instance()), made by the application at start-up. Main thread only.
+// One per process (instance()), made by the application at start-up over its editor
+// context, which it hands to every component it builds (and which must outlive it). Main
+// thread only.
 
 #include <string>
 #include <string_view>
@@ -22,12 +24,13 @@ class ScreenMetrics;
 
 namespace core {
 
+class EditorContext;
 class GUIInteractionComponent;
 
 class GUIManager : public ApplicationListener {
 public:
     // Becomes instance(); no layer, no component.
-    GUIManager();
+    explicit GUIManager(EditorContext& context);
     // Clears instance(), then deletes the component and the layer.
     ~GUIManager() override;
     GUIManager(const GUIManager&) = delete;
@@ -53,6 +56,7 @@ private:
 
     static inline GUIManager* sInstance = nullptr;
 
+    EditorContext& mContext;
     engine3D::GUILayer* mLayer = nullptr;
     GUIInteractionComponent* mComponent = nullptr;
     const engine3D::ScreenMetrics* mMetrics = nullptr;

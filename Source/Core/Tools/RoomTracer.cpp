@@ -171,7 +171,7 @@ void RoomTracer::createAndSelect(ArchitectureSite* site, arch::Storey* storey,
 
     // The start corner is snapped and pulled once, in a frame that stays in the gesture's
     // group; the second merge opens the empty frame the first reshaping takes back.
-    solver = std::make_unique<MergeSolver>();
+    solver = std::make_unique<MergeSolver>(context());
     solver->beginMerge();
     solver->undoFrame();
     solver->beginFrame();
@@ -291,7 +291,7 @@ arch::Room* RoomTracer::createRoom(const math::Vector3<float>& start, const math
     if (contour == nullptr || storey == nullptr) return nullptr;
     arch::RoomSnapshot snapshot;
     snapshot.contourId = contour->id();
-    snapshot.name = RoomEntity::defaultName(isTerrain());
+    snapshot.name = RoomEntity::defaultName(context().site(), isTerrain());
     arch::Room* room = storey->createRoom(snapshot);
     if (room == nullptr) return nullptr;
     room->setTerrain(isTerrain());

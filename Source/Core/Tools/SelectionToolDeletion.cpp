@@ -108,7 +108,7 @@ void SelectionTool::destroyWall(ElementEntity* entity) {
 
     if (recreate && (!walls.empty() || !controlPoints.empty())) {
         std::vector<arch::Id> ids = controlPoints;
-        autoCreateRooms(ids, false, floorMaterial, ceilingMaterial, terrain, ceilingVisible);
+        autoCreateRooms(context(), ids, false, floorMaterial, ceilingMaterial, terrain, ceilingVisible);
     }
     logEvent("Free_wall_Delete");
     storey->replaceDetachedObjects();

@@ -64,7 +64,7 @@ Vec2 shiftedIfMoved(const Vec2& p, const std::vector<Vec3>& moved, const Vec2& d
 TranslateStructureTool::TranslateStructureTool(SelectionTool* tool,
                                                const std::vector<arch::ControlPoint*>& points,
                                                const std::vector<arch::Structure*>& structures)
-    : selectionTool(tool), mContext(tool->context()), mergeSolver(std::make_unique<MergeSolver>()) {
+    : selectionTool(tool), mContext(tool->context()), mergeSolver(std::make_unique<MergeSolver>(mContext)) {
     for (arch::ControlPoint* point : points)
         if (point != nullptr) controlPointIds.push_back(point->id());
     for (arch::Structure* structure : structures) {
@@ -532,7 +532,8 @@ bool TranslateStructureTool::end(const math::Vector3<float>&) {
             }
         }
     }
-    if (allFree) autoCreateRooms(controlPointIds, true, std::string(), std::string(), terrain, !allHidden);
+    if (allFree)
+        autoCreateRooms(mContext, controlPointIds, true, std::string(), std::string(), terrain, !allHidden);
 
     const bool invalid = invalidBefore || (current != nullptr && current->hasNewInvalidElements());
     if (EditorHost* host = context().host()) {

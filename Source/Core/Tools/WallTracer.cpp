@@ -264,7 +264,7 @@ bool WallTracer::panEnded(engine3D::GUILocatedEvent* event) {
             node = node->nextNode();
             if (node == first) break;
         }
-        autoCreateRooms(points, true, "", "", false, true);
+        autoCreateRooms(context(), points, true, "", "", false, true);
     }
     previewNodeListId = arch::Id();
     solver.endMerge();

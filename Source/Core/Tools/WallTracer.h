@@ -80,7 +80,7 @@ public:
     arch::Id previewNodeListId;
     // The gesture's command group; null outside a gesture.
     utilities::UndoCommandGroup* commandGroup = nullptr;
-    MergeSolver solver;
+    MergeSolver solver{context()};
 
 private:
     // Cancels the open group of the gesture, if any, and forgets the preview.

@@ -51,9 +51,9 @@ TEST_F(ApplicationQuantityView, AReportRunsBetweenTwoUpdatesAndPutsTheViewBack) 
     for (int report = 0; report < 2; ++report) {
         SCOPED_TRACE(report);
         const std::size_t from = log.size();
-        const std::vector<core::DataRecord> result = report == 0
-                                                         ? projects->getCurrentProjectRoomsSurfaces()
-                                                         : projects->getCurrentProjectMaterialsSurfaces();
+        const std::vector<core::DataRecord> result =
+            report == 0 ? projects->getCurrentProjectRoomsSurfaces(app->editorContext())
+                        : projects->getCurrentProjectMaterialsSurfaces(app->editorContext());
         // Measured in 3D, then the plan again, each with no time passing.
         EXPECT_EQ(updatesSince(from).size(), 2u);
         if (updatesSince(from).size() == 2u) {
@@ -74,7 +74,7 @@ TEST_F(ApplicationQuantityView, AReportRunsBetweenTwoUpdatesAndPutsTheViewBack) 
     app->editionModeState.set(arch::eEditionMode3D);
     cameras->setPerspectiveCameraState(static_cast<std::int32_t>(PerspectiveCameraState::Visit));
     const std::size_t from = log.size();
-    projects->getCurrentProjectMaterialsSurfaces();
+    projects->getCurrentProjectMaterialsSurfaces(app->editorContext());
     EXPECT_EQ(updatesSince(from).size(), 2u);
     EXPECT_EQ(app->editionModeState.get(), arch::eEditionMode3D);
     EXPECT_EQ(cameras->perspectiveCameraState.get(), PerspectiveCameraState::Visit);

@@ -74,7 +74,7 @@ TEST(PlatformScreenMetrics, TheApplicationTheRecognizerAndPickingMeasureWithIt) 
     core::Application application;
     EXPECT_NEAR(application.centimetersToPixels(1.0f), 125.98425f, 1e-4f);
 
-    core::GUIInteractionComponent component;
+    core::GUIInteractionComponent component(application.editorContext());
     EXPECT_NEAR(component.gestureRecognizer().getTapDistance(), 62.992126f, 1e-4f);
 
     const engine3D::PickConstants pick = engine3D::PickConstants::fromScreen(screen);

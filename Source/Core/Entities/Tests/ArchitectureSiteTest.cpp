@@ -21,6 +21,7 @@
 #include "Architecture/Walls/Wall.h"
 #include "Architecture/architecture.pb.h"
 #include "Core/Entities/ControlPointEntity.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/GroundEntity.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
@@ -328,7 +329,8 @@ TEST(ArchitectureSiteTeardown, LeavesTheUndoHistoryAsItWas) {
 // ---- What the model asks about visibility ----
 
 TEST_F(ArchitectureSite, VisibilityFollowsTheEntitiesOfTheCurrentSite) {
-    core::SiteEntityVisibility visibility;
+    const core::EditorContext context(&world.host, &world.scene);
+    core::SiteEntityVisibility visibility(context);
     arch::ModelServices::setEntityVisibility(&visibility);
     arch::Room* room = model_test::roomOn(world.storey(), plan, 0.0f, 2.5f, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
     site.roomEntityOf(room)->setVisible(false);

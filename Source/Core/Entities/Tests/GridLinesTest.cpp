@@ -155,6 +155,20 @@ TEST_F(GridFrame, PlanLinesWaitForThePlanViewAndASite) {
     EXPECT_EQ(grid->zoomLevel(), 2);
 }
 
+TEST_F(GridFrame, FollowsTheSceneItWasMadeOverRatherThanTheRegisteredOne) {
+    viewPlan(50.0f);
+    update();
+    ASSERT_EQ(grid->zoomLevel(), 1);
+    {
+        // Another scene, without a site, is the process-wide one for a while.
+        velmora_test::FakeEntityScene registered;
+        viewPlan(10.0f);
+        update();
+    }
+    core::EntityScene::setInstance(entityScene.get());
+    EXPECT_EQ(grid->zoomLevel(), 3) << "the lines follow the grid's own scene";
+}
+
 // A camera far out (a project file may put it anywhere) does not hang the update: where a
 // spacing no longer moves a float the walk along a level stops. The 1000 m lines still
 // show there.

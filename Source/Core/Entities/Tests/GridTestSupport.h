@@ -158,7 +158,7 @@ protected:
     void SetUp() override {
         PlanViewFrame::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        grid = std::make_unique<Grid>();
+        grid = std::make_unique<Grid>(*entityScene);
         attach(*grid);
     }
     void TearDown() override {
@@ -218,7 +218,7 @@ protected:
         house.architecture.save(message.mutable_architecture());
         replaceSite();
         site->load(message, arch::Architecture::kCurrentProtoVersion);
-        grid = std::make_unique<Grid>();
+        grid = std::make_unique<Grid>(*entityScene);
         attach(*grid);
         return storey().rooms();
     }
@@ -226,7 +226,7 @@ protected:
     // A new empty site, seen by a new grid.
     void emptySite() {
         replaceSite();
-        grid = std::make_unique<Grid>();
+        grid = std::make_unique<Grid>(*entityScene);
         attach(*grid);
     }
 
@@ -243,7 +243,7 @@ protected:
 
     // The outline a grid made now draws.
     std::vector<Vec3> freshOutline() {
-        Grid fresh;
+        Grid fresh(*entityScene);
         attach(fresh);
         fresh.updateApplicationEditionModeState(host->mode.get(), 0.0f, 0.0f);
         std::vector<Vec3> points = positionsOf(*fresh.contour()->renderable(0)->getVertexData());

@@ -216,16 +216,16 @@ TEST_F(RoomEntityState, LightIsBrighterWithShadowsOn) {
 }
 
 TEST_F(RoomEntityState, DefaultNamesCountRoomsOfTheSameKind) {
-    EXPECT_EQ(core::RoomEntity::defaultName(false), "Room 01");
-    room(0, 0, 4, 4)->setNameWithoutCommand(core::RoomEntity::defaultName(false));
-    EXPECT_EQ(core::RoomEntity::defaultName(false), "Room 02");
+    EXPECT_EQ(core::RoomEntity::defaultName(site.get(), false), "Room 01");
+    room(0, 0, 4, 4)->setNameWithoutCommand(core::RoomEntity::defaultName(site.get(), false));
+    EXPECT_EQ(core::RoomEntity::defaultName(site.get(), false), "Room 02");
 
     // A terrain bearing a room's name blocks no room, and terrains count on their own.
     arch::Room* garden = room(5, 0, 9, 4);
     garden->setTerrainWithoutCommand(true);
     garden->setNameWithoutCommand("Room 02");
-    EXPECT_EQ(core::RoomEntity::defaultName(false), "Room 02");
-    EXPECT_EQ(core::RoomEntity::defaultName(true), "Terrain 01");
+    EXPECT_EQ(core::RoomEntity::defaultName(site.get(), false), "Room 02");
+    EXPECT_EQ(core::RoomEntity::defaultName(site.get(), true), "Terrain 01");
 }
 
 TEST_F(RoomEntityState, DefaultNameGoesPastTwoDigits) {
@@ -233,7 +233,7 @@ TEST_F(RoomEntityState, DefaultNameGoesPastTwoDigits) {
         const float x = static_cast<float>(n) * 2.0f;
         room(x, 0, x + 1, 1)->setNameWithoutCommand(utilities::StringHelper::format("Room %02d", n));
     }
-    EXPECT_EQ(core::RoomEntity::defaultName(false), "Room 100");
+    EXPECT_EQ(core::RoomEntity::defaultName(site.get(), false), "Room 100");
 }
 
 } // namespace

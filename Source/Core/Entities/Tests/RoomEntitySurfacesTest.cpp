@@ -7,6 +7,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Walls/NodeList.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SiteEntityVisibility.h"
 #include "Core/Entities/SubEntity.h"
@@ -98,7 +99,8 @@ TEST_F(RoomEntitySurfaces, FloorPartFollowsItsRuleAndTheThicknessStaysHidden) {
 }
 
 TEST_F(RoomEntitySurfaces, ModelIsToldWhatTheRoomEntityShows) {
-    core::SiteEntityVisibility visibility;
+    const core::EditorContext context(host.get(), entityScene.get());
+    core::SiteEntityVisibility visibility(context);
     arch::ModelServices::setEntityVisibility(&visibility);
     arch::Room* kitchen = room(0, 0, 4, 4);
     host->mode.set(arch::eEditionMode3D);

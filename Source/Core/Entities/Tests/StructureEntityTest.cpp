@@ -14,6 +14,7 @@
 #include "Architecture/Walls/Node.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Architecture/Walls/Wall.h"
+#include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/StructureEntity.h"
@@ -98,6 +99,18 @@ TEST_F(StructureEntity, ListsTheObjectEntitiesOfItsRoomOrWall) {
     found.clear();
     pooled->objectEntities(found);
     EXPECT_TRUE(found.empty());
+}
+
+TEST_F(StructureEntity, ListsTheObjectEntitiesOfItsOwnSiteWhicheverSiteIsCurrent) {
+    arch::Room* room = model_test::roomOn(world.storey(), plan, 0.0f, 2.5f, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    arch::Object* onRoom = objectOn(room->contour(), nullptr);
+    // Another site, empty, becomes the scene's current one.
+    core::ArchitectureSite other(&world.root);
+    world.scene.site.set(&other);
+    std::vector<core::ObjectEntity*> found;
+    world.site->roomEntityOf(room)->objectEntities(found);
+    world.scene.site.set(world.site.get());
+    EXPECT_EQ(found, std::vector<core::ObjectEntity*>{world.site->objectEntityOf(onRoom)});
 }
 
 // A computed value that reads a wall entity's clip volumes, counting its evaluations.

@@ -50,7 +50,7 @@ protected:
         core::WallEntity* entity = site->wallEntityOf(wall);
         ASSERT_NE(entity, nullptr);
         for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
-            tabs.push_back(std::make_unique<core::TranslateGripWall>(side));
+            tabs.push_back(std::make_unique<core::TranslateGripWall>(entityScene, side));
             tabs.back()->onAttached();
             (side == 0 ? entity->gripNodeB() : entity->gripNodeA())->attachMovableObject(tabs.back().get());
         }
@@ -130,7 +130,7 @@ TEST_F(TranslateGripWall, IsAFlatTabOnItsSideDrawnInTheOverlay) {
         EXPECT_TRUE(hasImage(part, "gripWall")) << texturePath(part);
     }
     // Another side gets no tab.
-    core::TranslateGripWall other(2);
+    core::TranslateGripWall other(entityScene, 2);
     EXPECT_TRUE(positions(other.gripSubEntity()).empty());
 }
 

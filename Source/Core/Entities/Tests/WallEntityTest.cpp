@@ -11,6 +11,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Walls/ControlPoint.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/RoomEntity.h"
 #include "Core/Entities/SiteEntityVisibility.h"
 #include "Core/Entities/Tests/WallEntityTestSupport.h"
@@ -370,7 +371,8 @@ TEST_F(WallEntityTest, RebindingMovesTheElementAndItsUserData) {
 }
 
 TEST_F(WallEntityTest, TheModelAsksWhetherTheWallIsShownInThisView) {
-    core::SiteEntityVisibility visibility;
+    const core::EditorContext context(host.get(), entityScene.get());
+    core::SiteEntityVisibility visibility(context);
     arch::ModelServices::setEntityVisibility(&visibility);
     arch::Wall* low = wall({0, 0}, {4, 0});
     arch::NodeList* hiddenList = path({0, 5}, {4, 5});

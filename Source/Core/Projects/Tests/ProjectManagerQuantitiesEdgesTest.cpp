@@ -96,7 +96,7 @@ TEST_F(QuantityReportEdges, ARoomWithoutAreaIsListedOnlyWhenItsWallsCount) {
     ASSERT_EQ(hidden->indoorAreaExcludingBooleansSize(), 0.0f);
     ASSERT_EQ(shown->indoorAreaExcludingBooleansSize(), 0.0f);
 
-    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
+    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces(editorContext);
     SCOPED_TRACE(describe(report));
     ASSERT_GE(report.size(), 1u);
     EXPECT_EQ(report[0].getString("name"), "shown");
@@ -122,7 +122,7 @@ TEST_F(QuantityReportEdges, SlabPiecesWithNoWallAboveOrBelowDecideTheirSidesThem
         ASSERT_EQ(piece->firstAbove(false), nullptr);
     }
 
-    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
+    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces(editorContext);
     SCOPED_TRACE(describe(report));
     ASSERT_EQ(report.size(), 2u);
     EXPECT_EQ(report[0].getString("name"), "terrace");

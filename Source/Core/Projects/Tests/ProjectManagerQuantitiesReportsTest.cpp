@@ -200,7 +200,7 @@ TEST_F(QuantityReports, OneRoomCountsItsInnerFacesAndLeavesTheOuterOnesOutside) 
     paintFaces(0, 0, 4, 4, false, "terracotta_001");
     viewHost->state = {0, 1, false};
 
-    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
+    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces(editorContext);
     SCOPED_TRACE(describeReport(report));
     EXPECT_EQ(viewHost->updates, 2);
     EXPECT_EQ(viewHost->state.editionMode, 0);
@@ -249,8 +249,9 @@ TEST_F(QuantityReports, AHiddenCeilingHasNoSurfaceAndNoRecord) {
     build();
     for (int report = 0; report < 2; ++report) {
         SCOPED_TRACE(report);
-        const std::vector<DataRecord> result = report == 0 ? manager->getCurrentProjectRoomsSurfaces()
-                                                           : manager->getCurrentProjectMaterialsSurfaces();
+        const std::vector<DataRecord> result =
+            report == 0 ? manager->getCurrentProjectRoomsSurfaces(editorContext)
+                        : manager->getCurrentProjectMaterialsSurfaces(editorContext);
         SCOPED_TRACE(describeReport(result));
         ASSERT_FALSE(result.empty());
         if (report == 0) {
@@ -272,7 +273,7 @@ TEST_F(QuantityReports, AWallBetweenTwoRoomsGivesOneFaceToEach) {
     build();
     paintSides({4, 0}, {4, 4}, "vert_sauge_001", "bleu_canard_001");
 
-    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
+    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces(editorContext);
     SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[0].getString("name"), "west");
@@ -304,7 +305,7 @@ TEST_F(QuantityReports, FreeWallsCountBothFacesWhereTheyStand) {
     paintSides({2, 3}, {4, 3}, "vert_sauge_001", "bleu_canard_001");
     paintSides({10, 0}, {14, 0}, "gris_001", "jaune_ocre_001");
 
-    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
+    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces(editorContext);
     SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 2u);
     EXPECT_TRUE(lists(report[0], "vert_sauge_001"));
@@ -327,7 +328,7 @@ TEST_F(QuantityReports, TheOuterFacesOfARoomInsideAnotherCountForTheEnclosingRoo
     paintFaces(3, 3, 6, 6, false, "bleu_canard_001");
     paintFaces(0, 0, 10, 10, false, "gris_001");
 
-    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
+    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces(editorContext);
     SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[0].getString("name"), "hall");
@@ -343,7 +344,7 @@ TEST_F(QuantityReports, RoomsWithoutVisibleWallsAreListedByTheirFloorAlone) {
     model_test::hide(room->contour());
     build();
 
-    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces();
+    const std::vector<DataRecord> report = manager->getCurrentProjectRoomsSurfaces(editorContext);
     SCOPED_TRACE(describeReport(report));
     ASSERT_EQ(report.size(), 1u);
     EXPECT_NEAR(report[0].getFloat("surface"), 16.0f, 1e-3f);
@@ -366,8 +367,8 @@ TEST_F(QuantityReports, TheMaterialsReportTotalsEveryFaceFloorAndCeilingByMateri
     build();
     paintSides({10, 0}, {14, 0}, "gris_001", "gris_001");
 
-    const std::vector<DataRecord> rooms = manager->getCurrentProjectRoomsSurfaces();
-    const std::vector<DataRecord> materials = manager->getCurrentProjectMaterialsSurfaces();
+    const std::vector<DataRecord> rooms = manager->getCurrentProjectRoomsSurfaces(editorContext);
+    const std::vector<DataRecord> materials = manager->getCurrentProjectMaterialsSurfaces(editorContext);
     SCOPED_TRACE(describeReport(materials));
     std::vector<std::string> names;
     for (const DataRecord& record : materials) names.push_back(record.getString("name"));
@@ -458,7 +459,7 @@ TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
          [&] {
              host->history.undo();
              settle();
-             (void)manager->getCurrentProjectMaterialsSurfaces();
+             (void)manager->getCurrentProjectMaterialsSurfaces(editorContext);
              host->history.redo();
              settle();
          },
@@ -513,8 +514,8 @@ TEST_F(QuantityReports, TheReportsFollowEditsMadeSinceTheLastReport) {
     };
     using Reports = std::pair<std::vector<DataRecord>, std::vector<DataRecord>>;
     const auto reports = [this] {
-        return Reports{manager->getCurrentProjectRoomsSurfaces(),
-                       manager->getCurrentProjectMaterialsSurfaces()};
+        return Reports{manager->getCurrentProjectRoomsSurfaces(editorContext),
+                       manager->getCurrentProjectMaterialsSurfaces(editorContext)};
     };
     const auto freshManager = [this] {
         manager.reset();
@@ -562,9 +563,9 @@ TEST_F(QuantityReports, WithoutAViewHostTheReportsMeasureTheViewShown) {
     build();
     const auto wallSurface = [this] {
         float total = 0.0f;
-        for (const DataRecord& record : manager->getCurrentProjectRoomsSurfaces())
+        for (const DataRecord& record : manager->getCurrentProjectRoomsSurfaces(editorContext))
             total += record.getFloat("wallSurface");
-        for (const DataRecord& record : manager->getCurrentProjectMaterialsSurfaces())
+        for (const DataRecord& record : manager->getCurrentProjectMaterialsSurfaces(editorContext))
             if (record.contains("rolls")) total += record.getFloat("surface");
         return total;
     };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Entities/EditorContext.h"
 #include "Core/Projects/DataRecord.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Projects/ProjectManagerQuantitiesList.h"
@@ -363,8 +364,10 @@ TEST(ProjectManagerQuantities, ReportsRunBetweenTwoUpdatesInTheVisitViewAndPutTh
         SCOPED_TRACE(report);
         host.calls.clear();
         // No scene: both reports are empty, yet framed.
-        const std::vector<DataRecord> result = report == 0 ? manager.getCurrentProjectRoomsSurfaces()
-                                                           : manager.getCurrentProjectMaterialsSurfaces();
+        const core::EditorContext context;
+        const std::vector<DataRecord> result = report == 0
+                                                   ? manager.getCurrentProjectRoomsSurfaces(context)
+                                                   : manager.getCurrentProjectMaterialsSurfaces(context);
         EXPECT_TRUE(result.empty());
         EXPECT_EQ(host.calls, (std::vector<std::string>{"get", "set 1 2 visitor", "update", "set 0 1 visitor",
                                                         "update"}));

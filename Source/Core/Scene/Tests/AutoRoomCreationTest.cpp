@@ -86,7 +86,7 @@ public:
             list->addNode(storey().createNode(snapshot));
         }
         std::vector<arch::Id> ids = pointIds(list);
-        core::MergeSolver::mergeAfterMove(false, ids, {}, false);
+        core::MergeSolver::mergeAfterMove(context, false, ids, {}, false);
         storey().walls();
         return list;
     }
@@ -95,7 +95,7 @@ public:
         arch::Room* made = buildRoom(contour);
         std::vector<arch::Id> ids;
         for (const auto& entry : storey().controlPoints()) ids.push_back(entry.first);
-        core::MergeSolver::mergeAfterMove(false, ids, {}, false);
+        core::MergeSolver::mergeAfterMove(context, false, ids, {}, false);
         storey().walls();
         return made;
     }
@@ -116,7 +116,7 @@ public:
     }
     void create(std::vector<arch::Id> ids, bool requireOnPath = true, bool terrain = false,
                 bool ceiling = true, const std::string& floor = "", const std::string& ceilingMaterial = "") {
-        core::autoCreateRooms(ids, requireOnPath, floor, ceilingMaterial, terrain, ceiling);
+        core::autoCreateRooms(context, ids, requireOnPath, floor, ceilingMaterial, terrain, ceiling);
         storey().walls();
     }
     std::size_t freeLists() {
@@ -260,7 +260,7 @@ TEST_F(AutoRoomCreation, FourFreeWallsBecomeANamedRoomThatUndoTakesBack) {
     wall({4, 0}, {4, 3}, 0.0f, 3.1f);
     wall({4, 3}, {0, 3});
     arch::NodeList* last = wall({0, 3}, {0, 0});
-    const std::string name = core::RoomEntity::defaultName(false);
+    const std::string name = core::RoomEntity::defaultName(context.site(), false);
     create(pointIds(last));
     host->endCommandGroup();
 
@@ -569,8 +569,10 @@ TEST_F(AutoRoomCreation, ARoomIsAnnouncedAndATerrainIsNot) {
         EXPECT_EQ(made->isCeilingVisible(), c.ceiling);
         EXPECT_EQ(made->floorMaterial(), "oak");
         EXPECT_EQ(made->ceilingMaterial(), "plaster");
-        EXPECT_EQ(made->name(), core::RoomEntity::defaultName(c.terrain).substr(0, made->name().size() - 3) +
-                                    made->name().substr(made->name().size() - 3));
+        EXPECT_EQ(
+            made->name(),
+            core::RoomEntity::defaultName(context.site(), c.terrain).substr(0, made->name().size() - 3) +
+                made->name().substr(made->name().size() - 3));
     }
 }
 

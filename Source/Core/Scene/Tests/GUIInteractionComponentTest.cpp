@@ -40,7 +40,7 @@ protected:
     GUIInteractionComponent() {
         localization.load(VELMORA_DATA_DIR, "en");
         tools.manager.requestTool(kTracer);
-        component = std::make_unique<Component>(&screen);
+        component = std::make_unique<Component>(tools.context, &screen);
     }
 
     static constexpr int kTracer = 4;

@@ -82,7 +82,9 @@ protected:
     engine3D::Viewport viewport;
     std::unique_ptr<engine3D::PickLayer> picks;
     std::unique_ptr<velmora_test::RecordingTools> tools;
-    core::GUIManager gui;
+    // No scene: nothing is dropped here.
+    core::EditorContext context{&host, nullptr};
+    core::GUIManager gui{context};
     std::unique_ptr<velmora_test::GUIInput> input;
 };
 

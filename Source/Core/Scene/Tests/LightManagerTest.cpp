@@ -44,7 +44,7 @@ protected:
         editorCamera->cameraNode = cameraNode.get();
         entityScene->sun.set(&sun);
         setRoomLightsFlag(true);
-        manager = std::make_unique<core::LightManager>();
+        manager = std::make_unique<core::LightManager>(*entityScene);
     }
     void TearDown() override {
         manager.reset();

@@ -59,7 +59,7 @@ TEST_F(MergeSolverPlan, RandomFramesAreEachTakenBackWhole) {
     std::uniform_real_distribution<float> across(-1.0f, 7.0f);
     const std::size_t points = storey().controlPoints().size();
     int fused = 0;
-    MergeSolver solver;
+    MergeSolver solver(context);
     solver.beginMerge();
     for (int frame = 0; frame < 25; ++frame) {
         SCOPED_TRACE(frame);
@@ -147,7 +147,7 @@ TEST_F(MergeSolverPlan, FramesOnAKeptUnhookingEndAsFreshFramesDo) {
     const std::vector<std::string> startShape = velmora_test::planShape(storey());
 
     std::vector<std::vector<std::string>> fresh;
-    MergeSolver reference;
+    MergeSolver reference(context);
     reference.beginMerge();
     for (const Frame& f : frames) {
         runFrame(reference, f, false);
@@ -158,7 +158,7 @@ TEST_F(MergeSolverPlan, FramesOnAKeptUnhookingEndAsFreshFramesDo) {
     ASSERT_EQ(canonical(storey()), start);
     EXPECT_NE(fresh[0], startShape) << "the first frame changed the plan";
 
-    MergeSolver solver;
+    MergeSolver solver(context);
     solver.beginMerge();
     for (std::size_t i = 0; i < std::size(frames); ++i) {
         SCOPED_TRACE(frames[i].name);
@@ -180,7 +180,7 @@ TEST_F(MergeSolverPlan, AWallFoldedBackOnAnotherIsInvalidButTwoOnTheSamePointsAr
         list->appendWalls(walls, false);
         return walls;
     };
-    MergeSolver solver;
+    MergeSolver solver(context);
     // Out to (4, 0) and back to (1, 0): the two walls meet at an angle of 0.
     arch::NodeList* folded = path({{0.0f, 0.0f}, {4.0f, 0.0f}, {1.0f, 0.0f}});
     std::vector<arch::Wall*> walls = wallsOf(folded);
@@ -192,7 +192,8 @@ TEST_F(MergeSolverPlan, AWallFoldedBackOnAnotherIsInvalidButTwoOnTheSamePointsAr
     // Two lists between the same two junctions, once their points are fused.
     arch::NodeList* first = path({{10.0f, 0.0f}, {14.0f, 0.0f}});
     arch::NodeList* second = path({{10.0f, 0.0f}, {14.0f, 0.0f}});
-    MergeSolver::mergeAfterMove(false, {pointOf(second, 0)->id(), pointOf(second, 1)->id()}, {}, false);
+    MergeSolver::mergeAfterMove(context, false, {pointOf(second, 0)->id(), pointOf(second, 1)->id()}, {},
+                                false);
     ASSERT_EQ(pointOf(first, 0), pointOf(second, 0));
     ASSERT_EQ(pointOf(first, 1), pointOf(second, 1));
     walls = wallsOf(first);
@@ -253,7 +254,7 @@ TEST_F(MergeSolverPlan, AMovedWallsNeighboursAtBothEndsAndTheRoomsBesideAFreeWal
         model_test::roomOn(storey(), plan, 0.0f, 2.5f, {{22, 2}, {26, 2}, {26, 6}, {22, 6}});
     storey().walls();
 
-    MergeSolver solver;
+    MergeSolver solver(context);
     solver.beginMerge();
     solver.undoFrame();
     solver.beginFrame();
@@ -281,7 +282,7 @@ TEST_F(MergeSolverPlan, AContourWithASpikeMarksItsRoom) {
     arch::Room* spiked = room(
         {{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 4.0f}, {2.0f, 4.0f}, {2.0f, 6.0f}, {2.0f, 4.0f}, {0.0f, 4.0f}});
     arch::Room* plain = room({{10.0f, 0.0f}, {14.0f, 0.0f}, {14.0f, 4.0f}, {10.0f, 4.0f}});
-    MergeSolver solver;
+    MergeSolver solver(context);
     solver.computeValidity({}, {spiked, plain}, {spiked->contour(), plain->contour()});
     EXPECT_EQ(spiked->validity(), arch::eInvalidUnknown);
     EXPECT_EQ(plain->validity(), arch::eValid);
@@ -328,7 +329,7 @@ TEST_F(MergeSolverPlan, SharedPointsThatDoNotMoveKeepTheirWallsThroughADrag) {
         solver.updateValidity();
     };
     std::vector<std::vector<std::string>> fresh;
-    MergeSolver reference;
+    MergeSolver reference(context);
     reference.beginMerge();
     for (const Vec2& by : moves) {
         runFrame(reference, by, false);
@@ -338,7 +339,7 @@ TEST_F(MergeSolverPlan, SharedPointsThatDoNotMoveKeepTheirWallsThroughADrag) {
     reference.endMerge();
     ASSERT_EQ(canonical(storey()), start);
 
-    MergeSolver solver;
+    MergeSolver solver(context);
     solver.beginMerge();
     for (std::size_t i = 0; i < std::size(moves); ++i) {
         SCOPED_TRACE(i);

@@ -152,7 +152,7 @@ TEST_F(MergeSolverPlan, AMovedPointIsPulledOntoANearbyPointAndFusedWithIt) {
         arch::NodeList* moving = path({{3.5f, 10.0f * apply}, {3.5f, 10.0f * apply + 3.0f}});
         arch::ControlPoint* moved = pointOf(moving, 0);
         const std::size_t before = storey().controlPoints().size();
-        MergeSolver solver;
+        MergeSolver solver(context);
         solver.beginMerge();
         moveFrame(solver, {moved}, {-0.35f, 0.0f}, {}, apply);
         solver.endMerge();
@@ -169,7 +169,7 @@ TEST_F(MergeSolverPlan, AFrameUndoesAWholePassAndTheLastOneStaysInTheCallersGrou
     arch::NodeList* moving = path({{6.0f, 0.0f}, {6.0f, 3.0f}});
     const arch::Id moved = pointOf(moving, 0)->id();
     const std::map<arch::Id, Vec3> start = positions();
-    MergeSolver solver;
+    MergeSolver solver(context);
     ASSERT_TRUE(solver.beginMerge());
     // Finger positions: away, onto the fixed wall's end (fused), away again.
     for (const Vec2& by : {Vec2{-1.0f, 1.0f}, Vec2{-2.9f, 0.0f}, Vec2{-1.5f, 2.0f}}) {
@@ -200,7 +200,7 @@ TEST_F(MergeSolverPlan, MarksCrossingWallsPointsOffThePlanAndIdenticalRooms) {
     arch::NodeList* beside = path({{24.0f, 20.0f}, {27.0f, 20.0f}});
     arch::NodeList* stub = storey().createNodeList();
     addNode(stub, {24.0f, 20.0f}, pointOf(beside, 0));
-    MergeSolver solver;
+    MergeSolver solver(context);
     std::vector<arch::Wall*> walls;
     across->appendWalls(walls, false);
     through->appendWalls(walls, false);
@@ -248,15 +248,15 @@ TEST_F(MergeSolverPlan, MarksCrossingWallsPointsOffThePlanAndIdenticalRooms) {
 TEST_F(MergeSolverPlan, AMergeAfterAMoveLeavesEverythingValidUnlessAskedToKeepTheMarks) {
     path({{0.0f, 0.0f}, {4.0f, 0.0f}});
     arch::NodeList* moved = path({{2.0f, -2.0f}, {2.0f, 2.0f}});
-    MergeSolver::mergeAfterMove(false, {}, {moved->id()}, false);
+    MergeSolver::mergeAfterMove(context, false, {}, {moved->id()}, false);
     for (arch::Wall* wall : storey().walls()) EXPECT_EQ(wall->validity(), arch::eValid);
     for (const auto& entry : storey().controlPoints()) EXPECT_EQ(entry.second->validity(), arch::eValid);
 
     // A wall reaching off the plan: its end is marked, and with keep-validity it stays so.
     arch::NodeList* off = path({{58.0f, 0.0f}, {60.5f, 0.0f}});
-    MergeSolver::mergeAfterMove(false, {}, {off->id()}, false);
+    MergeSolver::mergeAfterMove(context, false, {}, {off->id()}, false);
     EXPECT_EQ(pointOf(off, 1)->validity(), arch::eValid);
-    MergeSolver::mergeAfterMove(false, {}, {off->id()}, false, true);
+    MergeSolver::mergeAfterMove(context, false, {}, {off->id()}, false, true);
     EXPECT_EQ(pointOf(off, 1)->validity(), arch::eInvalidUnknown);
     EXPECT_EQ(pointOf(off, 0)->validity(), arch::eValid);
 }
@@ -266,7 +266,7 @@ TEST_F(MergeSolverPlan, SnapAlignsOnANearbyPointAndTheFlagsLastUntilTheNextFrame
     path({{0.0f, 5.0f}, {0.0f, 8.0f}});
     arch::NodeList* moving = path({{3.0f, 0.0f}, {6.0f, 3.0f}});
     arch::ControlPoint* moved = pointOf(moving, 0);
-    MergeSolver solver;
+    MergeSolver solver(context);
     solver.beginMerge();
     solver.undoFrame();
     solver.beginFrame();
@@ -316,7 +316,7 @@ TEST_F(MergeSolverPlan, ATutorialProjectMarksWallsAndRoomsOutOfItsSizes) {
         {"a wall of 4 m", 4.0f, arch::eValid},
         {"a wall of 15.01 m", 15.01f, arch::eWallTooLong},
     };
-    MergeSolver solver;
+    MergeSolver solver(context);
     float y = 0.0f;
     for (const Case& c : walls) {
         SCOPED_TRACE(c.name);
@@ -372,7 +372,7 @@ TEST_F(MergeSolverPlan, APointGroupMovesByTheNearestAlignmentAndOnlyItsPointIsFl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MergeSolver solver;
+        MergeSolver solver(context);
         solver.beginMerge();
         solver.undoFrame();
         solver.beginFrame();
@@ -431,7 +431,7 @@ TEST_F(MergeSolverPlan, RoomsThatOverlapOrNestWithoutAConstraintMarkEachOther) {
          false,
          arch::eInvalidUnknown},
     };
-    MergeSolver solver;
+    MergeSolver solver(context);
     float offset = -60.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

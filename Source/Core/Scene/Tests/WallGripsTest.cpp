@@ -4,6 +4,8 @@
 // order in which the scene manager's frame runs the object, wall, room and wire grips.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,9 +150,10 @@ TEST_F(WallGrips, SceneFrameRunsTheObjectGripsThenTheWallTabsThenTheRoomHandleTh
     core::SceneManager::WireGrips& wire = scene().wireGrips();
     // The scene manager deletes whatever its grips hold: the logging ones take their place.
     delete wall.gripA;
-    wall.gripA = new Logging<core::TranslateGripWall>(log, "wall 0", std::uint8_t{0});
+    const auto entities = std::ref(static_cast<core::EntityScene&>(scene()));
+    wall.gripA = new Logging<core::TranslateGripWall>(log, "wall 0", entities, std::uint8_t{0});
     delete wall.gripB;
-    wall.gripB = new Logging<core::TranslateGripWall>(log, "wall 1", std::uint8_t{1});
+    wall.gripB = new Logging<core::TranslateGripWall>(log, "wall 1", entities, std::uint8_t{1});
     delete room.grip;
     room.grip = new Logging<core::TranslateGrip>(log, "room", std::uint32_t{core::TranslateGrip::eKindAll},
                                                  std::string(core::SceneManager::RoomGrips::kImage),

@@ -118,7 +118,7 @@ void EditingHarness::SetUp() {
             },
             results);
     };
-    planEditor = std::make_unique<core::PlanEditorService>();
+    planEditor = std::make_unique<core::PlanEditorService>(context);
     arch::ModelServices::setPlanEditor(planEditor.get());
 }
 
@@ -243,6 +243,7 @@ void EditingHarness::pickInScene(int x, int y, const math::Rect<int>& area,
 // ---- Input ----
 
 struct EditingHarness::InputRig {
+    explicit InputRig(core::EditorContext& context) : gui(context) {}
     engine3D::Viewport viewport;
     std::unique_ptr<engine3D::PickLayer> picks;
     core::GUIManager gui;
@@ -255,7 +256,7 @@ struct EditingHarness::InputRig {
 
 GUIInput& EditingHarness::input() {
     if (!mInput) {
-        mInput = std::make_unique<InputRig>();
+        mInput = std::make_unique<InputRig>(context);
         mInput->viewport.resize(kSize, kSize);
         mInput->picks = std::make_unique<engine3D::PickLayer>(&mInput->viewport);
         mInput->gui.setScreenMetrics(&GUIInput::screen());

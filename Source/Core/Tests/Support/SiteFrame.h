@@ -1,8 +1,8 @@
 #pragma once
 // An entity frame with one architecture site under the scene's root and the fakes its
 // entities talk to: the tools, the entity scene serving the site, the camera over the
-// frame's camera, and a plan builder on the site's current storey. Torn down in the
-// reverse order, the site first.
+// frame's camera, a plan builder on the site's current storey, and an editor context over
+// the host and the entity scene. Torn down in the reverse order, the site first.
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "Architecture/Storey.h"
 #include "Architecture/Tests/WallTestSupport.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Tests/Support/EntityFrame.h"
 #include "Core/Tests/Support/FakeEditorCamera.h"
 #include "Core/Tests/Support/FakeEntityScene.h"
@@ -29,6 +30,8 @@ protected:
         site = std::make_unique<core::ArchitectureSite>(scene->getRootNode());
         host->setArchitecture(site->architecture());
         entityScene->site.set(site.get());
+        editorContext.setHost(host.get());
+        editorContext.setScene(entityScene.get());
         plan = std::make_unique<model_test::PlanBuilder>(storey());
     }
     void TearDown() override {
@@ -37,6 +40,8 @@ protected:
             entityScene->site.set(nullptr);
             site.reset();
         }
+        editorContext.setScene(nullptr);
+        editorContext.setHost(nullptr);
         editorCamera.reset();
         entityScene.reset();
         tools.reset();
@@ -50,6 +55,7 @@ protected:
     std::unique_ptr<FakeEditorCamera> editorCamera;
     std::unique_ptr<core::ArchitectureSite> site;
     std::unique_ptr<model_test::PlanBuilder> plan;
+    core::EditorContext editorContext;
 };
 
 } // namespace velmora_test

@@ -103,7 +103,7 @@ TEST_F(RoomTracer, ADragGivesASelectedRoomOnItsRectangleUndoneInOneStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(text(c.contour));
         facade->events.clear();
-        const std::string name = core::RoomEntity::defaultName(false);
+        const std::string name = core::RoomEntity::defaultName(context.site(), false);
         const int done = host->history.index();
         draw(3, c.from, c.to);
         ASSERT_EQ(storey().rooms().size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(RoomTracer, BackAtTheStartNoSecondRoomAndTheReleaseCancels) {
 }
 
 TEST_F(RoomTracer, ATerrainHasTerrainSidesThatDoNotShowAndNoCeiling) {
-    const std::string name = core::RoomEntity::defaultName(true);
+    const std::string name = core::RoomEntity::defaultName(context.site(), true);
     draw(2, {0, 0}, {4, 3});
     ASSERT_EQ(storey().rooms().size(), 1u);
     arch::Room* room = storey().rooms().front();
