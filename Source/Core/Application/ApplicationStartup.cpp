@@ -27,6 +27,7 @@
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/EditorCameraFactory.h"
 #include "Core/Scene/ObjectBooleanManager.h"
+#include "Core/Scene/ObjectBooleansService.h"
 #include "Core/Scene/PlanEditorService.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/Services/EditorCamera.h"
@@ -84,6 +85,7 @@ struct Application::Owned {
     std::unique_ptr<SiteEntityVisibility> entityVisibility;
     std::unique_ptr<ObjectModelDimensions> modelDimensions;
     std::unique_ptr<PlanEditorService> planEditor;
+    std::unique_ptr<ObjectBooleansService> objectBooleans;
     std::unique_ptr<ProjectManager> projectManager;
     std::unique_ptr<SkinManager> skinManager;
     std::unique_ptr<engine3D::Viewport> viewport;
@@ -181,6 +183,11 @@ void Application::preInitialize() {
     if (arch::ModelServices::planEditor() == nullptr) {
         owned.planEditor = std::make_unique<PlanEditorService>(mContext);
         arch::ModelServices::setPlanEditor(owned.planEditor.get());
+    }
+    // The cuts objects make in roofs, floors and ceilings (a roof window, a stairwell).
+    if (arch::ModelServices::objectBooleans() == nullptr) {
+        owned.objectBooleans = std::make_unique<ObjectBooleansService>(*owned.objectBooleanManager, mContext);
+        arch::ModelServices::setObjectBooleans(owned.objectBooleans.get());
     }
     owned.projectManager = std::make_unique<ProjectManager>();
     owned.projectManager->setHost(this);
@@ -327,6 +334,8 @@ void Application::releaseStartupObjects() {
     owned.contextualMenu.reset();
     owned.toolManager.reset();
     owned.developerModule.reset();
+    // Nothing reaches the scene manager through the context while it goes.
+    mContext.setScene(nullptr);
     owned.sceneManager.reset();
     owned.profiler.reset();
     owned.pickLayer.reset();
@@ -340,7 +349,6 @@ void Application::releaseStartupObjects() {
     if (CatalogueModelDimensions::getInstance() == owned.modelDimensions.get())
         CatalogueModelDimensions::setInstance(nullptr);
     mOwned.reset();
-    mContext.setScene(nullptr);
     mContext.setHost(nullptr);
     if (EditorHost::getInstance() == this) EditorHost::setInstance(nullptr);
     if (DayTimeHost::getInstance() == this) DayTimeHost::setInstance(nullptr);

@@ -4,6 +4,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Core/Entities/ArchitectureSite.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Entities/ObjectEntity.h"
 #include "Core/Scene/Boolean3D.h"
 #include "Core/Scene/ObjectBooleanManager.h"
@@ -13,7 +14,8 @@
 
 namespace core {
 
-ObjectBooleansService::ObjectBooleansService(ObjectBooleanManager& manager) : manager_(manager) {}
+ObjectBooleansService::ObjectBooleansService(ObjectBooleanManager& manager, const EditorContext& context)
+    : manager_(manager), context_(context) {}
 
 ObjectBooleansService::~ObjectBooleansService() {
     if (arch::ModelServices::objectBooleans() == this) arch::ModelServices::setObjectBooleans(nullptr);
@@ -40,15 +42,14 @@ void ObjectBooleansService::roofCutVolumes(const std::vector<arch::Object*>& obj
                                            const math::AABB3<float>& box,
                                            std::vector<math::ConvexVolume>& cutting,
                                            std::vector<math::ConvexVolume>& protecting) {
-    if (SceneManager* scene = SceneManager::instance())
+    if (SceneManager* scene = context_.sceneManager())
         scene->computeObjectBooleans(objects, box, false, false, false, cutting, protecting);
 }
 
 void ObjectBooleansService::cutOuts(arch::Object* object, arch::EObjectBooleanKind kind,
                                     const math::Transform3<float>& transform,
                                     std::vector<math::MultiPolygon<>>& volumes) {
-    SceneManager* scene = SceneManager::instance();
-    ArchitectureSite* site = scene != nullptr ? scene->currentSite() : nullptr;
+    ArchitectureSite* site = context_.site();
     ObjectEntity* entity = site != nullptr && object != nullptr ? site->objectEntityOf(object) : nullptr;
     if (entity == nullptr) return;
     // The model's volumes arrive with its meshes: a reader follows their revision.

@@ -14,12 +14,14 @@
 // The roof cut volumes of objects are the scene manager's object clip volumes with every
 // flag off; the floor and ceiling cut-outs are the volumes of that kind of the object
 // entity's model, placed by the transform the model passes, with no extra turn. Both need
-// the scene manager's current site and the object's entity, and append nothing without
-// them, as the model behaves without a scene (no object cuts a room or a slab).
+// the editor context's scene manager and its current site with the object's entity, and
+// append nothing without them, as the model behaves without a scene (no object cuts a
+// room or a slab).
 //
-// Made by the application after the manager, which it must not outlive, and registered
-// with arch::ModelServices::setObjectBooleans at start-up; tests do the same. The
-// destructor clears that registration when it is this object. Main thread only.
+// Made by the application after the manager, which it must not outlive, over the
+// application's editor context, and registered with arch::ModelServices::setObjectBooleans
+// at start-up; tests do the same. The destructor clears that registration when it is this
+// object. Main thread only.
 
 #include <cstddef>
 #include <map>
@@ -32,11 +34,12 @@
 namespace core {
 
 class Boolean3D;
+class EditorContext;
 class ObjectBooleanManager;
 
 class ObjectBooleansService : public arch::ObjectBooleans {
 public:
-    explicit ObjectBooleansService(ObjectBooleanManager& manager);
+    ObjectBooleansService(ObjectBooleanManager& manager, const EditorContext& context);
     ~ObjectBooleansService() override;
     ObjectBooleansService(const ObjectBooleansService&) = delete;
     ObjectBooleansService& operator=(const ObjectBooleansService&) = delete;
@@ -63,6 +66,7 @@ private:
     };
 
     ObjectBooleanManager& manager_;
+    const EditorContext& context_;
     std::map<std::string, Model> models_;
 };
 

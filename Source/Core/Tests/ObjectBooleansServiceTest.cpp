@@ -12,6 +12,7 @@
 
 #include "Architecture/Services/ModelServices.h"
 #include "Architecture/Tests/FakeObjectBooleans.h"
+#include "Core/Entities/EditorContext.h"
 #include "Core/Scene/Boolean3D.h"
 #include "Core/Scene/ObjectBooleanManager.h"
 #include "Core/Scene/ObjectBooleansService.h"
@@ -61,7 +62,9 @@ protected:
     engine3D::testing::ResourceEnvironment resources{VELMORA_DATA_DIR};
     engine3D::MeshManager meshes;
     core::ObjectBooleanManager manager;
-    core::ObjectBooleansService service{manager};
+    // No scene: the questions that need one answer nothing.
+    core::EditorContext context;
+    core::ObjectBooleansService service{manager, context};
 };
 
 TEST_F(ObjectBooleansService, AnswersFromTheModelFileOfTheTypeNameAndFollowsItsLoad) {
@@ -121,7 +124,7 @@ TEST_F(ObjectBooleansService, CutVolumeKeepsKindNameOutlineAndPlane) {
 
 TEST_F(ObjectBooleansService, WithoutASceneOtherQuestionsAnswerNothingAndRegistrationEndsWithIt) {
     {
-        core::ObjectBooleansService registered(manager);
+        core::ObjectBooleansService registered(manager, context);
         arch::ModelServices::setObjectBooleans(&registered);
         std::vector<math::ConvexVolume> cutting(1), protecting(1);
         registered.roofCutVolumes({}, math::AABB3<float>({0, 0, 0}, {1, 1, 1}), cutting, protecting);
@@ -134,7 +137,7 @@ TEST_F(ObjectBooleansService, WithoutASceneOtherQuestionsAnswerNothingAndRegistr
     EXPECT_EQ(arch::ModelServices::objectBooleans(), nullptr) << "not left dangling";
 
     model_test::FakeObjectBooleans fake;
-    { core::ObjectBooleansService unregistered(manager); }
+    { core::ObjectBooleansService unregistered(manager, context); }
     EXPECT_EQ(arch::ModelServices::objectBooleans(), &fake) << "another registration stays";
 }
 

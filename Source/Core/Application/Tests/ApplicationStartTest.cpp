@@ -176,6 +176,7 @@ TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBe
     EXPECT_EQ(app->getProjectManager()->getHost(), app.get());
     EXPECT_NE(arch::ModelServices::entityVisibility(), nullptr);
     EXPECT_NE(arch::ModelServices::planEditor(), nullptr);
+    EXPECT_NE(arch::ModelServices::objectBooleans(), nullptr);
     EXPECT_NE(core::CatalogueModelDimensions::getInstance(), nullptr);
     EXPECT_NE(engine3D::MeshRegistrar::getInstance(), nullptr);
     EXPECT_EQ(core::DayTimeHost::getInstance(), app.get());
@@ -187,6 +188,7 @@ TEST_F(ApplicationStart, TheApplicationAndItsServicesAreRegisteredForTheLayersBe
     EXPECT_EQ(arch::ModelServices::application(), nullptr);
     EXPECT_EQ(arch::ModelServices::entityVisibility(), nullptr);
     EXPECT_EQ(arch::ModelServices::planEditor(), nullptr);
+    EXPECT_EQ(arch::ModelServices::objectBooleans(), nullptr);
     EXPECT_EQ(core::CatalogueModelDimensions::getInstance(), nullptr);
     EXPECT_EQ(engine3D::MeshRegistrar::getInstance(), nullptr);
     EXPECT_EQ(core::ProjectManager::getInstance(), nullptr);

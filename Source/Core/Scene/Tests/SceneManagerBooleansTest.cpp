@@ -64,7 +64,7 @@ protected:
         resources->locator->setResourceLoader(&loader);
         booleans = std::make_unique<core::ObjectBooleanManager>();
         engine3D::MeshRegistrar::setInstance(booleans.get());
-        service = std::make_unique<core::ObjectBooleansService>(*booleans);
+        service = std::make_unique<core::ObjectBooleansService>(*booleans, context);
         arch::ModelServices::setObjectBooleans(service.get());
     }
     void TearDown() override {
