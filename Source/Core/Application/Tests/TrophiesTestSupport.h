@@ -154,4 +154,7 @@ protected:
     std::unique_ptr<core::Trophies> trophies;
 };
 
+// The fixture of the trophies tests, shared by their files.
+class Trophies : public TrophiesWorld {};
+
 } // namespace trophies_test
