@@ -49,6 +49,7 @@ bool TouchTranslator::eventFilter(QObject* watched, QEvent* event) {
     if (watched != view_) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // the second press of a double click comes as this alone
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         mouse(static_cast<QMouseEvent*>(event));
@@ -86,6 +87,7 @@ void TouchTranslator::mouse(QMouseEvent* event) {
     };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
         if (mouseButton_ != Qt::NoButton || down_.contains(kMouseFinger)) return;
         if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) return;
         mouseButton_ = event->button();

@@ -114,6 +114,11 @@ TEST_F(TouchTranslator, TheMouseIsFingerOne) {
     EXPECT_EQ(sink.batches[0].touches[0], (Touch{1, origin.x() + 10, origin.y() + 10}));
     EXPECT_EQ(sink.batches[1].touches[0], (Touch{1, origin.x() + 15, origin.y() + 12}));
     EXPECT_EQ(sink.batches[2].touches[0], sink.batches[1].touches[0]);
+
+    // A double click's second press comes as a double-click event alone.
+    sink.batches.clear();
+    toolkit::testing::doubleTap(view, QPoint(10, 10));
+    EXPECT_EQ(sink.kinds(), (QStringList{"began 1", "ended 1", "began 1", "ended 1"}));
 }
 
 TEST_F(TouchTranslator, FingersMovingTogetherComeInOneBatchWithStableIds) {
