@@ -8,7 +8,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bash "$ROOT/scripts/deps.sh" >&2
 BUILD="$ROOT/build-release"
 build_tree "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON >&2
+# The benchmarks of GL views need OpenGL ES: they run under a virtual X server with the
+# environment the GL tests run in (VELMORA_GUI_GL_ENVIRONMENT of cmake/GuiTests.cmake).
+GL_BENCHMARKS=" bench_RenderViewBench "
+read -r -a GL_ENVIRONMENT <<<"$(sed -n '/^set(VELMORA_GUI_GL_ENVIRONMENT/,/)/p' "$ROOT/cmake/GuiTests.cmake" |
+  tr -d '()' | sed 's/set//; s/VELMORA_GUI_GL_ENVIRONMENT//' | tr '\n' ' ')"
 for b in "$BUILD"/bench/bench_*; do
   [ -x "$b" ] || continue
-  "$b" --benchmark_format=json ${1:+--benchmark_filter="$1"}
+  if [[ "$GL_BENCHMARKS" == *" $(basename "$b") "* ]]; then
+    env "${GL_ENVIRONMENT[@]}" xvfb-run -a -s "-screen 0 1920x1200x24" \
+      "$b" --benchmark_format=json ${1:+--benchmark_filter="$1"}
+  else
+    "$b" --benchmark_format=json ${1:+--benchmark_filter="$1"}
+  fi
 done

@@ -42,7 +42,7 @@ if(VELMORA_TESTS)
   add_executable(velmora_screens_fixture GUI/Toolkit/Tests/Programs/ScreensFixture.cpp)
   target_link_libraries(velmora_screens_fixture PRIVATE velmora_toolkit_testing velmora_warnings)
 
-  velmora_gui_tests(GUI/Toolkit gui LIBS velmora_toolkit_testing GL_SUITES GlContext)
+  velmora_gui_tests(GUI/Toolkit gui LIBS velmora_toolkit_testing GL_SUITES GlContext RenderView)
   # The programs the tests start, found by their target names (Platform/BuildTree.h).
   foreach(program velmora_toolkit_second_instance velmora_screens velmora_screens_fixture)
     velmora_build_tree_file(${program} "$<TARGET_FILE:${program}>")

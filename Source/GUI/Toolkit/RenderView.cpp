@@ -1,0 +1,132 @@
+#include "GUI/Toolkit/RenderView.h"
+
+#include <QEvent>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <cmath>
+
+#include "GUI/Toolkit/DeviceProfile.h"
+#include "GUI/Toolkit/GlContext.h"
+#include "GUI/Toolkit/NamedColors.h"
+
+namespace toolkit {
+
+// The GL surface: a child filling the view, transparent for input, painting through the
+// view's callback.
+class RenderView::Surface : public QOpenGLWidget {
+public:
+    explicit Surface(RenderView& view) : QOpenGLWidget(&view), view_(view) {
+        setFormat(GlContext::format());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintGL() override { view_.paintSurface(); }
+
+private:
+    RenderView& view_;
+};
+
+RenderView::RenderView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setFocusPolicy(Qt::StrongFocus);
+    if (isGlAvailable()) {
+        surface_ = new Surface(*this);
+        connect(surface_, &QOpenGLWidget::frameSwapped, this, &RenderView::frameSwapped);
+    }
+}
+
+RenderView::~RenderView() = default;
+
+bool RenderView::isGlAvailable() {
+    const QOpenGLContext* share = GlContext::shareContext();
+    return share && share->isValid();
+}
+
+void RenderView::setDraw(QObject* owner, Draw draw) {
+    drawOwner_ = owner ? owner : this;
+    draw_ = std::move(draw);
+}
+
+unsigned RenderView::framebuffer() const {
+    return surface_ && painting_ ? surface_->defaultFramebufferObject() : 0;
+}
+
+QRect RenderView::pixelRect(const QRectF& points) const {
+    return pixelRect(points, DeviceProfile::current().scale());
+}
+
+QRect RenderView::pixelRect(const QRectF& points, double scale) {
+    auto pixels = [scale](double value) { return static_cast<int>(std::trunc(value * scale)); };
+    return QRect(pixels(points.x()), pixels(points.y()), pixels(points.width()), pixels(points.height()));
+}
+
+void RenderView::requestRedraw() {
+    if (surface_)
+        surface_->update();
+    else
+        update();
+}
+
+QImage RenderView::grabFrame() {
+    if (surface_) return surface_->grabFramebuffer();
+    return grab().toImage();
+}
+
+bool RenderView::makeCurrent() {
+    if (!surface_ || !surface_->context()) return false;
+    surface_->makeCurrent();
+    return true;
+}
+
+void RenderView::doneCurrent() {
+    if (surface_) surface_->doneCurrent();
+}
+
+QOpenGLContext* RenderView::context() const {
+    return surface_ ? surface_->context() : nullptr;
+}
+
+bool RenderView::event(QEvent* event) {
+    switch (event->type()) {
+    // The view takes touch sequences whole, so that its filters see every step of them
+    // (a widget that refuses the first step gets none of the others).
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        event->accept();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void RenderView::paintEvent(QPaintEvent*) {
+    if (surface_) return; // the surface paints itself
+    ++frames_;
+    // No GL here: a plain panel with a cross, so a picture shows where the view stands.
+    QPainter painter(this);
+    painter.fillRect(rect(), NamedColors::named(NamedColors::kBackgroundPrimary));
+    painter.setPen(QPen(NamedColors::named(NamedColors::kSeparator), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawLine(rect().topLeft(), rect().bottomRight());
+    painter.drawLine(rect().topRight(), rect().bottomLeft());
+}
+
+void RenderView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (surface_) surface_->setGeometry(rect());
+}
+
+void RenderView::paintSurface() {
+    ++frames_;
+    if (!draw_ || !drawOwner_) return;
+    painting_ = true;
+    draw_(QRectF(rect()));
+    painting_ = false;
+}
+
+} // namespace toolkit
