@@ -5,6 +5,9 @@ velmora_sources(BINDINGS_SOURCES GUI/Bindings)
 list(FILTER BINDINGS_SOURCES EXCLUDE REGEX "/GUI/Bindings/Testing/")
 add_library(velmora_bindings STATIC ${BINDINGS_SOURCES})
 target_link_libraries(velmora_bindings PUBLIC velmora_core PRIVATE velmora_warnings)
+# ICU (Utilities/Search.cmake): the project filter's Unicode lower-casing, the folders'
+# case-blind order and the projects' dates.
+target_link_libraries(velmora_bindings PRIVATE PkgConfig::VELMORA_ICU)
 
 if(VELMORA_TESTS)
   # The bridge's test kit: recording doubles of the wrappers for the screen tests, the
