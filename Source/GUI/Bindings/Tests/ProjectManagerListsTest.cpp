@@ -114,6 +114,27 @@ TEST_F(ProjectManagerLists, TheFoldersOfTheCoreAsTitles) {
     EXPECT_TRUE(manager.getImageLibraryPaths().empty());
 }
 
+// The core hands its screenshots as (project, path) pairs: one entry per project, the
+// paths of each in the core's order.
+TEST_F(ProjectManagerLists, TheImageLibraryHasOneEntryPerProjectWithScreenshots) {
+    const std::string library = core.getImageLibraryPath();
+    for (const char* file : {"Garage/Screenshot_000001.jpg", "Garage/Screenshot_000002.jpg",
+                             "Houses/Villa/Screenshot_000001.jpg", "Nobody/Screenshot_000001.jpg"})
+        velmora_test::writeFile(library + "/" + file, "jpeg");
+    const std::vector<bindings::ImageLibraryEntry> entries = manager.getImageLibraryPaths();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const bindings::ImageLibraryEntry& entry : entries) {
+        const std::string name = entry.project.getName();
+        std::vector<std::string> files;
+        for (const std::string& path : entry.paths) files.push_back(path.substr(path.rfind('/') + 1));
+        if (name == "Garage") {
+            EXPECT_EQ(files, (std::vector<std::string>{"Screenshot_000001.jpg", "Screenshot_000002.jpg"}));
+        } else {
+            EXPECT_EQ(name + " " + files.at(0), "Villa Screenshot_000001.jpg");
+        }
+    }
+}
+
 // The core may delete a project while a screen still holds it: the Project finds nothing,
 // answers empty values and logs one WARNING, and a new record under the same path is not
 // taken for it.
