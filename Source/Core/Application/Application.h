@@ -106,6 +106,7 @@ class ProjectManager;
 class Settings;
 class SettingsRelay;
 class ThumbnailManager;
+class Trophies;
 
 class Application : public arch::ArchitectureListener,
                     public EditorHost,
@@ -155,6 +156,8 @@ public:
     OnlineDatabase* getOnlineDatabase() const;
     SkinManager* getSkinManager() const;
     const Localization* getLocalization() const;
+    // The user's trophies, made by preInitialize; null before and after.
+    Trophies* getTrophies() const;
     bool isInitialized() const { return mInitialized; }
     // The bridge calls it after every drawn frame.
     void onFrameSwapped() { ++frameCount; }

@@ -471,6 +471,10 @@ const Localization* Application::getLocalization() const {
     return mOwned != nullptr ? mOwned->localization.get() : nullptr;
 }
 
+Trophies* Application::getTrophies() const {
+    return mOwned != nullptr ? mOwned->trophies.get() : nullptr;
+}
+
 bool Application::isCelShadingLevelAccepted(int level) const {
     if (level == 0) return true;
     if (level != 1) return false;

@@ -6,7 +6,9 @@
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/OnlineDatabase.h"
 #include "Core/Application/Settings.h"
+#include "Core/Application/Trophies.h"
 #include "Core/Export/SketchFabUploadService.h"
+#include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/DayTimeManager.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SkinManager.h"
@@ -16,11 +18,14 @@
 #include "GUI/Bindings/Architecture.h"
 #include "GUI/Bindings/CameraManager.h"
 #include "GUI/Bindings/DayTimeManager.h"
+#include "GUI/Bindings/Internal/CoreAccess.h"
 #include "GUI/Bindings/Internal/GlobalListener.h"
 #include "GUI/Bindings/Localizer.h"
 #include "GUI/Bindings/OnlineDatabase.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
+#include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Bindings/Settings.h"
+#include "GUI/Bindings/Trophies.h"
 #include "Platform/Assert.h"
 #include "Platform/PlatformSpecifications.h"
 
@@ -61,6 +66,9 @@ Application::~Application() {
             camera->removeListener(static_cast<core::CameraManagerListener*>(mListener.get()));
         if (core::Settings* settings = mCore->getSettings()) settings->removeListener(mListener.get());
     }
+    // The project manager's relay leaves the core manager before the core goes.
+    mProjectManager.reset();
+    mTrophies.reset();
     mOnlineDatabase.reset();
     mPlatformSpecifications.reset();
     mArchitecture.reset();
@@ -168,6 +176,19 @@ OnlineDatabase& Application::getOnlineDatabase() {
     if (!mOnlineDatabase)
         mOnlineDatabase = std::make_unique<OnlineDatabase>(existing(mCore->getOnlineDatabase()));
     return *mOnlineDatabase;
+}
+
+ProjectManager& Application::getProjectManager() {
+    if (!mProjectManager)
+        mProjectManager =
+            std::make_unique<ProjectManager>(existing(mCore->getProjectManager()),
+                                             existing(CoreAccess::getCppObject(getPlatformSpecifications())));
+    return *mProjectManager;
+}
+
+Trophies& Application::getTrophies() {
+    if (!mTrophies) mTrophies = std::make_unique<Trophies>(existing(mCore->getTrophies()));
+    return *mTrophies;
 }
 
 std::string Application::getProductName() {

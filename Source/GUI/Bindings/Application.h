@@ -1,7 +1,8 @@
 #pragma once
 // The root of the bridge: owns the core application (core::Application) and, made on
 // first use, one wrapper of each core object the screens reach through it (settings,
-// camera manager, day time, building defaults, platform facade, online database), which
+// camera manager, day time, building defaults, platform facade, online database, project
+// manager, trophies), which
 // it hands out by reference; and, from initialize on, the GlobalListener through which
 // core events reach the delegate.
 //
@@ -33,7 +34,9 @@ class DayTimeManager;
 class GlobalListener;
 class OnlineDatabase;
 class PlatformSpecifications;
+class ProjectManager;
 class Settings;
+class Trophies;
 
 class Application {
 public:
@@ -76,6 +79,10 @@ public:
     virtual Architecture& getArchitecture();
     virtual PlatformSpecifications& getPlatformSpecifications();
     virtual OnlineDatabase& getOnlineDatabase();
+    // The projects menu's manager: its relay becomes the core project manager's one
+    // listener when it is first asked for, and leaves it when the Application ends.
+    virtual ProjectManager& getProjectManager();
+    virtual Trophies& getTrophies();
     virtual std::string getProductName();
 
     // ---- Edition mode, storeys, tools, history and selection ----
@@ -158,6 +165,8 @@ private:
     std::unique_ptr<Architecture> mArchitecture;
     std::unique_ptr<PlatformSpecifications> mPlatformSpecifications;
     std::unique_ptr<OnlineDatabase> mOnlineDatabase;
+    std::unique_ptr<ProjectManager> mProjectManager;
+    std::unique_ptr<Trophies> mTrophies;
 };
 
 } // namespace bindings

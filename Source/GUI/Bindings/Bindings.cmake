@@ -5,6 +5,9 @@ velmora_sources(BINDINGS_SOURCES GUI/Bindings)
 list(FILTER BINDINGS_SOURCES EXCLUDE REGEX "/GUI/Bindings/Testing/")
 add_library(velmora_bindings STATIC ${BINDINGS_SOURCES})
 target_link_libraries(velmora_bindings PUBLIC velmora_core PRIVATE velmora_warnings)
+# ICU (Utilities/Search.cmake): the project filter's Unicode lower-casing, the folders'
+# case-blind order and the projects' dates.
+target_link_libraries(velmora_bindings PRIVATE PkgConfig::VELMORA_ICU)
 
 if(VELMORA_TESTS)
   # The bridge's test kit: recording doubles of the wrappers for the screen tests, the
@@ -18,4 +21,24 @@ if(VELMORA_TESTS)
 
   velmora_tests(GUI/Bindings gui TARGET velmora_gui_bindings_tests
     LIBS velmora_bindings_testing)
+
+  # The project thumbnail read that any thread may call, tested from worker threads in an
+  # executable over the foundation only: the thread-sanitizer build (VELMORA_TSAN) makes
+  # just this target, not the whole core.
+  add_executable(velmora_gui_bindings_thread_tests
+    "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Bindings/Tests/Threads/ProjectThumbnailThreadTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Bindings/ProjectThumbnail.cpp")
+  target_link_libraries(velmora_gui_bindings_thread_tests PRIVATE velmora_foundation GTest::gtest
+    GTest::gtest_main velmora_warnings)
+  velmora_test_compile_setup(velmora_gui_bindings_thread_tests)
+  if(VELMORA_SANITIZE)
+    target_sources(velmora_gui_bindings_thread_tests PRIVATE
+      "${CMAKE_SOURCE_DIR}/Source/Tests/Support/LeakSanitizerSuppressions.cpp")
+  endif()
+  if(VELMORA_TSAN)
+    gtest_discover_tests(velmora_gui_bindings_thread_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS gui ENVIRONMENT "${VELMORA_TSAN_OPTIONS}")
+  else()
+    gtest_discover_tests(velmora_gui_bindings_thread_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui)
+  endif()
 endif()

@@ -5,6 +5,8 @@
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/OnlineDatabase.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
+#include "GUI/Bindings/ProjectManager.h"
+#include "GUI/Bindings/Trophies.h"
 
 namespace bindings {
 
@@ -15,6 +17,8 @@ struct CoreAccess {
     static platform::PlatformSpecifications* getCppObject(PlatformSpecifications& facade) {
         return facade.mFacade;
     }
+    static core::ProjectManager* getCppObject(ProjectManager& manager) { return manager.mManager; }
+    static core::Trophies* getCppObject(Trophies& trophies) { return trophies.mTrophies; }
 };
 
 } // namespace bindings

@@ -18,6 +18,8 @@
 #include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Bindings/Settings.h"
 #include "GUI/Bindings/Testing/CallLog.h"
+#include "GUI/Bindings/Testing/RecordingProjectManager.h"
+#include "GUI/Bindings/Testing/RecordingTrophies.h"
 
 namespace bindings::testing {
 
@@ -216,6 +218,8 @@ public:
     Architecture& getArchitecture() override { return architecture; }
     PlatformSpecifications& getPlatformSpecifications() override { return platformSpecifications; }
     OnlineDatabase& getOnlineDatabase() override { return onlineDatabase; }
+    ProjectManager& getProjectManager() override { return projectManager; }
+    Trophies& getTrophies() override { return trophies; }
 
     void activateEditionMode2D() override { note("activateEditionMode2D"); }
     void activateEditionMode3D() override { note("activateEditionMode3D"); }
@@ -278,6 +282,8 @@ public:
     RecordingArchitecture architecture;
     RecordingPlatformSpecifications platformSpecifications;
     RecordingOnlineDatabase onlineDatabase;
+    RecordingProjectManager projectManager;
+    RecordingTrophies trophies;
 
 protected:
     void note(const std::string& line) { mLog.add(line); }
