@@ -180,9 +180,9 @@ OnlineDatabase& Application::getOnlineDatabase() {
 
 ProjectManager& Application::getProjectManager() {
     if (!mProjectManager)
-        mProjectManager =
-            std::make_unique<ProjectManager>(existing(mCore->getProjectManager()),
-                                             existing(CoreAccess::getCppObject(getPlatformSpecifications())));
+        mProjectManager = std::make_unique<ProjectManager>(
+            existing(mCore->getProjectManager()),
+            existing(CoreAccess::getCppObject(getPlatformSpecifications())), &mCore->editorContext());
     return *mProjectManager;
 }
 

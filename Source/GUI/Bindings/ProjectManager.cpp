@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "Core/Entities/EditorContext.h"
 #include "Core/Projects/DataRecord.h"
 #include "Core/Projects/Project.h"
 #include "Core/Projects/ProjectManager.h"
@@ -25,8 +26,10 @@ constexpr std::int32_t kShareProjectPackages = 1;
 
 ProjectManager::ProjectManager() = default;
 
-ProjectManager::ProjectManager(core::ProjectManager& manager, platform::PlatformSpecifications& facade)
-    : mManager(&manager), mFacade(&facade), mProjects(std::make_shared<CoreProjects>(manager, facade)),
+ProjectManager::ProjectManager(core::ProjectManager& manager, platform::PlatformSpecifications& facade,
+                               const core::EditorContext* context)
+    : mManager(&manager), mFacade(&facade), mContext(context),
+      mProjects(std::make_shared<CoreProjects>(manager, facade)),
       mRelay(std::make_unique<ProjectManagerRelay>(mDelegate)) {
     mManager->setListener(mRelay.get());
 }
@@ -103,16 +106,16 @@ std::optional<Project> ProjectManager::getProjectByPath(const std::string& path)
 
 std::vector<RoomQuantity> ProjectManager::getCurrentProjectRoomsSurfaces() {
     std::vector<RoomQuantity> rooms;
-    if (!onMainThread()) return rooms;
-    for (const core::DataRecord& record : mManager->getCurrentProjectRoomsSurfaces())
+    if (!onMainThread() || mContext == nullptr) return rooms;
+    for (const core::DataRecord& record : mManager->getCurrentProjectRoomsSurfaces(*mContext))
         rooms.push_back(QuantityRecords::room(record));
     return rooms;
 }
 
 std::vector<MaterialQuantity> ProjectManager::getCurrentProjectMaterialsSurfaces() {
     std::vector<MaterialQuantity> materials;
-    if (!onMainThread()) return materials;
-    for (const core::DataRecord& record : mManager->getCurrentProjectMaterialsSurfaces())
+    if (!onMainThread() || mContext == nullptr) return materials;
+    for (const core::DataRecord& record : mManager->getCurrentProjectMaterialsSurfaces(*mContext))
         materials.push_back(QuantityRecords::material(record));
     return materials;
 }

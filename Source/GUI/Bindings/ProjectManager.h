@@ -25,6 +25,7 @@
 #include "GUI/Bindings/RoomQuantity.h"
 
 namespace core {
+class EditorContext;
 class Project;
 class ProjectManager;
 } // namespace core
@@ -49,8 +50,10 @@ public:
     static constexpr const char* kDefaultNewProjectName = "toto";
 
     // Installs the relay as the manager's listener (replacing any other). The facade serves
-    // the cloud operations, the share sheet and the dates' language; neither is owned.
-    ProjectManager(core::ProjectManager& manager, platform::PlatformSpecifications& facade);
+    // the cloud operations, the share sheet and the dates' language; the editor's context
+    // the current project's quantity reports (none: the reports are empty). None is owned.
+    ProjectManager(core::ProjectManager& manager, platform::PlatformSpecifications& facade,
+                   const core::EditorContext* context = nullptr);
     // Takes the relay out of the manager, when it is still the manager's listener.
     virtual ~ProjectManager();
     ProjectManager(const ProjectManager&) = delete;
@@ -157,6 +160,7 @@ private:
 
     core::ProjectManager* mManager = nullptr;
     platform::PlatformSpecifications* mFacade = nullptr;
+    const core::EditorContext* mContext = nullptr;
     std::shared_ptr<CoreProjects> mProjects;
     DelegateSlot<ProjectManagerDelegate> mDelegate;
     std::unique_ptr<ProjectManagerRelay> mRelay;
