@@ -24,7 +24,6 @@ public:
 
     // The content of `key`, or none when the table has no such step.
     std::optional<TutorialContent> find(const QString& key) const;
-    bool contains(const QString& key) const { return rows_.count(key) != 0; }
     QStringList keys() const;
     int size() const { return static_cast<int>(rows_.size()); }
 
