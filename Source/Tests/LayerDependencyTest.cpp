@@ -7,6 +7,11 @@
 // nor does GUI/Bindings; GUI/Toolkit builds on Qt and the foundation only. The screens,
 // their tests included, never touch a core class: they include no Core, Architecture or
 // Engine3D header and reach the core through GUI/Bindings (and its test kit).
+// GUI/Tutorial and GUI/Onboarding (one library) include among the screens only each other,
+// GUI/AppShell, GUI/Toolkit and GUI/Bindings: the editor comes in through an interface they
+// declare, other screens by their registered names. GUI/Tutorial/Flags (the step tables and
+// flags the app shell links) includes the toolkit only, and the app shell includes nothing
+// else of the tutorial, so that the libraries form no cycle.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -55,6 +60,31 @@ bool isQtHeader(const std::string& header) {
     return std::regex_search(header, kQt);
 }
 
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isTutorialLibrary(const std::string& layer) {
+    return layer == "GUI/Tutorial" || layer == "GUI/Onboarding";
+}
+
+// The tutorial's own rules for an include of `header` (layer `to`) from the folder
+// `folder` (layer `from`), or an empty text when they allow it.
+std::string tutorialViolation(const std::string& folder, const Layer& from, const std::string& header,
+                              const Layer& to) {
+    const bool toFlags = startsWith(header, "GUI/Tutorial/Flags/");
+    const bool fromFlags = folder == "GUI/Tutorial/Flags" || startsWith(folder, "GUI/Tutorial/Flags/");
+    if (fromFlags && to.level > 1 && to.name != "GUI/Toolkit" && !toFlags)
+        return "GUI/Tutorial/Flags includes " + to.name + ", beyond the toolkit";
+    if (isTutorialLibrary(from.name) && to.level == 6 && !isTutorialLibrary(to.name) &&
+        to.name != "GUI/AppShell")
+        return from.name + " includes the screen " + to.name +
+               ": the tutorial reaches other screens through interfaces and screen names";
+    if (from.name == "GUI/AppShell" && isTutorialLibrary(to.name) && !toFlags)
+        return "GUI/AppShell includes " + to.name + " beyond GUI/Tutorial/Flags";
+    return {};
+}
+
 // Every violation under `root` as "file:line: reason".
 std::vector<std::string> findViolations(const fs::path& root) {
     static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -64,7 +94,8 @@ std::vector<std::string> findViolations(const fs::path& root) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".h" && ext != ".hpp" && ext != ".cpp" && ext != ".c" && ext != ".inl") continue;
         const std::string relative = fs::relative(entry.path(), root).generic_string();
-        const std::optional<Layer> from = layerOf(fs::path(relative).parent_path().generic_string());
+        const std::string folder = fs::path(relative).parent_path().generic_string();
+        const std::optional<Layer> from = layerOf(folder);
         if (!from) continue;
 
         std::ifstream in(entry.path());
@@ -91,6 +122,9 @@ std::vector<std::string> findViolations(const fs::path& root) {
                                      ": screens reach the core through GUI/Bindings");
             else if (to->level == 2 && from->level == 2 && to->name != from->name)
                 violations.push_back(where + from->name + " includes its sibling " + to->name);
+            else if (const std::string reason = tutorialViolation(folder, *from, header, *to);
+                     !reason.empty())
+                violations.push_back(where + reason);
         }
     }
     return violations;
@@ -215,6 +249,20 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
     write(root / "GUI/Bindings/Qt.h", "#include <QString>\n#include \"Core/Application.h\"\n");
     write(root / "GUI/Toolkit/Fine.cpp",
           "#include <QWidget>\n#include \"Platform/Logger.h\"\n#include \"GUI/Toolkit/Fonts.h\"\n");
+    write(root / "GUI/Tutorial/Up.cpp",
+          "#include \"GUI/Editor/BuildViewController.h\"\n#include \"GUI/Onboarding/TipList.h\"\n"
+          "#include \"GUI/AppShell/Alerts.h\"\n#include \"GUI/Bindings/App.h\"\n"
+          "#include \"GUI/Tutorial/Flags/TutorialFlags.h\"\n");
+    write(root / "GUI/Onboarding/Tests/Up.cpp",
+          "#include \"GUI/Projects/ProjectsMenu.h\"\n#include \"GUI/Tutorial/TutorialManager.h\"\n");
+    write(root / "GUI/Tutorial/Flags/Up.cpp",
+          "#include \"GUI/AppShell/Alerts.h\"\n#include \"GUI/Bindings/App.h\"\n"
+          "#include \"GUI/Tutorial/TutorialManager.h\"\n#include \"GUI/Toolkit/Defaults.h\"\n"
+          "#include \"GUI/Tutorial/Flags/TutorialContents.h\"\n#include \"Utilities/CSV.h\"\n#include "
+          "<QString>\n");
+    write(root / "GUI/AppShell/Tutorial.cpp",
+          "#include \"GUI/Tutorial/TutorialManager.h\"\n#include \"GUI/Onboarding/TipList.h\"\n"
+          "#include \"GUI/Tutorial/Flags/TutorialFlags.h\"\n");
     write(root / "GUI/Toolkit/Tests/Down.cpp",
           "#include \"Core/Application.h\"\n#include \"GUI/Bindings/App.h\"\n#include \"Engine3D/Mesh.h\"\n"
           "#include \"Architecture/Wall.h\"\n");
@@ -235,12 +283,22 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
         "GUI/Bindings",
         "GUI/AppShell/Tests/Engine.cpp:3: GUI/AppShell includes Architecture: screens reach the core through "
         "GUI/Bindings",
+        "GUI/AppShell/Tutorial.cpp:1: GUI/AppShell includes GUI/Tutorial beyond GUI/Tutorial/Flags",
+        "GUI/AppShell/Tutorial.cpp:2: GUI/AppShell includes GUI/Onboarding beyond GUI/Tutorial/Flags",
         "GUI/Bindings/Qt.h:1: GUI/Bindings includes Qt <QString>",
         "GUI/Bindings/Up.cpp:1: GUI/Bindings includes the higher layer GUI/Editor",
+        "GUI/Onboarding/Tests/Up.cpp:1: GUI/Onboarding includes the screen GUI/Projects: the tutorial "
+        "reaches "
+        "other screens through interfaces and screen names",
         "GUI/Toolkit/Tests/Down.cpp:1: GUI/Toolkit includes Core, beyond Qt and the foundation",
         "GUI/Toolkit/Tests/Down.cpp:2: GUI/Toolkit includes GUI/Bindings, beyond Qt and the foundation",
         "GUI/Toolkit/Tests/Down.cpp:3: GUI/Toolkit includes Engine3D, beyond Qt and the foundation",
         "GUI/Toolkit/Tests/Down.cpp:4: GUI/Toolkit includes Architecture, beyond Qt and the foundation",
+        "GUI/Tutorial/Flags/Up.cpp:1: GUI/Tutorial/Flags includes GUI/AppShell, beyond the toolkit",
+        "GUI/Tutorial/Flags/Up.cpp:2: GUI/Tutorial/Flags includes GUI/Bindings, beyond the toolkit",
+        "GUI/Tutorial/Flags/Up.cpp:3: GUI/Tutorial/Flags includes GUI/Tutorial, beyond the toolkit",
+        "GUI/Tutorial/Up.cpp:1: GUI/Tutorial includes the screen GUI/Editor: the tutorial reaches other "
+        "screens through interfaces and screen names",
         "Math/Up.cpp:1: Math includes the higher layer Core",
     };
     EXPECT_EQ(violations, expected);

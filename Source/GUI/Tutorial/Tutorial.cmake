@@ -1,0 +1,35 @@
+# Layer 4's guided tutorial (Tutorial/) and onboarding, help and trophies (Onboarding/):
+# one library, since their screens call each other both ways. It builds on the toolkit,
+# the bridge and the app shell's shared headers; the editor comes in through an interface
+# declared here, other screens by their registered names. Included by Source/CMakeLists.txt
+# after the app shell.
+
+# The step tables, the step flags and their writers, and the screens' diagnostic line:
+# the toolkit only, so that the app shell can link them (first-launch reset, developer
+# menu) while the rest of the library links the app shell, with no cycle.
+velmora_sources(TUTORIAL_FLAGS_SOURCES GUI/Tutorial/Flags)
+add_library(velmora_gui_tutorial_flags STATIC ${TUTORIAL_FLAGS_SOURCES})
+target_link_libraries(velmora_gui_tutorial_flags PUBLIC velmora_toolkit PRIVATE velmora_warnings)
+
+velmora_sources(TUTORIAL_SOURCES GUI/Tutorial GUI/Onboarding)
+list(FILTER TUTORIAL_SOURCES EXCLUDE REGEX "/GUI/Tutorial/Flags/")
+if(TUTORIAL_SOURCES)
+  add_library(velmora_gui_tutorial STATIC ${TUTORIAL_SOURCES})
+  set_target_properties(velmora_gui_tutorial PROPERTIES AUTOMOC ON)
+  target_link_libraries(velmora_gui_tutorial
+    PUBLIC velmora_gui_tutorial_flags velmora_gui_shell velmora_toolkit
+    PRIVATE velmora_bindings velmora_warnings)
+  if(VELMORA_TESTS)
+    velmora_link_screens(velmora_screens velmora_gui_tutorial)
+  endif()
+else()
+  # No screen yet: the library is its flags until the first screen comes (a static
+  # library needs a source), and the harness has nothing of it to keep.
+  add_library(velmora_gui_tutorial INTERFACE)
+  target_link_libraries(velmora_gui_tutorial INTERFACE velmora_gui_tutorial_flags velmora_gui_shell)
+endif()
+
+if(VELMORA_TESTS)
+  velmora_gui_tests(GUI/Tutorial gui LIBS velmora_gui_tutorial velmora_toolkit_testing)
+  velmora_gui_tests(GUI/Onboarding gui LIBS velmora_gui_tutorial velmora_toolkit_testing)
+endif()
