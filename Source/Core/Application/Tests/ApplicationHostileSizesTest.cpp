@@ -4,6 +4,7 @@
 // million times) mended with one line of log. The houses the benchmarks open
 // stay far below every cap.
 #include <malloc.h>
+#include <time.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -28,12 +29,20 @@ namespace application_test {
 namespace {
 
 // Optimised builds carry the time limit; debug and sanitizer builds get more
-// room.
+// room. The limit is on the processor time the read takes, which other programs on a
+// busy machine do not stretch as they stretch the wall clock.
 #ifdef NDEBUG
 constexpr auto kQuick = std::chrono::seconds(5);
 #else
 constexpr auto kQuick = std::chrono::seconds(60);
 #endif
+
+// The processor time this process has used so far, all its threads together.
+std::chrono::nanoseconds processorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // The address sanitizer keeps freed memory in quarantine: resident sizes mean
 // nothing there.
@@ -276,8 +285,9 @@ public:
 };
 
 // Each input is read in its own test, so that a process runs one of them alone.
-// The test records the read's time ("seconds") and the growth of the resident
-// size from its start to its end ("grown_kib").
+// The test records the read's wall time ("seconds"), its processor time
+// ("processor_seconds") and the growth of the resident size from its start to its
+// end ("grown_kib").
 TEST_P(HostileSizes, EndsQuicklyAndSmallWithAClearOutcome) {
     const HostileInput& input = GetParam();
     const std::string crashReports = facade->getCrashReporter()->path();
@@ -292,16 +302,19 @@ TEST_P(HostileSizes, EndsQuicklyAndSmallWithAClearOutcome) {
     const bool measured = kMeasuresMemory && resetPeakResident();
     const long peakBefore = peakResidentKiB();
     const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds processorBefore = processorTime();
 
     EXPECT_EQ(read(input.reader), input.succeeds);
 
+    const std::chrono::nanoseconds processor = processorTime() - processorBefore;
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const long grownKiB = peakResidentKiB() - peakBefore;
-    EXPECT_LT(elapsed, kQuick);
+    EXPECT_LT(processor, kQuick);
     if (measured) {
         EXPECT_LT(grownKiB, kMemoryLimitKiB);
     }
     RecordProperty("seconds", std::to_string(std::chrono::duration<double>(elapsed).count()));
+    RecordProperty("processor_seconds", std::to_string(std::chrono::duration<double>(processor).count()));
     RecordProperty("grown_kib", std::to_string(grownKiB));
     if (!input.line.empty()) {
         EXPECT_TRUE(said(linesBefore, input.level, input.line)) << input.level << " " << input.line;
