@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "GUI/Toolkit/Color.h"
 #include "GUI/Toolkit/NamedColors.h"
@@ -24,6 +27,30 @@ TEST(Color, EqualOnlyInTheSameSpaceWithTheSameComponents) {
     EXPECT_NE(converted, QColor(60, 118, 232));
     EXPECT_GT(converted.blue(), 232);
     EXPECT_EQ(Color(1, 1, 1, 1, Color::Space::DisplayP3).toQColor(), QColor(255, 255, 255));
+}
+
+TEST(Color, ReadsHexadecimalStringsOfThreeSixOrEightDigits) {
+    struct Case {
+        const char* text;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"#2196F3", Color::fromRgb8(33, 150, 243)},
+        {"  #2196f3\n", Color::fromRgb8(33, 150, 243)},
+        {"#FFF", Color(1, 1, 1)},
+        {"(FFF)", Color(1, 1, 1)},
+        {"#12G", Color::fromRgb8(0, 17, 34)}, // the digits before the G
+        {"80FF0000", Color::fromRgb8(255, 0, 0, 128 / 255.0)},
+        {"0x2196F3", Color::fromRgb8(33, 150, 243, 0)}, // eight characters: ARGB
+        {"12345", toolkit::StandardColors::clear},
+        {"#21 96F3", toolkit::StandardColors::clear}, // inner characters stay and count
+        {"", toolkit::StandardColors::clear},
+        {"#GGGGGG", Color(0, 0, 0)}, // six characters, no digit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Color::fromHexString(QString::fromUtf8(c.text)), c.expected);
+    }
 }
 
 TEST(Palette, AliasFollowsItsEntryAtTheTimeOfTheCall) {
@@ -105,6 +132,25 @@ TEST(NamedColors, TheShippedFileReads) {
         withHomeColours.setColor("homeGrey", Color(0.8, 0.8, 0.8));
         EXPECT_TRUE(colors.color(name, withHomeColours).has_value());
     }
+}
+
+// The shipped file's palette names ("homeBlue", "homeGrey") must be entries of the shared
+// palette, or a screen painting with them gets the invalid colour (black).
+TEST(NamedColors, EveryMemberOfTheShippedFileResolvesThroughTheSharedPalette) {
+    const QString path = QString::fromUtf8(VELMORA_DATA_DIR) + QStringLiteral("/GUI/colors.json");
+    NamedColors colors;
+    ASSERT_TRUE(colors.load(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList names = QJsonDocument::fromJson(file.readAll()).object().keys();
+    ASSERT_EQ(names.size(), colors.size());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(colors.color(name).has_value());
+    }
+    EXPECT_EQ(colors.color("homeBlue"), Palette::homeBlue());
+    EXPECT_EQ(colors.color("BorderColor"), Palette::homeGrey());
+    EXPECT_EQ(colors.color("BorderAlternateColor"), toolkit::StandardColors::white);
 }
 
 // The controls paint with these roles before any skin fills the palette: each must be a
