@@ -33,6 +33,18 @@ SizeClass SizeClass::of(const QWidget* widget) {
     return forSize(QSizeF(widget->window()->size()));
 }
 
+SizeClass::Case SizeClass::toCase() const {
+    if (horizontal == Compact && vertical == Regular) return Case::CR;
+    if (horizontal == Compact && vertical == Compact) return Case::CC;
+    if (horizontal == Regular && vertical == Compact) return Case::RC;
+    if (horizontal == Regular && vertical == Regular) return Case::RR;
+    return Case::Unspecified;
+}
+
+SizeClass::Case SizeClass::caseOf(const QWidget* widget) {
+    return of(widget).toCase();
+}
+
 void SizeClass::setOverride(QWidget* screen, std::optional<SizeClass> sizeClass) {
     if (!screen) return;
     screen->setProperty(kOverrideProperty,
