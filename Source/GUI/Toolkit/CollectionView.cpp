@@ -398,6 +398,7 @@ void CollectionView::setCellSelected(const IndexPath& path, bool selected) {
 }
 
 void CollectionView::selectItem(const IndexPath& path, bool animated, ScrollPosition position) {
+    if (!inPass_) ensureLoaded(); // the counts, for a selection made right after the data source is set
     if (!allowsSelection_ || path.item >= numberOfItems(path.section) || path.item < 0) return;
     if (!allowsMultipleSelection_)
         for (const IndexPath& other : selectedIndexPaths())

@@ -102,13 +102,6 @@ void CollectionView::performBatchUpdates(const std::function<void()>& changes, C
         if (completion) batchCompletions_.push_back(std::move(completion));
         return;
     }
-    if (!loaded_) {
-        // Nothing read yet: the next pass reads the counts as they are after the changes.
-        if (changes) changes();
-        setNeedsLayout(this);
-        if (completion) completion(true);
-        return;
-    }
     batch_ = std::make_unique<BatchUpdate>(counts_);
     if (completion) batchCompletions_.push_back(std::move(completion));
     if (changes) changes();
@@ -118,6 +111,12 @@ void CollectionView::performBatchUpdates(const std::function<void()>& changes, C
     Completion all = [completions = std::move(completions)](bool finished) {
         for (const Completion& call : completions) call(finished);
     };
+    if (!loaded_) {
+        // Nothing read yet: the next pass reads the counts as they are after the changes.
+        setNeedsLayout(this);
+        all(true);
+        return;
+    }
 
     dataWillReload();
     std::vector<int> counts;

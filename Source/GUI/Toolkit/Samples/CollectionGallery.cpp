@@ -165,12 +165,24 @@ protected:
         lists_ = lists;
     }
 
-    void viewDidLayoutSubviews() override {
-        // Side by side where there is room, one over the other on a phone.
-        if (lists_) lists_->setDirection(width() >= 700 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    void resizeEvent(QResizeEvent* event) override {
+        ViewController::resizeEvent(event);
+        placeLists();
+    }
+
+    void showEvent(QShowEvent* event) override {
+        ViewController::showEvent(event);
+        placeLists();
     }
 
 private:
+    // Side by side where there is room, one over the other on a phone.
+    void placeLists() {
+        if (!lists_) return;
+        const auto direction = width() >= 700 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (lists_->direction() != direction) lists_->setDirection(direction);
+    }
+
     GridItems items_;
     SettingRows settings_;
     QBoxLayout* lists_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QScroller>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -126,11 +127,33 @@ protected:
 
     static QString labelOf(CollectionViewCell* cell) { return static_cast<GridCell*>(cell)->label->text(); }
 
+    // A wheel turn over the gap between the first two columns: the event goes to the widget
+    // under the pointer, and over a cell that would be the cell (a real turn passes on to
+    // the viewport; a test's does not).
+    static void turnWheel(CollectionView& view, int notches) {
+        wheel(view.viewport(), notches, QPoint(127, 300));
+    }
+
+    // A drag at a hand's pace: the scroller moves the content on frames of its own, which
+    // come between the moves.
+    static void slowDrag(QWidget* widget, QPoint from, QPoint to) {
+        QWindow* window = widget->window()->windowHandle();
+        const QPoint start = widget->mapTo(widget->window(), from);
+        const QPoint end = widget->mapTo(widget->window(), to);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::qWait(20);
+            QTest::mouseMove(window, start + (end - start) * step / 8);
+        }
+        QTest::qWait(20);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    }
+
     // Wheel turns down until the content stops moving.
     static void wheelToTheEnd(CollectionView& view) {
         for (int turn = 0; turn < 2000; ++turn) {
             const QPointF before = view.contentOffset();
-            wheel(view.viewport(), -10);
+            turnWheel(view, -10);
             if (view.contentOffset() == before) return;
         }
     }
@@ -169,8 +192,7 @@ TEST_F(CollectionViewScrolling, TheEndBuildsTheLastCellAndAsksForOneNextPage) {
     EXPECT_EQ(grid.nextPages, 0);
     EXPECT_TRUE(view.visibleCell(IndexPath{0, 0}));
 
-    for (int turn = 0; turn < 2000 && !view.visibleCell(IndexPath{0, 999}); ++turn)
-        wheel(view.viewport(), -10);
+    for (int turn = 0; turn < 2000 && !view.visibleCell(IndexPath{0, 999}); ++turn) turnWheel(view, -10);
     ASSERT_TRUE(view.visibleCell(IndexPath{0, 999}));
     EXPECT_EQ(grid.nextPages, 1);
     // The page arrived: the content grew by its rows.
@@ -179,17 +201,17 @@ TEST_F(CollectionViewScrolling, TheEndBuildsTheLastCellAndAsksForOneNextPage) {
     expectCellsShowTheirItems(view, grid);
 
     // Turning on short of the new end asks nothing more.
-    wheel(view.viewport(), -1);
+    turnWheel(view, -1);
     EXPECT_EQ(grid.nextPages, 1);
     grid.pageSize = 0;
     wheelToTheEnd(view);
     EXPECT_TRUE(view.visibleCell(IndexPath{0, 1029}));
     EXPECT_EQ(grid.nextPages, 2);
     // Turning at the end asks nothing; the last cell going and coming back is displayed anew.
-    wheel(view.viewport(), -3);
+    turnWheel(view, -3);
     EXPECT_EQ(grid.nextPages, 2);
-    wheel(view.viewport(), 3);
-    wheel(view.viewport(), -3);
+    turnWheel(view, 3);
+    turnWheel(view, -3);
     EXPECT_EQ(grid.nextPages, 3);
 }
 
@@ -227,7 +249,7 @@ TEST_F(CollectionViewScrolling, ADragScrollsAndIsNoClickAndScrollingIsSwitchable
 
     view.setScrollEnabled(false);
     drag(view.viewport(), QPoint(187, 500), QPoint(187, 100));
-    wheel(view.viewport(), -5);
+    turnWheel(view, -5);
     QTest::qWait(50);
     EXPECT_EQ(view.contentOffset(), QPointF(0, 0));
     // Code still scrolls.
@@ -236,11 +258,11 @@ TEST_F(CollectionViewScrolling, ADragScrollsAndIsNoClickAndScrollingIsSwitchable
     view.setContentOffset(QPointF(0, 0));
 
     view.setScrollEnabled(true);
-    wheel(view.viewport(), -1);
+    turnWheel(view, -1);
     EXPECT_GT(view.contentOffset().y(), 0);
     view.setContentOffset(QPointF(0, 0));
     grid.selections.clear();
-    drag(view.viewport(), QPoint(187, 500), QPoint(187, 100));
+    slowDrag(view.viewport(), QPoint(187, 500), QPoint(187, 100));
     // The scroller moves the content on its own frames: wait until it has gone the drag's way.
     EXPECT_TRUE(QTest::qWaitFor([&view] { return view.contentOffset().y() >= 300; }, 5000));
     view.scroller()->stop();
@@ -253,7 +275,7 @@ TEST_F(CollectionViewReuse, ScrollingAThousandItemsBuildsNoMoreCellsThanTheVisib
     CollectionView& view = show(grid);
     int mostRows = visibleRows(view);
     for (int turn = 0; turn < 2000 && !view.visibleCell(IndexPath{0, 999}); ++turn) {
-        wheel(view.viewport(), -2);
+        turnWheel(view, -2);
         mostRows = std::max(mostRows, visibleRows(view));
     }
     ASSERT_TRUE(view.visibleCell(IndexPath{0, 999}));
@@ -354,6 +376,31 @@ TEST_F(CollectionViewUpdates, ChangesThatDoNotAddUpReloadAndCompleteUnfinished) 
     EXPECT_EQ(view.numberOfItems(0), 10);
     EXPECT_EQ(view.visibleCells().size(), 10);
     expectCellsShowTheirItems(view, grid);
+}
+
+TEST_F(CollectionViewUpdates, ChangesBeforeTheFirstPassAreReadWithTheData) {
+    Grid grid(3);
+    auto* view = new CollectionView();
+    view->registerCell(kCellIdentifier, [] { return new GridCell(); });
+    view->setDataSource(&grid);
+    int completions = 0;
+    grid.names.append(QStringLiteral("added"));
+    view->insertItems({IndexPath{0, 3}});
+    view->performBatchUpdates(
+        [&] {
+            grid.names.removeFirst();
+            view->deleteItems({IndexPath{0, 0}});
+        },
+        [&](bool finished) { completions += finished ? 1 : 100; });
+    EXPECT_EQ(completions, 1);
+
+    auto* screen = new toolkit_test::Screen(QStringLiteral("Late"));
+    auto* column = new QVBoxLayout(screen);
+    column->addWidget(view);
+    window(QSize(375, 667), screen);
+    settle();
+    EXPECT_EQ(view->visibleCells().size(), 3);
+    expectCellsShowTheirItems(*view, grid);
 }
 
 TEST_F(CollectionViewSelection, ClicksSelectOneItemOrToggleSeveral) {

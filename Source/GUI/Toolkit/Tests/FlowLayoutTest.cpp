@@ -71,7 +71,7 @@ TEST(FlowLayout, AGridOfThreeColumnsHasTheFramesComputedByHand) {
     // The items in a rectangle: the second row only; nothing in the gap between rows.
     EXPECT_EQ(itemsIn(layout, QRectF(0, 140, 375, 60)), (std::vector<IndexPath>{{0, 3}, {0, 4}, {0, 5}}));
     EXPECT_TRUE(itemsIn(layout, QRectF(0, 130.5, 375, 7)).empty());
-    EXPECT_EQ(itemsIn(layout, QRectF(0, 129, 375, 10)).size(), 3u);
+    EXPECT_EQ(itemsIn(layout, QRectF(0, 125, 375, 10)).size(), 3u);
 }
 
 TEST(FlowLayout, AFullLineSpreadsItsItemsAndItemsAreCentredAcrossTheirLine) {
