@@ -2,9 +2,10 @@
 // and a thumbnail each) in a phone-sized window, scrolled a screen at a time from the top
 // to the end and again. One iteration is one step: the content offset moved by the visible
 // height, the cells that came in dequeued and configured, and the viewport painted. Counters:
-// the cells built and the allocations per step (the whole run, and the steps in the first
-// and in the last third of the grid: a flat profile shows reuse works along it) and the
-// slowest step. Runs on Qt's offscreen platform.
+// the cells built in a first pass over the grid (untimed), then the cells built and the
+// allocations per step (the whole run, and the steps in the first and in the last third of
+// the grid: a flat profile shows reuse works along it) and the slowest step. Runs on Qt's
+// offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -116,6 +117,15 @@ void scrollByScreens(benchmark::State& state) {
     const double end = grid->contentSize().height() - page;
     if (end <= 0) return state.SkipWithError("the grid does not scroll");
 
+    // One pass over the grid first, untimed: the cells a screen needs are built then, and the
+    // first paint's caches (glyphs, the styled views' pictures) filled.
+    for (double at = 0; at < end + page; at += page) {
+        grid->setContentOffset(QPointF(0, at));
+        grid->viewport()->repaint();
+    }
+    grid->setContentOffset(QPointF(0, 0));
+    const int builtInWarmUp = items.built;
+
     std::vector<double> cells;
     std::vector<double> allocations;
     std::vector<double> early; // allocations of the steps in the first third of the grid
@@ -146,7 +156,7 @@ void scrollByScreens(benchmark::State& state) {
         if (next > end * 2 / 3) late.push_back(counted);
     }
     state.counters["cells_built_per_step"] = mean(cells);
-    state.counters["cells_built_total"] = items.built;
+    state.counters["cells_built_first_pass"] = builtInWarmUp;
     state.counters["allocations_per_step"] = mean(allocations);
     state.counters["allocations_first_third"] = mean(early);
     state.counters["allocations_last_third"] = mean(late);

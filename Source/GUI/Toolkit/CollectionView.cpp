@@ -198,7 +198,9 @@ void CollectionView::pass() {
     appeared_.clear();
     if (!delegate_) return;
     for (const Appearance& appearance : appeared) {
-        if (!appearance.view || !appearance.view->isVisible()) continue;
+        if (!appearance.view || !appearance.view->isVisible() ||
+            !appearance.view->isCurrent(appearance.token))
+            continue;
         const IndexPath path = appearance.view->indexPath();
         if (appearance.kind == Kind::Cell) {
             auto it = cells_.find(path);
@@ -249,7 +251,7 @@ void CollectionView::placeCells(const std::vector<FlowLayout::Attributes>& visib
         cell->setGeometry(geometry);
         cell->show();
         cell->lower();
-        appeared_.push_back(Appearance{Kind::Cell, cell});
+        appeared_.push_back(Appearance{Kind::Cell, cell, cell->token()});
     }
 }
 
@@ -280,7 +282,7 @@ void CollectionView::placeSupplementaryViews(const std::vector<FlowLayout::Attri
             supplementaries_[key] = view;
             view->setGeometry(geometry);
             view->show();
-            appeared_.push_back(Appearance{key.first, view});
+            appeared_.push_back(Appearance{key.first, view, view->token()});
         } else if (view->geometry() != geometry) {
             view->setGeometry(geometry);
         }

@@ -178,6 +178,8 @@ private:
     struct Appearance {
         Kind kind;
         QPointer<CollectionReusableView> view;
+        // A view reused since (by a pass the delegate caused) is told of by that pass.
+        CollectionReusableView::Token token;
     };
 
     void init(std::unique_ptr<FlowLayout> layout);
