@@ -12,6 +12,7 @@
 
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/AttributedLabel.h"
+#include "GUI/Toolkit/BatchUpdate.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/CollectionViewDataSource.h"
@@ -401,6 +402,78 @@ TEST_F(CollectionViewUpdates, ChangesBeforeTheFirstPassAreReadWithTheData) {
     settle();
     EXPECT_EQ(view->visibleCells().size(), 3);
     expectCellsShowTheirItems(*view, grid);
+}
+
+TEST(BatchUpdate, SurvivorsKeepTheirOrderAroundDeletionsAndInsertions) {
+    using toolkit::BatchUpdate;
+    struct Case {
+        const char* name;
+        std::vector<int> before;
+        std::function<void(BatchUpdate&)> changes;
+        std::vector<int> after;
+        bool adds;
+        // Old index path, and where it is now (section -1: gone).
+        std::vector<std::pair<IndexPath, IndexPath>> moves;
+    };
+    const Case cases[] = {
+        {"items",
+         {5},
+         [](BatchUpdate& b) {
+             b.deleteItems({{0, 1}, {0, 3}});
+             b.insertItems({{0, 0}, {0, 4}});
+         },
+         {5},
+         true,
+         {{{0, 0}, {0, 1}}, {{0, 1}, {-1, 0}}, {{0, 2}, {0, 2}}, {{0, 4}, {0, 3}}}},
+        {"a section deleted",
+         {2, 3, 1},
+         [](BatchUpdate& b) { b.deleteSections({1}); },
+         {2, 1},
+         true,
+         {{{1, 0}, {-1, 0}}, {{2, 0}, {1, 0}}, {{0, 1}, {0, 1}}}},
+        {"a section inserted, an item deleted in a later one",
+         {2, 3},
+         [](BatchUpdate& b) {
+             b.insertSections({0});
+             b.deleteItems({{1, 0}});
+         },
+         {4, 2, 2},
+         true,
+         {{{0, 0}, {1, 0}}, {{1, 0}, {-1, 0}}, {{1, 2}, {2, 1}}}},
+        {"nothing told, nothing changed", {3}, [](BatchUpdate&) {}, {3}, true, {{{0, 2}, {0, 2}}}},
+        {"an item more than told", {3}, [](BatchUpdate&) {}, {4}, false, {}},
+        {"a deletion past the end",
+         {3},
+         [](BatchUpdate& b) {
+             b.deleteItems({{0, 3}});
+         },
+         {2},
+         false,
+         {}},
+        {"an insertion past the end",
+         {3},
+         [](BatchUpdate& b) {
+             b.insertItems({{0, 4}});
+         },
+         {4},
+         false,
+         {}},
+        {"a section fewer than told", {1, 1}, [](BatchUpdate& b) { b.deleteSections({0}); }, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchUpdate batch(c.before);
+        c.changes(batch);
+        ASSERT_EQ(batch.resolve(c.after), c.adds);
+        for (const auto& [old, now] : c.moves) {
+            const std::optional<IndexPath> mapped = batch.newPath(old);
+            if (now.section < 0) {
+                EXPECT_FALSE(mapped) << old;
+            } else {
+                EXPECT_EQ(mapped, std::optional<IndexPath>(now)) << old;
+            }
+        }
+    }
 }
 
 TEST_F(CollectionViewSelection, ClicksSelectOneItemOrToggleSeveral) {
