@@ -11,7 +11,8 @@ bool DragSession::hasItemOfType(const QString& type) const {
 
 QPointF DragSession::location(const QWidget* in) const {
     if (!in || !window_ || in == window_) return location_;
-    return in->mapFrom(window_.data(), location_);
+    if (window_->isAncestorOf(in)) return in->mapFrom(window_.data(), location_);
+    return in->mapFromGlobal(window_->mapToGlobal(location_)); // a view of another window
 }
 
 void DragSession::setPreviewVisible(bool visible) {

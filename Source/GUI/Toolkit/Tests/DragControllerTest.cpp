@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainterPath>
 #include <QTest>
 
 #include "GUI/Toolkit/Button.h"
@@ -58,13 +59,20 @@ public:
         return {DragItem{"Project", R"({"index":"2"})", QVariant(2)},
                 DragItem{"Project", R"({"index":"5"})", QVariant(5)}};
     }
-    DragPreview liftPreview(const DragItem&) override { return DragPreview{view_, {}, {}}; }
+    DragPreview liftPreview(const DragItem&) override {
+        if (!image.isNull()) return DragPreview{nullptr, image, clip};
+        return DragPreview{view_, {}, {}};
+    }
     void dragWillBegin(DragSession& session) override {
         log_.add(QStringLiteral("will begin with %1 items").arg(session.items().size()));
     }
     void dragDidEnd(DragSession&, DropOperation operation) override {
         log_.add(QStringLiteral("end ") + operationName(operation));
     }
+
+    // A picture in place of the view, when set.
+    QImage image;
+    QPainterPath clip;
 
 private:
     Log& log_;
@@ -199,6 +207,22 @@ TEST_F(DragInWindow, ThePreviewFollowsThePointerAndTheSessionKnowsWhereItIs) {
     EXPECT_FALSE(preview->isVisible());
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(200, 70));
     EXPECT_EQ(log.lines.back(), "end move");
+
+    // A picture (40 × 20 pixels at ratio 2) is centred on the pointer, cut to its clip.
+    source->image = QImage(40, 20, QImage::Format_ARGB32_Premultiplied);
+    source->image.fill(QColor(255, 0, 0));
+    source->image.setDevicePixelRatio(2);
+    source->clip.addEllipse(QRectF(0, 0, 20, 10));
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(handle, QPoint(60, 40));
+    preview = screen->window()->findChild<QWidget*>(QStringLiteral("dragPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->geometry(), QRect(50, 35, 20, 10));
+    const QImage painted = toolkit::testing::picture(preview);
+    EXPECT_TRUE(
+        toolkit::testing::colorNear(toolkit::testing::colorAt(painted, QPointF(10, 5)), QColor(255, 0, 0)));
+    EXPECT_EQ(toolkit::testing::colorAt(painted, QPointF(0.5, 0.5)).alpha(), 0); // outside the ellipse
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
 }
 
 TEST_F(DragInWindow, AClickAndAPressWhereTheSourceHasNothingStartNoDrag) {
