@@ -3,6 +3,11 @@
 #include <QWidget>
 
 #include "GUI/Toolkit/BarButtonItem.h"
+#include "GUI/Toolkit/Layout.h"
+#include "GUI/Toolkit/NavigationController.h"
+#include "GUI/Toolkit/SearchBar.h"
+#include "GUI/Toolkit/SearchController.h"
+#include "GUI/Toolkit/ViewController.h"
 
 namespace toolkit {
 
@@ -18,6 +23,12 @@ void NavigationItem::setTitle(const QString& title) {
     if (title_ == title) return;
     title_ = title;
     emit changed();
+}
+
+QWidget* NavigationItem::titleView() const {
+    if (searchController_ && searchPlacement_ == SearchPlacement::TitleView)
+        return searchController_->searchBar();
+    return titleView_;
 }
 
 void NavigationItem::setTitleView(QWidget* view) {
@@ -69,11 +80,46 @@ void NavigationItem::setBackTitle(const QString& title) {
     emit changed();
 }
 
+QWidget* NavigationItem::searchField() const {
+    if (searchController_ && searchPlacement_ == SearchPlacement::SearchField)
+        return searchController_->searchBar();
+    return search_;
+}
+
 void NavigationItem::setSearchField(QWidget* field) {
     if (search_ == field) return;
     if (search_) search_->deleteLater();
     search_ = field;
+    searchRowChanged();
+}
+
+void NavigationItem::searchRowChanged() {
     emit changed();
+    // The search row makes the bar taller or shorter: the navigation controller lays the bar
+    // and its screen out again.
+    if (auto* screen = qobject_cast<ViewController*>(parent()))
+        if (NavigationController* navigation = screen->navigationController()) setNeedsLayout(navigation);
+}
+
+SearchController* NavigationItem::searchController() const {
+    return searchController_;
+}
+
+void NavigationItem::setSearchController(SearchController* controller, SearchPlacement placement) {
+    if (searchController_ == controller && searchPlacement_ == placement) return;
+    if (searchController_) disconnect(searchController_, nullptr, this, nullptr);
+    searchController_ = controller;
+    searchPlacement_ = placement;
+    if (controller) {
+        if (auto* screen = qobject_cast<ViewController*>(parent()))
+            controller->setPresentationContext(screen);
+        // In the title's place the bar takes the room between the items.
+        if (SearchBar* bar = controller->searchBar())
+            bar->setWidensInParent(placement == SearchPlacement::TitleView);
+        // A controller that goes takes its bar along: the bar shows nothing in its place.
+        connect(controller, &QObject::destroyed, this, &NavigationItem::searchRowChanged);
+    }
+    searchRowChanged();
 }
 
 } // namespace toolkit

@@ -1,8 +1,9 @@
 #pragma once
 // What a screen shows in the navigation bar while it is on top: a title or a title view
 // (centred), items on the left and on the right, whether the back item shows, and a
-// search field under the title. The screen owns its item; the item owns its bar button
-// items and the title view and search field it is given. Main thread.
+// search field under the title, which may be a search controller's bar. The screen owns
+// its item; the item owns its bar button items and the title view and search field it is
+// given, but not a search controller (nor its bar). Main thread.
 
 #include <QList>
 #include <QObject>
@@ -14,6 +15,7 @@ class QWidget;
 namespace toolkit {
 
 class BarButtonItem;
+class SearchController;
 
 class NavigationItem : public QObject {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     QString title() const { return title_; }
     void setTitle(const QString& title);
     // Shown in place of the title (taken over).
-    QWidget* titleView() const { return titleView_; }
+    QWidget* titleView() const;
     void setTitleView(QWidget* view);
 
     QList<BarButtonItem*> leftItems() const { return left_; }
@@ -46,13 +48,23 @@ public:
     QString backTitle() const { return backTitle_; }
     void setBackTitle(const QString& title);
 
-    QWidget* searchField() const { return search_; }
+    enum class SearchPlacement { SearchField, TitleView };
+
+    // The search field, or the search controller's bar when it stands there.
+    QWidget* searchField() const;
     void setSearchField(QWidget* field);
+    // Puts the controller's bar in the search field or in place of the title (before a
+    // field or a title view given here), and makes this item's screen the one its results
+    // cover. Null takes the controller away, and its bar with it.
+    void setSearchController(SearchController* controller,
+                             SearchPlacement placement = SearchPlacement::SearchField);
+    SearchController* searchController() const;
 
 signals:
     void changed();
 
 private:
+    void searchRowChanged();
     void adopt(QList<BarButtonItem*>& list, const QList<BarButtonItem*>& items);
 
     QString title_;
@@ -63,6 +75,8 @@ private:
     bool supplementBack_ = false;
     QString backTitle_;
     QPointer<QWidget> search_;
+    QPointer<SearchController> searchController_;
+    SearchPlacement searchPlacement_ = SearchPlacement::SearchField;
 };
 
 } // namespace toolkit

@@ -1,5 +1,6 @@
 #include "GUI/Toolkit/Presenter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/NamedColors.h"
+#include "GUI/Toolkit/Popover.h"
 #include "GUI/Toolkit/PresentationLog.h"
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/StyledView.h"
@@ -26,6 +28,8 @@ const char* styleName(PresentationStyle style) {
         return "overCurrentContext";
     case PresentationStyle::Sheet:
         return "sheet";
+    case PresentationStyle::Popover:
+        return "popover";
     }
     return "?";
 }
@@ -82,6 +86,72 @@ protected:
 private:
     StyledView* card_;
     QPointer<ViewController> screen_;
+};
+
+// A popover: a faint dim layer over the window that takes the clicks outside the card (a
+// press there closes the popover), and the card holding the screen where the popover
+// stands (Popover::frameIn; a screen that is no Popover is centred at its size hint). The
+// card follows its anchor when the anchor's view, or a view it lies in, moves or changes
+// size (a layout pass after the popover came).
+class PopoverContainer : public QWidget {
+public:
+    PopoverContainer(QWidget* window, ViewController* screen, std::function<void()> outside)
+        : QWidget(window), card_(new StyledView(this)), outside_(std::move(outside)) {
+        setObjectName(QStringLiteral("popover"));
+        card_->setObjectName(QStringLiteral("popoverCard"));
+        card_->setBackgroundColor(NamedColors::named(NamedColors::kBackgroundPrimary));
+        card_->setCornerRadius(Popover::kCornerRadius);
+        card_->setShadow(Shadow{Qt::black, QPointF(0, 2), 0.2, 12});
+        screen->setParent(card_);
+        screen_ = screen;
+        if (auto* popover = qobject_cast<Popover*>(screen))
+            for (QWidget* view = popover->sourceView(); view && view != window; view = view->parentWidget()) {
+                view->installEventFilter(this);
+                watched_.append(view);
+            }
+    }
+
+    ~PopoverContainer() override {
+        for (const QPointer<QWidget>& view : watched_)
+            if (view) view->removeEventFilter(this);
+    }
+
+    QWidget* card() const { return card_; }
+
+    void place(const QRect& area) {
+        setGeometry(area);
+        const QRectF safe = QRectF(rect()).marginsRemoved(DeviceProfile::current().safeAreaInsets());
+        QRect frame;
+        if (auto* popover = qobject_cast<Popover*>(screen_.data()))
+            frame = popover->frameIn(parentWidget(), safe); // the window, where this lies exactly
+        else
+            frame = Popover::frameFor(screen_ ? QSizeF(screen_->sizeHint()) : QSizeF(), std::nullopt, safe);
+        card_->setGeometry(frame);
+        if (screen_) screen_->setGeometry(card_->rect());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && parentWidget())
+            place(parentWidget()->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), NamedColors::named(NamedColors::kPopoverDimming));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept(); // the screens under the popover never see it
+        if (!card_->geometry().contains(event->position().toPoint()) && outside_) outside_();
+    }
+
+private:
+    StyledView* card_;
+    QPointer<ViewController> screen_;
+    std::function<void()> outside_;
+    QList<QPointer<QWidget>> watched_;
 };
 
 } // namespace
@@ -211,6 +281,12 @@ void Presenter::doPresent(QPointer<ViewController> from, QPointer<ViewController
         return;
     }
 
+    // A popover is a sheet on a phone, unless it keeps its shape there.
+    if (style == PresentationStyle::Popover && DeviceProfile::current().isPhone()) {
+        const auto* popover = qobject_cast<Popover*>(screen.data());
+        if (!popover || !popover->keepsPopoverOnPhone()) style = PresentationStyle::Sheet;
+    }
+
     Entry entry;
     entry.presenter = owner;
     entry.screen = screen;
@@ -225,9 +301,12 @@ void Presenter::doPresent(QPointer<ViewController> from, QPointer<ViewController
                     animated ? QStringLiteral("animated") : QStringLiteral("immediately")));
 
     screen->loadViewIfNeeded();
-    if (entry.style == PresentationStyle::Sheet)
+    if (entry.style == PresentationStyle::Sheet) {
         entry.container = new SheetContainer(&window_, screen);
-    else {
+    } else if (entry.style == PresentationStyle::Popover) {
+        entry.container =
+            new PopoverContainer(&window_, screen, [this, screen] { closeOnOutsideClick(screen); });
+    } else {
         screen->setParent(&window_);
         entry.container = screen;
     }
@@ -319,6 +398,8 @@ void Presenter::dismissFrom(int index, bool animated, Completion completion) {
                 if (entry.screen) entry.screen->deleteLater();
             }
             if (revealed) revealed->setFocus(Qt::OtherFocusReason);
+            for (const Entry& entry : removed)
+                if (auto* popover = qobject_cast<Popover*>(entry.screen.data())) popover->didDismiss();
             record(QStringLiteral("completion dismiss ") + name(top.screen));
             if (completion) completion();
         });
@@ -360,6 +441,8 @@ void Presenter::place(const Entry& entry) {
         area = QRect(entry.presenter->mapTo(&window_, QPoint(0, 0)), entry.presenter->size());
     if (auto* sheet = dynamic_cast<SheetContainer*>(entry.container.data()))
         sheet->place(area);
+    else if (auto* popover = dynamic_cast<PopoverContainer*>(entry.container.data()))
+        popover->place(window_.rect());
     else
         entry.container->setGeometry(area);
 }
@@ -389,11 +472,18 @@ bool Presenter::handleEscape() {
         if (auto* alert = qobject_cast<AlertController*>(top.screen)) return alert->cancel();
         return false;
     }
-    if (top.style != PresentationStyle::Sheet || !top.screen || top.screen->isModalInPresentation())
-        return false;
+    const bool closable = top.style == PresentationStyle::Sheet || top.style == PresentationStyle::Popover;
+    if (!closable || !top.screen || top.screen->isModalInPresentation()) return false;
     record(QStringLiteral("escape closes ") + name(top.screen));
     dismissFrom(static_cast<int>(entries_.size()) - 1, true, {});
     return true;
+}
+
+void Presenter::closeOnOutsideClick(const QPointer<ViewController>& screen) {
+    const int index = entryOf(screen);
+    if (busy_ || index < 0 || !screen || screen->isModalInPresentation()) return;
+    record(QStringLiteral("outside click closes ") + name(screen));
+    dismissFrom(index, true, {});
 }
 
 } // namespace toolkit

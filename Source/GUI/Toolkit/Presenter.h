@@ -11,7 +11,12 @@
 //   overCurrentContext  covers the presenting screen, which stays visible;
 //   sheet               a card over a dim layer (on a compact width along the whole width,
 //                       otherwise 540 × 620 in the middle); Esc closes it unless the
-//                       screen is modal in presentation.
+//                       screen is modal in presentation;
+//   popover             a small card by its anchor, or centred (see Popover), over a faint
+//                       dim layer; Esc or a press outside the card closes it unless the
+//                       screen is modal in presentation. On a phone it is a sheet, unless
+//                       the Popover keeps its shape there. A Popover hears that it was
+//                       dismissed after its last hook.
 // An AlertController is always shown over the whole window, above every overlay.
 //
 // Transitions: none, or a cross-dissolve of kTransitionDuration (an alert's of
@@ -104,6 +109,7 @@ private:
     void runTransition(double duration, const std::function<void()>& changes, std::function<void()> finish);
     void finished();
     void whenIdle(std::function<void()> operation, const QString& what);
+    void closeOnOutsideClick(const QPointer<ViewController>& screen);
 
     Window& window_;
     std::vector<Entry> entries_;

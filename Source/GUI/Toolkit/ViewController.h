@@ -35,7 +35,7 @@ class TabBarController;
 class TabBarItem;
 class Window;
 
-enum class PresentationStyle { FullScreen, OverCurrentContext, Sheet };
+enum class PresentationStyle { FullScreen, OverCurrentContext, Sheet, Popover };
 enum class Transition { None, CrossDissolve };
 
 class ViewController : public QWidget, public Layoutable {
