@@ -55,15 +55,16 @@ const std::array<Alias, 3> kAliases = {{
     {Palette::kThirdColor, "lightBlue", &Palette::lightBlue},
 }};
 
-// The alias as the shared palette resolves it now; its first entry when a change of the
-// shared palette left it unresolvable, so a theme colour is never missing.
+// The alias as the shared palette resolves it now; the colour of the entry it names at
+// start when a change of the shared palette left it unresolvable, so a theme colour is
+// never missing.
 Color resolved(const Alias& alias) {
     return Palette::shared().color(QLatin1String(alias.name)).value_or(alias.fallback());
 }
 
-// Hue (0..1) at full saturation and brightness, in sRGB.
+// Hue (0..1, else clamped; not a number is 0) at full saturation and brightness, in sRGB.
 Color fromHue(double hue) {
-    const double h6 = std::clamp(hue, 0.0, 1.0) * 6.0;
+    const double h6 = (std::isnan(hue) ? 0.0 : std::clamp(hue, 0.0, 1.0)) * 6.0;
     const double sector = std::floor(h6);
     const double f = h6 - sector;
     switch (static_cast<int>(sector) % 6) {
