@@ -12,6 +12,8 @@
 // declare, other screens by their registered names. GUI/Tutorial/Flags (the step tables and
 // flags the app shell links) includes the toolkit only, and the app shell includes nothing
 // else of the tutorial, so that the libraries form no cycle.
+// GUI/EditorPanels never includes GUI/Editor: the editor screen hosts the panels, which
+// reach it only through their delegate interfaces and view-controller pointers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -85,6 +87,13 @@ std::string tutorialViolation(const std::string& folder, const Layer& from, cons
     return {};
 }
 
+// The panels' rule for an include from layer `from` of layer `to`, or an empty text.
+std::string editorPanelsViolation(const Layer& from, const Layer& to) {
+    if (from.name == "GUI/EditorPanels" && to.name == "GUI/Editor")
+        return "GUI/EditorPanels includes GUI/Editor: the panels reach the editor through their delegates";
+    return {};
+}
+
 // Every violation under `root` as "file:line: reason".
 std::vector<std::string> findViolations(const fs::path& root) {
     static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -125,6 +134,8 @@ std::vector<std::string> findViolations(const fs::path& root) {
             else if (const std::string reason = tutorialViolation(folder, *from, header, *to);
                      !reason.empty())
                 violations.push_back(where + reason);
+            else if (const std::string panels = editorPanelsViolation(*from, *to); !panels.empty())
+                violations.push_back(where + panels);
         }
     }
     return violations;
@@ -263,6 +274,8 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
     write(root / "GUI/AppShell/Tutorial.cpp",
           "#include \"GUI/Tutorial/TutorialManager.h\"\n#include \"GUI/Onboarding/TipList.h\"\n"
           "#include \"GUI/Tutorial/Flags/TutorialFlags.h\"\n");
+    write(root / "GUI/EditorPanels/Up.cpp",
+          "#include \"GUI/Toolkit/Button.h\"\n#include \"GUI/Editor/BuildViewController.h\"\n");
     write(root / "GUI/Toolkit/Tests/Down.cpp",
           "#include \"Core/Application.h\"\n#include \"GUI/Bindings/App.h\"\n#include \"Engine3D/Mesh.h\"\n"
           "#include \"Architecture/Wall.h\"\n");
@@ -287,6 +300,8 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
         "GUI/AppShell/Tutorial.cpp:2: GUI/AppShell includes GUI/Onboarding beyond GUI/Tutorial/Flags",
         "GUI/Bindings/Qt.h:1: GUI/Bindings includes Qt <QString>",
         "GUI/Bindings/Up.cpp:1: GUI/Bindings includes the higher layer GUI/Editor",
+        "GUI/EditorPanels/Up.cpp:2: GUI/EditorPanels includes GUI/Editor: the panels reach the editor "
+        "through their delegates",
         "GUI/Onboarding/Tests/Up.cpp:1: GUI/Onboarding includes the screen GUI/Projects: the tutorial "
         "reaches "
         "other screens through interfaces and screen names",
