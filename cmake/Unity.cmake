@@ -1,7 +1,7 @@
-# Unity builds of the test executables: their files compiled in batches, each batch one
-# source that includes its files, so that the headers they share (the core, the test kit,
-# GoogleTest) are parsed once a batch instead of once a file. Tests dominate the build, and
-# most of a test file's compile time is those headers.
+# Unity builds of the test executables and the libraries: their files compiled in batches,
+# each batch one source that includes its files, so that the headers they share (the core,
+# the test kit, GoogleTest, protobuf, boost) are parsed once a batch instead of once a file.
+# Most of a file's compile time is those headers.
 #
 # The batches are our own rather than CMake's UNITY_BUILD: CMake's batch sources include
 # their files by absolute path, which differs in every clone and would make each batch
@@ -10,8 +10,9 @@
 #
 # VELMORA_UNITY (ON) turns it off for quick edit-compile rounds on one file;
 # VELMORA_UNITY_BATCH is the number of files in a batch.
-option(VELMORA_UNITY "Compile the test files in batches" ON)
+option(VELMORA_UNITY "Compile the test and library files in batches" ON)
 set(VELMORA_UNITY_BATCH 8 CACHE STRING "Files in a test batch")
+set(VELMORA_UNITY_LIBRARY_BATCH 10 CACHE STRING "Files in a library batch")
 
 # Test files that cannot share a batch, by file name, each with the reason: compiled alone.
 # The files of a batch share one anonymous namespace and one set of using-declarations, so
@@ -53,6 +54,53 @@ set(VELMORA_UNITY_ALONE
   SkinManagerTest.cpp
   # tools: a MeshFigures of its own, also defined by a neighbour
   ShippedModelsTest.cpp
+)
+
+# Library files that cannot share a batch: a helper, constant or type of their own (in an
+# anonymous namespace) with the name of one that a file of their batch also defines, or a
+# name that such a file makes ambiguous; or one whose batch draws a false warning from a
+# library's header (LineDifference.cpp: boost.geometry's maybe-uninitialized, once the
+# batch's inlining differs). Compiled alone; a library file that fails to
+# compile only in its batch joins the list (or renames its helper).
+set(VELMORA_UNITY_LIBRARY_ALONE
+  #BEGIN-LIBRARY-ALONE
+  ArchitectureSceneQueues.cpp
+  CloudRecordFolder.cpp
+  CloudRecordLock.cpp
+  DimensionLine.cpp
+  GUIInteractionComponentDrops.cpp
+  GridLines.cpp
+  GroundEntityMesh.cpp
+  LineDifference.cpp
+  MaterialFile.cpp
+  MaterialManager.cpp
+  ObjectConstraint.cpp
+  ObjectConstraintApply.cpp
+  ObjectEntityInteraction.cpp
+  ObjectEntityRoofClipVolumes.cpp
+  ObjectEntityRoofMeshes.cpp
+  ObjectGripsGestures.cpp
+  ObjectPreviewSceneFrame.cpp
+  ObjectSnapping.cpp
+  ObjectTransform.cpp
+  ProjectManagerOperations.cpp
+  ProjectManagerQuantitiesReports.cpp
+  RingValidity.cpp
+  RoomEntity.cpp
+  RoomEntityMeshes.cpp
+  SkinManager.cpp
+  TextureManager.cpp
+  TriangleSets.cpp
+  WallConnections.cpp
+  WallCotationEntity.cpp
+  WallCotationRuns.cpp
+  WallEntityColors.cpp
+  WallEntityFaces.cpp
+  WallEntityState.cpp
+  WallGeometry.cpp
+  WallRooms.cpp
+  WireEntity.cpp
+  #END-LIBRARY-ALONE
 )
 
 # velmora_unity_sources(<target> <sources>...) — adds the sources to the target in batches:
@@ -100,8 +148,74 @@ function(velmora_unity_sources target)
   endif()
 endfunction()
 
+# velmora_unity_library_sources(<target> <sources>...) — a library's sources in batches of
+# about VELMORA_UNITY_LIBRARY_BATCH, each batch within one folder (the files of a folder
+# share the most headers). A file's batch is picked by a hash of its name among the
+# folder's batches, so that adding a file changes its own batch only, not every batch after
+# it, until the folder's count of batches grows; the libraries change file by file far more
+# often than the tests' batches are worth rebuilding. Files in VELMORA_UNITY_LIBRARY_ALONE
+# and C files are compiled alone.
+function(velmora_unity_library_sources target)
+  if(NOT VELMORA_UNITY)
+    target_sources(${target} PRIVATE ${ARGN})
+    return()
+  endif()
+  set(root "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}")
+  set(alone)
+  set(folders)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(name "${source}" NAME)
+    get_filename_component(ext "${source}" LAST_EXT)
+    get_filename_component(dir "${source}" DIRECTORY)
+    string(MD5 key "${dir}")
+    if(NOT key IN_LIST folders)
+      list(APPEND folders ${key})
+      set(files_${key})
+      set(count_${key} 0)
+    endif()
+    # A file taken out still counts, so that taking one out moves no other file.
+    math(EXPR count_${key} "${count_${key}} + 1")
+    if(name IN_LIST VELMORA_UNITY_LIBRARY_ALONE OR NOT ext STREQUAL ".cpp")
+      list(APPEND alone "${source}")
+    else()
+      list(APPEND files_${key} "${source}")
+    endif()
+  endforeach()
+  foreach(key IN LISTS folders)
+    set(files ${files_${key}})
+    if(NOT files)
+      continue()
+    endif()
+    list(SORT files)
+    math(EXPR buckets "(${count_${key}} + ${VELMORA_UNITY_LIBRARY_BATCH} - 1) / ${VELMORA_UNITY_LIBRARY_BATCH}")
+    foreach(bucket RANGE 1 ${buckets})
+      set(batch_${bucket})
+    endforeach()
+    foreach(source IN LISTS files)
+      get_filename_component(name "${source}" NAME)
+      string(MD5 hash "${name}")
+      string(SUBSTRING "${hash}" 0 6 hash)
+      math(EXPR bucket "0x${hash} % ${buckets} + 1")
+      list(APPEND batch_${bucket} "${source}")
+    endforeach()
+    list(GET files 0 first)
+    get_filename_component(dir "${first}" DIRECTORY)
+    file(RELATIVE_PATH tag "${CMAKE_SOURCE_DIR}" "${dir}")
+    string(REGEX REPLACE "[^A-Za-z0-9]+" "_" tag "${tag}")
+    foreach(bucket RANGE 1 ${buckets})
+      if(batch_${bucket})
+        velmora_unity_write_batch(${target} "${root}" "${tag}_${bucket}" ${batch_${bucket}})
+      endif()
+    endforeach()
+  endforeach()
+  target_sources(${target} PRIVATE ${alone})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(velmora_unity_write_batch target folder index)
-  set(content "// Generated by cmake/Unity.cmake: test files of ${target} compiled as one.\n")
+  set(content "// Generated by cmake/Unity.cmake: files of ${target} compiled as one.\n")
   foreach(source IN LISTS ARGN)
     file(RELATIVE_PATH relative "${folder}" "${source}")
     string(APPEND content "#include \"${relative}\"\n")

@@ -1,6 +1,7 @@
 # Layer 3: the core (catalogue, scene, projects, application) and its stored schemas.
 velmora_sources(CORE_SOURCES Core)
-add_library(velmora_core STATIC ${CORE_SOURCES})
+add_library(velmora_core STATIC)
+velmora_unity_library_sources(velmora_core ${CORE_SOURCES})
 target_link_libraries(velmora_core PUBLIC velmora_architecture velmora_engine3d PRIVATE velmora_warnings)
 velmora_protos(velmora_core Core/core.proto Core/projectV2.proto)
 
