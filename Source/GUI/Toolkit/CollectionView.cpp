@@ -37,7 +37,7 @@ CollectionView::CollectionView(std::unique_ptr<FlowLayout> layout, QWidget* pare
     init(std::move(layout));
 }
 
-CollectionView::~CollectionView() = default;
+// ~CollectionView() is in CollectionViewDrag.cpp, with the drag bridge it deletes.
 
 void CollectionView::init(std::unique_ptr<FlowLayout> layout) {
     layout_ = layout ? std::move(layout) : std::make_unique<FlowLayout>();
@@ -62,6 +62,7 @@ void CollectionView::init(std::unique_ptr<FlowLayout> layout) {
     scroller->setScrollerProperties(properties);
     connect(scroller, &QScroller::stateChanged, this,
             [this](QScroller::State state) { scrollerStateChanged(static_cast<int>(state)); });
+    initInteractions();
 }
 
 void CollectionView::setCollectionLayout(std::unique_ptr<FlowLayout> layout) {

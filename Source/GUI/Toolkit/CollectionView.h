@@ -16,7 +16,15 @@
 // Scrolling: the wheel and the keys through the scroll area; drags and flicks through a
 // QScroller on the viewport (a press on a cell reaches it at once; once the drag scrolls,
 // the cell's press is cancelled). Clicks select: one item at a time, or several, each click
-// toggling one. A right click on an item asks the delegate for its context menu.
+// toggling one. A right click (the long press) on an item asks the delegate for its context
+// menu, which opens through the view's ContextMenuInteraction.
+//
+// In-app drag and drop goes through the view's DragController: a drag that starts on an
+// item the delegate gives drag items for lifts that cell (the scroller lets go of the
+// press), and while a session passes over the view the delegate answers, for the item
+// under the pointer, what a drop there would do; a drop that copies or moves reaches the
+// delegate's performDrop with that item's index path. Dropping between items, or past the
+// last one, proposes nothing.
 //
 // When the data source has no items, the empty-state view (when one is set) covers the
 // visible area.
@@ -50,6 +58,8 @@ namespace toolkit {
 class BatchUpdate;
 class CollectionViewDataSource;
 class CollectionViewDelegate;
+class ContextMenuInteraction;
+class DragController;
 
 class CollectionView : public QAbstractScrollArea, public Layoutable {
     Q_OBJECT
@@ -154,6 +164,10 @@ public:
     // The pass: cells for the items now in the visible area, in their places.
     void layoutSubviews() override;
 
+    // The drags from and drops on the items, and the items' context menus (on the viewport).
+    DragController* dragController() const { return dragController_; }
+    ContextMenuInteraction* contextMenuInteraction() const { return contextMenus_; }
+
 protected:
     // The views of an item and of a header or footer, from the data source; a subclass
     // adds what it shows on all of them.
@@ -168,11 +182,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    class DragBridge;
     using SupplementaryKey = std::pair<Kind, int>;
     // A view that came on the screen in a pass, for the delegate to hear of after it.
     struct Appearance {
@@ -197,6 +211,8 @@ private:
     void setCellSelected(const IndexPath& path, bool selected);
     void clearPress();
     void scrollerStateChanged(int state);
+    // Drags and context menus (CollectionViewDrag.cpp).
+    void initInteractions();
     // Batches (CollectionViewUpdates.cpp).
     void record(const std::function<void(BatchUpdate&)>& change);
     void applyBatch(BatchUpdate& batch, Completion completion);
@@ -228,6 +244,9 @@ private:
     std::optional<IndexPath> pressed_;
     bool userScrolled_ = false;
     QPointer<QWidget> emptyState_;
+    DragBridge* dragBridge_ = nullptr; // owned; deleted after the controller
+    DragController* dragController_ = nullptr;
+    ContextMenuInteraction* contextMenus_ = nullptr;
 };
 
 } // namespace toolkit

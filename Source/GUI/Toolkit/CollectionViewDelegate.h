@@ -6,9 +6,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPoint>
+#include <QPointF>
 #include <QString>
+#include <optional>
 
+#include "GUI/Toolkit/ContextMenuInteraction.h"
 #include "GUI/Toolkit/FlowLayout.h"
 #include "GUI/Toolkit/IndexPath.h"
 
@@ -49,14 +51,14 @@ public:
     // When a drag or flick by the user has come to rest.
     virtual void didEndDecelerating(CollectionView& view) {}
 
-    // A right click (the long press) on an item: the delegate opens the item's menu at
-    // `globalPosition` and answers true, or answers false when the item has none.
-    virtual bool contextMenuRequested(CollectionView& view, const IndexPath& path,
-                                      const QPoint& globalPosition) {
-        return false;
+    // A right click (the long press) on an item: the menu it opens there (`at` in the
+    // viewport), or none when the item has no menu.
+    virtual std::optional<ContextMenuInteraction::Configuration>
+    contextMenu(CollectionView& view, const IndexPath& path, QPointF at) {
+        return std::nullopt;
     }
 
-    // In-app drag and drop, asked by the window's drag session. The items a drag from
+    // In-app drag and drop, asked by the view's drag session. The items a drag from
     // `path` carries (none: the item cannot be dragged).
     virtual QList<CollectionDragItem> dragItems(CollectionView& view, const IndexPath& path) { return {}; }
     // What dropping payloads of `type` at `destination` would do.

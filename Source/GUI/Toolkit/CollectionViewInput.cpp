@@ -1,5 +1,4 @@
 // CollectionView: selection, scrolling and the user's input.
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -207,14 +206,6 @@ void CollectionView::mouseReleaseEvent(QMouseEvent* event) {
     // A drag that scrolled is no click; nor is a release over another item.
     if (!pressed || userScrolled_ || indexPathAt(event->position().toPoint()) != pressed) return;
     handleClick(*pressed);
-}
-
-void CollectionView::contextMenuEvent(QContextMenuEvent* event) {
-    const std::optional<IndexPath> path = indexPathAt(event->pos());
-    if (path && delegate_ && delegate_->contextMenuRequested(*this, *path, event->globalPos()))
-        event->accept();
-    else
-        event->ignore();
 }
 
 void CollectionView::wheelEvent(QWheelEvent* event) {

@@ -8,6 +8,7 @@
 //
 // A child of its view; main thread.
 
+#include <QMenu>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -18,7 +19,6 @@
 #include "GUI/Toolkit/ContextMenu.h"
 
 class QAction;
-class QMenu;
 class QWidget;
 
 namespace toolkit {

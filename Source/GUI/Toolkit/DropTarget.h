@@ -4,7 +4,10 @@
 // overrides what it needs. Only sessions of this application's DragControllers reach a
 // target. Not owned by the controller.
 
+#include <optional>
+
 #include "GUI/Toolkit/DragSession.h"
+#include "GUI/Toolkit/IndexPath.h"
 
 namespace toolkit {
 
@@ -12,14 +15,12 @@ namespace toolkit {
 // (forbidden), or copy or move the items. Only copy and move drop.
 enum class DropOperation { Cancel, Forbidden, Copy, Move };
 
-// A target's answer, with the place the items would go (section and item, as a list view
-// numbers them; -1: no place).
+// A target's answer, with the place the items would go in a list view, when it has one.
 struct DropProposal {
     DropOperation operation = DropOperation::Cancel;
-    int section = -1;
-    int item = -1;
+    std::optional<IndexPath> destination;
 
-    bool hasDestination() const { return section >= 0 && item >= 0; }
+    bool hasDestination() const { return destination.has_value(); }
     bool drops() const { return operation == DropOperation::Copy || operation == DropOperation::Move; }
 };
 

@@ -1,6 +1,7 @@
-// The toolkit's sample of lists for the screenshot harness: a grid of 1,000 generated
-// cells (a coloured thumbnail and a name each) beside a table with titled sections, detail
-// texts, a checkmark and disclosure chevrons.
+// The toolkit's sample of lists for the screenshot harness: a row of controls (a search
+// bar, a segmented control, a switch and a slider) over a grid of 1,000 generated cells (a
+// coloured thumbnail and a name each) beside a table with titled sections, detail texts, a
+// checkmark and disclosure chevrons.
 #include <QBoxLayout>
 #include <memory>
 
@@ -8,11 +9,15 @@
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/CollectionViewDataSource.h"
 #include "GUI/Toolkit/CollectionViewDelegate.h"
+#include "GUI/Toolkit/FloatSlider.h"
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
+#include "GUI/Toolkit/SearchBar.h"
+#include "GUI/Toolkit/SegmentedControl.h"
 #include "GUI/Toolkit/StyledView.h"
+#include "GUI/Toolkit/Switch.h"
 #include "GUI/Toolkit/TableView.h"
 #include "GUI/Toolkit/TableViewCell.h"
 #include "GUI/Toolkit/TableViewDataSource.h"
@@ -132,11 +137,29 @@ protected:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        // The sample's search bar, segmented control, switch and slider go in this row.
         auto* controls = new QHBoxLayout();
         controls->setObjectName(QStringLiteral("controlsRow"));
-        controls->setContentsMargins(16, 0, 16, 0);
+        controls->setContentsMargins(16, 8, 16, 8);
+        controls->setSpacing(10);
         column->addLayout(controls);
+
+        auto* search = new SearchBar(this);
+        search->setObjectName(QStringLiteral("search"));
+        search->setPlaceholder(QStringLiteral("Search items"));
+        controls->addWidget(search, 1);
+        auto* view = new SegmentedControl(QStringList{QStringLiteral("All"), QStringLiteral("Recent")}, this);
+        view->setObjectName(QStringLiteral("filter"));
+        view->setSelectedIndex(0);
+        controls->addWidget(view);
+        auto* favourites = new Switch(this);
+        favourites->setObjectName(QStringLiteral("favourites"));
+        favourites->setOn(true);
+        controls->addWidget(favourites);
+        auto* size = new FloatSlider(Qt::Horizontal, this);
+        size->setObjectName(QStringLiteral("thumbnailSize"));
+        size->setValue(0.5f);
+        size->setFixedWidth(90);
+        controls->addWidget(size);
 
         auto* lists = new QBoxLayout(QBoxLayout::TopToBottom);
         lists->setSpacing(0);

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -17,11 +18,14 @@
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/CollectionViewDataSource.h"
 #include "GUI/Toolkit/CollectionViewDelegate.h"
+#include "GUI/Toolkit/ContextMenuInteraction.h"
+#include "GUI/Toolkit/DragController.h"
 #include "GUI/Toolkit/EmptyStateView.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 #include "GUI/Toolkit/Window.h"
 #include "Screens.h"
 
+using toolkit::CollectionDropOperation;
 using toolkit::CollectionView;
 using toolkit::CollectionViewCell;
 using toolkit::IndexPath;
@@ -94,9 +98,40 @@ public:
     }
     void didSelectItem(CollectionView&, const IndexPath& path) override { selections.append(path); }
     void didDeselectItem(CollectionView&, const IndexPath& path) override { deselections.append(path); }
-    bool contextMenuRequested(CollectionView&, const IndexPath& path, const QPoint&) override {
+    std::optional<toolkit::ContextMenuInteraction::Configuration>
+    contextMenu(CollectionView&, const IndexPath& path, QPointF) override {
         menus.append(path);
-        return true;
+        toolkit::ContextMenu menu;
+        menu.addAction({QStringLiteral("delete"),
+                        QStringLiteral("Delete"),
+                        {},
+                        [this, path] { deleted.append(path); },
+                        true});
+        return toolkit::ContextMenuInteraction::Configuration{names.at(path.item), menu, {}};
+    }
+
+    // Drags: every item carries its name; a drop on item 5 is forbidden, elsewhere it moves.
+    struct Drop {
+        QList<QByteArray> payloads;
+        IndexPath destination;
+        CollectionDropOperation operation;
+        friend bool operator==(const Drop&, const Drop&) = default;
+    };
+    QList<IndexPath> deleted;
+    QList<Drop> drops;
+    QList<toolkit::CollectionDragItem> dragItems(CollectionView&, const IndexPath& path) override {
+        return {{QStringLiteral("GridItem"), names.at(path.item).toUtf8()}};
+    }
+    CollectionDropOperation dropOperation(CollectionView&, const QString& type,
+                                          const IndexPath& destination) override {
+        if (type != QStringLiteral("GridItem")) return CollectionDropOperation::Cancel;
+        return destination.item == 5 ? CollectionDropOperation::Forbidden : CollectionDropOperation::Move;
+    }
+    void performDrop(CollectionView&, const QList<toolkit::CollectionDragItem>& items,
+                     const IndexPath& destination, CollectionDropOperation operation) override {
+        Drop drop{{}, destination, operation};
+        for (const toolkit::CollectionDragItem& item : items) drop.payloads.append(item.payload);
+        drops.append(drop);
     }
 };
 
@@ -513,14 +548,21 @@ TEST_F(CollectionViewSelection, ClicksSelectOneItemOrToggleSeveral) {
     EXPECT_TRUE(view.selectedIndexPaths().isEmpty());
 }
 
-TEST_F(CollectionViewSelection, ARightClickOnAnItemAsksForItsContextMenu) {
+TEST_F(CollectionViewSelection, ARightClickOnAnItemOpensItsContextMenu) {
     Grid grid(30);
     CollectionView& view = show(grid);
+    toolkit::ContextMenuInteraction* menus = view.contextMenuInteraction();
     longPress(view.visibleCell(IndexPath{0, 7}));
     EXPECT_EQ(grid.menus, (QList<IndexPath>{IndexPath{0, 7}}));
+    ASSERT_TRUE(menus->isOpen());
+    EXPECT_EQ(menus->identifier(), QStringLiteral("item 7"));
+    EXPECT_TRUE(menus->trigger(QStringLiteral("delete")));
+    EXPECT_EQ(grid.deleted, (QList<IndexPath>{IndexPath{0, 7}}));
+    EXPECT_FALSE(menus->isOpen());
     // Between items there is none; nor is anything selected.
     longPress(view.viewport(), QPoint(127, 70));
     EXPECT_EQ(grid.menus.size(), 1);
+    EXPECT_FALSE(menus->isOpen());
     EXPECT_TRUE(grid.selections.isEmpty());
 }
 

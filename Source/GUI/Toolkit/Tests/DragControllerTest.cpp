@@ -88,14 +88,14 @@ public:
     DropProposal dragMoved(DragSession& session) override {
         log_.add("moved " + name_);
         lastLocation = session.location();
-        return DropProposal{operation_, 0, 1};
+        return DropProposal{operation_, toolkit::IndexPath{0, 1}};
     }
     void dragExited(DragSession&) override { log_.add("exited " + name_); }
     void performDrop(DragSession& session, const DropProposal& proposal) override {
         log_.add(QStringLiteral("dropped on %1 %2 at %3.%4 from %5")
                      .arg(name_, operationName(proposal.operation))
-                     .arg(proposal.section)
-                     .arg(proposal.item)
+                     .arg(proposal.destination->section)
+                     .arg(proposal.destination->item)
                      .arg(session.items().front().localObject.toInt()));
     }
 
