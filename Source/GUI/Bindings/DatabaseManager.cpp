@@ -84,9 +84,10 @@ std::vector<MaterialInformation> DatabaseManager::getMaterialsFromCategory(const
 }
 
 // The scene's recently used names, most recent first: the catalogue's material of the
-// name; else the imported image of that name, filed under the recent materials. A name of
-// neither is an imported image whose file has gone, left out, or a name the catalogue no
-// longer knows and that was never imported, which stays with no more than its name.
+// name, an imported image among them (the catalogue's look-up falls back on the imported
+// images). A name of neither is an imported image whose file has gone, left out, or a name
+// the catalogue no longer knows and that was never imported, which stays as a record of no
+// more than its name, filed under the recent materials.
 std::vector<MaterialInformation> DatabaseManager::recentMaterials() {
     std::vector<MaterialInformation> listed;
     const core::DatabaseManager* catalogue = this->catalogue();
@@ -96,11 +97,8 @@ std::vector<MaterialInformation> DatabaseManager::recentMaterials() {
     for (const std::string& name : scene->recentNames(core::eRecentMaterials)) {
         core::MaterialInformation record = catalogue->getMaterialInformation(name);
         if (record.id.empty()) {
-            record = catalogue->getImportedMaterialInformation(name);
-            if (record.id.empty()) {
-                if (wasImported(projects, name)) continue;
-                record.id = name;
-            }
+            if (wasImported(projects, name)) continue;
+            record.id = name;
             record.categoryId = kRecentMaterials;
         }
         listed.emplace_back(record);
