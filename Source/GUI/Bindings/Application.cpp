@@ -10,14 +10,21 @@
 #include "Core/Export/SketchFabUploadService.h"
 #include "Core/Projects/ProjectManager.h"
 #include "Core/Scene/DayTimeManager.h"
+#include "Core/Scene/GUIInteractionComponent.h"
 #include "Core/Scene/SceneManager.h"
 #include "Core/SkinManager.h"
 #include "Core/Tools/ContextualMenuInterface.h"
+#include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
+#include "Engine3D/Render/RenderTarget.h"
 #include "GUI/Bindings/Architecture.h"
+#include "GUI/Bindings/ArchitectureScene.h"
 #include "GUI/Bindings/CameraManager.h"
+#include "GUI/Bindings/ContextualMenuInterface.h"
+#include "GUI/Bindings/DatabaseManager.h"
 #include "GUI/Bindings/DayTimeManager.h"
+#include "GUI/Bindings/GUILayer.h"
 #include "GUI/Bindings/Internal/CoreAccess.h"
 #include "GUI/Bindings/Internal/GlobalListener.h"
 #include "GUI/Bindings/Localizer.h"
@@ -66,7 +73,12 @@ Application::~Application() {
             camera->removeListener(static_cast<core::CameraManagerListener*>(mListener.get()));
         if (core::Settings* settings = mCore->getSettings()) settings->removeListener(mListener.get());
     }
-    // The project manager's relay leaves the core manager before the core goes.
+    // The relays of the project manager and the contextual menu leave the core's lists
+    // before the core goes.
+    mContextualMenu.reset();
+    mDatabaseManager.reset();
+    mGUILayer.reset();
+    mArchitectureScene.reset();
     mProjectManager.reset();
     mTrophies.reset();
     mOnlineDatabase.reset();
@@ -189,6 +201,36 @@ ProjectManager& Application::getProjectManager() {
 Trophies& Application::getTrophies() {
     if (!mTrophies) mTrophies = std::make_unique<Trophies>(existing(mCore->getTrophies()));
     return *mTrophies;
+}
+
+ArchitectureScene& Application::getArchitectureScene() {
+    if (!mArchitectureScene) {
+        engine3D::RenderTarget& target = existing(mCore->getRenderTarget());
+        mArchitectureScene = std::make_unique<ArchitectureScene>(existing(mCore->getArchitectureScene()),
+                                                                 existing(target.getViewport(0)), target);
+    }
+    return *mArchitectureScene;
+}
+
+GUILayer& Application::getGUILayer() {
+    if (!mGUILayer) {
+        // The start-up's one GUI manager, which keeps its layer and component to the end.
+        core::GUIManager& gui = existing(core::GUIManager::instance());
+        mGUILayer = std::make_unique<GUILayer>(existing(gui.layer()), existing(gui.interactionComponent()));
+    }
+    return *mGUILayer;
+}
+
+ContextualMenuInterface& Application::getContextualMenuInterface() {
+    if (!mContextualMenu)
+        mContextualMenu =
+            std::make_unique<ContextualMenuInterface>(existing(mCore->getContextualMenuInterface()));
+    return *mContextualMenu;
+}
+
+DatabaseManager& Application::getDatabaseManager() {
+    if (!mDatabaseManager) mDatabaseManager = std::make_unique<DatabaseManager>(*mCore);
+    return *mDatabaseManager;
 }
 
 std::string Application::getProductName() {

@@ -2,9 +2,9 @@
 // The root of the bridge: owns the core application (core::Application) and, made on
 // first use, one wrapper of each core object the screens reach through it (settings,
 // camera manager, day time, building defaults, platform facade, online database, project
-// manager, trophies), which
-// it hands out by reference; and, from initialize on, the GlobalListener through which
-// core events reach the delegate.
+// manager, trophies, the main scene, the view's input layer, the contextual menu, the
+// catalogue), which it hands out by reference; and, from initialize on, the GlobalListener
+// through which core events reach the delegate.
 //
 // One per process, made by the launch screen after the first PlatformSpecifications; its
 // three start-up steps run in order with the OpenGL ES context current, and before they
@@ -29,9 +29,13 @@ class Application;
 namespace bindings {
 
 class Architecture;
+class ArchitectureScene;
 class CameraManager;
+class ContextualMenuInterface;
+class DatabaseManager;
 class DayTimeManager;
 class GlobalListener;
+class GUILayer;
 class OnlineDatabase;
 class PlatformSpecifications;
 class ProjectManager;
@@ -83,6 +87,15 @@ public:
     // listener when it is first asked for, and leaves it when the Application ends.
     virtual ProjectManager& getProjectManager();
     virtual Trophies& getTrophies();
+    // The editor's main scene, drawn into the render view.
+    virtual ArchitectureScene& getArchitectureScene();
+    // The render view's touches, drags, wheel and keys into the engine.
+    virtual GUILayer& getGUILayer();
+    // The selection's contextual menu: its relay joins the core menu's listeners when it
+    // is first asked for, and leaves them when the Application ends.
+    virtual ContextualMenuInterface& getContextualMenuInterface();
+    // The catalogue's questions.
+    virtual DatabaseManager& getDatabaseManager();
     virtual std::string getProductName();
 
     // ---- Edition mode, storeys, tools, history and selection ----
@@ -167,6 +180,10 @@ private:
     std::unique_ptr<OnlineDatabase> mOnlineDatabase;
     std::unique_ptr<ProjectManager> mProjectManager;
     std::unique_ptr<Trophies> mTrophies;
+    std::unique_ptr<ArchitectureScene> mArchitectureScene;
+    std::unique_ptr<GUILayer> mGUILayer;
+    std::unique_ptr<ContextualMenuInterface> mContextualMenu;
+    std::unique_ptr<DatabaseManager> mDatabaseManager;
 };
 
 } // namespace bindings

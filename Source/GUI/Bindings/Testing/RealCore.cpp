@@ -61,6 +61,21 @@ void RealCoreTest::TearDown() {
     mEnvironment.reset();
 }
 
+void RealCoreTest::restartApplication() {
+    app.reset();
+    engine3D::GLEntryPoints::reset();
+    engine3D::ShaderCache::setBinarySource(nullptr);
+    engine3D::ShaderCache::getInstance().load(std::string());
+    engine3D::RenderDriver::clearCapabilityOverride();
+    engine3D::RenderDriver::initialize();
+    engine3D::RenderDriver::forgetDepthFormats();
+    app = std::make_unique<Application>();
+    app->preInitialize();
+    app->renderEngineInitialize();
+    app->initialize();
+    ASSERT_TRUE(CoreAccess::getCppObject(*app)->isInitialized());
+}
+
 void RealCoreTest::runFrames(int count) {
     for (int i = 0; i < count; ++i) app->update(100.0f);
 }

@@ -32,6 +32,9 @@ protected:
     std::uint32_t drawFrame();
     // update(100) `count` times.
     void runFrames(int count);
+    // The application ended and started again over the same storage roots, as the next
+    // launch of the application finds them.
+    void restartApplication();
 
     std::unique_ptr<PlatformSpecifications> facade;
     std::unique_ptr<Application> app;

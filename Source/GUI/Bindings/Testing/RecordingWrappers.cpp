@@ -12,7 +12,8 @@ std::string RecordingCameraManager::text(float value) {
 
 RecordingApplication::RecordingApplication(CallLog& log)
     : Application(NoCore{}), settings(log), cameraManager(log), dayTimeManager(log), architecture(log),
-      onlineDatabase(log), projectManager(log), trophies(log), mLog(log) {}
+      onlineDatabase(log), projectManager(log), trophies(log), architectureScene(log), guiLayer(log),
+      contextualMenu(log), databaseManager(log), mLog(log) {}
 
 void RecordingApplication::raise(const std::function<void(ApplicationDelegate&)>& event) {
     if (ApplicationDelegate* current = delegate()) event(*current);

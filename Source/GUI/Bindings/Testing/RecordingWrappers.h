@@ -18,7 +18,10 @@
 #include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Bindings/Settings.h"
 #include "GUI/Bindings/Testing/CallLog.h"
+#include "GUI/Bindings/Testing/RecordingContextualMenu.h"
+#include "GUI/Bindings/Testing/RecordingDatabaseManager.h"
 #include "GUI/Bindings/Testing/RecordingProjectManager.h"
+#include "GUI/Bindings/Testing/RecordingScenes.h"
 #include "GUI/Bindings/Testing/RecordingTrophies.h"
 
 namespace bindings::testing {
@@ -220,6 +223,10 @@ public:
     OnlineDatabase& getOnlineDatabase() override { return onlineDatabase; }
     ProjectManager& getProjectManager() override { return projectManager; }
     Trophies& getTrophies() override { return trophies; }
+    ArchitectureScene& getArchitectureScene() override { return architectureScene; }
+    GUILayer& getGUILayer() override { return guiLayer; }
+    ContextualMenuInterface& getContextualMenuInterface() override { return contextualMenu; }
+    DatabaseManager& getDatabaseManager() override { return databaseManager; }
 
     void activateEditionMode2D() override { note("activateEditionMode2D"); }
     void activateEditionMode3D() override { note("activateEditionMode3D"); }
@@ -284,6 +291,10 @@ public:
     RecordingOnlineDatabase onlineDatabase;
     RecordingProjectManager projectManager;
     RecordingTrophies trophies;
+    RecordingArchitectureScene architectureScene;
+    RecordingGUILayer guiLayer;
+    RecordingContextualMenuInterface contextualMenu;
+    RecordingDatabaseManager databaseManager;
 
 protected:
     void note(const std::string& line) { mLog.add(line); }
