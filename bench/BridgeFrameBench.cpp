@@ -260,6 +260,11 @@ void BM_FirstFrameAfterOpening(benchmark::State& state) {
     constexpr int kHeight = 720;
     const GLuint view = w.framebuffer(kWidth, kHeight).name();
     const bindings::RectF rect{0.0, 0.0, kWidth, kHeight};
+    // One opening first, not counted: what the first one loads for good (models,
+    // materials, programs) is in neither variant's figures.
+    if (!w.core->loadProject(*w.grid)) state.SkipWithError("the load failed");
+    bridgeFrame(*w.app, view, rect);
+    glFinish();
     std::size_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
