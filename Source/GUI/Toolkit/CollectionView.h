@@ -37,6 +37,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <memory>
@@ -181,6 +182,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -213,6 +215,15 @@ private:
     void scrollerStateChanged(int state);
     // Drags and context menus (CollectionViewDrag.cpp).
     void initInteractions();
+    // A press on an item with drag items: the scroller lets go of it, and moving past the
+    // start distance begins the session. False elsewhere.
+    bool pressForDrag(QPointF at);
+    // The pointer moved with the button down: starts or follows the session. False when no
+    // drag was pressed for.
+    bool moveForDrag(QPointF at);
+    // The release: drops (or cancels) a running session and gives the scroller back.
+    bool releaseForDrag(QPointF at);
+    void holdOffScroller(bool hold);
     // Batches (CollectionViewUpdates.cpp).
     void record(const std::function<void(BatchUpdate&)>& change);
     void applyBatch(BatchUpdate& batch, Completion completion);
@@ -247,6 +258,9 @@ private:
     DragBridge* dragBridge_ = nullptr; // owned; deleted after the controller
     DragController* dragController_ = nullptr;
     ContextMenuInteraction* contextMenus_ = nullptr;
+    // Where a press on an item with drag items went down, until its release.
+    std::optional<QPointF> dragPress_;
+    QVariant scrollerDragStart_; // the scroller's own start distance, while held off
 };
 
 } // namespace toolkit

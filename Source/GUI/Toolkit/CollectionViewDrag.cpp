@@ -1,5 +1,6 @@
 // CollectionView: in-app drag and drop of its items, their context menus, and the end of
 // the view (which needs the drag bridge whole).
+#include <QLineF>
 #include <QScroller>
 
 #include "GUI/Toolkit/BatchUpdate.h"
@@ -9,6 +10,7 @@
 #include "GUI/Toolkit/DragController.h"
 #include "GUI/Toolkit/DragSource.h"
 #include "GUI/Toolkit/DropTarget.h"
+#include "GUI/Toolkit/PanRecognizer.h"
 
 namespace toolkit {
 
@@ -109,9 +111,67 @@ CollectionView::~CollectionView() {
     delete dragBridge_;
 }
 
+namespace {
+
+// How far the pointer goes from the press before a drag of the item begins (as the
+// controller's own pan would).
+constexpr double kDragStartDistance = PanRecognizer::kDefaultMinimumDistance;
+
+// The scroller's start distance (in metres) while an item with drag items is pressed: far
+// enough that it never takes that press over.
+constexpr double kScrollerHeldOff = 1000;
+
+} // namespace
+
+bool CollectionView::pressForDrag(QPointF at) {
+    if (dragPress_) holdOffScroller(false); // a press whose release never came
+    dragPress_.reset();
+    if (!delegate_ || dragController_->isDragging()) return false;
+    const std::optional<IndexPath> path = indexPathAt(at.toPoint());
+    if (!path || delegate_->dragItems(*this, *path).isEmpty()) return false;
+    dragPress_ = at;
+    holdOffScroller(true);
+    return true;
+}
+
+void CollectionView::holdOffScroller(bool hold) {
+    // The press drags the item, not the content: the scroller must not start on it, for
+    // once it does it keeps the moves and the release to itself.
+    QScroller* scroller = this->scroller();
+    QScrollerProperties properties = scroller->scrollerProperties();
+    if (hold) scrollerDragStart_ = properties.scrollMetric(QScrollerProperties::DragStartDistance);
+    properties.setScrollMetric(QScrollerProperties::DragStartDistance,
+                               hold ? QVariant(kScrollerHeldOff) : scrollerDragStart_);
+    scroller->setScrollerProperties(properties);
+}
+
+bool CollectionView::moveForDrag(QPointF at) {
+    if (!dragPress_) return false;
+    if (!dragController_->isDragging()) {
+        if (QLineF(*dragPress_, at).length() < kDragStartDistance) return true;
+        clearPress(); // a drag is no click
+        if (!dragController_->begin(*dragPress_)) return true;
+    }
+    dragController_->move(at);
+    return true;
+}
+
+bool CollectionView::releaseForDrag(QPointF at) {
+    if (!dragPress_) return false;
+    dragPress_.reset();
+    holdOffScroller(false);
+    if (!dragController_->isDragging()) return false; // a click
+    dragController_->move(at);
+    dragController_->end();
+    return true;
+}
+
 void CollectionView::initInteractions() {
     dragBridge_ = new DragBridge(*this);
     dragController_ = new DragController(viewport(), dragBridge_);
+    // The view follows the pointer itself (its scroller shares the presses), so the
+    // controller's own pan stays off.
+    dragController_->recognizer()->setEnabled(false);
     DragController::setDropTarget(viewport(), dragBridge_);
     contextMenus_ = new ContextMenuInteraction(
         viewport(), [this](QPointF at) -> std::optional<ContextMenuInteraction::Configuration> {

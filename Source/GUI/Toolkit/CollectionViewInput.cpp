@@ -192,7 +192,16 @@ void CollectionView::mousePressEvent(QMouseEvent* event) {
     pressed_ = indexPathAt(event->position().toPoint());
     if (pressed_ && allowsSelection_)
         if (CollectionViewCell* cell = visibleCell(*pressed_)) cell->setHighlighted(true);
+    pressForDrag(event->position());
     event->accept();
+}
+
+void CollectionView::mouseMoveEvent(QMouseEvent* event) {
+    if (moveForDrag(event->position())) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void CollectionView::mouseReleaseEvent(QMouseEvent* event) {
@@ -203,6 +212,7 @@ void CollectionView::mouseReleaseEvent(QMouseEvent* event) {
     const std::optional<IndexPath> pressed = pressed_;
     clearPress();
     event->accept();
+    if (releaseForDrag(event->position())) return;
     // A drag that scrolled is no click; nor is a release over another item.
     if (!pressed || userScrolled_ || indexPathAt(event->position().toPoint()) != pressed) return;
     handleClick(*pressed);

@@ -110,7 +110,8 @@ public:
         return toolkit::ContextMenuInteraction::Configuration{names.at(path.item), menu, {}};
     }
 
-    // Drags: every item carries its name; a drop on item 5 is forbidden, elsewhere it moves.
+    // Drags (when draggable, else the drags scroll): every item carries its name; a drop on
+    // item 5 is forbidden, elsewhere it moves.
     struct Drop {
         QList<QByteArray> payloads;
         IndexPath destination;
@@ -119,7 +120,9 @@ public:
     };
     QList<IndexPath> deleted;
     QList<Drop> drops;
+    bool draggable = false;
     QList<toolkit::CollectionDragItem> dragItems(CollectionView&, const IndexPath& path) override {
+        if (!draggable) return {};
         return {{QStringLiteral("GridItem"), names.at(path.item).toUtf8()}};
     }
     CollectionDropOperation dropOperation(CollectionView&, const QString& type,
@@ -592,6 +595,33 @@ TEST_F(CollectionViewEmptyState, TheEmptyStateCoversTheViewWhileThereAreNoItems)
     settle();
     EXPECT_FALSE(empty->isVisible());
     EXPECT_TRUE(view.visibleCell(IndexPath{0, 0}));
+}
+
+using CollectionViewDragging = GridInWindow;
+
+TEST_F(CollectionViewDragging, ACellDraggedOntoAnotherDropsThereUnlessTheDropIsForbidden) {
+    Grid grid(30);
+    grid.draggable = true;
+    CollectionView& view = show(grid);
+    auto centre = [&view](int item) {
+        return view.frameOfItem(IndexPath{0, item})->center().toPoint() - view.contentOffset().toPoint();
+    };
+    // From the cell itself, as a hand's press lands on it.
+    CollectionViewCell* first = view.visibleCell(IndexPath{0, 0});
+    drag(first, first->rect().center(), first->mapFrom(view.viewport(), centre(4)));
+    settle();
+    EXPECT_EQ(view.contentOffset(), QPointF(0, 0)); // the drag moved the item, not the content
+    EXPECT_EQ(grid.drops, (QList<Grid::Drop>{{{"item 0"}, IndexPath{0, 4}, CollectionDropOperation::Move}}));
+    EXPECT_TRUE(grid.selections.isEmpty());
+    EXPECT_FALSE(view.dragController()->isDragging());
+
+    // Onto the item that refuses it, and between items: nothing drops.
+    drag(view.viewport(), centre(1), centre(5));
+    drag(view.viewport(), centre(2), QPoint(127, 70));
+    settle();
+    EXPECT_EQ(grid.drops.size(), 1);
+    EXPECT_FALSE(view.dragController()->isDragging());
+    EXPECT_TRUE(grid.selections.isEmpty());
 }
 
 #include "CollectionViewTest.moc"
