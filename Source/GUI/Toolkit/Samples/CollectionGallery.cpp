@@ -1,5 +1,6 @@
 // The toolkit's sample of lists for the screenshot harness: a row of controls (a search
-// bar, a segmented control, a switch and a slider) over a grid of 1,000 generated cells (a
+// bar, a segmented control, a switch and a slider; on a phone the search bar has a row of
+// its own) over a grid of 1,000 generated cells (a
 // coloured thumbnail and a name each) beside a table with titled sections, detail texts, a
 // checkmark and disclosure chevrons.
 #include <QBoxLayout>
@@ -137,6 +138,11 @@ protected:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
+        // On a narrow screen the search bar has a row of its own, over the other controls.
+        searchRow_ = new QHBoxLayout();
+        searchRow_->setObjectName(QStringLiteral("searchRow"));
+        searchRow_->setContentsMargins(16, 8, 16, 0);
+        column->addLayout(searchRow_);
         auto* controls = new QHBoxLayout();
         controls->setObjectName(QStringLiteral("controlsRow"));
         controls->setContentsMargins(16, 8, 16, 8);
@@ -147,6 +153,8 @@ protected:
         search->setObjectName(QStringLiteral("search"));
         search->setPlaceholder(QStringLiteral("Search items"));
         controls->addWidget(search, 1);
+        search_ = search;
+        controls_ = controls;
         auto* view = new SegmentedControl(QStringList{QStringLiteral("All"), QStringLiteral("Recent")}, this);
         view->setObjectName(QStringLiteral("filter"));
         view->setSelectedIndex(0);
@@ -190,25 +198,36 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override {
         ViewController::resizeEvent(event);
-        placeLists();
+        placeRows();
     }
 
     void showEvent(QShowEvent* event) override {
         ViewController::showEvent(event);
-        placeLists();
+        placeRows();
     }
 
 private:
-    // Side by side where there is room, one over the other on a phone.
-    void placeLists() {
+    static constexpr int kWideWidth = 700;
+
+    // Where there is room: the lists side by side and the search bar in the controls' row;
+    // on a phone, the lists one over the other and the search bar in a row of its own.
+    void placeRows() {
         if (!lists_) return;
-        const auto direction = width() >= 700 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        const bool wide = width() >= kWideWidth;
+        const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         if (lists_->direction() != direction) lists_->setDirection(direction);
+        QBoxLayout* searchIn = wide ? controls_ : searchRow_;
+        if (searchIn->indexOf(search_) >= 0) return;
+        (wide ? searchRow_ : controls_)->removeWidget(search_);
+        searchIn->insertWidget(0, search_, 1);
     }
 
     GridItems items_;
     SettingRows settings_;
     QBoxLayout* lists_ = nullptr;
+    QBoxLayout* searchRow_ = nullptr;
+    QBoxLayout* controls_ = nullptr;
+    QWidget* search_ = nullptr;
 };
 
 void buildCollectionGallery(Window& window) {
