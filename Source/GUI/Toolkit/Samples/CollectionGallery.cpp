@@ -1,8 +1,7 @@
 // The toolkit's sample of lists for the screenshot harness: a row of controls (a search
 // bar, a segmented control, a switch and a slider; on a phone the search bar has a row of
-// its own) over a grid of 1,000 generated cells (a
-// coloured thumbnail and a name each) beside a table with titled sections, detail texts, a
-// checkmark and disclosure chevrons.
+// its own) over a grid of 1,000 generated cells (a coloured thumbnail and a name each)
+// beside a table with titled sections, detail texts, a checkmark and disclosure chevrons.
 #include <QBoxLayout>
 #include <memory>
 
