@@ -2,21 +2,15 @@
 // into it beside the toolkit's, or its statically registered samples would be dropped.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
+#include <QStringList>
 
+#include "GUI/Toolkit/Testing/ScreenHarness.h"
 #include "Platform/BuildTree.h"
 
 TEST(ShellSamples, TheHarnessListsTheContentProgressScreenAtEveryProfile) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromUtf8(platform::BuildTree::file("velmora_screens")),
-                  {QStringLiteral("--list")});
-    ASSERT_TRUE(process.waitForFinished(60000));
     const QStringList lines =
-        QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
     EXPECT_TRUE(lines.contains(QStringLiteral("OnDemandResourcesViewController phone,tablet,desktop plain")))
         << lines.join('\n').toStdString();
 }

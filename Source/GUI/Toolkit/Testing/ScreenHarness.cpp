@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -144,6 +145,16 @@ int runScreenHarness(int argc, char** argv) {
         }
     report(QStringLiteral("screens: %1 written, %2 failed, in %3").arg(written).arg(failures).arg(out));
     return failures ? 1 : 0;
+}
+
+QStringList harnessSampleLines(const QString& program) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--list")});
+    if (!process.waitForFinished(60000)) return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 } // namespace toolkit::testing

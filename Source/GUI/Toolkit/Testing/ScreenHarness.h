@@ -14,8 +14,16 @@
 //
 // The program makes its QApplication; main thread.
 
+#include <QString>
+#include <QStringList>
+
 namespace toolkit::testing {
 
 int runScreenHarness(int argc, char** argv);
+
+// The "<name> <profiles> <gl|plain>" lines that a harness program prints for --list, run
+// on the offscreen platform (none when it does not finish within a minute): what screen
+// libraries' tests read to see their samples linked in.
+QStringList harnessSampleLines(const QString& program);
 
 } // namespace toolkit::testing

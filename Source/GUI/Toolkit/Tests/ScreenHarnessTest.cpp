@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "GUI/Toolkit/Testing/PixelProbe.h"
+#include "GUI/Toolkit/Testing/ScreenHarness.h"
 #include "Platform/BuildTree.h"
 
 namespace {
@@ -33,16 +34,8 @@ ScriptRun screens(const QString& program, const QString& folder) {
 
 // "<name> <profiles> <gl|plain>" lines of the program's samples.
 QList<QStringList> samplesOf(const QString& program) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(program, {QStringLiteral("--list")});
-    process.waitForFinished(60000);
     QList<QStringList> samples;
-    for (const QString& line :
-         QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-        samples.append(line.split(' '));
+    for (const QString& line : toolkit::testing::harnessSampleLines(program)) samples.append(line.split(' '));
     return samples;
 }
 
