@@ -462,8 +462,9 @@ public:
     void loadApplicationData();
     // Writes favoriteMaterials; a failure shows the pop-up that asks to free disk space.
     void saveApplicationData();
-    // `color`: red, green, blue from 0 to 1, kept times 255; `indexes`: the colour-picker
-    // and contrast-picker positions. Nothing when the same id and colour is a favourite.
+    // `color`: red, green, blue from 0 to 1, kept times 255; a red of exactly -1 is a
+    // favourite without colour, kept as (-1, -1, -1). `indexes`: the colour-picker and
+    // contrast-picker positions. Nothing when the same id and colour is a favourite.
     void addFavoriteMaterial(const std::string& id, const math::Vector3<float>& color,
                              const math::Vector2<float>& indexes);
     void removeFavoriteMaterial(const std::string& id, const math::Vector3<float>& color);

@@ -80,6 +80,18 @@ bool isStoredColor(const math::Vector3<float>& color) {
     return channel(color.x) && channel(color.y) && channel(color.z);
 }
 
+// A colour from 0 to 1 as stored, from 0 to 255, and back. A red of exactly -1 is no colour
+// (-1, -1, -1) either way, as isFavoriteMaterial reads it.
+math::Vector3<float> scaledColor(const math::Vector3<float>& color) {
+    if (color.x == kNoColor) return {kNoColor, kNoColor, kNoColor};
+    return {color.x * 255.0f, color.y * 255.0f, color.z * 255.0f};
+}
+
+math::Vector3<float> unscaledColor(const math::Vector3<float>& stored) {
+    if (stored.x == kNoColor) return {kNoColor, kNoColor, kNoColor};
+    return {stored.x / 255.0f, stored.y / 255.0f, stored.z / 255.0f};
+}
+
 bool isStoredPickerIndexes(const math::Vector2<float>& indexes) {
     const auto index = [](float i) { return i >= -1.0f && i <= kHighestPickerIndex; }; // false for NaN
     return index(indexes.x) && index(indexes.y);
@@ -179,7 +191,7 @@ void Application::addFavoriteMaterial(const std::string& id, const math::Vector3
         catalogue != nullptr ? catalogue->getImportedMaterialInformation(id) : MaterialInformation();
     record.imported = !record.id.empty();
     record.id = id;
-    record.overlayColor = math::Vector3<float>(color.x * 255.0f, color.y * 255.0f, color.z * 255.0f);
+    record.overlayColor = scaledColor(color);
     record.overlayColorIndexes = indexes;
     favoriteMaterials.push_back(std::move(record));
     saveApplicationData();
@@ -230,9 +242,8 @@ void Application::loadApplicationData() {
         record.filePath = fileNameOf(entry.filepath());
         record.imported = entry.imported() && !record.filePath.empty();
         if (mendStoredFavorite(record)) ++mended;
-        const math::Vector3<float> color(record.overlayColor.x / 255.0f, record.overlayColor.y / 255.0f,
-                                         record.overlayColor.z / 255.0f);
-        if (isFavoriteMaterial(record.id, color) == -1) favoriteMaterials.push_back(std::move(record));
+        if (isFavoriteMaterial(record.id, unscaledColor(record.overlayColor)) == -1)
+            favoriteMaterials.push_back(std::move(record));
     }
     if (mended > 0)
         VMR_LOG_WARNING(

@@ -145,14 +145,17 @@ protected:
 TEST_F(ApplicationFavorites, MaterialsAreOnePerIdAndTruncatedColour) {
     const Vector2<float> indexes(3.0f, 7.0f);
     app->addFavoriteMaterial("oak", {0.5f, 0.5f, 0.5f}, indexes);
-    app->addFavoriteMaterial("oak", {0.5f, 0.5f, 0.5f}, {1.0f, 1.0f}); // same id and colour
-    app->addFavoriteMaterial("oak", {0.499f, 0.5f, 0.5f}, indexes);    // 127.245: the same step
-    app->addFavoriteMaterial("oak", {0.2f, 0.5f, 0.5f}, indexes);      // another colour
-    app->addFavoriteMaterial("pine", {0.0f, 0.0f, 0.0f}, kNoIndexes);  // added without a colour
+    app->addFavoriteMaterial("oak", {0.5f, 0.5f, 0.5f}, {1.0f, 1.0f});  // same id and colour
+    app->addFavoriteMaterial("oak", {0.499f, 0.5f, 0.5f}, indexes);     // 127.245: the same step
+    app->addFavoriteMaterial("oak", {0.2f, 0.5f, 0.5f}, indexes);       // another colour
+    app->addFavoriteMaterial("pine", {0.0f, 0.0f, 0.0f}, kNoIndexes);   // added without a colour
+    app->addFavoriteMaterial("ash", {-1.0f, -1.0f, -1.0f}, kNoIndexes); // no colour: not scaled
+    app->addFavoriteMaterial("ash", {-1.0f, -1.0f, -1.0f}, kNoIndexes); // found: not added again
     const std::vector<Stored> expected = {
         {"oak", {127.5f, 127.5f, 127.5f}, indexes, false, ""},
         {"oak", {51.0f, 127.5f, 127.5f}, indexes, false, ""},
         {"pine", {0.0f, 0.0f, 0.0f}, kNoIndexes, false, ""},
+        {"ash", {-1.0f, -1.0f, -1.0f}, kNoIndexes, false, ""},
     };
     EXPECT_EQ(storedOf(app->favoriteMaterials), expected);
     EXPECT_EQ(storedInFile(), expected);
@@ -167,7 +170,8 @@ TEST_F(ApplicationFavorites, MaterialsAreOnePerIdAndTruncatedColour) {
         {"oak", {0.502f, 0.5f, 0.5f}, -1},   {"oak", {0.2f, 0.5f, 0.5f}, 1},
         {"OAK", {0.5f, 0.5f, 0.5f}, -1},     {"pine", {0.0f, 0.0f, 0.0f}, 2},
         {"pine", {-1.0f, -1.0f, -1.0f}, -1}, {"pine", {-1.0f, 0.0f, 0.0f}, -1},
-        {"oak", {-1.0f, -1.0f, -1.0f}, -1},
+        {"oak", {-1.0f, -1.0f, -1.0f}, -1},  {"ash", {-1.0f, -1.0f, -1.0f}, 3},
+        {"ash", {0.0f, 0.0f, 0.0f}, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(app->isFavoriteMaterial(c.id, c.color), c.position)
@@ -213,6 +217,7 @@ TEST_F(ApplicationFavorites, ApplicationDataLoadsFileNamesAndSkipsRepeatedEntrie
                          {"oak", {127.5f, 10, 20}, indexes, false, ""},
                          {"oak", {127.9f, 10, 20}, kNoIndexes, false, ""}, // the same, truncated
                          {"oak", {-1, -1, -1}, kNoIndexes, false, ""},
+                         {"oak", {-1, -1, -1}, indexes, false, ""}, // the same, without colour
                          {"plain", {0, 0, 0}, kNoIndexes, false, "folder/name.png"},
                      })
                   .SerializeAsString());
