@@ -1,7 +1,5 @@
 #include "GUI/Bindings/Application.h"
 
-#include <cstdlib>
-
 #include "Core/Application/Application.h"
 #include "Core/Application/CameraManager.h"
 #include "Core/Application/OnlineDatabase.h"
@@ -26,6 +24,7 @@
 #include "GUI/Bindings/DayTimeManager.h"
 #include "GUI/Bindings/GUILayer.h"
 #include "GUI/Bindings/Internal/CoreAccess.h"
+#include "GUI/Bindings/Internal/Existing.h"
 #include "GUI/Bindings/Internal/GlobalListener.h"
 #include "GUI/Bindings/Localizer.h"
 #include "GUI/Bindings/OnlineDatabase.h"
@@ -39,19 +38,6 @@
 namespace bindings {
 
 namespace {
-
-// The core objects the wrappers stand for; each must exist when its wrapper is asked for
-// (the start-up made it).
-template <typename T> T& existing(T* object) {
-    // No wrapper can stand for nothing: a caller this early is a programming error, stopped
-    // here in every build rather than left to a null reference.
-    if (object == nullptr) [[unlikely]] {
-        platform::assertionFailed(__FILE__, __LINE__, "object != nullptr",
-                                  "asked for before the start-up made it");
-        std::abort();
-    }
-    return *object;
-}
 
 core::Settings& coreSettings(core::Application& application) {
     return existing(application.getSettings());

@@ -1,12 +1,16 @@
 #pragma once
 // The values that cross the bridge, as the screens see them: the bridge's own enumerations
 // (the core's signed values, checked against the core's in Internal/TypeChecks.cpp), the
-// colour of three floats from 0 to 1, and the truncation of a screen point to engine
-// pixels. No core header here: screens include this.
+// colour of three floats from 0 to 1, an analytics parameter, a finding of the
+// virtual-reality check, and the truncation of a screen point to engine pixels. No core
+// header here: screens include this.
 
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace bindings {
 
@@ -56,6 +60,21 @@ struct Rgb {
     float green = 0.0f;
     float blue = 0.0f;
     friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// One parameter of an analytics event: a text, an integer, a float or a boolean.
+using AnalyticsValue = std::variant<std::string, std::int32_t, float, bool>;
+
+// One rule of the virtual-reality check that the current project breaks: its code
+// ("PROJECT_TOO_BIG", "NO_PROJECT_OPENED", "OBJECTS_TO_SKIP", "NO_ARCHITECTURE",
+// "TOO_MANY_VISIBLE_OBJECTS", "TOO_MANY_STORIES", "NO_BIG_ROOM"), the project's value and
+// the value allowed. For "OBJECTS_TO_SKIP" alone, the catalogue ids of the objects the
+// export leaves out, in order (present, possibly empty); absent for every other code.
+struct VrExportFinding {
+    std::string code;
+    float current = 0.0f;
+    float allowed = 0.0f;
+    std::optional<std::vector<std::string>> skippedObjects;
 };
 
 // A point and a rectangle of the screens, in doubles.

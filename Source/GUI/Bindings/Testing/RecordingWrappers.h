@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GUI/Bindings/Application.h"
@@ -194,6 +197,27 @@ public:
         bool snap = true;
         bool wallCotationsDisplayed = true;
         bool multiSelection = false;
+        // The pipette, the overlay colour (setOverlayColor sets it) and the favourites.
+        std::string lastMaterialPicked;
+        std::optional<Rgb> lastOverlayColorPicked;
+        std::optional<Rgb> overlayColor;
+        std::int32_t favoriteMaterialIndex = -1;
+        std::int32_t favoriteObjectIndex = -1;
+        // loadImage's images: a transparent image of this width and height per name;
+        // a null image for any other name.
+        std::map<std::string, std::pair<int, int>> imageSizes;
+        // The exports.
+        std::string exportedLegoObj;
+        std::string exportedPrint3dObj;
+        bool exportVRDatas = false;
+        std::vector<VrExportFinding> vrFindings;
+        // The dimension being edited.
+        bool editCotationVisible = false;
+        PointF editCotationPosition;
+        float editCotationValue = 0.0f;
+        float editCotationRangeMax = 0.0f;
+        bool editedWallCotationVisible = false;
+        PointF editedWallCotationPosition;
     } answers;
 
     // Sends `event` to the delegate of the moment, if any.
@@ -283,6 +307,97 @@ public:
         note(std::string("setMultiSelection ") + (value ? "true" : "false"));
     }
 
+    // Units: the number as written by RecordingCameraManager::text with its unit ("2.5 m",
+    // "2.5 ft", "12 m²", "4 L", "10 m²/L"); the settings double's unit system when none is
+    // given. A typed length is read as a plain number ("2,5" too); NaN otherwise.
+    std::string localizeDimensions(float meters) override;
+    std::string localizeDimensions(float meters, bool inMeters) override;
+    std::string localizeAreaSize(float squareMeters) override;
+    std::string localizeAreaSize(float squareMeters, bool inMeters) override;
+    std::string localizeLiquids(float liters) override;
+    std::string localizePaintPerformance(float squareMetersPerLiter) override;
+    float evaluateDimensions(const std::string& text) override;
+    float evaluateDimensions(const std::string& text, bool inMeters) override;
+
+    std::string getLastMaterialPicked() override { return answers.lastMaterialPicked; }
+    std::optional<Rgb> getLastOverlayColorIOSPicked() override { return answers.lastOverlayColorPicked; }
+    std::optional<Rgb> getOverlayColor() override { return answers.overlayColor; }
+    // "setOverlayColor 1 0.5 0" or "setOverlayColor none"; the list follows the real rule.
+    void setOverlayColor(std::optional<Rgb> color) override;
+
+    // "addFavoriteMaterial oak 1 0.5 0 3 7", "removeFavoriteMaterial oak none", ...
+    void addFavoriteMaterial(const std::string& id, std::optional<Rgb> color, std::int32_t indexX,
+                             std::int32_t indexY) override;
+    void removeFavoriteMaterial(const std::string& id, std::optional<Rgb> color) override;
+    std::int32_t isFavoriteMaterial(const std::string&, std::optional<Rgb>) override {
+        return answers.favoriteMaterialIndex;
+    }
+    void addFavoriteObject(const std::string& id) override { note("addFavoriteObject " + id); }
+    void removeFavoriteObject(const std::string& id) override { note("removeFavoriteObject " + id); }
+    std::int32_t isFavoriteObject(const std::string&) override { return answers.favoriteObjectIndex; }
+
+    platform::Image loadImage(const std::string& name) override;
+    void takeScreenshot(const std::string& path) override { note("takeScreenshot " + path); }
+    void saveCurrentProjectThumbnail(bool flag) override {
+        note(std::string("saveCurrentProjectThumbnail ") + (flag ? "true" : "false"));
+    }
+    void importProject(const std::string& path, bool addImportedSuffix, bool open) override;
+    void importDownloadedProject(const std::string& path, bool addImportedSuffix, bool open,
+                                 const std::string& userId) override;
+    void savePrintImage() override { note("savePrintImage"); }
+    void importPlan(const std::string& path, float widthInMeters, float heightInMeters,
+                    float orientation) override;
+    void importTexture(const std::string& path, float orientation) override {
+        note("importTexture " + path + " " + RecordingCameraManager::text(orientation));
+    }
+    void deleteImportedTexture(const std::string& name) override { note("deleteImportedTexture " + name); }
+
+    void export3DSceneForAR() override { note("export3DSceneForAR"); }
+    std::string exportLegoObj() override {
+        note("exportLegoObj");
+        return answers.exportedLegoObj;
+    }
+    std::string exportPrint3dObj(bool skipVegetation) override {
+        note(std::string("exportPrint3dObj ") + (skipVegetation ? "true" : "false"));
+        return answers.exportedPrint3dObj;
+    }
+    bool exportVRDatas() override {
+        note("exportVRDatas");
+        return answers.exportVRDatas;
+    }
+    std::vector<VrExportFinding> validateExportVR() override { return answers.vrFindings; }
+    void uploadCurrentProjectToSketchfab() override { note("uploadCurrentProjectToSketchfab"); }
+    void setSketchfabUploadCallback(
+        std::function<void(const std::string& uid, const std::string& uri)> callback) override {
+        note("setSketchfabUploadCallback");
+        mUploadCallback = std::move(callback);
+    }
+    // The end of the upload as the service answers it: the callback set last, once.
+    void finishUpload(const std::string& uid, const std::string& uri);
+
+    bool editCotationVisible() override { return answers.editCotationVisible; }
+    PointF editCotationPosition() override { return answers.editCotationPosition; }
+    float editCotationValue() override { return answers.editCotationValue; }
+    float editCotationRangeMax() override { return answers.editCotationRangeMax; }
+    void editCotation(float value) override { note("editCotation " + RecordingCameraManager::text(value)); }
+    bool editedWallCotationVisible() override { return answers.editedWallCotationVisible; }
+    PointF editedWallCotationPosition() override { return answers.editedWallCotationPosition; }
+    void editWallCotation(float value) override {
+        note("editWallCotation " + RecordingCameraManager::text(value));
+    }
+    void finishWallCotationEdition() override { note("finishWallCotationEdition"); }
+
+    // "errorPopup <title>: <message>".
+    void errorPopup(const std::string& title, const std::string& message) override {
+        note("errorPopup " + title + ": " + message);
+    }
+    void dumpTextures() override { note("dumpTextures"); }
+    void dumpMaterials() override { note("dumpMaterials"); }
+    // "analyticsLogEvent open count=3 name=\"a\" on=true", keys in order.
+    void analyticsLogEvent(const std::string& name) override { analyticsLogEvent(name, {}); }
+    void analyticsLogEvent(const std::string& name,
+                           const std::map<std::string, AnalyticsValue>& params) override;
+
     RecordingSettings settings;
     RecordingCameraManager cameraManager;
     RecordingDayTimeManager dayTimeManager;
@@ -302,6 +417,7 @@ protected:
 
 private:
     std::vector<std::function<void(ApplicationDelegate&)>> mDuringUpdate;
+    std::function<void(const std::string&, const std::string&)> mUploadCallback;
 };
 
 } // namespace bindings::testing

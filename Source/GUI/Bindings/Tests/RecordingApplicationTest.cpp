@@ -3,6 +3,8 @@
 // the delegate of the moment, also from inside update.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,43 @@ TEST(RecordingApplication, EventsWithoutADelegateAreDroppedAndWrappersAreOneEach
     app.answers.currentTool = bindings::kToolStopped;
     EXPECT_EQ(app.getCurrentTool(), -1);
     EXPECT_EQ(app.getProductName(), "Tervane");
+}
+
+TEST(RecordingApplication, TheServicesAreLoggedTheOverlayListFollowsAndTheUploadAnswersOnce) {
+    CallLog log;
+    RecordingApplication app(log);
+    const bindings::Rgb orange{1.0f, 0.5f, 0.0f};
+    app.setOverlayColor(orange);
+    app.setOverlayColor(std::nullopt);
+    app.addFavoriteMaterial("oak", std::nullopt, -1, -1);
+    app.analyticsLogEvent("export", {{"count", std::int32_t{3}}, {"name", std::string("a")}, {"on", true}});
+    app.analyticsLogEvent("plain");
+
+    std::vector<std::string> ends;
+    app.setSketchfabUploadCallback(
+        [&ends](const std::string& uid, const std::string& uri) { ends.push_back(uid + "|" + uri); });
+    app.uploadCurrentProjectToSketchfab();
+    app.finishUpload("m1", "u1");
+    app.finishUpload("m2", "u2");
+
+    EXPECT_EQ(log.take(), (std::vector<std::string>{
+                              "setOverlayColor 1 0.5 0",
+                              "setOverlayColor none",
+                              "addFavoriteMaterial oak none -1 -1",
+                              "analyticsLogEvent export count=3 name=\"a\" on=true",
+                              "analyticsLogEvent plain",
+                              "setSketchfabUploadCallback",
+                              "uploadCurrentProjectToSketchfab",
+                          }));
+    EXPECT_EQ(app.preferedOverlayColors(),
+              (std::vector<bindings::Rgb>{orange, bindings::Rgb{0.0f, 1.0f, 1.0f}}));
+    EXPECT_EQ(app.getOverlayColor(), std::nullopt);
+    EXPECT_EQ(ends, std::vector<std::string>{"m1|u1"});
+    EXPECT_EQ(app.localizeDimensions(2.5f), "2.5 m");
+    EXPECT_FLOAT_EQ(app.evaluateDimensions("2,5"), 2.5f);
+    EXPECT_TRUE(app.loadImage("icon.png").isNull());
+    app.answers.imageSizes["icon.png"] = {4, 2};
+    EXPECT_EQ(app.loadImage("icon.png").width(), 4);
 }
 
 } // namespace
