@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <any>
 #include <cctype>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "Core/Application/Application.h"

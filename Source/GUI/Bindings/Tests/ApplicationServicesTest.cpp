@@ -205,6 +205,19 @@ TEST_F(Services, AnErrorPopupsMessageIsShownAsItStands) {
     EXPECT_EQ(ui().requests.back().arguments, (std::vector<std::string>{"t", "%s%n"}));
 }
 
+TEST_F(Services, TheCacheDumpsGoToTheLog) {
+    platform::ScopedLogCapture log;
+    app->dumpTextures();
+    app->dumpMaterials();
+    const auto holds = [&log](int level, const std::string& text) {
+        for (const platform::LogEntry& entry : log.at(level))
+            if (entry.text.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(platform::kLogDump, "TextureManager::dumpTextures"));
+    EXPECT_TRUE(holds(platform::kLogInfo, "MATERIALS ("));
+}
+
 TEST_F(Services, AnalyticsParametersReachTheSinkAsTextsAndNumbers) {
     const platform::Analytics* sink = platformFacade->getAnalytics();
     ASSERT_NE(sink, nullptr);
