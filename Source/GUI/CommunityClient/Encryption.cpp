@@ -11,6 +11,9 @@ namespace community {
 
 namespace {
 
+// Far beyond any password; keeps the cipher's int lengths in range.
+constexpr size_t kMaxPasswordBytes = 1 << 20;
+
 struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
@@ -31,6 +34,10 @@ std::optional<std::string> Encryption::encryptPassword(std::string_view password
         VMR_LOG_ERROR(
             "encryptPassword: the password key must be 32 bytes and the vector 16 (given %zu and %zu)",
             key.size(), vector.size());
+        return std::nullopt;
+    }
+    if (password.size() > kMaxPasswordBytes) {
+        VMR_LOG_ERROR("encryptPassword: the password is longer than %zu bytes", kMaxPasswordBytes);
         return std::nullopt;
     }
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());

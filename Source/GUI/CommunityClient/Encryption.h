@@ -15,7 +15,7 @@ namespace community {
 class Encryption {
 public:
     // None, with one ERROR line (lengths only), when the key is not 32 bytes or the
-    // vector not 16.
+    // vector not 16 (or the password is over a mebibyte).
     static std::optional<std::string> encryptPassword(std::string_view password, std::string_view key,
                                                       std::string_view vector);
 };

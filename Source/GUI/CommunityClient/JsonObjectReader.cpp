@@ -53,6 +53,9 @@ std::shared_ptr<JsonObjectReader::Document> parse(std::string_view text, DateFor
         document->root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         document->error = "the text is no JSON (byte " + std::to_string(e.byte) + ")";
+    } catch (const Json::exception&) {
+        // The parser also throws for a number beyond a double's range ("1e400").
+        document->error = "the text holds a number beyond the range of a double";
     }
     return document;
 }
@@ -154,7 +157,7 @@ bool jsonNestingWithin(std::string_view text, int maxDepth) {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
+        } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
     }
