@@ -17,6 +17,7 @@ PACKAGES=(
   libassimp-dev  # the model baker in Tools/ and the scene exporter's OBJ files
   # images and network
   libpng-dev libjpeg-dev libwebp-dev libcurl4-openssl-dev libssl-dev
+  nlohmann-json3-dev  # the community client's JSON reader and writer
   # rendering
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-dejavu-core # text: outlines, shaping, fallback faces

@@ -2,9 +2,12 @@
 //   1 Utilities, Math, Platform   (one layer; they may include each other)
 //   2 Architecture | Engine3D     (side by side; neither includes the other)
 //   3 Core
-//   4 GUI/Bindings, 5 GUI/Toolkit, 6 the screens under GUI/
+//   4 GUI/Bindings | GUI/CommunityClient, 5 GUI/Toolkit, 6 the screens under GUI/
 // A folder may include its own layer and the layers below. Nothing below GUI includes Qt,
-// nor does GUI/Bindings; GUI/Toolkit builds on Qt and the foundation only. The screens,
+// nor do GUI/Bindings and GUI/CommunityClient; GUI/Toolkit builds on Qt and the
+// foundation only, and so does GUI/CommunityClient without Qt (the bridge and the
+// community client never include each other). GUI/CommunityClient/Screens, the community
+// client's own screens, is a screen folder. The screens,
 // their tests included, never touch a core class: they include no Core, Architecture or
 // Engine3D header and reach the core through GUI/Bindings (and its test kit).
 // GUI/Tutorial and GUI/Onboarding (one library) include among the screens only each other,
@@ -37,11 +40,16 @@ struct Layer {
     std::string name;
 };
 
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
 // The layer of a folder path relative to Source/ ("Core/Tests", "GUI/Editor"), or none.
 std::optional<Layer> layerOf(const std::string& relative) {
     static const std::map<std::string, int> kLevels = {
-        {"Utilities", 1}, {"Math", 1}, {"Platform", 1},     {"Architecture", 2},
-        {"Engine3D", 2},  {"Core", 3}, {"GUI/Bindings", 4}, {"GUI/Toolkit", 5},
+        {"Utilities", 1},   {"Math", 1}, {"Platform", 1},     {"Architecture", 2},
+        {"Engine3D", 2},    {"Core", 3}, {"GUI/Bindings", 4}, {"GUI/CommunityClient", 4},
+        {"GUI/Toolkit", 5},
     };
     std::string first = relative.substr(0, relative.find('/'));
     if (first == "GUI") {
@@ -49,6 +57,10 @@ std::optional<Layer> layerOf(const std::string& relative) {
         std::string second = rest.substr(0, rest.find('/'));
         if (second.empty()) return std::nullopt;
         std::string key = "GUI/" + second;
+        const std::string screens = key + "/Screens";
+        if (key == "GUI/CommunityClient" &&
+            (rest == "CommunityClient/Screens" || startsWith(relative, screens + "/")))
+            return Layer{6, screens};
         auto it = kLevels.find(key);
         return Layer{it != kLevels.end() ? it->second : 6, key};
     }
@@ -60,10 +72,6 @@ std::optional<Layer> layerOf(const std::string& relative) {
 bool isQtHeader(const std::string& header) {
     static const std::regex kQt(R"(^Qt[A-Za-z]*(/|$)|^Q[A-Z][A-Za-z]*$|^q[a-z]+\.h$)");
     return std::regex_search(header, kQt);
-}
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool isTutorialLibrary(const std::string& layer) {
@@ -115,7 +123,7 @@ std::vector<std::string> findViolations(const fs::path& root) {
             const std::string header = m[2];
             const std::string where = relative + ":" + std::to_string(number) + ": ";
             if (m[1] == "<") {
-                if ((from->level < 4 || from->name == "GUI/Bindings") && isQtHeader(header))
+                if (from->level <= 4 && isQtHeader(header))
                     violations.push_back(where + from->name + " includes Qt <" + header + ">");
                 continue;
             }
@@ -126,6 +134,11 @@ std::vector<std::string> findViolations(const fs::path& root) {
             else if (from->name == "GUI/Toolkit" && to->level > 1 && to->name != from->name)
                 violations.push_back(where + "GUI/Toolkit includes " + to->name +
                                      ", beyond Qt and the foundation");
+            else if (from->name == "GUI/CommunityClient" && to->level > 1 && to->name != from->name)
+                violations.push_back(where + "GUI/CommunityClient includes " + to->name +
+                                     ", beyond the foundation");
+            else if (from->name == "GUI/Bindings" && to->name == "GUI/CommunityClient")
+                violations.push_back(where + "GUI/Bindings includes its sibling GUI/CommunityClient");
             else if (from->level == 6 && (to->level == 2 || to->level == 3))
                 violations.push_back(where + from->name + " includes " + to->name +
                                      ": screens reach the core through GUI/Bindings");
@@ -276,6 +289,18 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
           "#include \"GUI/Tutorial/Flags/TutorialFlags.h\"\n");
     write(root / "GUI/EditorPanels/Up.cpp",
           "#include \"GUI/Toolkit/Button.h\"\n#include \"GUI/Editor/BuildViewController.h\"\n");
+    write(root / "GUI/CommunityClient/Down.cpp",
+          "#include <QString>\n#include \"GUI/Bindings/Localizer.h\"\n#include \"Core/Application.h\"\n"
+          "#include \"GUI/Toolkit/View.h\"\n#include \"GUI/CommunityClient/Screens/SignIn.h\"\n"
+          "#include \"Platform/Logger.h\"\n#include \"GUI/CommunityClient/ProfileUser.h\"\n#include "
+          "<vector>\n");
+    write(root / "GUI/CommunityClient/Tests/Qt.cpp", "#include <QObject>\n");
+    write(root / "GUI/CommunityClient/Screens/SignIn.cpp",
+          "#include <QWidget>\n#include \"GUI/CommunityClient/ProfileUser.h\"\n#include "
+          "\"GUI/Toolkit/View.h\"\n"
+          "#include \"GUI/Bindings/Localizer.h\"\n#include \"Core/Application.h\"\n");
+    write(root / "GUI/CommunityClient/Screens/Tests/Engine.cpp", "#include \"Engine3D/Mesh.h\"\n");
+    write(root / "GUI/Bindings/Community.cpp", "#include \"GUI/CommunityClient/ProfileUser.h\"\n");
     write(root / "GUI/Toolkit/Tests/Down.cpp",
           "#include \"Core/Application.h\"\n#include \"GUI/Bindings/App.h\"\n#include \"Engine3D/Mesh.h\"\n"
           "#include \"Architecture/Wall.h\"\n");
@@ -298,8 +323,20 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
         "GUI/Bindings",
         "GUI/AppShell/Tutorial.cpp:1: GUI/AppShell includes GUI/Tutorial beyond GUI/Tutorial/Flags",
         "GUI/AppShell/Tutorial.cpp:2: GUI/AppShell includes GUI/Onboarding beyond GUI/Tutorial/Flags",
+        "GUI/Bindings/Community.cpp:1: GUI/Bindings includes its sibling GUI/CommunityClient",
         "GUI/Bindings/Qt.h:1: GUI/Bindings includes Qt <QString>",
         "GUI/Bindings/Up.cpp:1: GUI/Bindings includes the higher layer GUI/Editor",
+        "GUI/CommunityClient/Down.cpp:1: GUI/CommunityClient includes Qt <QString>",
+        "GUI/CommunityClient/Down.cpp:2: GUI/CommunityClient includes GUI/Bindings, beyond the foundation",
+        "GUI/CommunityClient/Down.cpp:3: GUI/CommunityClient includes Core, beyond the foundation",
+        "GUI/CommunityClient/Down.cpp:4: GUI/CommunityClient includes the higher layer GUI/Toolkit",
+        "GUI/CommunityClient/Down.cpp:5: GUI/CommunityClient includes the higher layer "
+        "GUI/CommunityClient/Screens",
+        "GUI/CommunityClient/Screens/SignIn.cpp:5: GUI/CommunityClient/Screens includes Core: screens reach "
+        "the core through GUI/Bindings",
+        "GUI/CommunityClient/Screens/Tests/Engine.cpp:1: GUI/CommunityClient/Screens includes Engine3D: "
+        "screens reach the core through GUI/Bindings",
+        "GUI/CommunityClient/Tests/Qt.cpp:1: GUI/CommunityClient includes Qt <QObject>",
         "GUI/EditorPanels/Up.cpp:2: GUI/EditorPanels includes GUI/Editor: the panels reach the editor "
         "through their delegates",
         "GUI/Onboarding/Tests/Up.cpp:1: GUI/Onboarding includes the screen GUI/Projects: the tutorial "
