@@ -69,7 +69,8 @@ bool WebPage::mayLoad(const QUrl& url) {
     case Target::DataFolderPage:
         return true;
     case Target::Web:
-        if (policyForNavigationAction(url.toString(QUrl::FullyEncoded).toStdString()) == NavigationPolicy::Allow)
+        if (policyForNavigationAction(url.toString(QUrl::FullyEncoded).toStdString()) ==
+            NavigationPolicy::Allow)
             return true;
         break;
     case Target::Refused:
@@ -112,7 +113,8 @@ void SystemBrowserPage::load(const QUrl& url) {
     provisionalNavigationStarted(url.toString(QUrl::FullyEncoded).toStdString());
     // "about:blank" has nothing to show; our own pages open as files, the rest as links.
     const bool blank = url.scheme() == QLatin1String("about");
-    const bool opened = blank || (url.isLocalFile() ? QDesktopServices::openUrl(url) : openInSystemBrowser(url));
+    const bool opened =
+        blank || (url.isLocalFile() ? QDesktopServices::openUrl(url) : openInSystemBrowser(url));
     // The owner hears last: it may end the page from its call.
     if (!opened) {
         emit loadFinished(false);

@@ -17,7 +17,8 @@ void QtVideoPlayer::install() {
     VideoPlayer::setFactory([] { return std::make_unique<QtVideoPlayer>(); });
 }
 
-VideoPlayer::State QtVideoPlayer::stateFor(QMediaPlayer::PlaybackState playback, QMediaPlayer::MediaStatus status) {
+VideoPlayer::State QtVideoPlayer::stateFor(QMediaPlayer::PlaybackState playback,
+                                           QMediaPlayer::MediaStatus status) {
     switch (status) {
     case QMediaPlayer::InvalidMedia:
         return State::Unknown;
@@ -111,8 +112,10 @@ void QtVideoPlayer::update() {
     }
     const QMediaPlayer::MediaStatus status = player_.mediaStatus();
     if (!isReady()) {
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) reportReady();
-        else if (status == QMediaPlayer::InvalidMedia) setState(State::Unknown);
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
+            reportReady();
+        else if (status == QMediaPlayer::InvalidMedia)
+            setState(State::Unknown);
         return;
     }
     setState(stateFor(player_.playbackState(), status));

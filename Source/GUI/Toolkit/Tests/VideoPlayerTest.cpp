@@ -44,8 +44,8 @@ TEST_F(VideoPlayerTest, TheFakeReportsWhatAScreenWaitsFor) {
         State finalState;
     };
     const Case cases[] = {
-        {"load ready play buffering play pause play ended", "ready playing buffering playing paused playing ended",
-         State::Ended},
+        {"load ready play buffering play pause play ended",
+         "ready playing buffering playing paused playing ended", State::Ended},
         // Nothing moves before the ready report.
         {"play load play pause stop", "", State::NotStarted},
         {"ready load", "", State::NotStarted},
@@ -61,20 +61,30 @@ TEST_F(VideoPlayerTest, TheFakeReportsWhatAScreenWaitsFor) {
         SCOPED_TRACE(c.steps);
         FakeVideoPlayer player;
         QStringList heard;
-        QObject::connect(&player, &VideoPlayer::ready, &player, [&heard] { heard.append(QStringLiteral("ready")); });
+        QObject::connect(&player, &VideoPlayer::ready, &player,
+                         [&heard] { heard.append(QStringLiteral("ready")); });
         QObject::connect(&player, &VideoPlayer::stateChanged, &player,
                          [&heard](State state) { heard.append(nameOf(state)); });
         int files = 0;
         for (const QString& step : QString::fromLatin1(c.steps).split(QLatin1Char(' '))) {
-            if (step == QLatin1String("load")) player.load(QStringLiteral("/videos/clip%1.mp4").arg(++files));
-            else if (step == QLatin1String("ready")) player.becomeReady();
-            else if (step == QLatin1String("play")) player.play();
-            else if (step == QLatin1String("pause")) player.pause();
-            else if (step == QLatin1String("stop")) player.stop();
-            else if (step == QLatin1String("buffering")) player.report(State::Buffering);
-            else if (step == QLatin1String("ended")) player.report(State::Ended);
-            else if (step == QLatin1String("unknown")) player.report(State::Unknown);
-            else FAIL() << "unknown step " << step.toStdString();
+            if (step == QLatin1String("load"))
+                player.load(QStringLiteral("/videos/clip%1.mp4").arg(++files));
+            else if (step == QLatin1String("ready"))
+                player.becomeReady();
+            else if (step == QLatin1String("play"))
+                player.play();
+            else if (step == QLatin1String("pause"))
+                player.pause();
+            else if (step == QLatin1String("stop"))
+                player.stop();
+            else if (step == QLatin1String("buffering"))
+                player.report(State::Buffering);
+            else if (step == QLatin1String("ended"))
+                player.report(State::Ended);
+            else if (step == QLatin1String("unknown"))
+                player.report(State::Unknown);
+            else
+                FAIL() << "unknown step " << step.toStdString();
         }
         EXPECT_EQ(heard.join(QLatin1Char(' ')), QString::fromLatin1(c.heard));
         EXPECT_EQ(player.state(), c.finalState);

@@ -205,7 +205,8 @@ TEST_F(WebPageTest, ALinkToASiteTheOwnerRefusesOpensInTheSystemBrowser) {
     page->followLink(QUrl("javascript:alert(1)"));
     page->followLink(file("outside/secret.html"));
 
-    EXPECT_EQ(page->started(), (QList<QUrl>{QUrl("https://help.example/"), QUrl("https://help.example/more")}));
+    EXPECT_EQ(page->started(),
+              (QList<QUrl>{QUrl("https://help.example/"), QUrl("https://help.example/more")}));
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl("https://shop.example/app")});
 }
 

@@ -141,7 +141,8 @@ QtWebViewHost::QtWebViewHost(const WebPageSetup& setup) : WebPage(setup) {
     page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
 
     connect(page_, &QWebEnginePage::loadingChanged, this, &QtWebViewHost::loadingChanged);
-    connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) { setProgress(percent / 100.0); });
+    connect(page_, &QWebEnginePage::loadProgress, this,
+            [this](int percent) { setProgress(percent / 100.0); });
     connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& title) { setTitle(title); });
     connect(page_, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError& error) {
         QWebEngineCertificateError refusal = error;
@@ -290,11 +291,11 @@ void QtWebViewHost::timedOut() {
 void QtWebViewHost::scriptPosted(const QString& body) {
     // The sender is the page's main frame (the script runs there only): its origin.
     const QUrl origin = htmlBase_.isValid() ? htmlBase_ : page_->url();
-    scriptMessageReceived(origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                                          QUrl::RemoveUserInfo)
-                              .toString(QUrl::FullyEncoded)
-                              .toStdString(),
-                          body.toStdString());
+    scriptMessageReceived(
+        origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+            .toString(QUrl::FullyEncoded)
+            .toStdString(),
+        body.toStdString());
 }
 
 } // namespace toolkit

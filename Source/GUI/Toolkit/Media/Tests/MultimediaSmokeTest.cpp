@@ -20,7 +20,8 @@ using toolkit::QtVideoPlayer;
 template <typename Done> bool processUntil(Done done, int milliseconds = 15000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -63,7 +64,8 @@ TEST_F(MultimediaSmoke, AVideoBecomesReadyPlaysAndEnds) {
     // As the help page does: play once the player is ready.
     QObject::connect(&player, &toolkit::VideoPlayer::ready, &player, [&player] { player.play(); });
     player.load(path);
-    ASSERT_TRUE(processUntil([&] { return player.state() == State::Ended || player.state() == State::Unknown; }));
+    ASSERT_TRUE(
+        processUntil([&] { return player.state() == State::Ended || player.state() == State::Unknown; }));
 
     ASSERT_EQ(reports.log.size(), 1u);
     ASSERT_FALSE(reports.states.empty());

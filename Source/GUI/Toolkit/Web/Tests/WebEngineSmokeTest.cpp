@@ -28,7 +28,8 @@ const QUrl kAllowedBase(QStringLiteral("https://pages.example/help/"));
 template <typename Done> bool processUntil(Done done, int milliseconds = 20000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 
@@ -41,7 +42,9 @@ public:
     void onPageCommitted() override { ++commits; }
     void onPageFinished(const std::string& url) override { finished.push_back(url); }
     bool shouldLoadUrl(const std::string& url) override { return policy.allowsUrl(url); }
-    void onScriptCall(const std::string& name, const std::string& value) override { calls.emplace_back(name, value); }
+    void onScriptCall(const std::string& name, const std::string& value) override {
+        calls.emplace_back(name, value);
+    }
     void onPageFailed() override { ++failures; }
 
     platform::UrlPolicy policy{{"pages.example"}};
@@ -61,7 +64,8 @@ protected:
     void SetUp() override {
         UiTestApp::SetUp();
         ASSERT_TRUE(data_.isValid() && outside_.isValid());
-        ASSERT_TRUE(writeFile(data_.filePath("page.html"), "<html><title>Our page</title><body>Help</body></html>"));
+        ASSERT_TRUE(
+            writeFile(data_.filePath("page.html"), "<html><title>Our page</title><body>Help</body></html>"));
         ASSERT_TRUE(writeFile(outside_.filePath("secret.html"), "<html><title>Secret</title></html>"));
         toolkit::WebPageSetup setup;
         setup.owner = &owner_;
@@ -158,9 +162,10 @@ TEST_F(WebEngineSmoke, AMessageFromASiteThePolicyRefusesIsDropped) {
     setup.dataFolder = data_.path();
     page_ = std::make_unique<QtWebViewHost>(setup);
     EXPECT_TRUE(loadAndWait([&] {
-        page_->setHtml(QStringLiteral("<script>window.webkit.messageHandlers.javascript_native_call.postMessage("
-                                      "{action: 'open'});</script>"),
-                       kAllowedBase);
+        page_->setHtml(
+            QStringLiteral("<script>window.webkit.messageHandlers.javascript_native_call.postMessage("
+                           "{action: 'open'});</script>"),
+            kAllowedBase);
     }));
     processFor(1000);
     EXPECT_TRUE(owner_.calls.empty());
