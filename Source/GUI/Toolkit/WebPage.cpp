@@ -24,10 +24,12 @@ bool isWebScheme(const QUrl& url) {
     return url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
 }
 
-// An outside URL for one log line: percent-encoded (no control characters), cut short.
+// An outside URL for one log line: percent-encoded (no control characters), without what
+// may carry a secret (user info, query, fragment), cut short.
 std::string forLog(const QUrl& url) {
     constexpr int kMaxLength = 200;
-    QByteArray text = url.toEncoded();
+    QByteArray text =
+        url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
     if (text.size() > kMaxLength) text = text.left(kMaxLength) + "...";
     return text.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "GUI/Toolkit/Web/QtWebViewHost.h"
 
 #include <QFile>
+#include <QNativeGestureEvent>
 #include <QWebChannel>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
@@ -14,6 +15,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <QWheelEvent>
 #include <unistd.h>
 
 #include "Platform/Logger.h"
@@ -104,6 +106,33 @@ private:
     QString dataFolder_;
 };
 
+// Keeps the page at its own scale: the engine zooms on Ctrl + wheel and on pinches, which
+// reach the widget it adds inside the view.
+class QtWebViewHost::ZoomGuard : public QObject {
+public:
+    using QObject::QObject;
+
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) watch(child);
+            return false;
+        case QEvent::Wheel:
+            return static_cast<QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);
+        case QEvent::NativeGesture:
+            return static_cast<QNativeGestureEvent*>(event)->gestureType() == Qt::ZoomNativeGesture;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
 void QtWebViewHost::prepareProcess() {
     if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) return;
     VMR_LOG_WARNING("QtWebViewHost: running as root, where the browser engine cannot make its sandbox: "
@@ -151,7 +180,8 @@ QtWebViewHost::QtWebViewHost(const WebPageSetup& setup) : WebPage(setup) {
     });
     connect(page_, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         // No second window: an allowed page opens here, any other link in the system browser.
-        acceptNavigation(request.requestedUrl(), true, true) ? page_->load(request.requestedUrl()) : void();
+        const QUrl url = request.requestedUrl();
+        if (acceptNavigation(url, true, true)) page_->load(url);
     });
 
     timeout_.setSingleShot(true);
@@ -174,6 +204,7 @@ void QtWebViewHost::createWebView() {
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setAcceptDrops(false);
+    (new ZoomGuard(view_))->watch(view_);
     view_->hide();
 }
 

@@ -4,7 +4,8 @@
 // of the page and of its frames; a link the user clicks to a site the owner refuses, or
 // one that asks for a new window, opens in the system browser. Sub-resources from files
 // outside the data folder are blocked as well. The profile is off the record (nothing on
-// disk), invalid certificates are refused, a load gets kTimeout.
+// disk), invalid certificates are refused, a load gets kTimeout. The view has no context
+// menu, takes no drops and does not zoom.
 //
 // Pages post script messages with window.webkit.messageHandlers.<kScriptHandlerName>
 // .postMessage(body): a script that the host adds to every page forwards them over a web
@@ -59,6 +60,7 @@ private:
     class Page;
     class Bridge;
     class FileGuard;
+    class ZoomGuard;
     friend class Page;
     friend class Bridge;
 

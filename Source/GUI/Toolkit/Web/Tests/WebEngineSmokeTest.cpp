@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <memory>
 #include <string>
 #include <utility>
@@ -169,6 +172,35 @@ TEST_F(WebEngineSmoke, AMessageFromASiteThePolicyRefusesIsDropped) {
     }));
     processFor(1000);
     EXPECT_TRUE(owner_.calls.empty());
+}
+
+TEST_F(WebEngineSmoke, CtrlWheelDoesNotZoomThePage) {
+    EXPECT_TRUE(loadAndWait(
+        [&] { page_->setHtml(QStringLiteral("<body style='height: 2000px'>Text</body>"), kAllowedBase); }));
+    auto* view = qobject_cast<QWebEngineView*>(page_->view());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(processUntil([&] { return view->focusProxy() != nullptr; }));
+    toolkit::testing::wheel(view->focusProxy(), 3, QPoint(200, 150), Qt::ControlModifier);
+    processFor(500);
+    EXPECT_DOUBLE_EQ(view->page()->zoomFactor(), 1.0);
+}
+
+TEST_F(WebEngineSmoke, ALoadThatDoesNotFinishInTimeFails) {
+    // A picture from a server that takes the connection and never answers keeps the page
+    // loading.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    page_->setTimeout(std::chrono::milliseconds(1500));
+    QSignalSpy finished(page_.get(), &toolkit::WebPage::loadFinished);
+    page_->setHtml(QStringLiteral("<title>Slow</title><img src=\"https://127.0.0.1:%1/picture.png\">")
+                       .arg(silent.serverPort()),
+                   kAllowedBase);
+    ASSERT_TRUE(processUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_EQ(owner_.failures, 1);
+    EXPECT_TRUE(owner_.finished.empty());
+    processFor(300);
+    EXPECT_EQ(finished.count(), 1);
 }
 
 } // namespace
