@@ -66,7 +66,9 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return host_.acceptNavigation(url, type == NavigationTypeLinkClicked, isMainFrame);
+        const bool newWindowLink = isMainFrame && url == host_.newWindowLink_;
+        if (isMainFrame) host_.newWindowLink_.clear();
+        return host_.acceptNavigation(url, type == NavigationTypeLinkClicked || newWindowLink, isMainFrame);
     }
 
 private:
@@ -179,9 +181,10 @@ QtWebViewHost::QtWebViewHost(const WebPageSetup& setup) : WebPage(setup) {
         refusal.rejectCertificate();
     });
     connect(page_, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-        // No second window: an allowed page opens here, any other link in the system browser.
-        const QUrl url = request.requestedUrl();
-        if (acceptNavigation(url, true, true)) page_->load(url);
+        // No second window: the link is followed here, as one the user clicked (so an
+        // off-site one opens in the system browser).
+        newWindowLink_ = request.requestedUrl();
+        page_->load(newWindowLink_);
     });
 
     timeout_.setSingleShot(true);

@@ -80,6 +80,8 @@ private:
     // the page's origin while it shows.
     bool expectingHtml_ = false;
     QUrl htmlBase_;
+    // A link that asked for a new window, followed in this view.
+    QUrl newWindowLink_;
     bool loading_ = false;
 };
 

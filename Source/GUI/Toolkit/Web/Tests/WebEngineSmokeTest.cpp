@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,6 +62,19 @@ bool writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
+
+// Stands in for the system browser: records the links it is handed.
+class Browser : public QObject {
+    Q_OBJECT
+
+public:
+    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 class WebEngineSmoke : public toolkit::testing::UiTestApp {
 protected:
@@ -174,6 +188,28 @@ TEST_F(WebEngineSmoke, AMessageFromASiteThePolicyRefusesIsDropped) {
     EXPECT_TRUE(owner_.calls.empty());
 }
 
+TEST_F(WebEngineSmoke, AClickedLinkToARefusedSiteOpensInTheSystemBrowser) {
+    for (const char* target : {"_self", "_blank"}) {
+        SCOPED_TRACE(target);
+        Browser browser;
+        EXPECT_TRUE(loadAndWait([&] {
+            page_->setHtml(
+                QStringLiteral("<title>Links</title><a href='https://shop.example/app' target='%1' "
+                               "style='display: block; width: 400px; height: 300px'>Shop</a>")
+                    .arg(QLatin1String(target)),
+                kAllowedBase);
+        }));
+        auto* view = qobject_cast<QWebEngineView*>(page_->view());
+        ASSERT_TRUE(processUntil([&] { return view->focusProxy() != nullptr; }));
+        processFor(200);
+        toolkit::testing::tap(view->focusProxy(), QPoint(100, 100));
+        EXPECT_TRUE(processUntil([&] { return !browser.opened.isEmpty(); }, 5000));
+        processFor(300);
+        EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://shop.example/app"))});
+        EXPECT_EQ(page_->url(), kAllowedBase);
+    }
+}
+
 TEST_F(WebEngineSmoke, CtrlWheelDoesNotZoomThePage) {
     EXPECT_TRUE(loadAndWait(
         [&] { page_->setHtml(QStringLiteral("<body style='height: 2000px'>Text</body>"), kAllowedBase); }));
@@ -204,3 +240,5 @@ TEST_F(WebEngineSmoke, ALoadThatDoesNotFinishInTimeFails) {
 }
 
 } // namespace
+
+#include "WebEngineSmokeTest.moc"
