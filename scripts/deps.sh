@@ -29,6 +29,8 @@ PACKAGES=(
   qt6-svg-dev libqt6opengl6-dev libsecret-1-dev libssl-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth gnome-keyring dbus dbus-x11
   locales-all  # every locale built, so number tests can run under fr_FR.UTF-8
+  # the toolkit's in-app web pages (browser engine) and video player (media library)
+  qt6-webengine-dev qt6-multimedia-dev
 )
 
 missing=()

@@ -6,8 +6,9 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets Svg Network OpenGL OpenGLWidgets)
 
 velmora_sources(TOOLKIT_SOURCES GUI/Toolkit)
-# The test kit and the screenshot harness are a library and a program of their own.
-list(FILTER TOOLKIT_SOURCES EXCLUDE REGEX "/GUI/Toolkit/(Testing|Harness)/")
+# The test kit and the screenshot harness are a library and a program of their own; the
+# browser-engine and media backends are libraries of their own (Web.cmake, Media.cmake).
+list(FILTER TOOLKIT_SOURCES EXCLUDE REGEX "/GUI/Toolkit/(Testing|Harness|Web|Media)/")
 add_library(velmora_toolkit STATIC ${TOOLKIT_SOURCES})
 set_target_properties(velmora_toolkit PROPERTIES AUTOMOC ON)
 target_link_libraries(velmora_toolkit
@@ -50,3 +51,6 @@ if(VELMORA_TESTS)
   add_dependencies(velmora_gui_toolkit_tests
     velmora_toolkit_second_instance velmora_screens velmora_screens_fixture)
 endif()
+
+include(GUI/Toolkit/Web/Web.cmake)
+include(GUI/Toolkit/Media/Media.cmake)
