@@ -4,7 +4,8 @@
 velmora_sources(SHELL_SOURCES GUI/AppShell)
 add_library(velmora_gui_shell STATIC ${SHELL_SOURCES})
 set_target_properties(velmora_gui_shell PROPERTIES AUTOMOC ON)
-target_link_libraries(velmora_gui_shell PUBLIC velmora_toolkit PRIVATE velmora_bindings velmora_warnings)
+target_link_libraries(velmora_gui_shell PUBLIC velmora_toolkit velmora_bindings
+  PRIVATE velmora_gui_tutorial_flags velmora_warnings)
 
 if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_shell)

@@ -66,13 +66,25 @@ void ImageView::startAnimating() {
     scheduler_ = scheduler;
     started_ = scheduler->clock().now();
     timer_ = scheduler->every(this, frameInterval(), [this] { tick(); });
+    // The end comes on its own timer: a run of frames may not add up to the duration to
+    // the clock's tick.
+    if (repeatCount_ > 0)
+        endTimer_ = scheduler->after(this, frameInterval() * frames_.size() * repeatCount_, [this] {
+            endTimer_ = 0;
+            stopAnimating();
+            emit animationFinished();
+        });
     update();
 }
 
 void ImageView::stopAnimating() {
     if (timer_ == 0) return;
-    if (scheduler_) scheduler_->cancel(timer_);
+    if (scheduler_) {
+        scheduler_->cancel(timer_);
+        if (endTimer_) scheduler_->cancel(endTimer_);
+    }
     timer_ = 0;
+    endTimer_ = 0;
     update();
 }
 
@@ -83,11 +95,8 @@ void ImageView::tick() {
     const std::chrono::duration<double> elapsed = scheduler_->clock().now() - started_;
     const std::int64_t count = frames_.size();
     const auto steps = static_cast<std::int64_t>(elapsed.count() / frameInterval() + 1e-9);
-    if (repeatCount_ > 0 && steps >= count * repeatCount_) {
-        stopAnimating();
-        emit animationFinished();
-        return;
-    }
+    // The last frame shows until the end timer.
+    if (repeatCount_ > 0 && steps >= count * repeatCount_) return;
     frame_ = static_cast<int>(steps % count);
     update();
 }

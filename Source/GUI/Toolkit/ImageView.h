@@ -74,6 +74,7 @@ private:
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     QPointer<Scheduler> scheduler_;
     std::uint64_t timer_ = 0;
+    std::uint64_t endTimer_ = 0;
     int frame_ = 0;
     platform::Clock::TimePoint started_{};
 };
