@@ -28,6 +28,9 @@ PACKAGES=(
   qt6-svg-dev libqt6opengl6-dev libsecret-1-dev libssl-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth gnome-keyring dbus dbus-x11
   locales-all  # every locale built, so number tests can run under fr_FR.UTF-8
+  # the window program on a Wayland session, and its desktop entry and file type
+  # (install-desktop.sh and its test: validation, the MIME database, the default application, gio)
+  qt6-wayland desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
 )
 
 missing=()
