@@ -12,6 +12,12 @@ AppGlobals& AppGlobals::shared() {
     return globals;
 }
 
+AppGlobals::~AppGlobals() {
+    static_cast<void>(core_.objectPreviewScene.release());
+    static_cast<void>(core_.app.release());
+    static_cast<void>(core_.platformSpecifications.release());
+}
+
 void AppGlobals::adoptCore(CoreObjects core) {
     if (core_.app) return;
     core_ = std::move(core);

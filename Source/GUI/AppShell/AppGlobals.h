@@ -42,6 +42,13 @@ public:
 
     static AppGlobals& shared();
 
+    AppGlobals() = default;
+    // A core still held when the process ends (the program releases its own before) is
+    // let go without its destructor: the static objects it needs may be gone by then.
+    ~AppGlobals();
+    AppGlobals(const AppGlobals&) = delete;
+    AppGlobals& operator=(const AppGlobals&) = delete;
+
     // The single way into the core; null until createCore ran.
     bindings::Application* app() const { return core_.app.get(); }
     // Keeps the platform facade's wrapper alive; nobody reads it.

@@ -9,10 +9,12 @@ target_link_libraries(velmora_gui_shell PUBLIC velmora_toolkit velmora_bindings
 
 if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_shell)
-  velmora_gui_tests(GUI/AppShell gui LIBS velmora_gui_shell velmora_toolkit_testing velmora_bindings_testing)
+  # MainSample shoots the main window over the real core, on GL.
+  velmora_gui_tests(GUI/AppShell gui LIBS velmora_gui_shell velmora_toolkit_testing velmora_bindings_testing
+    GL_SUITES MainSample)
 endif()
 
 if(VELMORA_TESTS)
   # The harness test runs the screenshot program.
-  add_dependencies(velmora_gui_appshell_tests velmora_screens)
+  add_dependencies(velmora_gui_appshell_tests velmora_screens velmora_shipped_data)
 endif()

@@ -41,6 +41,8 @@ constexpr int kBarHeight = 14;
 constexpr int kBarCornerRadius = 7;
 constexpr int kLabelPoints = 15;
 constexpr int kSpacing = 16;
+// Around the bar, for its shadow.
+constexpr int kShadowRoom = 6;
 
 toolkit::Scheduler* scheduler() {
     return toolkit::Scheduler::instance();
@@ -139,13 +141,15 @@ void LaunchViewController::buildViews() {
     logoImageView_->setObjectName(QStringLiteral("logo"));
     logoImageView_->setContentMode(toolkit::ImageView::ContentMode::AspectFit);
     logoImageView_->setFixedSize(kLogoSide, kLogoSide);
+    // The bar's holder, shown and hidden as one with the bar's shadow, which is drawn by a
+    // sibling of the bar inside it.
     progressBar_ = new QWidget(content);
     progressBar_->setObjectName(QStringLiteral("progressBar"));
-    progressBar_->setFixedSize(kBarWidth, kBarHeight);
     auto* barLayout = new QVBoxLayout(progressBar_);
-    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setContentsMargins(kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom);
     progressView_ = new toolkit::ProgressView(progressBar_);
     progressView_->setObjectName(QStringLiteral("progressView"));
+    progressView_->setFixedSize(kBarWidth, kBarHeight);
     barLayout->addWidget(progressView_);
     loadingLabel_ = new toolkit::AttributedLabel(content);
     loadingLabel_->setObjectName(QStringLiteral("loadingLabel"));
@@ -171,7 +175,7 @@ void LaunchViewController::configureViews() {
     outdoorImageView_->hide();
     logoImageView_->hide();
     progressBar_->hide();
-    toolkit::setShadow(progressBar_, toolkit::Shadow{}, kBarCornerRadius);
+    toolkit::setShadow(progressView_, toolkit::Shadow{}, kBarCornerRadius);
     progressView_->setProgressColor(toolkit::Palette::vmraSecondColor().toQColor());
     toolkit::Shadow spinnerShadow;
     spinnerShadow.offset = QPointF(1, 1);

@@ -160,6 +160,9 @@ TEST_F(LaunchTest, WithoutAnAnswerTheScreenWaits) {
     EXPECT_FALSE(screen.logoView()->isVisible());
     EXPECT_TRUE(screen.artworkView()->isVisible());
     EXPECT_FALSE(screen.outdoorArtworkView()->isVisible());
+    EXPECT_EQ(screen.artworkView()->geometry(), screen.rect());
+    EXPECT_TRUE(screen.loadingLabel()->isVisible());
+    EXPECT_FALSE(screen.loadingLabel()->geometry().isEmpty()) << screen.loadingLabel()->geometry().width();
     EXPECT_TRUE(log(QStringLiteral("present")).isEmpty());
 }
 
