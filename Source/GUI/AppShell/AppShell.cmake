@@ -1,6 +1,8 @@
 # Layer 4's app shell: the screens every part of the application shares (start-up,
-# progress, bars, alerts). The toolkit below it; the bridge when a screen needs the core.
-# Included by Source/CMakeLists.txt after the toolkit.
+# progress, bars, alerts). The toolkit below it; the bridge, whose objects the launch screen
+# creates and the globals hold (public: the shell's headers name them); the tutorial's flags,
+# which the first launch arms. Other screen libraries only by their registered names and
+# the start-up hooks. Included by Source/CMakeLists.txt after the toolkit.
 velmora_sources(SHELL_SOURCES GUI/AppShell)
 add_library(velmora_gui_shell STATIC ${SHELL_SOURCES})
 set_target_properties(velmora_gui_shell PROPERTIES AUTOMOC ON)
