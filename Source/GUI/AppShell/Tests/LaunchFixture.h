@@ -120,8 +120,9 @@ protected:
     }
     void TearDown() override {
         toolkit::ImageStore::shared().setResolver(toolkit::ImageStore::defaultResolver());
-        AppGlobals::shared().reset();
+        // The screens go before the core they point at.
         UiTestApp::TearDown();
+        AppGlobals::shared().reset();
     }
 
     // A launch screen as the root of a shown window.
