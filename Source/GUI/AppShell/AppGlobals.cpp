@@ -12,10 +12,14 @@ AppGlobals& AppGlobals::shared() {
     return globals;
 }
 
+// A core still held when the process ends: a plain pointer of static storage with external
+// linkage, which nothing destroys and no optimiser drops, so the core stays reachable (no
+// leak report) and its destructor does not run.
+CoreObjects* coreKeptAtExit = nullptr;
+
 AppGlobals::~AppGlobals() {
-    static_cast<void>(core_.objectPreviewScene.release());
-    static_cast<void>(core_.app.release());
-    static_cast<void>(core_.platformSpecifications.release());
+    if (core_.app || core_.platformSpecifications || core_.objectPreviewScene)
+        coreKeptAtExit = new CoreObjects(std::move(core_));
 }
 
 void AppGlobals::adoptCore(CoreObjects core) {
