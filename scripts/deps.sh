@@ -31,6 +31,9 @@ PACKAGES=(
   locales-all  # every locale built, so number tests can run under fr_FR.UTF-8
   # the toolkit's in-app web pages (browser engine) and video player (media library)
   qt6-webengine-dev qt6-multimedia-dev
+  # the window program on a Wayland session, and its desktop entry and file type
+  # (install-desktop.sh and its test: validation, the MIME database, the default application, gio)
+  qt6-wayland desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
 )
 
 missing=()

@@ -25,6 +25,8 @@ if [ "$gl_samples" -gt 0 ]; then
     echo "screens: $gl_samples sample(s) need GL, and xvfb-run is missing" >&2
     exit 1
   fi
+  # "Main" (the main window) starts the real core, which reads the checkout's shipped data.
+  VELMORA_DATA_PATH="${VELMORA_DATA_PATH:-$ROOT/Data}" \
   QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_egl LIBGL_ALWAYS_SOFTWARE=1 \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$VELMORA_SCREENS_BIN" --gl --out "$OUT" || status=1
 fi

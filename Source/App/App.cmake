@@ -1,6 +1,26 @@
-# The headless start-up program: runs the core start-up that exists so far and
-# prints what it loaded. The application shell replaces it as the program users start.
-add_executable(velmora App/main.cpp)
-target_link_libraries(velmora PRIVATE velmora_foundation velmora_warnings)
+# The window program users start: the app shell and every screen library, linked whole so
+# that the screens and hooks they register are kept. `velmora --info` prints the platform
+# facade's report without a display.
+add_executable(velmora App/main.cpp App/QuitSignals.cpp)
+target_link_libraries(velmora PRIVATE velmora_gui_shell velmora_toolkit velmora_bindings velmora_foundation
+  velmora_warnings)
+foreach(library velmora_gui_shell velmora_gui_tutorial velmora_gui_editorpanels)
+  get_target_property(type ${library} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    velmora_link_screens(velmora ${library})
+  else()
+    target_link_libraries(velmora PRIVATE ${library})
+  endif()
+endforeach()
 target_compile_definitions(velmora PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+
+if(VELMORA_TESTS)
+  # The program's front door, started as users start it: the window under a virtual X
+  # server, the report without a display, the desktop entry installed per user.
+  velmora_build_tree_file(velmora "$<TARGET_FILE:velmora>")
+  velmora_gui_tests(App gui LIBS velmora_foundation Qt6::Core GL_SUITES FrontDoor)
+  if(TARGET velmora_app_tests)
+    add_dependencies(velmora_app_tests velmora velmora_shipped_data)
+  endif()
+endif()

@@ -1,17 +1,22 @@
 # Layer 4's app shell: the screens every part of the application shares (start-up,
-# progress, bars, alerts). The toolkit below it; the bridge when a screen needs the core.
-# Included by Source/CMakeLists.txt after the toolkit.
+# progress, bars, alerts). The toolkit below it; the bridge, whose objects the launch screen
+# creates and the globals hold (public: the shell's headers name them); the tutorial's flags,
+# which the first launch arms. Other screen libraries only by their registered names and
+# the start-up hooks. Included by Source/CMakeLists.txt after the toolkit.
 velmora_sources(SHELL_SOURCES GUI/AppShell)
 add_library(velmora_gui_shell STATIC ${SHELL_SOURCES})
 set_target_properties(velmora_gui_shell PROPERTIES AUTOMOC ON)
-target_link_libraries(velmora_gui_shell PUBLIC velmora_toolkit PRIVATE velmora_bindings velmora_warnings)
+target_link_libraries(velmora_gui_shell PUBLIC velmora_toolkit velmora_bindings
+  PRIVATE velmora_gui_tutorial_flags velmora_warnings)
 
 if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_shell)
-  velmora_gui_tests(GUI/AppShell gui LIBS velmora_gui_shell velmora_toolkit_testing velmora_bindings_testing)
+  # MainSample shoots the main window over the real core, on GL.
+  velmora_gui_tests(GUI/AppShell gui LIBS velmora_gui_shell velmora_toolkit_testing velmora_bindings_testing
+    GL_SUITES MainSample)
 endif()
 
 if(VELMORA_TESTS)
   # The harness test runs the screenshot program.
-  add_dependencies(velmora_gui_appshell_tests velmora_screens)
+  add_dependencies(velmora_gui_appshell_tests velmora_screens velmora_shipped_data)
 endif()

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 
 #include "Platform/Containment.h"
 #include "Platform/Logger.h"
@@ -112,7 +113,12 @@ QStringList AppLifecycle::filesFromArguments(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) continue;
-        files.push_back(QFileInfo(argument).absoluteFilePath());
+        // A scheme of at least two characters: letters, then letters, digits, "+", "-", ".".
+        static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+        if (scheme.match(argument).hasMatch())
+            files.push_back(argument);
+        else
+            files.push_back(QFileInfo(argument).absoluteFilePath());
     }
     return files;
 }

@@ -42,7 +42,8 @@ public:
     bool claimSingleInstance(const QString& privateFolder, const QStringList& files);
 
     // The files named on a command line: the arguments after the program that are not
-    // options, as absolute paths.
+    // options, as absolute paths; an argument that begins with a URL scheme ("file:",
+    // "velmora:") is kept as it is, for the receiver to read as a URL.
     static QStringList filesFromArguments(const QStringList& arguments);
 
     // A file name handed over from outside (a companion application's link) as a path in

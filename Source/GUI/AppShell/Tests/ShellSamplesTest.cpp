@@ -13,4 +13,7 @@ TEST(ShellSamples, TheHarnessListsTheContentProgressScreenAtEveryProfile) {
         toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
     EXPECT_TRUE(lines.contains(QStringLiteral("OnDemandResourcesViewController phone,tablet,desktop plain")))
         << lines.join('\n').toStdString();
+    // The main window's sample draws the launch screen over the real core, on GL.
+    EXPECT_TRUE(lines.contains(QStringLiteral("Main phone,tablet,desktop gl")))
+        << lines.join('\n').toStdString();
 }

@@ -112,6 +112,19 @@ TEST(AppLifecycle, FilesOfTheCommandLineAreAbsoluteAndSkipOptions) {
     EXPECT_TRUE(relative[0].endsWith("/b.vmra"));
 }
 
+TEST(AppLifecycle, UrlArgumentsOfTheCommandLineStayAsTheyAre) {
+    const QStringList files = AppLifecycle::filesFromArguments(
+        {"velmora", "file:///abs/a.vmra", "velmora:open?FileName=b.vmra", "c.vmra"});
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[0], "file:///abs/a.vmra");
+    EXPECT_EQ(files[1], "velmora:open?FileName=b.vmra");
+    // A plain relative name, even with a colon further on, is a path.
+    EXPECT_TRUE(files[2].startsWith('/'));
+    const QStringList colon = AppLifecycle::filesFromArguments({"velmora", "./a:b.vmra"});
+    ASSERT_EQ(colon.size(), 1);
+    EXPECT_TRUE(colon[0].endsWith("/a:b.vmra"));
+}
+
 TEST(AppLifecycle, SharedNamesArePlainFileNamesInTheFolder) {
     struct Case {
         QString name;
