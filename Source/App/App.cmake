@@ -2,8 +2,8 @@
 # that the screens and hooks they register are kept. `velmora --info` prints the platform
 # facade's report without a display.
 add_executable(velmora App/main.cpp App/QuitSignals.cpp)
-target_link_libraries(velmora PRIVATE velmora_gui_shell velmora_toolkit velmora_bindings velmora_foundation
-  velmora_warnings)
+target_link_libraries(velmora PRIVATE velmora_gui_shell velmora_toolkit velmora_toolkit_web
+  velmora_toolkit_media velmora_bindings velmora_foundation velmora_warnings)
 foreach(library velmora_gui_shell velmora_gui_tutorial velmora_gui_editorpanels)
   get_target_property(type ${library} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")

@@ -23,8 +23,10 @@
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/GlContext.h"
+#include "GUI/Toolkit/Media/QtVideoPlayer.h"
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/TrackingAuthorization.h"
+#include "GUI/Toolkit/Web/QtWebViewHost.h"
 #include "GUI/Toolkit/Window.h"
 #include "Platform/Linux/PlatformSpecificationsLinux.h"
 #include "Platform/Logger.h"
@@ -77,7 +79,13 @@ int main(int argc, char** argv) {
     // EGL on X11, where the GL views and the core share one OpenGL ES context.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     toolkit::GlContext::configure();
+    // The in-app web pages and videos: their process-wide choices come before the application
+    // object, then they stand behind WebPage::create and VideoPlayer::create.
+    toolkit::QtWebViewHost::prepareProcess();
+    toolkit::QtVideoPlayer::prepareProcess();
     QApplication application(argc, argv);
+    toolkit::QtWebViewHost::install();
+    toolkit::QtVideoPlayer::install();
     shell::AppDelegate::prepareApplication();
     toolkit::Fonts::registerFaces();
 
