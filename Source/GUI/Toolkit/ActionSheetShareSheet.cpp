@@ -1,5 +1,7 @@
 #include "GUI/Toolkit/ActionSheetShareSheet.h"
 
+#include <QFileInfo>
+#include <QStringList>
 #include <memory>
 
 #include "GUI/Toolkit/AlertController.h"
@@ -32,7 +34,14 @@ void ActionSheetShareSheet::choose(const ShareRequest& request, const QList<Shar
         *once = nullptr;
         call(identifier);
     };
-    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
+    // The sheet's message names what is shared: the files' names, the links' hosts.
+    QStringList names;
+    for (const ShareItem& item : request.items) {
+        if (item.kind == ShareItem::Kind::File) names << QFileInfo(item.path).fileName();
+        if (item.kind == ShareItem::Kind::Link && isOpenableLink(item.url)) names << item.url.host();
+    }
+    auto* sheet =
+        new AlertController(QString(), names.join(QStringLiteral(", ")), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("ShareSheet"));
     for (const ShareActivity& activity : offered) {
         const QString identifier = activity.identifier;

@@ -1,8 +1,8 @@
 #pragma once
-// The share sheet as the window shows it: an action sheet with one action per activity
-// and Cancel, next to the anchor on a regular window (a click beside it cancels), at the
-// bottom of a compact one. Presented from the anchor's window, over whatever that window
-// shows. Main thread.
+// The share sheet as the window shows it: an action sheet naming what is shared (files
+// by name, links by host), with one action per activity and Cancel, next to the anchor on a regular window (a
+// click beside it cancels), at the bottom of a compact one. Presented from the anchor's window, over whatever
+// that window shows. Main thread.
 
 #include "GUI/Toolkit/ShareSheet.h"
 
