@@ -10,6 +10,7 @@
 #include "GUI/Toolkit/ImageCache.h"
 #include "GUI/Toolkit/ImageFetcher.h"
 #include "GUI/Toolkit/WorkQueue.h"
+#include "Platform/NetworkManager.h"
 
 using toolkit::FakeWorkQueue;
 using toolkit::ImageCache;
@@ -232,4 +233,50 @@ TEST_F(ImageCacheTest, MemoryKeepsTheMostRecentlyUsedWithinItsBudget) {
     EXPECT_FALSE(cache.isInMemory(urls[1]));
     EXPECT_TRUE(cache.isInMemory(urls[2]));
     EXPECT_LE(cache.memoryCost(), 90000);
+}
+
+namespace {
+
+// Records the requests the fetcher makes, and the body cap each was made under.
+class RecordingNetwork : public platform::NetworkManager {
+public:
+    struct Request {
+        std::string url;
+        uint64_t maxBodyBytes;
+        platform::NetworkCallback callback;
+    };
+    bool get(const std::string& url, const platform::NetworkHeaders&,
+             platform::NetworkCallback callback) override {
+        requests->push_back({url, maxBodyBytes(), std::move(callback)});
+        return true;
+    }
+    bool post(const std::string&, const platform::NetworkHeaders&, const std::string&,
+              platform::NetworkCallback) override {
+        return false;
+    }
+    std::shared_ptr<std::vector<Request>> requests = std::make_shared<std::vector<Request>>();
+};
+
+} // namespace
+
+TEST(NetworkImageFetcher, AsksTheNetworkUnderTheBodyCapAndTellsFailuresApart) {
+    auto network = std::make_unique<RecordingNetwork>();
+    auto requests = network->requests;
+    toolkit::NetworkImageFetcher fetcher(std::move(network));
+    std::vector<std::pair<QByteArray, QString>> replies;
+    auto record = [&](const QByteArray& body, const QString& error) { replies.emplace_back(body, error); };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(fetcher.fetch(QUrl(QStringLiteral("https://images.example.com/a b.png")),
+                                  ImageCache::kMaxBodyBytes, record));
+    ASSERT_EQ(requests->size(), 3u);
+    EXPECT_EQ((*requests)[0].url, "https://images.example.com/a%20b.png");
+    EXPECT_EQ((*requests)[0].maxBodyBytes, uint64_t(ImageCache::kMaxBodyBytes));
+    (*requests)[0].callback(platform::NetworkStatusCode::Finished, "Finished", 200, "OK", "bytes");
+    (*requests)[1].callback(platform::NetworkStatusCode::Finished, "Finished", 404, "Not Found", "<html>");
+    (*requests)[2].callback(platform::NetworkStatusCode::OtherError, "OtherError", 0, "", "");
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[0], std::make_pair(QByteArray("bytes"), QString()));
+    EXPECT_TRUE(replies[1].first.isEmpty()); // an error page is not an image
+    EXPECT_EQ(replies[1].second, QStringLiteral("HTTP 404"));
+    EXPECT_EQ(replies[2].second, QStringLiteral("OtherError"));
 }
