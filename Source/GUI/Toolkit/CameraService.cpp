@@ -1,0 +1,42 @@
+#include "GUI/Toolkit/CameraService.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace toolkit {
+
+void CameraService::later(QObject* owner, std::function<void()> call) {
+    const bool owned = owner != nullptr;
+    QPointer<QObject> guard(owner);
+    QMetaObject::invokeMethod(
+        this,
+        [owned, guard, call = std::move(call)] {
+            if (owned && !guard) return;
+            if (call) call();
+        },
+        Qt::QueuedConnection);
+}
+
+void NoCameraService::requestAuthorization(QObject* owner, Answer answer) {
+    later(owner, [answer = std::move(answer)] {
+        if (answer) answer(true);
+    });
+}
+
+QWidget* NoCameraService::makePreview(QWidget* parent) {
+    auto* preview = new QWidget(parent);
+    preview->setObjectName(QStringLiteral("NoCameraPreview"));
+    preview->setAutoFillBackground(true);
+    QPalette palette = preview->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    preview->setPalette(palette);
+    return preview;
+}
+
+void NoCameraService::capture(QObject* owner, Captured captured) {
+    later(owner, [captured = std::move(captured)] {
+        if (captured) captured({}, QStringLiteral("no camera"));
+    });
+}
+
+} // namespace toolkit
