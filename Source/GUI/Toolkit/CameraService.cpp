@@ -5,6 +5,24 @@
 
 namespace toolkit {
 
+namespace {
+
+CameraService::Factory& installedCameraFactory() {
+    static CameraService::Factory factory;
+    return factory;
+}
+
+} // namespace
+
+void CameraService::setFactory(Factory factory) {
+    installedCameraFactory() = std::move(factory);
+}
+
+std::unique_ptr<CameraService> CameraService::create() {
+    if (const Factory& factory = installedCameraFactory()) return factory();
+    return std::make_unique<NoCameraService>();
+}
+
 void CameraService::later(QObject* owner, std::function<void()> call) {
     const bool owned = owner != nullptr;
     QPointer<QObject> guard(owner);

@@ -6,10 +6,11 @@
 // delivered on the main thread (possibly with no image at all), and the interruptions
 // the system makes (another program taking the camera).
 //
-// A backend is chosen at start-up: NoCameraService where there is none (authorised, no
-// camera, every capture failing with "no camera"); a real camera backend lives with the
-// multimedia code; FakeCameraService serves tests and samples. Callbacks do not run once
-// their owner (may be null) is gone. Owned by the application; main thread.
+// A backend is chosen at start-up (setFactory): NoCameraService where there is none
+// (authorised, no camera, every capture failing with "no camera"), which create() gives
+// when nothing was installed; a real camera backend lives with the multimedia code;
+// FakeCameraService serves tests and samples. Callbacks do not run once their owner (may
+// be null) is gone. Owned by the application; main thread.
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +18,7 @@
 #include <QPointF>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -32,6 +34,11 @@ public:
     // A JPEG, or none: with an error when the capture failed, without one when the camera
     // delivered no image.
     using Captured = std::function<void(const QByteArray& jpeg, const QString& error)>;
+
+    using Factory = std::function<std::unique_ptr<CameraService>()>;
+    // Installs the backend create() uses; an empty factory returns to NoCameraService.
+    static void setFactory(Factory factory);
+    static std::unique_ptr<CameraService> create();
 
     using QObject::QObject;
 

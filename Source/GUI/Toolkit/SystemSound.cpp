@@ -4,6 +4,24 @@
 
 namespace toolkit {
 
+namespace {
+
+SystemSound::Factory& installedSoundFactory() {
+    static SystemSound::Factory factory;
+    return factory;
+}
+
+} // namespace
+
+void SystemSound::setFactory(Factory factory) {
+    installedSoundFactory() = std::move(factory);
+}
+
+std::unique_ptr<SystemSound> SystemSound::create() {
+    if (const Factory& factory = installedSoundFactory()) return factory();
+    return std::make_unique<SilentSystemSound>();
+}
+
 QString SystemSound::nameOf(int sound) {
     switch (sound) {
     case kShutter:

@@ -3,15 +3,23 @@
 // shutter), played from Data/GUI/Sounds/<name>.wav. The shutter is ours: a tenth of a
 // second of two decaying noise bursts. A number without a name or a file plays nothing;
 // a backend without an audio output plays nothing either. The sound-effect backend lives
-// with the multimedia code; SilentSystemSound is the one without audio. Main thread.
+// with the multimedia code and is installed at start-up (setFactory); SilentSystemSound is
+// the one without audio, which create() gives when nothing was installed. Main thread.
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace toolkit {
 
 class SystemSound {
 public:
     static constexpr int kShutter = 1108;
+
+    using Factory = std::function<std::unique_ptr<SystemSound>()>;
+    // Installs the backend create() uses; an empty factory returns to SilentSystemSound.
+    static void setFactory(Factory factory);
+    static std::unique_ptr<SystemSound> create();
 
     virtual ~SystemSound() = default;
 
