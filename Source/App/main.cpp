@@ -23,6 +23,8 @@
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/GlContext.h"
+#include "GUI/Toolkit/Media/QtCameraService.h"
+#include "GUI/Toolkit/Media/QtSystemSound.h"
 #include "GUI/Toolkit/Media/QtVideoPlayer.h"
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/TrackingAuthorization.h"
@@ -80,12 +82,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     toolkit::GlContext::configure();
     // The in-app web pages and videos: their process-wide choices come before the application
-    // object, then they stand behind WebPage::create and VideoPlayer::create.
+    // object, then they stand behind WebPage::create and VideoPlayer::create; the camera and
+    // the system sounds behind CameraService::create and SystemSound::create.
     toolkit::QtWebViewHost::prepareProcess();
     toolkit::QtVideoPlayer::prepareProcess();
     QApplication application(argc, argv);
     toolkit::QtWebViewHost::install();
     toolkit::QtVideoPlayer::install();
+    toolkit::QtCameraService::install();
+    toolkit::QtSystemSound::install();
     shell::AppDelegate::prepareApplication();
     toolkit::Fonts::registerFaces();
 
