@@ -6,12 +6,19 @@
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
+#include <cmath>
 
 namespace toolkit {
 
 namespace {
 
 enum { kTopLeft, kTopRight, kBottomRight, kBottomLeft };
+
+QPainterPath rowPath(const QRectF& bounds, int y) {
+    QPainterPath row;
+    row.addRect(QRectF(bounds.left() - 1, y, bounds.width() + 2, 1));
+    return row;
+}
 
 } // namespace
 
@@ -94,10 +101,21 @@ void StyledView::addSublayer(const Sublayer& sublayer) {
 
 void StyledView::setMaskPath(const QPainterPath& path) {
     mask_ = path;
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         clearMask();
-    else
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    } else {
+        // Row by row, every point the path touches: a widget mask is whole points, and
+        // rounding outwards leaves the soft edges children paint of their own shape intact.
+        QRegion region;
+        const QRectF bounds = path.boundingRect();
+        for (int y = static_cast<int>(std::floor(bounds.top())); y < std::ceil(bounds.bottom()); ++y) {
+            const QRectF row = path.intersected(rowPath(bounds, y)).boundingRect();
+            if (row.isEmpty()) continue;
+            const int left = static_cast<int>(std::floor(row.left()));
+            region += QRect(left, y, static_cast<int>(std::ceil(row.right())) - left, 1);
+        }
+        setMask(region);
+    }
     update();
 }
 

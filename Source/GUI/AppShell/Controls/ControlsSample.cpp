@@ -81,7 +81,7 @@ public:
 
         auto* banner = new LoadingBanner(QSize(260, 30), root);
         banner->setFixedSize(260, 30);
-        banner->descriptionLabel()->setText(toolkit::Texts::get(kLoadingText) + QStringLiteral("..."));
+        banner->descriptionLabel()->setText(toolkit::Texts::get(kLoadingText));
         banner->loading()->startAnimating();
         grid->addWidget(banner, 2, 0, 1, 2, Qt::AlignLeft);
 
