@@ -242,6 +242,18 @@ TEST_F(Styling, TheLargeTitleOffsetIsTheOnlyLargeTitleAttribute) {
     EXPECT_EQ(bar.titleLabel()->x(), before + 16);
 }
 
+TEST_F(Styling, AGradientBarRunsFromItsFirstColourToItsLastUnderWhiteTitles) {
+    auto* bar = onWhite(new toolkit::NavigationBar, QSize(200, 44));
+    shell::applyGradientBackground(*bar, kRed, kBlue);
+    settle();
+    const QImage image = picture(bar);
+    EXPECT_TRUE(colorNear(colorAt(image, {1, 22}), kRed, 40));
+    EXPECT_TRUE(colorNear(colorAt(image, {198, 22}), kBlue, 40));
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::white));
+    bar->setPrefersLargeTitles(true);
+    EXPECT_EQ(bar->titleLabel()->textColor(), QColor(Qt::white)) << "the large title too";
+}
+
 TEST_F(Styling, SegmentColoursGoToTheSelectedTextTintAndBackground) {
     toolkit::SegmentedControl control({"a", "b"});
     shell::applyColors(control, Qt::white, kRed);
