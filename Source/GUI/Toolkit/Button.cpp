@@ -133,6 +133,10 @@ void Button::setImageSize(const QSizeF& points) {
     update();
 }
 
+QSizeF Button::shownImageSize() const {
+    return imagePoints(imageFor(state()));
+}
+
 void Button::setImageSpacing(double points) {
     spacing_ = points;
     updateGeometry();

@@ -54,6 +54,8 @@ public:
     void setBorder(const QColor& color, double width);
     void setContentInsets(const QMarginsF& insets);
     void setImageSize(const QSizeF& points);
+    // The size in points of the image painted now; empty without one.
+    QSizeF shownImageSize() const;
     void setImageSpacing(double points);
 
     bool isSelected() const { return selected_; }

@@ -41,7 +41,17 @@ void NavigationBar::clearGradient() {
 
 void NavigationBar::setTitleColor(const QColor& color) {
     titleColor_ = color;
-    titleLabel_->setTextColor(color);
+    applyTitleColor();
+}
+
+void NavigationBar::setLargeTitleAttributes(const LargeTitleAttributes& attributes) {
+    largeAttributes_ = attributes;
+    applyTitleColor();
+    relayout();
+}
+
+void NavigationBar::applyTitleColor() {
+    titleLabel_->setTextColor(large_ && largeAttributes_.color ? *largeAttributes_.color : titleColor_);
 }
 
 void NavigationBar::setTintColor(const QColor& color) {
@@ -54,6 +64,7 @@ void NavigationBar::setPrefersLargeTitles(bool large) {
     titleLabel_->setFont(large ? Fonts::system(34, Fonts::Weight::Bold)
                                : Fonts::system(17, Fonts::Weight::Semibold));
     titleLabel_->setAlignment(large ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    applyTitleColor();
     updateGeometry();
     relayout();
 }
@@ -198,7 +209,9 @@ void NavigationBar::relayout() {
 
     QWidget* title = item_ && item_->titleView() ? item_->titleView() : static_cast<QWidget*>(titleLabel_);
     if (large_ && title == titleLabel_) {
-        titleLabel_->setGeometry(QRect(16, static_cast<int>(top + row), std::max(0, width() - 32),
+        const int indent = static_cast<int>(std::lround(largeAttributes_.firstLineIndent.value_or(0)));
+        titleLabel_->setGeometry(QRect(16 + indent, static_cast<int>(top + row),
+                                       std::max(0, width() - 32 - indent),
                                        static_cast<int>(kLargeTitleHeight)));
     } else if (title) {
         const double natural = title == titleLabel_ ? titleLabel_->sizeHint().width() : title->width();

@@ -25,6 +25,12 @@ class NavigationItem;
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
+    // How the large title is drawn; what is not set takes the bar's own look.
+    struct LargeTitleAttributes {
+        std::optional<QColor> color;
+        std::optional<double> firstLineIndent; // points, from the title's usual place
+    };
+
     static constexpr double kRowHeight = 44;
     static constexpr double kLargeTitleHeight = 52;
     static constexpr double kSearchHeight = 52;
@@ -44,6 +50,8 @@ public:
     QColor tintColor() const { return tint_; }
     void setPrefersLargeTitles(bool large);
     bool prefersLargeTitles() const { return large_; }
+    void setLargeTitleAttributes(const LargeTitleAttributes& attributes);
+    const LargeTitleAttributes& largeTitleAttributes() const { return largeAttributes_; }
 
     // The item shown (not owned), and the back item's text when there is one.
     void setItem(NavigationItem* item, bool showsBack, const QString& backTitle);
@@ -70,12 +78,14 @@ private:
     void rebuild();
     void relayout();
     void releaseBorrowed();
+    void applyTitleColor();
 
     QColor background_ = NamedColors::named(NamedColors::kBarBackground);
     std::optional<std::pair<QColor, QColor>> gradient_;
     QColor titleColor_ = NamedColors::named(NamedColors::kTextPrimary);
     QColor tint_ = NamedColors::named(NamedColors::kTint);
     bool large_ = false;
+    LargeTitleAttributes largeAttributes_;
     QPointer<NavigationItem> item_;
     bool showsBack_ = false;
     QString backTitle_;

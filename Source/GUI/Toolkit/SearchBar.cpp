@@ -17,6 +17,11 @@ namespace toolkit {
 namespace {
 constexpr double kMagnifierPoints = 16;
 constexpr double kClearPoints = 16;
+
+QColor& defaultCancelColor() {
+    static QColor color;
+    return color;
+}
 } // namespace
 
 SearchBar::SearchBar(QWidget* parent)
@@ -46,6 +51,7 @@ SearchBar::SearchBar(QWidget* parent)
     cancel_->setContentInsets(QMarginsF(4, 0, 4, 0));
     cancel_->setFont(Fonts::system(17));
     cancel_->hide();
+    if (defaultCancelColor().isValid()) cancel_->setTitleColor(defaultCancelColor());
 
     connect(field_, &TextField::editingBegan, this, [this] {
         setEditing(true);
@@ -110,10 +116,30 @@ void SearchBar::setCancelButtonColor(const QColor& color) {
     cancel_->setTitleColor(color);
 }
 
+QColor SearchBar::cancelButtonColor() const {
+    return cancel_->titleColorFor(Button::State::Normal);
+}
+
+void SearchBar::setDefaultCancelButtonColor(const QColor& color) {
+    defaultCancelColor() = color;
+}
+
+QColor SearchBar::defaultCancelButtonColor() {
+    return defaultCancelColor();
+}
+
+void SearchBar::setClearButtonColor(const QColor& color) {
+    clearColor_ = color;
+    refreshIcons();
+}
+
+QColor SearchBar::clearButtonColor() const {
+    return clearColor_.isValid() ? clearColor_ : NamedColors::named(NamedColors::kIconSecondary);
+}
+
 void SearchBar::refreshIcons() {
     magnifier_->setIcon(Symbols::icon(QStringLiteral("magnifyingglass"), kMagnifierPoints, textColor_));
-    clear_->setIcon(Symbols::icon(QStringLiteral("xmark.circle.fill"), kClearPoints,
-                                  NamedColors::named(NamedColors::kIconSecondary)));
+    clear_->setIcon(Symbols::icon(QStringLiteral("xmark.circle.fill"), kClearPoints, clearButtonColor()));
 }
 
 void SearchBar::userChanged(const QString& text) {

@@ -54,6 +54,14 @@ public:
     void setCornerRadius(double radius);
     double cornerRadius() const { return cornerRadius_; }
     void setCancelButtonColor(const QColor& color);
+    QColor cancelButtonColor() const;
+    // The cancel colour every bar made from now on starts with (an invalid colour: the
+    // button's own).
+    static void setDefaultCancelButtonColor(const QColor& color);
+    static QColor defaultCancelButtonColor();
+    // The clear button's colour (invalid: the secondary icon colour).
+    void setClearButtonColor(const QColor& color);
+    QColor clearButtonColor() const;
 
     SearchMode searchMode() const { return mode_; }
     void setSearchMode(SearchMode mode) { mode_ = mode; }
@@ -101,6 +109,7 @@ private:
     QAction* clear_ = nullptr;
     QColor fieldColor_;
     QColor textColor_;
+    QColor clearColor_;
     double cornerRadius_ = kDefaultCornerRadius;
     SearchMode mode_ = SearchMode::OnReturn;
     bool editing_ = false;

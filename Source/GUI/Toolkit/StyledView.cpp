@@ -3,13 +3,22 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+#include <QPolygon>
+#include <QRegion>
 #include <algorithm>
+#include <cmath>
 
 namespace toolkit {
 
 namespace {
 
 enum { kTopLeft, kTopRight, kBottomRight, kBottomLeft };
+
+QPainterPath rowPath(const QRectF& bounds, int y) {
+    QPainterPath row;
+    row.addRect(QRectF(bounds.left() - 1, y, bounds.width() + 2, 1));
+    return row;
+}
 
 } // namespace
 
@@ -79,6 +88,37 @@ QStringList StyledView::gradientNames() const {
     return names;
 }
 
+std::optional<Gradient> StyledView::gradient(const QString& name) const {
+    for (const Layer& layer : layers_)
+        if (layer.name == name) return layer.gradient;
+    return std::nullopt;
+}
+
+void StyledView::addSublayer(const Sublayer& sublayer) {
+    sublayers_.push_back(sublayer);
+    update();
+}
+
+void StyledView::setMaskPath(const QPainterPath& path) {
+    mask_ = path;
+    if (path.isEmpty()) {
+        clearMask();
+    } else {
+        // Row by row, every point the path touches: a widget mask is whole points, and
+        // rounding outwards leaves the soft edges children paint of their own shape intact.
+        QRegion region;
+        const QRectF bounds = path.boundingRect();
+        for (int y = static_cast<int>(std::floor(bounds.top())); y < std::ceil(bounds.bottom()); ++y) {
+            const QRectF row = path.intersected(rowPath(bounds, y)).boundingRect();
+            if (row.isEmpty()) continue;
+            const int left = static_cast<int>(std::floor(row.left()));
+            region += QRect(left, y, static_cast<int>(std::ceil(row.right())) - left, 1);
+        }
+        setMask(region);
+    }
+    update();
+}
+
 void StyledView::setBlurBackdrop(bool on, double radius, const QColor& tint) {
     blur_ = on;
     blurRadius_ = radius;
@@ -142,7 +182,7 @@ void StyledView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = shapePath();
-    painter.setClipPath(shape);
+    painter.setClipPath(mask_.isEmpty() ? shape : shape.intersected(mask_));
     if (blur_ && !backdrop_.isNull()) {
         painter.drawImage(QRectF(rect()), backdrop_);
         painter.fillRect(rect(), blurTint_);
@@ -151,16 +191,25 @@ void StyledView::paintEvent(QPaintEvent*) {
     for (const Layer& layer : layers_) {
         const Gradient& g = layer.gradient;
         if (g.colors.isEmpty()) continue;
-        QLinearGradient linear(QPointF(g.start.x() * width(), g.start.y() * height()),
-                               QPointF(g.end.x() * width(), g.end.y() * height()));
+        const QRectF frame = g.frame.isEmpty() ? QRectF(rect()) : g.frame;
+        QLinearGradient linear(
+            frame.topLeft() + QPointF(g.start.x() * frame.width(), g.start.y() * frame.height()),
+            frame.topLeft() + QPointF(g.end.x() * frame.width(), g.end.y() * frame.height()));
         for (qsizetype i = 0; i < g.colors.size(); ++i) {
             const double at = i < g.locations.size()
                                   ? g.locations[i]
                                   : (g.colors.size() == 1 ? 0.0 : double(i) / double(g.colors.size() - 1));
             linear.setColorAt(std::clamp(at, 0.0, 1.0), g.colors[i]);
         }
-        painter.fillRect(rect(), linear);
+        if (g.cornerRadius > 0) {
+            QPainterPath rounded;
+            rounded.addRoundedRect(frame, g.cornerRadius, g.cornerRadius);
+            painter.fillPath(rounded, linear);
+        } else {
+            painter.fillRect(frame, linear);
+        }
     }
+    for (const Sublayer& sublayer : sublayers_) painter.fillRect(sublayer.frame, sublayer.color);
     if (borderWidth_ > 0 && borderColor_.alpha() > 0) {
         // Drawn inside the shape: the clip keeps the outer half, so the pen is twice as wide.
         QPen pen(borderColor_, borderWidth_ * 2);

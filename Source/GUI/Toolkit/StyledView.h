@@ -14,8 +14,10 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "GUI/Toolkit/Layout.h"
@@ -28,6 +30,14 @@ struct Gradient {
     QList<double> locations;         // 0..1, one per colour; even spacing when empty
     QPointF start = QPointF(0, 0.5); // in units of the view's size
     QPointF end = QPointF(1, 0.5);
+    QRectF frame;            // in the view's points; empty: the whole view
+    double cornerRadius = 0; // of the layer's own frame, inside the view's shape
+};
+
+// A plain rectangle of one colour over the gradients (a border line, a divider).
+struct Sublayer {
+    QRectF frame;
+    QColor color;
 };
 
 class StyledView : public QWidget, public Layoutable {
@@ -59,6 +69,18 @@ public:
     void insertGradient(const QString& name, const Gradient& gradient, int index = 0);
     void removeGradient(const QString& name);
     QStringList gradientNames() const;
+    std::optional<Gradient> gradient(const QString& name) const;
+
+    // Plain rectangles painted over the gradients, in the order added. Their frames stay
+    // as given when the view changes size.
+    void addSublayer(const Sublayer& sublayer);
+    const std::vector<Sublayer>& sublayers() const { return sublayers_; }
+
+    // A fixed mask: only what lies inside `path` (in the view's points) is painted or
+    // takes clicks, children included. It does not follow later changes of size; an empty
+    // path removes it.
+    void setMaskPath(const QPainterPath& path);
+    QPainterPath maskPath() const { return mask_; }
 
     // The blur card: what lies behind the view, blurred by `radius` points, under `tint`.
     // The picture is taken again after a move or resize, and by refreshBackdrop().
@@ -97,6 +119,8 @@ private:
     BorderStyle borderStyle_ = BorderStyle::Solid;
     double dash_ = 4;
     std::vector<Layer> layers_;
+    std::vector<Sublayer> sublayers_;
+    QPainterPath mask_;
     bool blur_ = false;
     double blurRadius_ = 12;
     QColor blurTint_;

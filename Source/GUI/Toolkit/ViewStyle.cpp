@@ -90,6 +90,8 @@ public:
         update();
     }
 
+    const Shadow& shadow() const { return shadow_; }
+
     // Extent of the blur beyond the shape, in points.
     int margin() const { return static_cast<int>(std::ceil(shadow_.radius * 2)) + 1; }
 
@@ -264,6 +266,12 @@ void clearShadow(QWidget* view) {
         view->setProperty(kShadowProperty, QVariant());
         delete shadow;
     }
+}
+
+std::optional<Shadow> shadowOf(const QWidget* view) {
+    if (const auto* shadowView = static_cast<const ShadowView*>(shadowViewOf(view)))
+        return shadowView->shadow();
+    return std::nullopt;
 }
 
 QWidget* shadowViewOf(const QWidget* view) {

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <optional>
 
 class QPainterPath;
 class QWidget;
@@ -32,6 +33,8 @@ struct Shadow {
 // StyledView supplies its own shape). It shows while the view has a parent.
 void setShadow(QWidget* view, const Shadow& shadow, double cornerRadius = 0);
 void clearShadow(QWidget* view);
+// The shadow `view` has now, if any.
+std::optional<Shadow> shadowOf(const QWidget* view);
 // The view that paints the shadow of `view`, or null.
 QWidget* shadowViewOf(const QWidget* view);
 
