@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -25,12 +26,21 @@ using arch::ArchitectureValidation;
 using arch::Id;
 using namespace hostile_file;
 
-// Optimised builds carry the time limit; debug and sanitizer builds get more room.
+// Optimised builds carry the time limit; debug and sanitizer builds get more room. The
+// limit is on the processor time the load takes, which other programs on a busy machine
+// do not stretch as they stretch the wall clock; a load gone quadratic overruns it by far.
 #ifdef NDEBUG
 constexpr auto kQuick = std::chrono::seconds(5);
 #else
 constexpr auto kQuick = std::chrono::seconds(60);
 #endif
+
+// The processor time this process has used so far, all its threads together.
+std::chrono::nanoseconds loadProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 std::size_t linesWith(const platform::ScopedLogCapture& capture, int level, const std::string& part) {
     std::size_t count = 0;
@@ -86,9 +96,9 @@ TEST(Architecture, AMillionRepeatedNamesAreDroppedInOnePass) {
 
     Target target;
     target.capture.entries.clear();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = loadProcessorTime();
     ASSERT_TRUE(target.load(message));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kQuick);
+    EXPECT_LT(loadProcessorTime() - start, kQuick);
     EXPECT_EQ(target.warningsWith("Architecture::load: "), 1u);
     EXPECT_EQ(target.storey().findNodeList(Id(house.contourId))->nodeCount(), 4u);
 }
@@ -214,9 +224,9 @@ TEST(Architecture, StoreysAndJunctionsTooLargeToLoadAreRefusedUntouched) {
 TEST(Architecture, AJunctionAtTheCapLoads) {
     const int walls = static_cast<int>(ArchitectureValidation::kMaxNodesPerControlPoint);
     Target target;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = loadProcessorTime();
     ASSERT_TRUE(target.load(star(walls)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kQuick);
+    EXPECT_LT(loadProcessorTime() - start, kQuick);
     EXPECT_EQ(target.storey().findControlPoint(Id(1000000))->nodeCount(), static_cast<std::size_t>(walls));
     EXPECT_EQ(target.storey().walls().size(), static_cast<std::size_t>(walls));
 }
