@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "GUI/Bindings/ImagePaths.h"
 #include "GUI/Toolkit/ImageView.h"
 #include "Platform/Logger.h"
 
@@ -38,12 +39,20 @@ std::vector<toolkit::ImageOps::Frame> framesOf(const QByteArray& bytes) {
     return frames;
 }
 
+// Where the application's image store finds its files (the resources, then the skin, as
+// the start-up installs it), else the store's default folders.
+toolkit::ImageStore::Resolver applicationResolver() {
+    return [fallback = toolkit::ImageStore::defaultResolver()](const QString& fileName) {
+        const QString path = QString::fromStdString(bindings::ImagePaths::resolve(fileName.toStdString()));
+        return path.isEmpty() ? fallback(fileName) : path;
+    };
+}
+
 } // namespace
 
 std::optional<AnimatedImage> AnimatedImage::gifNamed(const QString& name,
                                                      const toolkit::ImageStore::Resolver& resolver) {
-    const toolkit::ImageStore::Resolver resolve =
-        resolver ? resolver : toolkit::ImageStore::defaultResolver();
+    const toolkit::ImageStore::Resolver resolve = resolver ? resolver : applicationResolver();
     const QString path = name.isEmpty() ? QString() : resolve(name + QStringLiteral(".gif"));
     if (path.isEmpty()) {
         VMR_LOG_WARNING("the image \"%s\" does not exist", qPrintable(name));

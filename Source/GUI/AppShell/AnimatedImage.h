@@ -34,9 +34,10 @@ struct AnimatedImage {
     QList<QImage> images;
     double duration = 0; // seconds, one run
 
-    // "<name>.gif" among the images' folders, found by `resolver` (the image store's
-    // default folders, the skin's, when empty). None, with one log line quoting the name,
-    // when no such file exists or it gives no frame.
+    // "<name>.gif" among the images' folders, found by `resolver`; when empty, where the
+    // application's image store looks (the resources, then the skin), else in the store's
+    // default folders. None, with one log line quoting the name, when no such file exists
+    // or it gives no frame.
     static std::optional<AnimatedImage> gifNamed(const QString& name,
                                                  const toolkit::ImageStore::Resolver& resolver = {});
     // The bytes of a GIF file; none, with "image doesn't exist" logged, when nothing

@@ -139,6 +139,11 @@ TEST_F(AnimatedImageFiles, AMissingOrUnreadableFileGivesNoImageAndALineQuotingTh
             EXPECT_EQ(capture.entries.size(), 1u);
         }
     }
+    // Where the application looks by default.
+    platform::ScopedLogCapture capture;
+    EXPECT_FALSE(AnimatedImage::gifNamed(QStringLiteral("no-such-animation")));
+    EXPECT_EQ(capture.entries.size(), 1u);
+    EXPECT_TRUE(logged(capture, "\"no-such-animation\""));
 }
 
 TEST_F(AnimatedImageFiles, AFileCutInsideItsThirdFrameKeepsTwoFramesWithTheirDelays) {
