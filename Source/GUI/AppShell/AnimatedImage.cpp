@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -83,15 +84,31 @@ AnimatedImage::animatedImage(const std::vector<toolkit::ImageOps::Frame>& frames
     for (const toolkit::ImageOps::Frame& frame : frames) delays.push_back(frameDelay(frame));
     if (delays.empty()) return std::nullopt;
 
-    const int divisor = greatestCommonDivisor(delays);
-    AnimatedImage animated;
     qint64 total = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        total += delays[i];
-        // Copies of a QImage share its pixels.
-        for (int repeat = delays[i] / divisor; repeat > 0; --repeat) animated.images.append(frames[i].image);
+    qint64 entries = 0;
+    const int divisor = greatestCommonDivisor(delays);
+    for (int delay : delays) {
+        total += delay;
+        entries += delay / divisor;
     }
-    animated.duration = static_cast<double>(total) / 1000.0;
+    AnimatedImage animated;
+    if (entries <= kMaxEntries) {
+        for (size_t i = 0; i < frames.size(); ++i)
+            // Copies of a QImage share its pixels.
+            for (int repeat = delays[i] / divisor; repeat > 0; --repeat)
+                animated.images.append(frames[i].image);
+        animated.duration = static_cast<double>(total) / 1000.0;
+        return animated;
+    }
+    // Delays with a small common divisor and a long total (a file may say anything) would
+    // make millions of entries: each entry then stands for a longer unit, every frame
+    // keeping at least one, and the run lasts as long as its entries.
+    const double unit = std::ceil(static_cast<double>(total) / kMaxEntries);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto repeats = std::max<qint64>(1, std::llround(delays[i] / unit));
+        for (qint64 repeat = 0; repeat < repeats; ++repeat) animated.images.append(frames[i].image);
+    }
+    animated.duration = static_cast<double>(animated.images.size()) * unit / 1000.0;
     return animated;
 }
 

@@ -29,6 +29,9 @@ namespace shell {
 
 struct AnimatedImage {
     static constexpr int kMinimumDelayMs = 100;
+    // Beyond this many entries each entry stands for a longer time than the common divisor
+    // (the frames keep their order and, to that unit, their share of the run).
+    static constexpr int kMaxEntries = 10000;
 
     // Every entry shows for duration / images.size() seconds.
     QList<QImage> images;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "GUI/AppShell/AnimatedImage.h"
 #include "GUI/Toolkit/ImageView.h"
@@ -77,6 +78,31 @@ TEST(AnimatedImage, RepeatedEntriesShareTheFramesPixels) {
     EXPECT_EQ(animated->images[1].constBits(), animated->images[2].constBits());
     EXPECT_EQ(animated->images[3].constBits(), animated->images[5].constBits());
     EXPECT_NE(animated->images[0].constBits(), animated->images[1].constBits());
+}
+
+TEST(AnimatedImage, DelaysThatWouldMakeMillionsOfEntriesAreShownInLongerUnits) {
+    // 1000 frames alternating 0.11 s and 655.35 s: a divisor of 10 ms would make 33 million
+    // entries.
+    std::vector<toolkit::ImageOps::Frame> frames;
+    QImage red(kSide, kSide, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(kSide, kSide, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    for (int i = 0; i < 1000; ++i)
+        frames.push_back(i % 2 == 0 ? toolkit::ImageOps::Frame{red, 110}
+                                    : toolkit::ImageOps::Frame{blue, 655350});
+    const std::optional<AnimatedImage> animated = AnimatedImage::animatedImage(frames);
+    ASSERT_TRUE(animated);
+    EXPECT_LE(animated->images.size(), AnimatedImage::kMaxEntries + 1000);
+    // Every frame keeps at least one entry, in order; the run lasts about as long.
+    const std::vector<int> indices = paletteIndices(*animated);
+    EXPECT_EQ(std::count(indices.begin(), indices.end(), 1), 500);
+    EXPECT_EQ(indices.front(), 1);
+    EXPECT_EQ(indices.back(), 3);
+    EXPECT_EQ(std::count(indices.begin(), indices.end(), 3), 500 * 20); // 655.35 s in units of 32.773 s
+    const double fileTotal = 500 * (0.11 + 655.35);
+    EXPECT_GE(animated->duration, fileTotal);
+    EXPECT_LE(animated->duration, fileTotal * 1.1);
 }
 
 TEST(AnimatedImage, DelaysAreRaisedToTheMinimumAndTheDivisorIsNeverZero) {
