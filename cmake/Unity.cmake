@@ -54,6 +54,8 @@ set(VELMORA_UNITY_ALONE
   SkinManagerTest.cpp
   # tools: a MeshFigures of its own, also defined by a neighbour
   ShippedModelsTest.cpp
+  # app shell: a kRed and a kBlue of its own, also defined by a neighbour
+  ViewExtensionsTest.cpp
 )
 
 # Library files that cannot share a batch: a helper, constant or type of their own (in an
@@ -83,6 +85,7 @@ set(VELMORA_UNITY_LIBRARY_ALONE
   ObjectPreviewSceneFrame.cpp
   ObjectSnapping.cpp
   ObjectTransform.cpp
+  Presenter.cpp
   ProjectManagerOperations.cpp
   ProjectManagerQuantitiesReports.cpp
   RingValidity.cpp
@@ -90,6 +93,7 @@ set(VELMORA_UNITY_LIBRARY_ALONE
   RoomEntityMeshes.cpp
   SkinManager.cpp
   TextureManager.cpp
+  ToolkitGallery.cpp
   TriangleSets.cpp
   WallConnections.cpp
   WallCotationEntity.cpp
@@ -99,9 +103,66 @@ set(VELMORA_UNITY_LIBRARY_ALONE
   WallEntityState.cpp
   WallGeometry.cpp
   WallRooms.cpp
+  WebPageSample.cpp
   WireEntity.cpp
   #END-LIBRARY-ALONE
 )
+
+# velmora_unity_qt_split(<target> <out> <sources>...) — on a target that moc runs over
+# (AUTOMOC), the sources a batch may take: a file that moc must read itself (a Q_OBJECT or
+# Q_GADGET class of its own, or the include of its .moc) is compiled alone; the header beside
+# a batched file joins the target's sources, since moc finds a header only through a source
+# of the same name, and the batch is that source now. Other targets: the sources unchanged.
+function(velmora_unity_qt_split target out)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(batched)
+  set(extra)
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.cpp$")
+      file(STRINGS "${source}" moc_needed REGEX "Q_OBJECT|Q_GADGET|\\.moc\"" LIMIT_COUNT 1)
+      if(moc_needed)
+        list(APPEND extra "${source}")
+        continue()
+      endif()
+      get_filename_component(dir "${source}" DIRECTORY)
+      get_filename_component(stem "${source}" NAME_WLE)
+      if(EXISTS "${dir}/${stem}.h")
+        list(APPEND extra "${dir}/${stem}.h")
+      endif()
+    endif()
+    list(APPEND batched "${source}")
+  endforeach()
+  target_sources(${target} PRIVATE ${extra})
+  set(${out} ${batched} PARENT_SCOPE)
+endfunction()
+
+# velmora_unity_rebatch(<target>...) — a library made with its files listed at once
+# (add_library(<target> <files>)) put into batches afterwards, as
+# velmora_unity_library_sources would have: its .cpp files taken out of its sources and
+# batched, everything else (C files, generated sources, headers) left as it is.
+function(velmora_unity_rebatch)
+  if(NOT VELMORA_UNITY)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    get_target_property(sources ${target} SOURCES)
+    set(kept)
+    set(cpp)
+    foreach(source IN LISTS sources)
+      if(IS_ABSOLUTE "${source}" AND source MATCHES "\\.cpp$" AND NOT source MATCHES "/unity/")
+        list(APPEND cpp "${source}")
+      else()
+        list(APPEND kept "${source}")
+      endif()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+    velmora_unity_library_sources(${target} ${cpp})
+  endforeach()
+endfunction()
 
 # velmora_unity_sources(<target> <sources>...) — adds the sources to the target in batches:
 # the files in name order, cut into runs of VELMORA_UNITY_BATCH, those named in
@@ -114,7 +175,7 @@ function(velmora_unity_sources target)
     return()
   endif()
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}")
-  set(sources ${ARGN})
+  velmora_unity_qt_split(${target} sources ${ARGN})
   list(SORT sources)
   set(alone)
   set(batch)
@@ -161,9 +222,10 @@ function(velmora_unity_library_sources target)
     return()
   endif()
   set(root "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}")
+  velmora_unity_qt_split(${target} sources ${ARGN})
   set(alone)
   set(folders)
-  foreach(source IN LISTS ARGN)
+  foreach(source IN LISTS sources)
     get_filename_component(name "${source}" NAME)
     get_filename_component(ext "${source}" LAST_EXT)
     get_filename_component(dir "${source}" DIRECTORY)
