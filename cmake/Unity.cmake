@@ -103,7 +103,6 @@ set(VELMORA_UNITY_LIBRARY_ALONE
   WallEntityState.cpp
   WallGeometry.cpp
   WallRooms.cpp
-  WebPageSample.cpp
   WireEntity.cpp
   #END-LIBRARY-ALONE
 )

@@ -69,8 +69,9 @@ private:
 };
 
 const toolkit::ScreenRegistry::SampleRegistration
-    kSample(QStringLiteral("AnimatedImage"),
-            [](toolkit::Window& window) { window.setRootViewController(new AnimatedImageScreen()); });
+    kAnimatedImageSample(QStringLiteral("AnimatedImage"), [](toolkit::Window& window) {
+        window.setRootViewController(new AnimatedImageScreen());
+    });
 
 } // namespace
 

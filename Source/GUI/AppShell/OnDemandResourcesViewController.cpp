@@ -19,7 +19,7 @@ const toolkit::ScreenRegistry::Registration kScreen(QStringLiteral("OnDemandReso
 
 // Half-way through a download, as the launch screen shows it.
 const toolkit::ScreenRegistry::SampleRegistration
-    kSample(QStringLiteral("OnDemandResourcesViewController"), [](toolkit::Window& window) {
+    kOnDemandSample(QStringLiteral("OnDemandResourcesViewController"), [](toolkit::Window& window) {
         constexpr int kHalfWay = 50;
         auto* screen = new OnDemandResourcesViewController();
         window.setRootViewController(screen);

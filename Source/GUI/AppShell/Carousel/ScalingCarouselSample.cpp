@@ -100,8 +100,8 @@ private:
 };
 
 const toolkit::ScreenRegistry::SampleRegistration
-    kSample(QStringLiteral("ScalingCarousel"),
-            [](toolkit::Window& window) { window.setRootViewController(new CarouselScreen()); });
+    kCarouselSample(QStringLiteral("ScalingCarousel"),
+                    [](toolkit::Window& window) { window.setRootViewController(new CarouselScreen()); });
 
 } // namespace
 

@@ -129,12 +129,13 @@ public:
     }
 };
 
-const toolkit::ScreenRegistry::SampleRegistration kSample(QStringLiteral("Controls"),
-                                                          [](toolkit::Window& window) {
-                                                              auto* screen = new ControlsGalleryController();
-                                                              window.setRootViewController(screen);
-                                                              screen->loadViewIfNeeded();
-                                                          });
+const toolkit::ScreenRegistry::SampleRegistration kControlsSample(QStringLiteral("Controls"),
+                                                                  [](toolkit::Window& window) {
+                                                                      auto* screen =
+                                                                          new ControlsGalleryController();
+                                                                      window.setRootViewController(screen);
+                                                                      screen->loadViewIfNeeded();
+                                                                  });
 
 } // namespace
 

@@ -58,7 +58,7 @@ protected:
     }
 };
 
-const ScreenRegistry::SampleRegistration kSample(
+const ScreenRegistry::SampleRegistration kRenderViewSample(
     QStringLiteral("RenderViewSample"),
     [](Window& window) { window.setRootViewController(new RenderViewScreen()); }, ScreenRegistry::AllProfiles,
     true);

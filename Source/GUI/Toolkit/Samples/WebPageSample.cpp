@@ -68,7 +68,7 @@ private:
     std::unique_ptr<FakeWebPage> page_;
 };
 
-const ScreenRegistry::SampleRegistration kSample(QStringLiteral("WebPageSample"), [](Window& window) {
+const ScreenRegistry::SampleRegistration kWebPageSample(QStringLiteral("WebPageSample"), [](Window& window) {
     window.setRootViewController(new WebPageScreen());
 });
 
