@@ -117,6 +117,9 @@ bool BuildViewController::isRepaintPending() const {
 // --- Frames -----------------------------------------------------------------------------
 
 void BuildViewController::drawInRect(const QRectF& points) {
+    // The core's render target starts at the size it was made with, while the view may be
+    // smaller than the screen (a desktop window); the plan's scale depends on it.
+    giveRenderSize(points.size());
     app_.update(kUpdateElapsed);
 
     if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
@@ -208,13 +211,21 @@ void BuildViewController::resizeEvent(QResizeEvent* event) {
     ViewController::resizeEvent(event);
     // Touches come in window pixels: the render view covers the screen from its origin.
     glkView_->setGeometry(rect());
+    if (drawing_) giveRenderSize(QSizeF(size()));
+}
+
+void BuildViewController::giveRenderSize(const QSizeF& points) {
+    const double s = contentScale();
+    const QSize pixels(bindings::toEnginePixels(points.width() * s),
+                       bindings::toEnginePixels(points.height() * s));
+    if (pixels == renderSize_) return;
+    renderSize_ = pixels;
+    app_.setRenderWindowSize(pixels.width(), pixels.height());
 }
 
 void BuildViewController::viewWillTransitionToSize(const QSizeF& size) {
     ViewController::viewWillTransitionToSize(size);
-    const double s = contentScale();
-    app_.setRenderWindowSize(bindings::toEnginePixels(size.width() * s),
-                             bindings::toEnginePixels(size.height() * s));
+    giveRenderSize(size);
     setNeedsDisplay();
     // Once the transition is over, the view is drawn at its new size.
     toolkit::Scheduler::instance()->after(this, 0.0, [this] { setNeedsDisplay(); });

@@ -11,7 +11,9 @@
 //   window pixels, one call per changed touch and one update per batch; a cancelled
 //   touch is sent as ended. The render view fills the window from its origin, so window
 //   pixels are render-view pixels.
-// - The render size follows every size transition of the view.
+// - The render size follows the view: given with the first frame, at every size
+//   transition, and at any other resize while it is shown (a presented screen is not told
+//   of its window's transitions).
 // - Appearing makes the screen the delegate of the application, the contextual menu and
 //   the project manager and draws a first frame; leaving saves the project, its
 //   thumbnail and its cloud copy, and stops drawing.
@@ -20,6 +22,7 @@
 // creation), shown as the root of a navigation controller (presentEditor). Main thread.
 
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <memory>
 
@@ -110,6 +113,8 @@ private:
     void forwardTouches(TouchStep step, const std::vector<toolkit::Touch>& touches);
 
     void setNeedsDisplay();
+    // Gives the core the render size of `points` (truncated pixels) unless it has it.
+    void giveRenderSize(const QSizeF& points);
 
     // Loading.
     void setUpDelegates();
@@ -143,6 +148,8 @@ private:
     toolkit::TouchTranslator* touches_ = nullptr;
     std::unique_ptr<toolkit::Coalescer> renderingTimer_;
     bool drawing_ = false;
+    // The render size the core was given last, in pixels.
+    QSize renderSize_;
     bindings::DelegateRegistration appRegistration_;
     bindings::DelegateRegistration contextualMenuRegistration_;
     bindings::DelegateRegistration projectManagerRegistration_;

@@ -218,6 +218,22 @@ TEST_F(EditorRenderSize, ATransitionGivesTheCoreThePixelSizeBeforeAndRedrawsAfte
     EXPECT_EQ(displays, 2) << "and again once the transition is over";
 }
 
+TEST_F(EditorRenderSize, TheCoreHasTheViewsPixelSizeFromTheFirstFrameAndAfterEveryResize) {
+    setScale(2);
+    BuildViewController* screen = openEditor(QSize(390, 844));
+    ASSERT_NE(screen, nullptr);
+    const Lines sizes = only(calls(), {"setRenderWindowSize", "onFrameSwapped"});
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.front(), "setRenderWindowSize 780 1688") << "before the first frame";
+
+    // The window resized with the editor presented in it: no transition reaches the editor.
+    screen->window()->resize(500, 400);
+    settle();
+    EXPECT_EQ(only(calls(), {"setRenderWindowSize"}), Lines{"setRenderWindowSize 1000 800"});
+    screen->transitionToSize(QSizeF(500, 400));
+    EXPECT_TRUE(only(calls(), {"setRenderWindowSize"}).empty()) << "the core has that size already";
+}
+
 // --- Appearing and leaving --------------------------------------------------------------
 
 // Records what the tutorial is asked, with whether the editor was already the current one.
