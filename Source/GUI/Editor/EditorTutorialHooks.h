@@ -1,0 +1,29 @@
+#pragma once
+// What the editor screen asks of the guided tutorial beyond its step flags: starting the
+// tutorial once the editor has appeared, forgetting the spotlight's skip button, and
+// clearing the tutorial's presenter when the editor goes. The tutorial installs its own
+// implementation; until it does, these do nothing. Main thread.
+
+namespace editor {
+
+class BuildViewController;
+
+class EditorTutorialHooks {
+public:
+    virtual ~EditorTutorialHooks() = default;
+
+    // The last step of the editor's appearance: the tutorial decides whether to run.
+    virtual void startTutorialIfNeeded(BuildViewController& /*editor*/) {}
+    // The spotlight's skip button counts as not touched again.
+    virtual void resetSkipButtonTouched() {}
+    // The editor has disappeared: the presenter forgets its completions and dismisses its
+    // mask as not tapped.
+    virtual void editorDisappeared() {}
+
+    // The hooks in use (empty ones until some are installed).
+    static EditorTutorialHooks& current();
+    // Installs `hooks` (not owned; null puts the empty ones back).
+    static void install(EditorTutorialHooks* hooks);
+};
+
+} // namespace editor
