@@ -15,6 +15,7 @@
 #include "Core/Tools/GUIManager.h"
 #include "Core/Tools/SelectionTool.h"
 #include "Core/Tools/ToolManager.h"
+#include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Render/RenderTarget.h"
 #include "GUI/Bindings/Architecture.h"
 #include "GUI/Bindings/ArchitectureScene.h"
@@ -96,6 +97,11 @@ void Application::preInitialize() {
 }
 
 void Application::renderEngineInitialize() {
+    // The engine draws into the screens' views, each with a GL context of its own that
+    // shares buffers, textures and programs with the one current here; vertex array
+    // objects are not shared between contexts, so one made here would not exist where it
+    // is drawn. The engine keeps none.
+    engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eVertexArrayObject, false);
     mCore->renderEngineInitialize();
 }
 

@@ -19,6 +19,7 @@
 #include "Core/Tools/ToolManager.h"
 #include "Engine3D/Animation/Timer.h"
 #include "Engine3D/Lights/LightRegistry.h"
+#include "Engine3D/Render/RenderDriver.h"
 #include "Engine3D/Sky/DayTimeSimulation.h"
 #include "GUI/Bindings/Architecture.h"
 #include "GUI/Bindings/CameraManager.h"
@@ -75,6 +76,12 @@ struct Mark : utilities::UndoCommand {
     void undo() override {}
     void redo() override {}
 };
+
+// The screens draw the engine in views of their own, whose contexts share buffers and
+// textures with the core's but not vertex array objects: the engine makes none.
+TEST_F(Bridge, TheEngineKeepsNoVertexArrayObjectsForTheViewsToDrawIn) {
+    EXPECT_FALSE(engine3D::RenderDriver::hasExtension(engine3D::RenderDriver::eVertexArrayObject));
+}
 
 TEST_F(Bridge, TheGlobalListenerComesLastInEveryListOfTheCore) {
     // The list ends with the GUI manager, the scene manager and the bridge.
