@@ -18,9 +18,9 @@ endfunction()
 # The debug info of every object kept beside it (a .dwo) instead of copied into each
 # executable: the test executables each link most of the core, and with its full debug info
 # inside they were 100-200 MB apiece, most of the build tree and of the link time. Debuggers
-# and sanitizer reports read the .dwo files from the build tree. Off until its effect on a
-# cold and a warm CI run has been measured (every object misses ccache once it changes).
-option(VELMORA_SPLIT_DWARF "Debug info in .dwo files beside the objects" OFF)
+# and sanitizer reports read the .dwo files from the build tree. OFF puts it back in the
+# objects and executables (for a tree that is copied elsewhere to be debugged).
+option(VELMORA_SPLIT_DWARF "Debug info in .dwo files beside the objects" ON)
 if(VELMORA_SPLIT_DWARF AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options($<$<OR:$<CONFIG:RelWithDebInfo>,$<CONFIG:Debug>>:-gsplit-dwarf>)
 endif()
