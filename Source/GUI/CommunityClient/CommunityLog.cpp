@@ -19,7 +19,7 @@ bool isSecretKey(const std::string& key) {
     return false;
 }
 
-void mask(nlohmann::json& value) {
+void mask(nlohmann::ordered_json& value) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (isSecretKey(it.key()))
@@ -28,7 +28,7 @@ void mask(nlohmann::json& value) {
                 mask(it.value());
         }
     } else if (value.is_array()) {
-        for (nlohmann::json& element : value) mask(element);
+        for (nlohmann::ordered_json& element : value) mask(element);
     }
 }
 
@@ -85,10 +85,10 @@ std::string textForLog(std::string_view body) {
     // Too deep to be read, and so to be masked: left out whole.
     if (!jsonNestingWithin(body)) return "nil";
     {
-        nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+        nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(body, nullptr, false);
         if (!parsed.is_discarded()) {
             mask(parsed);
-            return parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         }
     }
     return std::string(cutAt(body, kLogTextLimit));

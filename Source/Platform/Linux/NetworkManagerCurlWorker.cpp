@@ -136,6 +136,15 @@ curl_slist* headerList(const NetworkHeaders& headers, bool post) {
     }
     // No "Expect: 100-continue" round trip before larger bodies.
     if (post) list = curl_slist_append(list, "Expect:");
+    // Only the caller's "Accept", if any: not libcurl's own "*/*".
+    const bool accepts = std::any_of(headers.begin(), headers.end(), [](const auto& header) {
+        static const char kAccept[] = "accept";
+        if (header.first.size() != sizeof(kAccept) - 1) return false;
+        for (size_t i = 0; i < header.first.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(header.first[i])) != kAccept[i]) return false;
+        return true;
+    });
+    if (!accepts) list = curl_slist_append(list, "Accept:");
     return list;
 }
 
