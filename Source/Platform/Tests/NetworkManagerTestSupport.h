@@ -165,8 +165,10 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void start() {
+        // A backlog that holds a burst of clients while every connection thread is busy,
+        // so that none of them waits on a dropped connection attempt.
         fd_ = bindLoopback(port_);
-        if (fd_ >= 0 && ::listen(fd_, 8) == 0) thread_ = std::thread([this] { serve(); });
+        if (fd_ >= 0 && ::listen(fd_, 64) == 0) thread_ = std::thread([this] { serve(); });
     }
 
     bool sendAll(ServerChannel& client, std::string_view bytes) const {
