@@ -25,13 +25,15 @@ void BM_CommunityRequests(benchmark::State& state) {
     platform::MainThreadQueue queue;
     velmora_test::TempFolder folder;
     community::testing::FakeCommunityServer server(folder.path());
-    server.script("GET", "/api/slider",
-                  community::testing::FakeCommunityServer::Answer::json(200, R"([{"id":1,"title":"slide"}])"));
+    server.script(
+        "GET", "/api/slider",
+        community::testing::FakeCommunityServer::Answer::json(200, R"([{"id":1,"title":"slide"}])"));
     community::testing::TestServices test;
     test.baseAddress = server.baseAddress();
     test.authorityFile = server.authorityFile();
     community::testing::ScopedClientServices services(queue, test);
-    const std::string address = community::installedClientServices()->routes->address(community::Route::slider);
+    const std::string address =
+        community::installedClientServices()->routes->address(community::Route::slider);
     const platform::NetworkHeaders headers =
         community::requestHeaders(community::Authorization::none(), community::kJsonContent);
 
@@ -56,9 +58,10 @@ void BM_CommunityRequests(benchmark::State& state) {
     }
     if (failures > 0) state.SkipWithError("some requests failed");
     state.counters["main_us_per_reply"] =
-        replies ? std::chrono::duration<double, std::micro>(mainThread).count() / static_cast<double>(replies) : 0;
-    state.counters["s_per_reply"] =
-        benchmark::Counter(static_cast<double>(replies), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        replies ? std::chrono::duration<double, std::micro>(mainThread).count() / static_cast<double>(replies)
+                : 0;
+    state.counters["s_per_reply"] = benchmark::Counter(
+        static_cast<double>(replies), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // A fixed count keeps the run within the stand-in's 30 seconds of life.
 BENCHMARK(BM_CommunityRequests)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -88,8 +88,8 @@ bool NetworkManager::get(const std::string& url, NetworkCallback callback) {
 bool NetworkManager::send(NetworkRequest request, NetworkReplyCallback callback) {
     if (!callback) return false;
     NetworkCallback adapted = [callback = std::move(callback)](NetworkStatusCode status, const std::string&,
-                                                              int32_t code, const std::string&,
-                                                              const std::string& body) {
+                                                               int32_t code, const std::string&,
+                                                               const std::string& body) {
         NetworkReply reply;
         reply.httpCode = code;
         reply.body = body;

@@ -13,7 +13,8 @@ std::shared_ptr<const InstalledClientServices>& installed() {
 
 std::shared_ptr<const InstalledClientServices> installClientServices(ClientServices services) {
     auto made = std::make_shared<InstalledClientServices>();
-    if (services.settings.settings) made->routes.emplace(services.settings.settings->serviceBaseAddress.text());
+    if (services.settings.settings)
+        made->routes.emplace(services.settings.settings->serviceBaseAddress.text());
     made->services = std::move(services);
     if (made->services.localizer) installLocalizedTextLookup(made->services.localizer);
     std::shared_ptr<const InstalledClientServices> previous = std::move(installed());
@@ -23,7 +24,8 @@ std::shared_ptr<const InstalledClientServices> installClientServices(ClientServi
 
 void restoreClientServices(std::shared_ptr<const InstalledClientServices> previous) {
     const bool hadLookup = installed() && installed()->services.localizer;
-    if (hadLookup) installLocalizedTextLookup(previous ? previous->services.localizer : LocalizedTextLookup());
+    if (hadLookup)
+        installLocalizedTextLookup(previous ? previous->services.localizer : LocalizedTextLookup());
     installed() = std::move(previous);
 }
 

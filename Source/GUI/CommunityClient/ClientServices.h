@@ -30,7 +30,7 @@ struct ClientServices {
     platform::MainThreadQueue* mainQueue = nullptr;
     // Installed as the client's localised look-up (Localization.h) when set.
     LocalizedTextLookup localizer;
-    // The device's language code; English when unset.
+    // The device's language code; when unset, the platform facade's (English without one).
     std::function<std::string()> deviceLanguage;
     // The stored session token, read at each call that uses it; none when unset.
     std::function<std::optional<std::string>()> storedToken;

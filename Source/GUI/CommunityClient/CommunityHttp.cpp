@@ -1,5 +1,6 @@
 #include "GUI/CommunityClient/CommunityHttp.h"
 
+#include <cctype>
 #include <memory>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "GUI/CommunityClient/Localization.h"
 #include "Platform/Logger.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/PlatformSpecifications.h"
 
 namespace community {
 
@@ -32,8 +34,15 @@ private:
 
 using SharedHandler = std::shared_ptr<OnceHandler>;
 
+// The device's language: the services', else the platform facade's, else English.
+std::string deviceLanguageOf(const std::function<std::string()>& deviceLanguage) {
+    if (deviceLanguage) return deviceLanguage();
+    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
+    return facade ? facade->getLanguage() : std::string("en");
+}
+
 std::string deviceLanguage(const ClientServices& services) {
-    return services.deviceLanguage ? services.deviceLanguage() : std::string("en");
+    return deviceLanguageOf(services.deviceLanguage);
 }
 
 // Delivers a failure that never reached the network, later, on the main queue.
@@ -62,7 +71,8 @@ bool hasHeader(const platform::NetworkHeaders& headers, const std::string& name)
         if (key.size() != name.size()) continue;
         bool same = true;
         for (size_t i = 0; i < key.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            same = std::tolower(static_cast<unsigned char>(key[i])) ==
+                   std::tolower(static_cast<unsigned char>(name[i]));
         if (same) return true;
     }
     return false;
@@ -97,8 +107,9 @@ Prepared prepare(const std::string& address, const SentRequest& sent, const Shar
     }
     prepared.manager = services.makeNetworkManager ? services.makeNetworkManager() : nullptr;
     if (!prepared.manager) {
-        deliverFailure(services, handler, sent, platform::NetworkFailure::other,
-                       transportFailureDescription(platform::NetworkFailure::other, deviceLanguage(services)));
+        deliverFailure(
+            services, handler, sent, platform::NetworkFailure::other,
+            transportFailureDescription(platform::NetworkFailure::other, deviceLanguage(services)));
         return prepared;
     }
     prepared.services = &services;
@@ -121,11 +132,12 @@ void send(const std::string& address, HttpMethod method, platform::NetworkHeader
     const auto language = services.deviceLanguage;
     const bool started =
         prepared.manager->send(std::move(request), [once, sent, language](platform::NetworkReply answer) {
-            (*once)(replyOf(sent, std::move(answer), language ? language() : std::string("en")));
+            (*once)(replyOf(sent, std::move(answer), deviceLanguageOf(language)));
         });
     if (!started)
-        deliverFailure(services, once, sent, platform::NetworkFailure::other,
-                       transportFailureDescription(platform::NetworkFailure::other, deviceLanguage(services)));
+        deliverFailure(
+            services, once, sent, platform::NetworkFailure::other,
+            transportFailureDescription(platform::NetworkFailure::other, deviceLanguage(services)));
 }
 
 } // namespace
@@ -171,14 +183,16 @@ platform::NetworkHeaders requestHeaders(const Authorization& authorization, unsi
 }
 
 void CommunityHttp::request(const std::string& address, HttpMethod method, const QueryPairs& query,
-                            const platform::NetworkHeaders& headers, ReplyHandler handler, uint64_t maxReplyBytes) {
+                            const platform::NetworkHeaders& headers, ReplyHandler handler,
+                            uint64_t maxReplyBytes) {
     std::string full = address;
     if (!query.empty()) full += (full.find('?') == std::string::npos ? "?" : "&") + queryText(query);
     send(full, method, headers, std::string(), std::move(handler), maxReplyBytes);
 }
 
-void CommunityHttp::requestWithJson(const std::string& address, HttpMethod method, const JsonObjectWriter& body,
-                                    const platform::NetworkHeaders& headers, ReplyHandler handler) {
+void CommunityHttp::requestWithJson(const std::string& address, HttpMethod method,
+                                    const JsonObjectWriter& body, const platform::NetworkHeaders& headers,
+                                    ReplyHandler handler) {
     if (!body.ok()) {
         auto once = std::make_shared<OnceHandler>(std::move(handler));
         const SentRequest sent{methodText(method), address};
@@ -211,14 +225,16 @@ void CommunityHttp::upload(const std::string& address, const std::function<void(
             platform::NetworkReply answer;
             answer.httpCode = code;
             answer.body = body;
-            answer.failure = status == platform::NetworkStatusCode::Finished  ? platform::NetworkFailure::none
-                             : status == platform::NetworkStatusCode::Timeout ? platform::NetworkFailure::offline
-                                                                              : platform::NetworkFailure::other;
-            (*once)(replyOf(sent, std::move(answer), language ? language() : std::string("en")));
+            answer.failure = status == platform::NetworkStatusCode::Finished ? platform::NetworkFailure::none
+                             : status == platform::NetworkStatusCode::Timeout
+                                 ? platform::NetworkFailure::offline
+                                 : platform::NetworkFailure::other;
+            (*once)(replyOf(sent, std::move(answer), deviceLanguageOf(language)));
         });
     if (!started)
-        deliverFailure(services, once, sent, platform::NetworkFailure::other,
-                       transportFailureDescription(platform::NetworkFailure::other, deviceLanguage(services)));
+        deliverFailure(
+            services, once, sent, platform::NetworkFailure::other,
+            transportFailureDescription(platform::NetworkFailure::other, deviceLanguage(services)));
 }
 
 } // namespace community

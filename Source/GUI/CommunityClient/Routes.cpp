@@ -48,7 +48,8 @@ constexpr std::array<std::string_view, kRouteCount> kPaths = {
 } // namespace
 
 Routes::Routes(std::string_view baseAddress) {
-    for (size_t i = 0; i < kRouteCount; ++i) addresses_[i] = std::string(baseAddress) + std::string(kPaths[i]);
+    for (size_t i = 0; i < kRouteCount; ++i)
+        addresses_[i] = std::string(baseAddress) + std::string(kPaths[i]);
 }
 
 std::string_view Routes::path(Route route) {
@@ -59,7 +60,8 @@ std::string Routes::address(Route route, int64_t id) const {
     std::string full = address(route);
     const std::string decimal = std::to_string(id);
     const size_t placeholder = full.find(kDownloadPlaceholder);
-    if (placeholder != std::string::npos) return full.replace(placeholder, kDownloadPlaceholder.size(), decimal);
+    if (placeholder != std::string::npos)
+        return full.replace(placeholder, kDownloadPlaceholder.size(), decimal);
     full += decimal;
     if (route == Route::sharedProjectUpload) full += kUploadSuffix;
     return full;

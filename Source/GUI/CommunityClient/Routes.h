@@ -14,39 +14,39 @@
 namespace community {
 
 enum class Route : int {
-    authenticationToken,    // "authentication_token"
-    me,                     // "api/me"
-    registerUser,           // "api/register"
-    oauth,                  // "api/oauth"
-    user,                   // "api/users/" + user id
-    passwordReset,          // "api/password_reset"
-    deleteAccount,          // "api/me/delete"
-    activities,             // "api/activities"
-    newsletter,             // "api/user/newsletter"
-    trophies,               // "api/trophies/fulllist/" + user id
-    slider,                 // "api/slider"
-    projects,               // "api/projects"
-    projectsByTags,         // "api/projects/searchtag"
-    projectsByOfficialTag,  // "api/projects/searchtagofficial"
-    projectsSearch,         // "api/projects/search"
-    ownProjects,            // "api/user/projects"
-    userProjects,           // "api/projects/user/" + user id
-    userFavoritesList,      // "api/user_favorites/list/" + user id
-    tags,                   // "api/projects/tags"
-    newProjectId,           // "api/user/project/pid"
-    sharedProject,          // "api/user/project/" + project id (read, update, unpublish)
-    sharedProjectUpload,    // "api/user/project/" + project id + "/upload"
-    addImage,               // "api/images/add"
-    deleteImage,            // "api/images/del/" + image id
-    imagePosition,          // "api/user/image/" + image id
-    download,               // "api/projects/%lld/download/vmra"
-    avatars,                // "api/user/avatars"
-    addFavorite,            // "api/user_favorites/add"
-    deleteFavorite,         // "api/user_favorites/del"
-    favoritesPList,         // "api/user_favorites/plist"
-    addLike,                // "api/user_likes/add"
-    deleteLike,             // "api/user_likes/del"
-    likesPList,             // "api/user_likes/plist"
+    authenticationToken,   // "authentication_token"
+    me,                    // "api/me"
+    registerUser,          // "api/register"
+    oauth,                 // "api/oauth"
+    user,                  // "api/users/" + user id
+    passwordReset,         // "api/password_reset"
+    deleteAccount,         // "api/me/delete"
+    activities,            // "api/activities"
+    newsletter,            // "api/user/newsletter"
+    trophies,              // "api/trophies/fulllist/" + user id
+    slider,                // "api/slider"
+    projects,              // "api/projects"
+    projectsByTags,        // "api/projects/searchtag"
+    projectsByOfficialTag, // "api/projects/searchtagofficial"
+    projectsSearch,        // "api/projects/search"
+    ownProjects,           // "api/user/projects"
+    userProjects,          // "api/projects/user/" + user id
+    userFavoritesList,     // "api/user_favorites/list/" + user id
+    tags,                  // "api/projects/tags"
+    newProjectId,          // "api/user/project/pid"
+    sharedProject,         // "api/user/project/" + project id (read, update, unpublish)
+    sharedProjectUpload,   // "api/user/project/" + project id + "/upload"
+    addImage,              // "api/images/add"
+    deleteImage,           // "api/images/del/" + image id
+    imagePosition,         // "api/user/image/" + image id
+    download,              // "api/projects/%lld/download/vmra"
+    avatars,               // "api/user/avatars"
+    addFavorite,           // "api/user_favorites/add"
+    deleteFavorite,        // "api/user_favorites/del"
+    favoritesPList,        // "api/user_favorites/plist"
+    addLike,               // "api/user_likes/add"
+    deleteLike,            // "api/user_likes/del"
+    likesPList,            // "api/user_likes/plist"
 };
 
 inline constexpr size_t kRouteCount = static_cast<size_t>(Route::likesPList) + 1;

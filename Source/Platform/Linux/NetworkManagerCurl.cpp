@@ -74,9 +74,10 @@ std::string NetworkManagerCurl::escapeUrl(std::string_view url) {
 NetworkReplyCallback NetworkManagerCurl::adapt(NetworkCallback callback) {
     if (!callback) return {};
     return [callback = std::move(callback)](NetworkReply reply) {
-        const NetworkStatusCode status = reply.failure == NetworkFailure::none      ? NetworkStatusCode::Finished
-                                         : reply.failure == NetworkFailure::offline ? NetworkStatusCode::Timeout
-                                                                                    : NetworkStatusCode::OtherError;
+        const NetworkStatusCode status = reply.failure == NetworkFailure::none ? NetworkStatusCode::Finished
+                                         : reply.failure == NetworkFailure::offline
+                                             ? NetworkStatusCode::Timeout
+                                             : NetworkStatusCode::OtherError;
         callback(status, statusText(status), reply.httpCode, httpStatusText(reply.httpCode), reply.body);
     };
 }
@@ -103,7 +104,7 @@ bool NetworkManagerCurl::send(NetworkRequest request, NetworkReplyCallback callb
     if (!isSupportedMethod(request.method)) {
         VMR_LOG_ERROR("HTTP request not sent: method \"%s\" is not one of GET, POST, PATCH and DELETE",
                       request.method.size() <= 16 && isSafeHeaderText(request.method) ? request.method.c_str()
-                                                                                        : "?");
+                                                                                      : "?");
         return false;
     }
     for (const auto& header : request.headers) {

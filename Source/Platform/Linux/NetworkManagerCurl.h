@@ -1,11 +1,12 @@
 #pragma once
-// The network manager on Linux: GET, POST, PATCH and DELETE requests; libcurl transfers run on one worker thread for the whole
-// process (NetworkManagerCurlWorker) and their replies are posted to the main-thread
-// queue. Certificates are always verified; only the caller's headers and the transport's own
-// (Host, User-Agent, Content-Length, Accept-Encoding) are sent, no default "Accept"; only http and https are spoken; no cookies and
-// no cache are kept. Redirects (at most 10) are followed by the manager itself, so that
-// each hop is judged first (NetworkManagerCurlRedirect): an https request never goes on
-// over http, and the caller's headers never reach another origin.
+// The network manager on Linux: GET, POST, PATCH and DELETE requests. libcurl transfers
+// run on one worker thread for the whole process (NetworkManagerCurlWorker) and their
+// replies are posted to the main-thread queue. Certificates are always verified; only
+// http and https are spoken; no cookies and no cache are kept. Only the caller's headers
+// and the transport's own (Host, User-Agent, Content-Length, Accept-Encoding) are sent:
+// no default "Accept". Redirects (at most 10) are followed by the manager itself, so
+// that each hop is judged first (NetworkManagerCurlRedirect): an https request never goes
+// on over http, and the caller's headers never reach another origin.
 //
 // Time-outs: connecting gives up after 15 s, a transfer that receives nothing for 60 s
 // or lasts 5 minutes in all ends with status OtherError, failure timedOut (tests shorten

@@ -319,7 +319,8 @@ void NetworkManagerCurlWorker::follow(std::unique_ptr<Transfer> transfer, long c
                        "HTTP redirect refused: an https request does not go on over another scheme");
         return;
     case NetworkRedirect::Verdict::kRefuseScheme:
-        deliverRefusal(*transfer, NetworkFailure::other, "HTTP redirect refused: only http and https locations are followed");
+        deliverRefusal(*transfer, NetworkFailure::other,
+                       "HTTP redirect refused: only http and https locations are followed");
         return;
     case NetworkRedirect::Verdict::kFollowWithoutCustomHeaders:
         transfer->headers.clear();

@@ -184,7 +184,8 @@ public:
         : authority_(TestCertificates::authority("Velmora Test Authority")),
           server_(TestCertificates::server("127.0.0.1", "IP:127.0.0.1", &authority_)),
           authorityFile_(folder + "/test-authority.pem") {
-        ok_ = authority_.certificate && server_.certificate && TestCertificates::writePem(authority_, authorityFile_);
+        ok_ = authority_.certificate && server_.certificate &&
+              TestCertificates::writePem(authority_, authorityFile_);
     }
     bool ok() const { return ok_; }
     const Identity& server() const { return server_; }

@@ -75,11 +75,8 @@ TEST_F(NetworkManagerSend, EachMethodReachesTheServerWithItsVerbHeadersAndBody) 
         const char* contentLength; // "" when the request carries none
     };
     const Case cases[] = {
-        {"GET", "", ""},
-        {"POST", "{\"a\":1}", "7"},
-        {"PATCH", "{\"name\":\"x\"}", "12"},
-        {"DELETE", "", ""},
-        {"DELETE", "[1]", "3"},
+        {"GET", "", ""},    {"POST", "{\"a\":1}", "7"}, {"PATCH", "{\"name\":\"x\"}", "12"},
+        {"DELETE", "", ""}, {"DELETE", "[1]", "3"},
     };
     auto through = manager();
     for (const Case& c : cases) {
@@ -104,9 +101,8 @@ TEST_F(NetworkManagerSend, EachMethodReachesTheServerWithItsVerbHeadersAndBody) 
 }
 
 TEST_F(NetworkManagerSend, AnUnknownMethodIsRefusedBeforeAnythingIsSent) {
-    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
-        return LoopbackHttpServer::response(200, "OK", "");
-    });
+    LoopbackHttpServer server(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::response(200, "OK", ""); });
     auto through = manager();
     for (const char* method : {"PUT", "get", "", "GET\r\nX: 1"}) {
         SCOPED_TRACE(method);
@@ -156,7 +152,9 @@ TEST_F(NetworkManagerSend, ATlsServerIsAnsweredOnlyWhenItsAuthorityIsTrusted) {
     velmora_test::TlsTestIdentity identity(folder.path());
     ASSERT_TRUE(identity.ok());
     LoopbackHttpServer server(
-        [](const LoopbackHttpServer::Request& r) { return LoopbackHttpServer::response(200, "OK", r.method); },
+        [](const LoopbackHttpServer::Request& r) {
+            return LoopbackHttpServer::response(200, "OK", r.method);
+        },
         velmora_test::tlsChannels(identity.server()));
     ASSERT_EQ(server.url("/").rfind("https://", 0), 0u);
 
@@ -181,7 +179,8 @@ TEST_F(NetworkManagerSend, AHeldAnswerBlocksNoOtherConnection) {
     });
     auto through = manager();
     std::vector<std::string> order;
-    ASSERT_TRUE(through.send(request("GET", server.url("/held")), [&](NetworkReply r) { order.push_back(r.body); }));
+    ASSERT_TRUE(
+        through.send(request("GET", server.url("/held")), [&](NetworkReply r) { order.push_back(r.body); }));
     ASSERT_TRUE(through.send(request("GET", server.url("/free")), [&](NetworkReply r) {
         order.push_back(r.body);
         release = true;
@@ -196,7 +195,8 @@ namespace {
 class TwoVerbManager : public platform::NetworkManager {
 public:
     using NetworkManager::get;
-    bool get(const std::string& url, const platform::NetworkHeaders&, platform::NetworkCallback callback) override {
+    bool get(const std::string& url, const platform::NetworkHeaders&,
+             platform::NetworkCallback callback) override {
         callback(status, "", 200, "", "GET " + url);
         return true;
     }

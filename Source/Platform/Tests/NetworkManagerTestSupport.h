@@ -22,14 +22,14 @@
 
 #include <atomic>
 #include <cctype>
-#include <condition_variable>
-#include <list>
-#include <memory>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>

@@ -45,8 +45,9 @@ TEST_F(CommunityHttpReplies, TransportFailuresAreWordedInTheDeviceLanguage) {
         const Reply reply = get(refusing.baseAddress() + "api/me", json());
         ASSERT_TRUE(reply.failure);
         EXPECT_EQ(reply.failure->kind, NetworkFailure::cannotConnect);
-        EXPECT_EQ(reply.failure->description, std::string(kTransportFailurePrefix) +
-                                                  std::string(transportFailureTextsFor(language).cannotConnect));
+        EXPECT_EQ(reply.failure->description,
+                  std::string(kTransportFailurePrefix) +
+                      std::string(transportFailureTextsFor(language).cannotConnect));
         EXPECT_EQ(networkErrorMessageKey(reply.failure->description), "GALLERY_CONNECT_TIMEOUT");
         EXPECT_FALSE(reply.status);
         EXPECT_FALSE(reply.body);
@@ -55,7 +56,8 @@ TEST_F(CommunityHttpReplies, TransportFailuresAreWordedInTheDeviceLanguage) {
 }
 
 TEST_F(CommunityHttpReplies, ATimeOutAndNoNetworkGiveTheirOwnTexts) {
-    server_.script("GET", "/api/me", FakeCommunityServer::Answer::json(200, "{}").after(std::chrono::seconds(3)));
+    server_.script("GET", "/api/me",
+                   FakeCommunityServer::Answer::json(200, "{}").after(std::chrono::seconds(3)));
     TestServices slow;
     slow.totalTimeout = std::chrono::milliseconds(500);
     install(slow);
@@ -110,12 +112,13 @@ TEST_F(CommunityHttpReplies, MissingSettingsAndUnusableAddressesFailAfterTheCall
     installNotConfigured();
     const Reply unconfigured = get("https://anything.example/api/me", json());
     ASSERT_TRUE(unconfigured.failure);
-    EXPECT_EQ(unconfigured.failure->description.rfind("URL is not valid: community service not configured", 0), 0u);
+    EXPECT_EQ(
+        unconfigured.failure->description.rfind("URL is not valid: community service not configured", 0), 0u);
 
     notConfigured_ = false;
     install({});
-    for (const std::string& address : {std::string("http://127.0.0.1/api/me"), std::string("api/me"),
-                                      std::string("https://h/a b")}) {
+    for (const std::string& address :
+         {std::string("http://127.0.0.1/api/me"), std::string("api/me"), std::string("https://h/a b")}) {
         SCOPED_TRACE(address);
         const Reply reply = get(address, json());
         ASSERT_TRUE(reply.failure);
@@ -145,12 +148,15 @@ TEST_F(CommunityHttpReplies, BrokenAnswersEndInOneFailure) {
 }
 
 TEST_F(CommunityHttpReplies, CallsCompleteOnceEachInTheOrderTheirAnswersCame) {
-    server_.script("GET", "/api/slider", FakeCommunityServer::Answer::json(200, "1").after(std::chrono::milliseconds(600)));
-    server_.script("GET", "/api/activities", FakeCommunityServer::Answer::json(200, "2").after(std::chrono::milliseconds(50)));
+    server_.script("GET", "/api/slider",
+                   FakeCommunityServer::Answer::json(200, "1").after(std::chrono::milliseconds(600)));
+    server_.script("GET", "/api/activities",
+                   FakeCommunityServer::Answer::json(200, "2").after(std::chrono::milliseconds(50)));
     const Routes& routes = *installedClientServices()->routes;
     Delivered delivered;
     CommunityHttp::request(routes.address(Route::slider), HttpMethod::get, {}, json(), recorder(delivered));
-    CommunityHttp::request(routes.address(Route::activities), HttpMethod::get, {}, json(), recorder(delivered));
+    CommunityHttp::request(routes.address(Route::activities), HttpMethod::get, {}, json(),
+                           recorder(delivered));
     await(delivered, 2);
     ASSERT_EQ(delivered.replies.size(), 2u);
     EXPECT_EQ(delivered.replies[0].body, "2");
@@ -161,7 +167,9 @@ TEST_F(CommunityHttpReplies, CallsCompleteOnceEachInTheOrderTheirAnswersCame) {
 class RefusingManager : public platform::NetworkManager {
 public:
     using NetworkManager::get;
-    bool get(const std::string&, const platform::NetworkHeaders&, platform::NetworkCallback) override { return false; }
+    bool get(const std::string&, const platform::NetworkHeaders&, platform::NetworkCallback) override {
+        return false;
+    }
     bool post(const std::string&, const platform::NetworkHeaders&, const std::string&,
               platform::NetworkCallback) override {
         return false;

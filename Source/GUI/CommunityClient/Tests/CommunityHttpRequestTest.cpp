@@ -28,15 +28,28 @@ TEST_F(CommunityHttpRequests, HeadersAreExactlyThoseTheCallAsksFor) {
         std::map<std::string, std::string> expected;
     };
     const Case cases[] = {
-        {"GET with JSON only", "t", [] { return Authorization::none(); }, kJsonContent,
+        {"GET with JSON only",
+         "t",
+         [] { return Authorization::none(); },
+         kJsonContent,
          {{"content-type", "application/json"}}},
-        {"stored token absent", std::nullopt, [] { return Authorization::stored(); }, kJsonContent,
+        {"stored token absent",
+         std::nullopt,
+         [] { return Authorization::stored(); },
+         kJsonContent,
          {{"content-type", "application/json"}, {"authorization", "Bearer "}}},
-        {"stored token present", "s-1", [] { return Authorization::stored(); }, kJsonContent,
+        {"stored token present",
+         "s-1",
+         [] { return Authorization::stored(); },
+         kJsonContent,
          {{"content-type", "application/json"}, {"authorization", "Bearer s-1"}}},
-        {"caller token with Accept", "s-1", [] { return Authorization::caller("c.2"); },
+        {"caller token with Accept",
+         "s-1",
+         [] { return Authorization::caller("c.2"); },
          kAcceptJson | kJsonContent,
-         {{"content-type", "application/json"}, {"authorization", "Bearer c.2"}, {"accept", "application/json"}}},
+         {{"content-type", "application/json"},
+          {"authorization", "Bearer c.2"},
+          {"accept", "application/json"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,7 +61,8 @@ TEST_F(CommunityHttpRequests, HeadersAreExactlyThoseTheCallAsksFor) {
         const FakeCommunityServer::Request seen = lastRequest();
         EXPECT_EQ(seen.method, "GET");
         EXPECT_EQ(seen.path, "/api/me");
-        for (const auto& [name, value] : c.expected) EXPECT_EQ(seen.headers.count(name) ? seen.headers.at(name) : "-", value) << name;
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(seen.headers.count(name) ? seen.headers.at(name) : "-", value) << name;
         for (const char* name : {"authorization", "accept", "accept-language"})
             if (!c.expected.count(name)) {
                 EXPECT_EQ(seen.headers.count(name), 0u) << name;
@@ -60,7 +74,8 @@ TEST_F(CommunityHttpRequests, AcceptLanguageIsTheInterfaceLanguageReadAtEachCall
     for (const char* language : {"en", "fr", "zh-Hans"}) {
         SCOPED_TRACE(language);
         ScopedTexts texts{{"lang_id", language}};
-        get(routes().address(Route::tags), requestHeaders(Authorization::none(), kJsonContent | kAcceptLanguage));
+        get(routes().address(Route::tags),
+            requestHeaders(Authorization::none(), kJsonContent | kAcceptLanguage));
         EXPECT_EQ(lastRequest().headers.at("accept-language"), language);
     }
 }
@@ -81,7 +96,8 @@ TEST_F(CommunityHttpRequests, BodyRecordsKeepTheCallsContentTypeAndAreWrittenAfr
     const Reply patched = call([&](ReplyHandler handler) {
         CommunityHttp::requestWithBody(routes().address(Route::user, 12), HttpMethod::patch,
                                        Patch{std::string("Ann"), std::nullopt, 0.5},
-                                       requestHeaders(Authorization::stored(), kMergePatchContent), std::move(handler));
+                                       requestHeaders(Authorization::stored(), kMergePatchContent),
+                                       std::move(handler));
     });
     EXPECT_EQ(patched.status, 200);
     EXPECT_EQ(patched.body, R"({"ok":true})");
@@ -105,9 +121,10 @@ TEST_F(CommunityHttpRequests, BodyRecordsKeepTheCallsContentTypeAndAreWrittenAfr
 
 TEST_F(CommunityHttpRequests, ABodyJsonCannotCarryIsAFailureAndNothingIsSent) {
     const Reply reply = call([&](ReplyHandler handler) {
-        CommunityHttp::requestWithBody(routes().address(Route::newsletter), HttpMethod::post,
-                                       Patch{std::nullopt, std::nullopt, std::numeric_limits<double>::infinity()},
-                                       requestHeaders(Authorization::none(), kJsonContent), std::move(handler));
+        CommunityHttp::requestWithBody(
+            routes().address(Route::newsletter), HttpMethod::post,
+            Patch{std::nullopt, std::nullopt, std::numeric_limits<double>::infinity()},
+            requestHeaders(Authorization::none(), kJsonContent), std::move(handler));
     });
     ASSERT_TRUE(reply.failure);
     EXPECT_FALSE(reply.status);
@@ -135,7 +152,8 @@ TEST_F(CommunityHttpRequests, IdsInRoutesStayInTheirPlace) {
     EXPECT_EQ(seen.target, "/api/images/del/1%2F..%2Fx");
     EXPECT_EQ(seen.path, "/api/images/del/1/../x");
 
-    get(routes().address(Route::deleteImage, std::string_view("..")), requestHeaders(Authorization::none(), 0));
+    get(routes().address(Route::deleteImage, std::string_view("..")),
+        requestHeaders(Authorization::none(), 0));
     EXPECT_EQ(lastRequest().target, "/api/images/del/%2E%2E");
 }
 

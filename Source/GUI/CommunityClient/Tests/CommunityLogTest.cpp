@@ -15,7 +15,8 @@ TEST(CommunityLog, SecretValuesAreMaskedAtAnyDepth) {
         {R"([{"access_token":"abc"}])", R"([{"access_token":"<masked>"}])"},
         {R"({"pass":"abc","passcrypte":{"x":"abc"},"login":"ann"})",
          R"({"pass":"<masked>","passcrypte":"<masked>","login":"ann"})"},
-        {R"({"list":[[{"token":123}]],"tokens":"kept"})", R"({"list":[[{"token":"<masked>"}]],"tokens":"kept"})"},
+        {R"({"list":[[{"token":123}]],"tokens":"kept"})",
+         R"({"list":[[{"token":"<masked>"}]],"tokens":"kept"})"},
     };
     for (const auto& [body, logged] : cases) {
         SCOPED_TRACE(body);
@@ -35,7 +36,8 @@ TEST(CommunityLog, TextThatIsNotJsonIsCutAndBytesThatAreNotUtf8AreLeftOut) {
     EXPECT_EQ(textForLog("<html>Bad gateway</html>"), "<html>Bad gateway</html>");
     EXPECT_EQ(textForLog(std::string(3000, 'x')), std::string(kLogTextLimit, 'x'));
     // A character across the limit is left out whole.
-    EXPECT_EQ(textForLog(std::string(kLogTextLimit - 1, 'x') + "é" + "tail"), std::string(kLogTextLimit - 1, 'x'));
+    EXPECT_EQ(textForLog(std::string(kLogTextLimit - 1, 'x') + "é" + "tail"),
+              std::string(kLogTextLimit - 1, 'x'));
     EXPECT_EQ(textForLog("\xff\xfe{}"), "nil");
     EXPECT_EQ(textForLog("{\"token\":\"\xc3\x28\"}"), "nil");
     // Too deep to be masked: not logged at all.
@@ -76,9 +78,9 @@ TEST(CommunityReplyHandling, StatusLineFailureRecordAndDecoding) {
     EXPECT_EQ(named->id, 3);
     EXPECT_EQ(description, "");
 
-    const std::optional<std::string> unreadable[] = {
-        std::nullopt, std::string(), std::string("{\"id\":\"3\",\"name\":\"n\"}"), std::string("not json"),
-        std::string("[]")};
+    const std::optional<std::string> unreadable[] = {std::nullopt, std::string(),
+                                                     std::string("{\"id\":\"3\",\"name\":\"n\"}"),
+                                                     std::string("not json"), std::string("[]")};
     for (const std::optional<std::string>& body : unreadable) {
         SCOPED_TRACE(body.value_or("(absent)"));
         Reply reply;

@@ -61,13 +61,8 @@ TEST(CommunityRoutes, IdsBecomePartOfThePathWithoutReachingAnotherRoute) {
     EXPECT_EQ(routes.address(Route::sharedProjectUpload, 5), "https://h.example/api/user/project/5/upload");
 
     const std::pair<const char*, const char*> textIds[] = {
-        {"abc-12_3.~", "abc-12_3.~"},
-        {"1/../x", "1%2F..%2Fx"},
-        {"..", "%2E%2E"},
-        {".", "%2E"},
-        {"a b?c#d", "a%20b%3Fc%23d"},
-        {"é", "%C3%A9"},
-        {"", ""},
+        {"abc-12_3.~", "abc-12_3.~"}, {"1/../x", "1%2F..%2Fx"}, {"..", "%2E%2E"}, {".", "%2E"},
+        {"a b?c#d", "a%20b%3Fc%23d"}, {"é", "%C3%A9"},          {"", ""},
     };
     for (const auto& [id, segment] : textIds) {
         SCOPED_TRACE(id);

@@ -25,7 +25,8 @@ int hexValue(char c) {
 std::string percentDecoded(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
             i += 2;
         } else {
@@ -42,7 +43,8 @@ QueryPairs decodedQuery(std::string_view query) {
         const std::string_view pair = query.substr(0, end);
         const size_t equals = pair.find('=');
         pairs.emplace_back(percentDecoded(pair.substr(0, equals)),
-                           equals == std::string_view::npos ? std::string() : percentDecoded(pair.substr(equals + 1)));
+                           equals == std::string_view::npos ? std::string()
+                                                            : percentDecoded(pair.substr(equals + 1)));
         if (end == std::string_view::npos) break;
         query.remove_prefix(end + 1);
     }
@@ -73,7 +75,8 @@ std::map<std::string, std::string> parameters(const std::string& line) {
             next = line.find(';', close);
         } else {
             next = line.find(';', equals);
-            value = line.substr(equals + 1, next == std::string::npos ? std::string::npos : next - equals - 1);
+            value =
+                line.substr(equals + 1, next == std::string::npos ? std::string::npos : next - equals - 1);
         }
         out[key] = value;
         at = next;
@@ -99,7 +102,8 @@ FakeCommunityServer::Answer FakeCommunityServer::Answer::malformedJson() {
     return json(200, "{\"id\": 1,");
 }
 
-FakeCommunityServer::Answer FakeCommunityServer::Answer::lyingContentLength(std::string body, uint64_t claimed) {
+FakeCommunityServer::Answer FakeCommunityServer::Answer::lyingContentLength(std::string body,
+                                                                            uint64_t claimed) {
     return raw(head(200, "OK", claimed) + body);
 }
 
@@ -192,7 +196,8 @@ std::vector<FakeCommunityServer::Request> FakeCommunityServer::requests() const 
         request.target = raw.target;
         const size_t question = raw.target.find('?');
         request.path = percentDecoded(raw.target.substr(0, question));
-        if (question != std::string::npos) request.query = decodedQuery(std::string_view(raw.target).substr(question + 1));
+        if (question != std::string::npos)
+            request.query = decodedQuery(std::string_view(raw.target).substr(question + 1));
         request.headers = raw.headers;
         request.body = raw.body;
         const auto type = raw.headers.find("content-type");
@@ -203,7 +208,7 @@ std::vector<FakeCommunityServer::Request> FakeCommunityServer::requests() const 
 }
 
 std::vector<FakeCommunityServer::Part> FakeCommunityServer::multipartParts(const std::string& contentType,
-                                                                         const std::string& body) {
+                                                                           const std::string& body) {
     std::vector<Part> parts;
     if (contentType.rfind("multipart/form-data", 0) != 0) return parts;
     const std::map<std::string, std::string> typeParameters = parameters(contentType);

@@ -33,9 +33,9 @@ public:
     };
     struct Request {
         std::string method;
-        std::string target; // as sent: path and query, still encoded
-        std::string path;   // decoded
-        QueryPairs query;   // decoded, in order
+        std::string target;                         // as sent: path and query, still encoded
+        std::string path;                           // decoded
+        QueryPairs query;                           // decoded, in order
         std::map<std::string, std::string> headers; // names in lower case
         std::string body;
         std::vector<Part> parts; // for a multipart/form-data body
