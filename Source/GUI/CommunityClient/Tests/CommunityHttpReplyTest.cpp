@@ -13,6 +13,20 @@ namespace {
 
 using platform::NetworkFailure;
 
+// The sanitizer's shadow memory and quarantine make a process's peak no measure of what
+// the client holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMeasuresMemory = false;
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+
 class CommunityHttpReplies : public CommunityHttpFixture {
 protected:
     std::string me() const { return installedClientServices()->routes->address(Route::me); }
@@ -89,7 +103,7 @@ TEST_F(CommunityHttpReplies, AnAnswerPastTheLimitIsRefusedWithoutBeingHeld) {
     EXPECT_EQ(reply.failure->kind, NetworkFailure::tooLarge);
     // Not a text the failure handling lists: its fallback message.
     EXPECT_EQ(networkErrorMessageKey(reply.failure->description), "ALERT_ERROR_OCCURED_DESCRITPION");
-    if (measured && before > 0) {
+    if (kMeasuresMemory && measured && before > 0) {
         EXPECT_LT(peak - before, 2 * cap);
     }
 }
