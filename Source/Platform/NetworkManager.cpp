@@ -1,5 +1,7 @@
 #include "Platform/NetworkManager.h"
 
+#include "Platform/Logger.h"
+
 namespace platform {
 
 namespace {
@@ -81,6 +83,50 @@ NetworkManager::~NetworkManager() = default;
 
 bool NetworkManager::get(const std::string& url, NetworkCallback callback) {
     return get(url, NetworkHeaders(), std::move(callback));
+}
+
+bool NetworkManager::send(NetworkRequest request, NetworkReplyCallback callback) {
+    if (!callback) return false;
+    NetworkCallback adapted = [callback = std::move(callback)](NetworkStatusCode status, const std::string&,
+                                                               int32_t code, const std::string&,
+                                                               const std::string& body) {
+        NetworkReply reply;
+        reply.httpCode = code;
+        reply.body = body;
+        reply.failure = status == NetworkStatusCode::Finished  ? NetworkFailure::none
+                        : status == NetworkStatusCode::Timeout ? NetworkFailure::offline
+                                                               : NetworkFailure::other;
+        callback(std::move(reply));
+    };
+    if (request.method == "GET") return get(request.url, request.headers, std::move(adapted));
+    if (request.method == "POST") return post(request.url, request.headers, request.body, std::move(adapted));
+    VMR_LOG_ERROR("HTTP request not sent: this network manager does not send method \"%s\"",
+                  isSupportedMethod(request.method) ? request.method.c_str() : "?");
+    return false;
+}
+
+bool NetworkManager::isSupportedMethod(const std::string& method) {
+    return method == "GET" || method == "POST" || method == "PATCH" || method == "DELETE";
+}
+
+const char* NetworkManager::failureName(NetworkFailure failure) {
+    switch (failure) {
+    case NetworkFailure::none:
+        return "none";
+    case NetworkFailure::offline:
+        return "offline";
+    case NetworkFailure::timedOut:
+        return "timedOut";
+    case NetworkFailure::cannotConnect:
+        return "cannotConnect";
+    case NetworkFailure::tooLarge:
+        return "tooLarge";
+    case NetworkFailure::tls:
+        return "tls";
+    case NetworkFailure::other:
+        break;
+    }
+    return "other";
 }
 
 bool NetworkManager::isSafeHeaderText(const std::string& text) {

@@ -35,6 +35,36 @@ enum class NetworkStatusCode : int {
 // Header name to value, sent with the request.
 using NetworkHeaders = std::map<std::string, std::string>;
 
+// Why a request got no answer.
+enum class NetworkFailure {
+    none,          // the server answered, whatever its HTTP status
+    offline,       // the machine has no network at all
+    timedOut,      // a time-out ran out before the answer was complete
+    cannotConnect, // the host was refused, unresolved or unreachable
+    tooLarge,      // the answer's body passed the manager's maxBodyBytes()
+    tls,           // the secure connection failed (an untrusted certificate among others)
+    other,         // any other transport failure, a refused redirect included
+};
+
+// A request of any method: "GET", "POST", "PATCH" or "DELETE". The URL is sent as it is
+// given; the body, when not empty, is sent with every method but GET.
+struct NetworkRequest {
+    std::string method = "GET";
+    std::string url;
+    NetworkHeaders headers;
+    std::string body;
+};
+
+// The answer to a request: the HTTP status (0 when no answer came), the received body
+// (empty without an answer) and why no answer came.
+struct NetworkReply {
+    int32_t httpCode = 0;
+    std::string body;
+    NetworkFailure failure = NetworkFailure::none;
+};
+
+using NetworkReplyCallback = std::function<void(NetworkReply reply)>;
+
 // The reply: status, its text ("Finished", "Timeout", "OtherError"), the HTTP status
 // code (0 when there was no answer), that code's standard reason phrase ("" for 0 or
 // an unknown code), and the body (the received bytes; empty on a transport error).
@@ -63,6 +93,13 @@ public:
 
     virtual ~NetworkManager();
 
+    // Sends `request`; true once it started, and the callback then runs exactly once on
+    // the main thread. False, with an ERROR line and no callback, for a method other than
+    // the four, or when the request could not be made. This base sends GET and POST
+    // through get() and post() (their failures arrive as offline or other); a transport
+    // overrides it with every method and failure kind.
+    virtual bool send(NetworkRequest request, NetworkReplyCallback callback);
+
     // Each answers true once the request has started; the callback then runs exactly
     // once. False means that the request could not be made and the callback never runs.
 
@@ -89,6 +126,10 @@ public:
     static bool isSafeHeaderText(const std::string& text);
 
     static const char* statusText(NetworkStatusCode status);
+    // "none", "offline", "timedOut", "cannotConnect", "tooLarge", "tls" or "other".
+    static const char* failureName(NetworkFailure failure);
+    // Whether `method` is one that send() takes.
+    static bool isSupportedMethod(const std::string& method);
     // The standard reason phrase of an HTTP status code ("Not Found" for 404); "" for 0
     // and for codes without one.
     static const char* httpStatusText(int32_t code);

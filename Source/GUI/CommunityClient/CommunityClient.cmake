@@ -13,6 +13,16 @@ find_package(nlohmann_json 3.10 REQUIRED)
 target_link_libraries(velmora_community_client PRIVATE OpenSSL::Crypto PkgConfig::VELMORA_ICU
   nlohmann_json::nlohmann_json)
 
+# The stand-in of the community service and the services fixture, for the tests of the
+# client and of the screens that call it, and for its benchmark.
+if(VELMORA_TESTS OR VELMORA_BENCH)
+  file(GLOB community_test_support_sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/GUI/CommunityClient/Tests/Support/*.cpp")
+  add_library(velmora_community_test_support STATIC ${community_test_support_sources})
+  target_link_libraries(velmora_community_test_support PUBLIC velmora_community_client
+    velmora_network_test_support PRIVATE velmora_warnings)
+endif()
+
 velmora_tests(GUI/CommunityClient gui TARGET velmora_gui_community_client_tests
-  LIBS velmora_community_client)
+  LIBS velmora_community_client velmora_community_test_support)
 velmora_fuzzers(GUI/CommunityClient LIBS velmora_community_client)

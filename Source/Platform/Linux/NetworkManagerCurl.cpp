@@ -71,19 +71,43 @@ std::string NetworkManagerCurl::escapeUrl(std::string_view url) {
     return escaped;
 }
 
+NetworkReplyCallback NetworkManagerCurl::adapt(NetworkCallback callback) {
+    if (!callback) return {};
+    return [callback = std::move(callback)](NetworkReply reply) {
+        const NetworkStatusCode status = reply.failure == NetworkFailure::none ? NetworkStatusCode::Finished
+                                         : reply.failure == NetworkFailure::offline
+                                             ? NetworkStatusCode::Timeout
+                                             : NetworkStatusCode::OtherError;
+        callback(status, statusText(status), reply.httpCode, httpStatusText(reply.httpCode), reply.body);
+    };
+}
+
 bool NetworkManagerCurl::get(const std::string& url, const NetworkHeaders& headers,
                              NetworkCallback callback) {
-    return start(escapeUrl(url), headers, nullptr, std::move(callback));
+    NetworkRequest request;
+    request.url = escapeUrl(url);
+    request.headers = headers;
+    return send(std::move(request), adapt(std::move(callback)));
 }
 
 bool NetworkManagerCurl::post(const std::string& url, const NetworkHeaders& headers, const std::string& body,
                               NetworkCallback callback) {
-    return start(url, headers, &body, std::move(callback));
+    NetworkRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = headers;
+    request.body = body;
+    return send(std::move(request), adapt(std::move(callback)));
 }
 
-bool NetworkManagerCurl::start(const std::string& url, const NetworkHeaders& headers, const std::string* body,
-                               NetworkCallback callback) {
-    for (const auto& header : headers) {
+bool NetworkManagerCurl::send(NetworkRequest request, NetworkReplyCallback callback) {
+    if (!isSupportedMethod(request.method)) {
+        VMR_LOG_ERROR("HTTP request not sent: method \"%s\" is not one of GET, POST, PATCH and DELETE",
+                      request.method.size() <= 16 && isSafeHeaderText(request.method) ? request.method.c_str()
+                                                                                      : "?");
+        return false;
+    }
+    for (const auto& header : request.headers) {
         if (isSafeHeaderText(header.first) && isSafeHeaderText(header.second)) continue;
         // The name is shown with its control characters masked; the value is never logged.
         std::string name = header.first;
@@ -93,16 +117,16 @@ bool NetworkManagerCurl::start(const std::string& url, const NetworkHeaders& hea
                       name.c_str());
         return false;
     }
-    NetworkManagerCurlWorker::Request request;
-    request.url = url;
-    request.headers = headers;
-    request.post = body != nullptr;
-    if (body) request.body = *body;
-    request.callback = std::move(callback);
-    request.queue = &queue_;
-    request.options = options_;
-    request.options.maxBodyBytes = maxBodyBytes();
-    return NetworkManagerCurlWorker::instance().start(std::move(request));
+    NetworkManagerCurlWorker::Request transfer;
+    transfer.url = std::move(request.url);
+    transfer.headers = std::move(request.headers);
+    transfer.method = std::move(request.method);
+    transfer.body = std::move(request.body);
+    transfer.callback = std::move(callback);
+    transfer.queue = &queue_;
+    transfer.options = options_;
+    transfer.options.maxBodyBytes = maxBodyBytes();
+    return NetworkManagerCurlWorker::instance().start(std::move(transfer));
 }
 
 } // namespace platform

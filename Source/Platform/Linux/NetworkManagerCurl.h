@@ -1,13 +1,16 @@
 #pragma once
-// The network manager on Linux: libcurl transfers run on one worker thread for the whole
-// process (NetworkManagerCurlWorker) and their replies are posted to the main-thread
-// queue. Certificates are always verified; only http and https are spoken; no cookies and
-// no cache are kept. Redirects (at most 10) are followed by the manager itself, so that
-// each hop is judged first (NetworkManagerCurlRedirect): an https request never goes on
-// over http, and the caller's headers never reach another origin.
+// The network manager on Linux: GET, POST, PATCH and DELETE requests. libcurl transfers
+// run on one worker thread for the whole process (NetworkManagerCurlWorker) and their
+// replies are posted to the main-thread queue. Certificates are always verified; only
+// http and https are spoken; no cookies and no cache are kept. Only the caller's headers
+// and the transport's own (Host, User-Agent, Content-Length, Accept-Encoding) are sent:
+// no default "Accept". Redirects (at most 10) are followed by the manager itself, so
+// that each hop is judged first (NetworkManagerCurlRedirect): an https request never goes
+// on over http, and the caller's headers never reach another origin.
 //
 // Time-outs: connecting gives up after 15 s, a transfer that receives nothing for 60 s
-// or lasts 5 minutes in all ends with status OtherError (tests shorten them).
+// or lasts 5 minutes in all ends with status OtherError, failure timedOut (tests shorten
+// them). get() and post() are send() with their replies in the older callback's form.
 //
 // Created and used on the main thread and owned by the object that talks to the
 // network. Neither the manager nor its queue need outlive the requests made through it:
@@ -50,6 +53,7 @@ public:
     ~NetworkManagerCurl() override;
 
     using NetworkManager::get;
+    bool send(NetworkRequest request, NetworkReplyCallback callback) override;
     bool get(const std::string& url, const NetworkHeaders& headers, NetworkCallback callback) override;
     bool post(const std::string& url, const NetworkHeaders& headers, const std::string& body,
               NetworkCallback callback) override;
@@ -60,8 +64,9 @@ public:
     static std::string escapeUrl(std::string_view url);
 
 private:
-    bool start(const std::string& url, const NetworkHeaders& headers, const std::string* body,
-               NetworkCallback callback);
+    // The older callback fed from a reply: none is Finished, offline Timeout, the rest
+    // OtherError.
+    static NetworkReplyCallback adapt(NetworkCallback callback);
 
     MainThreadQueue& queue_;
     NetworkManagerCurlOptions options_;

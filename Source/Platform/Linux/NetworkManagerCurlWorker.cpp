@@ -39,8 +39,8 @@ struct NetworkManagerCurlWorker::Transfer {
     curl_slist* headerList = nullptr;
     std::string url;        // of the current hop
     NetworkHeaders headers; // the caller's; dropped once a redirect leaves their origin
-    bool post = false;
-    std::string body; // POST bytes; libcurl reads them in place
+    std::string method;
+    std::string body; // bytes sent with every method but GET; libcurl reads them in place
     bool startedOnHttps = false;
     int redirects = 0;
     // The total time-out covers every hop of the request.
@@ -48,7 +48,7 @@ struct NetworkManagerCurlWorker::Transfer {
     uint64_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
     std::string received;
-    NetworkCallback callback;
+    NetworkReplyCallback callback;
     std::shared_ptr<MainThreadQueue::Poster> queue; // the reply is dropped once the queue is gone
     std::function<bool()> hasNetwork;
 };
@@ -77,25 +77,54 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
 // Posts the reply to the transfer's queue; the callback moves into the posted task, so
 // it is released on the main thread once it ran (here, when the queue is already gone).
 // A non-empty `error` is logged there first.
-void deliver(NetworkManagerCurlWorker::Transfer& transfer, NetworkStatusCode status, int32_t code,
+void deliver(NetworkManagerCurlWorker::Transfer& transfer, NetworkFailure failure, int32_t code,
              std::string body, std::string error = {}) {
-    transfer.queue->post([callback = std::move(transfer.callback), status, code, body = std::move(body),
-                          error = std::move(error)] {
+    transfer.queue->post([callback = std::move(transfer.callback), failure, code, body = std::move(body),
+                          error = std::move(error)]() mutable {
         if (!error.empty()) VMR_LOG_ERROR("%s", error.c_str());
-        callback(status, NetworkManager::statusText(status), code, NetworkManager::httpStatusText(code),
-                 body);
+        NetworkReply reply;
+        reply.httpCode = code;
+        reply.body = std::move(body);
+        reply.failure = failure;
+        callback(std::move(reply));
     });
 }
 
-// A failed transfer: Timeout when the machine has no network at all, else OtherError.
-void deliverFailure(NetworkManagerCurlWorker::Transfer& transfer) {
-    const bool online = transfer.hasNetwork();
-    deliver(transfer, online ? NetworkStatusCode::OtherError : NetworkStatusCode::Timeout, 0, std::string());
+// What a libcurl error says about the way the transfer failed.
+NetworkFailure failureOf(CURLcode result) {
+    switch (result) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return NetworkFailure::timedOut;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return NetworkFailure::cannotConnect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+        return NetworkFailure::tls;
+    default:
+        return NetworkFailure::other;
+    }
 }
 
-// A transfer ended on purpose: OtherError, with the reason for the log.
-void deliverRefusal(NetworkManagerCurlWorker::Transfer& transfer, std::string error) {
-    deliver(transfer, NetworkStatusCode::OtherError, 0, std::string(), std::move(error));
+// A failed transfer: offline when the machine has no network at all, else the kind that
+// libcurl's error tells.
+void deliverFailure(NetworkManagerCurlWorker::Transfer& transfer, CURLcode result) {
+    const bool online = transfer.hasNetwork();
+    deliver(transfer, online ? failureOf(result) : NetworkFailure::offline, 0, std::string());
+}
+
+// A transfer ended on purpose, with the reason for the log.
+void deliverRefusal(NetworkManagerCurlWorker::Transfer& transfer, NetworkFailure failure, std::string error) {
+    deliver(transfer, failure, 0, std::string(), std::move(error));
 }
 
 curl_slist* headerList(const NetworkHeaders& headers, bool post) {
@@ -107,6 +136,15 @@ curl_slist* headerList(const NetworkHeaders& headers, bool post) {
     }
     // No "Expect: 100-continue" round trip before larger bodies.
     if (post) list = curl_slist_append(list, "Expect:");
+    // Only the caller's "Accept", if any: not libcurl's own "*/*".
+    const bool accepts = std::any_of(headers.begin(), headers.end(), [](const auto& header) {
+        static const char kAccept[] = "accept";
+        if (header.first.size() != sizeof(kAccept) - 1) return false;
+        for (size_t i = 0; i < header.first.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(header.first[i])) != kAccept[i]) return false;
+        return true;
+    });
+    if (!accepts) list = curl_slist_append(list, "Accept:");
     return list;
 }
 
@@ -117,16 +155,22 @@ void aim(NetworkManagerCurlWorker::Transfer& transfer) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline -
                                                                             std::chrono::steady_clock::now());
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left.count(), 1)));
+    // POST and PATCH always carry a body, DELETE only when it has one, GET never.
+    const bool sendsBody = transfer.method == "POST" || transfer.method == "PATCH" ||
+                           (transfer.method == "DELETE" && !transfer.body.empty());
     curl_slist_free_all(transfer.headerList);
-    transfer.headerList = headerList(transfer.headers, transfer.post);
+    transfer.headerList = headerList(transfer.headers, sendsBody);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
-    if (transfer.post) {
+    if (sendsBody) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
+    // The verb on the request line where it is neither GET nor POST.
+    const bool plainVerb = transfer.method == "GET" || transfer.method == "POST";
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, plainVerb ? nullptr : transfer.method.c_str());
 }
 
 void configure(NetworkManagerCurlWorker::Transfer& transfer,
@@ -196,7 +240,7 @@ bool NetworkManagerCurlWorker::start(Request request) {
     if (!transfer->easy) return false;
     transfer->url = request.url;
     transfer->headers = request.headers;
-    transfer->post = request.post;
+    transfer->method = request.method;
     transfer->startedOnHttps = startsWithHttps(request.url);
     transfer->maxBodyBytes = request.options.maxBodyBytes;
     transfer->deadline = std::chrono::steady_clock::now() + request.options.totalTimeout;
@@ -218,11 +262,11 @@ bool NetworkManagerCurlWorker::start(Request request) {
 void NetworkManagerCurlWorker::begin(std::unique_ptr<Transfer> transfer) {
     // Without any network the transfer is not tried: it could only fail, maybe slowly.
     if (!transfer->hasNetwork()) {
-        deliver(*transfer, NetworkStatusCode::Timeout, 0, std::string());
+        deliver(*transfer, NetworkFailure::offline, 0, std::string());
         return;
     }
     if (curl_multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
-        deliverFailure(*transfer);
+        deliverFailure(*transfer, CURLE_FAILED_INIT);
         return;
     }
     running_.push_back(std::move(transfer));
@@ -241,10 +285,11 @@ void NetworkManagerCurlWorker::finishDone() {
         const CURLcode result = message->data.result; // read before the message is invalidated
         curl_multi_remove_handle(multiOf(multi_), transfer->easy);
         if (transfer->bodyTooLarge) {
-            deliverRefusal(*transfer, "HTTP answer refused: its body is larger than the limit of " +
-                                          std::to_string(transfer->maxBodyBytes) + " bytes");
+            deliverRefusal(*transfer, NetworkFailure::tooLarge,
+                           "HTTP answer refused: its body is larger than the limit of " +
+                               std::to_string(transfer->maxBodyBytes) + " bytes");
         } else if (result != CURLE_OK) {
-            deliverFailure(*transfer);
+            deliverFailure(*transfer, result);
         } else {
             long code = 0;
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &code);
@@ -254,7 +299,7 @@ void NetworkManagerCurlWorker::finishDone() {
             if (location)
                 follow(std::move(transfer), code, location);
             else
-                deliver(*transfer, NetworkStatusCode::Finished, static_cast<int32_t>(code),
+                deliver(*transfer, NetworkFailure::none, static_cast<int32_t>(code),
                         std::move(transfer->received));
         }
     }
@@ -264,17 +309,18 @@ void NetworkManagerCurlWorker::follow(std::unique_ptr<Transfer> transfer, long c
     // The location belongs to the handle; copy it before the handle is re-aimed.
     const std::string next = location;
     if (++transfer->redirects > kMaxRedirects) {
-        deliverRefusal(*transfer,
+        deliverRefusal(*transfer, NetworkFailure::other,
                        "HTTP request stopped after " + std::to_string(kMaxRedirects) + " redirects");
         return;
     }
     switch (NetworkRedirect::judge(transfer->url, next, transfer->startedOnHttps)) {
     case NetworkRedirect::Verdict::kRefuseDowngrade:
-        deliverRefusal(*transfer,
+        deliverRefusal(*transfer, NetworkFailure::other,
                        "HTTP redirect refused: an https request does not go on over another scheme");
         return;
     case NetworkRedirect::Verdict::kRefuseScheme:
-        deliverRefusal(*transfer, "HTTP redirect refused: only http and https locations are followed");
+        deliverRefusal(*transfer, NetworkFailure::other,
+                       "HTTP redirect refused: only http and https locations are followed");
         return;
     case NetworkRedirect::Verdict::kFollowWithoutCustomHeaders:
         transfer->headers.clear();
@@ -282,15 +328,15 @@ void NetworkManagerCurlWorker::follow(std::unique_ptr<Transfer> transfer, long c
     case NetworkRedirect::Verdict::kFollow:
         break;
     }
-    if (NetworkRedirect::becomesGet(code, transfer->post)) {
-        transfer->post = false;
+    if (NetworkRedirect::becomesGet(code, transfer->method == "POST")) {
+        transfer->method = "GET";
         transfer->body.clear();
     }
     transfer->url = next;
     transfer->received.clear();
     aim(*transfer);
     if (curl_multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
-        deliverFailure(*transfer);
+        deliverFailure(*transfer, CURLE_FAILED_INIT);
         return;
     }
     running_.push_back(std::move(transfer));

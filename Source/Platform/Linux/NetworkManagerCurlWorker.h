@@ -18,13 +18,13 @@ namespace platform {
 
 class NetworkManagerCurlWorker {
 public:
-    // What a transfer needs; `body` is used for POST only.
+    // What a transfer needs; `body` is sent with every method but GET.
     struct Request {
         std::string url;
         NetworkHeaders headers;
-        bool post = false;
+        std::string method = "GET";
         std::string body;
-        NetworkCallback callback;
+        NetworkReplyCallback callback;
         MainThreadQueue* queue = nullptr;
         NetworkManagerCurlOptions options;
     };

@@ -4,6 +4,10 @@
 // themselves, for 127.0.0.1 or for another name. Nothing comes from the machine's trust
 // store or the internet.
 //
+// tlsChannels() gives LoopbackHttpServer its TLS mode, and TlsTestIdentity the throw-away
+// authority and 127.0.0.1 certificate of such a server, with the authority's PEM file for
+// the client to trust.
+//
 // The server takes connections one after the other on its own thread, records how each
 // TLS handshake ended (an alert the client sent names its reason) and whether a request
 // came, and answers every request with 200 and the body "secret". It stops when destroyed,
@@ -22,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -113,6 +118,84 @@ private:
             ok && X509_sign(certificate, issuerKey != nullptr ? issuerKey : made.key.get(), EVP_sha256()) > 0;
         return ok ? std::move(made) : Identity{};
     }
+};
+
+// TLS over an accepted socket, with the server's key and certificate.
+class TlsChannel : public ServerChannel {
+public:
+    TlsChannel(SSL_CTX* context, int fd) : ssl_(SSL_new(context)), fd_(fd) { SSL_set_fd(ssl_, fd); }
+    ~TlsChannel() override {
+        if (handshaken_) SSL_shutdown(ssl_);
+        SSL_free(ssl_);
+    }
+    TlsChannel(const TlsChannel&) = delete;
+    TlsChannel& operator=(const TlsChannel&) = delete;
+
+    bool accept() {
+        ERR_clear_error();
+        handshaken_ = SSL_accept(ssl_) == 1;
+        return handshaken_;
+    }
+    ssize_t receive(char* buffer, size_t size) override {
+        if (SSL_pending(ssl_) == 0) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) return -2;
+        }
+        const int n = SSL_read(ssl_, buffer, static_cast<int>(std::min<size_t>(size, 1 << 20)));
+        return n > 0 ? n : (SSL_get_error(ssl_, n) == SSL_ERROR_ZERO_RETURN ? 0 : -1);
+    }
+    ssize_t send(const char* data, size_t size) override {
+        const int n = SSL_write(ssl_, data, static_cast<int>(std::min<size_t>(size, 1 << 20)));
+        return n > 0 ? n : -1;
+    }
+
+private:
+    SSL* ssl_;
+    int fd_;
+    bool handshaken_ = false;
+};
+
+// The channel maker of a TLS server presenting `identity`; empty when OpenSSL refused
+// the identity.
+inline ServerChannelMaker tlsChannels(const Identity& identity) {
+    std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
+    if (!context || !identity.certificate ||
+        SSL_CTX_use_certificate(context.get(), identity.certificate.get()) != 1 ||
+        SSL_CTX_use_PrivateKey(context.get(), identity.key.get()) != 1)
+        return {};
+    return [context](int fd) -> std::unique_ptr<ServerChannel> {
+        // A client gone before the answer is written raises SIGPIPE through OpenSSL's
+        // write(); blocked on this connection's thread, the write fails instead.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        auto channel = std::make_unique<TlsChannel>(context.get(), fd);
+        if (!channel->accept()) return nullptr;
+        return channel;
+    };
+}
+
+// A throw-away authority and a certificate for 127.0.0.1 signed by it, made at test
+// start; the authority's PEM file is written under `folder` for the client to trust.
+class TlsTestIdentity {
+public:
+    explicit TlsTestIdentity(const std::string& folder)
+        : authority_(TestCertificates::authority("Velmora Test Authority")),
+          server_(TestCertificates::server("127.0.0.1", "IP:127.0.0.1", &authority_)),
+          authorityFile_(folder + "/test-authority.pem") {
+        ok_ = authority_.certificate && server_.certificate &&
+              TestCertificates::writePem(authority_, authorityFile_);
+    }
+    bool ok() const { return ok_; }
+    const Identity& server() const { return server_; }
+    const std::string& authorityFile() const { return authorityFile_; }
+
+private:
+    Identity authority_;
+    Identity server_;
+    std::string authorityFile_;
+    bool ok_ = false;
 };
 
 class LoopbackTlsServer {

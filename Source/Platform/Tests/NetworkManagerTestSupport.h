@@ -1,10 +1,12 @@
 #pragma once
 // A tiny HTTP/1.1 server for the network tests, on 127.0.0.1 only, on a port the system
-// picks. It serves connections one after the other on its own thread: reads a request
-// (headers, then a body of Content-Length bytes), records it and answers with what the
-// handler returns, or holds the connection open without answering when the handler
-// returns nothing. It stops when destroyed, and by itself after 30 seconds. A streaming
-// server writes its answers piece by piece instead, for bodies too large to hold.
+// picks. Each connection is served on a thread of its own, at most 16 at once, so that an
+// answer held back blocks no other: it reads a request (headers, then a body of
+// Content-Length bytes), records it and answers with what the handler returns, or holds
+// the connection open without answering when the handler returns nothing. It stops when
+// destroyed, and by itself after 30 seconds. A streaming server writes its answers piece
+// by piece instead, for bodies too large to hold. Given a channel maker, the server speaks
+// through the channels it makes (TLS: LoopbackTlsServer.h's tlsChannels).
 //
 // Also: a port on 127.0.0.1 that refuses connections, a gzip stream of zeros made piece
 // by piece, the process's peak memory, and a helper that pumps a main-thread queue until
@@ -21,10 +23,13 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,6 +78,35 @@ private:
     int fd_;
 };
 
+// One accepted connection's bytes: the plain socket, or a secure layer over it.
+class ServerChannel {
+public:
+    virtual ~ServerChannel() = default;
+    // Bytes received into `buffer`; 0 once the peer has gone, -1 on an error, -2 while
+    // nothing came within 50 ms.
+    virtual ssize_t receive(char* buffer, size_t size) = 0;
+    // Bytes written; <= 0 on failure.
+    virtual ssize_t send(const char* data, size_t size) = 0;
+};
+
+// Makes the channel of an accepted socket (which the server closes itself); null when
+// the connection could not be set up (a failed handshake).
+using ServerChannelMaker = std::function<std::unique_ptr<ServerChannel>(int socket)>;
+
+class PlainChannel : public ServerChannel {
+public:
+    explicit PlainChannel(int fd) : fd_(fd) {}
+    ssize_t receive(char* buffer, size_t size) override {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) return -2;
+        return ::recv(fd_, buffer, size, 0);
+    }
+    ssize_t send(const char* data, size_t size) override { return ::send(fd_, data, size, MSG_NOSIGNAL); }
+
+private:
+    int fd_;
+};
+
 class LoopbackHttpServer {
 public:
     struct Request {
@@ -89,20 +123,33 @@ public:
     using Streamer = std::function<void(const Request&, const Sender&)>;
     struct Streaming {};
 
-    explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) { start(); }
-    LoopbackHttpServer(Streaming, Streamer streamer) : streamer_(std::move(streamer)) { start(); }
+    static constexpr size_t kMaxConnections = 16;
+
+    explicit LoopbackHttpServer(Handler handler, ServerChannelMaker channels = {})
+        : handler_(std::move(handler)), channels_(std::move(channels)) {
+        start();
+    }
+    LoopbackHttpServer(Streaming, Streamer streamer, ServerChannelMaker channels = {})
+        : streamer_(std::move(streamer)), channels_(std::move(channels)) {
+        start();
+    }
     ~LoopbackHttpServer() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
+        for (std::thread& connection : connections_) connection.join();
         if (fd_ >= 0) ::close(fd_);
     }
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     bool running() const { return thread_.joinable(); }
+    // Whether the server was told to stop (by its destructor) or has run its 30 seconds:
+    // a handler that waits on purpose gives up then.
+    bool stopping() const { return expired(); }
     std::string url(const std::string& path, const std::string& host = "127.0.0.1") const {
-        return "http://" + host + ":" + std::to_string(port_) + path;
+        return std::string(channels_ ? "https://" : "http://") + host + ":" + std::to_string(port_) + path;
     }
+    int port() const { return port_; }
 
     std::vector<Request> requests() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -118,14 +165,16 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void start() {
+        // A backlog that holds a burst of clients while every connection thread is busy,
+        // so that none of them waits on a dropped connection attempt.
         fd_ = bindLoopback(port_);
-        if (fd_ >= 0 && ::listen(fd_, 8) == 0) thread_ = std::thread([this] { serve(); });
+        if (fd_ >= 0 && ::listen(fd_, 64) == 0) thread_ = std::thread([this] { serve(); });
     }
 
-    bool sendAll(int client, std::string_view bytes) const {
+    bool sendAll(ServerChannel& client, std::string_view bytes) const {
         for (size_t sent = 0; sent < bytes.size();) {
             if (expired()) return false;
-            const ssize_t n = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            const ssize_t n = client.send(bytes.data() + sent, bytes.size() - sent);
             if (n <= 0) return false;
             sent += static_cast<size_t>(n);
         }
@@ -142,21 +191,69 @@ private:
 
     void serve() {
         while (!expired()) {
+            reapFinished();
+            {
+                // At most kMaxConnections served at once; the others wait in the backlog.
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!slotFree_.wait_for(lock, std::chrono::milliseconds(50),
+                                        [this] { return active_ < kMaxConnections; }))
+                    continue;
+            }
             if (!readable(fd_)) continue;
             const int client = ::accept(fd_, nullptr, nullptr);
             if (client < 0) continue;
-            handle(client);
-            ::close(client);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++active_;
+            }
+            connections_.emplace_back([this, client] {
+                serveConnection(client);
+                ::close(client);
+                std::lock_guard<std::mutex> lock(mutex_);
+                --active_;
+                finished_.push_back(std::this_thread::get_id());
+                slotFree_.notify_one();
+            });
         }
     }
 
-    void handle(int client) {
+    // Joins the connection threads that have ended, so that a long run holds no more
+    // threads than it serves at once.
+    void reapFinished() {
+        std::vector<std::thread::id> finished;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished.swap(finished_);
+        }
+        for (const std::thread::id id : finished)
+            for (auto it = connections_.begin(); it != connections_.end(); ++it)
+                if (it->get_id() == id) {
+                    it->join();
+                    connections_.erase(it);
+                    break;
+                }
+    }
+
+    void serveConnection(int client) {
+        if (!channels_) {
+            PlainChannel channel(client);
+            handle(channel);
+            return;
+        }
+        // A client that stops talking cannot hold the handshake past the test.
+        timeval limit{5, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        std::unique_ptr<ServerChannel> channel = channels_(client);
+        if (channel) handle(*channel);
+    }
+
+    void handle(ServerChannel& client) {
         std::string data;
         std::optional<Request> request;
         while (!expired() && !request) {
-            if (!readable(client)) continue;
             char buffer[4096];
-            const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
+            const ssize_t n = client.receive(buffer, sizeof(buffer));
+            if (n == -2) continue;
             if (n <= 0) return;
             data.append(buffer, static_cast<size_t>(n));
             request = parse(data);
@@ -210,6 +307,11 @@ private:
 
     Handler handler_;
     Streamer streamer_;
+    ServerChannelMaker channels_;
+    std::condition_variable slotFree_;
+    size_t active_ = 0;
+    std::list<std::thread> connections_; // touched by the accepting thread only
+    std::vector<std::thread::id> finished_;
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -1,0 +1,36 @@
+#include "GUI/CommunityClient/ClientServices.h"
+
+namespace community {
+
+namespace {
+
+std::shared_ptr<const InstalledClientServices>& installed() {
+    static std::shared_ptr<const InstalledClientServices> current;
+    return current;
+}
+
+} // namespace
+
+std::shared_ptr<const InstalledClientServices> installClientServices(ClientServices services) {
+    auto made = std::make_shared<InstalledClientServices>();
+    if (services.settings.settings)
+        made->routes.emplace(services.settings.settings->serviceBaseAddress.text());
+    made->services = std::move(services);
+    if (made->services.localizer) installLocalizedTextLookup(made->services.localizer);
+    std::shared_ptr<const InstalledClientServices> previous = std::move(installed());
+    installed() = std::move(made);
+    return previous;
+}
+
+void restoreClientServices(std::shared_ptr<const InstalledClientServices> previous) {
+    const bool hadLookup = installed() && installed()->services.localizer;
+    if (hadLookup)
+        installLocalizedTextLookup(previous ? previous->services.localizer : LocalizedTextLookup());
+    installed() = std::move(previous);
+}
+
+const InstalledClientServices* installedClientServices() {
+    return installed().get();
+}
+
+} // namespace community
