@@ -33,3 +33,8 @@ if(VELMORA_TESTS)
   velmora_gui_tests(GUI/Tutorial gui LIBS velmora_gui_tutorial velmora_toolkit_testing)
   velmora_gui_tests(GUI/Onboarding gui LIBS velmora_gui_tutorial velmora_toolkit_testing)
 endif()
+
+if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
+  # The onboarding's tests read the screenshot program's list of samples.
+  add_dependencies(velmora_gui_onboarding_tests velmora_screens)
+endif()
