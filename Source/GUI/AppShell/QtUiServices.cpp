@@ -1,6 +1,7 @@
 #include "GUI/AppShell/QtUiServices.h"
 
 #include <QDesktopServices>
+#include <utility>
 
 #include "GUI/AppShell/Alerts.h"
 #include "GUI/Toolkit/Presenter.h"
@@ -25,7 +26,7 @@ toolkit::ViewController* topScreen() {
 
 using namespace ui_services_detail;
 
-QtUiServices::QtUiServices() = default;
+QtUiServices::QtUiServices() : opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 QtUiServices::~QtUiServices() = default;
 
 void QtUiServices::showPopup(const std::string& title, const std::string& message) {
@@ -69,9 +70,13 @@ void QtUiServices::openURL(const std::string& url) {
                         qPrintable(address.scheme()));
         return;
     }
-    if (!QDesktopServices::openUrl(address))
+    if (!opener_(address))
         VMR_LOG_WARNING("the desktop could not open an address of scheme \"%s\"",
                         qPrintable(address.scheme()));
+}
+
+void QtUiServices::setOpener(Opener opener) {
+    opener_ = std::move(opener);
 }
 
 void QtUiServices::pickImage() {

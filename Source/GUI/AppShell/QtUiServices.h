@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 #include "Platform/HeadlessUiServices.h"
 #include "Platform/UiServices.h"
@@ -23,6 +24,10 @@ class QtUiServices : public platform::UiServices {
 public:
     // The loading popup's banner: over a clear overlay, this far above the bottom inset.
     static constexpr double kLoadingPopupOffset = 25;
+
+    // What hands an address to the desktop (QDesktopServices::openUrl unless replaced,
+    // which tests do to see what would have been opened).
+    using Opener = std::function<bool(const QUrl& url)>;
 
     QtUiServices();
     ~QtUiServices() override;
@@ -45,11 +50,14 @@ public:
     // host, or a mailto address.
     static bool isOpenable(const QUrl& url);
 
+    void setOpener(Opener opener);
+
     // Where the requests that are not on screen yet went.
     platform::HeadlessUiServices& headless() { return headless_; }
 
 private:
     platform::HeadlessUiServices headless_;
+    Opener opener_;
 };
 
 } // namespace shell
