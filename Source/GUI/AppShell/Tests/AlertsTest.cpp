@@ -9,6 +9,7 @@
 #include "GUI/AppShell/Tests/LaunchFixture.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/Presenter.h"
+#include "GUI/Toolkit/Testing/ScreenHarness.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 #include "GUI/Toolkit/TextField.h"
 #include "GUI/Toolkit/Window.h"
@@ -220,4 +221,37 @@ TEST_F(SharedAlerts, LeavingTheTutorialPresentsTheProjectsMenuAndContinuingDoesN
     }
 }
 
+// The pixels of `image` within a small distance of `color`.
+int pixelsNear(const QImage& image, const QColor& color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (toolkit::testing::colorNear(image.pixelColor(x, y), color, 12)) ++count;
+    return count;
+}
+
+TEST_F(SharedAlerts, TheButtonTitlesArePaintedInTheMainColour) {
+    shell::showAlert(*root, QStringLiteral("Sign in?"), QStringLiteral("Sign in"), QStringLiteral("Later"),
+                     QStringLiteral("Your session ended."), Style::Destructive);
+    advance(toolkit::Presenter::kAlertDuration);
+    toolkit::AlertController* alert = alerts().current();
+    ASSERT_NE(alert, nullptr);
+    const QColor main = toolkit::Palette::vmraMainColor().toQColor();
+    // The title's strokes, at ratio 2, on the card's background.
+    const QImage cancel = toolkit::testing::picture(alert->actionButton(1), 2.0);
+    EXPECT_GT(pixelsNear(cancel, main), 20);
+    // The destructive title has its own colour.
+    const QImage destructive = toolkit::testing::picture(alert->actionButton(0), 2.0);
+    EXPECT_EQ(pixelsNear(destructive, main), 0);
+}
+
 } // namespace alerts_test
+
+TEST(AlertSamples, TheHarnessShootsEachAlertAndTheLoadingBannerAtEveryProfile) {
+    const QStringList lines =
+        toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
+    for (const char* name : {"AlertsPicture", "AlertsProgress", "AlertsTextField", "AlertsLoadingBanner"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("%1 phone,tablet,desktop plain").arg(name)))
+            << name << "\n"
+            << lines.join('\n').toStdString();
+}
