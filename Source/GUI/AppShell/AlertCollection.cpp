@@ -147,6 +147,21 @@ void AlertCollection::present(toolkit::ViewController* host, std::function<void(
     host->present(alertController_, true, std::move(completion));
 }
 
+AlertCollection::PresentAlert AlertCollection::presenter(const QPointer<toolkit::ViewController>& host,
+                                                         toolkit::AlertController* alert) {
+    QPointer<AlertCollection> self(this);
+    QPointer<toolkit::AlertController> alertGuard(alert);
+    return [self, host, alertGuard] {
+        if (!self) return;
+        self->post([self, host, alertGuard] {
+            // Only the alert still held, and only once: a screen presented again would be
+            // refused, and the refusal deletes it.
+            if (!self || !alertGuard || self->alertController_ != alertGuard || alertGuard->parent()) return;
+            self->present(host);
+        });
+    };
+}
+
 void AlertCollection::closeAlert(std::function<void()> completion) {
     post([this, completion = std::move(completion)] {
         if (!alertController_) return;
@@ -282,16 +297,7 @@ void AlertCollection::showTextFieldAlert(const QString& title, const QString& me
             if (completion) completion(nullptr);
         });
         const QList<toolkit::TextField*> fields = alert->textFields();
-        PresentAlert presentAlert = [] {};
-        if (!fields.isEmpty()) {
-            QPointer<AlertCollection> self(this);
-            presentAlert = [self, guard, alertGuard] {
-                if (!self) return;
-                self->post([self, guard, alertGuard] {
-                    if (self && alertGuard && self->alertController_ == alertGuard) self->present(guard);
-                });
-            };
-        }
+        const PresentAlert presentAlert = fields.isEmpty() ? PresentAlert([] {}) : presenter(guard, alert);
         if (configuration) configuration(fields.isEmpty() ? nullptr : fields.first(), presentAlert);
     });
 }
@@ -315,16 +321,7 @@ void AlertCollection::showTextFieldsAlert(
         });
         alert->addAction(cancelTitle, Style::Cancel);
         const QList<toolkit::TextField*> fields = alert->textFields();
-        PresentAlert presentAlert = [] {};
-        if (!fields.isEmpty()) {
-            QPointer<AlertCollection> self(this);
-            presentAlert = [self, guard, alertGuard] {
-                if (!self) return;
-                self->post([self, guard, alertGuard] {
-                    if (self && alertGuard && self->alertController_ == alertGuard) self->present(guard);
-                });
-            };
-        }
+        const PresentAlert presentAlert = fields.isEmpty() ? PresentAlert([] {}) : presenter(guard, alert);
         if (configuration) configuration(fields, presentAlert);
     });
 }

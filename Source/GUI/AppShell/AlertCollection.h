@@ -139,6 +139,8 @@ private:
     // Forgets the previous alert and makes a new one of `title` and `message`.
     toolkit::AlertController* beginAlert(const QString& title, const QString& message);
     void present(toolkit::ViewController* host, std::function<void()> completion = {});
+    // The presentAlert of a text-field alert: shows `alert` on `host` at the next turn.
+    PresentAlert presenter(const QPointer<toolkit::ViewController>& host, toolkit::AlertController* alert);
     static void makeButtonActions(toolkit::AlertController& alert, const QStringList& titles,
                                   std::optional<int> cancelIndex,
                                   const std::optional<QList<int>>& destructive,

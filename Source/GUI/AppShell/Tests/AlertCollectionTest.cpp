@@ -340,6 +340,11 @@ TEST_F(AlertCollectionOnHost, TextFieldAlertsWaitForPresentAndDifferInWhatCancel
     shown();
     ASSERT_EQ(alerts().alerts().size(), 1);
     EXPECT_EQ(alerts().last()->texts, QStringList{"Attic"});
+    // A second call leaves the alert on screen as it is.
+    present();
+    shown();
+    EXPECT_EQ(alerts().alerts().size(), 1);
+    ASSERT_NE(alerts().current(), nullptr);
     choose("Done");
     EXPECT_EQ(got, QStringList{"Attic"});
 
