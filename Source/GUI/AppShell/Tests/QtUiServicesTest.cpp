@@ -71,6 +71,19 @@ TEST_F(ServicesOnScreen, TheCoresErrorPopupIsOneAlertOnTheTopScreenAndOneErrorRe
     EXPECT_TRUE(services.headless().requests.empty());
 }
 
+TEST_F(ServicesOnScreen, TwoPopupsInARowAreBothShownTheSecondOverTheFirst) {
+    facade->showPopup("Export", "The model was written.");
+    facade->showPopup("Upload", "The service did not answer.");
+    advance(toolkit::Presenter::kAlertDuration);
+    advance(toolkit::Presenter::kAlertDuration);
+    ASSERT_EQ(alerts().alerts().size(), 2);
+    EXPECT_EQ(alerts().current()->title(), "Upload");
+    ASSERT_TRUE(alerts().press(QStringLiteral("OK")));
+    advance(toolkit::Presenter::kAlertDuration);
+    ASSERT_NE(alerts().current(), nullptr);
+    EXPECT_EQ(alerts().current()->title(), "Export");
+}
+
 TEST_F(ServicesOnScreen, ASecondLoadingPopupReplacesTheFirstAndHideRemovesIt) {
     const QString banner = QString::fromLatin1(toolkit::OverlayHost::kBanner);
     facade->showLoadingPopup("Importing…");
