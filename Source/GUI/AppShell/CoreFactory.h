@@ -4,8 +4,10 @@
 // current, the platform facade's wrapper, the bridge's Application, the object preview
 // scene, and then the services the screens read through (images, texts).
 //
-// RealCoreFactory makes the real ones, on the toolkit's shared context. Owned by whoever
-// builds the main window, which outlives the launch screen; main thread.
+// RealCoreFactory makes the real ones, on the toolkit's shared context, and registers the
+// screens' answers to the facade's user-interface requests (QtUiServices) as soon as the
+// facade exists. Owned by whoever builds the main window, which outlives the launch
+// screen; main thread.
 
 #include <QString>
 #include <memory>
@@ -19,6 +21,8 @@ class PlatformSpecifications;
 } // namespace bindings
 
 namespace shell {
+
+class QtUiServices;
 
 class CoreFactory {
 public:
@@ -48,8 +52,12 @@ public:
     std::unique_ptr<bindings::ObjectPreviewScene> makeObjectPreviewScene(bindings::Application& app) override;
     void installServices() override;
 
+    // Registered with the facade by makePlatformSpecifications; null before.
+    QtUiServices* uiServices() const { return uiServices_.get(); }
+
 private:
     bool shared_ = false;
+    std::unique_ptr<QtUiServices> uiServices_;
 };
 
 } // namespace shell
