@@ -76,7 +76,7 @@ std::optional<Address> Avatar::imageURL(std::string_view name) {
 bool Avatar::isCurrentUserAvatar() const {
     const StoredSession* session = StoredSession::installed();
     if (!session) return false;
-    const std::optional<std::string> chosen = session->currentUser().avatar;
+    const std::optional<std::string> chosen = session->currentUserWithoutToken().avatar;
     return chosen && !chosen->empty() && *chosen == id;
 }
 

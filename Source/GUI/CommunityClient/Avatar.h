@@ -37,7 +37,8 @@ struct Avatar {
     static std::optional<Address> imageURL(std::string_view name, const Address& base);
 
     // Whether the stored signed-in user has chosen this avatar: their `avatar` is present,
-    // not empty, and equal to `id`. Reads the stored user at each call.
+    // not empty, and equal to `id`. Reads the stored user at each call (not its token:
+    // nothing here needs the secure store).
     bool isCurrentUserAvatar() const;
 
     void read(JsonObjectReader& reader);

@@ -132,10 +132,19 @@ bool StoredSession::setRank(int64_t rank) const {
     return defaults_.set(kRankKey, rank);
 }
 
-CommunityUser StoredSession::currentUser() const {
+// The stored user as its JSON gives it; none when nothing usable is stored.
+std::optional<CommunityUser> StoredSession::storedUser() const {
     const std::optional<std::string> json = storedJson(defaults_);
-    if (!json) return CommunityUser::emptyUser();
-    std::optional<CommunityUser> user = decodeJson<CommunityUser>(*json, nullptr, DateForm::stored);
+    if (!json) return std::nullopt;
+    return decodeJson<CommunityUser>(*json, nullptr, DateForm::stored);
+}
+
+CommunityUser StoredSession::currentUserWithoutToken() const {
+    return storedUser().value_or(CommunityUser::emptyUser());
+}
+
+CommunityUser StoredSession::currentUser() const {
+    std::optional<CommunityUser> user = storedUser();
     if (!user) return CommunityUser::emptyUser();
     if (std::optional<std::string> token = secureStore_.read(kCurrentUserTokenKey))
         user->token = std::move(token);

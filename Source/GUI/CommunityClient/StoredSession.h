@@ -86,6 +86,10 @@ public:
     // or what is stored does not decode. A copy that still carries its token in the JSON
     // (kept so by an earlier version) gives that token while no token item exists.
     CommunityUser currentUser() const;
+    // The stored user without reading the secure store: its token is the one the JSON
+    // holds, if any. For readers that need no token and run often (an avatar grid asks
+    // each cell), where the desktop's secret service would cost a round trip per read.
+    CommunityUser currentUserWithoutToken() const;
     // Stores `user`: its token as the token item (an absent token removes the item), the
     // rest as JSON. Stores nothing when the user cannot be encoded; when the JSON cannot
     // be written the token item is put back as it was.
@@ -95,6 +99,7 @@ public:
     platform::SecureStore& secureStore() const { return secureStore_; }
 
 private:
+    std::optional<CommunityUser> storedUser() const;
     std::string credential(const char* key) const;
     bool setCredential(const char* key, const std::string& value) const;
 

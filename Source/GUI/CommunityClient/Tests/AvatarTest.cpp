@@ -101,8 +101,10 @@ TEST(Avatar, CurrentUserAvatarIsTheStoredUsersChoiceReadAtEachCall) {
     user.id = 7;
     user.avatar = "robot_Blue_03";
     ASSERT_TRUE(test.session().setCurrentUser(user));
+    const size_t secureReads = test.secureStore().reads();
     EXPECT_TRUE(robot.isCurrentUserAvatar());
     EXPECT_FALSE(unnamed.isCurrentUserAvatar());
+    EXPECT_EQ(test.secureStore().reads(), secureReads) << "a grid's cells need no secret";
 
     user.avatar = "Robot_Blue_03";
     ASSERT_TRUE(test.session().setCurrentUser(user));

@@ -1,5 +1,6 @@
 // Sign-out for each kind of profile: which stored values are emptied, removed or left,
-// the trophies reset once, the social network's log-out only for its own kind.
+// the trophies reset once, the social network's log-out only for its own kind; and the
+// stand-in of the social network's kit where none is installed.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,10 +8,13 @@
 #include <string>
 
 #include "GUI/CommunityClient/SignOut.h"
+#include "GUI/CommunityClient/SocialLoginSdk.h"
 #include "GUI/CommunityClient/StoredSession.h"
 #include "GUI/CommunityClient/Tests/Support/RecordingSocialLoginSdk.h"
 #include "GUI/CommunityClient/Tests/Support/ScopedClientHooks.h"
+#include "GUI/CommunityClient/Tests/Support/ScopedClientServices.h"
 #include "GUI/CommunityClient/Tests/Support/TestSession.h"
+#include "Platform/MainThreadQueue.h"
 
 namespace community::testing {
 namespace {
@@ -100,6 +104,28 @@ TEST(SignOut, WithoutASocialNetworkKitTheLogOutOnlyEmptiesItsToken) {
     EXPECT_EQ(test.session().fbToken(), "fb-token");
     logOutSocialNetwork(3);
     EXPECT_EQ(test.secureStore().read(StoredSession::kFbTokenKey), "");
+}
+
+TEST(SocialLoginSdk, WithoutAKitLoginAndProfileEndInAnErrorFromTheQueue) {
+    platform::MainThreadQueue queue;
+    ScopedClientServices services(queue, {});
+    ScopedClientHooks hooks({});
+    SocialLoginSdk& sdk = socialLoginSdk();
+    EXPECT_FALSE(sdk.currentAccessToken());
+    std::vector<SocialLoginOutcome> logins;
+    std::vector<SocialProfileOutcome> profiles;
+    sdk.login({"public_profile", "email"},
+              [&](const SocialLoginOutcome& outcome) { logins.push_back(outcome); });
+    sdk.loadCurrentProfile([&](const SocialProfileOutcome& outcome) { profiles.push_back(outcome); });
+    sdk.logOut();
+    EXPECT_TRUE(logins.empty() && profiles.empty()) << "answered inside the call";
+    queue.pump();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].kind, SocialLoginOutcome::Kind::failed);
+    EXPECT_EQ(logins[0].errorDescription, kSocialLoginUnavailable);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_FALSE(profiles[0].profile);
+    EXPECT_EQ(profiles[0].errorDescription, kSocialLoginUnavailable);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ bool RefusingSecureStore::refused(const std::set<std::string>& names, const std:
 }
 
 std::optional<std::string> RefusingSecureStore::read(const std::string& name) {
+    ++reads_;
     return inner_->read(name);
 }
 

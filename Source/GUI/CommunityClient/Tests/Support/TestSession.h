@@ -30,12 +30,15 @@ public:
     void refuseWrites(const std::string& name = std::string()) { refusedWrites_.insert(name); }
     void refuseRemovals(const std::string& name = std::string()) { refusedRemovals_.insert(name); }
     void acceptAll();
+    // How many reads the store has answered.
+    size_t reads() const { return reads_; }
 
 private:
     static bool refused(const std::set<std::string>& names, const std::string& name);
     std::unique_ptr<platform::SecureStore> inner_;
     std::set<std::string> refusedWrites_;
     std::set<std::string> refusedRemovals_;
+    size_t reads_ = 0;
 };
 
 class TestSession {
