@@ -2,10 +2,11 @@
 // What the community client's requests need from the application, installed once for the
 // process: the settings (the service's base address), a maker of network managers, the
 // main queue on which replies are delivered, the localised-text look-up, the device's
-// language (the words of the client's own transport failures) and the stored session
-// token. The application installs its services at start; tests install their own and put
-// the previous ones back. The route addresses are built once, from the installed settings.
-// Main thread.
+// language (the words of the client's own transport failures), the stored session
+// token, and the hooks of sign-out: the reset of the core's trophies and the social
+// network's login kit (none on Linux). The application installs its services at start; tests install their
+// own and put the previous ones back. The route addresses are built once, from the installed settings. Main
+// thread.
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class MainThreadQueue;
 
 namespace community {
 
+class SocialLoginSdk;
+
 struct ClientServices {
     LoadedCommunitySettings settings;
     // A manager whose replies come on `mainQueue`; null when none can be made.
@@ -34,6 +37,10 @@ struct ClientServices {
     std::function<std::string()> deviceLanguage;
     // The stored session token, read at each call that uses it; none when unset.
     std::function<std::optional<std::string>()> storedToken;
+    // Sets the core's trophies back to no progress; called once by every sign-out.
+    std::function<void()> resetTrophies;
+    // The social network's login kit; none installed: socialLoginSdk()'s stand-in.
+    std::shared_ptr<SocialLoginSdk> socialLoginSdk;
 };
 
 // The installed services with their routes (none when not configured).
