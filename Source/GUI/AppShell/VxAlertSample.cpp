@@ -17,7 +17,7 @@ namespace shell {
 
 namespace {
 
-constexpr toolkit::TextKey kVxSampleCancel{"TOOLKIT_CANCEL"};
+constexpr toolkit::TextKey kVxSampleCancel{"ALERT_BUTTON_CANCEL"};
 constexpr toolkit::TextKey kVxSampleBackground{"ERROR_POPUP_NO_INTERNET_DESCRIPTION"};
 
 class VxAlertSampleScreen : public toolkit::ViewController {
