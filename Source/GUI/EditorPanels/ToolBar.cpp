@@ -25,7 +25,7 @@ constexpr const char* kToolBarIcons[6][2] = {
     {"toolbar_white_texture_icon", "toolbar_black_textures_icon"},
 };
 
-constexpr int kToolBarButtonWidth = 64;
+constexpr int kToolBarButtonWidth = 54;
 constexpr int kToolBarButtonHeight = 56;
 
 } // namespace

@@ -29,6 +29,8 @@ QWidget* ToolBarButton::loadViewFromNib() {
     toolTitleLabel_->setFont(toolkit::Fonts::system(kTitleFontSize));
     toolTitleLabel_->setAlignment(Qt::AlignCenter);
     toolTitleLabel_->setTextColor(BarStyle::idleArtwork());
+    // A long title in a narrow bar gets smaller rather than cut.
+    toolTitleLabel_->setShrinksToFit(true, kTitleMinimumScale);
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(2, 0, 2, 0);

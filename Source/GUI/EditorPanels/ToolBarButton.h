@@ -24,6 +24,7 @@ class ToolBarButton : public NibBacked<toolkit::Button> {
 public:
     static constexpr int kTitleFontSize = 10;
     static constexpr int kSpacing = 2;
+    static constexpr double kTitleMinimumScale = 0.7;
 
     explicit ToolBarButton(QWidget* parent = nullptr);
 

@@ -6,12 +6,13 @@
 #include "GUI/Bindings/Application.h"
 #include "GUI/EditorPanels/BarButton.h"
 #include "GUI/EditorPanels/BarStyle.h"
+#include "GUI/Toolkit/Palette.h"
 
 namespace editorpanels {
 
 namespace {
 
-// The gap between the two first switches and the third.
+// The line between the two first switches and the third.
 constexpr int kToolEditSpace = 1;
 
 } // namespace
@@ -26,8 +27,10 @@ QWidget* ToolEditBar::loadViewFromNib() {
     magnetismButton_ = makeBarButton<BarButton>(content, "magnetismButton", ToolEditBar::kButtonSide);
     multiSelectionButton_ =
         makeBarButton<BarButton>(content, "multiSelectionButton", ToolEditBar::kButtonSide);
-    spaceView_ = new QWidget(content);
-    spaceView_->setObjectName(QStringLiteral("spaceView"));
+    auto* space = new toolkit::StyledView(content);
+    space->setObjectName(QStringLiteral("spaceView"));
+    space->setBackgroundColor(toolkit::Palette::homeGrey().toQColor());
+    spaceView_ = space;
     spaceView_->setFixedWidth(kToolEditSpace);
     quotationButton_ = makeBarButton<BarButton>(content, "quotationButton", ToolEditBar::kButtonSide);
     metreButton_ = makeBarButton<toolkit::Button>(content, "metreButton", ToolEditBar::kButtonSide);

@@ -10,17 +10,12 @@
 #include <QList>
 #include <QPointer>
 
+#include "GUI/EditorPanels/BarButton.h"
 #include "GUI/EditorPanels/NibBacked.h"
 #include "GUI/EditorPanels/ToolDelegate.h"
 #include "GUI/Toolkit/StyledView.h"
 
-namespace toolkit {
-class Button;
-}
-
 namespace editorpanels {
-
-class BarButton;
 
 class ToolEditBar : public NibBacked<toolkit::StyledView> {
     Q_OBJECT

@@ -10,18 +10,13 @@
 #include <QPointer>
 
 #include "GUI/Bindings/Types.h"
+#include "GUI/EditorPanels/BarButton.h"
 #include "GUI/EditorPanels/NibBacked.h"
+#include "GUI/EditorPanels/ToolButton.h"
 #include "GUI/EditorPanels/ToolDelegate.h"
 #include "GUI/Toolkit/StyledView.h"
 
-namespace toolkit {
-class Button;
-}
-
 namespace editorpanels {
-
-class BarButton;
-class ToolButton;
 
 class ViewBar : public NibBacked<toolkit::StyledView> {
     Q_OBJECT
