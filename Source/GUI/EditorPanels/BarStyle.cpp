@@ -1,6 +1,5 @@
 #include "GUI/EditorPanels/BarStyle.h"
 
-#include <QResizeEvent>
 #include <cstdlib>
 
 #include "GUI/AppShell/AppGlobals.h"
@@ -22,18 +21,6 @@ void BarStyle::apply(toolkit::StyledView& bar, toolkit::StyledView& content) {
     bar.setCornerRadius(kContentCornerRadius);
     shell::addStandardShadow(bar);
     content.setCornerRadius(kContentCornerRadius);
-}
-
-BarContentView::BarContentView(QWidget* parent) : toolkit::StyledView(parent) {}
-
-void BarContentView::resizeEvent(QResizeEvent* event) {
-    toolkit::StyledView::resizeEvent(event);
-    clipToShape();
-}
-
-void BarContentView::clipToShape() {
-    // A button painted into a corner of the bar keeps to its rounded shape.
-    if (!size().isEmpty()) setMaskPath(shapePath());
 }
 
 void requireIcon(const QString& name) {

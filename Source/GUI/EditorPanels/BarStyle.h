@@ -37,20 +37,6 @@ struct BarStyle {
     static void apply(toolkit::StyledView& bar, toolkit::StyledView& content);
 };
 
-// The content of a bar: a view whose children are clipped to its rounded shape at every
-// size it takes.
-class BarContentView : public toolkit::StyledView {
-    Q_OBJECT
-public:
-    explicit BarContentView(QWidget* parent = nullptr);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void clipToShape();
-};
-
 // The icons are part of the application: a bar cannot show its tools without them, so a
 // missing one ends the program as the bar is built (the log names it).
 void requireIcon(const QString& name);
@@ -58,11 +44,10 @@ void requireIcon(const QString& name);
 QImage requiredIcon(const QString& name, QSizeF points, double dpr);
 
 // A bar's button `side` points square at least, growing with the bar, found by `name`
-// (its object and accessible name).
+// (its object name).
 template <typename T> T* makeBarButton(QWidget* parent, const char* name, int side) {
     auto* button = new T(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString::fromLatin1(name));
     button->setMinimumSize(side, side);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return button;

@@ -4,6 +4,7 @@
 
 #include "GUI/AppShell/ViewExtensions.h"
 #include "GUI/Bindings/Application.h"
+#include "GUI/EditorPanels/BarContentView.h"
 #include "GUI/EditorPanels/BarStyle.h"
 #include "GUI/Toolkit/Palette.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GUI/Bindings/Application.h"
+#include "GUI/EditorPanels/BarContentView.h"
 #include "GUI/EditorPanels/BarStyle.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
 #include "GUI/Toolkit/AttributedLabel.h"

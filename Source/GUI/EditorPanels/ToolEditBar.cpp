@@ -5,6 +5,7 @@
 
 #include "GUI/Bindings/Application.h"
 #include "GUI/EditorPanels/BarButton.h"
+#include "GUI/EditorPanels/BarContentView.h"
 #include "GUI/EditorPanels/BarStyle.h"
 #include "GUI/Toolkit/Palette.h"
 

@@ -4,6 +4,7 @@
 
 #include "GUI/Bindings/Application.h"
 #include "GUI/EditorPanels/BarButton.h"
+#include "GUI/EditorPanels/BarContentView.h"
 #include "GUI/EditorPanels/BarStyle.h"
 #include "GUI/EditorPanels/ToolButton.h"
 #include "GUI/Toolkit/ImageView.h"
