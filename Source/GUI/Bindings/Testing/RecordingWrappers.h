@@ -218,6 +218,8 @@ public:
         float editCotationRangeMax = 0.0f;
         bool editedWallCotationVisible = false;
         PointF editedWallCotationPosition;
+        // What the move to the storey above answers.
+        bool changeCurrentStoreyUpper = true;
     } answers;
 
     // Sends `event` to the delegate of the moment, if any.
@@ -261,7 +263,7 @@ public:
     bool getInVisitorMode() override { return answers.inVisitorMode; }
     bool changeCurrentStoreyUpper() override {
         note("changeCurrentStoreyUpper");
-        return true;
+        return answers.changeCurrentStoreyUpper;
     }
     void changeCurrentStoreyLower() override { note("changeCurrentStoreyLower"); }
     void switchCurrentTool(std::int32_t tool) override { note("switchCurrentTool " + std::to_string(tool)); }
