@@ -32,6 +32,9 @@ constexpr double kFrameStep = 0.016;
 constexpr int kMovesPerDrag = 20;
 // The room's corners keep at least this far inside the view, so no drag leaves it.
 constexpr double kInsideMargin = 80;
+// Points between a drag's press and its wall's start: past a tenth of an inch at any
+// density up to 480 dots per inch, the distance a pointer travels before a pan begins.
+constexpr double kLeadIn = 48;
 
 class EditorEndToEnd : public editor::testing::EditorTestApp {
 protected:
@@ -83,14 +86,21 @@ protected:
         QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &event);
     }
-    // The wall tool, then a press at `from`, 20 moves 16 ms apart to `to`, and the release.
+    // The wall tool, then a drag whose pan starts at `from`: 20 moves 16 ms apart to `to`,
+    // and the release. The core begins a pan, and so the wall, where the pointer is once
+    // it has moved a tenth of an inch from the press, not at the press: the press is made
+    // a lead-in before `from` on the wall's line and the first move lands on `from`.
     void drawWall(QPointF from, QPointF to) {
         app->switchCurrentTool(kWallTool);
         ASSERT_EQ(app->getCurrentTool(), kWallTool);
-        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        const QPointF along = to - from;
+        const QPointF lead = along * (kLeadIn / std::hypot(along.x(), along.y()));
+        mouse(QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
+        step();
+        mouse(QEvent::MouseMove, from, Qt::LeftButton);
         step();
         for (int i = 1; i <= kMovesPerDrag; ++i) {
-            mouse(QEvent::MouseMove, from + (to - from) * i / kMovesPerDrag, Qt::LeftButton);
+            mouse(QEvent::MouseMove, from + along * i / kMovesPerDrag, Qt::LeftButton);
             step();
         }
         mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
@@ -119,11 +129,7 @@ private:
     std::string contextMissing_;
 };
 
-// Off until the render view can draw what the core made at start-up: the vertex array
-// objects the engine made on the share context do not exist in the view's own context
-// (GL shares buffers and textures between contexts, not vertex arrays), so the first
-// frame of a project crashes in the GL driver.
-TEST_F(EditorEndToEnd, DISABLED_ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
+TEST_F(EditorEndToEnd, ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
     ASSERT_GE(projects->createNewProject("E2E", "", false), 0);
     std::optional<bindings::Project> project;
     for (const bindings::Project& listed : projects->getProjects("", ""))
@@ -146,7 +152,9 @@ TEST_F(EditorEndToEnd, DISABLED_ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
     run(1.0);
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 
-    const double unit = app->getPixelsPerUnit();
+    // The core gives the plan's scale in its skin's points, which its pixel ratio turns
+    // into the view's points (as the scale bar reads it).
+    const double unit = double(app->getPixelsPerUnit()) * double(app->devicePixelRatio());
     const QPointF centre(640, 360);
     const QPointF half(2 * unit, 1.5 * unit);
     ASSERT_LE(half.x(), centre.x() - kInsideMargin) << "pixels per unit " << unit;
