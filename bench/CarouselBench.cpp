@@ -13,6 +13,7 @@
 #include "GUI/AppShell/Carousel/ScalingCarouselCell.h"
 #include "GUI/AppShell/Carousel/ScalingCarouselView.h"
 #include "GUI/Toolkit/CollectionViewDataSource.h"
+#include "OffscreenQtMain.h"
 
 namespace {
 
@@ -84,11 +85,5 @@ void scrollItemByItem(benchmark::State& state) {
 BENCHMARK(scrollItemByItem)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -23,6 +23,7 @@
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
 #include "MeasuredStep.h"
+#include "OffscreenQtMain.h"
 
 namespace {
 
@@ -168,11 +169,5 @@ void scrollByScreens(benchmark::State& state) {
 BENCHMARK(scrollByScreens)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks<QApplication>(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include "GUI/Toolkit/ImageCache.h"
 #include "GUI/Toolkit/ImageFetcher.h"
 #include "GUI/Toolkit/WorkQueue.h"
+#include "OffscreenQtMain.h"
 #include "Platform/MainThreadQueue.h"
 
 namespace {
@@ -129,11 +130,5 @@ BENCHMARK(cold)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(warm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GUI/Toolkit/ImageOps.h"
+#include "OffscreenQtMain.h"
 
 namespace {
 
@@ -75,11 +76,5 @@ BENCHMARK(colorized)->Unit(benchmark::kMillisecond);
 BENCHMARK(noir)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -24,3 +24,20 @@ option(VELMORA_SPLIT_DWARF "Debug info in .dwo files beside the objects" ON)
 if(VELMORA_SPLIT_DWARF AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options($<$<OR:$<CONFIG:RelWithDebInfo>,$<CONFIG:Debug>>:-gsplit-dwarf>)
 endif()
+
+# The optimisation of the test executables' own files. They are GoogleTest's macros, fixtures
+# and calls into the libraries, which keep the build type's -O2; the optimiser's passes over
+# the macros' expansions were a third of a test batch's compile time, and -O1 takes a quarter
+# off it. The tests' run time hardly moves (their work is done in the libraries). The
+# benchmarks keep -O2: they measure. VELMORA_TEST_OPTIMIZE=OFF compiles the tests as the
+# libraries are.
+option(VELMORA_TEST_OPTIMIZE "Compile the test executables' files with -O1 in optimised builds" ON)
+
+# velmora_test_optimization(<target>) — a test executable's optimisation level.
+function(velmora_test_optimization target)
+  if(VELMORA_TEST_OPTIMIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # After the build type's -O2 on the compile line, so it wins; a Debug build stays at -O0.
+    target_compile_options(${target} PRIVATE
+      $<$<OR:$<CONFIG:RelWithDebInfo>,$<CONFIG:Release>>:-O1>)
+  endif()
+endfunction()

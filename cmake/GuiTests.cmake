@@ -53,6 +53,7 @@ function(velmora_gui_tests folder label)
   velmora_unity_sources(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock velmora_warnings)
   velmora_test_compile_setup(${target})
+  velmora_test_optimization(${target})
 
   set(filter "")
   foreach(suite IN LISTS ARG_GL_SUITES)

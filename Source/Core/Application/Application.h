@@ -36,6 +36,7 @@
 
 #include "Architecture/ArchitectureListener.h"
 #include "Architecture/Id.h"
+#include "Core/Application/ApplicationPlatformHooks.h"
 #include "Core/Application/CameraManagerListener.h"
 #include "Core/Application/DateTimerListener.h"
 #include "Core/Application/OnlineDatabaseListener.h"
@@ -107,6 +108,7 @@ class Settings;
 class SettingsRelay;
 class ThumbnailManager;
 class Trophies;
+class TemporaryHistory;
 
 class Application : public arch::ArchitectureListener,
                     public EditorHost,
@@ -800,28 +802,7 @@ private:
     void importProjectFile(const std::string& path, bool addImportedSuffix, bool open,
                            const std::string* userId);
 
-    // The platform's calls, relayed to the application. It leaves the device services
-    // when it goes.
-    class PlatformHooks : public platform::ApplicationHooks {
-    public:
-        explicit PlatformHooks(Application& application) : mApplication(application) {}
-        ~PlatformHooks() override;
-        PlatformHooks(const PlatformHooks&) = delete;
-        PlatformHooks& operator=(const PlatformHooks&) = delete;
-        void filePicked(const std::string& path) override;
-        void importPickedProject(const std::string& path) override;
-        void contactSelected(const platform::ContactMap& contact) override;
-        void screenRecordingChanged(bool recording) override;
-        void memoryWarning() override;
-        std::string productName() override;
-        std::string localize(const std::string& key) override;
-        // Registers with the facade's device services, when there are any.
-        void registerWithPlatform();
-
-    private:
-        Application& mApplication;
-    };
-    PlatformHooks mPlatformHooks{*this};
+    ApplicationPlatformHooks mPlatformHooks{*this};
 
 public:
     // ---- Exports of the current project (ApplicationExports*.cpp) ----
@@ -879,33 +860,10 @@ public:
     // The uploader made at start-up by the registered factory; null without one.
     ModelUploadService* modelUploadService() const;
 
-    // ---- Temporary edits (ApplicationTemporaryHistory.cpp) ----
-    // While one lives, the application records into an empty history of its own with no
-    // command group open, so that edits made only for a moment (an export's adjustments)
-    // never touch the user's history: neither its redo tail nor, when it is full, its
-    // oldest entry. Destruction takes back whatever is still recorded, puts the user's
-    // history, open group and pending-save mark back and tells the listeners once (slots 8
-    // and 9) that undo and redo may have changed. Scopes do not nest; main thread only.
-    class TemporaryHistory {
-    public:
-        explicit TemporaryHistory(Application& application);
-        ~TemporaryHistory();
-        TemporaryHistory(const TemporaryHistory&) = delete;
-        TemporaryHistory& operator=(const TemporaryHistory&) = delete;
-
-        // Rolls back any group still open, then undoes and deletes every entry recorded
-        // since the scope began (the last first). True when there was anything to take back.
-        bool takeBack();
-        // The application's update without its pending save: the package never holds the
-        // temporary edits, and the user's saved state is put back with the history.
-        void update(float elapsed);
-
-    private:
-        Application& mApplication;
-        bool mUserToBeSaved = false;
-        std::unique_ptr<utilities::UndoStack> mUserHistory;
-        utilities::UndoCommandGroup* mUserOpenGroup = nullptr;
-    };
+private:
+    // Edits recorded apart from the user's history and taken back whole
+    // (TemporaryHistory.h) swap the history, the open group and the pending save.
+    friend class TemporaryHistory;
 };
 
 } // namespace core

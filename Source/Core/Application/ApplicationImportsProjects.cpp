@@ -85,48 +85,4 @@ void Application::notifyScreenRecordingChanged(bool recording) {
     broadcast([recording](ApplicationListener& listener) { listener.screenRecordingChanged(recording); });
 }
 
-// ---- The platform's hooks ----
-
-Application::PlatformHooks::~PlatformHooks() {
-    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
-    platform::DeviceServices* services = facade != nullptr ? facade->getDeviceServices() : nullptr;
-    if (services != nullptr && &services->getApplicationHooks() == this)
-        services->setApplicationHooks(nullptr);
-}
-
-void Application::PlatformHooks::registerWithPlatform() {
-    platform::PlatformSpecifications* facade = platform::PlatformSpecifications::getInstance();
-    if (platform::DeviceServices* services = facade != nullptr ? facade->getDeviceServices() : nullptr)
-        services->setApplicationHooks(this);
-}
-
-void Application::PlatformHooks::filePicked(const std::string& path) {
-    mApplication.notifyFilePicked(path);
-}
-
-void Application::PlatformHooks::importPickedProject(const std::string& path) {
-    mApplication.importPickedProject(path, true);
-}
-
-void Application::PlatformHooks::contactSelected(const platform::ContactMap& contact) {
-    mApplication.onContactSelected(contact);
-}
-
-void Application::PlatformHooks::screenRecordingChanged(bool recording) {
-    mApplication.notifyScreenRecordingChanged(recording);
-}
-
-void Application::PlatformHooks::memoryWarning() {
-    mApplication.onMemoryWarning();
-}
-
-std::string Application::PlatformHooks::productName() {
-    return mApplication.getProductName();
-}
-
-std::string Application::PlatformHooks::localize(const std::string& key) {
-    const Localization* localization = Localization::getInstance();
-    return localization != nullptr ? localization->localize(key) : key;
-}
-
 } // namespace core

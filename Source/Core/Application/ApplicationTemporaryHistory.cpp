@@ -4,11 +4,13 @@
 // onto the user's history drops its redo tail and, when it is full, its oldest entry.
 #include <memory>
 
+#include "Core/Application/TemporaryHistory.h"
+
 #include "Core/Application/Application.h"
 
 namespace core {
 
-Application::TemporaryHistory::TemporaryHistory(Application& application) : mApplication(application) {
+TemporaryHistory::TemporaryHistory(Application& application) : mApplication(application) {
     mUserOpenGroup = application.currentCommandGroup.get();
     mUserToBeSaved = application.toBeSaved;
     mUserHistory = std::move(application.mUndoStack);
@@ -18,7 +20,7 @@ Application::TemporaryHistory::TemporaryHistory(Application& application) : mApp
     application.followOpenGroup();
 }
 
-Application::TemporaryHistory::~TemporaryHistory() {
+TemporaryHistory::~TemporaryHistory() {
     takeBack();
     Application& application = mApplication;
     application.mUndoStack = std::move(mUserHistory);
@@ -32,7 +34,7 @@ Application::TemporaryHistory::~TemporaryHistory() {
     application.notifyUndoRedoChanged();
 }
 
-bool Application::TemporaryHistory::takeBack() {
+bool TemporaryHistory::takeBack() {
     Application& application = mApplication;
     // A group left open lies inside the newest entry: the rollback below undoes it with
     // everything else, once nothing records into it any more.
@@ -48,7 +50,7 @@ bool Application::TemporaryHistory::takeBack() {
     return true;
 }
 
-void Application::TemporaryHistory::update(float elapsed) {
+void TemporaryHistory::update(float elapsed) {
     Application& application = mApplication;
     application.toBeSaved = false;
     application.update(elapsed);

@@ -25,6 +25,7 @@
 #include "Architecture/Walls/NodeAnchorSide.h"
 #include "Architecture/Walls/NodeList.h"
 #include "Core/Application/Application.h"
+#include "Core/Application/TemporaryHistory.h"
 #include "Core/Entities/ArchitectureSite.h"
 #include "Core/Entities/ObjectCotationEntity.h"
 #include "Core/Entities/ObjectEntity.h"
@@ -164,7 +165,7 @@ private:
 
 // One pass: the gap edit, then, when it moved the object noticeably, the object narrowed by
 // the distance and centred between its old and edited places.
-void adjustWallGapOnce(Application& application, Application::TemporaryHistory& edits, ObjectEntity& entity) {
+void adjustWallGapOnce(Application& application, TemporaryHistory& edits, ObjectEntity& entity) {
     arch::Object* object = entity.object();
     if (object == nullptr || object->constraintType() != arch::eObjectConstraintTypeInWall) return;
     const Vec3 p0 = object->transform().position;
@@ -356,8 +357,8 @@ bool SceneExporter::exportVR(const std::string& path) {
         Application* application = Application::getInstance();
         // The adjustments of one object are taken back once it is written, whatever they
         // were; the user's history is never part of it.
-        std::unique_ptr<Application::TemporaryHistory> edits;
-        if (application != nullptr) edits = std::make_unique<Application::TemporaryHistory>(*application);
+        std::unique_ptr<TemporaryHistory> edits;
+        if (application != nullptr) edits = std::make_unique<TemporaryHistory>(*application);
         for (ObjectEntity* entity : objects) {
             if (entity == nullptr || isSkipped(skippedObjects, entity)) continue;
             if (edits != nullptr)

@@ -99,42 +99,37 @@ ProfileUser ProfileUser::withLoginAndPassword(std::string login, std::string_vie
     return user;
 }
 
+namespace {
+
+// The record's keys in the service's order, read or written alike: `io` is a
+// JsonObjectReader (and `user` mutable) or a JsonObjectWriter.
+template <class Io, class User> void profileUserFields(Io& io, User& user) {
+    io.text("login", user.login);
+    io.text("email", user.email);
+    io.text("passcrypte", user.passcrypte);
+    io.text("nom", user.nom);
+    io.text("prenom", user.prenom);
+    io.text("avatar", user.avatar);
+    io.text("gender", user.gender);
+    io.text("ddn", user.ddn);
+    io.text("country", user.country);
+    io.integer("activity", user.activity);
+    io.text("appLang", user.appLang);
+    io.integer("points", user.points);
+    io.text("pass", user.pass);
+    io.integer("actif", user.actif);
+    io.text("facebookId", user.facebookId);
+    io.text("appleSigninSubject", user.appleSigninSubject);
+}
+
+} // namespace
+
 void ProfileUser::read(JsonObjectReader& reader) {
-    reader.text("login", login);
-    reader.text("email", email);
-    reader.text("passcrypte", passcrypte);
-    reader.text("nom", nom);
-    reader.text("prenom", prenom);
-    reader.text("avatar", avatar);
-    reader.text("gender", gender);
-    reader.text("ddn", ddn);
-    reader.text("country", country);
-    reader.integer("activity", activity);
-    reader.text("appLang", appLang);
-    reader.integer("points", points);
-    reader.text("pass", pass);
-    reader.integer("actif", actif);
-    reader.text("facebookId", facebookId);
-    reader.text("appleSigninSubject", appleSigninSubject);
+    profileUserFields(reader, *this);
 }
 
 void ProfileUser::write(JsonObjectWriter& writer) const {
-    writer.text("login", login);
-    writer.text("email", email);
-    writer.text("passcrypte", passcrypte);
-    writer.text("nom", nom);
-    writer.text("prenom", prenom);
-    writer.text("avatar", avatar);
-    writer.text("gender", gender);
-    writer.text("ddn", ddn);
-    writer.text("country", country);
-    writer.integer("activity", activity);
-    writer.text("appLang", appLang);
-    writer.integer("points", points);
-    writer.text("pass", pass);
-    writer.integer("actif", actif);
-    writer.text("facebookId", facebookId);
-    writer.text("appleSigninSubject", appleSigninSubject);
+    profileUserFields(writer, *this);
 }
 
 } // namespace community

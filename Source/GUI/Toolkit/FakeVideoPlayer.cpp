@@ -48,16 +48,4 @@ void FakeVideoPlayer::report(State state) {
     setState(state);
 }
 
-FakeVideoPlayer::Installation::Installation() {
-    VideoPlayer::setFactory([this] {
-        auto player = std::make_unique<FakeVideoPlayer>();
-        players_.emplace_back(player.get());
-        return player;
-    });
-}
-
-FakeVideoPlayer::Installation::~Installation() {
-    VideoPlayer::setFactory({});
-}
-
 } // namespace toolkit

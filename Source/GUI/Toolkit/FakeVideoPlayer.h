@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "GUI/Toolkit/FakeInstallation.h"
 #include "GUI/Toolkit/VideoPlayer.h"
 
 class QLabel;
@@ -39,19 +40,7 @@ public:
     void becomeReady();
     void report(State state);
 
-    class Installation {
-    public:
-        Installation();
-        ~Installation();
-        Installation(const Installation&) = delete;
-        Installation& operator=(const Installation&) = delete;
-
-        const std::vector<QPointer<FakeVideoPlayer>>& players() const { return players_; }
-        FakeVideoPlayer* last() const { return players_.empty() ? nullptr : players_.back().data(); }
-
-    private:
-        std::vector<QPointer<FakeVideoPlayer>> players_;
-    };
+    using Installation = FakeInstallation<FakeVideoPlayer, VideoPlayer>;
 
 private:
     QPointer<QLabel> label_;

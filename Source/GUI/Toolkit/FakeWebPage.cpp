@@ -135,16 +135,4 @@ void FakeWebPage::updateLabel() {
     label_->setText(title().isEmpty() ? url().toString() : title() + QLatin1Char('\n') + url().toString());
 }
 
-FakeWebPage::Installation::Installation() {
-    WebPage::setFactory([this](const WebPageSetup& setup) {
-        auto page = std::make_unique<FakeWebPage>(setup);
-        pages_.emplace_back(page.get());
-        return page;
-    });
-}
-
-FakeWebPage::Installation::~Installation() {
-    WebPage::setFactory({});
-}
-
 } // namespace toolkit

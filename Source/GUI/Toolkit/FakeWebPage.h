@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "GUI/Toolkit/FakeInstallation.h"
 #include "GUI/Toolkit/WebPage.h"
 
 class QLabel;
@@ -60,22 +61,8 @@ public:
     // link opens in the system browser.
     void followLink(const QUrl& url);
 
-    // Puts FakeWebPage behind WebPage::create while it lives; afterwards create() gives
-    // the system-browser page again.
-    class Installation {
-    public:
-        Installation();
-        ~Installation();
-        Installation(const Installation&) = delete;
-        Installation& operator=(const Installation&) = delete;
-
-        // The pages made so far (null once deleted), and the last one.
-        const std::vector<QPointer<FakeWebPage>>& pages() const { return pages_; }
-        FakeWebPage* last() const { return pages_.empty() ? nullptr : pages_.back().data(); }
-
-    private:
-        std::vector<QPointer<FakeWebPage>> pages_;
-    };
+    // FakeWebPage behind WebPage::create while it lives.
+    using Installation = FakeInstallation<FakeWebPage, WebPage, const WebPageSetup&>;
 
 private:
     void start(const QUrl& url, bool addToHistory);

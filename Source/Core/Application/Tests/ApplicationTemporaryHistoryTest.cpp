@@ -6,6 +6,7 @@
 
 #include "Architecture/Storey.h"
 #include "Architecture/Walls/NodeList.h"
+#include "Core/Application/TemporaryHistory.h"
 #include "Core/Application/Tests/ApplicationTestSupport.h"
 
 namespace application_test {
@@ -49,7 +50,7 @@ TEST_F(ApplicationTemporaryHistory, KeepsAFullHistoryItsPositionAndRedoTailAndTa
         const bool redoable = app->isRedoable();
         const bool marked = app->toBeSaved;
         {
-            core::Application::TemporaryHistory temporary(*app);
+            core::TemporaryHistory temporary(*app);
             EXPECT_TRUE(app->undoStack().children().empty());
             EXPECT_FALSE(app->isUndoable());
             addWallInGroup();
@@ -87,7 +88,7 @@ TEST_F(ApplicationTemporaryHistory, SetsTheUserOpenGroupAsideAndRollsBackAGroupL
     utilities::UndoCommandGroup* userGroup = app->beginCommandGroup("user", false);
     const std::size_t walls = wallCount();
     {
-        core::Application::TemporaryHistory temporary(*app);
+        core::TemporaryHistory temporary(*app);
         EXPECT_FALSE(app->hasCommandGroup());
         EXPECT_EQ(buildingGroup(), nullptr);
         // A group the temporary edits leave open is closed and undone with them.

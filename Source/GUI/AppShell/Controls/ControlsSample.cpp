@@ -11,6 +11,7 @@
 #include "GUI/AppShell/ViewExtensions.h"
 #include "GUI/Toolkit/ActivityIndicator.h"
 #include "GUI/Toolkit/AttributedLabel.h"
+#include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/Palette.h"
@@ -28,7 +29,7 @@ namespace shell {
 namespace {
 
 constexpr toolkit::TextKey kLoadingText{"LOADING_TEXT"};
-constexpr toolkit::TextKey kLongText{"PROJECT_NOT_READABLE_WARNING"};
+constexpr toolkit::TextKey kLongText{"TUTORIAL_SCENE3D_GO3D_DESCRIPTION"};
 constexpr toolkit::TextKey kNameText{"PROJECTS_MENU_NEW_PROJECT_DEFAULT_NAME"};
 constexpr toolkit::TextKey kBackText{"TOOLKIT_BACK"};
 constexpr double kMargin = 16;
@@ -70,6 +71,8 @@ public:
         auto* progress = new ProgressBar(QSize(kCell, 16), root);
         progress->setFixedSize(kCell, 16);
         progress->progressView()->setProgress(0.6);
+        // The bar is 16 points high: its label takes a font that fits, as its callers set one.
+        progress->progressLabel()->setFont(toolkit::Fonts::bold(11));
         progress->progressLabel()->setText(QStringLiteral("60 %"));
         grid->addWidget(progress, 1, 0);
 

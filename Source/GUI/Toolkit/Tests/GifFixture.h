@@ -1,10 +1,11 @@
 #pragma once
-// Writes small animated GIF files for the tests: square frames of one palette colour
-// each, with their own delays, and optionally a frame whose compressed data is broken.
+// Writes small animated GIF files for the tests and benchmarks: frames of 2-bit palette
+// indexes with their own delays, and optionally a frame whose compressed data is broken.
 // The LZW stream uses 3-bit codes only: a clear code before every two literals keeps the
 // code table from growing.
 
 #include <QByteArray>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,18 +17,37 @@ struct GifFrame {
     bool broken = false; // a code that refers to no table entry
 };
 
+// A frame of any content: one palette index (0-3) per pixel, row by row.
+struct GifPixels {
+    std::vector<int> indexes;
+    int delayCentiseconds;
+    bool broken = false;
+};
+
 class GifFixture {
 public:
+    using Palette = std::array<uint8_t, 12>; // four RGB entries
+    static constexpr Palette kPrimaries = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+
+    // Square frames of one colour each, from the primaries.
     static QByteArray make(int side, const std::vector<GifFrame>& frames) {
+        std::vector<GifPixels> pixels;
+        for (const GifFrame& frame : frames)
+            pixels.push_back({std::vector<int>(size_t(side) * side, frame.paletteIndex),
+                              frame.delayCentiseconds, frame.broken});
+        return encode(side, side, kPrimaries, pixels);
+    }
+
+    static QByteArray encode(int width, int height, const Palette& palette,
+                             const std::vector<GifPixels>& frames) {
         QByteArray out("GIF89a");
-        word(out, side);
-        word(out, side);
+        word(out, width);
+        word(out, height);
         out.append(char(0x91)); // global colour table of 4 entries
         out.append(char(0));
         out.append(char(0));
-        const uint8_t palette[12] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-        out.append(reinterpret_cast<const char*>(palette), 12);
-        for (const GifFrame& frame : frames) {
+        out.append(reinterpret_cast<const char*>(palette.data()), qsizetype(palette.size()));
+        for (const GifPixels& frame : frames) {
             out.append("\x21\xF9\x04", 3);
             out.append(char(0x04)); // dispose: restore to background
             word(out, frame.delayCentiseconds);
@@ -36,11 +56,11 @@ public:
             out.append(char(0x2C));
             word(out, 0);
             word(out, 0);
-            word(out, side);
-            word(out, side);
+            word(out, width);
+            word(out, height);
             out.append(char(0));
             out.append(char(2)); // minimum code size
-            const QByteArray data = lzw(side * side, frame.paletteIndex, frame.broken);
+            const QByteArray data = lzw(frame.indexes, frame.broken);
             for (qsizetype at = 0; at < data.size(); at += 255) {
                 const QByteArray block = data.mid(at, 255);
                 out.append(char(block.size()));
@@ -58,11 +78,11 @@ private:
         out.append(char((value >> 8) & 0xff));
     }
 
-    static QByteArray lzw(int pixels, int index, bool broken) {
+    static QByteArray lzw(const std::vector<int>& indexes, bool broken) {
         std::vector<int> codes;
-        for (int i = 0; i < pixels; ++i) {
+        for (size_t i = 0; i < indexes.size(); ++i) {
             if (i % 2 == 0) codes.push_back(4); // clear
-            codes.push_back(index);
+            codes.push_back(indexes[i]);
         }
         if (broken) codes.insert(codes.begin() + 1, 7); // no entry 7 right after a clear
         codes.push_back(5);                             // end of information
