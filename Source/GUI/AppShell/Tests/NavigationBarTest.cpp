@@ -3,6 +3,8 @@
 // centred title and the search fields' look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GUI/AppShell/Navigation.h"
 #include "GUI/AppShell/Tests/NavigationFixture.h"
 #include "GUI/AppShell/ViewExtensions.h"
@@ -14,11 +16,14 @@
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/NavigationItem.h"
 #include "GUI/Toolkit/Palette.h"
+#include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/SearchBar.h"
 #include "GUI/Toolkit/SearchController.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/Testing/PixelProbe.h"
+#include "GUI/Toolkit/Testing/ScreenHarness.h"
 #include "GUI/Toolkit/Window.h"
+#include "Platform/BuildTree.h"
 
 namespace navigation_bar_test {
 
@@ -154,8 +159,8 @@ TEST_F(NavigationBarTest, CustomButtonsShowTextOrA36PointImageWithTheirBackgroun
         SCOPED_TRACE(c.name);
         openHome();
         int clicks = 0;
-        BarButtonItem* item = shell::addBarButton(*home, c.titleOrImage, Qt::red, [&] { ++clicks; }, c.isText,
-                                                  c.isRight, c.hasBackground);
+        BarButtonItem* item = shell::addBarButton(
+            *home, c.titleOrImage, Qt::red, [&] { ++clicks; }, c.isText, c.isRight, c.hasBackground);
         EXPECT_EQ(c.isRight ? home->navigationItem().rightItem() : home->navigationItem().leftItem(), item);
         auto* button = qobject_cast<toolkit::Button*>(item->customView());
         ASSERT_NE(button, nullptr);
@@ -173,7 +178,8 @@ TEST_F(NavigationBarTest, CustomButtonsShowTextOrA36PointImageWithTheirBackgroun
         if (c.hasBackground) {
             const QImage shot = picture(button);
             // The second colour, with the corners cut round.
-            EXPECT_TRUE(colorNear(colorAt(shot, QPointF(18, 1)), toolkit::Palette::vmraSecondColor().toQColor()));
+            EXPECT_TRUE(
+                colorNear(colorAt(shot, QPointF(18, 1)), toolkit::Palette::vmraSecondColor().toQColor()));
             EXPECT_EQ(colorAt(shot, QPointF(0, 0)).alpha(), 0);
         }
         toolkit::testing::tap(button);
@@ -240,6 +246,50 @@ TEST_F(NavigationBarTest, TheSearchFieldsShareOneLook) {
     EXPECT_EQ(field.cancelButtonColor(), QColor(Qt::white));
     EXPECT_EQ(field.cornerRadius(), 10);
     home->navigationItem().setSearchController(nullptr);
+}
+
+} // namespace navigation_bar_test
+
+namespace navigation_bar_test {
+
+TEST(NavigationBarSample, TheHarnessShootsTheBarDemoAtEveryProfile) {
+    const QStringList lines =
+        toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("NavigationBarDemo phone,tablet,desktop plain")))
+        << lines.join('\n').toStdString();
+}
+
+class NavigationBarDemo : public toolkit::testing::UiTestApp {};
+
+TEST_F(NavigationBarDemo, ShowsEachKindOfButtonOnItsBars) {
+    const auto& samples = toolkit::ScreenRegistry::samples();
+    const auto sample = std::find_if(samples.begin(), samples.end(), [](const auto& s) {
+        return s.name == QStringLiteral("NavigationBarDemo");
+    });
+    ASSERT_NE(sample, samples.end());
+    toolkit::Window& host = window(QSize(375, 667));
+    sample->build(host);
+    settle();
+    const QList<toolkit::NavigationBar*> bars = host.findChildren<toolkit::NavigationBar*>();
+    ASSERT_EQ(bars.size(), 3);
+    QStringList kinds;
+    for (toolkit::NavigationBar* bar : bars) {
+        ASSERT_NE(bar->item(), nullptr);
+        for (BarButtonItem* item : bar->item()->leftItems() + bar->item()->rightItems()) {
+            EXPECT_NE(item->view(), nullptr) << item->title().toStdString();
+            kinds << (item->isSymbol()     ? item->imageName()
+                      : item->customView() ? item->customView()->objectName()
+                                           : item->title());
+        }
+    }
+    kinds.sort();
+    EXPECT_EQ(kinds,
+              (QStringList{"Close", "Select", "Validate", "gearshape", "header_blue_back_icon", "xmark"}));
+    // The first bar's gradient runs from the main colour to the third.
+    const QImage shot = picture(bars.first(), 1.0, Qt::white);
+    const double y = bars.first()->height() - 4;
+    EXPECT_FALSE(
+        colorNear(colorAt(shot, QPointF(2, y)), colorAt(shot, QPointF(bars.first()->width() - 2, y)), 10));
 }
 
 } // namespace navigation_bar_test
