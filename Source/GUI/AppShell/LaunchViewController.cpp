@@ -8,6 +8,7 @@
 #include "GUI/AppShell/AppNotifications.h"
 #include "GUI/AppShell/CoreFactory.h"
 #include "GUI/AppShell/FirstLaunchData.h"
+#include "GUI/AppShell/Navigation.h"
 #include "GUI/AppShell/SharedNavigation.h"
 #include "GUI/AppShell/StartupHooks.h"
 #include "GUI/Bindings/Application.h"

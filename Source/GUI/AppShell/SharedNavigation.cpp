@@ -1,14 +1,11 @@
 #include "GUI/AppShell/SharedNavigation.h"
 
-#include <QUrl>
 #include <utility>
 
-#include "GUI/AppShell/AppNotifications.h"
 #include "GUI/Toolkit/Presenter.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
-#include "Platform/Logger.h"
 
 namespace shell {
 
@@ -45,12 +42,6 @@ void presentProjectsMenu(toolkit::ViewController& from, std::function<void()> co
         return;
     }
     present(from);
-}
-
-void handleDidProjectImported(toolkit::ViewController& screen, const QVariantMap& userInfo) {
-    static_cast<void>(screen);
-    const QUrl url = userInfo.value(QString::fromLatin1(notifications::kUrlKey)).toUrl();
-    VMR_LOG_INFO("didProjectImported: %s", qPrintable(url.toString()));
 }
 
 } // namespace shell

@@ -6,7 +6,6 @@
 // passes. Main thread.
 
 #include <QString>
-#include <QVariantMap>
 #include <functional>
 
 namespace toolkit {
@@ -26,9 +25,5 @@ toolkit::ViewController* instantiateScreen(const QString& file, const QString& c
 // root first, so that their disappear hooks run (the editor saves), and the menu is
 // presented from the root. Unregistered: nothing, and no completion.
 void presentProjectsMenu(toolkit::ViewController& from, std::function<void()> completion = {});
-
-// What the launch screen does with a project handed over while the application runs
-// (the "didProjectImported" notification): for now it writes the file to the log.
-void handleDidProjectImported(toolkit::ViewController& screen, const QVariantMap& userInfo);
 
 } // namespace shell
