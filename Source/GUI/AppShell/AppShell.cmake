@@ -20,3 +20,11 @@ if(VELMORA_TESTS)
   # The harness test runs the screenshot program.
   add_dependencies(velmora_gui_appshell_tests velmora_screens velmora_shipped_data)
 endif()
+
+# The user settings forward the community session's values to the community client's
+# stored session (public: UserSettings.h names its user record); the tests install one
+# over a temporary defaults file.
+target_link_libraries(velmora_gui_shell PUBLIC velmora_community_client)
+if(VELMORA_TESTS)
+  target_link_libraries(velmora_gui_appshell_tests PRIVATE velmora_community_test_support)
+endif()
