@@ -1,9 +1,18 @@
-# Debug info where it is read. The libraries keep the build type's (full with -g); the test
-# executables, their kits and the benchmarks compile with -g1: line tables and function
-# names, enough for a backtrace, a sanitizer report or a profile, at a fraction of the
-# compile time, disk and link time that the full info of a few hundred test files costs
-# (each instantiates GoogleTest's and the containers' templates anew). Full on request:
-# -DVELMORA_TEST_DEBUG_INFO=ON, e.g. to step through a test in a debugger.
+# Debug info where it is read. An optimised build with debug info (RelWithDebInfo, what
+# scripts/test.sh and CI build) compiles everything with -g1: line tables and function
+# names, enough for a backtrace, a sanitizer report or a profile. Full debug info (-g, the
+# variables' locations too) took a quarter to two fifths of each library file's compile time
+# (the variable-tracking passes over optimised code), for a debugger nobody runs on a test
+# run: -DVELMORA_FULL_DEBUG_INFO=ON brings it back, to step through the code.
+option(VELMORA_FULL_DEBUG_INFO "Full debug info (-g) in an optimised build with debug info" OFF)
+if(NOT VELMORA_FULL_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  # After the build type's -g on the compile line, so it wins.
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
+# A Debug build keeps full debug info in the libraries; its test executables, their kits and
+# the benchmarks take -g1 there too (each instantiates GoogleTest's and the containers'
+# templates anew), unless -DVELMORA_TEST_DEBUG_INFO=ON asks for full info in them as well.
 option(VELMORA_TEST_DEBUG_INFO "Full debug info in the tests and benchmarks" OFF)
 
 # velmora_test_debug_info(<target>) — the debug info of test and benchmark code.
