@@ -273,6 +273,7 @@ private:
     toolkit::AppLifecycle* lifecycle_ = nullptr;
     // A press on a piece's part inside the hole, carried to the piece with what follows.
     QPointer<QWidget> forwardedTo_;
+    bool forwarding_ = false;
 
     onboarding::TutorialDelegateRef delegate_;
 };

@@ -35,7 +35,10 @@ int lineCount(const QLabel& label) {
     const QFontMetricsF metrics(label.font());
     const QRectF bounds(0, 0, label.width(), 1e6);
     const QRectF used = metrics.boundingRect(bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label.text());
-    return static_cast<int>(std::ceil(used.height() / metrics.lineSpacing()));
+    // The last line's height is the font's height, which may pass its line spacing by a
+    // fraction of a point: that is no extra line.
+    constexpr double kFraction = 0.25;
+    return static_cast<int>(std::ceil(used.height() / metrics.lineSpacing() - kFraction));
 }
 
 int lineCount(const toolkit::AttributedLabel& label) {
@@ -242,6 +245,9 @@ bool TutorialMask::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
+        // Only what lands on the mask or the hidden holder may belong to a piece; a
+        // carried event propagating back up is left alone.
+        if (forwarding_ || (widget != this && widget != hiddenTargetHolderView_)) return false;
         return forwardToPiece(widget, event);
     default:
         break;
@@ -274,7 +280,9 @@ bool TutorialMask::forwardToPiece(QWidget* receiver, QEvent* event) {
     QMouseEvent carried(event->type(), QPointF(target->mapFrom(this, inMask)), mouse->scenePosition(),
                         mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
                         mouse->pointingDevice());
+    forwarding_ = true;
     QCoreApplication::sendEvent(target, &carried);
+    forwarding_ = false;
     if (event->type() == QEvent::MouseButtonRelease) forwardedTo_ = nullptr;
     return true;
 }
