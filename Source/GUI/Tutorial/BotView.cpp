@@ -88,14 +88,16 @@ void BotView::buildViews() {
 
     buttonContainerView_ = new toolkit::StyledView(view_);
     buttonContainerView_->setObjectName(QStringLiteral("buttonContainerView"));
-    buttonContainerView_->setGeometry(QRectF(kSide - kBadgeSide, kSide - kBadgeSide, kBadgeSide, kBadgeSide).toRect());
+    buttonContainerView_->setGeometry(
+        QRectF(kSide - kBadgeSide, kSide - kBadgeSide, kBadgeSide, kBadgeSide).toRect());
 
     const double symbolSide = kBadgeSide * kBadgeSymbolShare;
     actionImageView_ = new toolkit::ImageView(buttonContainerView_);
     actionImageView_->setObjectName(QStringLiteral("actionImageView"));
     actionImageView_->setContentMode(toolkit::ImageView::ContentMode::AspectFit);
     actionImageView_->setGeometry(
-        QRectF((kBadgeSide - symbolSide) / 2, (kBadgeSide - symbolSide) / 2, symbolSide, symbolSide).toRect());
+        QRectF((kBadgeSide - symbolSide) / 2, (kBadgeSide - symbolSide) / 2, symbolSide, symbolSide)
+            .toRect());
     actionImageView_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Two buttons of the layout over the badge: the upper one takes the clicks.

@@ -47,7 +47,8 @@ TutorialMask::TutorialMask()
     setObjectName(QStringLiteral("tutorialMask"));
     containerView_ = toolkit::keyWindow();
     // The window the mask will cover; without one, the screen.
-    const QSizeF size = containerView_ ? QSizeF(containerView_->size()) : toolkit::DeviceProfile::current().screenSize();
+    const QSizeF size =
+        containerView_ ? QSizeF(containerView_->size()) : toolkit::DeviceProfile::current().screenSize();
     setGeometry(QRectF(QPointF(0, 0), size).toRect());
     setAttribute(Qt::WA_NoSystemBackground);
     // Clicks on a piece's part inside the hole may land on the mask itself.
@@ -120,10 +121,11 @@ void TutorialMask::setupViews() {
     // Only the pieces a user acts on take clicks; the rest lets them through to the mask,
     // which keeps every click from the screen underneath.
     for (QObject* child : children())
-        if (auto* widget = qobject_cast<QWidget*>(child)) widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* piece : {static_cast<QWidget*>(botView_), static_cast<QWidget*>(closeButton_),
-                           static_cast<QWidget*>(tutorialCard_), static_cast<QWidget*>(homeButton_),
-                           hiddenTargetHolderView_})
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* piece :
+         {static_cast<QWidget*>(botView_), static_cast<QWidget*>(closeButton_),
+          static_cast<QWidget*>(tutorialCard_), static_cast<QWidget*>(homeButton_), hiddenTargetHolderView_})
         if (piece) piece->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
@@ -150,16 +152,23 @@ void TutorialMask::addTargetCopy(QPointF centre) {
 }
 
 void TutorialMask::cutTargetHole() {
-    holePath_ = QPainterPath();
+    holeCircle_.reset();
     holeRegion_ = QRegion();
     if (!copyFrame_) return;
-    holePath_.setFillRule(Qt::OddEvenFill);
-    holePath_.addRect(QRectF(0, 0, width(), height()));
-    const QRectF circle = squareAround(copyFrame_->center(), 2 * targetHolderRadius);
-    holePath_.addEllipse(circle);
-    if (targetHolderRadius > 0) holeRegion_ = QRegion(circle.toAlignedRect(), QRegion::Ellipse);
+    holeCircle_ = squareAround(copyFrame_->center(), 2 * targetHolderRadius);
+    if (targetHolderRadius > 0) holeRegion_ = QRegion(holeCircle_->toAlignedRect(), QRegion::Ellipse);
     clipPieces();
     update();
+}
+
+// The rectangle follows the window's size; the circle stays where it was cut.
+QPainterPath TutorialMask::holePath() const {
+    QPainterPath path;
+    if (!holeCircle_) return path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(QRectF(rect()));
+    path.addEllipse(*holeCircle_);
+    return path;
 }
 
 void TutorialMask::addBot() {
@@ -244,8 +253,13 @@ void TutorialMask::addHomeButton() {
         homeTop_ = regular ? kHomeTopRegular : kHomeTop;
         homeLeading_ = regular ? kHomeLeadingRegular : kHomeLeading;
     }
-    shell::addShadow(*homeButton_, Qt::black, shell::StandardShadow::kOffset, shell::StandardShadow::kOpacity,
-                     shell::StandardShadow::kRadius);
+    // The standard shadow, shaped like the button's rounded rectangle.
+    toolkit::Shadow shadow;
+    shadow.color = Qt::black;
+    shadow.offset = shell::StandardShadow::kOffset;
+    shadow.opacity = shell::StandardShadow::kOpacity;
+    shadow.radius = shell::StandardShadow::kRadius;
+    toolkit::setShadow(homeButton_, shadow, isEndedStep ? kHomeEndedRadius : kHomeRadius);
     homeButton_->show();
 }
 
@@ -286,7 +300,7 @@ void TutorialMask::setHolderScale(double scale) {
 
 void TutorialMask::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (hasHole()) painter.setClipPath(holePath_);
+    if (hasHole()) painter.setClipPath(holePath());
     painter.fillRect(rect(), dimColor());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -332,11 +346,16 @@ void TutorialMask::startPulse() {
     using Keyframe = toolkit::Animator::Keyframe;
     pulseRunning_ = true;
     const std::vector<Keyframe> keyframes = {
-        {0.0, 0.5,
+        {0.0,
+         0.5,
          {{this, "rippleAlpha", kPulseRippleAlpha},
           {this, "holderScale", kPulseGrowth},
           {this, "rippleScale", kPulseGrowth}}},
-        {0.5, 0.5, {{this, "holderScale", 1.0}, {this, "rippleAlpha", 0.0}, {this, "rippleScale", kPulseRippleEndScale}}},
+        {0.5,
+         0.5,
+         {{this, "holderScale", 1.0},
+          {this, "rippleAlpha", 0.0},
+          {this, "rippleScale", kPulseRippleEndScale}}},
     };
     toolkit::Animator::shared().animateKeyframes(
         keyframes, {.duration = kPulseDuration, .curve = toolkit::Curve::Linear, .repeatForever = true});

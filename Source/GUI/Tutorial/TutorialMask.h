@@ -161,7 +161,8 @@ public:
     toolkit::LayoutValue tutorialCardHeightConstraint{this, QStringLiteral("tutorialCardHeight"), 0, false};
     toolkit::LayoutValue tutorialCardTopConstraint{this, QStringLiteral("tutorialCardTop"), 0, false};
     toolkit::LayoutValue tutorialCardLeadingConstraint{this, QStringLiteral("tutorialCardLeading"), 0, false};
-    toolkit::LayoutValue tutorialCardTrailingConstraint{this, QStringLiteral("tutorialCardTrailing"), 0, false};
+    toolkit::LayoutValue tutorialCardTrailingConstraint{this, QStringLiteral("tutorialCardTrailing"), 0,
+                                                        false};
     toolkit::LayoutValue botViewTopConstraint{this, QStringLiteral("botViewTop"), 0, false};
     toolkit::LayoutValue botViewLeadingConstraint{this, QStringLiteral("botViewLeading"), 0, false};
     toolkit::LayoutValue closeButtonLeadingConstraint{this, QStringLiteral("closeButtonLeading"), 0, false};
@@ -205,9 +206,12 @@ public:
     // --- What is painted.
 
     QColor dimColor() const;
-    // The hole: the mask's rectangle with the hole's circle, even-odd; empty without one.
-    const QPainterPath& holePath() const { return holePath_; }
-    bool hasHole() const { return !holePath_.isEmpty(); }
+    // The hole's circle, in the mask's points; it stays where it was cut.
+    std::optional<QRectF> holeCircle() const { return holeCircle_; }
+    bool hasHole() const { return holeCircle_.has_value(); }
+    // What the mask paints in: its rectangle now with the hole's circle, even-odd; empty
+    // without a hole.
+    QPainterPath holePath() const;
     // The box the pulse repaints, in the mask's points: the ripple at its largest.
     QRect pulseRect() const;
     bool isPulsing() const { return pulseRunning_; }
@@ -253,7 +257,7 @@ private:
     std::optional<QRectF> rippleFrame_;
     std::optional<QRectF> copyFrame_;
     QImage targetCopy_;
-    QPainterPath holePath_;
+    std::optional<QRectF> holeCircle_;
     QRegion holeRegion_;
 
     double margin_ = 8;

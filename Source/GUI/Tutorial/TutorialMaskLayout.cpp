@@ -34,7 +34,8 @@ int lineCount(const QLabel& label) {
     if (label.text().isEmpty()) return 0;
     const QFontMetricsF metrics(label.font());
     const QRectF bounds(0, 0, label.width(), 1e6);
-    const QRectF used = metrics.boundingRect(bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label.text());
+    const QRectF used =
+        metrics.boundingRect(bounds, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label.text());
     // The last line's height is the font's height, which may pass its line spacing by a
     // fraction of a point: that is no extra line.
     constexpr double kFraction = 0.25;
@@ -70,7 +71,8 @@ void TutorialMask::placePieces() {
     QRectF bot;
     if (botView_) {
         bot = QRectF(botView_->geometry());
-        if (botViewLeadingConstraint.isActive()) bot.moveLeft(safe.left() + botViewLeadingConstraint.constant());
+        if (botViewLeadingConstraint.isActive())
+            bot.moveLeft(safe.left() + botViewLeadingConstraint.constant());
         if (botViewTopConstraint.isActive()) bot.moveTop(safe.top() + botViewTopConstraint.constant());
         bot.setSize(QSizeF(kBotSide, kBotSide));
         botView_->setGeometry(bot.toRect());
@@ -81,7 +83,8 @@ void TutorialMask::placePieces() {
         card = QRectF(tutorialCard_->geometry());
         card.setWidth(std::max(0.0, tutorialCardWidthConstraint.valueOr(card.width())));
         card.setHeight(std::max(0.0, tutorialCardHeightConstraint.valueOr(card.height())));
-        if (tutorialCardTopConstraint.isActive()) card.moveTop(bot.top() + tutorialCardTopConstraint.constant());
+        if (tutorialCardTopConstraint.isActive())
+            card.moveTop(bot.top() + tutorialCardTopConstraint.constant());
         if (tutorialCardLeadingConstraint.isActive())
             card.moveLeft(bot.left() + tutorialCardLeadingConstraint.constant());
         else if (tutorialCardTrailingConstraint.isActive())
@@ -130,9 +133,9 @@ void TutorialMask::placePieces() {
 }
 
 void TutorialMask::layoutForBotSide(BotSide side) {
-    for (toolkit::LayoutValue* value : {&tutorialCardLeadingConstraint, &tutorialCardTrailingConstraint,
-                                        &closeButtonLeadingConstraint, &closeButtonTrailingConstraint,
-                                        &welcomeViewLeadingConstraint, &welcomeViewTrailingConstraint})
+    for (toolkit::LayoutValue* value :
+         {&tutorialCardLeadingConstraint, &tutorialCardTrailingConstraint, &closeButtonLeadingConstraint,
+          &closeButtonTrailingConstraint, &welcomeViewLeadingConstraint, &welcomeViewTrailingConstraint})
         value->setActive(false);
     if (!tutorialCard_ || !botView_) return;
     const bool right = side == BotSide::Right;
@@ -193,7 +196,8 @@ double TutorialMask::computeCardHeight() {
     toolkit::AttributedLabel* title = tutorialCard_->titleLabel();
     toolkit::StackView* stack = tutorialCard_->stackView();
     if (!title->isHidden() && lineCount(*title) == 1) stack->setSpacing(kOneLineStackSpacing);
-    const int stackWidth = static_cast<int>(std::lround(width - 2 * onboarding::TutorialCard::kContentMargin));
+    const int stackWidth =
+        static_cast<int>(std::lround(width - 2 * onboarding::TutorialCard::kContentMargin));
     QLayout* layout = stack->layout();
     int stackHeight = stack->compressedFittingSize().height();
     if (layout && layout->hasHeightForWidth()) stackHeight = layout->heightForWidth(std::max(0, stackWidth));
@@ -261,7 +265,8 @@ bool TutorialMask::eventFilter(QObject* watched, QEvent* event) {
 bool TutorialMask::forwardToPiece(QWidget* receiver, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint inMask = receiver->mapTo(this, mouse->position().toPoint());
-    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (press) {
         forwardedTo_ = nullptr;
         if (!holeRegion_.contains(inMask)) return false;

@@ -126,13 +126,14 @@ void registerVariant(const char* name, Variant variant) {
 }
 
 const bool kRegistered = [] {
-    registerVariant("TutorialMaskSample", {"scene3d_go2d", CardType::Main, BotType::Play, BotSide::Left, false, false});
+    registerVariant("TutorialMaskSample",
+                    {"scene3d_go2d", CardType::Main, BotType::Play, BotSide::Left, false, false});
     registerVariant("TutorialMaskSampleRight",
                     {"scene3d_draw_room", CardType::Full, BotType::Info, BotSide::Right, false, false});
     registerVariant("TutorialMaskSampleGif",
                     {"scene3d_draw_room_gif", CardType::Gif, BotType::Normal, BotSide::Left, false, false});
-    registerVariant("TutorialMaskSampleError", {"scene3d_draw_room_too_small_error", CardType::Error, BotType::Error,
-                                                BotSide::Left, false, false});
+    registerVariant("TutorialMaskSampleError", {"scene3d_draw_room_too_small_error", CardType::Error,
+                                                BotType::Error, BotSide::Left, false, false});
     registerVariant("TutorialMaskSampleWelcome",
                     {"scene3d_welcome", CardType::Main, BotType::Normal, BotSide::Left, true, false});
     registerVariant("TutorialMaskSampleEnded",

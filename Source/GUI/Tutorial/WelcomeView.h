@@ -41,7 +41,6 @@ public:
     void layoutSubviews() override;
 
 private:
-
     QLabel* label_ = nullptr;
     toolkit::StyledView* view_ = nullptr;
     int corners_ = kOwnCorners;

@@ -73,13 +73,16 @@ TEST_F(TutorialMaskTest, ShowPutsTheMaskInTheStackingMaskSlotOverTheWholeWindow)
     EXPECT_DOUBLE_EQ(first.alpha(), 1.0);
 
     // The window resized during a step: the mask still covers it, the hole stays where it was.
-    const QRectF hole = first.holePath().boundingRect();
+    const QRectF hole = *first.holeCircle();
     const QRectF holder = *first.targetHolderFrame();
     window_->resize(1200, 800);
     settle();
     EXPECT_EQ(first.geometry(), window_->rect());
     EXPECT_EQ(first.targetHolderFrame(), holder);
-    EXPECT_EQ(first.holePath().boundingRect(), hole);
+    EXPECT_EQ(first.holeCircle(), hole);
+    // The band the window gained is dimmed like the rest (two masks: a quarter of the light).
+    const QColor band = colorAt(picture(window_), QPointF(1150, 780));
+    EXPECT_TRUE(colorNear(band, dimmed(dimmed(kScreenColor)), 3));
 }
 
 TEST_F(TutorialMaskTest, WithoutAKeyWindowTheMaskIsAddedNowhereAndBuildsNothing) {
@@ -99,12 +102,17 @@ TEST_F(TutorialMaskTest, BuildsThePiecesInTheirStackingOrder) {
     std::vector<QWidget*> order;
     for (QObject* child : mask.children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget == mask.hiddenTargetHolderView() || widget == mask.tutorialCard() || widget == mask.botView() ||
-            widget == mask.welcomeView() || widget == mask.closeButton() || widget == mask.homeButton())
+        if (widget == mask.hiddenTargetHolderView() || widget == mask.tutorialCard() ||
+            widget == mask.botView() || widget == mask.welcomeView() || widget == mask.closeButton() ||
+            widget == mask.homeButton())
             order.push_back(widget);
     }
-    const std::vector<QWidget*> expected = {mask.hiddenTargetHolderView(), mask.tutorialCard(), mask.botView(),
-                                            mask.welcomeView(), mask.closeButton(), mask.homeButton()};
+    const std::vector<QWidget*> expected = {mask.hiddenTargetHolderView(),
+                                            mask.tutorialCard(),
+                                            mask.botView(),
+                                            mask.welcomeView(),
+                                            mask.closeButton(),
+                                            mask.homeButton()};
     EXPECT_EQ(order, expected);
     // The hidden holder is the target's tap square: centred on it, radius × multiplier a side.
     EXPECT_EQ(mask.hiddenTargetHolderView()->geometry(), QRect(155, 75, 90, 90));
@@ -120,8 +128,10 @@ TEST_F(TutorialMaskTest, TheHoleShowsTheTargetAndTheRestIsDimmedByHalf) {
     const QImage shot = picture(window_);
     // Target (170, 100, 60 × 40), centre (200, 120), hole radius 45.
     EXPECT_TRUE(colorNear(colorAt(shot, QPointF(200, 120)), kTargetColor, 3));
-    EXPECT_TRUE(colorNear(colorAt(shot, QPointF(200, 160)), kScreenColor, 3)) << "inside the hole, off the target";
-    EXPECT_TRUE(colorNear(colorAt(shot, QPointF(200, 170)), dimmed(kScreenColor), 3)) << "just outside the hole";
+    EXPECT_TRUE(colorNear(colorAt(shot, QPointF(200, 160)), kScreenColor, 3))
+        << "inside the hole, off the target";
+    EXPECT_TRUE(colorNear(colorAt(shot, QPointF(200, 170)), dimmed(kScreenColor), 3))
+        << "just outside the hole";
     EXPECT_TRUE(colorNear(colorAt(shot, QPointF(900, 700)), dimmed(kScreenColor), 3));
 }
 
@@ -142,7 +152,8 @@ TEST_F(TutorialMaskTest, ACardOverTheHoleIsCutByItButKeepsItsClicksThere) {
     const QRect card = mask.tutorialCard()->geometry();
     ASSERT_TRUE(card.contains(QPoint(200, 130)));
     const QImage shot = picture(window_);
-    EXPECT_TRUE(colorNear(colorAt(shot, QPointF(200, 130)), kTargetColor, 3)) << "the target through the card";
+    EXPECT_TRUE(colorNear(colorAt(shot, QPointF(200, 130)), kTargetColor, 3))
+        << "the target through the card";
     const QColor cardColor = toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary);
     EXPECT_TRUE(colorNear(colorAt(shot, QPointF(card.right() - 20, card.bottom() - 4)), cardColor, 3));
 
@@ -165,19 +176,61 @@ struct PieceCase {
 TEST_F(TutorialMaskTest, PiecesStandWhereTheirLayoutValuesPutThem) {
     // Card heights vary with the text; the table checks them apart from the other edges.
     const PieceCase cases[] = {
-        {"RR left", {1024, 768}, BotSide::Left, false, {13, 50, 80, 80}, {28, 75, 450, 0}, {455, 68, 30, 30},
+        {"RR left",
+         {1024, 768},
+         BotSide::Left,
+         false,
+         {13, 50, 80, 80},
+         {28, 75, 450, 0},
+         {455, 68, 30, 30},
          {101, 16, 30, 30}},
-        {"RR right", {1024, 768}, BotSide::Right, false, {931, 50, 80, 80}, {546, 75, 450, 0}, {539, 68, 30, 30},
+        {"RR right",
+         {1024, 768},
+         BotSide::Right,
+         false,
+         {931, 50, 80, 80},
+         {546, 75, 450, 0},
+         {539, 68, 30, 30},
          {101, 16, 30, 30}},
-        {"CR left", {375, 667}, BotSide::Left, false, {13, 50, 80, 80}, {28, 75, 268, 0}, {273, 68, 30, 30},
+        {"CR left",
+         {375, 667},
+         BotSide::Left,
+         false,
+         {13, 50, 80, 80},
+         {28, 75, 268, 0},
+         {273, 68, 30, 30},
          {93, 8, 30, 30}},
-        {"CC right", {667, 375}, BotSide::Right, false, {574, 50, 80, 80}, {314, 75, 325, 0}, {307, 68, 30, 30},
+        {"CC right",
+         {667, 375},
+         BotSide::Right,
+         false,
+         {574, 50, 80, 80},
+         {314, 75, 325, 0},
+         {307, 68, 30, 30},
          {93, 8, 30, 30}},
-        {"RR ended", {1024, 768}, BotSide::Left, true, {13, 50, 80, 80}, {28, 75, 450, 0}, {455, 68, 30, 30},
+        {"RR ended",
+         {1024, 768},
+         BotSide::Left,
+         true,
+         {13, 50, 80, 80},
+         {28, 75, 450, 0},
+         {455, 68, 30, 30},
          {387, 354, 250, 60}},
-        {"CR ended", {375, 667}, BotSide::Left, true, {13, 50, 80, 80}, {28, 75, 268, 0}, {273, 68, 30, 30},
+        {"CR ended",
+         {375, 667},
+         BotSide::Left,
+         true,
+         {13, 50, 80, 80},
+         {28, 75, 268, 0},
+         {273, 68, 30, 30},
          {63, 304, 250, 60}},
-        {"CC ended", {667, 375}, BotSide::Left, true, {13, 50, 80, 80}, {28, 75, 325, 0}, {330, 68, 30, 30},
+        {"CC ended",
+         {667, 375},
+         BotSide::Left,
+         true,
+         {13, 50, 80, 80},
+         {28, 75, 325, 0},
+         {330, 68, 30, 30},
          {209, 0, 250, 60}},
     };
     for (const PieceCase& c : cases) {
@@ -283,7 +336,8 @@ TEST_F(TutorialMaskTest, AOneLineTitleTightensTheCardsStackAndALongerOneLeavesIt
     };
     const Case cases[] = {
         {"Welcome", TutorialMask::kOneLineStackSpacing},
-        {"Draw the walls of your first room one corner after the other, then close the outline where it began",
+        {"Draw the walls of your first room one corner after the other, then close the outline where it "
+         "began",
          onboarding::TutorialCard::kStackSpacing},
     };
     for (const Case& c : cases) {
@@ -339,9 +393,11 @@ TEST_F(TutorialMaskTest, WithoutATargetTheStepStillHasItsPiecesAndAWorkingHomeBu
 TEST_F(TutorialMaskTest, OnlyThePiecesAUserActsOnTakeClicks) {
     makeScene(QSize(1024, 768));
     TutorialMask& mask = showMask([](TutorialMask& m) { m.isWelcomeStep = true; });
-    for (QWidget* piece : {static_cast<QWidget*>(mask.botView()), static_cast<QWidget*>(mask.tutorialCard()),
-                           static_cast<QWidget*>(mask.closeButton()), static_cast<QWidget*>(mask.homeButton())})
-        EXPECT_FALSE(piece->testAttribute(Qt::WA_TransparentForMouseEvents)) << piece->objectName().toStdString();
+    for (QWidget* piece :
+         {static_cast<QWidget*>(mask.botView()), static_cast<QWidget*>(mask.tutorialCard()),
+          static_cast<QWidget*>(mask.closeButton()), static_cast<QWidget*>(mask.homeButton())})
+        EXPECT_FALSE(piece->testAttribute(Qt::WA_TransparentForMouseEvents))
+            << piece->objectName().toStdString();
     EXPECT_TRUE(mask.welcomeView()->testAttribute(Qt::WA_TransparentForMouseEvents));
     // A click on the dim stays with the mask: the screen underneath never gets it.
     PressCounter screen;
