@@ -243,6 +243,9 @@ TEST_F(TutorialMaskTest, PiecesStandWhereTheirLayoutValuesPutThem) {
             m.tertiaryText = QStringLiteral("Back home");
         });
         const bool right = c.side == BotSide::Right;
+        const bool regular = c.window == QSize(1024, 768);
+        EXPECT_EQ(mask.margin(), regular ? 16 : 8);
+        EXPECT_EQ(mask.viewBarWidth(), regular ? 50 : 40);
         EXPECT_EQ(mask.botViewTopConstraint.constant(), 50);
         EXPECT_EQ(mask.botViewLeadingConstraint.constant(), c.bot.x());
         EXPECT_EQ(mask.tutorialCardLeadingConstraint.isActive(), !right);
