@@ -1,0 +1,63 @@
+#pragma once
+// A window holding a plain screen of one known colour with a button as the step's target,
+// for the tutorial mask's tests.
+
+#include <QColor>
+#include <QPalette>
+#include <QRect>
+#include <QSize>
+
+#include "GUI/Toolkit/Button.h"
+#include "GUI/Toolkit/Testing/UiTestApp.h"
+#include "GUI/Toolkit/ViewController.h"
+#include "GUI/Toolkit/Window.h"
+#include "GUI/Tutorial/TutorialMask.h"
+
+namespace tutorial::testing {
+
+inline const QColor kScreenColor(200, 120, 40);
+inline const QColor kTargetColor(30, 60, 200);
+
+class MaskTest : public toolkit::testing::UiTestApp {
+protected:
+    // A shown key window of `size` whose screen is kScreenColor, with a kTargetColor
+    // button at `target`.
+    void makeScene(QSize size, QRect target = QRect(170, 100, 60, 40)) {
+        auto* root = new toolkit::ViewController();
+        window_ = &window(size, root);
+        root->setAutoFillBackground(true);
+        QPalette palette = root->palette();
+        palette.setColor(QPalette::Window, kScreenColor);
+        root->setPalette(palette);
+        target_ = new toolkit::Button(root);
+        target_->setObjectName(QStringLiteral("target"));
+        target_->setBackgroundColor(kTargetColor);
+        target_->setTitleColor(Qt::yellow);
+        target_->setGeometry(target);
+        target_->show();
+        settle();
+    }
+
+    // A mask for the target (none when `withTarget` is false), prepared by `fill`, shown.
+    template <typename Fill> TutorialMask& showMask(Fill fill, bool withTarget = true) {
+        auto* mask = new TutorialMask();
+        if (withTarget) mask->setTargetView(target_);
+        fill(*mask);
+        mask->show();
+        settle();
+        return *mask;
+    }
+    TutorialMask& showMask() {
+        return showMask([](TutorialMask&) {});
+    }
+
+    toolkit::Window* window_ = nullptr;
+    toolkit::Button* target_ = nullptr;
+};
+
+// `color` darkened by the mask's dim.
+inline QColor dimmed(const QColor& color) {
+    return QColor(color.red() / 2, color.green() / 2, color.blue() / 2);
+}
+
+} // namespace tutorial::testing

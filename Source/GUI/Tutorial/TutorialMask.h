@@ -1,0 +1,285 @@
+#pragma once
+// The overlay of one guided-tutorial step: it dims the whole window, cuts a round hole
+// around the step's target so the real target shows through, pulses a white ring around
+// the hole, and arranges the step's pieces over the dim: the bot near the top, the card
+// hanging beside it, the close button on the card's upper corner, the welcome panel above
+// the card and the home button.
+//
+// The dim, the hole, the ripple, the holder disc and the target's snapshot are painted by
+// the mask itself, every one of them clipped by the hole (the mask's rectangle and the
+// hole's circle, even-odd); the hidden holder, a transparent child over the hole, takes
+// the clicks meant for the target, so that the real target's own action never runs. The
+// pieces are child widgets; a piece overlapping the hole is cut by the same circle in its
+// painting only (clicks there still reach it).
+//
+// The tutorial manager creates one mask per step, fills its properties, sets its target
+// and calls show() once. The mask goes into the stacking mask slot of the key window's
+// overlays (the next step's mask may come up while this one fades) and covers the window,
+// following its resizes; the hole, the holder and the snapshot keep their first geometry.
+// Without a key window it is added nowhere. A step without a target still gets its
+// pieces, around a target of no size, so the user keeps the bot, the card and the home
+// button.
+//
+// The pulse repeats until the mask goes, and rests while the application is inactive or
+// the window hidden. Owned by the window's overlay host once shown (by its creator
+// before); main thread.
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "GUI/Onboarding/TutorialDelegate.h"
+#include "GUI/Onboarding/TutorialTypes.h"
+#include "GUI/Toolkit/Layout.h"
+
+class QLabel;
+
+namespace toolkit {
+class AppLifecycle;
+class AttributedLabel;
+class Button;
+class Window;
+} // namespace toolkit
+
+namespace onboarding {
+class TutoCloseButton;
+class TutorialCard;
+} // namespace onboarding
+
+namespace tutorial {
+
+class BotView;
+class WelcomeView;
+
+// The lines `label`'s text takes at the label's width in its font, rounded up; 0 for a
+// label without text.
+int lineCount(const QLabel& label);
+int lineCount(const toolkit::AttributedLabel& label);
+
+class TutorialMask : public QWidget, public toolkit::Layoutable, public onboarding::TutorialDelegate {
+    Q_OBJECT
+    Q_PROPERTY(double alpha READ alpha WRITE setAlpha)
+    Q_PROPERTY(double rippleAlpha READ rippleAlpha WRITE setRippleAlpha)
+    Q_PROPERTY(double rippleScale READ rippleScale WRITE setRippleScale)
+    Q_PROPERTY(double holderScale READ holderScale WRITE setHolderScale)
+public:
+    using CardType = onboarding::CardType;
+    using CardSize = onboarding::CardSize;
+    using BotSide = onboarding::BotSide;
+    using BotType = onboarding::BotType;
+
+    static constexpr double kDimAlpha = 0.5;
+    static constexpr double kFadeInDuration = 0.5;
+    static constexpr double kPulseDuration = 1.0;
+    static constexpr double kPulseRippleAlpha = 0.5;
+    static constexpr double kPulseGrowth = 1.1;
+    static constexpr double kPulseRippleEndScale = 1.6;
+
+    static constexpr double kBotSide = 80;
+    static constexpr double kBotTop = 50;
+    static constexpr double kBotLeading = 13;
+    static constexpr double kCardTop = 25;
+    static constexpr double kCardInset = 15;
+    static constexpr double kCloseSide = 30;
+    static constexpr double kCloseOffset = 7;
+    static constexpr double kWelcomeHeight = 39;
+    static constexpr double kWelcomeOverlap = 8;
+    static constexpr double kHomeSide = 30;
+    static constexpr double kHomeEndedWidth = 250;
+    static constexpr double kHomeEndedHeight = 60;
+    static constexpr double kHomeEndedGap = 50;
+    static constexpr double kHomeTop = 8;
+    static constexpr double kHomeTopRegular = 16;
+    static constexpr double kHomeLeading = 93;
+    static constexpr double kHomeLeadingRegular = 101;
+    static constexpr double kHomeRadius = 15;
+    static constexpr double kHomeEndedRadius = 9;
+    static constexpr double kHomeBorderWidth = 2;
+    static constexpr const char* kHomeSymbol = "house";
+
+    static constexpr double kRegularCardWidth = 450;
+    static constexpr double kCompactCardWidth = 325;
+    // Subtracted, with the view bar and three margins, from the width a compact card has.
+    static constexpr double kCardWidthAllowance = 7 + 20 + 16;
+    static constexpr int kOneLineStackSpacing = 13;
+    static constexpr double kCardVerticalPadding = 24;
+
+    TutorialMask();
+    ~TutorialMask() override;
+
+    // --- The step's data, in the order the tutorial manager knows it.
+    // The key window at creation; null without one.
+    QWidget* containerView() const;
+    QWidget* targetView() const { return targetView_; }
+    onboarding::TutorialCard* tutorialCard() const { return tutorialCard_; }
+    BotView* botView() const { return botView_; }
+    onboarding::TutoCloseButton* closeButton() const { return closeButton_; }
+    WelcomeView* welcomeView() const { return welcomeView_; }
+    toolkit::Button* homeButton() const { return homeButton_; }
+    // The holder disc, the ripple and the snapshot, painted by the mask: their frames in
+    // the mask's points (none before they are made).
+    std::optional<QRectF> targetHolderFrame() const { return holderFrame_; }
+    QWidget* hiddenTargetHolderView() const { return hiddenTargetHolderView_; }
+    std::optional<QRectF> targetRippleFrame() const { return rippleFrame_; }
+    std::optional<QRectF> targetCopyFrame() const { return copyFrame_; }
+    const QImage& targetCopy() const { return targetCopy_; }
+
+    std::function<void()> onTapThroughTarget;
+    std::function<void()> onTapThroughBot;
+
+    bool isTapRecognizerForTargetView = false;
+    QColor targetTintColor;
+    QColor targetHolderColor = Qt::white;
+    double targetHolderRadius = 45;
+    double targetHolderMultiplier = 2;
+    QString primaryText;
+    QString secondaryText;
+    QString tertiaryText;
+    QString gifImage;
+    QColor primaryTextColor;
+    QColor secondaryTextColor = Qt::black;
+    double primaryTextSize = 20;
+    double secondaryTextSize = 17;
+    CardType cardType = CardType::Main;
+    CardSize cardSize = CardSize::Normal;
+    double cardWidth = 0;
+    double cardHeight = 0;
+    BotSide botSide = BotSide::Left;
+    BotType botType = BotType::Normal;
+    double margin() const { return margin_; }
+    double viewBarWidth() const { return viewBarWidth_; }
+    std::optional<double> gifRatio;
+
+    // The constants the mask changes after making them; inactive until then.
+    toolkit::LayoutValue tutorialCardWidthConstraint{this, QStringLiteral("tutorialCardWidth"), 0, false};
+    toolkit::LayoutValue tutorialCardHeightConstraint{this, QStringLiteral("tutorialCardHeight"), 0, false};
+    toolkit::LayoutValue tutorialCardTopConstraint{this, QStringLiteral("tutorialCardTop"), 0, false};
+    toolkit::LayoutValue tutorialCardLeadingConstraint{this, QStringLiteral("tutorialCardLeading"), 0, false};
+    toolkit::LayoutValue tutorialCardTrailingConstraint{this, QStringLiteral("tutorialCardTrailing"), 0,
+                                                        false};
+    toolkit::LayoutValue botViewTopConstraint{this, QStringLiteral("botViewTop"), 0, false};
+    toolkit::LayoutValue botViewLeadingConstraint{this, QStringLiteral("botViewLeading"), 0, false};
+    toolkit::LayoutValue closeButtonLeadingConstraint{this, QStringLiteral("closeButtonLeading"), 0, false};
+    toolkit::LayoutValue closeButtonTrailingConstraint{this, QStringLiteral("closeButtonTrailing"), 0, false};
+    toolkit::LayoutValue welcomeViewLeadingConstraint{this, QStringLiteral("welcomeViewLeading"), 0, false};
+    toolkit::LayoutValue welcomeViewTrailingConstraint{this, QStringLiteral("welcomeViewTrailing"), 0, false};
+
+    bool isExpanded = false;
+    bool isShowingClose = true;
+    bool isWelcomeStep = false;
+    bool isEndedStep = false;
+
+    onboarding::TutorialDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(onboarding::TutorialDelegate* delegate) { delegate_.set(delegate); }
+
+    // --- Building and showing.
+
+    // Records the target; a target whose frame is the zero rectangle makes the radius 0.
+    // A button gives its title colour as the target's colour, another view its tint.
+    void setTargetView(QWidget* view);
+
+    // Puts the mask on its container, builds it, and fades it in over 0.5 s; the pulse
+    // follows. Called once.
+    void show();
+
+    void setupViews();
+    void addTargetRipple(QPointF centre);
+    void addTargetHolder(QPointF centre);
+    void addTargetCopy(QPointF centre);
+    void cutTargetHole();
+    void addBot();
+    void addCard();
+    void addCloseButton();
+    void addWelcomeView();
+    void addHomeButton();
+    // Hangs the card, the close button and the welcome panel on the bot's side.
+    void layoutForBotSide(BotSide side);
+    double computeCardWidth();
+    double computeCardHeight();
+
+    // --- What is painted.
+
+    QColor dimColor() const;
+    // The hole's circle, in the mask's points; it stays where it was cut.
+    std::optional<QRectF> holeCircle() const { return holeCircle_; }
+    bool hasHole() const { return holeCircle_.has_value(); }
+    // What the mask paints in: its rectangle now with the hole's circle, even-odd; empty
+    // without a hole.
+    QPainterPath holePath() const;
+    // The box the pulse repaints, in the mask's points: the ripple at its largest.
+    QRect pulseRect() const;
+    bool isPulsing() const { return pulseRunning_; }
+
+    double alpha() const;
+    void setAlpha(double alpha);
+    double rippleAlpha() const { return rippleAlpha_; }
+    void setRippleAlpha(double alpha);
+    double rippleScale() const { return rippleScale_; }
+    void setRippleScale(double scale);
+    double holderScale() const { return holderScale_; }
+    void setHolderScale(double scale);
+
+    void layoutSubviews() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placePieces();
+    void layoutCardAt(double width);
+    QRectF safeArea() const;
+    QRectF containerRect() const;
+    void clipPiece(QWidget* piece);
+    void clipPieces();
+    bool forwardToPiece(QWidget* receiver, QEvent* event);
+    void startPulse();
+    void updatePulse();
+    void watchWindow();
+
+    QPointer<toolkit::Window> containerView_;
+    QPointer<QWidget> targetView_;
+    onboarding::TutorialCard* tutorialCard_ = nullptr;
+    BotView* botView_ = nullptr;
+    onboarding::TutoCloseButton* closeButton_ = nullptr;
+    WelcomeView* welcomeView_ = nullptr;
+    toolkit::Button* homeButton_ = nullptr;
+    QWidget* hiddenTargetHolderView_ = nullptr;
+    std::optional<QRectF> holderFrame_;
+    std::optional<QRectF> rippleFrame_;
+    std::optional<QRectF> copyFrame_;
+    QImage targetCopy_;
+    std::optional<QRectF> holeCircle_;
+    QRegion holeRegion_;
+
+    double margin_ = 8;
+    double viewBarWidth_ = 40;
+    // The home button's place, fixed when it is made.
+    double homeTop_ = kHomeTop;
+    double homeLeading_ = kHomeLeading;
+    bool homeCentredVertically_ = false;
+
+    double rippleAlpha_ = 0;
+    double rippleScale_ = 1;
+    double holderScale_ = 1;
+    bool pulseWanted_ = false;
+    bool pulseRunning_ = false;
+    bool applicationInactive_ = false;
+    bool windowHidden_ = false;
+    toolkit::AppLifecycle* lifecycle_ = nullptr;
+    // A press on a piece's part inside the hole, carried to the piece with what follows.
+    QPointer<QWidget> forwardedTo_;
+    bool forwarding_ = false;
+
+    onboarding::TutorialDelegateRef delegate_;
+};
+
+} // namespace tutorial
