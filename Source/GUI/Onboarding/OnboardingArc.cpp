@@ -55,6 +55,8 @@ OnboardingArc::OnboardingArc(QWidget* parent) : QWidget(parent), emptyView_(std:
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     emptyView_->setObjectName(QStringLiteral("view"));
+    // Empty until the page stores its own view: no size, so nothing is drawn.
+    emptyView_->setGeometry(QRect());
 }
 
 OnboardingArc::~OnboardingArc() = default;

@@ -45,9 +45,9 @@ public:
         // Upright or upside down (a tablet only).
         bool portrait = true;
         toolkit::SizeClass::Case sizeClass = toolkit::SizeClass::Case::Unspecified;
-        double screenWidth = 0;   // S, points
-        double width = 0;         // w, the width of `view`, points
-        int nativeHeight = 0;     // N, pixels
+        double screenWidth = 0; // S, points
+        double width = 0;       // w, the width of `view`, points
+        int nativeHeight = 0;   // N, pixels
     };
 
     // The tablets whose native height takes the raised arc in landscape when the window

@@ -106,15 +106,16 @@ protected:
     }
 };
 
-const toolkit::ScreenRegistry::SampleRegistration kOnboardingSample(
-    QStringLiteral("OnboardingViewController"), [](toolkit::Window& window) {
+const toolkit::ScreenRegistry::SampleRegistration
+    kOnboardingSample(QStringLiteral("OnboardingViewController"), [](toolkit::Window& window) {
         registerStandInPages();
         window.setRootViewController(
             toolkit::ScreenRegistry::instantiate(QString::fromLatin1(OnboardingViewController::kFile)));
     });
 
 const toolkit::ScreenRegistry::SampleRegistration kArcSample(
-    QStringLiteral("OnboardingArc"), [](toolkit::Window& window) { window.setRootViewController(new ArcAlone); },
+    QStringLiteral("OnboardingArc"),
+    [](toolkit::Window& window) { window.setRootViewController(new ArcAlone); },
     toolkit::ScreenRegistry::Phone | toolkit::ScreenRegistry::Desktop);
 
 } // namespace

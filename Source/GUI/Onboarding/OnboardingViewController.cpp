@@ -3,8 +3,8 @@
 #include <QChildEvent>
 #include <QEvent>
 
-#include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Defaults.h"
+#include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/PageControl.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -17,9 +17,9 @@ namespace onboarding {
 
 namespace {
 
-const toolkit::ScreenRegistry::Registration kOnboardingRegistration(
-    QString::fromLatin1(OnboardingViewController::kFile), {},
-    []() -> toolkit::ViewController* { return new OnboardingViewController; });
+const toolkit::ScreenRegistry::Registration
+    kOnboardingRegistration(QString::fromLatin1(OnboardingViewController::kFile), {},
+                            []() -> toolkit::ViewController* { return new OnboardingViewController; });
 
 } // namespace
 
@@ -27,8 +27,7 @@ QString OnboardingViewController::shortVersion() {
     return QStringLiteral(VELMORA_VERSION);
 }
 
-OnboardingViewController::OnboardingViewController(QWidget* parent)
-    : toolkit::PageViewController(parent) {
+OnboardingViewController::OnboardingViewController(QWidget* parent) : toolkit::PageViewController(parent) {
     setObjectName(QStringLiteral("Onboarding"));
     pageControl_ = new toolkit::PageControl(this);
     pageControl_->setObjectName(QStringLiteral("pageControl"));
@@ -40,8 +39,8 @@ QList<toolkit::ViewController*> OnboardingViewController::orderedViewControllers
     if (!pagesMade_) {
         pagesMade_ = true;
         for (const char* identifier : kPageIdentifiers) {
-            toolkit::ViewController* page =
-                toolkit::ScreenRegistry::instantiate(QString::fromLatin1(kFile), QString::fromLatin1(identifier));
+            toolkit::ViewController* page = toolkit::ScreenRegistry::instantiate(
+                QString::fromLatin1(kFile), QString::fromLatin1(identifier));
             if (!page) continue;
             // Ours until we go, shown or not.
             page->hide();

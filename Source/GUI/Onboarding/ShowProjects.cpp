@@ -15,7 +15,8 @@ void showProjects(toolkit::ViewController& page) {
     // The page may be gone by the time the presentation completes: the completion holds
     // nothing of it.
     shell::presentProjectsMenu(page, [] {
-        toolkit::Defaults::standard().setFlag(QString::fromLatin1(shell::FirstLaunchData::kLaunchedBefore), true);
+        toolkit::Defaults::standard().setFlag(QString::fromLatin1(shell::FirstLaunchData::kLaunchedBefore),
+                                              true);
     });
 }
 

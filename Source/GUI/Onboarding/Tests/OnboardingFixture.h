@@ -99,10 +99,9 @@ struct Registered {
                                                     [number] { return new StandInPage(number); });
             ++number;
         }
-        toolkit::ScreenRegistry::registerScreen(QStringLiteral("ProjectsViewController"), {},
-                                                []() -> toolkit::ViewController* {
-                                                    return projects ? new ProjectsStandIn : nullptr;
-                                                });
+        toolkit::ScreenRegistry::registerScreen(
+            QStringLiteral("ProjectsViewController"), {},
+            []() -> toolkit::ViewController* { return projects ? new ProjectsStandIn : nullptr; });
     }
 };
 

@@ -91,7 +91,7 @@ TEST_F(OnboardingTest, SwipesTurnOnePageAtATimeWithoutWrappingAroundAndKeepThePa
         int page;
     };
     const Step steps[] = {
-        {"back from the first page", 0.6, 0}, {"on to the second", -0.6, 1}, {"on to the third", -0.6, 2},
+        {"back from the first page", 0.6, 0}, {"on to the second", -0.6, 1},  {"on to the third", -0.6, 2},
         {"on from the third page", -0.6, 2},  {"back to the second", 0.6, 1}, {"back to the first", 0.6, 0},
         {"on to the second again", -0.6, 1},
     };
@@ -163,7 +163,8 @@ TEST_F(OnboardingTest, SkipPresentsTheProjectsScreenAndOnlyThenSetsTheFlag) {
 
     const QStringList presented = log(QStringLiteral("present"));
     ASSERT_EQ(presented.size(), 1);
-    EXPECT_EQ(presented[0], QStringLiteral("present Projects on Onboarding fullScreen crossDissolve animated"));
+    EXPECT_EQ(presented[0],
+              QStringLiteral("present Projects on Onboarding fullScreen crossDissolve animated"));
     EXPECT_EQ(ProjectsStandIn::appearances, 1);
     EXPECT_FALSE(ProjectsStandIn::flagSetOnAppearing);
     EXPECT_TRUE(launchedBefore());
@@ -194,7 +195,8 @@ TEST_F(OnboardingTest, TheLaunchScreenPresentsTheOnboardingOnAFirstRun) {
         advance(shell::LaunchViewController::kProgressInterval);
     EXPECT_EQ(log(QStringLiteral("present")),
               QStringList{QStringLiteral("present Onboarding on Main fullScreen crossDissolve animated")});
-    auto* onboarding = dynamic_cast<OnboardingViewController*>(shown.presenter().presentedViewController(launch));
+    auto* onboarding =
+        dynamic_cast<OnboardingViewController*>(shown.presenter().presentedViewController(launch));
     ASSERT_NE(onboarding, nullptr);
     EXPECT_EQ(shownPage(*onboarding)->number(), 0);
     EXPECT_FALSE(launchedBefore());
@@ -207,7 +209,8 @@ TEST_F(OnboardingTest, LeavingTheOnboardingReleasesItAndPresentsTheProjectsScree
     toolkit::Window& shown = window(QSize(375, 667), root);
     settle();
     QPointer<OnboardingViewController> onboarding = new OnboardingViewController;
-    root->present(onboarding, toolkit::PresentationStyle::FullScreen, toolkit::Transition::CrossDissolve, true);
+    root->present(onboarding, toolkit::PresentationStyle::FullScreen, toolkit::Transition::CrossDissolve,
+                  true);
     advance(toolkit::Presenter::kTransitionDuration);
 
     // Skip from the second page.
@@ -224,7 +227,8 @@ TEST_F(OnboardingTest, LeavingTheOnboardingReleasesItAndPresentsTheProjectsScree
     EXPECT_TRUE(onboarding.isNull());
     const QStringList lines = log();
     const int dismissed = lines.indexOf(QStringLiteral("dismiss Onboarding from Main"));
-    const int presented = lines.indexOf(QStringLiteral("present Projects on Main fullScreen crossDissolve animated"));
+    const int presented =
+        lines.indexOf(QStringLiteral("present Projects on Main fullScreen crossDissolve animated"));
     ASSERT_GE(dismissed, 0) << lines.join('\n').toStdString();
     EXPECT_GT(presented, dismissed) << lines.join('\n').toStdString();
     EXPECT_NE(dynamic_cast<ProjectsStandIn*>(shown.presenter().presentedViewController(root)), nullptr);
