@@ -38,3 +38,14 @@ if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
   # The onboarding's tests read the screenshot program's list of samples.
   add_dependencies(velmora_gui_onboarding_tests velmora_screens)
 endif()
+
+# The onboarding writes the application's short version ("appVersion"): the project's
+# version, as the program itself is given it. Its tests compare against the same value
+# and start the launch screen on the bridge's recording doubles.
+if(TARGET velmora_gui_tutorial AND TUTORIAL_SOURCES)
+  target_compile_definitions(velmora_gui_tutorial PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
+endif()
+if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
+  target_compile_definitions(velmora_gui_onboarding_tests PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(velmora_gui_onboarding_tests PRIVATE velmora_bindings_testing)
+endif()
