@@ -227,11 +227,13 @@ void LaunchViewController::startLogoAnimation() {
 void LaunchViewController::advanceProgress() {
     if (completedSteps_ >= kProgressSteps) {
         progressBar_->hide();
-        loading_->setColor(Qt::white);
-        loading_->setHidesWhenStopped(false);
-        loading_->startAnimating();
-        loading_->show();
-        navigationItem().setTitleView(loading_);
+        if (loading_) {
+            loading_->setColor(Qt::white);
+            loading_->setHidesWhenStopped(false);
+            loading_->startAnimating();
+            loading_->show();
+            navigationItem().setTitleView(loading_);
+        }
         logoImageView_->stopAnimating();
         if (toolkit::Scheduler* timers = scheduler()) timers->cancel(progressTimer_);
         progressTimer_ = 0;
@@ -267,8 +269,10 @@ void LaunchViewController::viewDidAppear(bool animated) {
 void LaunchViewController::viewDidDisappear(bool animated) {
     toolkit::ViewController::viewDidDisappear(animated);
     // The frames are not kept under the screens presented later.
-    loading_->setHidesWhenStopped(true);
-    loading_->stopAnimating();
+    if (loading_) {
+        loading_->setHidesWhenStopped(true);
+        loading_->stopAnimating();
+    }
     navigationItem().setTitleView(nullptr);
     if (!logoImageView_->animationImages().isEmpty()) logoImageView_->setAnimationImages({});
     logoImageView_->setImage(QImage());

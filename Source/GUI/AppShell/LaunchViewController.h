@@ -74,7 +74,8 @@ public:
     QWidget* progressBar() const { return progressBar_; }
     toolkit::ProgressView* progressView() const { return progressView_; }
     toolkit::AttributedLabel* loadingLabel() const { return loadingLabel_; }
-    toolkit::ActivityIndicator* spinner() const { return loading_; }
+    // Null once the screen has disappeared: the navigation item deletes its title view then.
+    toolkit::ActivityIndicator* spinner() const { return loading_.data(); }
 
     // The online content database's messages.
     void downloadProgressionChanged() override;
@@ -116,7 +117,9 @@ private:
     QWidget* progressBar_ = nullptr;
     toolkit::ProgressView* progressView_ = nullptr;
     toolkit::AttributedLabel* loadingLabel_ = nullptr;
-    toolkit::ActivityIndicator* loading_ = nullptr;
+    // The title view once the launch is over; the navigation item deletes it with its
+    // title view when the screen disappears.
+    QPointer<toolkit::ActivityIndicator> loading_;
 };
 
 } // namespace shell

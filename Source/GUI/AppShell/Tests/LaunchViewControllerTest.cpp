@@ -3,6 +3,8 @@
 // the projects menu presented from over an editor; the online database's messages.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QFileInfo>
 #include <string>
 #include <vector>
@@ -142,6 +144,28 @@ TEST_F(LaunchTest, AfterTheAnswerTheBarFillsInThreeStepsThenTheNextScreenComes) 
         clearLog();
         delete screen.hostWindow();
     }
+}
+
+// The launch screen disappears under the onboarding, comes back when the onboarding
+// leaves, and disappears again under the projects screen: its spinner went with the
+// navigation item's title view the first time.
+TEST_F(LaunchTest, DisappearingASecondTimeAfterTheOnboardingLeavesTheSpinnerAlone) {
+    AppGlobals::shared().reset();
+    defaults().setFlag(shell::FirstLaunchData::kLaunchedBefore, false);
+    StandIns::projectsMenu = true;
+    StandIns::onboarding = true;
+    LaunchViewController& screen = launch();
+    answerTracking();
+    for (int step = 0; step < 4; ++step) advance(kAfterSteps);
+    advance(toolkit::Presenter::kTransitionDuration);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(screen.spinner(), nullptr);
+
+    shell::presentProjectsMenu(screen);
+    advance(2 * toolkit::Presenter::kTransitionDuration);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(log(QStringLiteral("present")).last(),
+              QStringLiteral("present Projects on Main fullScreen crossDissolve animated"));
 }
 
 TEST_F(LaunchTest, TheOnboardingMustBeOfItsWholeClassName) {
