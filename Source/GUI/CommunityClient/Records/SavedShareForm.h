@@ -3,8 +3,11 @@
 // editor's screenshot mode: the description, the chosen tags' identifiers and the two
 // upload switches (`localTmpSavedData`), and the screenshots waiting to be uploaded
 // (`localTmpSavedScreenshotList`). One value for the whole process, holding nothing at
-// start; the sharing form fills it, restores from it and clears it when the form is
-// cancelled or a share is confirmed. Main thread only, no lock.
+// start: the form that saves it is closed while the user takes screenshots, and the form
+// opened afterwards restores from it, so it cannot live in either. Nothing registers it;
+// it exists from its first use. The sharing form is its only user: it fills it, restores
+// from it and clears it when the form is cancelled or a share is confirmed. Main thread
+// only, no lock.
 
 #include <optional>
 #include <string>
