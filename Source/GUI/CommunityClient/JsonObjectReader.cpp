@@ -336,6 +336,29 @@ void JsonObjectReader::integers(std::string_view key, std::optional<std::vector<
     readOptional(key, out, failing<std::vector<int64_t>>(*this, key, "an array of integers", toIntegers));
 }
 
+namespace {
+
+bool toNullableText(const Json& v, std::optional<std::string>& out) {
+    if (v.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!v.is_string()) return false;
+    out = v.get_ref<const std::string&>();
+    return true;
+}
+bool toNullableTexts(const Json& v, std::vector<std::optional<std::string>>& out) {
+    return toVector(v, out, toNullableText);
+}
+
+} // namespace
+
+void JsonObjectReader::nullableTexts(std::string_view key, std::vector<std::optional<std::string>>& out) {
+    readRequired(key, out,
+                 failing<std::vector<std::optional<std::string>>>(*this, key, "an array of texts or nulls",
+                                                                  toNullableTexts));
+}
+
 void JsonObjectReader::object(std::string_view key, const ReadObject& read) {
     const void* v = value(key, true);
     if (!v) return;

@@ -73,6 +73,9 @@ public:
     void texts(std::string_view key, std::optional<std::vector<std::string>>& out);
     void integers(std::string_view key, std::vector<int64_t>& out);
     void integers(std::string_view key, std::optional<std::vector<int64_t>>& out);
+    // A required array whose entries are each a text or null; a null entry keeps its place
+    // as an absent text.
+    void nullableTexts(std::string_view key, std::vector<std::optional<std::string>>& out);
     // The object under `key`, read by `read`.
     void object(std::string_view key, const ReadObject& read);
     // The same for an optional key; false when it is absent or null (`read` not called).
