@@ -57,6 +57,8 @@ void ScaleView::setupView() {
 
 void ScaleView::updateScale() {
     bindings::Application& app = coreApp();
+    // The parent's width as of now, even before the panel was first shown or laid out.
+    layoutContent();
     const float length = app.getPixelsPerUnit() * app.devicePixelRatio();
     const float room = static_cast<float>(parentView_->width()) - kWidthInset;
     const float ratio = length / room;
@@ -92,6 +94,7 @@ void ScaleView::updateScale() {
 
 void ScaleView::layoutContent() {
     if (!label_) return;
+    if (view()) view()->setGeometry(rect());
     const int w = width();
     label_->setGeometry(kInset, 0, qMax(0, w - 2 * kInset), kLabelHeight);
     parentView_->setGeometry(0, kLabelHeight, w, qMax(0, height() - kLabelHeight));

@@ -98,6 +98,18 @@ TEST_F(ScaleViewTest, ThePanelIsWhiteRoundedAndSlightlyTransparent) {
     EXPECT_GT(colorAt(image, at + QPointF(ScaleView::kInset + 250, barY)).lightness(), behind.lightness());
 }
 
+TEST_F(ScaleViewTest, AnUpdateBeforeTheFirstShowMeasuresTheSizeGiven) {
+    // The editor may size the panel and update it before it is ever shown.
+    core().answers.pixelsPerUnit = 40;
+    auto* view = new ScaleView(host());
+    view->hide();
+    view->setFixedSize(kParentWidth, ScaleView::kLabelHeight + ScaleView::kBarHeight);
+    view->updateScale();
+    EXPECT_EQ(view->parentView()->width(), kParentWidth);
+    EXPECT_EQ(view->label()->text(), QStringLiteral("5.0m"));
+    EXPECT_EQ(view->scaleWidth(), 200);
+}
+
 class ScaleControlTest : public testing::RecordingBridge {
 protected:
     // The bar `width` wide drawn with the core's pixels per unit `unit`.
