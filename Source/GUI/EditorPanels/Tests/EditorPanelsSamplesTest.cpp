@@ -14,3 +14,10 @@ TEST(EditorPanelsSamples, TheHarnessListsTheButtonsGalleryAtEveryProfile) {
     EXPECT_TRUE(lines.contains(QStringLiteral("EditorPanels.Buttons phone,tablet,desktop plain")))
         << lines.join('\n').toStdString();
 }
+
+TEST(EditorPanelsSamples, TheHarnessListsTheControlsGalleryAtEveryProfile) {
+    const QStringList lines =
+        toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("EditorPanels.Controls phone,tablet,desktop plain")))
+        << lines.join('\n').toStdString();
+}
