@@ -25,12 +25,7 @@
 namespace {
 
 using catalogue_test::Popup;
-using favorites_test::ApplicationFavorites;
-using favorites_test::dataOf;
-using favorites_test::Ids;
-using favorites_test::kNoIndexes;
-using favorites_test::Stored;
-using favorites_test::storedOf;
+using namespace favorites_test;
 using math::Vector2;
 using math::Vector3;
 

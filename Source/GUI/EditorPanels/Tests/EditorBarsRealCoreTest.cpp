@@ -11,20 +11,16 @@
 
 #include <QPoint>
 
-#include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ArchitectureScene.h"
 #include "GUI/Bindings/GUILayer.h"
 #include "GUI/Bindings/Project.h"
 #include "GUI/Bindings/ProjectManager.h"
-#include "GUI/Bindings/Testing/ClockLink.h"
-#include "GUI/Bindings/Testing/HostFramebuffer.h"
-#include "GUI/Bindings/Testing/RealCore.h"
 #include "GUI/EditorPanels/BarButton.h"
 #include "GUI/EditorPanels/EditBar.h"
+#include "GUI/EditorPanels/Tests/PanelsRealCoreFixture.h"
 #include "GUI/EditorPanels/ToolButton.h"
 #include "GUI/EditorPanels/ViewBar.h"
 #include "GUI/Toolkit/Testing/Events.h"
-#include "GUI/Toolkit/Testing/UiEnvironment.h"
 
 namespace editorpanels {
 namespace {
@@ -32,60 +28,13 @@ namespace {
 using bindings::EditionModeState;
 using toolkit::testing::tap;
 
-constexpr int kViewWidth = 640;
-constexpr int kViewHeight = 360;
-const bindings::RectF kView{0.0, 0.0, kViewWidth, kViewHeight};
 constexpr int kRoomTool = 3;
 constexpr int kWallTool = 4;
 constexpr const char* kProjectName = "Two storeys";
 
-class EditorBarsRealCore : public bindings::testing::RealCoreTest {
+class EditorBarsRealCore : public testing::PanelsRealCoreTest {
 protected:
-    void SetUp() override {
-        RealCoreTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ui = std::make_unique<toolkit::testing::UiEnvironment>();
-        // The engine's timers start well after their zero.
-        ui->clock().advance(std::chrono::hours(1));
-        link.emplace(ui->clock(), app.get());
-        framebuffer = std::make_unique<bindings::testing::HostFramebuffer>(kViewWidth, kViewHeight);
-        ASSERT_TRUE(framebuffer->isComplete());
-        // The core goes to the app shell's globals, where the bars find it.
-        core = app.get();
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.reset();
-        shell::CoreObjects objects;
-        objects.platformSpecifications = std::move(facade);
-        objects.app = std::move(app);
-        globals.adoptCore(std::move(objects));
-        host = std::make_unique<QWidget>();
-        host->resize(300, 200);
-        host->show();
-    }
-    void TearDown() override {
-        host.reset();
-        framebuffer.reset();
-        link.reset();
-        shell::AppGlobals::shared().reset();
-        ui.reset();
-        RealCoreTest::TearDown();
-    }
-
-    // A frame as the editor draws one, a sixtieth of a second after the last.
-    void frame() {
-        ui->clock().advance(std::chrono::microseconds(16'667));
-        core->update(100.0f);
-        framebuffer->clear(0xD9D9D9FF);
-        core->getArchitectureScene().setRect(kView);
-        core->getArchitectureScene().render(kView);
-        core->getArchitectureScene().blit(kView);
-        core->onFrameSwapped();
-    }
-    // Frames until the core is in `state`, a few seconds at most.
-    void framesUntil(EditionModeState state) {
-        for (int i = 0; i < 240 && core->getEditionModeState() != state; ++i) frame();
-        frame();
-    }
+    EditorBarsRealCore() : PanelsRealCoreTest(QSize(300, 200)) {}
     // One finger from `from` to `to` (view pixels) with `tool`: the wall tool traces a wall
     // between them, the room tool a room with them as opposite corners.
     void trace(int tool, QPoint from, QPoint to) {
@@ -106,7 +55,7 @@ protected:
     // The corners of a 4 × 3 m room around the middle of the plan.
     std::vector<QPoint> roomCorners() {
         const double unit = core->getPixelsPerUnit();
-        const QPoint centre(kViewWidth / 2, kViewHeight / 2);
+        const QPoint centre(kPlanWidth / 2, kPlanHeight / 2);
         const QPoint half(static_cast<int>(2 * unit), static_cast<int>(1.5 * unit));
         return {centre + QPoint(-half.x(), -half.y()), centre + QPoint(half.x(), -half.y()),
                 centre + QPoint(half.x(), half.y()), centre + QPoint(-half.x(), half.y())};
@@ -144,12 +93,6 @@ protected:
         ui->settle();
         return made;
     }
-
-    bindings::Application* core = nullptr;
-    std::unique_ptr<toolkit::testing::UiEnvironment> ui;
-    std::optional<bindings::testing::ClockLink> link;
-    std::unique_ptr<bindings::testing::HostFramebuffer> framebuffer;
-    std::unique_ptr<QWidget> host;
 };
 
 // One run over one project, as the opening of a project costs seconds.

@@ -7,26 +7,19 @@
 #include <memory>
 #include <optional>
 
-#include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ArchitectureScene.h"
 #include "GUI/Bindings/GUILayer.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Bindings/Settings.h"
-#include "GUI/Bindings/Testing/ClockLink.h"
-#include "GUI/Bindings/Testing/HostFramebuffer.h"
-#include "GUI/Bindings/Testing/RealCore.h"
 #include "GUI/EditorPanels/ScaleView.h"
 #include "GUI/EditorPanels/ShortestDecimalText.h"
-#include "GUI/Toolkit/Testing/UiEnvironment.h"
+#include "GUI/EditorPanels/Tests/PanelsRealCoreFixture.h"
 
 namespace editorpanels {
 namespace {
 
 using bindings::EditionModeState;
 
-constexpr int kPlanWidth = 640;
-constexpr int kPlanHeight = 360;
-const bindings::RectF kPlanRect{0.0, 0.0, kPlanWidth, kPlanHeight};
 constexpr int kRealParentWidth = 310;
 constexpr int kZoomNotch = 120;
 
@@ -50,57 +43,9 @@ QString expectedLabel(float length, float room, bool metres) {
     return QStringLiteral("1") + unit;
 }
 
-class ScaleViewRealCore : public bindings::testing::RealCoreTest {
+class ScaleViewRealCore : public testing::PanelsRealCoreTest {
 protected:
-    void SetUp() override {
-        RealCoreTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ui = std::make_unique<toolkit::testing::UiEnvironment>();
-        // The engine's timers start well after their zero.
-        ui->clock().advance(std::chrono::hours(1));
-        link.emplace(ui->clock(), app.get());
-        framebuffer = std::make_unique<bindings::testing::HostFramebuffer>(kPlanWidth, kPlanHeight);
-        ASSERT_TRUE(framebuffer->isComplete());
-        core = app.get();
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.reset();
-        shell::CoreObjects objects;
-        objects.platformSpecifications = std::move(facade);
-        objects.app = std::move(app);
-        globals.adoptCore(std::move(objects));
-        host = std::make_unique<QWidget>();
-        host->resize(400, 200);
-        host->show();
-    }
-    void TearDown() override {
-        host.reset();
-        framebuffer.reset();
-        link.reset();
-        shell::AppGlobals::shared().reset();
-        ui.reset();
-        RealCoreTest::TearDown();
-    }
-
-    // A frame as the editor draws one, a sixtieth of a second after the last.
-    void frame() {
-        ui->clock().advance(std::chrono::microseconds(16'667));
-        core->update(100.0f);
-        framebuffer->clear(0xD9D9D9FF);
-        core->getArchitectureScene().setRect(kPlanRect);
-        core->getArchitectureScene().render(kPlanRect);
-        core->getArchitectureScene().blit(kPlanRect);
-        core->onFrameSwapped();
-    }
-    void framesUntil(EditionModeState state) {
-        for (int i = 0; i < 240 && core->getEditionModeState() != state; ++i) frame();
-        frame();
-    }
-
-    bindings::Application* core = nullptr;
-    std::unique_ptr<toolkit::testing::UiEnvironment> ui;
-    std::optional<bindings::testing::ClockLink> link;
-    std::unique_ptr<bindings::testing::HostFramebuffer> framebuffer;
-    std::unique_ptr<QWidget> host;
+    ScaleViewRealCore() : PanelsRealCoreTest(QSize(400, 200)) {}
 };
 
 TEST_F(ScaleViewRealCore, AfterAWheelZoomTheScaleFollowsTheCoresUnit) {
