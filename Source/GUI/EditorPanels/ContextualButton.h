@@ -18,6 +18,7 @@
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/Layout.h"
+#include "GUI/Toolkit/StyledView.h"
 
 namespace editorpanels {
 
