@@ -116,8 +116,11 @@ void ContextualMenu::setupView() {
     shell::addStandardShadow(*this);
     // 3.
     menuState_ = MenuState::small;
-    // 4. The grip's right edge, from its size now.
-    shell::addRightBorder(*handleView_, lineColor(), kMenuLineWidth);
+    // 4. The grip's right edge, from its size now, over the grip's content.
+    static_cast<toolkit::StyledView*>(handleView_->view())
+        ->addSublayer(
+            {QRectF(handleView_->width() - kMenuLineWidth, 0, kMenuLineWidth, handleView_->height()),
+             lineColor()});
     // 5. Only the delete button until the editor applies the core's flags.
     buttons_ = {
         altitudeButton_,  dimensionsButton_, mirrorButton_,          copyButton_,       wallDimensionButton_,

@@ -108,6 +108,27 @@ TEST_F(ContextualMenuTest, ANewMenuIsSmallShowsOnlyDeleteAndPaintsItsThreeResetA
     EXPECT_TRUE(calls().empty()) << "building reads nothing and sends nothing";
 }
 
+TEST_F(ContextualMenuTest, TheGripAndEveryButtonButDeleteAreEdgedWithAGreyLine) {
+    ContextualMenu* m = menu();
+    for (ContextualButton* button : m->buttons()) button->show();
+    settle();
+    const QImage image = picture(m);
+    const QColor grey = ContextualMenu::lineColor();
+    const auto at = [&](QWidget* part, QPointF point) {
+        return colorAt(image, part->mapTo(m, point.toPoint()));
+    };
+    // The grip: its own colour, with the line along its right edge.
+    HandleView* grip = m->handleView();
+    EXPECT_TRUE(colorNear(at(grip, QPointF(grip->width() - 1, 20)), grey));
+    EXPECT_TRUE(colorNear(at(grip, QPointF(2, 20)), toolkit::Palette::vmraThirdColor().toQColor()));
+    // Each button's bottom row, clear of its icon.
+    for (ContextualButton* button : m->buttons()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QColor bottom = at(button, QPointF(button->width() - 3, button->height() - 1));
+        EXPECT_TRUE(colorNear(bottom, button == m->deleteButton() ? QColor(Qt::white) : grey));
+    }
+}
+
 TEST_F(ContextualMenuTest, EachButtonMakesItsCoreCallsBeforeTellingTheDelegate) {
     const struct {
         Getter button;
