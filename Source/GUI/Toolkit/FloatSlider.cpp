@@ -159,6 +159,21 @@ void FloatSlider::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+bool FloatSlider::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        // Another window took the input: no release will come.
+        finish(Phase::Cancel);
+        break;
+    case QEvent::EnabledChange:
+        if (!isEnabled()) finish(Phase::Cancel);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void FloatSlider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -6,10 +6,11 @@
 // The user's changes come in phases, each announced by userChanged with the value then:
 // Press when the thumb is taken (a press on the track moves the thumb there, a Move), a
 // Move for every change while it is held, and Release when it is let go, or Cancel when
-// the drag is broken off (Esc, or the slider hidden); every Press is followed by exactly
-// one Release or Cancel. An arrow key is one step (a hundredth of the range) as a whole
-// Press, Move, Release. valueChanged announces the user's new value: on every Move while
-// continuous, else once at the end when it differs from the value at the press.
+// the drag is broken off or its grab is lost (Esc; the slider hidden or disabled; its
+// window no longer active); every Press is followed by exactly one Release or Cancel.
+// An arrow key is one step (a hundredth of the range) as a whole Press, Move, Release. valueChanged announces
+// the user's new value: on every Move while continuous, else once at the end when it differs from the value
+// at the press.
 //
 // The value is a property (`value`) that code and the Animator set without any of these
 // signals. Owned by its parent; main thread.
@@ -67,6 +68,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     double length() const;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
+#include <functional>
+#include <string>
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -176,6 +180,38 @@ TEST_F(FloatSliderInWindow, EscBreaksADragOffWithCancel) {
     EXPECT_TRUE(phases[0].startsWith("press"));
     EXPECT_TRUE(phases[3].startsWith("cancel"));
     EXPECT_EQ(phases.filter("release").size(), 0);
+}
+
+TEST_F(FloatSliderInWindow, ADragWhoseGrabIsLostEndsWithOneCancel) {
+    auto* slider = new FloatSlider(Qt::Horizontal);
+    Screen* screen = hosting({slider});
+    listen(slider, screen);
+    QWindow* handle = slider->window()->windowHandle();
+    const QPoint thumb = slider->mapTo(slider->window(), slider->pointFor(0).toPoint());
+    const struct {
+        const char* name;
+        std::function<void()> lose;
+    } cases[] = {
+        {"another window took the input", [&] { window(QSize(100, 100)); }},
+        {"disabled", [&] { slider->setEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        phases.clear();
+        slider->setValue(0);
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, thumb);
+        QTest::mouseMove(handle, thumb + QPoint(40, 0));
+        c.lose();
+        EXPECT_FALSE(slider->isTracking());
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(80, 0));
+        ASSERT_EQ(phases.filter("press").size(), 1);
+        EXPECT_EQ(phases.filter("cancel").size(), 1) << phases.join(", ").toStdString();
+        EXPECT_EQ(phases.filter("release").size(), 0);
+        EXPECT_TRUE(phases.last().startsWith("cancel"));
+        slider->setEnabled(true);
+        screen->window()->activateWindow();
+        settle();
+    }
 }
 
 TEST_F(FloatSliderInWindow, AStandingSliderHasItsMinimumAtTheBottomAndCodeOrTheAnimatorChangeItSilently) {

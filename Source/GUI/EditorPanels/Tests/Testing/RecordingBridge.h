@@ -16,6 +16,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/Testing/CallLog.h"
 #include "GUI/Bindings/Testing/RecordingWrappers.h"
+#include "GUI/EditorPanels/Tests/Testing/RecordingContextualMenuDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingDirectionalPadDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingToolDelegate.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
@@ -41,6 +42,7 @@ protected:
     bindings::testing::CallLog callLog;
     RecordingToolDelegate toolDelegate{callLog};
     RecordingDirectionalPadDelegate padDelegate{callLog};
+    RecordingContextualMenuDelegate menuDelegate{callLog};
 
 private:
     QWidget* host_ = nullptr;
