@@ -11,18 +11,14 @@
 
 #include <QPoint>
 
-#include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ArchitectureScene.h"
 #include "GUI/Bindings/ContextualMenuInterface.h"
 #include "GUI/Bindings/GUILayer.h"
 #include "GUI/Bindings/ProjectManager.h"
-#include "GUI/Bindings/Testing/ClockLink.h"
-#include "GUI/Bindings/Testing/HostFramebuffer.h"
-#include "GUI/Bindings/Testing/RealCore.h"
 #include "GUI/EditorPanels/RenameView.h"
 #include "GUI/EditorPanels/SliderView.h"
+#include "GUI/EditorPanels/Tests/PanelsRealCoreFixture.h"
 #include "GUI/Toolkit/Testing/Events.h"
-#include "GUI/Toolkit/Testing/UiEnvironment.h"
 
 namespace editorpanels {
 namespace {
@@ -32,59 +28,16 @@ using toolkit::testing::drag;
 using toolkit::testing::key;
 using toolkit::testing::keyClicks;
 
-constexpr int kPanelsViewWidth = 640;
-constexpr int kPanelsViewHeight = 360;
-const bindings::RectF kPanelsView{0.0, 0.0, kPanelsViewWidth, kPanelsViewHeight};
 constexpr int kSelectionTool = 1;
 constexpr int kPanelsRoomTool = 3;
 constexpr int kPanelsWallTool = 4;
 
-class ContextualPanelsRealCore : public bindings::testing::RealCoreTest {
+class ContextualPanelsRealCore : public testing::PanelsRealCoreTest {
 protected:
-    void SetUp() override {
-        RealCoreTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ui = std::make_unique<toolkit::testing::UiEnvironment>();
-        // The engine's timers start well after their zero.
-        ui->clock().advance(std::chrono::hours(1));
-        link.emplace(ui->clock(), app.get());
-        framebuffer =
-            std::make_unique<bindings::testing::HostFramebuffer>(kPanelsViewWidth, kPanelsViewHeight);
-        ASSERT_TRUE(framebuffer->isComplete());
-        // The core goes to the app shell's globals, where the panels find it.
-        core = app.get();
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.reset();
-        shell::CoreObjects objects;
-        objects.platformSpecifications = std::move(facade);
-        objects.app = std::move(app);
-        globals.adoptCore(std::move(objects));
-        host = std::make_unique<QWidget>();
-        host->resize(300, 300);
-        host->show();
-        host->activateWindow();
-    }
-    void TearDown() override {
-        host.reset();
-        framebuffer.reset();
-        link.reset();
-        shell::AppGlobals::shared().reset();
-        ui.reset();
-        RealCoreTest::TearDown();
-    }
+    ContextualPanelsRealCore() : PanelsRealCoreTest(QSize(300, 300)) {}
 
     bindings::ContextualMenuInterface& menu() { return core->getContextualMenuInterface(); }
 
-    // A frame as the editor draws one, a sixtieth of a second after the last.
-    void frame() {
-        ui->clock().advance(std::chrono::microseconds(16'667));
-        core->update(100.0f);
-        framebuffer->clear(0xD9D9D9FF);
-        core->getArchitectureScene().setRect(kPanelsView);
-        core->getArchitectureScene().render(kPanelsView);
-        core->getArchitectureScene().blit(kPanelsView);
-        core->onFrameSwapped();
-    }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }
@@ -114,7 +67,7 @@ protected:
         for (int i = 0; i < 240 && core->getEditionModeState() != EditionModeState::ePlan; ++i) frame();
         frame();
         const double unit = core->getPixelsPerUnit();
-        const QPoint centre(kPanelsViewWidth / 2, kPanelsViewHeight / 2);
+        const QPoint centre(kPlanWidth / 2, kPlanHeight / 2);
         const QPoint half(static_cast<int>(2 * unit), static_cast<int>(1.5 * unit));
         const std::vector<QPoint> corners{centre - half, centre + QPoint(half.x(), -half.y()), centre + half,
                                           centre + QPoint(-half.x(), half.y())};
@@ -122,12 +75,6 @@ protected:
         touch(corners[0], corners[2], 12);
         return corners;
     }
-
-    bindings::Application* core = nullptr;
-    std::unique_ptr<toolkit::testing::UiEnvironment> ui;
-    std::optional<bindings::testing::ClockLink> link;
-    std::unique_ptr<bindings::testing::HostFramebuffer> framebuffer;
-    std::unique_ptr<QWidget> host;
 };
 
 // One run over one project, as making one costs seconds.
@@ -138,9 +85,9 @@ TEST_F(ContextualPanelsRealCore, AThicknessDragIsOneUndoStepAndARenameNamesTheRo
     // A free wall across the plan under the room, traced with the wall tool.
     const int wallY = corners[2].y() + 30;
     core->switchCurrentTool(kPanelsWallTool);
-    touch(QPoint(60, wallY), QPoint(kPanelsViewWidth - 60, wallY), 12);
+    touch(QPoint(60, wallY), QPoint(kPlanWidth - 60, wallY), 12);
     ASSERT_TRUE(core->isUndoable());
-    select(QPoint(kPanelsViewWidth / 2, wallY));
+    select(QPoint(kPlanWidth / 2, wallY));
     ASSERT_GT(menu().hasSelection(), 0);
     ASSERT_TRUE(menu().isChangingWallThicknessAvailable());
     const float before = menu().wallThickness();

@@ -44,6 +44,7 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(hostSize_);
         host->show();
+        host->activateWindow();
     }
     void TearDown() override {
         host.reset();
