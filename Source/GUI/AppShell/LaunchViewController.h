@@ -20,6 +20,7 @@
 
 #include "GUI/Bindings/DelegateRegistration.h"
 #include "GUI/Bindings/OnlineDatabaseDelegate.h"
+#include "GUI/Toolkit/ActivityIndicator.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/ViewController.h"
 
@@ -28,7 +29,6 @@ class OnlineDatabase;
 }
 
 namespace toolkit {
-class ActivityIndicator;
 class AttributedLabel;
 class ImageView;
 class ProgressView;
