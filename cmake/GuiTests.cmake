@@ -65,9 +65,7 @@ function(velmora_gui_tests folder label)
   else()
     set(filter "*")
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "${filter}"
+  velmora_suite_tests(${target} FILTER "${filter}"
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
   foreach(suite IN LISTS ARG_GL_SUITES)

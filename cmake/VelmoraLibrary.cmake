@@ -68,10 +68,8 @@ function(velmora_tests folder label)
   if(VELMORA_SANITIZE)
     target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/Source/Tests/Support/LeakSanitizerSuppressions.cpp")
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label}
-    ENVIRONMENT "VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
+  velmora_suite_tests(${target}
+    PROPERTIES LABELS ${label} ENVIRONMENT "VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
 endfunction()
 
 # velmora_fuzzers(<folder> LIBS <libs>...) — each Tests/Fuzz/*.cpp of a folder becomes a
