@@ -1,7 +1,7 @@
 # One CTest test per GoogleTest suite: the suite's cases run in one process, one after the
 # other, as the suite's own executable runs them. A process of each case repeated the
 # start-up of its fixture's world (the engine, a GL context on the software driver, the
-# core) for every case, about a second each: two thirds of a CI run's test time went to
+# core) for every case, about a second each: most of a CI run's test time went to
 # starting processes, not to testing. A suite's cases share a fixture and were written
 # together; a failure still names its suite, and the output its case.
 #
