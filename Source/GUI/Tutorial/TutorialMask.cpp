@@ -46,6 +46,7 @@ TutorialMask::TutorialMask()
       primaryTextColor(toolkit::Palette::vmraMainColor().toQColor()) {
     setObjectName(QStringLiteral("tutorialMask"));
     containerView_ = toolkit::keyWindow();
+    containerObject_ = containerView_.data();
     // The window the mask will cover; without one, the screen.
     const QSizeF size =
         containerView_ ? QSizeF(containerView_->size()) : toolkit::DeviceProfile::current().screenSize();

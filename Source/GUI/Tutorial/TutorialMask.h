@@ -246,6 +246,10 @@ private:
     void watchWindow();
 
     QPointer<toolkit::Window> containerView_;
+    // The same window as a plain object, for the event filter: its events keep coming while
+    // the window is destroyed, when it is no longer a toolkit::Window and the typed
+    // pointer's cast would be undefined.
+    QPointer<QObject> containerObject_;
     QPointer<QWidget> targetView_;
     onboarding::TutorialCard* tutorialCard_ = nullptr;
     BotView* botView_ = nullptr;

@@ -231,7 +231,7 @@ void TutorialMask::clipPieces() {
 }
 
 bool TutorialMask::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == containerView_) {
+    if (containerObject_ && watched == containerObject_.data()) {
         if (event->type() == QEvent::Show && windowHidden_) {
             windowHidden_ = false;
             updatePulse();

@@ -6,10 +6,13 @@
 // libfontconfig, so the library is named. Mesa's software rasteriser (swrast_dri.so, the
 // driver of headless test runs) reports a few blocks of its own after frames drawn into an
 // off-screen framebuffer, although the framebuffer and its renderbuffers are deleted after
-// each read-back; its stack, too, shows only the driver.
+// each read-back; its stack, too, shows only the driver. Qt's kinetic scrolling registers
+// one gesture recognizer per process on the first grab and never frees it
+// (QScroller::grabGesture).
 extern "C" const char* __lsan_default_suppressions();
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
-           "leak:swrast_dri.so\n";
+           "leak:swrast_dri.so\n"
+           "leak:QScroller::grabGesture\n";
 }
