@@ -58,7 +58,8 @@ TutorialMask::TutorialMask()
 }
 
 TutorialMask::~TutorialMask() {
-    if (containerView_) containerView_->removeEventFilter(this);
+    // Through the plain object: the mask may be deleted with the window, as its child.
+    if (containerObject_) containerObject_->removeEventFilter(this);
 }
 
 QWidget* TutorialMask::containerView() const {
