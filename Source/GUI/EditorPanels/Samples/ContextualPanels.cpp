@@ -12,6 +12,7 @@
 #include "GUI/EditorPanels/ContextualButton.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
 #include "GUI/EditorPanels/RenameView.h"
+#include "GUI/EditorPanels/Samples/SampleStage.h"
 #include "GUI/EditorPanels/SliderView.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -62,19 +63,11 @@ public:
 protected:
     void viewDidLoad() override {
         setObjectName(full_ ? QStringLiteral("ContextualMenuFull") : QStringLiteral("ContextualMenu"));
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, toolkit::Palette::lightGrey().toQColor());
-        setPalette(colours);
+        paintSampleBackground(*this);
 
         // The panels are built only while a core answers; the harness has none of its own.
+        SampleCoreLoan<PanelsSampleCore> loan(std::make_unique<PanelsSampleCore>());
         shell::AppGlobals& globals = shell::AppGlobals::shared();
-        const bool lent = globals.app() == nullptr;
-        if (lent) {
-            shell::CoreObjects core;
-            core.app = std::make_unique<PanelsSampleCore>();
-            globals.adoptCore(std::move(core));
-        }
 
         menu_ = new ContextualMenu(this);
         menu_->setSuperViewController(this);
@@ -102,7 +95,7 @@ protected:
         for (ContextualButton* button : shown) button->show();
         height_ = static_cast<int>(shown.size()) * ContextualButton::kHeight + 1;
 
-        if (lent) globals.releaseCore();
+        loan.giveBack();
     }
 
     void layoutSubviews() override {

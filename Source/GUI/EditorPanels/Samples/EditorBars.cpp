@@ -13,6 +13,7 @@
 #include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/EditorPanels/BarButton.h"
 #include "GUI/EditorPanels/EditBar.h"
+#include "GUI/EditorPanels/Samples/SampleStage.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
 #include "GUI/EditorPanels/ToolEditBar.h"
@@ -59,19 +60,10 @@ public:
 protected:
     void viewDidLoad() override {
         setObjectName(chosen_ ? QStringLiteral("EditorBarsChosen") : QStringLiteral("EditorBars"));
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, toolkit::Palette::lightGrey().toQColor());
-        setPalette(colours);
+        paintSampleBackground(*this);
 
         // The bars are built only while a core answers; the harness has none of its own.
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        const bool lent = globals.app() == nullptr;
-        if (lent) {
-            shell::CoreObjects core;
-            core.app = std::make_unique<SampleCore>(chosen_);
-            globals.adoptCore(std::move(core));
-        }
+        SampleCoreLoan<SampleCore> loan(std::make_unique<SampleCore>(chosen_));
 
         auto* toolBar = new ToolBar(this);
         toolBar->setFixedSize(kToolBarWidth, kToolBarHeight);
@@ -83,7 +75,7 @@ protected:
         viewBar->setFixedSize(kBarSide, kSwitchBarLength);
         if (chosen_) toolBar->toggleButton(toolBar->roomButton());
 
-        if (lent) globals.releaseCore();
+        loan.giveBack();
 
         auto* row = new QHBoxLayout();
         row->setSpacing(kBarsSpacing);

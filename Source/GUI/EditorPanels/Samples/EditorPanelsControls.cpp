@@ -12,6 +12,7 @@
 #include "GUI/EditorPanels/CameraView.h"
 #include "GUI/EditorPanels/DirectionalPad.h"
 #include "GUI/EditorPanels/InfoView.h"
+#include "GUI/EditorPanels/Samples/SampleStage.h"
 #include "GUI/EditorPanels/ScaleView.h"
 #include "GUI/EditorPanels/SpeedButton.h"
 #include "GUI/Toolkit/Palette.h"
@@ -57,21 +58,11 @@ class ControlsSample : public toolkit::ViewController {
 protected:
     void viewDidLoad() override {
         setObjectName(QStringLiteral("EditorPanelsControls"));
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, toolkit::Palette::lightGrey().toQColor());
-        setPalette(colours);
+        paintSampleBackground(*this);
 
         // The controls are built only while a core answers; the harness has none of its own.
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        ControlsSampleCore* lent = nullptr;
-        if (globals.app() == nullptr) {
-            auto core = std::make_unique<ControlsSampleCore>();
-            lent = core.get();
-            shell::CoreObjects objects;
-            objects.app = std::move(core);
-            globals.adoptCore(std::move(objects));
-        }
+        SampleCoreLoan<ControlsSampleCore> loan(std::make_unique<ControlsSampleCore>());
+        ControlsSampleCore* lent = loan.lent();
 
         auto* aerial = new CameraView(this);
         aerial->setFixedSize(2 * CameraView::kButtonSide + 1, CameraView::kButtonSide);
@@ -92,7 +83,7 @@ protected:
         info->setFixedSize(kGalleryInfoWidth, kGalleryInfoHeight);
         info->label()->setText(QStringLiteral("Wall added"));
 
-        if (lent) globals.releaseCore();
+        loan.giveBack();
 
         auto* cameras = new QHBoxLayout();
         cameras->setSpacing(kControlsSpacing);
