@@ -18,6 +18,7 @@
 #include "GUI/Bindings/Testing/RecordingWrappers.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingContextualMenuDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingDirectionalPadDelegate.h"
+#include "GUI/EditorPanels/Tests/Testing/RecordingHomeBarDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingToolDelegate.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 
@@ -43,6 +44,7 @@ protected:
     RecordingToolDelegate toolDelegate{callLog};
     RecordingDirectionalPadDelegate padDelegate{callLog};
     RecordingContextualMenuDelegate menuDelegate{callLog};
+    RecordingHomeBarDelegate homeDelegate{callLog};
 
 private:
     QWidget* host_ = nullptr;
