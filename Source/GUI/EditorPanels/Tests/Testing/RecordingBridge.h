@@ -19,6 +19,7 @@
 #include "GUI/EditorPanels/Tests/Testing/RecordingContextualMenuDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingDirectionalPadDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingHomeBarDelegate.h"
+#include "GUI/EditorPanels/Tests/Testing/RecordingSettingsDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingToolDelegate.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 
@@ -45,6 +46,7 @@ protected:
     RecordingDirectionalPadDelegate padDelegate{callLog};
     RecordingContextualMenuDelegate menuDelegate{callLog};
     RecordingHomeBarDelegate homeDelegate{callLog};
+    RecordingSettingsDelegate settingsDelegate{callLog};
 
 private:
     QWidget* host_ = nullptr;
