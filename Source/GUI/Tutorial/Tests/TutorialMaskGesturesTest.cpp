@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,41 @@ TEST_F(TutorialMaskGesturesTest, ACardThatIsNoGifCardIgnoresTapsWhileItsExpandBu
     click(onButton());
     expectCardState(mask, {CardSize::Normal, CardSize::Normal, false, 450, mask.cardHeight});
     EXPECT_TRUE(delegate_.notices.isEmpty());
+}
+
+TEST_F(TutorialMaskGesturesTest, AnEnlargedCardTakesTheSizeOfItsSizeClass) {
+    struct Case {
+        const char* name;
+        QSize window;
+        std::optional<double> ratio;
+        double width;
+        double height; // < 0: the stored height times this
+    };
+    const Case cases[] = {
+        {"CR, 3:2 picture", {375, 667}, 1.5, 375 - 2 * 8 - 36, (375 - 2 * 8 - 36) / 1.5},
+        {"CC, 3:2 picture", {667, 375}, 1.5, 357.5, 357.5 / 1.5},
+        {"RR, 3:2 picture", {1024, 768}, 1.5, 540, 360},
+        {"CC, no picture", {667, 375}, std::nullopt, 357.5, -1.1},
+        {"RR, no picture", {1024, 768}, std::nullopt, 540, -1.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeScene(c.window, QRect(0, 0, 0, 0));
+        TutorialMask& mask = showMask([](TutorialMask& m) {
+            m.cardType = CardType::Gif;
+            m.gifImage = QStringLiteral("no_such_animation");
+        });
+        mask.gifRatio = c.ratio;
+        mask.cardHeight = 120;
+        mask.tutorialCardHeightConstraint.setConstant(mask.computeCardHeight());
+        settle();
+        const double height = c.height < 0 ? mask.cardHeight * -c.height : c.height;
+        click(mask.tutorialCard()->geometry().center());
+        EXPECT_EQ(mask.cardSize, CardSize::Big);
+        EXPECT_DOUBLE_EQ(mask.tutorialCardWidthConstraint.constant(), c.width);
+        EXPECT_DOUBLE_EQ(mask.tutorialCardHeightConstraint.constant(), height);
+        delete &mask;
+    }
 }
 
 TEST_F(TutorialMaskGesturesTest, TheHomeButtonWritesItsLineAndEndsTheTutorialLeavingTheMask) {
