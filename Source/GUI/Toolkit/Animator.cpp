@@ -1,7 +1,6 @@
 #include "GUI/Toolkit/Animator.h"
 
 #include <QCoreApplication>
-#include <QLayout>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cmath>
 
 #include "GUI/Toolkit/Interpolation.h"
+#include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/SnapshotOverlay.h"
 #include "Platform/Logger.h"
 
@@ -190,8 +190,8 @@ void Animator::tick() {
             done = true;
         }
         const double eased = group.progress(t);
-        // The step in force at this progress; the last one may run past 1 (a spring's
-        // overshoot), the others stop at their end value.
+        // The step in force at this progress; the last one may run past 1 when it ends with
+        // the animation (a spring's overshoot), every other stops at its end value.
         QVariant from = track.initial;
         QVariant value = track.initial;
         for (size_t i = 0; i < track.segments.size(); ++i) {
@@ -204,7 +204,7 @@ void Animator::tick() {
             }
             double u =
                 segment.end > segment.start ? (eased - segment.start) / (segment.end - segment.start) : 1.0;
-            if (!last || done) u = std::min(u, 1.0);
+            if (!last || done || segment.end < 1.0) u = std::min(u, 1.0);
             value = done && last ? segment.to : interpolate(from, segment.to, u);
             break;
         }
@@ -287,7 +287,7 @@ void Animator::animateLayout(QWidget* container, double duration, std::function<
     std::vector<QRect> before;
     before.reserve(widgets.size());
     for (QWidget* widget : widgets) before.push_back(widget->geometry());
-    if (QLayout* layout = container->layout()) layout->activate();
+    layoutIfNeeded(container);
 
     Completion done;
     if (completion)

@@ -91,8 +91,9 @@ public:
     void crossDissolve(QWidget* view, double duration, const std::function<void()>& changes,
                        Completion completion = {});
 
-    // Lays `container` out at once and moves its descendants from their old geometries to
-    // the new ones. `completion` runs when the move finished, never when it was interrupted.
+    // Lays `container` out at once (its QLayout, and the pending passes of its Layoutable
+    // views, see Layout.h) and moves its descendants from their old geometries to the new
+    // ones. `completion` runs when the move finished, never when it was interrupted.
     void animateLayout(QWidget* container, double duration, std::function<void()> completion = {},
                        Curve curve = Curve::EaseInOut);
 

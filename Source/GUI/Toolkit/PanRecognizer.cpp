@@ -6,6 +6,11 @@ namespace toolkit {
 
 PanRecognizer::PanRecognizer(QWidget* view) : GestureRecognizer(view) {}
 
+QPointF PanRecognizer::centreInWindow() const {
+    const QWidget* v = view();
+    return v ? v->mapTo(v->window(), location()) : location();
+}
+
 void PanRecognizer::setTranslation(QPointF translation) {
     translation_ = translation;
     velocity_ = QPointF();
@@ -14,12 +19,12 @@ void PanRecognizer::setTranslation(QPointF translation) {
 
 void PanRecognizer::touchesBegan(const QList<GestureTouch>& touches) {
     if (numberOfTouches() == touches.size()) lastTime_ = now(); // the first fingers down
-    lastCentre_ = location();
+    lastCentre_ = centreInWindow();
     if (state() == State::Possible && numberOfTouches() > maximumTouches_) setState(State::Failed);
 }
 
 void PanRecognizer::touchesMoved(const QList<GestureTouch>&) {
-    const QPointF centre = location();
+    const QPointF centre = centreInWindow();
     const QPointF travel = centre - lastCentre_;
     lastCentre_ = centre;
     translation_ += travel;
@@ -38,7 +43,7 @@ void PanRecognizer::touchesMoved(const QList<GestureTouch>&) {
 }
 
 void PanRecognizer::touchesEnded(const QList<GestureTouch>&) {
-    lastCentre_ = location();
+    lastCentre_ = centreInWindow();
     const bool over = numberOfTouches() == 0 || (isUnderWay() && numberOfTouches() < minimumTouches_);
     if (!over) return;
     setState(isUnderWay() ? State::Ended : State::Failed);

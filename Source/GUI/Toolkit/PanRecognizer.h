@@ -4,9 +4,10 @@
 // `maximumNumberOfTouches` fingers down (more fingers before it begins fail it), changes
 // with every move, and ends when the fingers lift (or fewer than the minimum remain).
 // translation() is the centre's travel since the press (fingers coming and going do not
-// make it jump); setTranslation() moves its origin, so the next change reports the travel
-// from there. velocity() is in points per second by the Scheduler's clock. See
-// GestureRecognizer.
+// make it jump), measured in the window, so a view that the drag moves (a handle following
+// the finger) still reports the finger's travel; setTranslation() moves its origin, so the
+// next change reports the travel from there. velocity() is in points per second by the
+// Scheduler's clock. See GestureRecognizer.
 
 #include <climits>
 
@@ -39,6 +40,9 @@ protected:
     void reset() override;
 
 private:
+    // The centre of the touches in the window's points.
+    QPointF centreInWindow() const;
+
     int minimumTouches_ = 1;
     int maximumTouches_ = INT_MAX;
     double minimumDistance_ = kDefaultMinimumDistance;

@@ -92,7 +92,7 @@ void TutorialMask::show() {
     QPointer<TutorialMask> guard(this);
     toolkit::Animator::shared().animate({{this, "holderScale", 1.0}, {this, "alpha", 1.0}},
                                         {.duration = kFadeInDuration}, [guard](bool) {
-                                            if (!guard) return;
+                                            if (!guard || guard->dismissing_) return;
                                             guard->pulseWanted_ = true;
                                             guard->updatePulse();
                                         });
@@ -120,15 +120,12 @@ void TutorialMask::setupViews() {
     toolkit::setNeedsLayout(this);
     toolkit::layoutIfNeeded(this);
 
-    // Only the pieces a user acts on take clicks; the rest lets them through to the mask,
-    // which keeps every click from the screen underneath.
+    // Only the pieces a user acts on take clicks, through their recognizers; the rest lets
+    // them through to the mask, which keeps every click from the screen underneath.
     for (QObject* child : children())
         if (auto* widget = qobject_cast<QWidget*>(child))
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* piece :
-         {static_cast<QWidget*>(botView_), static_cast<QWidget*>(closeButton_),
-          static_cast<QWidget*>(tutorialCard_), static_cast<QWidget*>(homeButton_), hiddenTargetHolderView_})
-        if (piece) piece->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    addGestures();
 }
 
 void TutorialMask::addTargetRipple(QPointF centre) {
@@ -180,13 +177,7 @@ void TutorialMask::addBot() {
     if (containerView_) {
         botViewTopConstraint.setConstant(kBotTop);
         botViewTopConstraint.setActive(true);
-        double leading = kBotLeading;
-        if (botSide == BotSide::Right) {
-            const QRectF safe = safeArea();
-            const double rightInset = toolkit::DeviceProfile::current().safeAreaInsets().right();
-            leading = safe.right() - rightInset - kBotSide - kBotLeading;
-        }
-        botViewLeadingConstraint.setConstant(leading);
+        botViewLeadingConstraint.setConstant(botLeadingFor(botSide));
         botViewLeadingConstraint.setActive(true);
     }
     botView_->configure(botType);
@@ -273,6 +264,8 @@ double TutorialMask::alpha() const {
 
 void TutorialMask::setAlpha(double alpha) {
     toolkit::setAlpha(this, alpha);
+    // A mask on its way out takes no clicks, whatever its alpha says meanwhile.
+    if (dismissing_) setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QRect TutorialMask::pulseRect() const {

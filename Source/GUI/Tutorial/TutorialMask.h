@@ -20,9 +20,23 @@
 // pieces, around a target of no size, so the user keeps the bot, the card and the home
 // button.
 //
+// The mask is modal: only the bot (tap and drag), the close button, the card, the home
+// button and the target's square take clicks, each through its own recognizer; a click
+// anywhere else stays with the mask, and completes the step too unless only the target
+// may. The card closes (close button), re-opens (bot), grows (card or expand button) and
+// hides while the bot is dragged; the bot snaps to the nearer side when let go.
+//
+// A step ends in one of three ways, each told to the delegate: the normal dismissal (a tap
+// on the target or the dim, or from outside), the bot's dismissal (a play or info bot with
+// an open card), and the end of the tutorial (the home button; the mask stays until the
+// step is completed). A dismissal fades the mask out over 0.5 s, taking no more clicks
+// from its start, then removes its pieces and leaves the overlay host. Completing a mask
+// already dismissed tells the delegate again and changes nothing else.
+//
 // The pulse repeats until the mask goes, and rests while the application is inactive or
 // the window hidden. Owned by the window's overlay host once shown (by its creator
-// before); main thread.
+// before), which deletes it after its dismissal: whoever keeps it holds a QPointer. Main
+// thread.
 
 #include <QColor>
 #include <QImage>
@@ -44,6 +58,8 @@ namespace toolkit {
 class AppLifecycle;
 class AttributedLabel;
 class Button;
+class GestureRecognizer;
+class PanRecognizer;
 class Window;
 } // namespace toolkit
 
@@ -109,6 +125,30 @@ public:
     static constexpr double kCardWidthAllowance = 7 + 20 + 16;
     static constexpr int kOneLineStackSpacing = 13;
     static constexpr double kCardVerticalPadding = 24;
+
+    // The card closed or re-opened; enlarged or back.
+    static constexpr double kCardSizeDuration = 0.3;
+    static constexpr double kExpandDuration = 0.5;
+    static constexpr double kRegularExpandedWidth = 450 * 1.2;
+    static constexpr double kCompactExpandedWidth = 325 * 1.1;
+    // Subtracted, with two margins, from the width an enlarged compact card has.
+    static constexpr double kExpandedWidthAllowance = 20 + 16;
+    static constexpr double kRegularExpandedGrowth = 1.2;
+    static constexpr double kCompactExpandedGrowth = 1.1;
+    // The bot dragged: the card hides, the bot snaps to a side, the card comes back.
+    static constexpr double kDragHideDuration = 0.1;
+    static constexpr double kSnapDuration = 0.5;
+    static constexpr double kSnapDamping = 0.7;
+    static constexpr double kSnapVelocity = 0.7;
+    static constexpr double kCardBackDuration = 0.5;
+    static constexpr double kBotLiftDuration = 0.3;
+    // The dismissal: the holder shrinks and the card swells and fades over the first
+    // share, then the mask fades.
+    static constexpr double kDismissDuration = 0.5;
+    static constexpr double kDismissFirstShare = 0.6;
+    static constexpr double kDismissHolderScale = 0.4;
+    static constexpr double kDismissCardScale = 1.3;
+    static constexpr const char* kHomeLine = "Je tape le bouton de retour à l'accueil";
 
     TutorialMask();
     ~TutorialMask() override;
@@ -203,6 +243,58 @@ public:
     double computeCardWidth();
     double computeCardHeight();
 
+    // --- Touches.
+
+    // Puts the recognizers on the pieces (after setupViews made every piece deaf): tap and
+    // pan on the bot, taps on the close button, the card, the home button and the target's
+    // square, and on the mask itself unless only the target may complete the step.
+    void addGestures();
+    // The target's square (true) or the dim (false): the step ends, normal dismissal.
+    void tapGestureSelectorWithTapGesture(toolkit::GestureRecognizer& gesture);
+    // A play or info bot with an open card ends the step, bot dismissal; a tap on the bot
+    // with a closed card re-opens it; otherwise nothing.
+    void didTapBot(toolkit::GestureRecognizer& gesture);
+    void didPanBot(toolkit::GestureRecognizer& gesture);
+    // Moves the bot with the drag, kept inside the safe area; hides the card when the drag
+    // begins and snaps the bot to the nearer side when it ends.
+    void handleBotPan(toolkit::PanRecognizer& gesture);
+    void didTapClose(toolkit::GestureRecognizer& gesture);
+    // Only a gif card grows on a tap.
+    void didTapExpand(toolkit::GestureRecognizer& gesture);
+    void didTapHome(toolkit::GestureRecognizer& gesture);
+    // The card's expand button: the card grows or shrinks back, whatever its type.
+    void didTapExpandButton(QWidget* sender) override;
+
+    // The mask's own record of the card's size, and the card's dimensions animated to it
+    // in 0.3 s; a card re-opened shows its content once grown. `hideClose` hides the close
+    // button (and, closed, the card's content).
+    void changeCardSize(CardSize size, bool hideClose);
+    // Big or normal, in 0.5 s; the width and height an enlarged card takes follow the size
+    // class and the picture's ratio.
+    void expandCard(bool expanded);
+    // The card as the bot's drag shows it (small) and leaves it (normal, with the width
+    // recomputed and the height stored), over `duration`; the mask's own record of the size
+    // is left alone. `hidePieces` hides the close button and the welcome panel.
+    void resizeCard(CardSize size, bool hidePieces, double duration);
+    // The bot's leading value on `side`.
+    double botLeadingFor(BotSide side) const;
+    // After the snap: the side kept, the card back at its normal size, and the bot lifted
+    // when the card would end below the safe area.
+    void finishBotSnap(BotSide side);
+
+    // --- The end of a step. `animated` changes nothing; it is kept for the callers.
+
+    // The normal dismissal: will, the fade-out starting, did, then onTapThroughTarget when
+    // the target was tapped.
+    void completeTutorialStepWithAnimated(bool animated, bool didTapTarget);
+    // The bot's dismissal: as above with didDismissAfterTapBot and onTapThroughBot.
+    void completeTutorialStepForShowGifWithAnimated(bool animated, bool didTapTarget);
+    // Will, then the end of the tutorial; the mask stays.
+    void endTutorialWithAnimated(bool animated, bool didTapTarget);
+    // The fade-out; at its end the pieces are removed, then the mask.
+    void animateDismissal();
+    bool isDismissing() const { return dismissing_; }
+
     // --- What is painted.
 
     QColor dimColor() const;
@@ -244,6 +336,10 @@ private:
     void startPulse();
     void updatePulse();
     void watchWindow();
+    void dismiss(bool afterTapBot, bool didTapTarget);
+    void removePieces();
+    // Lays the mask out, moving the pieces to their new frames over `duration`.
+    void animateLayout(double duration, std::function<void()> completion = {});
 
     QPointer<toolkit::Window> containerView_;
     // The same window as a plain object, for the event filter: its events keep coming while
@@ -282,6 +378,10 @@ private:
     // A press on a piece's part inside the hole, carried to the piece with what follows.
     QPointer<QWidget> forwardedTo_;
     bool forwarding_ = false;
+
+    bool dismissing_ = false;
+    // Carries the bot's snap to its side, so that a new drag can stop it alone.
+    QObject* snapDriver_ = nullptr;
 
     onboarding::TutorialDelegateRef delegate_;
 };

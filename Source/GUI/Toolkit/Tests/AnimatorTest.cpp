@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GUI/Toolkit/Animator.h"
+#include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/SnapshotOverlay.h"
 #include "Platform/ManualClock.h"
 
@@ -54,6 +55,15 @@ protected:
     Animator animator{Animator::Mode::Clocked, &scheduler};
     Probe probe;
     Completions completions;
+};
+
+// A view that places its one child by a layout value in its own layout pass.
+class Slider : public QWidget, public toolkit::Layoutable {
+public:
+    Slider() : child(new QWidget(this)) { resize(300, 100); }
+    void layoutSubviews() override { child->setGeometry(static_cast<int>(left.constant()), 0, 50, 50); }
+    QWidget* child;
+    toolkit::LayoutValue left{this, QStringLiteral("left"), 0};
 };
 
 } // namespace
@@ -177,6 +187,38 @@ TEST_F(AnimatorOnManualClock, InterruptedLayoutAnimationRunsNoCompletion) {
     EXPECT_EQ(bottom->geometry(), QRect(0, 50, 100, 250));
     EXPECT_EQ(firstDone, 0);
     EXPECT_EQ(secondDone, 1);
+}
+
+TEST_F(AnimatorOnManualClock, AKeyframeEndingEarlyHoldsItsValueWhileTheOthersRun) {
+    // The first property is done at the middle; the second runs over the second half.
+    animator.animateKeyframes({{0.0, 0.5, {{&probe, "value", 10.0}}}, {0.5, 0.5, {{&probe, "scale", 3.0}}}},
+                              linear(1.0), completions.record());
+    advance(0.25);
+    EXPECT_NEAR(probe.value, 5.0, 1e-9);
+    advance(0.5);
+    EXPECT_NEAR(probe.value, 10.0, 1e-9);
+    EXPECT_NEAR(probe.scale, 2.0, 1e-9);
+    advance(0.25);
+    EXPECT_EQ(probe.value, 10.0);
+    EXPECT_EQ(probe.scale, 3.0);
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+}
+
+TEST_F(AnimatorOnManualClock, LayoutAnimationRunsAPendingLayoutPassAndMovesWhatItPlaced) {
+    Slider slider;
+    toolkit::runLayout(&slider);
+    ASSERT_EQ(slider.child->geometry(), QRect(0, 0, 50, 50));
+    slider.left.setConstant(200);
+    int done = 0;
+    animator.animateLayout(
+        &slider, 1.0, [&] { ++done; }, Curve::Linear);
+    EXPECT_FALSE(slider.needsLayout());
+    EXPECT_EQ(slider.child->geometry(), QRect(0, 0, 50, 50));
+    advance(0.5);
+    EXPECT_EQ(slider.child->geometry(), QRect(100, 0, 50, 50));
+    advance(0.5);
+    EXPECT_EQ(slider.child->geometry(), QRect(200, 0, 50, 50));
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(AnimatorOnManualClock, CrossDissolveFadesASnapshotOfTheOldLook) {

@@ -258,6 +258,19 @@ TEST_F(GestureRecognizers, PanBeginsAtItsThresholdWithTranslationAndVelocity) {
     EXPECT_EQ(pan->translation(), QPointF(0, 40));
 }
 
+TEST_F(GestureRecognizers, APanMovingItsOwnViewStillReportsTheFingersTravel) {
+    // A handle dragged about: each change moves the view by the translation and resets it.
+    auto* pan = new PanRecognizer(pad);
+    pan->addTarget(pad, [&](GestureRecognizer&) {
+        pad->move(pad->pos() + pan->translation().toPoint());
+        pan->setTranslation(QPointF());
+    });
+    QWidget* root = pad->parentWidget();
+    const QPoint grip = pad->mapTo(root, centre);
+    toolkit::testing::drag(root, grip, grip + QPoint(90, -60), 6);
+    EXPECT_EQ(pad->pos(), QPoint(20 + 90, 30 - 60));
+}
+
 TEST_F(GestureRecognizers, PinchAndRotationFromTwoTouches) {
     auto* pinch = watch(new PinchRecognizer(pad), "pinch");
     auto* rotation = watch(new RotationRecognizer(pad), "rotation");

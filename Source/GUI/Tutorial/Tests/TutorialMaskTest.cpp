@@ -395,7 +395,11 @@ TEST_F(TutorialMaskTest, WithoutATargetTheStepStillHasItsPiecesAndAWorkingHomeBu
 
 TEST_F(TutorialMaskTest, OnlyThePiecesAUserActsOnTakeClicks) {
     makeScene(QSize(1024, 768));
-    TutorialMask& mask = showMask([](TutorialMask& m) { m.isWelcomeStep = true; });
+    // Only the target completes this step, so the mask stays for the second click.
+    TutorialMask& mask = showMask([](TutorialMask& m) {
+        m.isWelcomeStep = true;
+        m.isTapRecognizerForTargetView = true;
+    });
     for (QWidget* piece :
          {static_cast<QWidget*>(mask.botView()), static_cast<QWidget*>(mask.tutorialCard()),
           static_cast<QWidget*>(mask.closeButton()), static_cast<QWidget*>(mask.homeButton())})

@@ -1,11 +1,12 @@
 #pragma once
 // A window holding a plain screen of one known colour with a button as the step's target,
-// for the tutorial mask's tests.
+// and a delegate that writes down the mask's notices, for the tutorial mask's tests.
 
 #include <QColor>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
@@ -14,6 +15,26 @@
 #include "GUI/Tutorial/TutorialMask.h"
 
 namespace tutorial::testing {
+
+// Every notice of the mask, as "will false", "did true", "didAfterTapBot false",
+// "end false".
+class RecordingTutorialDelegate : public onboarding::TutorialDelegate {
+public:
+    QStringList notices;
+
+    void willDismiss(QWidget*, bool didTapTarget) override { record("will", didTapTarget); }
+    void didDismiss(QWidget*, bool didTapTarget) override { record("did", didTapTarget); }
+    void didDismissAfterTapBot(QWidget*, bool didTapTarget) override {
+        record("didAfterTapBot", didTapTarget);
+    }
+    void endTutorial(QWidget*, bool didTapTarget) override { record("end", didTapTarget); }
+
+private:
+    void record(const char* notice, bool didTapTarget) {
+        notices << QString::fromLatin1(notice) +
+                       (didTapTarget ? QStringLiteral(" true") : QStringLiteral(" false"));
+    }
+};
 
 inline const QColor kScreenColor(200, 120, 40);
 inline const QColor kTargetColor(30, 60, 200);
