@@ -1,0 +1,16 @@
+// The screenshot harness carries the shell screens' samples: their library is linked whole
+// into it, or its statically registered samples would be dropped.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "GUI/Toolkit/Testing/ScreenHarness.h"
+#include "Platform/BuildTree.h"
+
+TEST(ShellScreensSamples, TheHarnessListsTheDeveloperMenuAtEveryProfile) {
+    const QStringList lines =
+        toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("DeveloperMenu phone,tablet,desktop plain")))
+        << lines.join('\n').toStdString();
+}
