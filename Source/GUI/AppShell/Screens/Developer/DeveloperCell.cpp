@@ -1,6 +1,7 @@
 #include "GUI/AppShell/Screens/Developer/DeveloperCell.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "GUI/AppShell/Screens/Developer/DevCell.h"
 #include "GUI/AppShell/ViewExtensions.h"

@@ -310,7 +310,6 @@ void DeveloperViewController::uploadCurrentProject() {
     // The alert says how the upload ended: a uid is the model made on the service; none is
     // a failure, reported at once when the upload could not start.
     app->setSketchfabUploadCallback([self](const std::string& uid, const std::string&) {
-        VMR_LOG_INFO("Sketchfab upload ended, uid: %s", uid.c_str());
         if (!self) return;
         showAlert(*self, menuTitle(), uid.empty() ? uploadFailedText() : uploadedText(),
                   toolkit::Texts::get(kOkButton));
