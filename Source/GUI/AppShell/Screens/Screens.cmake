@@ -7,7 +7,7 @@ velmora_sources(SHELL_SCREENS_SOURCES GUI/AppShell/Screens)
 add_library(velmora_gui_shell_screens STATIC ${SHELL_SCREENS_SOURCES})
 set_target_properties(velmora_gui_shell_screens PROPERTIES AUTOMOC ON)
 target_link_libraries(velmora_gui_shell_screens
-  PUBLIC velmora_gui_shell velmora_toolkit velmora_bindings
+  PUBLIC velmora_gui_shell velmora_gui_editorpanels velmora_toolkit velmora_bindings
   PRIVATE velmora_gui_tutorial_flags velmora_warnings)
 
 if(VELMORA_TESTS)

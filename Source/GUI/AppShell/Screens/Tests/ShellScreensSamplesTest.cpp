@@ -8,9 +8,12 @@
 #include "GUI/Toolkit/Testing/ScreenHarness.h"
 #include "Platform/BuildTree.h"
 
-TEST(ShellScreensSamples, TheHarnessListsTheDeveloperMenuAtEveryProfile) {
+TEST(ShellScreensSamples, TheHarnessListsTheDeveloperMenuAndBothMenuBarsAtEveryProfile) {
     const QStringList lines =
         toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("DeveloperMenu phone,tablet,desktop plain")))
-        << lines.join('\n').toStdString();
+    for (const char* sample : {"DeveloperMenu", "MenuBar", "iPadMenuBar"})
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("%1 phone,tablet,desktop plain").arg(QLatin1String(sample))))
+            << sample << "\n"
+            << lines.join('\n').toStdString();
 }
