@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kHomeTabFile = "ProjectsViewController";
 
-// Each tab's stack: the storyboard's name, which is also its identifier there.
+// Each tab's stack: its registered name, which is also its identifier there.
 constexpr const char* kCommunityFile = "CommunityHomeViewController";
 constexpr const char* kNewsFile = "WhatsNewViewController";
 constexpr const char* kHelpFile = "HelpViewController";
