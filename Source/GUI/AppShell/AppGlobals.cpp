@@ -1,5 +1,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 
+#include <QtGlobal>
+
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ObjectPreviewScene.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
@@ -44,6 +46,16 @@ void AppGlobals::reset() {
     hasPendingOpenedFile = false;
     didRespondToTrackingFlag = false;
     shouldShowTutorialProject = false;
+    isProjectsScreenVisible = false;
+    showsCatalogueIds = false;
+}
+
+bool isDeveloperModeEnabled() {
+#ifndef NDEBUG
+    return true;
+#else
+    return qEnvironmentVariable(kDeveloperModeVariable) == QLatin1String("1");
+#endif
 }
 
 } // namespace shell

@@ -79,8 +79,24 @@ public:
     bool didRespondToTrackingFlag = false;
     bool shouldShowTutorialProject = false;
 
+    // The projects menu is on screen: it sets this when it appears and clears it when it
+    // disappears; its deferred tutorial step runs only while it is set. The developer
+    // menu's start-tutorial reset sets it too.
+    bool isProjectsScreenVisible = false;
+    // The catalogue, project and editor lists show the identifiers of their objects and
+    // textures. False at start; only the developer menu flips it.
+    bool showsCatalogueIds = false;
+
 private:
     CoreObjects core_;
 };
+
+// The environment variable that turns the developer tools on in a release build.
+inline constexpr const char* kDeveloperModeVariable = "VELMORA_DEVELOPER";
+
+// Whether the developer tools (the developer menu and the buttons that open it) are
+// offered: always in a debug build, else only when kDeveloperModeVariable is "1". They
+// unlock every trophy and upload with the service's shared token, so users never get them.
+bool isDeveloperModeEnabled();
 
 } // namespace shell

@@ -4,6 +4,8 @@
 # which the first launch arms. Other screen libraries only by their registered names and
 # the start-up hooks. Included by Source/CMakeLists.txt after the toolkit.
 velmora_sources(SHELL_SOURCES GUI/AppShell)
+# Screens/ is a library of its own above this one (Screens/Screens.cmake).
+list(FILTER SHELL_SOURCES EXCLUDE REGEX "/GUI/AppShell/Screens/")
 add_library(velmora_gui_shell STATIC ${SHELL_SOURCES})
 set_target_properties(velmora_gui_shell PROPERTIES AUTOMOC ON)
 target_link_libraries(velmora_gui_shell PUBLIC velmora_toolkit velmora_bindings

@@ -17,3 +17,10 @@ TEST(ShellSamples, TheHarnessListsTheContentProgressScreenAtEveryProfile) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Main phone,tablet,desktop gl")))
         << lines.join('\n').toStdString();
 }
+
+TEST(ShellSamples, TheHarnessListsTheTabBarAtEveryProfile) {
+    const QStringList lines =
+        toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("TabBar phone,tablet,desktop plain")))
+        << lines.join('\n').toStdString();
+}
