@@ -13,7 +13,8 @@
 //                      descriptionStackView), stackViewButton (the page's buttons)
 //   skipButton at the top right of the safe area.
 // The layout's numbers are LayoutValues. Each updateLayout starts again from the page's
-// base values (kBase...) and applies the branch that fits the device now, so a page looks
+// base values (kBase...; the main stack is a row where the height is compact, else a
+// column) and applies the branch that fits the device now, so a page looks
 // the same for a device whatever rotations and window sizes came before. The branches
 // depend on N, the screen's native height in pixels; S, the screen's width in points; w,
 // the page's width; its size class; the idiom; and, on a tablet, the orientation (the
@@ -30,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "GUI/Onboarding/OnboardingArc.h"
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/PageViewController.h"
 #include "GUI/Toolkit/SizeClass.h"
@@ -44,7 +46,6 @@ class StyledView;
 
 namespace onboarding {
 
-class OnboardingArc;
 class OnboardingPicture;
 class OnboardingTitle;
 class SkipButton;
@@ -89,13 +90,16 @@ public:
     // The top and bottom stacks are as wide as the main stack less this.
     static constexpr double kBaseStackInset = 0;
     static constexpr double kBaseWidthPortrait = 600;
-    static constexpr double kBaseWidthLandscape = 960;
+    static constexpr double kBaseWidthLandscape = 1100;
     static constexpr double kBaseEdgeMargin = 20;
     static constexpr double kBaseTitlePoints = 34;
     static constexpr double kBaseButtonPoints = 18;
     static constexpr double kStartButtonWidth = 240;
     static constexpr double kStartButtonHeight = 50;
     static constexpr double kSkipButtonMargin = 16;
+    // What the texts keep beside the picture, and the least a picture gives up for them.
+    static constexpr double kMinimumTextWidth = 360;
+    static constexpr double kMinimumPictureHeight = 80;
 
     // Fixed looks.
     static constexpr double kImageCornerRadius = 11;
@@ -222,6 +226,7 @@ private:
     void updateDescriptionHeight();
     void resetLayout();
     void placeViews();
+    void refreshStackHints();
     void setTitleFont(double points);
     void removeArc();
     void watchWindow(bool watch);

@@ -76,7 +76,10 @@ void OnboardingStep::resetLayout() {
     for (toolkit::StackView* stack :
          {stackView_, stackViewTop_, stackViewBottom_, stackViewText_, stackViewButton_})
         setStackSpacing(stack, kBaseSpacing);
-    stackView_->setAxis(Axis::Vertical);
+    // Where the height is compact (a phone on its side), the texts stand beside the pictures.
+    stackView_->setAxis(toolkit::SizeClass::of(this).vertical == toolkit::SizeClass::Compact
+                            ? Axis::Horizontal
+                            : Axis::Vertical);
     stackViewTop_->setAlignment(Alignment::Center);
     setTitleFont(kBaseTitlePoints);
     if (toolkit::Button* button = mainButton()) {
@@ -254,6 +257,18 @@ void OnboardingStep::applyCompactSpacing() {
 
 // --- Placing the views ------------------------------------------------------------------
 
+// A changed size inside the stacks reaches the main stack's preferred size only once the
+// stacks between have heard of it (through posted events otherwise): told now, inside out,
+// the main stack measures what this pass set.
+void OnboardingStep::refreshStackHints() {
+    for (toolkit::StackView* stack :
+         {descriptionStackView_, stackViewText_, stackViewButton_, stackViewBottom_, stackViewTop_}) {
+        stack->layout()->invalidate();
+        stack->updateGeometry();
+    }
+    stackView_->layout()->invalidate();
+}
+
 void OnboardingStep::placeViews() {
     const QRectF safe = QRectF(rect()).marginsRemoved(toolkit::DeviceProfile::current().safeAreaInsets());
     const bool horizontal = stackView_->axis() == Axis::Horizontal;
@@ -272,33 +287,49 @@ void OnboardingStep::placeViews() {
     }
     mainWidth = std::max(0.0, mainWidth);
 
-    fixStepWidth(stackViewTop_, topWidth_.isActive() ? std::optional<double>(mainWidth - topWidth_.constant())
-                                                     : std::nullopt);
-    fixStepWidth(stackViewBottom_, bottomWidth_.isActive()
-                                       ? std::optional<double>(mainWidth - bottomWidth_.constant())
-                                       : std::nullopt);
+    // In a column the top and bottom stacks take the main stack's width (less their
+    // value) while their widths hold; in a row the pictures take their width and the texts
+    // the rest.
+    auto stackWidth = [&](const toolkit::LayoutValue& value) {
+        return !horizontal && value.isActive() ? std::optional<double>(mainWidth - value.constant())
+                                               : std::nullopt;
+    };
+    fixStepWidth(stackViewTop_, stackWidth(topWidth_));
+    fixStepWidth(stackViewBottom_, stackWidth(bottomWidth_));
 
     const double logo = logoWidth_.constant();
     fixStepSize(logoImageView_, logo, logo);
     // The picture keeps its width while the stack has room for it; side by side with the
-    // texts it leaves them at least as much room as the logo's width twice.
-    const double pictureRoom = horizontal             ? mainWidth - stackView_->spacing() - 4 * logo
-                               : topWidth_.isActive() ? mainWidth - topWidth_.constant()
-                                                      : mainWidth;
-    fixStepSize(imageContainerView_, std::min(imageWidth_.constant(), std::max(0.0, pictureRoom)),
-                imageHeight_.constant());
+    // texts it takes at most what leaves them kMinimumTextWidth, or half the row.
+    const double spacing = stackView_->spacing();
+    const double pictureRoom =
+        horizontal             ? std::max((mainWidth - spacing) / 2, mainWidth - spacing - kMinimumTextWidth)
+        : topWidth_.isActive() ? mainWidth - topWidth_.constant()
+                               : mainWidth;
+    const double pictureWidth = std::min(imageWidth_.constant(), std::max(0.0, pictureRoom));
+    fixStepSize(imageContainerView_, pictureWidth, imageHeight_.constant());
     const int descriptionHeight = static_cast<int>(std::ceil(descriptionHeight_.constant()));
     if (descriptionView_->minimumHeight() != descriptionHeight)
         descriptionView_->setFixedHeight(descriptionHeight);
 
-    stackView_->layout()->activate();
-    const QSize fitted = stackView_->compressedFittingSize();
-    const double mainHeight = fitted.height();
+    // A stack taller than the safe area gives up picture height first (down to
+    // kMinimumPictureHeight), so the texts and buttons stay on screen.
+    refreshStackHints();
+    double mainHeight = stackView_->compressedFittingSize().height();
+    const double overflow = mainHeight - safe.height();
+    if (overflow > 0) {
+        const double picture = std::max(std::min(kMinimumPictureHeight, imageHeight_.constant()),
+                                        imageHeight_.constant() - overflow);
+        fixStepSize(imageContainerView_, pictureWidth, picture);
+        refreshStackHints();
+        mainHeight = stackView_->compressedFittingSize().height();
+    }
     const double left = leading_.isActive() && trailing_.isActive()
                             ? safe.left() + leading_.constant() +
                                   (safe.width() - leading_.constant() - trailing_.constant() - mainWidth) / 2
                             : safe.center().x() - mainWidth / 2;
-    const double top = std::max(safe.top(), height() / 2.0 + yCenter_.constant() - mainHeight / 2);
+    const double top = std::clamp(height() / 2.0 + yCenter_.constant() - mainHeight / 2, safe.top(),
+                                  std::max(safe.top(), safe.bottom() - mainHeight));
     stackView_->setGeometry(QRectF(left, top, mainWidth, mainHeight).toRect());
     // The stacks inside take their sizes now (a page off screen hears of no resize), so
     // the texts' width, and with it their height, is known in this pass.

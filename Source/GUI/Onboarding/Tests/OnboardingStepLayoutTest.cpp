@@ -82,6 +82,9 @@ void expectCompactSpacing(StepLayout& l) {
 
 StepLayout expectedStepLayout(const StepRow& row, toolkit::SizeClass::Case sizeClass, double w, double S) {
     StepLayout l;
+    // Our base: a row where the height is compact.
+    if (sizeClass == toolkit::SizeClass::Case::CC || sizeClass == toolkit::SizeClass::Case::RC)
+        l.axis = Axis::Horizontal;
     const int n = row.nativeHeight;
     const int page = row.page;
     if (n == 1136) {
@@ -232,10 +235,18 @@ TEST_P(OnboardingStepLayoutTest, FollowsTheTablesForTheDevice) {
     toolkit::Button* mainButton = row.page == 2 ? page->startButton() : page->nextButton();
     EXPECT_EQ(mainButton->font().pixelSize(), l.buttonPoints);
 
-    // What the values say is what is on screen.
+    // What the values say is what is on screen, but for a picture that gives up height to
+    // keep the texts and buttons on screen; the stack starts within the safe area.
+    const QRect safe = page->rect() - values.safeAreaInsets.toMargins();
     EXPECT_EQ(page->logoImageView()->size(), QSize(static_cast<int>(l.logo), static_cast<int>(l.logo)));
-    EXPECT_EQ(page->imageContainerView()->height(), static_cast<int>(l.imageHeight));
+    const int pictureHeight = page->imageContainerView()->height();
+    EXPECT_LE(pictureHeight, static_cast<int>(l.imageHeight));
     EXPECT_LE(page->imageContainerView()->width(), static_cast<int>(l.imageWidth));
+    if (pictureHeight < l.imageHeight) {
+        EXPECT_GE(pictureHeight, OnboardingStep::kMinimumPictureHeight);
+        EXPECT_GT(page->stackView()->height(), safe.height() - (l.imageHeight - pictureHeight));
+    }
+    EXPECT_GE(page->stackView()->y(), safe.top());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDevice, OnboardingStepLayoutTest, ::testing::ValuesIn(allStepRows()));

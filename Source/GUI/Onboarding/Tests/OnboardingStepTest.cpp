@@ -146,6 +146,30 @@ TEST_F(OnboardingStepTest, RotationsAndSwipesLeaveOneArcBehindEachPage) {
             << page->objectName().toStdString();
 }
 
+// A page made off screen by the onboarding used to keep the stack measured before its
+// texts knew their width: taller than its content, pushed to the top.
+TEST_F(OnboardingStepTest, APageInTheOnboardingIsLaidOutAsOnItsOwn) {
+    DeviceProfile::current().set(device(kStepPhone, 1334, false));
+    auto* onboarding = new OnboardingViewController;
+    window(QSize(375, 667), onboarding);
+    settle();
+    const QList<toolkit::ViewController*> pages = onboarding->orderedViewControllers();
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        if (onboarding->currentPage() != pages[index])
+            onboarding->setPage(pages[index], PageViewController::Direction::Forward, false);
+        settle();
+        auto* inside = qobject_cast<OnboardingStep*>(pages[index]);
+        OnboardingStep* alone = makePage(index);
+        toolkit::Window& shown = window(QSize(375, 667), alone);
+        settle();
+        EXPECT_EQ(inside->stackView()->geometry(), alone->stackView()->geometry());
+        EXPECT_EQ(inside->stackView()->height(), inside->stackView()->compressedFittingSize().height());
+        EXPECT_EQ(inside->descriptionView()->geometry(), alone->descriptionView()->geometry());
+        delete &shown;
+    }
+}
+
 TEST_F(OnboardingStepTest, DescriptionsAreOneLabelPerTextSizedByDeviceAndShownWhole) {
     struct Case {
         DeviceProfile::Idiom idiom;
