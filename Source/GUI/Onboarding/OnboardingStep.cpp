@@ -18,6 +18,8 @@
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/ImageOps.h"
+#include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/PageControl.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/StyledView.h"
@@ -92,6 +94,9 @@ void OnboardingStep::buildViews() {
     stackViewBottom_->addArrangedSubview(stackViewText_);
     stackViewBottom_->addArrangedSubview(stackViewButton_);
     stackViewButton_->setAlignment(toolkit::StackView::Alignment::Center);
+    // Room under the buttons for their shadow, which the stack would cut off.
+    stackViewButton_->layout()->setContentsMargins(
+        0, 0, 0, static_cast<int>(kButtonShadowOffsetY + kButtonShadowRadius));
 
     logoImageView_ = new OnboardingPicture(stackViewTop_);
     logoImageView_->setObjectName(QStringLiteral("logoImageView"));
@@ -152,6 +157,10 @@ void OnboardingStep::setupView() {
     if (skipButton_) {
         skipButton_->setTitle(toolkit::Texts::get(QLatin1String(kSkipTitleKey)));
         skipButton_->setImage(QLatin1String(kSkipImage));
+        // The chevron in the title's colour.
+        toolkit::ImageView* chevron = skipButton_->skipImageView();
+        chevron->setImage(
+            toolkit::ImageOps::tinted(chevron->image(), toolkit::Palette::vmraMainColor().toQColor()));
         connect(skipButton_, &toolkit::Button::clicked, this, &OnboardingStep::skipButtonTouched);
         skipButton_->setCornerRadius(kSkipCornerRadius);
     }

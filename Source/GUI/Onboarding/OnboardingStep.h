@@ -90,7 +90,7 @@ public:
     // The top and bottom stacks are as wide as the main stack less this.
     static constexpr double kBaseStackInset = 0;
     static constexpr double kBaseWidthPortrait = 600;
-    static constexpr double kBaseWidthLandscape = 1100;
+    static constexpr double kBaseWidthLandscape = 960;
     static constexpr double kBaseEdgeMargin = 20;
     static constexpr double kBaseTitlePoints = 34;
     static constexpr double kBaseButtonPoints = 18;
@@ -98,7 +98,7 @@ public:
     static constexpr double kStartButtonHeight = 50;
     static constexpr double kSkipButtonMargin = 16;
     // What the texts keep beside the picture, and the least a picture gives up for them.
-    static constexpr double kMinimumTextWidth = 360;
+    static constexpr double kMinimumTextWidth = 340;
     static constexpr double kMinimumPictureHeight = 80;
 
     // Fixed looks.
