@@ -278,7 +278,7 @@ TEST_F(OnboardingStepTest, NoPageShowsAPreviousOrNextButton) {
     }
 }
 
-TEST_F(OnboardingStepTest, TheHiddenButtonsMovesTurnTheOnboardingWithItsDot) {
+TEST_F(OnboardingStepTest, TheHiddenButtonsOperationsTurnTheOnboardingAndItsDot) {
     struct Case {
         int from;
         bool next;
