@@ -58,7 +58,8 @@ public:
     std::vector<int> arcsAtLayout;
 };
 
-// The Part's own example (N 2532) cannot show it with base spacings of 20; these can.
+// Values set for one orientation used to stay after turning back (a phone of 2532 pixels
+// keeps 20 either way with our base spacings; the smallest phone shows it).
 TEST_F(OnboardingStepTest, ALayoutDoesNotDependOnTheRotationsBeforeIt) {
     struct Case {
         const char* what;
