@@ -16,7 +16,9 @@
 // flags the app shell links) includes the toolkit only, and the app shell includes nothing
 // else of the tutorial, so that the libraries form no cycle.
 // GUI/EditorPanels never includes GUI/Editor: the editor screen hosts the panels, which
-// reach it only through their delegate interfaces and view-controller pointers.
+// reach it only through their delegate interfaces and view-controller pointers. The rest of
+// GUI/AppShell never includes GUI/AppShell/Screens, the small library above the shell of the
+// shell's parts that use other screens' classes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -102,6 +104,15 @@ std::string editorPanelsViolation(const Layer& from, const Layer& to) {
     return {};
 }
 
+// The shell's rule for an include of `header` from the folder `folder`, or an empty text.
+std::string shellScreensViolation(const std::string& folder, const std::string& header) {
+    const bool fromShell = folder == "GUI/AppShell" || startsWith(folder, "GUI/AppShell/");
+    const bool fromScreens = folder == "GUI/AppShell/Screens" || startsWith(folder, "GUI/AppShell/Screens/");
+    if (fromShell && !fromScreens && startsWith(header, "GUI/AppShell/Screens/"))
+        return "GUI/AppShell includes GUI/AppShell/Screens, the library above it";
+    return {};
+}
+
 // Every violation under `root` as "file:line: reason".
 std::vector<std::string> findViolations(const fs::path& root) {
     static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -149,6 +160,8 @@ std::vector<std::string> findViolations(const fs::path& root) {
                 violations.push_back(where + reason);
             else if (const std::string panels = editorPanelsViolation(*from, *to); !panels.empty())
                 violations.push_back(where + panels);
+            else if (const std::string shell = shellScreensViolation(folder, header); !shell.empty())
+                violations.push_back(where + shell);
         }
     }
     return violations;
@@ -287,6 +300,10 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
     write(root / "GUI/AppShell/Tutorial.cpp",
           "#include \"GUI/Tutorial/TutorialManager.h\"\n#include \"GUI/Onboarding/TipList.h\"\n"
           "#include \"GUI/Tutorial/Flags/TutorialFlags.h\"\n");
+    write(
+        root / "GUI/AppShell/Tests/Menu.cpp",
+        "#include \"GUI/AppShell/Alerts.h\"\n#include \"GUI/AppShell/Screens/Developer/DeveloperMenu.h\"\n");
+    write(root / "GUI/AppShell/Screens/Menu.cpp", "#include \"GUI/AppShell/Alerts.h\"\n");
     write(root / "GUI/EditorPanels/Up.cpp",
           "#include \"GUI/Toolkit/Button.h\"\n#include \"GUI/Editor/BuildViewController.h\"\n");
     write(root / "GUI/CommunityClient/Down.cpp",
@@ -321,6 +338,7 @@ TEST(LayerDependencies, CatchesEveryKindOfViolation) {
         "GUI/Bindings",
         "GUI/AppShell/Tests/Engine.cpp:3: GUI/AppShell includes Architecture: screens reach the core through "
         "GUI/Bindings",
+        "GUI/AppShell/Tests/Menu.cpp:2: GUI/AppShell includes GUI/AppShell/Screens, the library above it",
         "GUI/AppShell/Tutorial.cpp:1: GUI/AppShell includes GUI/Tutorial beyond GUI/Tutorial/Flags",
         "GUI/AppShell/Tutorial.cpp:2: GUI/AppShell includes GUI/Onboarding beyond GUI/Tutorial/Flags",
         "GUI/Bindings/Community.cpp:1: GUI/Bindings includes its sibling GUI/CommunityClient",
