@@ -14,12 +14,12 @@ void PanRecognizer::setTranslation(QPointF translation) {
 
 void PanRecognizer::touchesBegan(const QList<GestureTouch>& touches) {
     if (numberOfTouches() == touches.size()) lastTime_ = now(); // the first fingers down
-    lastCentre_ = location();
+    lastCentre_ = windowCentre();
     if (state() == State::Possible && numberOfTouches() > maximumTouches_) setState(State::Failed);
 }
 
 void PanRecognizer::touchesMoved(const QList<GestureTouch>&) {
-    const QPointF centre = location();
+    const QPointF centre = windowCentre();
     const QPointF travel = centre - lastCentre_;
     lastCentre_ = centre;
     translation_ += travel;
@@ -38,10 +38,15 @@ void PanRecognizer::touchesMoved(const QList<GestureTouch>&) {
 }
 
 void PanRecognizer::touchesEnded(const QList<GestureTouch>&) {
-    lastCentre_ = location();
+    lastCentre_ = windowCentre();
     const bool over = numberOfTouches() == 0 || (isUnderWay() && numberOfTouches() < minimumTouches_);
     if (!over) return;
     setState(isUnderWay() ? State::Ended : State::Failed);
+}
+
+QPointF PanRecognizer::windowCentre() const {
+    QWidget* on = view();
+    return on ? on->mapTo(on->window(), location()) : location();
 }
 
 void PanRecognizer::reset() {

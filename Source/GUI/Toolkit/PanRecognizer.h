@@ -4,8 +4,9 @@
 // `maximumNumberOfTouches` fingers down (more fingers before it begins fail it), changes
 // with every move, and ends when the fingers lift (or fewer than the minimum remain).
 // translation() is the centre's travel since the press (fingers coming and going do not
-// make it jump); setTranslation() moves its origin, so the next change reports the travel
-// from there. velocity() is in points per second by the Scheduler's clock. See
+// make it jump), measured in the window, so that a view dragged along with the fingers
+// still reports how far they went; setTranslation() moves its origin, so the next change
+// reports the travel from there. velocity() is in points per second by the Scheduler's clock. See
 // GestureRecognizer.
 
 #include <climits>
@@ -39,6 +40,8 @@ protected:
     void reset() override;
 
 private:
+    // The centre of the fingers in the window's points.
+    QPointF windowCentre() const;
     int minimumTouches_ = 1;
     int maximumTouches_ = INT_MAX;
     double minimumDistance_ = kDefaultMinimumDistance;
