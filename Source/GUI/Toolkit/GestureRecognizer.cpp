@@ -256,12 +256,16 @@ void GestureRecognizer::dispatchMouse(QEvent* event) {
         if (mouse->button() != Qt::LeftButton || mouseDown_ || touchDown_) return;
         startSequenceIfIdle();
         mouseDown_ = true;
+        mouseScene_ = mouse->scenePosition();
         down_.append(touch);
         remember();
         if (state_ == State::Possible && !pending_) touchesBegan({touch});
         return;
     case QEvent::MouseMove:
-        if (!mouseDown_ || down_.isEmpty() || down_.front().position == touch.position) return;
+        // A move is a change of place in the window: a view that follows the pointer sees
+        // it at the same place in its own points.
+        if (!mouseDown_ || down_.isEmpty() || mouseScene_ == mouse->scenePosition()) return;
+        mouseScene_ = mouse->scenePosition();
         down_.front() = touch;
         remember();
         if (listening) touchesMoved({touch});
@@ -314,7 +318,9 @@ void GestureRecognizer::dispatchTouches(QEvent* event) {
             began.append(touch);
             break;
         case QEventPoint::State::Updated:
-            if (index < 0 || down_[index].position == touch.position) break;
+            if (index < 0 || (down_[index].position == touch.position &&
+                              point.scenePosition() == point.sceneLastPosition()))
+                break;
             down_[index] = touch;
             moved.append(touch);
             break;

@@ -138,6 +138,7 @@ private:
     QList<GestureTouch> down_;
     QPointF lastLocation_;
     bool mouseDown_ = false;
+    QPointF mouseScene_; // the pointer in the window, at the press or the last move
     bool touchDown_ = false;
 };
 

@@ -230,6 +230,9 @@ void ViewController::updateTraits() {
 void ViewController::transitionToSize(const QSizeF& size) {
     if (!loaded_) return;
     viewWillTransitionToSize(size);
+    // The screens shown inside this one (a navigation stack's top, the selected tab, the
+    // children) change size with it.
+    for (ViewController* child : appearanceChildren()) child->transitionToSize(size);
 }
 
 void ViewController::resizeEvent(QResizeEvent* event) {

@@ -11,7 +11,8 @@
 //
 // viewWillLayoutSubviews / viewDidLayoutSubviews run around each layout pass (on resize
 // and at layoutIfNeeded), traitCollectionDidChange once per change of the size class the
-// screen is in, viewWillTransitionToSize before its window changes size, and
+// screen is in, viewWillTransitionToSize before its window changes size (handed on to the
+// children whose appearance follows the screen's), and
 // didReceiveMemoryWarning when the application is short of memory.
 //
 // A screen lives in a window; whoever presents, pushes or adds it owns it from then on
