@@ -3,6 +3,7 @@
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ObjectPreviewScene.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
+#include "GUI/Toolkit/OperationQueue.h"
 #include "GUI/Toolkit/ViewController.h"
 
 namespace shell {
@@ -44,6 +45,7 @@ void AppGlobals::reset() {
     hasPendingOpenedFile = false;
     didRespondToTrackingFlag = false;
     shouldShowTutorialProject = false;
+    trophyBannerQueue = nullptr;
 }
 
 } // namespace shell
