@@ -218,7 +218,11 @@ void LaunchViewController::registerTrophyCallbacks() {
 void LaunchViewController::trophyUnlocked(const bindings::Trophy2& trophy) {
     VMR_LOG_INFO("Trophy unlocked %s%s%s%d", trophy.id.c_str(), trophy.title.c_str(),
                  trophy.description.c_str(), trophy.rewardPoints);
-    if (const std::optional<int64_t> points = UserSettings::currentUser().points) {
+    const community::CommunityUser stored = UserSettings::currentUser();
+    // Nobody stored reads as the empty user, whose zeros are no points of anyone's: no
+    // record is made for nobody.
+    const bool nobody = stored == community::CommunityUser::emptyUser();
+    if (const std::optional<int64_t> points = stored.points; points && !nobody) {
         // Read again and written back whole: only the points change.
         community::CommunityUser user = UserSettings::currentUser();
         user.points = *points + trophy.rewardPoints;

@@ -113,6 +113,13 @@ TEST_F(LaunchTrophiesTest, TheRewardIsAddedToTheStoredPointsOnlyWhenTheUserHasTh
     }
 }
 
+TEST_F(LaunchTrophiesTest, WithNobodyStoredNoUserIsMadeForTheReward) {
+    launch();
+    unlockFirstRoom();
+    EXPECT_FALSE(session_.defaults().contains(UserSettings::kCurrentUser));
+    EXPECT_EQ(made.size(), 1u);
+}
+
 TEST_F(LaunchTrophiesTest, ANewRankIsLoggedWithItsTitleAndStoredWithTheUser) {
     community::CommunityUser user;
     user.id = 7;
