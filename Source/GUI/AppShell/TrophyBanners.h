@@ -6,10 +6,10 @@
 // showTrophyBanner waits kTrophyBannerDelay seconds, then makes a banner from the
 // registered factory, gives it the delegate (held weakly), places it at the top of the
 // top window, centred, sized by the calling screen's size class and below the top safe
-// inset, shows the trophy, puts it in the window's trophy overlay slot, makes the window key and visible
-// and lets an upward swipe push it out of the way (didSwipe). When there is no window,
-// no factory or no calling screen any more by then, the delegate is told at once (with
-// no banner), so that the queue behind it goes on.
+// inset, shows the trophy, puts it in the window's trophy overlay slot, makes the window
+// key and visible and lets an upward swipe push it out of the way (didSwipe). When there
+// is no window, no factory or no calling screen any more by then, the delegate is told
+// at once (with no banner), so that the queue behind it goes on.
 //
 // Process-wide hooks because the banner and the operation are another library's, which
 // registers them at start-up. Main thread.
