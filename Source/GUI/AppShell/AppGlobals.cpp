@@ -5,6 +5,7 @@
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ObjectPreviewScene.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
+#include "GUI/Toolkit/OperationQueue.h"
 #include "GUI/Toolkit/ViewController.h"
 
 namespace shell {
@@ -48,6 +49,7 @@ void AppGlobals::reset() {
     shouldShowTutorialProject = false;
     isProjectsScreenVisible = false;
     showsCatalogueIds = false;
+    trophyBannerQueue = nullptr;
 }
 
 bool isDeveloperModeEnabled() {

@@ -6,7 +6,8 @@
 // writes what: the launch screen's createCore hands the core over (adoptCore) and sets
 // projectManager; the program ends the core (releaseCore) after the last life-cycle
 // call; the scene delegate sets the pending file and the tracking flag; the editor sets
-// and clears currentBuildViewController, the pending file and shouldShowTutorialProject.
+// and clears currentBuildViewController, the pending file and shouldShowTutorialProject;
+// the launch screen makes the trophy banners' queue.
 // Tests call reset() between cases. Main thread.
 
 #include <QPointer>
@@ -23,8 +24,9 @@ class ProjectManager;
 } // namespace bindings
 
 namespace toolkit {
+class OperationQueue;
 class ViewController;
-}
+} // namespace toolkit
 
 namespace shell {
 
@@ -78,6 +80,9 @@ public:
     // The tracking question has been answered.
     bool didRespondToTrackingFlag = false;
     bool shouldShowTutorialProject = false;
+    // The trophy banners' line, one at a time; made by the launch screen when it registers
+    // for the trophy events, and owned by it (null before, and once it is gone).
+    QPointer<toolkit::OperationQueue> trophyBannerQueue;
 
     // The projects menu is on screen: it sets this when it appears and clears it when it
     // disappears; its deferred tutorial step runs only while it is set. The developer

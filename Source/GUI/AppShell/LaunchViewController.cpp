@@ -2,6 +2,9 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "GUI/AppShell/AppGlobals.h"
@@ -11,11 +14,16 @@
 #include "GUI/AppShell/Navigation.h"
 #include "GUI/AppShell/SharedNavigation.h"
 #include "GUI/AppShell/StartupHooks.h"
+#include "GUI/AppShell/TrophyBanners.h"
+#include "GUI/AppShell/TrophyOperation.h"
+#include "GUI/AppShell/UserSettings.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ObjectPreviewScene.h"
 #include "GUI/Bindings/OnlineDatabase.h"
 #include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Bindings/ProjectManager.h"
+#include "GUI/Bindings/Trophies.h"
+#include "GUI/Bindings/Trophy2.h"
 #include "GUI/Toolkit/ActivityIndicator.h"
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Defaults.h"
@@ -25,6 +33,7 @@
 #include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/NavigationItem.h"
 #include "GUI/Toolkit/NotificationCenter.h"
+#include "GUI/Toolkit/OperationQueue.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/ProgressView.h"
 #include "GUI/Toolkit/Scheduler.h"
@@ -83,6 +92,7 @@ void LaunchViewController::viewDidLoad() {
         });
     configureViews();
     FirstLaunchData::recordLaunchRun(toolkit::Defaults::standard());
+    registerTrophyCallbacks();
     progressView_->setProgress(0, false);
 
     toolkit::NotificationCenter& center = toolkit::NotificationCenter::defaultCenter();
@@ -184,6 +194,52 @@ void LaunchViewController::configureViews() {
     spinnerShadow.radius = 1;
     toolkit::setShadow(loading_, spinnerShadow);
     loadingLabel_->setText(toolkit::Texts::get(kLoadingText));
+}
+
+void LaunchViewController::registerTrophyCallbacks() {
+    AppGlobals& globals = AppGlobals::shared();
+    if (toolkit::Scheduler* timers = scheduler()) {
+        auto* queue = new toolkit::OperationQueue(*timers, this);
+        queue->setObjectName(QStringLiteral("trophyBannerQueue"));
+        queue->setMaxConcurrent(1);
+        globals.trophyBannerQueue = queue;
+    }
+    bindings::Trophies& trophies = globals.app()->getTrophies();
+    // The core keeps its callbacks for good; they end with this screen.
+    const QPointer<LaunchViewController> guard(this);
+    trophies.addTrophyUnlockedCallback([guard](const bindings::Trophy2& trophy) {
+        if (guard) guard->trophyUnlocked(trophy);
+    });
+    trophies.addRankUnlockedCallback([guard](std::int32_t rank) {
+        if (guard) guard->rankUnlocked(rank);
+    });
+}
+
+void LaunchViewController::trophyUnlocked(const bindings::Trophy2& trophy) {
+    VMR_LOG_INFO("Trophy unlocked %s%s%s%d", trophy.id.c_str(), trophy.title.c_str(),
+                 trophy.description.c_str(), trophy.rewardPoints);
+    const community::CommunityUser stored = UserSettings::currentUser();
+    // Nobody stored reads as the empty user, whose zeros are no points of anyone's: no
+    // record is made for nobody.
+    const bool nobody = stored == community::CommunityUser::emptyUser();
+    if (const std::optional<int64_t> points = stored.points; points && !nobody) {
+        // Read again and written back whole: only the points change.
+        community::CommunityUser user = UserSettings::currentUser();
+        user.points = *points + trophy.rewardPoints;
+        UserSettings::setCurrentUser(user);
+    }
+    toolkit::OperationQueue* queue = AppGlobals::shared().trophyBannerQueue;
+    const TrophyBannerHooks::OperationFactory& factory = TrophyBannerHooks::operationFactory();
+    if (!queue || !factory) return;
+    if (std::shared_ptr<TrophyOperation> operation = factory(*this, trophy))
+        addTrophyOperation(*queue, std::move(operation));
+}
+
+void LaunchViewController::rankUnlocked(std::int32_t rank) {
+    VMR_LOG_INFO("Rank unlocked: %d, %s", rank, community::CommunityUser::rankTitle(rank).c_str());
+    community::CommunityUser user = UserSettings::currentUser();
+    user.rank = rank;
+    UserSettings::setCurrentUser(user);
 }
 
 void LaunchViewController::startLoading() {

@@ -9,6 +9,10 @@
 // it observes "didProjectImported" for the whole run. A second launch screen finds the
 // core made and does nothing more.
 //
+// It also receives the core's trophy and rank events for the whole run: each unlocked
+// trophy adds its reward to the stored user's points and queues a banner operation on the
+// trophy banners' queue (AppGlobals), which it makes and owns; a new rank is stored.
+//
 // The online content database drives the progress instead when it is available (it is not
 // in this build). Owned by its window; main thread.
 
@@ -26,7 +30,8 @@
 
 namespace bindings {
 class OnlineDatabase;
-}
+struct Trophy2;
+} // namespace bindings
 
 namespace toolkit {
 class AttributedLabel;
@@ -77,6 +82,14 @@ public:
     // Null once the screen has disappeared: the navigation item deletes its title view then.
     toolkit::ActivityIndicator* spinner() const { return loading_.data(); }
 
+    // The core's trophy events (from inside its update): the log line, the reward added to
+    // the stored user's points when it has a points value, and a banner queued through the
+    // registered operation factory (none without one).
+    void trophyUnlocked(const bindings::Trophy2& trophy);
+    // The log line with the rank's title, and the stored user's rank.
+    void rankUnlocked(std::int32_t rank);
+    void onTrophyUnlocked(const bindings::Trophy2& trophy) { trophyUnlocked(trophy); }
+
     // The online content database's messages.
     void downloadProgressionChanged() override;
     void connectionOKChanged() override;
@@ -96,6 +109,8 @@ private:
     void buildViews();
     bool createCore();
     void configureViews();
+    void registerTrophyCallbacks();
+    void setupTrophyCallbacks() { registerTrophyCallbacks(); }
     void startLoading();
     void startProgressTimer();
     void startLogoAnimation();

@@ -49,3 +49,18 @@ if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
   target_compile_definitions(velmora_gui_onboarding_tests PRIVATE VELMORA_VERSION="${PROJECT_VERSION}")
   target_link_libraries(velmora_gui_onboarding_tests PRIVATE velmora_bindings_testing)
 endif()
+
+# The trophy banner over the real core needs GL: its suite is disabled in the offscreen
+# run of the onboarding's tests and runs here on its own, under a virtual X server.
+if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
+  if(VELMORA_XVFB_RUN)
+    set(trophy_banner_launcher ${VELMORA_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+  else()
+    set(trophy_banner_launcher) # fails with the reason: no display, no GL
+  endif()
+  add_test(NAME TrophyBannerRealCore COMMAND ${trophy_banner_launcher}
+    $<TARGET_FILE:velmora_gui_onboarding_tests> --gtest_also_run_disabled_tests
+    --gtest_filter=DISABLED_TrophyBannerRealCore.*)
+  set_tests_properties(TrophyBannerRealCore PROPERTIES LABELS gui TIMEOUT 300
+    ENVIRONMENT "${VELMORA_GUI_GL_ENVIRONMENT};VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
+endif()
