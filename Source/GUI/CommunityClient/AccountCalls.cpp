@@ -36,25 +36,6 @@ template <class T> ReplyHandler deliverWith(AccountCompletion<T> completion, Jud
     };
 }
 
-// The routes' full addresses; "" without settings (the request layer then delivers the
-// settings' failure).
-const Routes* routes() {
-    const InstalledClientServices* installed = installedClientServices();
-    return installed && installed->routes ? &*installed->routes : nullptr;
-}
-std::string addressOf(Route route) {
-    const Routes* all = routes();
-    return all ? all->address(route) : std::string();
-}
-std::string addressOf(Route route, int64_t id) {
-    const Routes* all = routes();
-    return all ? all->address(route, id) : std::string();
-}
-std::string addressOf(Route route, std::string_view textId) {
-    const Routes* all = routes();
-    return all ? all->address(route, textId) : std::string();
-}
-
 // The stored session token, read now.
 Authorization storedToken() {
     if (const StoredSession* session = StoredSession::installed())
@@ -66,17 +47,13 @@ std::string statusText(const Reply& reply) {
     return reply.status ? std::to_string(*reply.status) : std::string("nil");
 }
 
-bool hasBody(const Reply& reply) {
-    return reply.body && !reply.body->empty();
-}
-
 std::string failureDescription(const Reply& reply) {
     return reply.failure ? reply.failure->description : std::string();
 }
 
 // `prefix` + the body as it may be logged; "nil" for no body or an empty one.
 void logReplyBody(const std::string& prefix, const Reply& reply) {
-    logLine(prefix + (hasBody(reply) ? textForLog(*reply.body) : std::string("nil")));
+    logLine(prefix + (replyHasBody(reply) ? textForLog(*reply.body) : std::string("nil")));
 }
 
 // "Failure: " + the status + ", " + the description.
@@ -106,7 +83,7 @@ template <class R> std::string listText(const std::vector<R>& records) {
 
 // The body as R, or none with the reader's reason; logs nothing.
 template <class R> std::optional<R> bodyAs(const Reply& reply, std::string& reason) {
-    if (!hasBody(reply)) {
+    if (!replyHasBody(reply)) {
         reason = "no body";
         return std::nullopt;
     }
@@ -114,7 +91,7 @@ template <class R> std::optional<R> bodyAs(const Reply& reply, std::string& reas
 }
 
 template <class R> std::optional<std::vector<R>> bodyAsList(const Reply& reply, std::string& reason) {
-    if (!hasBody(reply)) {
+    if (!replyHasBody(reply)) {
         reason = "no body";
         return std::nullopt;
     }
@@ -203,7 +180,7 @@ void getAuthenticationUserToken(const std::string& login, const std::string& enc
     AuthenticationToken body;
     body.login = login;
     body.pass = encodedPassword;
-    const std::string address = addressOf(Route::authenticationToken);
+    const std::string address = installedRouteAddress(Route::authenticationToken);
     Judge<CommunityToken> judge = [address](const Reply& reply) -> AccountResult<CommunityToken> {
         logStatus(reply);
         logLine("url: " + (reply.request ? reply.request->address : address));
@@ -226,7 +203,7 @@ void getAuthenticationUserToken(const std::string& login, const std::string& enc
 }
 
 void getUserData(const std::string& token, AccountCompletion<CommunityUser> completion) {
-    const std::string address = addressOf(Route::me);
+    const std::string address = installedRouteAddress(Route::me);
     Judge<CommunityUser> judge = [address](const Reply& reply) -> AccountResult<CommunityUser> {
         logStatus(reply);
         logLine("url: " + address);
@@ -243,7 +220,8 @@ void getUserData(const std::string& token, AccountCompletion<CommunityUser> comp
         }
         return errorRecordOf(reply, errorPrefix("getUserData", reply));
     };
-    get(address, Authorization::caller(token), kJsonContent, deliverWith(std::move(completion), std::move(judge)));
+    get(address, Authorization::caller(token), kJsonContent,
+        deliverWith(std::move(completion), std::move(judge)));
 }
 
 void updateUserData(const ProfileUser& changes, const std::string& userId,
@@ -252,13 +230,14 @@ void updateUserData(const ProfileUser& changes, const std::string& userId,
         logStatus(reply);
         return judgeUserAnyStatus(reply, "updateUserData", true);
     };
-    CommunityHttp::requestWithBody(addressOf(Route::user, std::string_view(userId)), HttpMethod::patch, changes,
+    CommunityHttp::requestWithBody(installedRouteAddress(Route::user, std::string_view(userId)),
+                                   HttpMethod::patch, changes,
                                    requestHeaders(storedToken(), kMergePatchContent),
                                    deliverWith(std::move(completion), std::move(judge)));
 }
 
 void createNewUser(const ProfileUser& account, AccountCompletion<CommunityUser> completion) {
-    const std::string address = addressOf(Route::registerUser);
+    const std::string address = installedRouteAddress(Route::registerUser);
     Judge<CommunityUser> judge = [address](const Reply& reply) {
         logStatus(reply);
         logLine("url: " + address);
@@ -280,7 +259,7 @@ void sendNewsletter(const Newsletter& choice, AccountCompletion<int64_t> complet
         if (isStatus(reply, 200, 201)) return actif;
         return failureErrorRecord(reply, localized(kErrorOccurredKey));
     };
-    post(addressOf(Route::newsletter), choice, storedToken(), kJsonContent,
+    post(installedRouteAddress(Route::newsletter), choice, storedToken(), kJsonContent,
          deliverWith(std::move(completion), std::move(judge)));
 }
 
@@ -289,7 +268,7 @@ void deleteUserAccount(AccountCompletion<CommunityUser> completion) {
         logStatus(reply);
         return judgeUserAnyStatus(reply, "deleteUserAccount", false);
     };
-    get(addressOf(Route::deleteAccount), storedToken(), kJsonContent,
+    get(installedRouteAddress(Route::deleteAccount), storedToken(), kJsonContent,
         deliverWith(std::move(completion), std::move(judge)));
 }
 
@@ -311,7 +290,7 @@ void getActivitiesList(AccountCompletion<std::vector<CommunityActivity>> complet
         }
         return errorRecordOf(reply, errorPrefix("getActivitiesList", reply));
     };
-    get(addressOf(Route::activities), Authorization::none(), kJsonContent,
+    get(installedRouteAddress(Route::activities), Authorization::none(), kJsonContent,
         deliverWith(std::move(completion), std::move(judge)));
 }
 
@@ -336,7 +315,7 @@ void resetUserPassword(const ProfileUser& request, PasswordResetCompletion compl
         }
         if (completion) completion(success, std::move(alert));
     };
-    post(addressOf(Route::passwordReset), request, Authorization::none(),
+    post(installedRouteAddress(Route::passwordReset), request, Authorization::none(),
          kJsonContent | kAcceptLanguage, std::move(handler));
 }
 
@@ -348,17 +327,17 @@ void getUserTrophies(int64_t userId, AccountCompletion<std::vector<Trophy>> comp
             logFailure(reply);
             return transportFailure(reply);
         }
-        if (reply.status == 200 && hasBody(reply)) {
+        if (reply.status == 200 && replyHasBody(reply)) {
             std::string reason;
             std::optional<List> list = bodyAsList<Trophy>(reply, reason);
             if (!list) return undecodable(reply, reason);
             return std::move(*list);
         }
         logLine("Error statusCode: " + statusText(reply));
-        if (!hasBody(reply)) return failureErrorRecord(reply, localized(kErrorOccurredKey));
+        if (!replyHasBody(reply)) return failureErrorRecord(reply, localized(kErrorOccurredKey));
         return errorRecordOf(reply, errorPrefix("getUserTrophies", reply));
     };
-    get(addressOf(Route::trophies, userId), Authorization::none(), kJsonContent,
+    get(installedRouteAddress(Route::trophies, userId), Authorization::none(), kJsonContent,
         deliverWith(std::move(completion), std::move(judge)));
 }
 
@@ -367,7 +346,7 @@ void authUser(const ProfileUser& identity, AccountCompletion<CommunityUser> comp
         logStatus(reply);
         return judgeNewAccount(reply, "authUser");
     };
-    post(addressOf(Route::oauth), identity, Authorization::none(), kJsonContent,
+    post(installedRouteAddress(Route::oauth), identity, Authorization::none(), kJsonContent,
          deliverWith(std::move(completion), std::move(judge)));
 }
 
