@@ -128,8 +128,9 @@ bool isStatus(const Reply& reply, int a, int b) {
 }
 
 // The handler of createNewUser and authUser: 200 or 201 reads the user, else (or when
-// the user does not read) the service's error record.
-AccountResult<CommunityUser> judgeNewAccount(const Reply& reply, const char* call) {
+// the user does not read) the service's error record. authUser logs an error status
+// once more on its own line.
+AccountResult<CommunityUser> judgeNewAccount(const Reply& reply, const char* call, bool logsErrorStatus) {
     if (reply.failure) {
         logFailure(reply);
         return transportFailure(reply);
@@ -140,7 +141,7 @@ AccountResult<CommunityUser> judgeNewAccount(const Reply& reply, const char* cal
         if (std::optional<CommunityUser> user = bodyAs<CommunityUser>(reply, reason)) return *user;
         return errorRecordOf(reply, std::string());
     }
-    if (std::string_view(call) == "authUser") logLine("Error statusCode: " + statusText(reply));
+    if (logsErrorStatus) logLine("Error statusCode: " + statusText(reply));
     return errorRecordOf(reply, errorPrefix(call, reply));
 }
 
@@ -241,7 +242,7 @@ void createNewUser(const ProfileUser& account, AccountCompletion<CommunityUser> 
     Judge<CommunityUser> judge = [address](const Reply& reply) {
         logStatus(reply);
         logLine("url: " + address);
-        return judgeNewAccount(reply, "createNewUser");
+        return judgeNewAccount(reply, "createNewUser", false);
     };
     post(address, account, Authorization::none(), kJsonContent,
          deliverWith(std::move(completion), std::move(judge)));
@@ -344,7 +345,7 @@ void getUserTrophies(int64_t userId, AccountCompletion<std::vector<Trophy>> comp
 void authUser(const ProfileUser& identity, AccountCompletion<CommunityUser> completion) {
     Judge<CommunityUser> judge = [](const Reply& reply) {
         logStatus(reply);
-        return judgeNewAccount(reply, "authUser");
+        return judgeNewAccount(reply, "authUser", true);
     };
     post(installedRouteAddress(Route::oauth), identity, Authorization::none(), kJsonContent,
          deliverWith(std::move(completion), std::move(judge)));

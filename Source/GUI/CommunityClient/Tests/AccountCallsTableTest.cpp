@@ -15,14 +15,14 @@ using Answer = FakeCommunityServer::Answer;
 using Lines = std::vector<std::string>;
 
 enum RowKind { ok200, ok201, refused401, empty500, malformed200, empty200, refusedConnection, timedOut };
-constexpr std::array<const char*, 8> kRowNames = {"200",          "201",        "401 with an error", "500 without a body",
-                                                  "200 not JSON", "200 empty", "refused",           "timed out"};
+constexpr std::array<const char*, 8> kRowNames = {
+    "200",          "201",       "401 with an error", "500 without a body",
+    "200 not JSON", "200 empty", "refused",           "timed out"};
 
 const std::string kDecoding(kDecodingDescription);
 const std::string kError401 = R"({"code":401,"message":"Expired JWT Token"})";
 const std::string kMalformed = R"({"id": 1,)"; // Answer::malformedJson()'s body
-const std::string kRefused =
-    transportFailureDescription(platform::NetworkFailure::cannotConnect, "en");
+const std::string kRefused = transportFailureDescription(platform::NetworkFailure::cannotConnect, "en");
 const std::string kTimedOut = transportFailureDescription(platform::NetworkFailure::timedOut, "en");
 
 Lines operator+(Lines a, const Lines& b) {
@@ -74,7 +74,8 @@ protected:
             return install(test);
         }
         case timedOut: {
-            server_.script(call.method, call.path, Answer::json(200, call.body).after(std::chrono::seconds(2)));
+            server_.script(call.method, call.path,
+                           Answer::json(200, call.body).after(std::chrono::seconds(2)));
             TestServices test;
             test.totalTimeout = std::chrono::milliseconds(300);
             return install(test);
@@ -98,7 +99,8 @@ protected:
                 if (const size_t at = expected.find("{url}"); at != std::string::npos)
                     expected.replace(at, 5, url);
                 if (!expected.empty() && expected.back() == '*')
-                    EXPECT_EQ(lines[i].substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1));
+                    EXPECT_EQ(lines[i].substr(0, expected.size() - 1),
+                              expected.substr(0, expected.size() - 1));
                 else
                     EXPECT_EQ(lines[i], expected);
             }
@@ -289,7 +291,8 @@ TEST_F(AccountCallTables, ResetUserPassword) {
                {"true", status("200") + Lines{result + body} + sent},
                {std::string("false: ") + kErrorOccurred, status("201") + Lines{result + body} + sent},
                {"false: Your session has expired.",
-                status("401") + Lines{result + kError401, "error: false", "code: 401", "message: Expired JWT Token"}},
+                status("401") +
+                    Lines{result + kError401, "error: false", "code: 401", "message: Expired JWT Token"}},
                // No "message": the empty text, which the failure texts read as no answer.
                {"false: The server does not answer.", status("500") + Lines{result + "nil"} + nothing},
                {"true", status("200") + Lines{result + kMalformed} + nothing},
@@ -337,9 +340,11 @@ TEST_F(AccountCallTables, AuthUser) {
            {{
                {"user 7", status("200") + Lines{result + logged}},
                {"user 7", status("201") + Lines{result + logged}},
-               {failure(401, "Expired JWT Token"), status("401") + Lines{result + kError401, "Error statusCode: 401",
-                                                                         "Erreur authUser() 401 " + kError401}},
-               {failure(500, kDecoding), status("500") + Lines{result + "nil", "Error statusCode: 500"} + kNoBody},
+               {failure(401, "Expired JWT Token"),
+                status("401") +
+                    Lines{result + kError401, "Error statusCode: 401", "Erreur authUser() 401 " + kError401}},
+               {failure(500, kDecoding),
+                status("500") + Lines{result + "nil", "Error statusCode: 500"} + kNoBody},
                {failure(200, kDecoding), status("200") + Lines{result + kMalformed} + kNotDecoded},
                {failure(200, kDecoding), status("200") + Lines{result + "nil"} + kNoBody},
                {failure(std::nullopt, kRefused), status("nil") + Lines{"Failure: nil, " + kRefused}},

@@ -23,9 +23,9 @@ Answer error(int status, const std::string& message) {
 std::optional<std::string> fromBase64(const std::string& text) {
     if (text.empty() || text.size() % 4 != 0) return std::nullopt;
     std::string bytes(text.size() / 4 * 3, '\0');
-    const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
+    const int decoded =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (decoded < 0) return std::nullopt;
     size_t size = static_cast<size_t>(decoded);
     for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;
@@ -46,8 +46,8 @@ std::optional<std::string> decrypted(const std::string& cipher, const AccountSec
         EVP_DecryptUpdate(context, reinterpret_cast<unsigned char*>(plain.data()), &written,
                           reinterpret_cast<const unsigned char*>(cipher.data()),
                           static_cast<int>(cipher.size())) == 1 &&
-        EVP_DecryptFinal_ex(context, reinterpret_cast<unsigned char*>(plain.data()) + written, &finalWritten) ==
-            1;
+        EVP_DecryptFinal_ex(context, reinterpret_cast<unsigned char*>(plain.data()) + written,
+                            &finalWritten) == 1;
     EVP_CIPHER_CTX_free(context);
     if (!ok) return std::nullopt;
     plain.resize(static_cast<size_t>(written + finalWritten));
@@ -100,7 +100,8 @@ struct FakeAccountService::State {
 
     // Under the lock.
     std::string newToken(int64_t id) {
-        const std::string token = "eyJ0eXAiOiJKV1QifQ.member" + std::to_string(id) + "." + std::to_string(nextToken++);
+        const std::string token =
+            "eyJ0eXAiOiJKV1QifQ.member" + std::to_string(id) + "." + std::to_string(nextToken++);
         tokens[token] = id;
         return token;
     }
@@ -128,9 +129,7 @@ struct FakeAccountService::State {
         return nullptr;
     }
 
-    static std::string userJson(const CommunityUser& user) {
-        return encodeJson(user).value_or("{}");
-    }
+    static std::string userJson(const CommunityUser& user) { return encodeJson(user).value_or("{}"); }
 
     Answer token(const Request& request) {
         const Json body = bodyOf(request);
@@ -198,7 +197,8 @@ struct FakeAccountService::State {
         std::lock_guard<std::mutex> lock(mutex);
         Member* member = bearer(request);
         if (!member) return error(401, "Expired JWT Token");
-        if (request.path != "/api/users/" + std::to_string(member->user.id)) return error(403, "Access Denied.");
+        if (request.path != "/api/users/" + std::to_string(member->user.id))
+            return error(403, "Access Denied.");
         const Json changes = bodyOf(request);
         if (!changes.is_object()) return error(400, "Invalid body.");
         Json user = Json::parse(userJson(member->user));
@@ -271,7 +271,8 @@ FakeAccountService::FakeAccountService(FakeCommunityServer& server, AccountSecre
     state_->secrets = std::move(secrets);
     const auto route = [&server, state = state_](const char* method, const char* path,
                                                  Answer (State::*answer)(const Request&)) {
-        server.respond(method, path, [state, answer](const Request& request) { return ((*state).*answer)(request); });
+        server.respond(method, path,
+                       [state, answer](const Request& request) { return ((*state).*answer)(request); });
     };
     route("POST", "/authentication_token", &State::token);
     route("GET", "/api/me", &State::me);
