@@ -33,4 +33,19 @@ const InstalledClientServices* installedClientServices() {
     return installed().get();
 }
 
+std::string installedRouteAddress(Route route) {
+    const InstalledClientServices* installed = installedClientServices();
+    return installed && installed->routes ? installed->routes->address(route) : std::string();
+}
+
+std::string installedRouteAddress(Route route, int64_t id) {
+    const InstalledClientServices* installed = installedClientServices();
+    return installed && installed->routes ? installed->routes->address(route, id) : std::string();
+}
+
+std::string installedRouteAddress(Route route, std::string_view textId) {
+    const InstalledClientServices* installed = installedClientServices();
+    return installed && installed->routes ? installed->routes->address(route, textId) : std::string();
+}
+
 } // namespace community

@@ -56,4 +56,10 @@ void restoreClientServices(std::shared_ptr<const InstalledClientServices> previo
 // The installed services; null before any install.
 const InstalledClientServices* installedClientServices();
 
+// The full address of `route` (with its id) under the installed settings; "" when none
+// are installed, which the request layer answers with the settings' failure.
+std::string installedRouteAddress(Route route);
+std::string installedRouteAddress(Route route, int64_t id);
+std::string installedRouteAddress(Route route, std::string_view textId);
+
 } // namespace community

@@ -26,3 +26,8 @@ endif()
 velmora_tests(GUI/CommunityClient gui TARGET velmora_gui_community_client_tests
   LIBS velmora_community_client velmora_community_test_support)
 velmora_fuzzers(GUI/CommunityClient LIBS velmora_community_client)
+
+# The stand-in's account routes read the password back (AES, Base64) and parse the bodies.
+if(TARGET velmora_community_test_support)
+  target_link_libraries(velmora_community_test_support PRIVATE OpenSSL::Crypto nlohmann_json::nlohmann_json)
+endif()

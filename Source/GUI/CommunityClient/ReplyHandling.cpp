@@ -6,6 +6,10 @@ std::string statusLine(const Reply& reply) {
     return "statusCode: " + (reply.status ? std::to_string(*reply.status) : std::string("nil"));
 }
 
+bool replyHasBody(const Reply& reply) {
+    return reply.body && !reply.body->empty();
+}
+
 void logStatus(const Reply& reply) {
     logLine(statusLine(reply));
 }

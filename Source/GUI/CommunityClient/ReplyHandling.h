@@ -22,6 +22,8 @@ inline constexpr std::string_view kDecodingDescription =
 
 // "statusCode: " + the status, or "statusCode: nil" without an answer.
 std::string statusLine(const Reply& reply);
+// Whether an answer came with a body that is not empty.
+bool replyHasBody(const Reply& reply);
 // Logs statusLine(reply).
 void logStatus(const Reply& reply);
 // Logs `prefix` + the body as it may be logged ("nil" without a body).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "GUI/CommunityClient/ClientServices.h"
+#include "GUI/CommunityClient/CommunityDatasLoader.h"
 #include "GUI/CommunityClient/CommunityHttp.h"
 #include "GUI/CommunityClient/CommunityLog.h"
 #include "GUI/CommunityClient/PercentEncoding.h"
@@ -92,6 +93,7 @@ bool signOut(int64_t profileType) {
     }
     const InstalledClientServices* installed = installedClientServices();
     if (installed && installed->services.resetTrophies) installed->services.resetTrophies();
+    CommunityDatasLoader::shared().forgetUserMarks();
     return ok;
 }
 

@@ -16,7 +16,9 @@ namespace community {
 //   4. "vmraToken" and "avatar" emptied;
 //   5. the signed-out user stored;
 //   6. "profileType" set to 0;
-//   7. the core's trophies reset (ClientServices::resetTrophies).
+//   7. the core's trophies reset (ClientServices::resetTrophies);
+//   8. the shared loader's favourite and like lists emptied, so that the next account
+//      never shows this one's marks.
 // "fbUserId" and "rank" stay whatever the kind. True when every write worked; the steps
 // go on after a failed one.
 bool signOut(int64_t profileType);

@@ -84,6 +84,22 @@ std::map<std::string, std::string> parameters(const std::string& line) {
     return out;
 }
 
+FakeCommunityServer::Request requestOf(const LoopbackHttpServer::Request& raw) {
+    FakeCommunityServer::Request request;
+    request.method = raw.method;
+    request.target = raw.target;
+    const size_t question = raw.target.find('?');
+    request.path = percentDecoded(raw.target.substr(0, question));
+    if (question != std::string::npos)
+        request.query = decodedQuery(std::string_view(raw.target).substr(question + 1));
+    request.headers = raw.headers;
+    request.body = raw.body;
+    const auto type = raw.headers.find("content-type");
+    if (type != raw.headers.end())
+        request.parts = FakeCommunityServer::multipartParts(type->second, raw.body);
+    return request;
+}
+
 } // namespace
 
 FakeCommunityServer::Answer FakeCommunityServer::Answer::json(int status, std::string body) {
@@ -143,6 +159,7 @@ struct FakeCommunityServer::Impl {
             const auto found = scripts.find({raw.method, path});
             if (found != scripts.end()) answer = found->second;
         }
+        if (const Responder responder = responderFor(raw.method, path)) answer = responder(requestOf(raw));
         const auto until = std::chrono::steady_clock::now() + answer.delay_;
         while (std::chrono::steady_clock::now() < until && !stopping)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -156,7 +173,22 @@ struct FakeCommunityServer::Impl {
         }
     }
 
+    // The responder of the longest prefix of `path`, when no answer is scripted for it.
+    Responder responderFor(const std::string& method, const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (scripts.count({method, path})) return nullptr;
+        Responder chosen;
+        size_t longest = 0;
+        for (const auto& [key, responder] : responders)
+            if (key.first == method && path.rfind(key.second, 0) == 0 && key.second.size() >= longest) {
+                chosen = responder;
+                longest = key.second.size();
+            }
+        return chosen;
+    }
+
     velmora_test::TlsTestIdentity identity;
+    std::map<std::pair<std::string, std::string>, Responder> responders;
     std::atomic<bool> stopping{false}; // ends the delays before the server is stopped
     mutable std::mutex mutex;
     std::map<std::pair<std::string, std::string>, Answer> scripts;
@@ -187,23 +219,16 @@ void FakeCommunityServer::script(const std::string& method, const std::string& p
     impl_->scripts[{method, path}] = std::move(answer);
 }
 
+void FakeCommunityServer::respond(const std::string& method, const std::string& pathPrefix,
+                                  Responder responder) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->responders[{method, pathPrefix}] = std::move(responder);
+}
+
 std::vector<FakeCommunityServer::Request> FakeCommunityServer::requests() const {
     std::vector<Request> out;
     if (!impl_->server) return out;
-    for (const LoopbackHttpServer::Request& raw : impl_->server->requests()) {
-        Request request;
-        request.method = raw.method;
-        request.target = raw.target;
-        const size_t question = raw.target.find('?');
-        request.path = percentDecoded(raw.target.substr(0, question));
-        if (question != std::string::npos)
-            request.query = decodedQuery(std::string_view(raw.target).substr(question + 1));
-        request.headers = raw.headers;
-        request.body = raw.body;
-        const auto type = raw.headers.find("content-type");
-        if (type != raw.headers.end()) request.parts = multipartParts(type->second, raw.body);
-        out.push_back(std::move(request));
-    }
+    for (const LoopbackHttpServer::Request& raw : impl_->server->requests()) out.push_back(requestOf(raw));
     return out;
 }
 

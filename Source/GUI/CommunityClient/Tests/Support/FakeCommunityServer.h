@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,13 @@ public:
     // from now on.
     void script(const std::string& method, const std::string& path, Answer answer);
     std::vector<Request> requests() const;
+
+    // Answers `method` requests whose decoded path starts with `pathPrefix` with what
+    // `responder` makes of each, from now on (the longest prefix wins; a scripted answer
+    // for the exact path comes first). Called on the server's threads, one per
+    // connection: a responder guards its own state.
+    using Responder = std::function<Answer(const Request&)>;
+    void respond(const std::string& method, const std::string& pathPrefix, Responder responder);
 
     // The body's parts when `contentType` is multipart/form-data with a boundary.
     static std::vector<Part> multipartParts(const std::string& contentType, const std::string& body);
