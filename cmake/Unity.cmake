@@ -56,6 +56,9 @@ set(VELMORA_UNITY_ALONE
   ShippedModelsTest.cpp
   # app shell: a kRed and a kBlue of its own, also defined by a neighbour
   ViewExtensionsTest.cpp
+  # platform: its fixture is named FileHelper, which the using-declarations of the archive
+  # tests before it make platform::FileHelper
+  FileHelperTest.cpp
 )
 
 # Library files that cannot share a batch: a helper, constant or type of their own (in an

@@ -33,7 +33,9 @@ public:
     static constexpr const char* kBarSeparator = "BarSeparatorColor";           // the hairline of a bar
     static constexpr const char* kSeparator = "SeparatorColor";                 // between an alert's rows
     static constexpr const char* kTextPrimary = "TextPrimaryColor";
-    static constexpr const char* kTextTertiary = "TextTertiaryColor";   // placeholders
+    // Placeholders, details and empty states: grey. (The asset "TextTertiaryColor" is the
+    // white of titles on coloured bars and buttons.)
+    static constexpr const char* kTextTertiary = "PlaceholderTextColor";
     static constexpr const char* kTint = "TintColor";                   // what the user acts on
     static constexpr const char* kIconSecondary = "IconSecondaryColor"; // symbols at rest, spinners
     static constexpr const char* kDestructive = "DestructiveColor";     // actions that delete

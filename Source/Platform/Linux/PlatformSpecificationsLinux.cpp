@@ -10,6 +10,7 @@
 #include "Platform/Linux/DeviceServices.h"
 #include "Platform/Linux/LinuxLocale.h"
 #include "Platform/Linux/LinuxStorageRoots.h"
+#include "Platform/Linux/SimulatedArSession.h"
 #include "Platform/Logger.h"
 #include "Platform/PrivateFolder.h"
 
@@ -142,9 +143,10 @@ void PlatformSpecificationsLinux::computeDpi() {
     VMR_LOG_INFO("[computeDpi] devicePixelRatio : %f", getScreenScale());
 }
 
-// The augmented-reality screens run on the engine's simulated session here.
+// The augmented-reality screens run on the engine's simulated session here, unless
+// VELMORA_AR is "off" (read at every call, as the session's own check is).
 bool PlatformSpecificationsLinux::isARSupported() {
-    return true;
+    return SimulatedArSession::isEnabledByEnvironment();
 }
 
 // ---- Screen recording: there is no recorder here ----

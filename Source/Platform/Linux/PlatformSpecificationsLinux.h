@@ -7,7 +7,8 @@
 // the user interface through setScreen(), or from the machine itself, whose name the
 // device tables do not list. The crash reporter and analytics record into
 // <backup path>/Reports. It owns the device services (mail, pickers, contacts, screen
-// recording, margins). Created once by the application, before the core. Main thread.
+// recording, margins). VELMORA_AR=off says the machine has no AR (the simulated AR
+// session is on otherwise). Created once by the application, before the core. Main thread.
 
 #include <memory>
 
