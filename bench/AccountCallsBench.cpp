@@ -16,6 +16,8 @@
 #include "Platform/MainThreadQueue.h"
 #include "Platform/Tests/TempFolder.h"
 
+namespace account_calls_bench {
+
 namespace {
 
 // The calls' debug lines, dropped: the console would time the terminal.
@@ -93,4 +95,4 @@ BENCHMARK(BM_AccountSignIn)
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace account_calls_bench

@@ -10,6 +10,8 @@
 #include "Platform/MainThreadQueue.h"
 #include "Platform/ManualClock.h"
 
+namespace ar_session_bench {
+
 namespace {
 
 struct FrameCounter : platform::ArSessionListener {
@@ -53,4 +55,4 @@ BENCHMARK(BM_SimulatedArFrame)->Arg(500)->Arg(10000)->Unit(benchmark::kMicroseco
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace ar_session_bench

@@ -33,6 +33,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace auto_room_creation_bench {
+
 namespace {
 
 using Vec2 = math::Vector2<float>;
@@ -265,4 +267,4 @@ BENCHMARK(BM_SearchGrid)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchStrip)->DenseRange(4, 10, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoppedCall)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace auto_room_creation_bench

@@ -49,6 +49,8 @@
 #include "Math/PolygonBooleans.h"
 #include "Support/PlanCamera.h"
 
+namespace background_grid_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -252,4 +254,4 @@ BENCHMARK(BM_UpperLevelOutline)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_UpperLevelOutlineSelection)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_UpperLevelOutlineOneByOne)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace background_grid_bench

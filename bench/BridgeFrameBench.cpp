@@ -52,6 +52,8 @@
 #include "Platform/Tests/PlatformTestSupport.h"
 #include "StartedGridProject.h"
 
+namespace bridge_frame_bench {
+
 namespace {
 
 using Vec3 = math::Vector3<float>;
@@ -310,4 +312,4 @@ BENCHMARK(BM_FirstFrameAfterOpening)
     ->Apply(fixedFrames)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace bridge_frame_bench

@@ -9,6 +9,8 @@
 #include "AllocationCounter.h"
 #include "Core/Application/CameraManager.h"
 
+namespace camera_manager_bench {
+
 namespace {
 
 void BM_CameraUpdateAtRest(benchmark::State& state) {
@@ -40,4 +42,4 @@ BENCHMARK(BM_CameraUpdateDuringSwitch);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace camera_manager_bench

@@ -13,6 +13,8 @@
 #include "Core/Catalogue/DatabaseManagerLanguages.h"
 #include "Platform/Logger.h"
 
+namespace catalogue_bench {
+
 namespace {
 
 // Drops the catalogue's INFO lines so that they do not weigh on the figures.
@@ -140,4 +142,4 @@ BENCHMARK(BM_CatalogueMaterialSearch)->Arg(500)->Arg(5000)->Unit(benchmark::kMic
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace catalogue_bench

@@ -34,6 +34,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace catalogue_drop_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -151,4 +153,4 @@ void BM_ValidDrop(benchmark::State& state) {
 
 BENCHMARK(BM_ValidDrop)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace catalogue_drop_bench

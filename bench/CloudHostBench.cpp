@@ -29,6 +29,8 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/UserDefaultsCodec.h"
 
+namespace cloud_host_bench {
+
 namespace {
 
 using platform::CloudMirror;
@@ -168,4 +170,4 @@ BENCHMARK(BM_CloudHostFloorQuery)->Arg(100)->Arg(1000)->Unit(benchmark::kMillise
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace cloud_host_bench

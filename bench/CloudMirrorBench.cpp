@@ -23,6 +23,8 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/UserDefaultsCodec.h"
 
+namespace cloud_mirror_bench {
+
 namespace {
 
 using platform::CloudMirror;
@@ -144,4 +146,4 @@ BENCHMARK(BM_CloudMirrorFloorQuery1000)->Unit(benchmark::kMillisecond)->UseRealT
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace cloud_mirror_bench

@@ -17,6 +17,8 @@
 #include "Platform/CloudRecordStore.h"
 #include "Platform/MainThreadQueue.h"
 
+namespace cloud_record_bench {
+
 namespace {
 
 using platform::CloudRecord;
@@ -128,4 +130,4 @@ BENCHMARK(BM_AtomicWrite5MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace cloud_record_bench

@@ -35,6 +35,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanCamera.h"
 
+namespace comment_plan_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -155,4 +157,4 @@ BENCHMARK(BM_CommentConstruction)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_CommentSteadyFrame)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_CommentZoomStep)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace comment_plan_bench

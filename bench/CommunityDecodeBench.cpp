@@ -17,6 +17,8 @@
 #include "GUI/CommunityClient/Records/CommunitySlider.h"
 #include "GUI/CommunityClient/Records/DecodeList.h"
 
+namespace community_decode_bench {
+
 namespace {
 
 std::string userText(int id) {
@@ -98,4 +100,4 @@ BENCHMARK(BM_DecodeSlider)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace community_decode_bench

@@ -16,6 +16,8 @@
 #include "Platform/MainThreadQueue.h"
 #include "Platform/Tests/TempFolder.h"
 
+namespace community_loader_bench {
+
 namespace {
 
 constexpr int kConcurrent = 20;
@@ -112,4 +114,4 @@ BENCHMARK(BM_CommunityLoaderPages)
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace community_loader_bench

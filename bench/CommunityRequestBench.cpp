@@ -16,6 +16,8 @@
 #include "Platform/MainThreadQueue.h"
 #include "Platform/Tests/TempFolder.h"
 
+namespace community_request_bench {
+
 namespace {
 
 constexpr int kConcurrent = 20;
@@ -68,4 +70,4 @@ BENCHMARK(BM_CommunityRequests)->Iterations(40)->Unit(benchmark::kMillisecond)->
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace community_request_bench

@@ -28,6 +28,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace contextual_menu_actions_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -110,4 +112,4 @@ void BM_WallHeightStepWithoutSnap(benchmark::State& state) {
 BENCHMARK(BM_WallHeightStep)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_WallHeightStepWithoutSnap)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace contextual_menu_actions_bench

@@ -3,8 +3,8 @@
 // sofa and seven more sofas (1,000 objects), loaded as the scene manager's site with the
 // tool manager following it. Headless GL on Mesa.
 //
-// - BM_IdleUpdate/0: one object selected.
-// - BM_IdleUpdate/1: 50 wall pieces selected.
+// - BM_ContextualMenuIdleUpdate/0: one object selected.
+// - BM_ContextualMenuIdleUpdate/1: 50 wall pieces selected.
 //
 // Reports the time of one update in nanoseconds, `allocs` (operator new calls per update;
 // the goal is 0), `evaluations` (bindings run per update; 0 when nothing changed) and
@@ -34,6 +34,8 @@
 #include "Core/Tools/ToolManager.h"
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
+
+namespace contextual_menu_bench {
 
 namespace {
 
@@ -108,7 +110,7 @@ private:
     std::unique_ptr<core::ContextualMenuInterface> mMenu;
 };
 
-void BM_IdleUpdate(benchmark::State& state) {
+void BM_ContextualMenuIdleUpdate(benchmark::State& state) {
     if (!engine().environment.context) {
         state.SkipWithError("no headless GL context");
         return;
@@ -141,6 +143,6 @@ void BM_IdleUpdate(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_IdleUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ContextualMenuIdleUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
-BENCHMARK_MAIN();
+} // namespace contextual_menu_bench

@@ -44,6 +44,8 @@
 #include "HouseSizes.h"
 #include "Support/PlanCamera.h"
 
+namespace control_point_entity_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -171,4 +173,4 @@ void BM_ControlPointSelectRoom(benchmark::State& state) {
 BENCHMARK(BM_ControlPointSteadyFrame)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_ControlPointSelectRoom)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace control_point_entity_bench

@@ -11,6 +11,8 @@
 #include "Engine3D/Geometry/DynamicStorage.h"
 #include "Engine3D/Geometry/VolumeCutting.h"
 
+namespace cut_bench {
+
 namespace {
 
 using engine3D::DynamicStorage;
@@ -121,4 +123,4 @@ BENCHMARK(BM_AppendTrianglesOneAtATime)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace cut_bench

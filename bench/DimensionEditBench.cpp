@@ -51,6 +51,8 @@
 #include "Math/Units.h"
 #include "ShippedModelsEngine.h"
 
+namespace dimension_edit_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -205,4 +207,4 @@ void BM_TypedGridWallLength(benchmark::State& state) {
 BENCHMARK(BM_TypedFreeWallLength)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedGridWallLength)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace dimension_edit_bench

@@ -5,7 +5,7 @@
 //
 // - BM_ConstructEntities: making the entities, their parts and renderables (the model is
 //   built and the entities deleted outside the timing).
-// - BM_SteadyFrame: the scene manager's per-frame update over every entity with nothing
+// - BM_EntityBaseSteadyFrame: the scene manager's per-frame update over every entity with nothing
 //   changed: each reads its selection binding and its renderables' placements, all
 //   current. `allocations` counts operator new calls per frame and must stay 0.
 //
@@ -28,6 +28,8 @@
 #include "Engine3D/Render/Renderable.h"
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
+
+namespace entity_base_bench {
 
 namespace {
 
@@ -101,7 +103,7 @@ void BM_ConstructEntities(benchmark::State& state) {
     reportPerWall(state, house);
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
+void BM_EntityBaseSteadyFrame(benchmark::State& state) {
     GeneratedHouse house(static_cast<int>(state.range(0)));
     velmora_test::FakeEntityTools tools;
     HouseEntities entities(house);
@@ -117,6 +119,6 @@ void BM_SteadyFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ConstructEntities)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_EntityBaseSteadyFrame)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace entity_base_bench

@@ -32,6 +32,8 @@
 #include "Platform/Tests/PlatformTestSupport.h"
 #include "StartedGridProject.h"
 
+namespace export_bench {
+
 namespace {
 
 constexpr int kWidth = 1280;
@@ -139,4 +141,4 @@ BENCHMARK(BM_OpenOnly)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ExportObjOnly)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenAndExportObj)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+} // namespace export_bench

@@ -43,6 +43,8 @@
 #include "Platform/PlatformSpecifications.h"
 #include "ShippedModelsEngine.h"
 
+namespace export_check_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -137,4 +139,4 @@ void BM_WalkStoreyObjects(benchmark::State& state) {
 BENCHMARK(BM_WalkStoreyObjects)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValidateExportVR)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace export_check_bench

@@ -45,6 +45,8 @@
 #include "Platform/PlatformSpecifications.h"
 #include "ShippedModelsEngine.h"
 
+namespace export_vr_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -148,4 +150,4 @@ void BM_ExportVR(benchmark::State& state) {
 
 BENCHMARK(BM_ExportVR)->Arg(0)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace export_vr_bench

@@ -61,6 +61,8 @@
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
 
+namespace frame_bench {
+
 namespace {
 
 using engine3D::ArchitectureScene;
@@ -508,4 +510,4 @@ BENCHMARK(BM_FrameRenderables)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace frame_bench

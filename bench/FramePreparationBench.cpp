@@ -40,6 +40,8 @@
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
 
+namespace frame_preparation_bench {
+
 namespace {
 
 using engine3D::ArchitectureScene;
@@ -259,4 +261,4 @@ BENCHMARK(BM_FramePreparationGeneratedHouse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace frame_preparation_bench

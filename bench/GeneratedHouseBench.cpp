@@ -15,6 +15,8 @@
 #include "Engine3D/SceneGraph/Scene.h"
 #include "GeneratedHouse.h"
 
+namespace generated_house_bench {
+
 namespace {
 
 using bench::GeneratedHouse;
@@ -104,4 +106,4 @@ BENCHMARK(BM_BuildGeneratedHouse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace generated_house_bench

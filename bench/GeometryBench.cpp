@@ -9,6 +9,8 @@
 #include "Math/TriangleOverlap.h"
 #include "Math/Triangulation.h"
 
+namespace geometry_bench {
+
 namespace {
 
 using math::MultiPolygon;
@@ -88,4 +90,4 @@ BENCHMARK(BM_MeshesIntersect500x500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace geometry_bench

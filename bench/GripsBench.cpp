@@ -3,9 +3,9 @@
 // tabs around a selection in the middle of the house, and the two side tabs of a selected
 // wall, all shown. Headless GL on Mesa.
 //
-// - BM_SteadyFrame: the per-frame update of the fourteen grips with nothing changed.
+// - BM_GripsSteadyFrame: the per-frame update of the fourteen grips with nothing changed.
 //   `allocations` counts operator new calls per frame.
-// - BM_ZoomStep: the plan zooms (the orthographic size alternates between two values), so
+// - BM_GripsZoomStep: the plan zooms (the orthographic size alternates between two values), so
 //   that every grip is scaled again for its new size on screen.
 //
 // The grips' cost must not depend on the house: compare the frame times of the two sizes
@@ -37,6 +37,8 @@
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "Support/PlanCamera.h"
+
+namespace grips_bench {
 
 namespace {
 
@@ -155,7 +157,7 @@ void report(benchmark::State& state, const GrippedHouse& house) {
     bench::reportPerWall(state, house.walls());
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
+void BM_GripsSteadyFrame(benchmark::State& state) {
     if (!environment().context) {
         state.SkipWithError("no headless OpenGL ES 3 context");
         return;
@@ -170,7 +172,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     report(state, house);
 }
 
-void BM_ZoomStep(benchmark::State& state) {
+void BM_GripsZoomStep(benchmark::State& state) {
     if (!environment().context) {
         state.SkipWithError("no headless OpenGL ES 3 context");
         return;
@@ -188,6 +190,7 @@ void BM_ZoomStep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
-BENCHMARK_MAIN();
+BENCHMARK(BM_GripsSteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_GripsZoomStep)->Apply(bench::atHouseSizes);
+
+} // namespace grips_bench

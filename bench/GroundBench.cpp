@@ -26,6 +26,8 @@
 #include "HouseSite.h"
 #include "HouseSizes.h"
 
+namespace ground_bench {
+
 namespace {
 
 bench::EngineEnvironment& engine() {
@@ -99,4 +101,4 @@ void BM_GroundControlPointMove(benchmark::State& state) {
 BENCHMARK(BM_GroundBuild)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_GroundControlPointMove)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace ground_bench

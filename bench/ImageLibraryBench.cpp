@@ -19,6 +19,8 @@
 #include "Platform/Tests/PlatformTestSupport.h"
 #include "Platform/Tests/TempFolder.h"
 
+namespace image_library_bench {
+
 namespace {
 
 constexpr int kScreenshotsPerProject = 10;
@@ -96,4 +98,4 @@ void BM_ListImageLibrary(benchmark::State& state) {
 
 BENCHMARK(BM_ListImageLibrary)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace image_library_bench

@@ -31,6 +31,8 @@
 #include "HouseSite.h"
 #include "Math/Units.h"
 
+namespace light_manager_bench {
+
 namespace {
 
 bench::EngineEnvironment& engine() {
@@ -130,4 +132,4 @@ BENCHMARK(BM_AssignLightSlotsVisit)->Arg(11)->Arg(33)->Unit(benchmark::kMicrosec
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace light_manager_bench

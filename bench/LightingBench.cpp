@@ -25,6 +25,8 @@
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
 
+namespace lighting_bench {
+
 namespace {
 
 using engine3D::Material;
@@ -127,4 +129,4 @@ BENCHMARK(BM_LightingVariantWarm)->Unit(benchmark::kNanosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace lighting_bench

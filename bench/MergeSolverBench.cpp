@@ -22,6 +22,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace merge_solver_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -109,4 +111,4 @@ BENCHMARK(BM_ResetValidity)
     ->Arg(kAbout5000Walls)
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace merge_solver_bench

@@ -32,6 +32,8 @@
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
 
+namespace mesh_manager_bench {
+
 namespace {
 
 constexpr int kSide = 245; // 60,025 vertices
@@ -197,4 +199,4 @@ BENCHMARK(ModelFileRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelLoadCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelLoadCached)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace mesh_manager_bench

@@ -41,6 +41,8 @@
 #include "Core/Tests/Support/GridPlan.h"
 #include "Utilities/UndoCommandGroup.h"
 
+namespace model_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -509,4 +511,4 @@ BENCHMARK(BM_HouseAreasAfterWallMove)->Args({5, 4})->Args({20, 10})->Unit(benchm
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace model_bench

@@ -25,6 +25,8 @@
 #include "Architecture/Walls/NodeSnapshot.h"
 #include "Core/Tests/Support/GridPlan.h"
 
+namespace model_edit_bench {
+
 namespace {
 
 using velmora_test::GridPlan;
@@ -113,4 +115,4 @@ void BM_DragShortWallEndCandidates(benchmark::State& state) {
 BENCHMARK(BM_DragGridJunctionCandidates)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragShortWallEndCandidates)->Arg(8)->Arg(23)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace model_edit_bench

@@ -42,6 +42,8 @@
 #include "Platform/Tests/PlatformTestSupport.h"
 #include "Utilities/StringHelper.h"
 
+namespace model_upload_pack_bench {
+
 namespace {
 
 using utilities::SketchFabUploader;
@@ -252,4 +254,4 @@ BENCHMARK(BM_PackUpload)->ArgName("textures")->Arg(10)->Arg(80)->Unit(benchmark:
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace model_upload_pack_bench

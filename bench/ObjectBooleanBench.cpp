@@ -27,6 +27,8 @@
 #include "Math/Quaternion.h"
 #include "Math/Transform3.h"
 
+namespace object_boolean_bench {
+
 namespace {
 
 constexpr int kOutline = 64;
@@ -115,4 +117,4 @@ void PlacedReads(benchmark::State& state) {
 BENCHMARK(AddMesh)->Arg(kRings[0])->Arg(kRings[1])->Arg(kRings[2])->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlacedReads)->Arg(kRings[0])->Arg(kRings[1])->Arg(kRings[2])->Unit(benchmark::kNanosecond);
 
-BENCHMARK_MAIN();
+} // namespace object_boolean_bench

@@ -26,6 +26,8 @@
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
 
+namespace object_dimension_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -104,4 +106,4 @@ void BM_MeasureFourDistances(benchmark::State& state) {
 
 BENCHMARK(BM_MeasureFourDistances)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace object_dimension_bench

@@ -40,6 +40,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanCamera.h"
 
+namespace object_display_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -138,4 +140,4 @@ void BM_PlanTo3DSwitch(benchmark::State& state) {
 BENCHMARK(BM_SteadyDisplayFrame)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_PlanTo3DSwitch)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace object_display_bench

@@ -17,6 +17,8 @@
 #include "Architecture/Walls/NodeListSnapshot.h"
 #include "Architecture/Walls/NodeSnapshot.h"
 
+namespace object_drag_bench {
+
 namespace {
 
 // A room on a closed contour of 20 nodes on a circle of 8 m (20 walls 2.5 m high, 0.1 m
@@ -98,4 +100,4 @@ BENCHMARK(BM_DragOneObject)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace object_drag_bench

@@ -36,6 +36,8 @@
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
 
+namespace object_entity_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -174,4 +176,4 @@ BENCHMARK(BM_ConstructObjectEntities)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaterialChangeOnEverySofa)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace object_entity_bench

@@ -30,6 +30,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanCamera.h"
 
+namespace object_entity_drag_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -115,4 +117,4 @@ void BM_ObjectEntityMove(benchmark::State& state) {
 
 BENCHMARK(BM_ObjectEntityMove)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace object_entity_drag_bench

@@ -5,7 +5,7 @@
 //
 // - BM_Layout: the layout binding alone, made to run again every iteration. Reports
 //   `per_object`; the goal is at most 0.5 ms for 100 objects.
-// - BM_SteadyFrame: the object grips' per-frame update with nothing changed.
+// - BM_ObjectGripsSteadyFrame: the object grips' per-frame update with nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -26,6 +26,8 @@
 #include "Core/Tools/ToolManager.h"
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
+
+namespace object_grips_bench {
 
 namespace {
 
@@ -94,7 +96,7 @@ void BM_Layout(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
+void BM_ObjectGripsSteadyFrame(benchmark::State& state) {
     if (!engine().environment.context) {
         state.SkipWithError("no headless GL context");
         return;
@@ -107,6 +109,6 @@ void BM_SteadyFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Layout)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObjectGripsSteadyFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace object_grips_bench

@@ -36,6 +36,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace object_grips_gestures_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -162,4 +164,4 @@ void BM_RotateMove(benchmark::State& state) {
 BENCHMARK(BM_ScaleMove)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_RotateMove)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace object_grips_gestures_bench

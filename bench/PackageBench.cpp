@@ -15,6 +15,8 @@
 
 #include "Platform/FileHelper.h"
 
+namespace package_bench {
+
 namespace {
 
 using platform::FileHelper;
@@ -161,4 +163,4 @@ BENCHMARK(BM_Read100EntriesThroughOneReaderFromA200000EntryPackage)->Unit(benchm
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace package_bench

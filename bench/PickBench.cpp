@@ -37,6 +37,8 @@
 #include "Platform/LogCapture.h"
 #include "Platform/ResourceLocator.h"
 
+namespace pick_bench {
+
 namespace {
 
 using engine3D::ArchitectureScene;
@@ -169,4 +171,4 @@ BENCHMARK(BM_PickRenderables)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace pick_bench

@@ -29,6 +29,8 @@
 #include "Platform/UserDefaults.h"
 #include "ProjectBenchSupport.h"
 
+namespace previous_generation_import_bench {
+
 namespace {
 
 constexpr int kProjects = 50;
@@ -183,4 +185,4 @@ void BM_ParseCollection(benchmark::State& state) {
 BENCHMARK(BM_ImportCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseCollection)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace previous_generation_import_bench

@@ -23,6 +23,8 @@
 #include "Platform/Tests/TempFolder.h"
 #include "ProjectBenchSupport.h"
 
+namespace project_import_bench {
+
 namespace {
 
 using bench::BenchFacade;
@@ -91,4 +93,4 @@ void BM_ImportPackage(benchmark::State& state) {
 
 BENCHMARK(BM_ImportPackage)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace project_import_bench

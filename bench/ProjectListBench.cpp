@@ -22,6 +22,8 @@
 #include "Platform/Tests/TempFolder.h"
 #include "ProjectBenchSupport.h"
 
+namespace project_list_bench {
+
 namespace {
 
 // `projects` records in projects / 10 folders and the root, a tenth of them with a name
@@ -116,4 +118,4 @@ BENCHMARK(BM_GetProjects)->ArgsProduct({{200, 2000}, {0, 1}})->Unit(benchmark::k
 BENCHMARK(BM_GetFolders)->ArgsProduct({{200, 2000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThumbnailImages)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace project_list_bench

@@ -9,7 +9,7 @@
 //   per-wall times.
 // - BM_ColdStartToLoadedHouse: a new application started (construction to initialize)
 //   and the 440-wall house opened; its teardown is not timed.
-// - BM_IdleUpdate: `update(100)` of the loaded 5,580-wall house with nothing to do;
+// - BM_ProjectLoadIdleUpdate: `update(100)` of the loaded 5,580-wall house with nothing to do;
 //   BM_IdleUpdateListenersAndScene makes only the calls the update makes to the listeners,
 //   the scene and the contextual menu, so the application's own part is the difference;
 //   BM_IdleUpdateOwnPart measures that difference iteration by iteration.
@@ -28,6 +28,8 @@
 #include "Core/Tools/ContextualMenuInterface.h"
 #include "HouseSizes.h"
 #include "StartedGridProject.h"
+
+namespace project_load_bench {
 
 namespace {
 
@@ -69,7 +71,7 @@ void BM_ColdStartToLoadedHouse(benchmark::State& state) {
     bench::reportPerWall(state, started.walls);
 }
 
-void BM_IdleUpdate(benchmark::State& state) {
+void BM_ProjectLoadIdleUpdate(benchmark::State& state) {
     StartedApplication started(30, 3);
     if (!started.usable(state)) return;
     core::Application& application = *started.application;
@@ -147,8 +149,8 @@ void BM_IdleUpdateOwnPart(benchmark::State& state) {
 BENCHMARK(BM_OpenProject)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProject)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartToLoadedHouse)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_IdleUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectLoadIdleUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleUpdateListenersAndScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleUpdateOwnPart)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace project_load_bench

@@ -17,6 +17,8 @@
 #include "Platform/Tests/PlatformTestSupport.h"
 #include "ProjectBenchSupport.h"
 
+namespace project_manager_init_bench {
+
 namespace {
 
 using bench::BenchFacade;
@@ -61,4 +63,4 @@ void BM_InitProjects(benchmark::State& state) {
 
 BENCHMARK(BM_InitProjects)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace project_manager_init_bench

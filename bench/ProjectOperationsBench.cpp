@@ -19,6 +19,8 @@
 #include "Platform/Tests/TempFolder.h"
 #include "ProjectBenchSupport.h"
 
+namespace project_operations_bench {
+
 namespace {
 
 using bench::BenchFacade;
@@ -98,4 +100,5 @@ void BM_CopyProject(benchmark::State& state) {
 
 BENCHMARK(BM_CreateNewProject)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyProject)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+} // namespace project_operations_bench

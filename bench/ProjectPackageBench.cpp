@@ -23,6 +23,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace project_package_bench {
+
 namespace {
 
 constexpr int kTargetSize = 64;
@@ -85,4 +87,4 @@ void BM_SavePackage(benchmark::State& state) {
 
 BENCHMARK(BM_SavePackage)->Args({10, 2})->Args({30, 3})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace project_package_bench

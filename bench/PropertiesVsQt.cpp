@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace properties_vs_qt {
+
 namespace {
 
 constexpr int kChainLength = 10000;
@@ -150,4 +152,4 @@ BENCHMARK_CAPTURE(qtFanOut, CutOff, kCutOff);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace properties_vs_qt

@@ -19,6 +19,8 @@
 #include "Utilities/BasicProperty.h"
 #include "Utilities/Property.h"
 
+namespace property_shared_read_bench {
+
 namespace {
 
 struct Shared : utilities::PropertyOwner {
@@ -87,4 +89,4 @@ void BM_ReaderChurn(benchmark::State& state) {
 BENCHMARK(BM_SharedSourceChange)->Arg(120)->Arg(936)->Arg(8000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReaderChurn)->Arg(120)->Arg(936)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace property_shared_read_bench

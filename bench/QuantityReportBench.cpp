@@ -35,6 +35,8 @@
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
 
+namespace quantity_report_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -135,4 +137,4 @@ BENCHMARK(BM_FaceAreas)->Arg(11)->Arg(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomsReport)->Arg(11)->Arg(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaterialsReport)->Arg(11)->Arg(31)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+} // namespace quantity_report_bench

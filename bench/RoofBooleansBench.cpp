@@ -30,6 +30,8 @@
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 
+namespace roof_booleans_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -129,4 +131,4 @@ BENCHMARK(BM_RoofBooleansAfterAMove)
     ->Args({GeneratedHouse::kAbout1000Walls, 0})
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace roof_booleans_bench

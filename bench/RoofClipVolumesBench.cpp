@@ -41,6 +41,8 @@
 #include "HouseSizes.h"
 #include "Math/Quaternion.h"
 
+namespace roof_clip_volumes_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,4 +193,4 @@ void BM_RoofClipVolumesAfterAMove(benchmark::State& state) {
 
 BENCHMARK(BM_RoofClipVolumesAfterAMove)->ArgName("k")->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace roof_clip_volumes_bench

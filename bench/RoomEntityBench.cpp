@@ -4,7 +4,7 @@
 //
 // - BM_ConstructRoomEntities: making the entity of every room (parts, renderables, label,
 //   light, nodes and queries); deleting them is outside the timing.
-// - BM_SteadyFrame: the per-frame update of every room entity with nothing changed.
+// - BM_RoomEntitySteadyFrame: the per-frame update of every room entity with nothing changed.
 //   `allocations` counts operator new calls per frame.
 // - BM_LevelChange: the level the rooms are classified against moves (the contextual
 //   menu's wall-top altitude, which every room reads beside the current storey altitude,
@@ -29,6 +29,8 @@
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "MeasuredStep.h"
+
+namespace room_entity_bench {
 
 namespace {
 
@@ -87,7 +89,7 @@ void BM_ConstructRoomEntities(benchmark::State& state) {
     reportPerWall(state, rooms.house);
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
+void BM_RoomEntitySteadyFrame(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseRooms rooms(static_cast<int>(state.range(0)));
     rooms.build();
@@ -125,7 +127,7 @@ void BM_LevelChange(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ConstructRoomEntities)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_RoomEntitySteadyFrame)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_LevelChange)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace room_entity_bench

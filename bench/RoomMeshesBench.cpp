@@ -1,12 +1,12 @@
 // The 3D meshes of the rooms of the generated houses of 120 and 936 wall pieces (16 and 144
 // rooms, one per grid cell) in a loaded site, with the engine on a headless context.
 //
-// - BM_Enter3D: every room entity's frame on entering 3D again from the plan, nothing
+// - BM_RoomMeshesEnter3D: every room entity's frame on entering 3D again from the plan, nothing
 //   edited meanwhile: the parts shown, with the renderables and meshes (floor, slabs,
 //   ceiling, openings, cut by the objects' volumes) they kept while the plan hid them.
 //   The first entry, which makes and builds them, and the frames back to the plan are
 //   outside the timing.
-// - BM_ControlPointMove: in 3D, one control point in the house's middle moves a little
+// - BM_RoomMeshesControlPointMove: in 3D, one control point in the house's middle moves a little
 //   (back and forth), then every room entity's frame runs. `rooms_rebuilt` counts the
 //   rooms whose meshes were built again per move: the rooms at the point and their index
 //   neighbours, whatever the house's size.
@@ -26,6 +26,8 @@
 #include "MeasuredStep.h"
 #include "RoomBenchSite.h"
 
+namespace room_meshes_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -42,7 +44,7 @@ bool haveContext(benchmark::State& state) {
     return false;
 }
 
-void BM_Enter3D(benchmark::State& state) {
+void BM_RoomMeshesEnter3D(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
     house.frame(arch::eEditionModePlan);
@@ -57,7 +59,7 @@ void BM_Enter3D(benchmark::State& state) {
     bench::reportPerWall(state, house);
 }
 
-void BM_ControlPointMove(benchmark::State& state) {
+void BM_RoomMeshesControlPointMove(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
     house.frame(arch::eEditionMode3D);
@@ -89,13 +91,13 @@ void BM_ControlPointMove(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Enter3D)
+BENCHMARK(BM_RoomMeshesEnter3D)
     ->Arg(GeneratedHouse::kAbout100Walls)
     ->Arg(GeneratedHouse::kAbout1000Walls)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ControlPointMove)
+BENCHMARK(BM_RoomMeshesControlPointMove)
     ->Arg(GeneratedHouse::kAbout100Walls)
     ->Arg(GeneratedHouse::kAbout1000Walls)
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace room_meshes_bench

@@ -1,13 +1,13 @@
 // The plan drawing of the rooms of the generated houses of 120 and 936 wall pieces (16 and
 // 144 rooms) in a loaded site, with the engine on a headless context.
 //
-// - BM_FirstPlanFrame: every room entity's first frame in a site just loaded: the fills
+// - BM_RoomPlanFirstPlanFrame: every room entity's first frame in a site just loaded: the fills
 //   triangulated and uploaded, the cut-outs' outlines, the labels' text, place and scale,
 //   the colours. Loading the site is outside the timing.
 // - BM_EnterPlan: every room entity's frame on coming back to the plan from 3D, where
 //   nothing of the plan changed: the 3D parts put away, the labels shown again, the fills
 //   left as they were. The frame into 3D is outside the timing.
-// - BM_ZoomStep: in the plan, the camera zooms in or out one step, then every room
+// - BM_RoomPlanZoomStep: in the plan, the camera zooms in or out one step, then every room
 //   entity's frame runs: the labels re-scale (`labels_rescaled` per step), their texts and
 //   the fills stay as they are (`texts_rewritten`, `fills_rebuilt`, 0).
 //
@@ -23,6 +23,8 @@
 #include "HouseSizes.h"
 #include "MeasuredStep.h"
 #include "RoomBenchSite.h"
+
+namespace room_plan_bench {
 
 namespace {
 
@@ -50,7 +52,7 @@ void BM_EnterPlan(benchmark::State& state) {
     bench::reportPerWall(state, house);
 }
 
-void BM_FirstPlanFrame(benchmark::State& state) {
+void BM_RoomPlanFirstPlanFrame(benchmark::State& state) {
     if (!haveContext(state)) return;
     const int k = static_cast<int>(state.range(0));
     std::unique_ptr<bench::RoomBenchSite> house;
@@ -64,7 +66,7 @@ void BM_FirstPlanFrame(benchmark::State& state) {
     bench::reportPerWall(state, *house);
 }
 
-void BM_ZoomStep(benchmark::State& state) {
+void BM_RoomPlanZoomStep(benchmark::State& state) {
     if (!haveContext(state)) return;
     const int k = static_cast<int>(state.range(0));
     bench::RoomBenchSite house(k);
@@ -108,8 +110,8 @@ void BM_ZoomStep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FirstPlanFrame)->Apply(bench::atHouseSizes)->Iterations(40);
+BENCHMARK(BM_RoomPlanFirstPlanFrame)->Apply(bench::atHouseSizes)->Iterations(40);
 BENCHMARK(BM_EnterPlan)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_RoomPlanZoomStep)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace room_plan_bench

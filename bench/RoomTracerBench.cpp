@@ -33,6 +33,8 @@
 #include "PlanEditingScene.h"
 #include "ShippedModelsEngine.h"
 
+namespace room_tracer_bench {
+
 namespace {
 
 // The rectangle's start corner, 1 m west of the house (which spans [0, 36]²).
@@ -92,4 +94,4 @@ void BM_RoomTracerUpdateBesideAHouse(benchmark::State& state) {
 
 BENCHMARK(BM_RoomTracerUpdateBesideAHouse)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace room_tracer_bench

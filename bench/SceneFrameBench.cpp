@@ -24,6 +24,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace scene_frame_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -93,4 +95,4 @@ void BM_IdleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_IdleFrame)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace scene_frame_bench

@@ -31,6 +31,8 @@
 #include "Math/Units.h"
 #include "ShippedModelsEngine.h"
 
+namespace screen_point_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -135,4 +137,4 @@ void BM_ProjectionPlanes(benchmark::State& state) {
 BENCHMARK(BM_ScreenPointOnFloor)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProjectionPlanes)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace screen_point_bench

@@ -10,6 +10,8 @@
 
 #include "GUI/AppShell/SharedOperations.h"
 
+namespace search_key_bench {
+
 namespace {
 
 constexpr int kTags = 1000;
@@ -45,4 +47,4 @@ BENCHMARK(BM_TagFilterKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace search_key_bench

@@ -26,6 +26,8 @@
 #include "ShippedModelsEngine.h"
 #include "Support/PlanScene.h"
 
+namespace selection_tool_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -127,4 +129,4 @@ BENCHMARK(BM_DestroyWallBetweenRooms)
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace selection_tool_bench

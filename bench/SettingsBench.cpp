@@ -13,6 +13,8 @@
 #include "Core/Application/Settings.h"
 #include "Core/Application/SettingsHost.h"
 
+namespace settings_bench {
+
 namespace {
 
 class StartedHost : public core::SettingsHost {
@@ -51,4 +53,4 @@ BENCHMARK(BM_SettingsSetterWithSave)->Arg(0)->Arg(5000)->Unit(benchmark::kMillis
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace settings_bench

@@ -47,6 +47,8 @@
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
 
+namespace site_bench {
+
 namespace {
 
 using velmora_test::GeneratedHouse;
@@ -214,4 +216,4 @@ BENCHMARK(BM_LoadToFirstFrame)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallGesture)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace site_bench

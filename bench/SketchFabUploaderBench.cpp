@@ -22,6 +22,8 @@
 #include "Platform/LogCapture.h"
 #include "Utilities/StringHelper.h"
 
+namespace sketch_fab_uploader_bench {
+
 namespace {
 
 using utilities::SketchFabUploader;
@@ -147,4 +149,4 @@ BENCHMARK(BM_ProcessMaterials)
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace sketch_fab_uploader_bench

@@ -17,6 +17,8 @@
 #include "Platform/PlatformSpecifications.h"
 #include "Platform/Tests/PlatformTestSupport.h"
 
+namespace startup_bench {
+
 namespace {
 
 constexpr int kWidth = 1280;
@@ -69,4 +71,4 @@ BENCHMARK(BM_Startup)->ArgName("shader_cache")->Arg(0)->Arg(1)->Unit(benchmark::
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace startup_bench

@@ -18,6 +18,8 @@
 #include "Platform/Tests/TempFolder.h"
 #include "Platform/UserDefaults.h"
 
+namespace stored_session_bench {
+
 namespace {
 
 constexpr int kAvatars = 200;
@@ -58,4 +60,4 @@ BENCHMARK(BM_IsCurrentUserAvatar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace stored_session_bench

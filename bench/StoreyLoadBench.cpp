@@ -40,6 +40,8 @@
 #include "Architecture/architecture.pb.h"
 #include "Platform/LogCapture.h"
 
+namespace storey_load_bench {
+
 namespace {
 
 constexpr const char* kChair = "chair";
@@ -248,4 +250,4 @@ BENCHMARK(BM_ValidateHouse)
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace storey_load_bench

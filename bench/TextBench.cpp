@@ -15,6 +15,8 @@
 #include "Engine3D/Text/FontLinux.h"
 #include "Platform/Linux/HeadlessGLContext.h"
 
+namespace text_bench {
+
 namespace {
 
 constexpr int kLabels = 200;
@@ -103,4 +105,4 @@ BENCHMARK(BM_LabelsWarm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace text_bench

@@ -3,9 +3,9 @@
 // figure and its label (the skin font at 30) on a label node, as a wall dimension carries
 // them, in the architecture scene's overlay. Headless GL on Mesa.
 //
-// - BM_SteadyFrame: the per-frame update of every label and dimension with nothing
+// - BM_TextDimensionSteadyFrame: the per-frame update of every label and dimension with nothing
 //   changed. `allocations` counts operator new calls per frame.
-// - BM_ZoomStep: the plan zooms (the orthographic size alternates between two values):
+// - BM_TextDimensionZoomStep: the plan zooms (the orthographic size alternates between two values):
 //   dimension by dimension, as their updates run, every figure is drawn again at the new
 //   screen scale and every label updated, which rescales it. `glyph_meshes_rebuilt` counts the labels' mesh
 //   rebuilds per step: none, since the texts do not change.
@@ -36,6 +36,8 @@
 #include "HouseSizes.h"
 #include "Math/Segment2.h"
 #include "Support/PlanCamera.h"
+
+namespace text_dimension_bench {
 
 namespace {
 
@@ -159,7 +161,7 @@ void reportPerWall(benchmark::State& state, std::size_t walls) {
     bench::reportPerWall(state, walls);
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
+void BM_TextDimensionSteadyFrame(benchmark::State& state) {
     if (!environment().context) {
         state.SkipWithError("no headless OpenGL ES 3 context");
         return;
@@ -173,7 +175,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     reportPerWall(state, house.walls());
 }
 
-void BM_ZoomStep(benchmark::State& state) {
+void BM_TextDimensionZoomStep(benchmark::State& state) {
     if (!environment().context) {
         state.SkipWithError("no headless OpenGL ES 3 context");
         return;
@@ -193,7 +195,7 @@ void BM_ZoomStep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_TextDimensionSteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_TextDimensionZoomStep)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace text_dimension_bench

@@ -26,6 +26,8 @@
 #include "HouseSizes.h"
 #include "StartedGridProject.h"
 
+namespace thumbnail_bench {
+
 namespace {
 
 constexpr int kWidth = 2048;
@@ -79,4 +81,4 @@ BENCHMARK(BM_RenderProjectThumbnail)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-BENCHMARK_MAIN();
+} // namespace thumbnail_bench

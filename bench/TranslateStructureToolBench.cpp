@@ -50,6 +50,8 @@
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+
+namespace translate_structure_tool_bench {
 #else
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
@@ -227,4 +229,4 @@ BENCHMARK(BM_EditingStep)
     ->Arg(kAbout5000Walls)
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace translate_structure_tool_bench

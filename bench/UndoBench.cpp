@@ -5,6 +5,8 @@
 
 #include "Utilities/UndoCommandGroup.h"
 
+namespace undo_bench {
+
 namespace {
 
 struct Increment : utilities::UndoCommand {
@@ -65,4 +67,4 @@ BENCHMARK(BM_UndoStepByStep50x100);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace undo_bench

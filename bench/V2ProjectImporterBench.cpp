@@ -17,6 +17,8 @@
 #include "Core/projectV2.pb.h"
 #include "HouseSizes.h"
 
+namespace v2_project_importer_bench {
+
 namespace {
 
 constexpr float kCell = 4.0f;
@@ -105,4 +107,4 @@ BENCHMARK(BM_ConvertOldGridHouse)->Args({10, 2})->Args({30, 3})->Unit(benchmark:
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace v2_project_importer_bench

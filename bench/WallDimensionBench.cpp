@@ -2,12 +2,12 @@
 // loaded into a site and seen from above in the plan view with the shipped skin, the
 // settings' wall-dimensions flag on, so that every run shows its line. Headless GL on Mesa.
 //
-// - BM_FirstPlanFrame: at ortho size 20, the storey node makes the wall entities and their
+// - BM_WallDimensionFirstPlanFrame: at ortho size 20, the storey node makes the wall entities and their
 //   first frame runs: each wall entity makes the lines of the runs it ends (each line once
 //   more for its second end wall), draws them, and shows them. Loading the site and
 //   deleting it are not timed, nor a first round of the whole. `lines` counts the lines
 //   held afterwards.
-// - BM_ZoomStep: the plan zooms from ortho size 20 to 10, then the wall entities' frame
+// - BM_WallDimensionZoomStep: the plan zooms from ortho size 20 to 10, then the wall entities' frame
 //   runs: every line is drawn again at the new screen scale and its label rescaled. The
 //   step back to 20 is not timed. `visibility_reruns` counts the wall entities whose
 //   dimension visibility ran again per zoom: 0, since both sizes are below the zoom at
@@ -44,6 +44,8 @@
 #include "HouseSite.h"
 #include "HouseSizes.h"
 #include "Support/PlanCamera.h"
+
+namespace wall_dimension_bench {
 
 namespace {
 
@@ -148,7 +150,7 @@ bool haveContext(benchmark::State& state) {
     return false;
 }
 
-void BM_FirstPlanFrame(benchmark::State& state) {
+void BM_WallDimensionFirstPlanFrame(benchmark::State& state) {
     if (!haveContext(state)) return;
     DimensionedHouse house(static_cast<int>(state.range(0)));
     // One untimed round first: the process's first round of a house also pays what any
@@ -173,7 +175,7 @@ void BM_FirstPlanFrame(benchmark::State& state) {
     bench::reportPerWall(state, house.walls());
 }
 
-void BM_ZoomStep(benchmark::State& state) {
+void BM_WallDimensionZoomStep(benchmark::State& state) {
     if (!haveContext(state)) return;
     DimensionedHouse house(static_cast<int>(state.range(0)));
     house.load();
@@ -199,7 +201,7 @@ void BM_ZoomStep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FirstPlanFrame)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WallDimensionFirstPlanFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WallDimensionZoomStep)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace wall_dimension_bench

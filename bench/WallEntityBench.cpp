@@ -1,12 +1,12 @@
 // The wall entities of the generated houses of 120 and 936 wall pieces, loaded into a site
 // and seen from above in the plan view, with the shipped skin. Headless GL on Mesa.
 //
-// - BM_FirstPlanFrame: the storey node makes the wall entities and their first frame runs:
+// - BM_WallEntityFirstPlanFrame: the storey node makes the wall entities and their first frame runs:
 //   every piece placed against the level, its parts shown or hidden, its colours set, its
 //   fill, stroke and grip nodes built. Loading the site and deleting it are not timed.
-// - BM_SteadyFrame: the per-frame update of every wall entity with nothing changed.
+// - BM_WallEntitySteadyFrame: the per-frame update of every wall entity with nothing changed.
 //   `allocations` counts operator new calls per frame.
-// - BM_ControlPointMove: one junction in the house's middle moves a little (back and
+// - BM_WallEntityControlPointMove: one junction in the house's middle moves a little (back and
 //   forth), then the wall entities' frame runs. `walls_rebuilt` counts the entities whose
 //   fill was built again per move, `bindings_rerun` the dirty-counter bindings that ran
 //   again: the pieces at the junction and those joined to them, whatever the house's size.
@@ -42,6 +42,8 @@
 #include "HouseSite.h"
 #include "HouseSizes.h"
 #include "Support/PlanCamera.h"
+
+namespace wall_entity_bench {
 
 namespace {
 
@@ -119,7 +121,7 @@ bool haveContext(benchmark::State& state) {
     return false;
 }
 
-void BM_FirstPlanFrame(benchmark::State& state) {
+void BM_WallEntityFirstPlanFrame(benchmark::State& state) {
     if (!haveContext(state)) return;
     WalledHouse house(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -134,7 +136,7 @@ void BM_FirstPlanFrame(benchmark::State& state) {
     report(state, house);
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
+void BM_WallEntitySteadyFrame(benchmark::State& state) {
     if (!haveContext(state)) return;
     WalledHouse house(static_cast<int>(state.range(0)));
     house.load();
@@ -147,7 +149,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     report(state, house);
 }
 
-void BM_ControlPointMove(benchmark::State& state) {
+void BM_WallEntityControlPointMove(benchmark::State& state) {
     if (!haveContext(state)) return;
     WalledHouse house(static_cast<int>(state.range(0)));
     house.load();
@@ -191,8 +193,8 @@ void BM_ControlPointMove(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FirstPlanFrame)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_ControlPointMove)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WallEntityFirstPlanFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WallEntitySteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WallEntityControlPointMove)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace wall_entity_bench

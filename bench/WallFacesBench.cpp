@@ -3,7 +3,7 @@
 // engine on a headless context and the object boolean manager collecting the models'
 // opening volumes.
 //
-// - BM_Enter3D: every wall entity's frame on entering 3D again from the plan, nothing
+// - BM_WallFacesEnter3D: every wall entity's frame on entering 3D again from the plan, nothing
 //   edited meanwhile: the faces shown, with the renderables and meshes (cut by the doors
 //   and windows, with reveals) they kept while the plan hid them. The first entry, which
 //   makes and builds them, and the frames back to the plan are outside the timing.
@@ -13,7 +13,7 @@
 // - BM_RebuildFirst120Walls: the faces of the first 120 walls of the house (as many as the
 //   small house has) rebuilt in 3D, one after the other. The work does not depend on the
 //   house; the time per wall compared between the two houses shows how much of
-//   BM_Enter3D's growth is only the larger house's memory (every wall's parts, storages and
+//   BM_WallFacesEnter3D's growth is only the larger house's memory (every wall's parts, storages and
 //   property links) no longer fitting the caches. Reports `per_wall`.
 // - BM_WindowDrag/<house>/1: a 10 m wall standing apart from the house, with the shipped
 //   window set into it, the window moved 5 cm along the wall and back; each move is
@@ -56,6 +56,8 @@
 #include "Engine3D/SceneGraph/SceneNode.h"
 #include "HouseSizes.h"
 #include "ShippedModelsEngine.h"
+
+namespace wall_faces_bench {
 
 namespace {
 
@@ -190,7 +192,7 @@ bool haveContext(benchmark::State& state) {
     house.frame(arch::eEditionMode3D);
 }
 
-void BM_Enter3D(benchmark::State& state) {
+void BM_WallFacesEnter3D(benchmark::State& state) {
     if (!haveContext(state)) return;
     HouseSite house(static_cast<int>(state.range(0)));
     house.frame(arch::eEditionModePlan);
@@ -283,10 +285,10 @@ void BM_WindowDrag(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Enter3D)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WallFacesEnter3D)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_RebuildFirst120Walls)->Apply(bench::atHouseSizes);
 BENCHMARK(BM_WindowDrag)
     ->ArgsProduct({{GeneratedHouse::kAbout100Walls, GeneratedHouse::kAbout1000Walls}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace wall_faces_bench

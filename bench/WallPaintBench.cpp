@@ -38,6 +38,8 @@
 #include "HouseSizes.h"
 #include "Utilities/UndoCommandGroup.h"
 
+namespace wall_paint_bench {
+
 namespace {
 
 constexpr int kTargetSize = 256;
@@ -159,4 +161,4 @@ void BM_DragNearCornerOfHouseRoom(benchmark::State& state) {
 BENCHMARK(BM_DragNearCornerOfContour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragNearCornerOfHouseRoom)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace wall_paint_bench

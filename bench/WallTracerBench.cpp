@@ -41,6 +41,8 @@
 #include "PlanEditingScene.h"
 #include "ShippedModelsEngine.h"
 
+namespace wall_tracer_bench {
+
 namespace {
 
 constexpr float kSpoke = 3.0f;
@@ -147,4 +149,4 @@ void BM_TracerUpdateNextToAJunction(benchmark::State& state) {
 
 BENCHMARK(BM_TracerUpdateNextToAJunction)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+} // namespace wall_tracer_bench

@@ -5,9 +5,9 @@
 //
 // - BM_Construction: the wires are made (each making its entity) and a frame of their
 //   updates builds every line and band; taking them away again is not timed.
-// - BM_SteadyFrame: the per-frame update of every wire entity with nothing changed.
+// - BM_WireEntitySteadyFrame: the per-frame update of every wire entity with nothing changed.
 //   `allocations` counts operator new calls per frame.
-// - BM_ZoomStep: the plan zooms (the orthographic size alternates between two values), so
+// - BM_WireEntityZoomStep: the plan zooms (the orthographic size alternates between two values), so
 //   every band is rebuilt at the new screen scale; `bands_rebuilt` counts them per step.
 //
 // All report `per_wall`, the time per wall piece: the growth from the small house to the
@@ -35,6 +35,8 @@
 #include "EngineEnvironment.h"
 #include "HouseSizes.h"
 #include "Support/PlanCamera.h"
+
+namespace wire_entity_bench {
 
 namespace {
 
@@ -148,7 +150,7 @@ void BM_Construction(benchmark::State& state) {
     report(state, house, wires);
 }
 
-void BM_SteadyFrame(benchmark::State& state) {
+void BM_WireEntitySteadyFrame(benchmark::State& state) {
     if (!environment().context) {
         state.SkipWithError("no headless OpenGL ES 3 context");
         return;
@@ -164,7 +166,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     report(state, house, house.wires());
 }
 
-void BM_ZoomStep(benchmark::State& state) {
+void BM_WireEntityZoomStep(benchmark::State& state) {
     if (!environment().context) {
         state.SkipWithError("no headless OpenGL ES 3 context");
         return;
@@ -187,7 +189,7 @@ void BM_ZoomStep(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Construction)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_SteadyFrame)->Apply(bench::atHouseSizes);
-BENCHMARK(BM_ZoomStep)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WireEntitySteadyFrame)->Apply(bench::atHouseSizes);
+BENCHMARK(BM_WireEntityZoomStep)->Apply(bench::atHouseSizes);
 
-BENCHMARK_MAIN();
+} // namespace wire_entity_bench

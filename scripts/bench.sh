@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Release and runs every benchmark under bench/, printing Google Benchmark JSON.
 #   scripts/bench.sh [filter]   runs only the benchmarks whose name matches the regex
-# Standard output carries only the JSON documents (one per benchmark executable); the
+# Standard output carries only the JSON documents (one per benchmark executable, and one per
+# benchmark family of bench_velmora, which runs each family in a process of its own); the
 # installation and build output goes to standard error.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
