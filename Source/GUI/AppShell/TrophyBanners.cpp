@@ -91,6 +91,9 @@ TrophyBannerView* placeTrophyBanner(toolkit::ViewController& screen, toolkit::Wi
     window.makeKey();
     auto* swipe = new toolkit::SwipeRecognizer(banner);
     swipe->setDirection(toolkit::SwipeRecognizer::Up);
+    // A flick of the banner's own height is enough: the default stroke is twice as long,
+    // more than a short upward flick on a banner this low.
+    swipe->setMinimumDistance(TrophyBannerView::kHeight);
     swipe->addTarget(&screen, [](toolkit::GestureRecognizer&) { didSwipe(); });
     return banner;
 }

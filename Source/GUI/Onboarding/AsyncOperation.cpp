@@ -9,7 +9,7 @@ void AsyncOperation::start() {
         setFinished(true);
         return;
     }
-    shell::showTrophyBanner(*viewController, *trophyToShow, this);
+    shell::presentTrophyBanner(*viewController, *trophyToShow, this);
 }
 
 void AsyncOperation::didAddNewTrophyInQueue(shell::TrophyBannerView*) {

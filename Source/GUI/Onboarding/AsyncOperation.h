@@ -1,9 +1,12 @@
 #pragma once
 // The operation of the trophy-banner queue that announces one trophy: when its turn
 // comes it finishes at once if it was cancelled, otherwise it asks `viewController` for
-// the trophy's banner (shell::showTrophyBanner, itself as the delegate) and finishes when
-// the banner is done. Without its screen or its trophy (its maker sets both) it finishes
-// at once too, so the queue never waits on it.
+// the trophy's banner (shell::presentTrophyBanner, itself as the delegate) and finishes
+// when the banner is done, whatever banner it is told about. Without its screen or its
+// trophy (its maker sets both) it finishes at once too, so the queue never waits on it.
+//
+// Finishing (setFinished) is the one change it announces: the queue is told through the
+// finish handler it set, and starts the next operation.
 //
 // Made by the operation factory registered in TrophyHooks.h; the queue owns it. Main
 // thread.
@@ -23,10 +26,12 @@ public:
     AsyncOperation(toolkit::ViewController& screen, const bindings::Trophy2& trophy)
         : viewController(&screen), trophyToShow(trophy) {}
 
+    // It returns from start() before its work is done.
+    bool isAsynchronous() const { return true; }
+    bool finishedStatus() const { return isFinished(); }
+
     void start() override;
     void didAddNewTrophyInQueue(shell::TrophyBannerView* banner) override;
-
-    bool finishedStatus() const { return isFinished(); }
 
     // The screen that asks for the banner (its size class places it).
     QPointer<toolkit::ViewController> viewController;

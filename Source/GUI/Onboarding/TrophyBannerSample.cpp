@@ -1,13 +1,13 @@
-// The screenshot harness's sample of a trophy banner over the launch screen, on the real
-// core: the first of the core's trophies, placed as the shell places it once its wait is
-// over.
-#include "GUI/AppShell/AppDelegate.h"
-#include "GUI/AppShell/AppGlobals.h"
-#include "GUI/AppShell/CoreFactory.h"
+// The screenshot harness's sample of a trophy banner at the top of a screen, placed as
+// the shell places it once its wait is over, on a phone (the narrow banner) and on the
+// desktop (the wide one). The trophy is made up: the core's own go through the same
+// banner.
+#include <QPalette>
+
 #include "GUI/AppShell/TrophyBanners.h"
-#include "GUI/Bindings/Application.h"
-#include "GUI/Bindings/Trophies.h"
+#include "GUI/Bindings/Trophy2.h"
 #include "GUI/Onboarding/TrophyHooks.h"
+#include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
@@ -16,22 +16,35 @@ namespace onboarding {
 
 namespace {
 
+// A screen in the app's light blue, for the white card to stand out on.
+class TrophyBannerBackdrop : public toolkit::ViewController {
+public:
+    TrophyBannerBackdrop() { setObjectName(QStringLiteral("TrophyTrophyBannerBackdrop")); }
+
+protected:
+    void viewDidLoad() override {
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, toolkit::Palette::vmraThirdColor().toQColor());
+        setPalette(colours);
+    }
+};
+
 const toolkit::ScreenRegistry::SampleRegistration kTrophyBannerSample(
-    QStringLiteral("TrophyBanner"),
+    QStringLiteral("TrophyBannerSample"),
     [](toolkit::Window& window) {
-        // The core is made once per process; the later profiles' screens find it made.
-        static shell::RealCoreFactory factory;
-        shell::setUpMainWindow(window, factory);
-        toolkit::ViewController* launch = window.rootViewController();
-        launch->loadViewIfNeeded();
-        bindings::Application* app = shell::AppGlobals::shared().app();
-        if (!app) return;
-        const std::vector<bindings::Trophy2> trophies = app->getTrophies().getTrophies();
-        if (trophies.empty()) return;
+        auto* screen = new TrophyBannerBackdrop;
+        window.setRootViewController(screen);
+        screen->loadViewIfNeeded();
         registerTrophyHooks();
-        shell::placeTrophyBanner(*launch, window, trophies.front(), nullptr);
+        bindings::Trophy2 trophy;
+        trophy.id = "laventure_commence";
+        trophy.title = "The Adventure Begins";
+        trophy.description = "Create your first project";
+        trophy.rewardPoints = 50;
+        shell::placeTrophyBanner(*screen, window, trophy, nullptr);
     },
-    toolkit::ScreenRegistry::AllProfiles, true);
+    toolkit::ScreenRegistry::Phone | toolkit::ScreenRegistry::Desktop);
 
 } // namespace
 

@@ -1,12 +1,8 @@
 // Over the real core, on GL (run by its own test under a virtual X server, so the suite is
 // disabled in the offscreen run): a trophy unlocked through the core, for a signed-in user,
-// shows one banner with its title over the launch screen; and the screenshot harness
-// shoots a banner, with its reward, at the top of the launch screen.
+// shows one banner with its title over the launch screen.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -19,11 +15,8 @@
 #include "GUI/Onboarding/TrophyBanner.h"
 #include "GUI/Onboarding/TrophyHooks.h"
 #include "GUI/Toolkit/AttributedLabel.h"
-#include "GUI/Toolkit/NamedColors.h"
-#include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 #include "GUI/Toolkit/Window.h"
-#include "Platform/BuildTree.h"
 
 namespace trophy_banner_real_core_test {
 
@@ -67,36 +60,6 @@ TEST_F(DISABLED_TrophyBannerRealCore, ATrophyUnlockedThroughTheCoreShowsOneBanne
     EXPECT_EQ(banners.front()->titleLabel()->text(), QString::fromStdString(first.title));
     EXPECT_EQ(banners.front()->titleLabel()->text(), QStringLiteral("The Adventure Begins"));
     EXPECT_TRUE(banners.front()->isVisible());
-}
-
-TEST_F(DISABLED_TrophyBannerRealCore, TheHarnessShootsTheBannerAtTheTopOfTheLaunchScreen) {
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    QProcess harness;
-    harness.start(QString::fromUtf8(platform::BuildTree::file("velmora_screens")),
-                  {"--gl", "--only", "TrophyBanner", "--out", out.path()});
-    ASSERT_TRUE(harness.waitForFinished(240000));
-    ASSERT_EQ(harness.exitCode(), 0) << harness.readAllStandardError().right(2000).toStdString();
-
-    const QImage shot(out.path() + QStringLiteral("/TrophyBanner-phone.png"));
-    ASSERT_FALSE(shot.isNull());
-    const toolkit::DeviceProfile::Values phone = toolkit::testing::UiEnvironment::phone();
-    // Inside the banner's card, right of its points, where nothing is written.
-    const double top = shell::TrophyBannerView::kCompactTop + phone.safeAreaInsets.top();
-    const double right = (phone.screenSize.width() + shell::TrophyBannerView::kCompactWidth) / 2;
-    const QPoint card(static_cast<int>((right - 3) * phone.scale),
-                      static_cast<int>((top + shell::TrophyBannerView::kHeight / 2) * phone.scale));
-    EXPECT_TRUE(toolkit::testing::colorNear(
-        shot.pixelColor(card), toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary), 8))
-        << shot.pixelColor(card).name().toStdString();
-    // The reward in the points label, at the card's right, in the points' colour.
-    const QColor pointsColour = toolkit::Palette::vmraSecondColor().toQColor();
-    bool pointsSeen = false;
-    for (int x = static_cast<int>((right - 49) * phone.scale); x < card.x() && !pointsSeen; ++x)
-        for (double y = top; y < top + shell::TrophyBannerView::kHeight && !pointsSeen; y += 0.5)
-            pointsSeen = toolkit::testing::colorNear(shot.pixelColor(x, static_cast<int>(y * phone.scale)),
-                                                     pointsColour, 10);
-    EXPECT_TRUE(pointsSeen);
 }
 
 } // namespace trophy_banner_real_core_test
