@@ -33,6 +33,8 @@ void NewProjectButton::setupView() {
     plusImage_->setTint(toolkit::Palette::homeGreen().toQColor());
     plusImage_->setFixedSize(int(kPlusSide), int(kPlusSide));
     plusImage_->setCornerRadius(kPlusSide / 2);
+    // A white disc, so the green plus stands out on the card.
+    plusImage_->setBackgroundColor(Qt::white);
     // The tile takes the click, not the icon.
     plusImage_->setAttribute(Qt::WA_TransparentForMouseEvents);
     plusImage_->setFocusPolicy(Qt::NoFocus);

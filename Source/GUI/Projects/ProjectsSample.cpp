@@ -12,6 +12,7 @@
 #include "GUI/Projects/ProjectCellHost.h"
 #include "GUI/Projects/ProjectHeader.h"
 #include "GUI/Projects/ProjectThumbnailCache.h"
+#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -71,8 +72,8 @@ protected:
             auto* header = new ProjectHeader(root);
             const bool inFolder = i >= 2;
             const bool selecting = i % 2 == 1;
-            header->setCollectionMode(inFolder ? CollectionMode::folder : CollectionMode::project,
-                                      inFolder ? QStringLiteral("Attic") : QString());
+            // As the browser does: the folder's name goes in its navigation bar, not here.
+            header->setCollectionMode(inFolder ? CollectionMode::folder : CollectionMode::project, QString());
             header->setEditing(selecting);
             if (selecting)
                 header->updateSelectionButtons(inFolder ? HeaderSelection::singleProjectInFolder

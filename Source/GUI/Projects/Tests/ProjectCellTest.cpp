@@ -54,7 +54,7 @@ public:
     ProjectThumbnailCache cache{queue, [](const std::string& path) { return thumbnailOf(path); }};
 };
 
-class CellTest : public testing::ProjectsTestApp {
+class ProjectCellTest : public testing::ProjectsTestApp {
 protected:
     void SetUp() override {
         ProjectsTestApp::SetUp();
@@ -94,7 +94,7 @@ protected:
 
 // ---- Thumbnails
 
-TEST_F(CellTest, ACachedThumbnailShowsAtOnceWithoutALoad) {
+TEST_F(ProjectCellTest, ACachedThumbnailShowsAtOnceWithoutALoad) {
     auto house = listed("House");
     host.cache.insertThumbnail(house->packagePath, {thumbnailOf(house->packagePath), true});
     ProjectCell* cell = projectCell();
@@ -105,7 +105,7 @@ TEST_F(CellTest, ACachedThumbnailShowsAtOnceWithoutALoad) {
     EXPECT_EQ(host.cache.indexPath(house->packagePath), (toolkit::IndexPath{0, 4}));
 }
 
-TEST_F(CellTest, ALoadedThumbnailIsShownCachedAndBringsTheArea) {
+TEST_F(ProjectCellTest, ALoadedThumbnailIsShownCachedAndBringsTheArea) {
     auto house = listed("House", 82);
     ProjectCell* cell = projectCell();
     configure(cell, *house);
@@ -121,7 +121,7 @@ TEST_F(CellTest, ALoadedThumbnailIsShownCachedAndBringsTheArea) {
     EXPECT_LE(host.cache.thumbnail(house->packagePath).width(), cell->projectImageView()->width());
 }
 
-TEST_F(CellTest, AnAreaOfZeroHidesTheInfoWhenTheThumbnailArrives) {
+TEST_F(ProjectCellTest, AnAreaOfZeroHidesTheInfoWhenTheThumbnailArrives) {
     auto empty = listed("Empty", 0);
     ProjectCell* cell = projectCell();
     configure(cell, *empty);
@@ -130,7 +130,7 @@ TEST_F(CellTest, AnAreaOfZeroHidesTheInfoWhenTheThumbnailArrives) {
     EXPECT_TRUE(cell->infoLabel()->isHidden());
 }
 
-TEST_F(CellTest, AThumbnailOfAProjectNoLongerListedChangesNothing) {
+TEST_F(ProjectCellTest, AThumbnailOfAProjectNoLongerListedChangesNothing) {
     auto gone = FakeProject::make("uuid-gone", "Gone"); // not in the manager's list
     ProjectCell* cell = projectCell();
     configure(cell, *gone);
@@ -140,7 +140,7 @@ TEST_F(CellTest, AThumbnailOfAProjectNoLongerListedChangesNothing) {
     EXPECT_EQ(cell->infoLabel()->text(), QStringLiteral("info"));
 }
 
-TEST_F(CellTest, ACellReusedBeforeItsLoadEndsNeitherShowsNorCachesIt) {
+TEST_F(ProjectCellTest, ACellReusedBeforeItsLoadEndsNeitherShowsNorCachesIt) {
     auto house = listed("House");
     ProjectCell* cell = projectCell();
     configure(cell, *house);
@@ -155,7 +155,7 @@ TEST_F(CellTest, ACellReusedBeforeItsLoadEndsNeitherShowsNorCachesIt) {
 
 // After a sort or a search the same index path shows another project: the first
 // project's late picture must not land on the second one's cell.
-TEST_F(CellTest, AnIndexPathGivenToAnotherProjectNeverShowsTheOldPicture) {
+TEST_F(ProjectCellTest, AnIndexPathGivenToAnotherProjectNeverShowsTheOldPicture) {
     auto first = listed("First");
     auto second = listed("Second");
     host.cache.insertThumbnail(second->packagePath, {thumbnailOf(second->packagePath), true});
@@ -169,7 +169,7 @@ TEST_F(CellTest, AnIndexPathGivenToAnotherProjectNeverShowsTheOldPicture) {
     EXPECT_EQ(host.cache.indexPath(first->packagePath), (toolkit::IndexPath{0, 0}));
 }
 
-TEST_F(CellTest, TwoCellsAskingForOnePackageShareOneRead) {
+TEST_F(ProjectCellTest, TwoCellsAskingForOnePackageShareOneRead) {
     auto house = listed("House");
     ProjectCell* a = projectCell();
     ProjectCell* b = projectCell();
@@ -183,7 +183,7 @@ TEST_F(CellTest, TwoCellsAskingForOnePackageShareOneRead) {
 
 // ---- Editing and selection
 
-TEST_F(CellTest, CheckMarkAndRingOnlyWhileSelecting) {
+TEST_F(ProjectCellTest, CheckMarkAndRingOnlyWhileSelecting) {
     struct Case {
         const char* name;
         bool editing;
@@ -229,7 +229,7 @@ TEST_F(CellTest, CheckMarkAndRingOnlyWhileSelecting) {
     }
 }
 
-TEST_F(CellTest, TheDateShowsOnlyWithTheDeveloperFlag) {
+TEST_F(ProjectCellTest, TheDateShowsOnlyWithTheDeveloperFlag) {
     auto house = listed("House");
     for (bool flag : {false, true}) {
         SCOPED_TRACE(flag);
@@ -242,7 +242,7 @@ TEST_F(CellTest, TheDateShowsOnlyWithTheDeveloperFlag) {
     }
 }
 
-TEST_F(CellTest, TheTutorialProjectIsAThickBlackFrameWithoutTexts) {
+TEST_F(ProjectCellTest, TheTutorialProjectIsAThickBlackFrameWithoutTexts) {
     struct Case {
         const char* name;
         const char* title;
@@ -306,7 +306,7 @@ public:
     bool editing = false;
 };
 
-TEST_F(CellTest, APressShrinksAProjectOnlyWhileBrowsingAndAFolderAlways) {
+TEST_F(ProjectCellTest, APressShrinksAProjectOnlyWhileBrowsingAndAFolderAlways) {
     auto house = listed("House");
     host.cache.insertThumbnail(house->packagePath, {thumbnailOf(house->packagePath), true});
     for (bool editing : {false, true}) {
@@ -354,7 +354,7 @@ TEST_F(CellTest, APressShrinksAProjectOnlyWhileBrowsingAndAFolderAlways) {
     }
 }
 
-TEST_F(CellTest, TheFooterIsLightOrange) {
+TEST_F(ProjectCellTest, TheFooterIsLightOrange) {
     ProjectsFooterCollectionView footer;
     EXPECT_EQ(footer.backgroundColor(), toolkit::Palette::lightOrange().toQColor());
 }

@@ -60,7 +60,7 @@ private:
     const bindings::testing::CallLog& log_;
 };
 
-class HeaderTest : public testing::ProjectsTestApp {
+class ProjectHeaderTest : public testing::ProjectsTestApp {
 protected:
     // A header across the top of a window of `size`, laid out.
     ProjectHeader& show(QSize size = QSize(1024, 768)) {
@@ -94,7 +94,7 @@ bool showing(const QWidget* view) {
 
 // ---- Visibility by mode and editing state
 
-TEST_F(HeaderTest, ModeAndEditingDecideWhatShows) {
+TEST_F(ProjectHeaderTest, ModeAndEditingDecideWhatShows) {
     // -1: not the header's to decide (the browser hides the back button while selecting).
     struct Case {
         const char* name;
@@ -155,7 +155,7 @@ TEST_F(HeaderTest, ModeAndEditingDecideWhatShows) {
     }
 }
 
-TEST_F(HeaderTest, HiddenItemsTakeNoRoomInTheRow) {
+TEST_F(ProjectHeaderTest, HiddenItemsTakeNoRoomInTheRow) {
     ProjectHeader& h = show();
     h.setEditing(true);
     toolkit::layoutIfNeeded(&h);
@@ -165,7 +165,7 @@ TEST_F(HeaderTest, HiddenItemsTakeNoRoomInTheRow) {
     EXPECT_EQ(h.renameButton()->x(), h.shareButton()->geometry().right() + 1 + int(h.spacing()));
 }
 
-TEST_F(HeaderTest, FolderTitleTakesTheGivenText) {
+TEST_F(ProjectHeaderTest, FolderTitleTakesTheGivenText) {
     ProjectHeader& h = show();
     h.setCollectionMode(CollectionMode::folder, QStringLiteral("Attic"));
     EXPECT_EQ(h.title()->text(), QStringLiteral("Attic"));
@@ -174,7 +174,7 @@ TEST_F(HeaderTest, FolderTitleTakesTheGivenText) {
 
 // ---- The selection table
 
-TEST_F(HeaderTest, SelectionDisablesWhatItDoesNotAllow) {
+TEST_F(ProjectHeaderTest, SelectionDisablesWhatItDoesNotAllow) {
     // Enabled afterwards: share, rename, duplicate, new folder, delete; remove from
     // folder as given, or -1 when it keeps the state it had.
     struct Case {
@@ -215,7 +215,7 @@ TEST_F(HeaderTest, SelectionDisablesWhatItDoesNotAllow) {
 
 // ---- Taps
 
-TEST_F(HeaderTest, EachControlSendsItsMessageWithItself) {
+TEST_F(ProjectHeaderTest, EachControlSendsItsMessageWithItself) {
     ProjectHeader& h = show();
     h.setCollectionMode(CollectionMode::folder, QString());
     h.setEditing(true);
@@ -255,7 +255,7 @@ TEST_F(HeaderTest, EachControlSendsItsMessageWithItself) {
     EXPECT_EQ(h.filterSegmentedControl()->selectedIndex(), ProjectHeader::kNameSegment);
 }
 
-TEST_F(HeaderTest, NewFolderIsEmptyWhileBrowsingAndHoldsTheSelectionWhileSelecting) {
+TEST_F(ProjectHeaderTest, NewFolderIsEmptyWhileBrowsingAndHoldsTheSelectionWhileSelecting) {
     ProjectHeader& h = show();
     tap(h.repositoryButton());
     h.setEditing(true);
@@ -267,7 +267,7 @@ TEST_F(HeaderTest, NewFolderIsEmptyWhileBrowsingAndHoldsTheSelectionWhileSelecti
     EXPECT_EQ(delegate.messages[1].control, h.repositoryButton());
 }
 
-TEST_F(HeaderTest, BackReturnsToTheRootBeforeTellingTheDelegate) {
+TEST_F(ProjectHeaderTest, BackReturnsToTheRootBeforeTellingTheDelegate) {
     ProjectHeader& h = show();
     h.setCollectionMode(CollectionMode::folder, QStringLiteral("Attic"));
     toolkit::layoutIfNeeded(&h);
@@ -279,7 +279,7 @@ TEST_F(HeaderTest, BackReturnsToTheRootBeforeTellingTheDelegate) {
     EXPECT_TRUE(h.title()->text().isEmpty());
 }
 
-TEST_F(HeaderTest, WithoutADelegateTapsDoNothingButBackStillLeavesTheFolder) {
+TEST_F(ProjectHeaderTest, WithoutADelegateTapsDoNothingButBackStillLeavesTheFolder) {
     ProjectHeader& h = show();
     h.setDelegate(nullptr);
     h.setCollectionMode(CollectionMode::folder, QStringLiteral("Attic"));
@@ -292,7 +292,7 @@ TEST_F(HeaderTest, WithoutADelegateTapsDoNothingButBackStillLeavesTheFolder) {
     EXPECT_TRUE(h.backButton()->isHidden());
 }
 
-TEST_F(HeaderTest, NewProjectTileLogsOnceThenTheDelegateGetsTheTile) {
+TEST_F(ProjectHeaderTest, NewProjectTileLogsOnceThenTheDelegateGetsTheTile) {
     ProjectHeader& h = show();
     tap(h.addButton());
     const std::string event = std::string("analyticsLogEvent ") + NewProjectButton::kClickEvent;
@@ -305,7 +305,7 @@ TEST_F(HeaderTest, NewProjectTileLogsOnceThenTheDelegateGetsTheTile) {
 
 // ---- The sort control and the margins
 
-TEST_F(HeaderTest, SortSegmentFollowsTheStoredOrder) {
+TEST_F(ProjectHeaderTest, SortSegmentFollowsTheStoredOrder) {
     struct Case {
         const char* name;
         std::optional<bool> sortByName;
@@ -329,7 +329,7 @@ TEST_F(HeaderTest, SortSegmentFollowsTheStoredOrder) {
     }
 }
 
-TEST_F(HeaderTest, RowInsetAndSpacingFollowTheSizeClass) {
+TEST_F(ProjectHeaderTest, RowInsetAndSpacingFollowTheSizeClass) {
     struct Case {
         const char* name;
         DeviceProfile::Idiom idiom;

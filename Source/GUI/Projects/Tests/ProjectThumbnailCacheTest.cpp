@@ -29,7 +29,7 @@ std::string pathOf(int i) {
 }
 
 // The cache over a fake pool whose reader counts and answers a thumbnail-sized square.
-class CacheTest : public ::testing::Test {
+class ThumbnailCacheTest : public ::testing::Test {
 protected:
     toolkit::FakeWorkQueue queue;
     ProjectThumbnailCache cache{queue, [](const std::string&) { return squareOf(kSide); }};
@@ -43,7 +43,7 @@ protected:
 
 // ---- The budget
 
-TEST_F(CacheTest, AThousandThumbnailsStayWithinTheBudgetDroppingTheOldestFirst) {
+TEST_F(ThumbnailCacheTest, AThousandThumbnailsStayWithinTheBudgetDroppingTheOldestFirst) {
     const qint64 each = squareOf(kSide).sizeInBytes();
     const int fits = int(ProjectThumbnailCache::kDefaultBudgetBytes / each);
     for (int i = 0; i < 1000; ++i) cache.insertThumbnail(pathOf(i), {squareOf(kSide), true});
@@ -54,7 +54,7 @@ TEST_F(CacheTest, AThousandThumbnailsStayWithinTheBudgetDroppingTheOldestFirst) 
     EXPECT_TRUE(cache.containsThumbnail(pathOf(999)));
 }
 
-TEST_F(CacheTest, ReadingAThumbnailKeepsItOverOlderOnes) {
+TEST_F(ThumbnailCacheTest, ReadingAThumbnailKeepsItOverOlderOnes) {
     const qint64 each = squareOf(kSide).sizeInBytes();
     cache.setBudgetBytes(3 * each);
     for (int i = 0; i < 3; ++i) cache.insertThumbnail(pathOf(i), {squareOf(kSide), true});
@@ -70,7 +70,7 @@ TEST_F(CacheTest, ReadingAThumbnailKeepsItOverOlderOnes) {
     EXPECT_TRUE(cache.containsThumbnail(pathOf(3)));
 }
 
-TEST_F(CacheTest, ReplacingAnEntryCountsItsBytesOnce) {
+TEST_F(ThumbnailCacheTest, ReplacingAnEntryCountsItsBytesOnce) {
     cache.insertThumbnail(pathOf(0), {squareOf(100), false});
     cache.insertThumbnail(pathOf(0), {squareOf(200), false});
     EXPECT_EQ(cache.thumbnailCount(), 1);
@@ -79,14 +79,14 @@ TEST_F(CacheTest, ReplacingAnEntryCountsItsBytesOnce) {
     EXPECT_EQ(cache.costBytes(), 0);
 }
 
-TEST_F(CacheTest, AnImageLargerThanTheWholeBudgetIsNotKept) {
+TEST_F(ThumbnailCacheTest, AnImageLargerThanTheWholeBudgetIsNotKept) {
     cache.setBudgetBytes(squareOf(kSide).sizeInBytes() - 1);
     cache.insertThumbnail(pathOf(0), {squareOf(kSide), true});
     EXPECT_FALSE(cache.containsThumbnail(pathOf(0)));
     EXPECT_EQ(cache.costBytes(), 0);
 }
 
-TEST_F(CacheTest, AnEntrySmallerThanTheCellNeedsIsReadAgainUnlessItIsTheFullPicture) {
+TEST_F(ThumbnailCacheTest, AnEntrySmallerThanTheCellNeedsIsReadAgainUnlessItIsTheFullPicture) {
     struct Case {
         const char* name;
         int side;
@@ -132,7 +132,7 @@ TEST(ThumbnailFit, ScalesDownToTheCellKeepingTheShapeAndNeverUp) {
     }
 }
 
-TEST_F(CacheTest, IndexPathsAreRecordedPerPackage) {
+TEST_F(ThumbnailCacheTest, IndexPathsAreRecordedPerPackage) {
     EXPECT_FALSE(cache.indexPath(pathOf(0)));
     cache.recordIndexPath(pathOf(0), {0, 3});
     cache.recordIndexPath(pathOf(0), {0, 5});
@@ -143,7 +143,7 @@ TEST_F(CacheTest, IndexPathsAreRecordedPerPackage) {
 
 // ---- Loading
 
-TEST_F(CacheTest, OneReadPerPathAnswersEveryAsker) {
+TEST_F(ThumbnailCacheTest, OneReadPerPathAnswersEveryAsker) {
     auto first = ask(pathOf(0), "first", QSize(100, 100));
     auto second = ask(pathOf(0), "second", QSize(100, 100));
     auto other = ask(pathOf(1), "other");
@@ -156,7 +156,7 @@ TEST_F(CacheTest, OneReadPerPathAnswersEveryAsker) {
     EXPECT_FALSE(cache.containsThumbnail(pathOf(0)));
 }
 
-TEST_F(CacheTest, ALoadEveryoneCancelledBeforeItStartedReadsNothing) {
+TEST_F(ThumbnailCacheTest, ALoadEveryoneCancelledBeforeItStartedReadsNothing) {
     auto ticket = ask(pathOf(0), "gone");
     ticket->cancel();
     ticket->cancel();
@@ -166,7 +166,7 @@ TEST_F(CacheTest, ALoadEveryoneCancelledBeforeItStartedReadsNothing) {
     EXPECT_EQ(cache.pendingLoads(), 0);
 }
 
-TEST_F(CacheTest, ACancelledAskerIsNotAnsweredWhileTheOthersAre) {
+TEST_F(ThumbnailCacheTest, ACancelledAskerIsNotAnsweredWhileTheOthersAre) {
     auto gone = ask(pathOf(0), "gone");
     auto stays = ask(pathOf(0), "stays");
     gone->cancel();
@@ -175,7 +175,7 @@ TEST_F(CacheTest, ACancelledAskerIsNotAnsweredWhileTheOthersAre) {
     EXPECT_EQ(answered, std::vector<std::string>{"stays"});
 }
 
-TEST_F(CacheTest, TheReadIsScaledToTheLargestSizeAsked) {
+TEST_F(ThumbnailCacheTest, TheReadIsScaledToTheLargestSizeAsked) {
     QSize got;
     cache.load(pathOf(0), QSize(100, 100), [&](const Thumbnail& t) { got = t.image.size(); });
     cache.load(pathOf(0), QSize(200, 200), [](const Thumbnail&) {});
@@ -183,7 +183,7 @@ TEST_F(CacheTest, TheReadIsScaledToTheLargestSizeAsked) {
     EXPECT_EQ(got, QSize(200, 200));
 }
 
-TEST(ThumbnailLoads, AnAskerArrivingAfterASkippedReadIsReadForAgain) {
+TEST(ThumbnailCacheLoads, AnAskerArrivingAfterASkippedReadIsReadForAgain) {
     // Completions go to the main-thread queue, as with the real pool, so an asker can
     // come between the skipped read and its completion.
     platform::MainThreadQueue mainQueue;
@@ -204,7 +204,7 @@ TEST(ThumbnailLoads, AnAskerArrivingAfterASkippedReadIsReadForAgain) {
     EXPECT_EQ(answers, 1);
 }
 
-TEST(ThumbnailLoads, ACacheGoneBeforeItsLoadsEndAnswersNobody) {
+TEST(ThumbnailCacheLoads, ACacheGoneBeforeItsLoadsEndAnswersNobody) {
     toolkit::FakeWorkQueue queue;
     int reads = 0;
     int answers = 0;
@@ -222,7 +222,7 @@ TEST(ThumbnailLoads, ACacheGoneBeforeItsLoadsEndAnswersNobody) {
     EXPECT_EQ(answers, 0);
 }
 
-TEST(ThumbnailLoads, ThePoolReadsOffTheMainThreadAndAnswersOnIt) {
+TEST(ThumbnailCacheLoads, ThePoolReadsOffTheMainThreadAndAnswersOnIt) {
     platform::MainThreadQueue mainQueue;
     toolkit::ThreadWorkQueue pool(mainQueue, toolkit::ThreadWorkQueue::Mode::Pooled, 4);
     const std::thread::id mainThread = std::this_thread::get_id();
