@@ -92,6 +92,8 @@ protected:
         showcase_ = new MaterialShowcase();
         toolkit::Button* target = (variant_.targetAtTop ? topButtons_ : bottomButtons_)[kTargetIndex];
         showcase_->setTargetViewWithButton(target, false);
+        // The buttons' white titles would make a white backdrop under the white texts.
+        showcase_->backgroundPromptColor = toolkit::Palette::darkBlue().toQColor();
         const TutorialContent content = projectsMenuTutorialContents()
                                             .find(QStringLiteral("projects_menu_tutorial_project"))
                                             .value_or(TutorialContent{});
