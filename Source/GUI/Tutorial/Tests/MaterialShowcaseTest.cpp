@@ -10,6 +10,8 @@
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/AppLifecycle.h"
 #include "GUI/Toolkit/BarButtonItem.h"
+#include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/CollectionViewDataSource.h"
 #include "GUI/Toolkit/OverlayHost.h"
 #include "GUI/Toolkit/TabBar.h"
 #include "GUI/Toolkit/Testing/Events.h"
@@ -179,6 +181,34 @@ TEST_F(MaterialShowcaseTest, ATabIndexOutsideTheItemsWritesTheLineAndKeepsTheTar
     }
 }
 
+TEST_F(MaterialShowcaseTest, ACellTargetHasNoHolderAndACellOffScreenNoTarget) {
+    struct ThreeEmptyCells : toolkit::CollectionViewDataSource {
+        int numberOfItems(toolkit::CollectionView&, int) override { return 3; }
+    } source;
+    makeScene();
+    auto* grid = new toolkit::CollectionView(window_->rootViewController());
+    grid->setDataSource(&source);
+    grid->setGeometry(0, 300, 375, 200);
+    grid->show();
+    grid->reloadData();
+    settle();
+    ASSERT_NE(grid->visibleCell(toolkit::IndexPath{0, 1}), nullptr);
+
+    MaterialShowcase& showcase =
+        show([grid](MaterialShowcase& s) { s.setTargetViewWithCollectionView(grid, 0, 1); });
+    EXPECT_EQ(showcase.targetView(), grid->visibleCell(toolkit::IndexPath{0, 1}));
+    EXPECT_EQ(showcase.targetHolderFrame()->size(), QSizeF(0, 0));
+    EXPECT_EQ(showcase.holeRadius(), 0.0) << "the hole is closed";
+    EXPECT_TRUE(showcase.targetCopyFrame()) << "only the cell's picture shows";
+    showcase.completeShowcaseWithAnimated(false, false);
+
+    MaterialShowcase missing;
+    missing.setTargetViewWithView(target_);
+    missing.setTargetViewWithCollectionView(grid, 0, 7);
+    EXPECT_EQ(missing.targetView(), nullptr);
+    grid->setDataSource(nullptr);
+}
+
 TEST_F(MaterialShowcaseTest, TapThroughClicksTheButtonOnceAfterATargetClickNeverAfterADimClick) {
     makeScene();
     int clicks = 0;
@@ -276,10 +306,10 @@ TEST_F(MaterialShowcaseTest, WillComesBeforeDidAndBothBeforeTheOverlayHasGone) {
 }
 
 TEST_F(MaterialShowcaseTest, ADelegateOverridingOnlyWillGetsOnlyWill) {
-    class WillOnly : public RecordingShowcaseDelegate {
-    public:
-        void showCaseDidDismiss(MaterialShowcase* s, bool t) override {
-            MaterialShowcaseDelegate::showCaseDidDismiss(s, t);
+    struct WillOnly : tutorial::MaterialShowcaseDelegate {
+        QStringList notices;
+        void showCaseWillDismiss(MaterialShowcase*, bool didTapTarget) override {
+            notices << (didTapTarget ? QStringLiteral("will true") : QStringLiteral("will false"));
         }
     };
     makeScene();
