@@ -291,7 +291,13 @@ TEST_F(MaterialShowcaseTest, WillComesBeforeDidAndBothBeforeTheOverlayHasGone) {
     environment().animator().setMode(toolkit::Animator::Mode::Clocked, &environment().scheduler());
     RecordingShowcaseDelegate delegate;
     MaterialShowcase& showcase = show([&delegate](MaterialShowcase& s) { s.setDelegate(&delegate); });
+    // The backdrop comes in from the holder's size and place.
+    EXPECT_LT(showcase.backdropScale(), 1.0);
+    EXPECT_EQ(showcase.backdropCentre(), showcase.targetHolderFrame()->center());
     advance(showcase.aniComeInDuration);
+    EXPECT_DOUBLE_EQ(showcase.backdropScale(), 1.0);
+    EXPECT_EQ(showcase.backdropCentre(), showcase.backgroundFrame()->center());
+    EXPECT_TRUE(showcase.isRippling());
     click(targetCentre());
     EXPECT_EQ(delegate.notices, QStringList({"will true", "did true"}));
     EXPECT_TRUE(window_->overlays().contains(&showcase)) << "still fading";
