@@ -28,7 +28,8 @@ constexpr toolkit::TextKey kDoneButton{"PROJECT_MENU_DONE_BUTTON"};
 constexpr toolkit::TextKey kOkButton{"ALERT_OK_BUTTON"};
 
 bool isRefusedToken(const community::CommunityError& error) {
-    return error.message && (*error.message == kExpiredTokenMessage || *error.message == kInvalidTokenMessage);
+    return error.message &&
+           (*error.message == kExpiredTokenMessage || *error.message == kInvalidTokenMessage);
 }
 
 // The stack holding `screen` goes back to its first user page; unchanged without one.
@@ -59,8 +60,8 @@ void showCommunityError(toolkit::ViewController& screen, const community::Commun
     const QString shown = QString::fromStdString(community::handleNetworkError(error.errorText()));
     const QString title = toolkit::Texts::get(kErrorTitle);
     if (isRefusedToken(error)) {
-        showAlert(screen, title, toolkit::Texts::get(kLoginButtonText), toolkit::Texts::get(kCancelButton), shown,
-                  toolkit::AlertController::Action::Style::Default, std::move(signInHandler),
+        showAlert(screen, title, toolkit::Texts::get(kLoginButtonText), toolkit::Texts::get(kCancelButton),
+                  shown, toolkit::AlertController::Action::Style::Default, std::move(signInHandler),
                   std::move(cancelHandler));
         return;
     }

@@ -28,9 +28,11 @@ protected:
     void viewDidLoad() override {
         view()->setAutoFillBackground(true);
         QPalette palette = view()->palette();
-        palette.setColor(QPalette::Window, toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary));
+        palette.setColor(QPalette::Window,
+                         toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary));
         view()->setPalette(palette);
-        configureNavigationBar(*this, QStringLiteral("Projects"), toolkit::Palette::vmraMainColor().toQColor(),
+        configureNavigationBar(*this, QStringLiteral("Projects"),
+                               toolkit::Palette::vmraMainColor().toQColor(),
                                toolkit::StandardColors::white.toQColor(), false);
         addProfileBarButton(*this);
         community::CommunityUser signedIn = community::CommunityUser::emptyUser();
@@ -41,8 +43,8 @@ protected:
     }
 };
 
-const toolkit::ScreenRegistry::SampleRegistration kProfileBarSample(
-    QStringLiteral("ProfileBar"), [](toolkit::Window& window) {
+const toolkit::ScreenRegistry::SampleRegistration
+    kProfileBarSample(QStringLiteral("ProfileBar"), [](toolkit::Window& window) {
         window.setRootViewController(new toolkit::NavigationController(new ProfileBarScreen));
     });
 

@@ -30,6 +30,7 @@
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/SizeClass.h"
 #include "GUI/Toolkit/ViewController.h"
+#include "GUI/Toolkit/ViewStyle.h"
 #include "GUI/Toolkit/WorkQueue.h"
 #include "Platform/Logger.h"
 #include "Platform/NetworkManager.h"
@@ -81,7 +82,8 @@ void cancelAvatarLoad(toolkit::Button& button) {
     const QVariant running = button.property(kAvatarLoadProperty);
     if (!running.isValid()) return;
     button.setProperty(kAvatarLoadProperty, QVariant());
-    if (toolkit::ImageCache* cache = avatarImageCache()) cache->cancel(running.value<toolkit::ImageCache::Token>());
+    if (toolkit::ImageCache* cache = avatarImageCache())
+        cache->cancel(running.value<toolkit::ImageCache::Token>());
 }
 
 // Loads the avatar at `url` into the button's face, the default avatar meanwhile.
@@ -94,7 +96,8 @@ void loadAvatar(toolkit::Button& button, const QUrl& url, double size) {
     QPointer<toolkit::Button> guard(&button);
     const toolkit::ImageCache::Token token = cache->load(
         url, QSizeF(size, size), scale, [radius](const QImage& image) { return roundedImage(image, radius); },
-        &button, [guard](const QImage& image, const QString& error) {
+        &button,
+        [guard](const QImage& image, const QString& error) {
             if (!guard) return;
             guard->setProperty(kAvatarLoadProperty, QVariant());
             if (image.isNull()) {
@@ -142,12 +145,16 @@ toolkit::Button* makeTopBarButton(toolkit::ViewController& screen, TopBarButtonK
     }
     button->setProperty(kTagProperty, kProfileButtonTag);
     button->setBackgroundColor(Qt::transparent);
-    button->setContentInsets(QMarginsF());
-    button->setImageSize(QSizeF(size, size));
     button->setFixedSize(qRound(size), qRound(size));
     setProfileImage(*button, size);
     button->setCornerRadius(size / 2);
-    addStandardShadow(*button);
+    // The standard shadow, round like the button.
+    toolkit::Shadow shadow;
+    shadow.color = Qt::black;
+    shadow.offset = StandardShadow::kOffset;
+    shadow.opacity = StandardShadow::kOpacity;
+    shadow.radius = StandardShadow::kRadius;
+    toolkit::setShadow(button, shadow, size / 2);
     QPointer<toolkit::ViewController> guard(&screen);
     QObject::connect(button, &toolkit::Button::clicked, &screen, [guard] {
         if (guard) profileButtonTouched(*guard);
@@ -157,9 +164,11 @@ toolkit::Button* makeTopBarButton(toolkit::ViewController& screen, TopBarButtonK
 
 toolkit::BarButtonItem* addProfileBarButton(toolkit::ViewController& screen) {
     const toolkit::SizeClass::Case sizeCase = toolkit::SizeClass::caseOf(&screen);
-    const bool compactHeight = sizeCase == toolkit::SizeClass::Case::CC || sizeCase == toolkit::SizeClass::Case::RC;
+    const bool compactHeight =
+        sizeCase == toolkit::SizeClass::Case::CC || sizeCase == toolkit::SizeClass::Case::RC;
     const double size = compactHeight ? kCompactHeightProfileButtonSide : kProfileButtonSide;
-    toolkit::BarButtonItem* item = barButtonItem(makeTopBarButton(screen, TopBarButtonKind::Profile, size), size);
+    toolkit::BarButtonItem* item =
+        barButtonItem(makeTopBarButton(screen, TopBarButtonKind::Profile, size), size);
     screen.navigationItem().setLeftItem(item);
     return item;
 }
@@ -171,6 +180,8 @@ void setProfileImage(toolkit::Button& button, double size) {
 void setProfileImage(toolkit::Button& button, double size, const community::CommunityUser& user) {
     cancelAvatarLoad(button);
     if (!hasToken(user)) {
+        button.setContentInsets(QMarginsF());
+        button.setImageSize(QSizeF(size, size));
         button.setImage(QString::fromLatin1(kProfileIconImage));
         button.setTemplateImage(true);
         button.setTint(Qt::white);
@@ -178,7 +189,11 @@ void setProfileImage(toolkit::Button& button, double size, const community::Comm
     }
     button.setTemplateImage(false);
     button.setBackgroundColor(toolkit::Palette::vmraThirdColor().toQColor());
-    button.setBorder(toolkit::NamedColors::named(kProfileBorderColor), 1.0);
+    button.setBorder(toolkit::NamedColors::named(kProfileBorderColor), kProfileBorderWidth);
+    // The border rings the face: the picture sits inside it.
+    button.setContentInsets(
+        QMarginsF(kProfileBorderWidth, kProfileBorderWidth, kProfileBorderWidth, kProfileBorderWidth));
+    button.setImageSize(QSizeF(size - 2 * kProfileBorderWidth, size - 2 * kProfileBorderWidth));
     if (user.avatar && !user.avatar->empty()) {
         if (const std::optional<community::Address> address = community::Avatar::imageURL(*user.avatar)) {
             loadAvatar(button, QUrl(QString::fromStdString(address->text())), size);
@@ -201,7 +216,8 @@ toolkit::ImageCache* avatarImageCache() {
     MadeAvatarCache& made = madeCache();
     if (made.cache) return made.cache.get();
     const community::InstalledClientServices* installed = community::installedClientServices();
-    if (!installed || !installed->services.mainQueue || !installed->services.makeNetworkManager) return nullptr;
+    if (!installed || !installed->services.mainQueue || !installed->services.makeNetworkManager)
+        return nullptr;
     std::unique_ptr<platform::NetworkManager> network = installed->services.makeNetworkManager();
     if (!network) return nullptr;
     made.fetcher = std::make_unique<toolkit::NetworkImageFetcher>(std::move(network));

@@ -27,6 +27,7 @@ namespace shell {
 inline constexpr const char* kProfileIconImage = "profilebar_white_profile_icon";
 inline constexpr const char* kDefaultAvatarImage = "avatar_default";
 inline constexpr const char* kProfileBorderColor = "BorderAlternateColor";
+inline constexpr double kProfileBorderWidth = 1;
 // The Qt property under which the user page receives its user (a CommunityUser).
 inline constexpr const char* kUserProperty = "user";
 // The Qt property that carries a top-bar button's tag.
