@@ -35,4 +35,11 @@ inline constexpr const char* kSocialLoginPrefix = "facebook-";
 SocialSignUpFields facebookUserFields(const community::SocialProfile& profile,
                                       const community::ProfileUser& fallback);
 
+// The names the sign-in screen knows these texts by.
+using FacebookUser = SocialSignUpFields;
+inline FacebookUser makeFacebookUser(const community::SocialProfile& profile,
+                                     const community::ProfileUser& fallback) {
+    return facebookUserFields(profile, fallback);
+}
+
 } // namespace shell
