@@ -6,9 +6,9 @@
 #include "GUI/AppShell/SharedOperations.h"
 #include "GUI/Community/CommunityBannerView.h"
 #include "GUI/Community/CommunityCard.h"
+#include "GUI/Community/CommunityMarkLabel.h"
 #include "GUI/CommunityClient/CommunityDatasLoader.h"
 #include "GUI/Toolkit/ActivityIndicator.h"
-#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/ImageView.h"
@@ -20,8 +20,6 @@ namespace community {
 namespace {
 
 constexpr toolkit::TextKey kGenericUserName{CommunityProjectCell::kGenericUserNameKey};
-// The place of the symbol in a mark's text; no count or empty text holds it.
-const QString kSymbolToken = QStringLiteral("%@");
 
 constexpr double kCellInset = 10;
 constexpr double kCellFooterHeight = 56;
@@ -33,19 +31,17 @@ constexpr double kLikeWidth = 64;
 constexpr double kBannerHeight = 22;
 constexpr double kBookmarkSize = 30;
 
-toolkit::AttributedLabel* makeMarkLabel(QWidget* parent, const char* name) {
-    auto* label = new toolkit::AttributedLabel(parent);
+CommunityMarkLabel* makeMarkLabel(QWidget* parent, const char* name) {
+    auto* label = new CommunityMarkLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(toolkit::Fonts::system(kDetailFontSize));
     label->setTextColor(toolkit::NamedColors::named(toolkit::NamedColors::kTextPrimary));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setNumberOfLines(1);
     return label;
 }
 
 // The mark's text, a blank, then the symbol.
-void setMark(toolkit::AttributedLabel* label, const QString& text, const char* symbol) {
-    label->setText(text + QLatin1Char(' ') + kSymbolToken, kSymbolToken, QString::fromLatin1(symbol));
+void setMark(CommunityMarkLabel* label, const QString& text, const char* symbol) {
+    label->setMark(text, QString::fromLatin1(symbol));
 }
 
 } // namespace

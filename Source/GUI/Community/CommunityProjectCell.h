@@ -24,7 +24,6 @@ class QLabel;
 
 namespace toolkit {
 class ActivityIndicator;
-class AttributedLabel;
 class Button;
 class ImageView;
 } // namespace toolkit
@@ -33,6 +32,7 @@ namespace community {
 
 class CommunityBannerView;
 class CommunityCardContent;
+class CommunityMarkLabel;
 
 class CommunityProjectCellDelegate {
 public:
@@ -60,8 +60,8 @@ public:
     toolkit::ActivityIndicator* thumbnailActivityIndicator() const { return spinner_; }
     QLabel* titleLabel() const { return titleLabel_; }
     toolkit::Button* authorButton() const { return authorButton_; }
-    toolkit::AttributedLabel* downloadIndicatorLabel() const { return downloadIndicatorLabel_; }
-    toolkit::AttributedLabel* likeIndicatorLabel() const { return likeIndicatorLabel_; }
+    CommunityMarkLabel* downloadIndicatorLabel() const { return downloadIndicatorLabel_; }
+    CommunityMarkLabel* likeIndicatorLabel() const { return likeIndicatorLabel_; }
     CommunityBannerView* bannerView() const { return bannerView_; }
     toolkit::Button* bookmarkButton() const { return bookmarkButton_; }
 
@@ -92,8 +92,8 @@ private:
     toolkit::ActivityIndicator* spinner_;
     QLabel* titleLabel_;
     toolkit::Button* authorButton_;
-    toolkit::AttributedLabel* downloadIndicatorLabel_;
-    toolkit::AttributedLabel* likeIndicatorLabel_;
+    CommunityMarkLabel* downloadIndicatorLabel_;
+    CommunityMarkLabel* likeIndicatorLabel_;
     CommunityBannerView* bannerView_;
     toolkit::Button* bookmarkButton_;
     DelegatePointer<CommunityProjectCellDelegate> delegate_;

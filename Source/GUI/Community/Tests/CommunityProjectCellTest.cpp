@@ -8,10 +8,10 @@
 #include "GUI/Community/CommunityBannerView.h"
 #include "GUI/Community/CommunityCard.h"
 #include "GUI/Community/CommunityLoadingCell.h"
+#include "GUI/Community/CommunityMarkLabel.h"
 #include "GUI/Community/Tests/CommunityCellFixture.h"
 #include "GUI/CommunityClient/CommunityDatasLoader.h"
 #include "GUI/Toolkit/ActivityIndicator.h"
-#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/Testing/Events.h"
@@ -110,7 +110,7 @@ TEST_F(ProjectCellTest, BadgeAndDownloadMarkFollowTheProjectOnTheSameCell) {
         EXPECT_EQ(cell->bannerView()->isVisible(), c.badge) << c.name;
         EXPECT_EQ(cell->downloadIndicatorLabel()->isVisible(), c.download) << c.name;
         EXPECT_EQ(cell->downloadIndicatorLabel()->text(), withSymbol(QString())) << c.name;
-        EXPECT_EQ(cell->downloadIndicatorLabel()->inlineImageCount(), 1) << c.name;
+        EXPECT_EQ(cell->downloadIndicatorLabel()->symbol(), CommunityProjectCell::kDownloadSymbol) << c.name;
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(ProjectCellTest, LikeCountIsCompactWithAHeart) {
         cell->configure(shown, false);
         EXPECT_EQ(cell->likeIndicatorLabel()->text(), withSymbol(QString::fromLatin1(c.shown)))
             << c.likes.value_or(-1);
-        EXPECT_EQ(cell->likeIndicatorLabel()->inlineImageCount(), 1);
+        EXPECT_EQ(cell->likeIndicatorLabel()->symbol(), CommunityProjectCell::kLikeSymbol);
     }
 }
 
