@@ -129,6 +129,11 @@ TEST_F(ProjectCellTest, LikeCountIsCompactWithAHeart) {
             << c.likes.value_or(-1);
         EXPECT_EQ(cell->likeIndicatorLabel()->symbol(), CommunityProjectCell::kLikeSymbol);
     }
+    // The heart is drawn at the right end of the label, the count to its left.
+    const QImage drawn = picture(cell->likeIndicatorLabel());
+    const QRect heart(drawn.width() - drawn.height(), 0, drawn.height(), drawn.height());
+    EXPECT_FALSE(toolkit::testing::isUniform(drawn, 0, heart));
+    EXPECT_FALSE(toolkit::testing::isUniform(drawn, 0, QRect(0, 0, heart.x(), drawn.height())));
 }
 
 TEST_F(ProjectCellTest, TitleAndAuthorAreShownAsPlainText) {
