@@ -12,7 +12,7 @@
 namespace community {
 
 namespace {
-constexpr toolkit::TextKey kBannerText{CommunityBannerView::kTextKey};
+constexpr toolkit::TextKey kBannerText{"BEST_OF_THE_WEEK_TAG"};
 constexpr double kBannerFontSize = 11;
 constexpr double kBannerCircumInset = 2;
 constexpr double kBannerIconInset = 3;

@@ -19,7 +19,7 @@ namespace community {
 
 namespace {
 
-constexpr toolkit::TextKey kGenericUserName{CommunityProjectCell::kGenericUserNameKey};
+constexpr toolkit::TextKey kGenericUserName{"GENERIC_USER_NAME"};
 
 constexpr double kCellInset = 10;
 constexpr double kCellFooterHeight = 56;

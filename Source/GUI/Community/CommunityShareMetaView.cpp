@@ -15,9 +15,9 @@ namespace community {
 
 namespace {
 
-constexpr toolkit::TextKey kDescriptionTitle{CommunityShareMetaView::kDescriptionTitleKey};
-constexpr toolkit::TextKey kBinaryTitle{CommunityShareMetaView::kBinaryTitleKey};
-constexpr toolkit::TextKey kSketchfabTitle{CommunityShareMetaView::kSketchfabTitleKey};
+constexpr toolkit::TextKey kDescriptionTitle{"PROJECTS_MENU_PROJECT_DESCRIPTION_LABEL"};
+constexpr toolkit::TextKey kBinaryTitle{"COMMUNITY_SHARE_VMRA_TITLE"};
+constexpr toolkit::TextKey kSketchfabTitle{"COMMUNITY_SHARE_SKETCHFAB_TITLE"};
 
 constexpr double kMetaMargin = 16;
 constexpr double kMetaLineHeight = 22;

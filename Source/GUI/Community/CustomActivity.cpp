@@ -4,13 +4,24 @@
 #include <QSizeF>
 
 #include "GUI/Toolkit/ImageStore.h"
+#include "GUI/Toolkit/Texts.h"
 
 namespace community {
+
+namespace {
+constexpr toolkit::TextKey kCommunityShareTitle{"HOME_LIBRARY_CONTEXTUAL_MENU_SHARE_COMMUNITY_BUTTON"};
+} // namespace
 
 CustomActivity::CustomActivity(const QString& title, const QString& typeSuffix, const QString& imageName,
                                std::function<void()> action)
     : customActivityType_(QGuiApplication::desktopFileName() + QLatin1Char('.') + typeSuffix),
       activityName_(title), activityImageName_(imageName), customActionWhenTapped_(std::move(action)) {}
+
+CustomActivity CustomActivity::communityShare(std::function<void()> action) {
+    return CustomActivity(toolkit::Texts::get(kCommunityShareTitle),
+                          QString::fromLatin1(kCommunityShareTypeSuffix),
+                          QString::fromLatin1(kCommunityShareImage), std::move(action));
+}
 
 QImage CustomActivity::activityImage(double points, double dpr) const {
     toolkit::ImageStore& store = toolkit::ImageStore::shared();

@@ -24,6 +24,8 @@ public:
 
     CustomActivity(const QString& title, const QString& typeSuffix, const QString& imageName,
                    std::function<void()> action);
+    // The screenshot library's activity: its title, "communityShare" and its icon.
+    static CustomActivity communityShare(std::function<void()> action);
 
     const QString& activityType() const { return customActivityType_; }
     const QString& activityTitle() const { return activityName_; }

@@ -7,6 +7,7 @@
 #include "GUI/Toolkit/FakeShareSheet.h"
 #include "GUI/Toolkit/FileDialog.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
+#include "GUI/Toolkit/Texts.h"
 
 namespace community {
 namespace {
@@ -32,13 +33,14 @@ TEST_F(CustomActivityTest, TypeIsTheApplicationIdentifierAndTheSuffix) {
     const Case cases[] = {{"velmora", "velmora.communityShare"}, {"", ".communityShare"}};
     for (const Case& c : cases) {
         QGuiApplication::setDesktopFileName(QString::fromLatin1(c.identifier));
-        const CustomActivity activity(QStringLiteral("Share"),
-                                      QString::fromLatin1(CustomActivity::kCommunityShareTypeSuffix),
-                                      QString::fromLatin1(CustomActivity::kCommunityShareImage), [] {});
+        const CustomActivity activity = CustomActivity::communityShare([] {});
         EXPECT_EQ(activity.activityType(), QString::fromLatin1(c.type));
         EXPECT_EQ(activity.shareActivity().identifier, QString::fromLatin1(c.type));
-        EXPECT_EQ(activity.activityTitle(), "Share");
-        EXPECT_EQ(activity.shareActivity().title, "Share");
+        const QString title =
+            toolkit::Texts::get(QString::fromLatin1(CustomActivity::kCommunityShareTitleKey));
+        EXPECT_EQ(activity.activityTitle(), title);
+        EXPECT_EQ(activity.shareActivity().title, title);
+        EXPECT_FALSE(activity.activityImage(30, 1).isNull());
     }
 }
 
