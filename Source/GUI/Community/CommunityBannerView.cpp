@@ -38,7 +38,9 @@ CommunityBannerView::CommunityBannerView(QWidget* parent)
     textElement_->setPalette(palette);
     textElement_->setText(toolkit::Texts::get(kBannerText));
     iconElement_->setContentMode(toolkit::ImageView::ContentMode::AspectFit);
-    view_->setShadow(cardShadow());
+    // The shadow belongs to the badge itself: one drawn by its content view would be cut
+    // at the badge's edges.
+    setShadow(cardShadow());
 }
 
 double CommunityBannerView::fittingWidth(double height) const {
@@ -54,6 +56,7 @@ void CommunityBannerView::layoutSubviews() {
     backgroundElement_->setGeometry(rect());
     backgroundElement_->setCornerRadius(h / 2);
     view_->setCornerRadius(h / 2);
+    setCornerRadius(h / 2);
     const double disc = std::max(0.0, h - 2 * kBannerCircumInset);
     circumElement_->setGeometry(QRectF(kBannerCircumInset, kBannerCircumInset, disc, disc).toRect());
     circumElement_->setCornerRadius(disc / 2);
