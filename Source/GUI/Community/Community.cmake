@@ -12,3 +12,6 @@ if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_community)
   velmora_gui_tests(GUI/Community gui LIBS velmora_gui_community velmora_toolkit_testing)
 endif()
+
+# The project cell's like count is written by the shell's compact count.
+target_link_libraries(velmora_gui_community PUBLIC velmora_gui_shell)
