@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         }
         const auto missing = categoryicons::missingIcons(categories, argv[2]);
         for (const auto& icon : missing) std::fprintf(stderr, "missing icon: %s.svg\n", icon.c_str());
-        std::printf("%zu categories, %zu icons, %zu missing\n", categories.size(), names.size(), missing.size());
+        std::printf("%zu categories, %zu icons, %zu missing\n", categories.size(), names.size(),
+                    missing.size());
         return missing.empty() ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

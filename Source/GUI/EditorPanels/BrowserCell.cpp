@@ -42,14 +42,16 @@ BrowserCell::BrowserCell(QWidget* parent) : toolkit::CollectionViewCell(parent) 
 void BrowserCell::resizeEvent(QResizeEvent* event) {
     toolkit::CollectionViewCell::resizeEvent(event);
     const QRect bounds = rect();
-    icon_->setGeometry(kCategoryInset, kCategoryInset, bounds.width() - 2 * kCategoryInset, bounds.height() - kCategoryTitleHeight - 2 * kCategoryInset);
-    text_->setGeometry(kCategoryInset, bounds.height() - kCategoryTitleHeight - kCategoryInset / 2, bounds.width() - 2 * kCategoryInset,
-                       kCategoryTitleHeight);
+    icon_->setGeometry(kCategoryInset, kCategoryInset, bounds.width() - 2 * kCategoryInset,
+                       bounds.height() - kCategoryTitleHeight - 2 * kCategoryInset);
+    text_->setGeometry(kCategoryInset, bounds.height() - kCategoryTitleHeight - kCategoryInset / 2,
+                       bounds.width() - 2 * kCategoryInset, kCategoryTitleHeight);
 }
 
 void BrowserCell::adjustFontForSmallScreen() {
     const toolkit::DeviceProfile& device = toolkit::DeviceProfile::current();
-    if (device.idiom() != toolkit::DeviceProfile::Idiom::Pad && device.nativeHeight() == kSmallScreenNativeHeight)
+    if (device.idiom() != toolkit::DeviceProfile::Idiom::Pad &&
+        device.nativeHeight() == kSmallScreenNativeHeight)
         text_->setFont(toolkit::Fonts::system(kSmallScreenTitlePoints));
 }
 

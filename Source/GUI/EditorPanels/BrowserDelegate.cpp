@@ -23,7 +23,8 @@ void BrowserDelegate::didTapImportCameraButton(toolkit::Button*) {}
 void BrowserDelegate::didTapImportLibraryButton(toolkit::Button*) {}
 void BrowserDelegate::didPanObjectCell(ObjCell*, toolkit::GestureRecognizer*, const toolkit::IndexPath&) {}
 void BrowserDelegate::didTapDeleteTextureButton(TextureCell*) {}
-void BrowserDelegate::didPanTextureCell(TextureCell*, toolkit::GestureRecognizer*, const toolkit::IndexPath&) {}
+void BrowserDelegate::didPanTextureCell(TextureCell*, toolkit::GestureRecognizer*,
+                                        const toolkit::IndexPath&) {}
 void BrowserDelegate::didTapVRButtonFromDetailView() {}
 
 BrowserDelegatePointer& BrowserDelegatePointer::operator=(BrowserDelegate* delegate) {

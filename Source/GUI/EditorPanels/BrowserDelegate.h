@@ -48,7 +48,8 @@ public:
     virtual void didTapImportLibraryButton(toolkit::Button* sender);
     // Every state of the cell's pan (the receiver reads it from the recognizer), with the
     // cell's place in the grid.
-    virtual void didPanObjectCell(ObjCell* cell, toolkit::GestureRecognizer* pan, const toolkit::IndexPath& path);
+    virtual void didPanObjectCell(ObjCell* cell, toolkit::GestureRecognizer* pan,
+                                  const toolkit::IndexPath& path);
     virtual void didTapDeleteTextureButton(TextureCell* cell);
     virtual void didPanTextureCell(TextureCell* cell, toolkit::GestureRecognizer* pan,
                                    const toolkit::IndexPath& path);

@@ -158,7 +158,8 @@ void BrowserHeader::titleButtonTouched() {
 }
 
 void BrowserHeader::pipetteButtonTouched() {
-    if (bindings::Application* core = shell::AppGlobals::shared().app()) core->switchCurrentTool(kPipetteTool);
+    if (bindings::Application* core = shell::AppGlobals::shared().app())
+        core->switchCurrentTool(kPipetteTool);
     if (BrowserDelegate* receiver = delegate()) receiver->didTapPipetteButton(pipetteButton_);
 }
 

@@ -60,7 +60,8 @@ void BrowserViewController::didTapObjectsButton(toolkit::Button* sender) {
     timing.duration = kSlideDuration;
     timing.delay = 0;
     timing.spring = toolkit::Spring{kSlideDamping, kSlideVelocity};
-    toolkit::Animator::shared().animate(this, "shownBrowserWidth", browserViewWidthConstraint_->constant(), timing);
+    toolkit::Animator::shared().animate(this, "shownBrowserWidth", browserViewWidthConstraint_->constant(),
+                                        timing);
 }
 
 void BrowserViewController::didTapTerrainButton(toolkit::Button*) {}

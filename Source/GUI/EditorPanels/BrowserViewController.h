@@ -19,8 +19,6 @@
 
 namespace editorpanels {
 
-
-
 class BrowserViewController : public toolkit::ViewController, public ToolDelegate {
     Q_OBJECT
     Q_PROPERTY(double shownBrowserWidth READ shownBrowserWidth WRITE setShownBrowserWidth)

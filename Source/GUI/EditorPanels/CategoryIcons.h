@@ -19,7 +19,6 @@ namespace editorpanels {
 // The symbol a cell shows when the skin has no image of that name.
 inline constexpr const char* kMissingCategoryIconSymbol = "snowflake";
 
-
 namespace categoryicons_detail {
 
 // Categories whose icon does not follow from their own identifier.

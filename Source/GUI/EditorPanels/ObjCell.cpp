@@ -41,15 +41,16 @@ ObjCell::ObjCell(QWidget* parent) : CatalogueDragCell(parent) {
     vrImageView_ = new toolkit::ImageView(containerView_);
     vrImageView_->setObjectName(QStringLiteral("vrImageView"));
     vrImageView_->setContentMode(toolkit::ImageView::ContentMode::AspectFit);
-    vrImageView_->setImage(toolkit::ImageStore::shared().image(QString::fromLatin1(kVrBadgeImage),
-                                                              QSizeF(kObjBadgeSide, kObjBadgeSide), devicePixelRatioF()));
+    vrImageView_->setImage(toolkit::ImageStore::shared().image(
+        QString::fromLatin1(kVrBadgeImage), QSizeF(kObjBadgeSide, kObjBadgeSide), devicePixelRatioF()));
     newObjectLabel_ = new QLabel(toolkit::Texts::get(kNewText), containerView_);
     newObjectLabel_->setObjectName(QStringLiteral("newObjectLabel"));
     newObjectLabel_->setAlignment(Qt::AlignCenter);
     newObjectLabel_->setFont(toolkit::Fonts::bold(kObjNewLabelPoints));
-    newObjectLabel_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: %2px; }")
-                                       .arg(toolkit::Palette::vmraMainColor().toQColor().name())
-                                       .arg(kCornerRadius));
+    newObjectLabel_->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: white; border-radius: %2px; }")
+            .arg(toolkit::Palette::vmraMainColor().toQColor().name())
+            .arg(kCornerRadius));
 
     // The looks the cell always has.
     setCornerRadius(kCornerRadius);
@@ -67,7 +68,8 @@ void ObjCell::resizeEvent(QResizeEvent* event) {
     containerView_->setGeometry(bounds);
     objectImageView_->setGeometry(bounds);
     objectTitleLabel_->setGeometry(0, bounds.height() - kObjTitleHeight, bounds.width(), kObjTitleHeight);
-    vrImageView_->setGeometry(bounds.width() - kObjBadgeSide - kObjBadgeInset, kObjBadgeInset, kObjBadgeSide, kObjBadgeSide);
+    vrImageView_->setGeometry(bounds.width() - kObjBadgeSide - kObjBadgeInset, kObjBadgeInset, kObjBadgeSide,
+                              kObjBadgeSide);
     const int newWidth = newObjectLabel_->sizeHint().width() + 2 * kObjBadgeInset;
     newObjectLabel_->setGeometry(kObjBadgeInset, kObjBadgeInset, newWidth, kObjNewLabelHeight);
 }

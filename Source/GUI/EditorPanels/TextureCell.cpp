@@ -41,7 +41,8 @@ TextureCell::TextureCell(QWidget* parent) : CatalogueDragCell(parent) {
     vrImageView_->setObjectName(QStringLiteral("vrImageView"));
     vrImageView_->setContentMode(toolkit::ImageView::ContentMode::AspectFit);
     vrImageView_->setImage(toolkit::ImageStore::shared().image(QString::fromLatin1(ObjCell::kVrBadgeImage),
-                                                              QSizeF(kTextureBadgeSide, kTextureBadgeSide), devicePixelRatioF()));
+                                                               QSizeF(kTextureBadgeSide, kTextureBadgeSide),
+                                                               devicePixelRatioF()));
     deleteButton_ = new toolkit::Button(this);
     deleteButton_->setObjectName(QStringLiteral("deleteButton"));
     deleteButton_->setSymbol(QStringLiteral("xmark"));
@@ -69,8 +70,8 @@ void TextureCell::resizeEvent(QResizeEvent* event) {
     CatalogueDragCell::resizeEvent(event);
     const QRect bounds = rect();
     imageView_->setGeometry(bounds);
-    titleLabel_->setGeometry(kTextureInset, bounds.height() - kTextureTitleHeight - kTextureInset, bounds.width() - 2 * kTextureInset,
-                             kTextureTitleHeight);
+    titleLabel_->setGeometry(kTextureInset, bounds.height() - kTextureTitleHeight - kTextureInset,
+                             bounds.width() - 2 * kTextureInset, kTextureTitleHeight);
     vrImageView_->setGeometry(kTextureInset, kTextureInset, kTextureBadgeSide, kTextureBadgeSide);
     deleteButton_->move(bounds.width() - kDeleteButtonSide - kTextureInset, kTextureInset);
 }
@@ -82,8 +83,9 @@ void TextureCell::configure(const bindings::MaterialInformation& record, const Q
     showThumbnail(record);
     const bool imported = record.getCategoryId() == kImportedCategory;
     deleteButton_->setVisible(imported && category != QLatin1String(kFavoritesCategory));
-    vrImageView_->setVisible(!imported && record.hasVRMapping() &&
-                             toolkit::Defaults::standard().flag(QString::fromLatin1(ObjCell::kVrIndicatorKey)));
+    vrImageView_->setVisible(
+        !imported && record.hasVRMapping() &&
+        toolkit::Defaults::standard().flag(QString::fromLatin1(ObjCell::kVrIndicatorKey)));
     enableDrag();
 }
 
@@ -91,7 +93,8 @@ void TextureCell::showThumbnail(const bindings::MaterialInformation& record) {
     QImage thumbnail = toolkit::ImageOps::toQImage(record.getMaterialThumbnail());
     if (record.getColored()) {
         const bindings::Rgb overlay = record.getOverlayColor();
-        thumbnail = toolkit::ImageOps::colorized(thumbnail, QColor::fromRgbF(overlay.red, overlay.green, overlay.blue));
+        thumbnail = toolkit::ImageOps::colorized(thumbnail,
+                                                 QColor::fromRgbF(overlay.red, overlay.green, overlay.blue));
     }
     imageView_->setImage(thumbnail);
 }

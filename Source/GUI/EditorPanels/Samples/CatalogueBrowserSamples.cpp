@@ -56,11 +56,12 @@ protected:
         auto* column = new QVBoxLayout(this);
         column->setSpacing(kSampleSpacing);
         column->addStretch();
-        column->addWidget(sampleHeader(this, BrowserHeader::kTitleMode, QStringLiteral("Living room"), false), 0,
+        column->addWidget(sampleHeader(this, BrowserHeader::kTitleMode, QStringLiteral("Living room"), false),
+                          0, Qt::AlignHCenter);
+        column->addWidget(sampleHeader(this, BrowserHeader::kSearchMode, QString(), true), 0,
                           Qt::AlignHCenter);
-        column->addWidget(sampleHeader(this, BrowserHeader::kSearchMode, QString(), true), 0, Qt::AlignHCenter);
-        column->addWidget(sampleHeader(this, BrowserHeader::kCategoryMode, QStringLiteral("Furniture"), true), 0,
-                          Qt::AlignHCenter);
+        column->addWidget(sampleHeader(this, BrowserHeader::kCategoryMode, QStringLiteral("Furniture"), true),
+                          0, Qt::AlignHCenter);
         column->addStretch();
     }
 };
@@ -73,7 +74,8 @@ protected:
 
         auto* object = new ObjCell(this);
         object->setFixedSize(kSampleCellSide, kSampleCellSide);
-        object->objectImageView()->setImage(sampleThumbnail(QColor(0xe8, 0xe2, 0xd8), QColor(0x6b, 0x8f, 0xb8)));
+        object->objectImageView()->setImage(
+            sampleThumbnail(QColor(0xe8, 0xe2, 0xd8), QColor(0x6b, 0x8f, 0xb8)));
         object->vrImageView()->show();
         object->newObjectLabel()->show();
 

@@ -8,8 +8,8 @@
 #include <QApplication>
 
 #include "GUI/EditorPanels/Tests/Testing/RecordingBridge.h"
-#include "GUI/Toolkit/TextField.h"
 #include "GUI/Toolkit/Testing/Events.h"
+#include "GUI/Toolkit/TextField.h"
 
 namespace editorpanels {
 namespace {
@@ -78,11 +78,13 @@ TEST_F(BrowserHeaderTest, TheControlsReportWithTheirSenders) {
     const Case cases[] = {
         // A press on the row outside its controls lands on the background button, which
         // goes back as the back button does, and says so with the back button.
-        {"background", [&] { tap(header->backgroundButton(), QPoint(3, BrowserHeader::kTitleRowHeight / 2)); },
+        {"background",
+         [&] { tap(header->backgroundButton(), QPoint(3, BrowserHeader::kTitleRowHeight / 2)); },
          {"browser didTapBackBrowserButton backButton"}},
         {"back", [&] { tap(header->backButton()); }, {"browser didTapBackBrowserButton backButton"}},
         {"title", [&] { tap(header->titleButton()); }, {"browser didTapTitleButton titleButton"}},
-        {"pipette", [&] { tap(header->pipetteButton()); },
+        {"pipette",
+         [&] { tap(header->pipetteButton()); },
          {"switchCurrentTool 7", "browser didTapPipetteButton pipetteButton"}},
     };
     for (const Case& c : cases) {
@@ -145,8 +147,8 @@ TEST_F(BrowserHeaderTest, TheTextsComeFromTheTable) {
     EXPECT_EQ(header->segmentedControl()->titleAt(0), QStringLiteral("By room"));
     EXPECT_EQ(header->segmentedControl()->titleAt(1), QStringLiteral("By type"));
     EXPECT_EQ(header->buttons(), (QList<toolkit::Button*>{header->backgroundButton(), header->backButton(),
-                                                         header->titleButton(), header->pipetteButton(),
-                                                         header->searchButton()}));
+                                                          header->titleButton(), header->pipetteButton(),
+                                                          header->searchButton()}));
 }
 
 } // namespace

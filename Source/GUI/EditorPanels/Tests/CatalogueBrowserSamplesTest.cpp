@@ -12,7 +12,8 @@ TEST(CatalogueBrowserSamples, TheHarnessListsTheBrowserSamplesAtEveryProfile) {
         toolkit::testing::harnessSampleLines(QString::fromUtf8(platform::BuildTree::file("velmora_screens")));
     for (const char* name :
          {"EditorPanels.BrowserHeader", "EditorPanels.CatalogueCells", "EditorPanels.BrowserViewController"})
-        EXPECT_TRUE(lines.contains(QStringLiteral("%1 phone,tablet,desktop plain").arg(QString::fromLatin1(name))))
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("%1 phone,tablet,desktop plain").arg(QString::fromLatin1(name))))
             << name << "\n"
             << lines.join('\n').toStdString();
 }

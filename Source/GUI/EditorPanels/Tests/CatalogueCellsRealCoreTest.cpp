@@ -29,7 +29,8 @@ protected:
         std::vector<bindings::CategoryInformation> listed;
         std::set<std::string> seen;
         for (bool byRoom : {true, false})
-            for (const bindings::CategoryInformation& category : core->getDatabaseManager().getSubCategories(root, byRoom))
+            for (const bindings::CategoryInformation& category :
+                 core->getDatabaseManager().getSubCategories(root, byRoom))
                 if (seen.insert(category.getId()).second) listed.push_back(category);
         return listed;
     }
@@ -54,7 +55,8 @@ TEST_F(CatalogueCellsRealCore, EveryShippedCategoryObjectAndMaterialConfiguresIt
             EXPECT_EQ(categoryCell->id().toStdString(), category.getId());
             EXPECT_NE(categoryCell->iconName(), QString::fromLatin1(kMissingCategoryIconSymbol));
             if (root == "materials") {
-                for (const bindings::MaterialInformation& material : database.getMaterialsFromCategory(category.getId())) {
+                for (const bindings::MaterialInformation& material :
+                     database.getMaterialsFromCategory(category.getId())) {
                     materialCell->configure(material, QString::fromStdString(category.getId()));
                     EXPECT_EQ(materialCell->id().toStdString(), material.getId());
                     EXPECT_FALSE(materialCell->imageView()->image().isNull()) << material.getId();

@@ -11,8 +11,8 @@
 #include "GUI/Bindings/Testing/CatalogueRecords.h"
 #include "GUI/EditorPanels/BrowserCell.h"
 #include "GUI/EditorPanels/ObjCell.h"
-#include "GUI/EditorPanels/TextureCell.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingBridge.h"
+#include "GUI/EditorPanels/TextureCell.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/ImageOps.h"
@@ -55,7 +55,9 @@ protected:
         toolkit::testing::drag(cell, QPoint(20, 50), QPoint(80, 50));
         settle();
     }
-    void setVrIndicator(bool shown) { defaults().setFlag(QString::fromLatin1(ObjCell::kVrIndicatorKey), shown); }
+    void setVrIndicator(bool shown) {
+        defaults().setFlag(QString::fromLatin1(ObjCell::kVrIndicatorKey), shown);
+    }
 
     bindings::testing::CatalogueRecords records;
 };
@@ -83,8 +85,8 @@ TEST_F(CatalogueCellsTest, TheVrBadgeNeedsTheMappingAndTheSettingAndNeverShowsOn
     ObjCell* object = objectCell();
     TextureCell* texture = textureCell();
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mapping " << c.mapping << ", setting " << c.setting << ", imported "
-                                          << c.imported);
+        SCOPED_TRACE(::testing::Message()
+                     << "mapping " << c.mapping << ", setting " << c.setting << ", imported " << c.imported);
         setVrIndicator(c.setting);
         Material material{"Parquet", c.imported ? "ImportedMaterials" : "Bois"};
         material.vrMapping = c.mapping;
@@ -114,8 +116,10 @@ TEST_F(CatalogueCellsTest, OnlyAnImportedMaterialOutsideTheFavouritesCanBeDelete
         bool deletable;
     };
     const Case cases[] = {
-        {"ImportedMaterials", "ImportedMaterials", true}, {"ImportedMaterials", "RecentMaterials", true},
-        {"ImportedMaterials", "FavoritesMaterials", false}, {"Bois", "Bois", false},
+        {"ImportedMaterials", "ImportedMaterials", true},
+        {"ImportedMaterials", "RecentMaterials", true},
+        {"ImportedMaterials", "FavoritesMaterials", false},
+        {"Bois", "Bois", false},
         {"Bois", "FavoritesMaterials", false},
     };
     TextureCell* cell = textureCell();
@@ -231,7 +235,8 @@ TEST_F(CatalogueCellsTest, TheIdentifierModeShowsIdentifiersInPlaceOfTitles) {
         EXPECT_EQ(texture->id(), QStringLiteral("Parquet_02"));
         EXPECT_EQ(object->objectTitleLabel()->isHidden(), !showsIds);
         EXPECT_EQ(texture->titleLabel()->isHidden(), !showsIds);
-        EXPECT_EQ(object->objectTitleLabel()->text(), showsIds ? QStringLiteral("Sofa_01") : QStringLiteral("Blue sofa"));
+        EXPECT_EQ(object->objectTitleLabel()->text(),
+                  showsIds ? QStringLiteral("Sofa_01") : QStringLiteral("Blue sofa"));
         EXPECT_EQ(texture->titleLabel()->text(), QStringLiteral("Parquet_02"));
     }
 }
@@ -262,8 +267,8 @@ TEST_F(CatalogueCellsTest, ACategoryTakesItsIconFromTheTableOrItsLowerCasedIdent
     }
     EXPECT_EQ(cell->text()->text(), QStringLiteral("Title"));
     // The symbol, not an empty picture, stands for a missing icon.
-    const QImage symbol = toolkit::ImageStore::shared().symbol(QStringLiteral("snowflake"), BrowserCell::kIconPoints,
-                                                               cell->devicePixelRatioF());
+    const QImage symbol = toolkit::ImageStore::shared().symbol(
+        QStringLiteral("snowflake"), BrowserCell::kIconPoints, cell->devicePixelRatioF());
     EXPECT_EQ(*cell->img(), symbol);
 }
 

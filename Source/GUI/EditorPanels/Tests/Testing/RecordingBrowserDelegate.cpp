@@ -24,7 +24,8 @@ std::string panText(toolkit::GestureRecognizer* pan, const toolkit::IndexPath& p
 RecordingBrowserDelegate::RecordingBrowserDelegate(bindings::testing::CallLog& log, std::string name)
     : log_(log), name_(std::move(name)) {}
 
-void RecordingBrowserDelegate::note(const std::string& operation, const QObject* sender, const std::string& more) {
+void RecordingBrowserDelegate::note(const std::string& operation, const QObject* sender,
+                                    const std::string& more) {
     if (onOperation) onOperation(operation);
     std::string line = name_ + " " + operation;
     if (sender) line += " " + sender->objectName().toStdString();

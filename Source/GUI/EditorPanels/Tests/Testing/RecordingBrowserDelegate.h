@@ -32,9 +32,11 @@ public:
     void didTapArButton(toolkit::Button* sender) override;
     void didTapImportCameraButton(toolkit::Button* sender) override;
     void didTapImportLibraryButton(toolkit::Button* sender) override;
-    void didPanObjectCell(ObjCell* cell, toolkit::GestureRecognizer* pan, const toolkit::IndexPath& path) override;
+    void didPanObjectCell(ObjCell* cell, toolkit::GestureRecognizer* pan,
+                          const toolkit::IndexPath& path) override;
     void didTapDeleteTextureButton(TextureCell* cell) override;
-    void didPanTextureCell(TextureCell* cell, toolkit::GestureRecognizer* pan, const toolkit::IndexPath& path) override;
+    void didPanTextureCell(TextureCell* cell, toolkit::GestureRecognizer* pan,
+                           const toolkit::IndexPath& path) override;
     void didTapVRButtonFromDetailView() override;
 
 protected:
