@@ -25,7 +25,7 @@ constexpr int kHeaderIconButtonSide = 36;
 toolkit::Button* iconButton(QWidget* parent, const char* name, const char* image) {
     auto* button = new toolkit::Button(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setImage(QString::fromLatin1(image));
+    if (image != nullptr) button->setImage(QString::fromLatin1(image));
     button->setFixedSize(kHeaderIconButtonSide, kHeaderIconButtonSide);
     button->setBackgroundColor(Qt::transparent);
     return button;
@@ -51,7 +51,7 @@ QWidget* BrowserHeader::loadViewFromNib() {
     backgroundButton_->setObjectName(QStringLiteral("backgroundButton"));
     backgroundButton_->setBackgroundColor(Qt::transparent);
     toolkit::pinEdges(backgroundButton_, titleView_);
-    backButton_ = iconButton(titleView_, "backButton", "");
+    backButton_ = iconButton(titleView_, "backButton", nullptr);
     titleButton_ = new toolkit::Button(titleView_);
     titleButton_->setObjectName(QStringLiteral("titleButton"));
     titleButton_->setBackgroundColor(Qt::transparent);

@@ -136,13 +136,13 @@ const toolkit::ScreenRegistry::SampleRegistration
         auto* header = new BrowserHeader(screen->browserView());
         header->configureTitle(QStringLiteral("Furniture"), true, true);
         header->setHeaderMode(BrowserHeader::kCategoryMode);
-        header->setGeometry(0, 0, window.width(), header->sizeHint().height());
         // Opened by its objects button, the slide already over.
         ToolBarButton* objects = screen->toolBar()->objectsButton();
         screen->toolBar()->toggleButton(objects);
         screen->didTapObjectsButton(objects);
         toolkit::Animator::shared().stop(screen);
         screen->setShownBrowserWidth(screen->browserViewWidthConstraint()->constant());
+        header->setGeometry(0, 0, screen->browserView()->width(), header->sizeHint().height());
     });
 
 } // namespace
