@@ -36,3 +36,8 @@ if(VELMORA_TESTS)
     add_dependencies(velmora_gui_editorpanels_tests velmora_shipped_data)
   endif()
 endif()
+
+if(TARGET velmora_gui_editorpanels_tests)
+  # The catalogue cells' test over the real core runs the shipped category icon check.
+  target_link_libraries(velmora_gui_editorpanels_tests PRIVATE velmora_category_icon_check)
+endif()

@@ -16,6 +16,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/Testing/CallLog.h"
 #include "GUI/Bindings/Testing/RecordingWrappers.h"
+#include "GUI/EditorPanels/Tests/Testing/RecordingBrowserDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingContextualMenuDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingDirectionalPadDelegate.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingHomeBarDelegate.h"
@@ -47,6 +48,7 @@ protected:
     RecordingContextualMenuDelegate menuDelegate{callLog};
     RecordingHomeBarDelegate homeDelegate{callLog};
     RecordingSettingsDelegate settingsDelegate{callLog};
+    RecordingBrowserDelegate browserDelegate{callLog};
 
 private:
     QWidget* host_ = nullptr;
