@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "DroppedLogLines.h"
 #include "GUI/CommunityClient/AccountCalls.h"
 #include "GUI/CommunityClient/Encryption.h"
 #include "GUI/CommunityClient/Tests/Support/FakeAccountService.h"
@@ -20,23 +21,10 @@ namespace account_calls_bench {
 
 namespace {
 
-// The calls' debug lines, dropped: the console would time the terminal.
-class DroppedLines final : public platform::LogSink {
-public:
-    DroppedLines() : previous_(platform::Logger::setSink(this)) {}
-    ~DroppedLines() override { platform::Logger::setSink(previous_); }
-    DroppedLines(const DroppedLines&) = delete;
-    DroppedLines& operator=(const DroppedLines&) = delete;
-    void write(int, std::string_view, int, std::string_view) override {}
-
-private:
-    platform::LogSink* previous_;
-};
-
 void BM_AccountSignIn(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     using namespace community;
-    DroppedLines dropped;
+    bench::DroppedLogLines dropped;
     platform::MainThreadQueue queue;
     velmora_test::TempFolder folder;
     testing::FakeCommunityServer server(folder.path());

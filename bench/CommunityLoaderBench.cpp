@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "DroppedLogLines.h"
 #include "GUI/CommunityClient/CommunityDatasLoader.h"
 #include "GUI/CommunityClient/Tests/Support/FakeCommunityContent.h"
 #include "GUI/CommunityClient/Tests/Support/FakeCommunityServer.h"
@@ -22,19 +23,6 @@ namespace {
 
 constexpr int kConcurrent = 20;
 constexpr int kProjectsPerPage = 100;
-
-// The loader's debug lines, dropped: the console would time the terminal.
-class DroppedLines final : public platform::LogSink {
-public:
-    DroppedLines() : previous_(platform::Logger::setSink(this)) {}
-    ~DroppedLines() override { platform::Logger::setSink(previous_); }
-    DroppedLines(const DroppedLines&) = delete;
-    DroppedLines& operator=(const DroppedLines&) = delete;
-    void write(int, std::string_view, int, std::string_view) override {}
-
-private:
-    platform::LogSink* previous_;
-};
 
 community::CommunityProject sampleProject(int64_t id) {
     using namespace community;
@@ -66,7 +54,7 @@ community::CommunityProject sampleProject(int64_t id) {
 void BM_CommunityLoaderPages(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     using namespace community;
-    DroppedLines dropped;
+    bench::DroppedLogLines dropped;
     platform::MainThreadQueue queue;
     velmora_test::TempFolder folder;
     testing::FakeCommunityServer server(folder.path());
