@@ -1,8 +1,9 @@
 #pragma once
 // The community client's object for everything but the account calls: the home slider,
 // the project lists with their sorting and tag filters, the search, one user's projects
-// and favourites, the tag list and the avatars, and the favourite and like marks of the
-// signed-in user. Each network operation sends one request (CommunityHttp), returns at
+// and favourites, the tag list and the avatars, the favourite and like marks of the
+// signed-in user, and the sharing of a project with its screenshots and package, and the
+// download of a shared package. Each network operation sends one request (CommunityHttp), returns at
 // once, and calls its completion once, later, on the main thread. Tokens come from the
 // callers; the loader reads no stored session.
 //

@@ -50,7 +50,8 @@ protected:
     std::optional<NetworkReply> exchange(platform::NetworkManager& through, NetworkRequest r) {
         std::vector<NetworkReply> replies;
         const std::string path = r.bodyFile ? r.bodyFile->path : std::string();
-        const bool started = through.send(std::move(r), [&](NetworkReply reply) { replies.push_back(reply); });
+        const bool started =
+            through.send(std::move(r), [&](NetworkReply reply) { replies.push_back(reply); });
         std::remove(path.c_str());
         if (!started) return std::nullopt;
         velmora_test::pumpUntil(queue_, [&] { return !replies.empty(); });
@@ -114,9 +115,8 @@ TEST_F(NetworkBodyFile, ARedirectThatKeepsTheMethodSendsTheFileAgain) {
 }
 
 TEST_F(NetworkBodyFile, AFileMissingOrOfAnotherSizeIsRefused) {
-    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
-        return LoopbackHttpServer::response(200, "OK", "");
-    });
+    LoopbackHttpServer server(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::response(200, "OK", ""); });
     platform::ScopedLogCapture log;
     platform::NetworkManagerCurl curl = manager();
     const std::string path = file("12345");
@@ -125,8 +125,9 @@ TEST_F(NetworkBodyFile, AFileMissingOrOfAnotherSizeIsRefused) {
         std::string path;
         uint64_t size;
     };
-    for (const Case& c : {Case{"missing", folder_.path() + "/none", 0}, Case{"shorter than announced", path, 9},
-                          Case{"longer than announced", path, 2}, Case{"a folder", folder_.path(), 0}}) {
+    for (const Case& c :
+         {Case{"missing", folder_.path() + "/none", 0}, Case{"shorter than announced", path, 9},
+          Case{"longer than announced", path, 2}, Case{"a folder", folder_.path(), 0}}) {
         SCOPED_TRACE(c.what);
         bool called = false;
         EXPECT_FALSE(curl.send(request("POST", server.url("/in"), c.path, c.size),
