@@ -1,10 +1,28 @@
 #include "Platform/NetworkManager.h"
 
+#include <fstream>
+
 #include "Platform/Logger.h"
 
 namespace platform {
 
 namespace {
+
+// The whole of a body file, which must hold exactly its announced size.
+bool readBodyFile(const NetworkBodyFile& file, std::string& out) {
+    std::ifstream in(file.path, std::ios::binary);
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size >= 0 && static_cast<uint64_t>(size) == file.size) {
+            out.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (in.read(out.data(), size)) return true;
+        }
+    }
+    VMR_LOG_ERROR("HTTP request not sent: its body file cannot be read at its announced size");
+    return false;
+}
 
 struct ReasonPhrase {
     int32_t code;
@@ -99,6 +117,12 @@ bool NetworkManager::send(NetworkRequest request, NetworkReplyCallback callback)
         callback(std::move(reply));
     };
     if (request.method == "GET") return get(request.url, request.headers, std::move(adapted));
+    if (request.method == "POST" && request.bodyFile) {
+        // This manager posts bytes it holds: the file is read whole, now.
+        std::string body;
+        if (!readBodyFile(*request.bodyFile, body)) return false;
+        return post(request.url, request.headers, body, std::move(adapted));
+    }
     if (request.method == "POST") return post(request.url, request.headers, request.body, std::move(adapted));
     VMR_LOG_ERROR("HTTP request not sent: this network manager does not send method \"%s\"",
                   isSupportedMethod(request.method) ? request.method.c_str() : "?");

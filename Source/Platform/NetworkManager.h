@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,24 @@ enum class NetworkFailure {
     other,         // any other transport failure, a refused redirect included
 };
 
+// A request body read from a file in place of memory, for bodies too large to hold: the
+// file's path and its size in bytes, which is sent as the Content-Length. The file is
+// opened (or read) before send() returns, so the caller may delete it from then on; a
+// file that cannot be opened, or whose size is not `size`, makes send() refuse.
+struct NetworkBodyFile {
+    std::string path;
+    uint64_t size = 0;
+};
+
 // A request of any method: "GET", "POST", "PATCH" or "DELETE". The URL is sent as it is
-// given; the body, when not empty, is sent with every method but GET.
+// given; the body, when not empty, is sent with every method but GET. With a bodyFile
+// the body comes from that file instead (and `body` is ignored).
 struct NetworkRequest {
     std::string method = "GET";
     std::string url;
     NetworkHeaders headers;
     std::string body;
+    std::optional<NetworkBodyFile> bodyFile;
 };
 
 // The answer to a request: the HTTP status (0 when no answer came), the received body

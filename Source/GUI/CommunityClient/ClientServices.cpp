@@ -1,5 +1,7 @@
 #include "GUI/CommunityClient/ClientServices.h"
 
+#include "GUI/CommunityClient/SpooledBody.h"
+
 namespace community {
 
 namespace {
@@ -17,6 +19,8 @@ std::shared_ptr<const InstalledClientServices> installClientServices(ClientServi
         made->routes.emplace(services.settings.settings->serviceBaseAddress.text());
     made->services = std::move(services);
     if (made->services.localizer) installLocalizedTextLookup(made->services.localizer);
+    // The client starts here: bodies that an ended run left behind go now.
+    SpooledBody::removeStale(SpooledBody::folderOf(made->services));
     std::shared_ptr<const InstalledClientServices> previous = std::move(installed());
     installed() = std::move(made);
     return previous;

@@ -41,6 +41,9 @@ struct ClientServices {
     std::function<void()> resetTrophies;
     // The social network's login kit; none installed: socialLoginSdk()'s stand-in.
     std::shared_ptr<SocialLoginSdk> socialLoginSdk;
+    // Where request bodies too large to hold are written (SpooledBody); when empty, a
+    // folder under the platform facade's caches folder.
+    std::string transferFolder;
 };
 
 // The installed services with their routes (none when not configured).

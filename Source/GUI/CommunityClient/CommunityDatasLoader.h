@@ -1,8 +1,9 @@
 #pragma once
 // The community client's object for everything but the account calls: the home slider,
 // the project lists with their sorting and tag filters, the search, one user's projects
-// and favourites, the tag list and the avatars, and the favourite and like marks of the
-// signed-in user. Each network operation sends one request (CommunityHttp), returns at
+// and favourites, the tag list and the avatars, the favourite and like marks of the
+// signed-in user, and the sharing of a project with its screenshots and package, and the
+// download of a shared package. Each network operation sends one request (CommunityHttp), returns at
 // once, and calls its completion once, later, on the main thread. Tokens come from the
 // callers; the loader reads no stored session.
 //
@@ -30,9 +31,14 @@
 #include "GUI/CommunityClient/Avatar.h"
 #include "GUI/CommunityClient/CommunityError.h"
 #include "GUI/CommunityClient/Records/CommunityProject.h"
+#include "GUI/CommunityClient/Records/CommunityProjectUploadable.h"
 #include "GUI/CommunityClient/Records/CommunityTagLocalized.h"
 #include "GUI/CommunityClient/Records/ProjectSorting.h"
 #include "GUI/CommunityClient/RequestError.h"
+
+namespace platform {
+class Image;
+}
 
 namespace community {
 
@@ -104,6 +110,66 @@ public:
 
     // Empties both mark lists (sign-out).
     void forgetUserMarks();
+
+    // ---- Sharing a project (CommunityDatasLoaderSharing.cpp) ----
+    // Every request carries "Authorization: Bearer " + the token. None of these keeps
+    // state; calls may run together and answer in any order.
+    using ProjectCompletion =
+        std::function<void(std::optional<CommunityProject>, std::optional<RequestError>)>;
+    // Yes and no text (the image for addImage, the package's bytes for downloadProject),
+    // or no, the error text and nothing else.
+    using ShareCompletion = MarkCompletion;
+    using ImageCompletion = std::function<void(bool success, std::optional<std::string> errorText,
+                                               std::optional<CommunityImage>)>;
+    using DownloadCompletion =
+        std::function<void(bool success, std::optional<std::string> errorText, std::optional<std::string>)>;
+
+    static constexpr const char* kProjectParsingFailure = "Parsing Project JSON failure";
+    static constexpr const char* kImageEncodingFailure = "The image could not be encoded as JPEG.";
+    // The screenshot's JPEG quality, on the encoder's 0 to 100 scale.
+    static constexpr int kImageQuality = 60;
+    static constexpr uint64_t kDefaultMaxDownloadBytes = uint64_t(512) << 20;
+
+    // The largest package downloadProject accepts; a larger one is a failure, never
+    // held whole.
+    uint64_t maxDownloadBytes = kDefaultMaxDownloadBytes;
+
+    // GET "api/user/project/pid": a new project id reserved for the user, in a project.
+    // Logs the status line. A 200 whose body is not a project: none, badReply with the
+    // decoding description; any other status: none, badReply "HTTP status N".
+    void getNewProjectId(const std::string& token, ProjectCompletion completion);
+    // GET "api/user/project/" + id: the user's shared project. Logs the status line. A
+    // 200 whose body is not a project logs kProjectParsingFailure and answers a
+    // cancelled RequestError (which the failure handling shows as the sign-in of another
+    // account); any other status: badReply "HTTP status N".
+    void getUserProject(const std::string& token, int64_t projectId, ProjectCompletion completion);
+    // PATCH "api/user/project/" + id with the record as a merge patch: yes at 200, else no
+    // with the service's error text or "HTTP status N".
+    void updateUserProject(const std::string& token, int64_t projectId,
+                           const CommunityProjectUploadable& project, ShareCompletion completion);
+    // The same with a copy of the record whose "public" is 0.
+    void unpublishUserProject(const std::string& token, int64_t projectId,
+                              const CommunityProjectUploadable& project, ShareCompletion completion);
+    // POST "api/images/add", a form of "id" (the decimal project id) then "file"
+    // ("file.jpg", "image/jpg"): the image as JPEG at kImageQuality. Yes with the image
+    // when the answer's body reads as one, else no. An image that cannot be encoded sends
+    // nothing and answers no with kImageEncodingFailure.
+    void addImage(const std::string& token, int64_t projectId, const platform::Image& image,
+                  ImageCompletion completion);
+    // GET "api/images/del/" + image id: yes for a 2xx answer only.
+    void deleteImage(const std::string& token, const std::string& imageId, ShareCompletion completion);
+    // PATCH "api/user/image/" + image id with {"position":n}, positions from 1: yes for a
+    // 2xx answer only.
+    void setImagePosition(const std::string& token, const std::string& imageId, int64_t position,
+                          ShareCompletion completion);
+    // POST "api/user/project/" + id + "/upload", a form of "id" then "file"
+    // ("project.vmravr" for vr, else "project.vmra"; no type) with the bytes unchanged;
+    // a large one goes out from a private file. Yes for a 2xx answer only.
+    void uploadProjectFile(const std::string& token, int64_t projectId, const std::string& fileData, bool vr,
+                           ShareCompletion completion);
+    // GET "api/projects/<id>/download/vmra": yes with the bytes for a 200 with a body
+    // within maxDownloadBytes; anything else no, with no bytes.
+    void downloadProject(int64_t projectId, const std::string& token, DownloadCompletion completion);
 
 private:
     enum class Marks { favorites, likes };

@@ -7,6 +7,7 @@
 #include "GUI/CommunityClient/Address.h"
 #include "GUI/CommunityClient/ClientServices.h"
 #include "GUI/CommunityClient/Localization.h"
+#include "GUI/CommunityClient/SpooledBody.h"
 #include "Platform/Logger.h"
 #include "Platform/MainThreadQueue.h"
 #include "Platform/PlatformSpecifications.h"
@@ -207,30 +208,39 @@ void CommunityHttp::requestWithJson(const std::string& address, HttpMethod metho
     send(address, method, std::move(withType), body.text(), std::move(handler), kMaxJsonReplyBytes);
 }
 
-void CommunityHttp::upload(const std::string& address, const std::function<void(MultipartForm&)>& fill,
+void CommunityHttp::upload(const std::string& address, MultipartForm& form,
                            const platform::NetworkHeaders& headers, ReplyHandler handler) {
     auto once = std::make_shared<OnceHandler>(std::move(handler));
     const SentRequest sent{methodText(HttpMethod::post), address};
     Prepared prepared = prepare(address, sent, once);
     if (!prepared.services) return;
     const ClientServices& services = *prepared.services;
-    MultipartForm form;
-    if (fill) fill(form);
+    platform::NetworkRequest request;
+    request.method = sent.method;
+    request.url = address;
+    request.headers = headers;
+    for (auto it = request.headers.begin(); it != request.headers.end();)
+        it = hasHeader({*it}, kContentType) ? request.headers.erase(it) : std::next(it);
+    std::unique_ptr<SpooledBody> spooled;
+    if (form.size() >= kSpooledBodyBytes) {
+        spooled = SpooledBody::write(SpooledBody::folderOf(services), form);
+        if (!spooled)
+            return deliverFailure(services, once, sent, platform::NetworkFailure::other,
+                                  "The request's body could not be written to a temporary file.");
+        request.bodyFile = platform::NetworkBodyFile{spooled->path(), spooled->size()};
+    } else {
+        request.body = form.body();
+    }
+    // The boundary is final once the body is made.
+    request.headers[kContentType] = form.contentType();
     prepared.manager->setMaxBodyBytes(kMaxJsonReplyBytes);
     const auto language = services.deviceLanguage;
-    const bool started = prepared.manager->postMultipart(
-        address, headers, form,
-        [once, sent, language](platform::NetworkStatusCode status, const std::string&, int32_t code,
-                               const std::string&, const std::string& body) {
-            platform::NetworkReply answer;
-            answer.httpCode = code;
-            answer.body = body;
-            answer.failure = status == platform::NetworkStatusCode::Finished ? platform::NetworkFailure::none
-                             : status == platform::NetworkStatusCode::Timeout
-                                 ? platform::NetworkFailure::offline
-                                 : platform::NetworkFailure::other;
+    const bool started =
+        prepared.manager->send(std::move(request), [once, sent, language](platform::NetworkReply answer) {
             (*once)(replyOf(sent, std::move(answer), deviceLanguageOf(language)));
         });
+    // The manager has opened the file, or will never: it goes now either way.
+    spooled.reset();
     if (!started)
         deliverFailure(
             services, once, sent, platform::NetworkFailure::other,

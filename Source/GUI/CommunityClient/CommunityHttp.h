@@ -5,7 +5,7 @@
 //   - a request without a body, its query pairs percent-encoded (a blank as %20);
 //   - a request with a body record, encoded by a fresh writer per request; a
 //     "Content-Type" that the call set is kept, else "application/json" is added;
-//   - a multipart upload of a form that the call fills;
+//   - a multipart upload of a form, from memory or, when large, from a private file;
 //   - the delivery: each reply, answer or failure, reaches the handler on the main queue.
 // An answer of any status is delivered as an answer; only transport failures are
 // failures. Missing settings deliver the settings' failure, an address that is not an
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "GUI/CommunityClient/JsonObjectWriter.h"
+#include "GUI/CommunityClient/MultipartForm.h"
 #include "GUI/CommunityClient/PercentEncoding.h"
 #include "GUI/CommunityClient/Reply.h"
 #include "Platform/NetworkManager.h"
@@ -68,7 +69,6 @@ enum RequestHeader : unsigned {
 platform::NetworkHeaders requestHeaders(const Authorization& authorization, unsigned headers);
 
 using ReplyHandler = std::function<void(const Reply&)>;
-using MultipartForm = std::vector<platform::NetworkManager::FormPart>;
 
 class CommunityHttp {
 public:
@@ -91,8 +91,15 @@ public:
     static void requestWithJson(const std::string& address, HttpMethod method, const JsonObjectWriter& body,
                                 const platform::NetworkHeaders& headers, ReplyHandler handler);
 
-    // POST of a multipart form that `fill` makes.
-    static void upload(const std::string& address, const std::function<void(MultipartForm&)>& fill,
+    // Bodies of this size or more are not held in memory: they are written to a private
+    // file (SpooledBody) that the network manager reads, removed as soon as the manager
+    // has opened it, and on every path that ends before.
+    static constexpr uint64_t kSpooledBodyBytes = 10000000;
+
+    // POST of `form`, its "Content-Type" the form's with the boundary (replacing the
+    // caller's). A body file that cannot be written is delivered as a failure of kind
+    // other, and nothing is sent.
+    static void upload(const std::string& address, MultipartForm& form,
                        const platform::NetworkHeaders& headers, ReplyHandler handler);
 };
 

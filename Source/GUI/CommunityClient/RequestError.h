@@ -14,7 +14,9 @@
 namespace community {
 
 struct RequestError {
-    enum class Kind { offline, timedOut, cannotConnect, tooLarge, tls, other, badReply };
+    // cancelled: the request was given up on purpose (its description "Request explicitly
+    // cancelled.", which the failure handling knows).
+    enum class Kind { offline, timedOut, cannotConnect, tooLarge, tls, other, badReply, cancelled };
 
     Kind kind = Kind::other;
     std::string description;
@@ -24,6 +26,7 @@ struct RequestError {
     // The error of a transport failure of `failure`'s kind.
     static RequestError transport(platform::NetworkFailure failure, std::string description);
     static RequestError badReply(std::string description) { return {Kind::badReply, std::move(description)}; }
+    static RequestError cancelled() { return {Kind::cancelled, "Request explicitly cancelled."}; }
 
     friend bool operator==(const RequestError&, const RequestError&) = default;
 };

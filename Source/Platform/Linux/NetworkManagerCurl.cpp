@@ -118,6 +118,15 @@ bool NetworkManagerCurl::send(NetworkRequest request, NetworkReplyCallback callb
         return false;
     }
     NetworkManagerCurlWorker::Request transfer;
+    if (request.bodyFile) {
+        // Opened now, so that the caller may remove the file once send() returned; the
+        // worker reads it in place and closes it with the transfer.
+        transfer.bodyFile = NetworkManagerCurlWorker::BodyFile::open(*request.bodyFile);
+        if (!transfer.bodyFile) {
+            VMR_LOG_ERROR("HTTP request not sent: its body file cannot be read at its announced size");
+            return false;
+        }
+    }
     transfer.url = std::move(request.url);
     transfer.headers = std::move(request.headers);
     transfer.method = std::move(request.method);

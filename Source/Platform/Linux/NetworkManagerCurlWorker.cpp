@@ -11,6 +11,9 @@
 #include "Platform/Linux/NetworkManagerCurlWorker.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -41,6 +44,9 @@ struct NetworkManagerCurlWorker::Transfer {
     NetworkHeaders headers; // the caller's; dropped once a redirect leaves their origin
     std::string method;
     std::string body; // bytes sent with every method but GET; libcurl reads them in place
+    // In place of `body` when set: read through readBody from `bodyOffset` on.
+    std::shared_ptr<NetworkManagerCurlWorker::BodyFile> bodyFile;
+    uint64_t bodyOffset = 0;
     bool startedOnHttps = false;
     int redirects = 0;
     // The total time-out covers every hop of the request.
@@ -72,6 +78,29 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
     }
     transfer.received.append(data, bytes);
     return bytes;
+}
+
+// The next bytes of a body file, for libcurl; 0 at its end. A file that ends early
+// aborts the transfer rather than sending a short body under a longer Content-Length.
+size_t readBody(char* buffer, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<NetworkManagerCurlWorker::Transfer*>(user);
+    const uint64_t left = transfer.bodyFile->size() - transfer.bodyOffset;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(left, size * count));
+    if (wanted == 0) return 0;
+    const ssize_t got =
+        ::pread(transfer.bodyFile->descriptor(), buffer, wanted, static_cast<off_t>(transfer.bodyOffset));
+    if (got <= 0) return CURL_READFUNC_ABORT;
+    transfer.bodyOffset += static_cast<uint64_t>(got);
+    return static_cast<size_t>(got);
+}
+
+// libcurl rewinds a body it must send again.
+int seekBody(void* user, curl_off_t offset, int origin) {
+    auto& transfer = *static_cast<NetworkManagerCurlWorker::Transfer*>(user);
+    if (origin != SEEK_SET || offset < 0 || static_cast<uint64_t>(offset) > transfer.bodyFile->size())
+        return CURL_SEEKFUNC_CANTSEEK;
+    transfer.bodyOffset = static_cast<uint64_t>(offset);
+    return CURL_SEEKFUNC_OK;
 }
 
 // Posts the reply to the transfer's queue; the callback moves into the posted task, so
@@ -157,11 +186,22 @@ void aim(NetworkManagerCurlWorker::Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left.count(), 1)));
     // POST and PATCH always carry a body, DELETE only when it has one, GET never.
     const bool sendsBody = transfer.method == "POST" || transfer.method == "PATCH" ||
-                           (transfer.method == "DELETE" && !transfer.body.empty());
+                           (transfer.method == "DELETE" && (!transfer.body.empty() || transfer.bodyFile));
     curl_slist_free_all(transfer.headerList);
     transfer.headerList = headerList(transfer.headers, sendsBody);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
-    if (sendsBody) {
+    if (sendsBody && transfer.bodyFile) {
+        // Read piece by piece from the file, with its size as the Content-Length.
+        transfer.bodyOffset = 0;
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, readBody);
+        curl_easy_setopt(easy, CURLOPT_READDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, seekBody);
+        curl_easy_setopt(easy, CURLOPT_SEEKDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(transfer.bodyFile->size()));
+    } else if (sendsBody) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
@@ -209,6 +249,23 @@ bool startsWithHttps(const std::string& url) {
 
 } // namespace
 
+std::shared_ptr<NetworkManagerCurlWorker::BodyFile>
+NetworkManagerCurlWorker::BodyFile::open(const NetworkBodyFile& file) {
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_size) != file.size) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::shared_ptr<BodyFile>(new BodyFile(fd, file.size));
+}
+
+NetworkManagerCurlWorker::BodyFile::~BodyFile() {
+    ::close(fd_);
+}
+
 NetworkManagerCurlWorker& NetworkManagerCurlWorker::instance() {
     static NetworkManagerCurlWorker worker;
     return worker;
@@ -245,6 +302,7 @@ bool NetworkManagerCurlWorker::start(Request request) {
     transfer->maxBodyBytes = request.options.maxBodyBytes;
     transfer->deadline = std::chrono::steady_clock::now() + request.options.totalTimeout;
     transfer->body = std::move(request.body);
+    transfer->bodyFile = std::move(request.bodyFile);
     transfer->callback = std::move(request.callback);
     transfer->queue = request.queue->poster();
     transfer->hasNetwork = request.options.hasNetwork
@@ -331,6 +389,7 @@ void NetworkManagerCurlWorker::follow(std::unique_ptr<Transfer> transfer, long c
     if (NetworkRedirect::becomesGet(code, transfer->method == "POST")) {
         transfer->method = "GET";
         transfer->body.clear();
+        transfer->bodyFile.reset();
     }
     transfer->url = next;
     transfer->received.clear();

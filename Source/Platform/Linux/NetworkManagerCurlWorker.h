@@ -18,12 +18,31 @@ namespace platform {
 
 class NetworkManagerCurlWorker {
 public:
-    // What a transfer needs; `body` is sent with every method but GET.
+    // An open body file, read in place by offset (so a redirect can send it again);
+    // closed when destroyed.
+    class BodyFile {
+    public:
+        // The file at `file.path` opened for reading, when its size is `file.size`.
+        static std::shared_ptr<BodyFile> open(const NetworkBodyFile& file);
+        ~BodyFile();
+        BodyFile(const BodyFile&) = delete;
+        BodyFile& operator=(const BodyFile&) = delete;
+        int descriptor() const { return fd_; }
+        uint64_t size() const { return size_; }
+
+    private:
+        BodyFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+        int fd_;
+        uint64_t size_;
+    };
+
+    // What a transfer needs; `body` (or `bodyFile` when set) is sent with every method but GET.
     struct Request {
         std::string url;
         NetworkHeaders headers;
         std::string method = "GET";
         std::string body;
+        std::shared_ptr<BodyFile> bodyFile;
         NetworkReplyCallback callback;
         MainThreadQueue* queue = nullptr;
         NetworkManagerCurlOptions options;

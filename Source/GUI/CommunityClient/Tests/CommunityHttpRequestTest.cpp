@@ -159,14 +159,14 @@ TEST_F(CommunityHttpRequests, IdsInRoutesStayInTheirPlace) {
 
 TEST_F(CommunityHttpRequests, AnUploadSendsItsFormAsMultipartParts) {
     server_.script("POST", "/api/user/project/5/upload", FakeCommunityServer::Answer::json(201, "{}"));
+    const std::string package("\0\x01zip", 5);
+    MultipartForm form;
+    form.addFile("file", "p.vmra", std::nullopt, package);
+    form.addText("vr", "1");
     const Reply reply = call([&](ReplyHandler handler) {
-        CommunityHttp::upload(
-            routes().address(Route::sharedProjectUpload, 5),
-            [](MultipartForm& form) {
-                form.push_back({"file", {{"filename", "p.vmra"}}, std::string("\0\x01zip", 5)});
-                form.push_back({"vr", {}, "1"});
-            },
-            requestHeaders(Authorization::caller("t"), kAcceptJson | kMultipartContent), std::move(handler));
+        CommunityHttp::upload(routes().address(Route::sharedProjectUpload, 5), form,
+                              requestHeaders(Authorization::caller("t"), kAcceptJson | kMultipartContent),
+                              std::move(handler));
     });
     EXPECT_EQ(reply.status, 201);
     const FakeCommunityServer::Request seen = lastRequest();

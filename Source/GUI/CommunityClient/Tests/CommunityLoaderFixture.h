@@ -18,7 +18,8 @@ namespace community::testing {
 
 inline std::string errorSummary(const std::optional<RequestError>& error) {
     if (!error) return "-";
-    const char* kinds[] = {"offline", "timedOut", "cannotConnect", "tooLarge", "tls", "other", "badReply"};
+    const char* kinds[] = {"offline", "timedOut", "cannotConnect", "tooLarge",
+                           "tls",     "other",    "badReply",      "cancelled"};
     return std::string(kinds[static_cast<int>(error->kind)]) + ": " + error->description;
 }
 inline std::string errorSummary(const std::optional<CommunityError>& error) {

@@ -30,6 +30,7 @@ ScopedClientServices::ScopedClientServices(platform::MainThreadQueue& queue, Tes
     services.mainQueue = &queue;
     services.deviceLanguage = [language = language_] { return *language; };
     services.storedToken = [token = test.storedToken] { return token; };
+    services.transferFolder = test.transferFolder;
     previous_ = installClientServices(std::move(services));
 }
 

@@ -27,6 +27,8 @@ struct TestServices {
     std::optional<std::string> storedToken;
     // Makes the managers in place of the libcurl ones when set.
     std::function<std::unique_ptr<platform::NetworkManager>()> makeNetworkManager;
+    // Where large request bodies are written; empty: the platform facade's caches.
+    std::string transferFolder;
 };
 
 class ScopedClientServices {
