@@ -209,6 +209,3 @@ void BM_CommunityDownload(benchmark::State& state) {
 BENCHMARK(BM_CommunityDownload)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace community_transfer_bench
-
-// Each benchmark file is still an executable of its own.
-BENCHMARK_MAIN();
