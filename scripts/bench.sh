@@ -8,7 +8,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bash "$ROOT/scripts/deps.sh" >&2
 BUILD="$ROOT/build-release"
-build_tree "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON >&2
+# The benchmarks of the screens link the tests' kits (recording doubles, the offscreen test
+# environment), so the tree is configured with the tests; only the benchmarks are built.
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON >&2
+cmake --build "$BUILD" --target benchmarks -j "$JOBS" >&2
 # The benchmarks of GL views need OpenGL ES: they run under a virtual X server with the
 # environment the GL tests run in (VELMORA_GUI_GL_ENVIRONMENT of cmake/GuiTests.cmake).
 GL_BENCHMARKS=" bench_RenderViewBench "
