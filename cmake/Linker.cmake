@@ -1,6 +1,6 @@
-# The linker: LLVM's lld where it is installed (it comes with clang, which scripts/deps.sh
-# installs), several times faster than the default one on the test executables, which
-# each link most of the core. VELMORA_LINKER=default keeps the compiler's own.
+# The linker: LLVM's lld where it is installed (scripts/deps.sh installs it), several
+# times faster than the default one on the test executables, which each link most of
+# the core. VELMORA_LINKER=default keeps the compiler's own.
 find_program(VELMORA_LLD ld.lld)
 set(VELMORA_LINKER "lld" CACHE STRING "The linker: lld (when found) or default")
 if(VELMORA_LINKER STREQUAL "lld" AND VELMORA_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
