@@ -12,3 +12,11 @@ if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_projects)
   velmora_gui_tests(GUI/Projects gui LIBS velmora_gui_projects velmora_toolkit_testing velmora_bindings_testing)
 endif()
+
+# The editor's screenshot overlay: its shutter is the editor panels' take buttons, the longest
+# side of its copies the community screens' shared value. Its tests run over the real core
+# as well, which reads the shipped data.
+target_link_libraries(velmora_gui_projects PUBLIC velmora_gui_editorpanels velmora_gui_community)
+if(TARGET velmora_gui_projects_tests)
+  add_dependencies(velmora_gui_projects_tests velmora_shipped_data)
+endif()
