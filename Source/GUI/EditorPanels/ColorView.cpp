@@ -14,18 +14,19 @@ namespace {
 
 // The row as built: the default swatch, five colours of our own (red, green, blue, sand,
 // grey) and a last swatch whose place the colour well takes.
-bindings::Rgb hex(int value) {
+bindings::Rgb swatchHex(int value) {
     return {static_cast<float>((value >> 16) & 0xFF) / 255.0f,
             static_cast<float>((value >> 8) & 0xFF) / 255.0f, static_cast<float>(value & 0xFF) / 255.0f};
 }
 
-const std::vector<bindings::Rgb>& rowColors() {
-    static const std::vector<bindings::Rgb> colors{hex(0xFFFFFF), hex(0xE53935), hex(0x43A047), hex(0x1E88E5),
-                                                   hex(0xD7B98E), hex(0x757575), hex(0x000000)};
+const std::vector<bindings::Rgb>& swatchRowColors() {
+    static const std::vector<bindings::Rgb> colors{
+        swatchHex(0xFFFFFF), swatchHex(0xE53935), swatchHex(0x43A047), swatchHex(0x1E88E5),
+        swatchHex(0xD7B98E), swatchHex(0x757575), swatchHex(0x000000)};
     return colors;
 }
 
-const std::vector<bindings::Rgb>& preferedColors() {
+const std::vector<bindings::Rgb>& swatchPreferedColors() {
     static const std::vector<bindings::Rgb> none;
     bindings::Application* app = shell::AppGlobals::shared().app();
     return app ? app->preferedOverlayColors() : none;
@@ -46,7 +47,7 @@ QWidget* ColorView::loadViewFromNib() {
     stackView_->setSpacing(kSpacing);
     stackView_->setAlignment(toolkit::StackView::Alignment::Center);
     int index = 0;
-    for (const bindings::Rgb& color : rowColors()) {
+    for (const bindings::Rgb& color : swatchRowColors()) {
         auto* swatch = new ColorControl(color, stackView_);
         swatch->setObjectName(QStringLiteral("swatch%1").arg(index++));
         stackView_->addArrangedSubview(swatch);
@@ -60,7 +61,7 @@ QWidget* ColorView::loadViewFromNib() {
 
 void ColorView::setupView() {
     NibBacked<QWidget>::setupView();
-    const std::vector<bindings::Rgb>& listed = preferedColors();
+    const std::vector<bindings::Rgb>& listed = swatchPreferedColors();
     std::size_t k = 0;
     for (QWidget* arranged : stackView_->arrangedSubviews()) {
         auto* swatch = qobject_cast<ColorControl*>(arranged);
@@ -101,7 +102,7 @@ QList<ColorControl*> ColorView::swatches() const {
 }
 
 void ColorView::refreshSwatches(std::optional<bindings::Rgb> color) {
-    const std::vector<bindings::Rgb>& listed = preferedColors();
+    const std::vector<bindings::Rgb>& listed = swatchPreferedColors();
     const QList<ColorControl*> row = swatches();
     for (qsizetype k = 1; k < row.size() && static_cast<std::size_t>(k) <= listed.size(); ++k) {
         ColorControl* swatch = row[k];

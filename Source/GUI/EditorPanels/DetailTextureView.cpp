@@ -15,15 +15,15 @@ namespace editorpanels {
 
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kSpacing = 10;
-constexpr int kTitleRowHeight = 44;
-constexpr int kTitlePoints = 17;
-constexpr int kTextPoints = 15;
+constexpr int kTextureDetailMargin = 12;
+constexpr int kTextureDetailSpacing = 10;
+constexpr int kTextureDetailTitleRowHeight = 44;
+constexpr int kTextureDetailTitlePoints = 17;
+constexpr int kTextureDetailTextPoints = 15;
 // What the subcategory line shows: it keeps its height with no text to show.
-constexpr const char* kSubcategoryBlanks = "   ";
+constexpr const char* kTextureDetailSubcategoryBlanks = "   ";
 
-toolkit::Button* roundButton(QWidget* parent, const char* name) {
+toolkit::Button* textureDetailRoundButton(QWidget* parent, const char* name) {
     auto* button = new toolkit::Button(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedSize(DetailTextureView::kRoundButtonSide, DetailTextureView::kRoundButtonSide);
@@ -31,7 +31,7 @@ toolkit::Button* roundButton(QWidget* parent, const char* name) {
     return button;
 }
 
-toolkit::AttributedLabel* label(QWidget* parent, const char* name, int points) {
+toolkit::AttributedLabel* textureDetailLabel(QWidget* parent, const char* name, int points) {
     auto* made = new toolkit::AttributedLabel(parent);
     made->setObjectName(QString::fromLatin1(name));
     made->setFont(toolkit::Fonts::system(points));
@@ -39,7 +39,7 @@ toolkit::AttributedLabel* label(QWidget* parent, const char* name, int points) {
     return made;
 }
 
-QImage tinted(const QImage& picture, const bindings::Rgb& color) {
+QImage textureDetailTinted(const QImage& picture, const bindings::Rgb& color) {
     return toolkit::ImageOps::colorized(picture, ColorControl::toQColor(color));
 }
 
@@ -55,18 +55,18 @@ QWidget* DetailTextureView::loadViewFromNib() {
     content->setObjectName(QStringLiteral("contentView"));
     stackView_ = new toolkit::StackView(toolkit::StackView::Axis::Vertical, content);
     stackView_->setObjectName(QStringLiteral("stackView"));
-    stackView_->setSpacing(kSpacing);
+    stackView_->setSpacing(kTextureDetailSpacing);
 
     auto* titleRow = new QWidget(stackView_);
     titleRow->setObjectName(QStringLiteral("titleRow"));
-    titleRow->setFixedHeight(kTitleRowHeight);
-    backButton_ = roundButton(titleRow, "backButton");
+    titleRow->setFixedHeight(kTextureDetailTitleRowHeight);
+    backButton_ = textureDetailRoundButton(titleRow, "backButton");
     titleButton_ = new toolkit::Button(titleRow);
     titleButton_->setObjectName(QStringLiteral("titleButton"));
     titleButton_->setBackgroundColor(Qt::transparent);
     titleButton_->setTitleColor(Qt::black);
     auto* titleLayout = new QHBoxLayout(titleRow);
-    titleLayout->setContentsMargins(kMargin, 0, kMargin, 0);
+    titleLayout->setContentsMargins(kTextureDetailMargin, 0, kTextureDetailMargin, 0);
     titleLayout->addWidget(backButton_);
     titleLayout->addWidget(titleButton_, 1);
 
@@ -77,22 +77,23 @@ QWidget* DetailTextureView::loadViewFromNib() {
 
     descriptionView_ = new toolkit::StyledView(stackView_);
     descriptionView_->setObjectName(QStringLiteral("descriptionView"));
-    titleLabel_ = label(descriptionView_, "titleLabel", kTitlePoints);
-    subcategoryLabel_ = label(descriptionView_, "subcategoryLabel", kTextPoints);
-    tagsLabel_ = label(descriptionView_, "tagsLabel", kTextPoints);
+    titleLabel_ = textureDetailLabel(descriptionView_, "titleLabel", kTextureDetailTitlePoints);
+    subcategoryLabel_ = textureDetailLabel(descriptionView_, "subcategoryLabel", kTextureDetailTextPoints);
+    tagsLabel_ = textureDetailLabel(descriptionView_, "tagsLabel", kTextureDetailTextPoints);
     colorView_ = new ColorView(descriptionView_);
     colorView_->setObjectName(QStringLiteral("colorView"));
     colorView_->setMinimumHeight(colorView_->sizeHint().height());
-    favoriteButton_ = roundButton(descriptionView_, "favoriteButton");
-    vrButton_ = roundButton(descriptionView_, "vrButton");
+    favoriteButton_ = textureDetailRoundButton(descriptionView_, "favoriteButton");
+    vrButton_ = textureDetailRoundButton(descriptionView_, "vrButton");
     auto* buttonRow = new QHBoxLayout();
-    buttonRow->setSpacing(kSpacing);
+    buttonRow->setSpacing(kTextureDetailSpacing);
     buttonRow->addWidget(colorView_, 1);
     buttonRow->addWidget(favoriteButton_);
     buttonRow->addWidget(vrButton_);
     auto* description = new QVBoxLayout(descriptionView_);
-    description->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    description->setSpacing(kSpacing / 2);
+    description->setContentsMargins(kTextureDetailMargin, kTextureDetailMargin, kTextureDetailMargin,
+                                    kTextureDetailMargin);
+    description->setSpacing(kTextureDetailSpacing / 2);
     description->addWidget(titleLabel_);
     description->addWidget(subcategoryLabel_);
     description->addWidget(tagsLabel_);
@@ -154,7 +155,7 @@ void DetailTextureView::updateDetail() {
         shown = overlay;
     else if (material.getColored())
         shown = material.getOverlayColor();
-    imageView_->setImage(shown ? tinted(thumbnail, *shown) : thumbnail);
+    imageView_->setImage(shown ? textureDetailTinted(thumbnail, *shown) : thumbnail);
     const bool favorite = app && app->isFavoriteMaterial(material.getId(), shown) != kNotFavorite;
     favoriteSymbol_ = QString::fromLatin1(favorite ? kStarFillSymbol : kStarSymbol);
     favoriteButton_->setSymbol(favoriteSymbol_);
@@ -164,7 +165,7 @@ void DetailTextureView::updateDetail() {
 void DetailTextureView::setHeaderTitle(const QString& title) {
     titleButton_->setTitle(title);
     if (!shell::AppGlobals::shared().showsCatalogueIds) titleLabel_->setText(title);
-    subcategoryLabel_->setText(QString::fromLatin1(kSubcategoryBlanks));
+    subcategoryLabel_->setText(QString::fromLatin1(kTextureDetailSubcategoryBlanks));
 }
 
 void DetailTextureView::didSelectOverlayColor(std::optional<bindings::Rgb> color) {

@@ -24,16 +24,16 @@ namespace editorpanels {
 
 namespace {
 
-constexpr int kMargin = 12;
-constexpr int kSpacing = 10;
-constexpr int kTitleRowHeight = 44;
-constexpr int kColorViewHeight = 4;
-constexpr int kFooterHeight = 24;
-constexpr int kTitlePoints = 17;
-constexpr int kTextPoints = 15;
-constexpr double kScrollToTopDuration = 0.3;
+constexpr int kDetailMargin = 12;
+constexpr int kDetailSpacing = 10;
+constexpr int kDetailTitleRowHeight = 44;
+constexpr int kDetailColorViewHeight = 4;
+constexpr int kDetailFooterHeight = 24;
+constexpr int kDetailTitlePoints = 17;
+constexpr int kDetailTextPoints = 15;
+constexpr double kDetailScrollToTopDuration = 0.3;
 
-toolkit::Button* roundButton(QWidget* parent, const char* name) {
+toolkit::Button* detailRoundButton(QWidget* parent, const char* name) {
     auto* button = new toolkit::Button(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedSize(DetailView::kRoundButtonSide, DetailView::kRoundButtonSide);
@@ -41,7 +41,7 @@ toolkit::Button* roundButton(QWidget* parent, const char* name) {
     return button;
 }
 
-toolkit::AttributedLabel* label(QWidget* parent, const char* name, int points) {
+toolkit::AttributedLabel* detailLabel(QWidget* parent, const char* name, int points) {
     auto* made = new toolkit::AttributedLabel(parent);
     made->setObjectName(QString::fromLatin1(name));
     made->setFont(toolkit::Fonts::system(points));
@@ -50,7 +50,7 @@ toolkit::AttributedLabel* label(QWidget* parent, const char* name, int points) {
     return made;
 }
 
-QString text(const std::string& value) {
+QString detailText(const std::string& value) {
     return QString::fromStdString(value);
 }
 
@@ -79,18 +79,18 @@ QWidget* DetailView::loadViewFromNib() {
 
     stackView_ = new toolkit::StackView(toolkit::StackView::Axis::Vertical);
     stackView_->setObjectName(QStringLiteral("stackView"));
-    stackView_->setSpacing(kSpacing);
+    stackView_->setSpacing(kDetailSpacing);
 
     auto* titleRow = new QWidget(stackView_);
     titleRow->setObjectName(QStringLiteral("titleRow"));
-    titleRow->setFixedHeight(kTitleRowHeight);
-    backButton_ = roundButton(titleRow, "backButton");
+    titleRow->setFixedHeight(kDetailTitleRowHeight);
+    backButton_ = detailRoundButton(titleRow, "backButton");
     titleButton_ = new toolkit::Button(titleRow);
     titleButton_->setObjectName(QStringLiteral("titleButton"));
     titleButton_->setBackgroundColor(Qt::transparent);
     titleButton_->setTitleColor(Qt::black);
     auto* titleLayout = new QHBoxLayout(titleRow);
-    titleLayout->setContentsMargins(kMargin, 0, kMargin, 0);
+    titleLayout->setContentsMargins(kDetailMargin, 0, kDetailMargin, 0);
     titleLayout->addWidget(backButton_);
     titleLayout->addWidget(titleButton_, 1);
 
@@ -104,12 +104,12 @@ QWidget* DetailView::loadViewFromNib() {
     imageView_->setObjectName(QStringLiteral("imageView"));
     imageView_->setContentMode(toolkit::ImageView::ContentMode::AspectFit);
     imageView_->setFixedSize(kThumbnailSide, kThumbnailSide);
-    arButton_ = roundButton(thumbnailRow, "arButton");
-    vrButton_ = roundButton(thumbnailRow, "vrButton");
-    favoriteButton_ = roundButton(thumbnailRow, "favoriteButton");
+    arButton_ = detailRoundButton(thumbnailRow, "arButton");
+    vrButton_ = detailRoundButton(thumbnailRow, "vrButton");
+    favoriteButton_ = detailRoundButton(thumbnailRow, "favoriteButton");
     auto* thumbnailLayout = new QHBoxLayout(thumbnailRow);
-    thumbnailLayout->setContentsMargins(kMargin, 0, kMargin, 0);
-    thumbnailLayout->setSpacing(kSpacing);
+    thumbnailLayout->setContentsMargins(kDetailMargin, 0, kDetailMargin, 0);
+    thumbnailLayout->setSpacing(kDetailSpacing);
     thumbnailLayout->addWidget(imageView_);
     thumbnailLayout->addStretch(1);
     thumbnailLayout->addWidget(arButton_);
@@ -118,23 +118,23 @@ QWidget* DetailView::loadViewFromNib() {
 
     colorView_ = new QWidget(stackView_);
     colorView_->setObjectName(QStringLiteral("colorView"));
-    colorView_->setFixedHeight(kColorViewHeight);
+    colorView_->setFixedHeight(kDetailColorViewHeight);
 
     dimensionView_ = new toolkit::StyledView(stackView_);
     dimensionView_->setObjectName(QStringLiteral("dimensionView"));
-    titleLabel_ = label(dimensionView_, "titleLabel", kTitlePoints);
-    dimensionsLabel_ = label(dimensionView_, "dimensionsLabel", kTextPoints);
-    tagsLabel_ = label(dimensionView_, "tagsLabel", kTextPoints);
+    titleLabel_ = detailLabel(dimensionView_, "titleLabel", kDetailTitlePoints);
+    dimensionsLabel_ = detailLabel(dimensionView_, "dimensionsLabel", kDetailTextPoints);
+    tagsLabel_ = detailLabel(dimensionView_, "tagsLabel", kDetailTextPoints);
     auto* dimensionLayout = new QVBoxLayout(dimensionView_);
-    dimensionLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    dimensionLayout->setSpacing(kSpacing / 2);
+    dimensionLayout->setContentsMargins(kDetailMargin, kDetailMargin, kDetailMargin, kDetailMargin);
+    dimensionLayout->setSpacing(kDetailSpacing / 2);
     dimensionLayout->addWidget(titleLabel_);
     dimensionLayout->addWidget(dimensionsLabel_);
     dimensionLayout->addWidget(tagsLabel_);
 
     footerView_ = new QWidget(stackView_);
     footerView_->setObjectName(QStringLiteral("footerView"));
-    footerView_->setFixedHeight(kFooterHeight);
+    footerView_->setFixedHeight(kDetailFooterHeight);
 
     stackView_->addArrangedSubview(titleRow);
     stackView_->addArrangedSubview(glkView_);
@@ -214,11 +214,11 @@ void DetailView::setupGL() {
 
 void DetailView::configure(const bindings::ObjectInformation& record) {
     object_ = record;
-    const QString title = text(record.getTitle());
+    const QString title = detailText(record.getTitle());
     titleButton_->setTitle(title);
-    titleLabel_->setText(shell::AppGlobals::shared().showsCatalogueIds ? text(record.getId()) : title);
-    dimensionsLabel_->setText(text(record.getLocatedDimensions()));
-    tagsLabel_->setText(text(record.getTagId()));
+    titleLabel_->setText(shell::AppGlobals::shared().showsCatalogueIds ? detailText(record.getId()) : title);
+    dimensionsLabel_->setText(detailText(record.getLocatedDimensions()));
+    tagsLabel_->setText(detailText(record.getTagId()));
     vrButton_->setVisible(record.hasVRMapping());
     bindings::Application* app = shell::AppGlobals::shared().app();
     const bool favorite = app && app->isFavoriteObject(record.getId()) != kNotFavorite;
@@ -292,7 +292,7 @@ void DetailView::backButtonTouched() {
 
 void DetailView::titleButtonTouched() {
     toolkit::Animator::Timing timing;
-    timing.duration = kScrollToTopDuration;
+    timing.duration = kDetailScrollToTopDuration;
     toolkit::Animator::shared().animate(
         {{scrollView_->verticalScrollBar(), "value", 0}, {scrollView_->horizontalScrollBar(), "value", 0}},
         timing);

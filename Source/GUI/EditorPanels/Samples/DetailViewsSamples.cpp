@@ -33,12 +33,13 @@ constexpr int kSampleDetailHeight = 520;
 constexpr int kSampleThumbnailSide = 200;
 constexpr const char* kSampleObject = "canape_001";
 
-// Planks of a light wood, a picture standing for a material's thumbnail.
+// Planks in mid greys, a picture standing for a material's thumbnail (the overlay colour
+// shows best on mid tones).
 QImage samplePlanks() {
     QImage image(kSampleThumbnailSide * 2, kSampleThumbnailSide * 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0xd9, 0xc2, 0xa0));
+    image.fill(QColor(0x8c, 0x86, 0x7c));
     QPainter painter(&image);
-    painter.setPen(QPen(QColor(0xa8, 0x8b, 0x64), 3));
+    painter.setPen(QPen(QColor(0x5a, 0x54, 0x4c), 3));
     for (int y = 0; y < image.height(); y += 50) painter.drawLine(0, y, image.width(), y);
     for (int row = 0; row * 50 < image.height(); ++row) {
         const int x = (row % 2 == 0) ? 120 : 280;
@@ -49,10 +50,15 @@ QImage samplePlanks() {
     return image;
 }
 
-// The material detail reads the preferred colours (the list every core starts with).
+// A terracotta chosen last, then the yellow every core starts with.
+const bindings::Rgb kSampleTerracotta{0.75f, 0.44f, 0.29f};
+
+// The material detail reads the preferred colours.
 class MaterialSampleCore : public bindings::Application {
 public:
-    MaterialSampleCore() : bindings::Application(NoCore{}) {}
+    MaterialSampleCore() : bindings::Application(NoCore{}) {
+        setPreferedOverlayColors({kSampleTerracotta, {1.0f, 1.0f, 0.0f}});
+    }
 };
 
 class MaterialDetailSample : public toolkit::ViewController {
@@ -65,7 +71,7 @@ protected:
         detail->setFixedSize(kSampleDetailWidth, kSampleDetailHeight);
         detail->setHeaderTitle(QStringLiteral("Floors"));
         detail->titleLabel()->setText(QStringLiteral("Oak planks"));
-        const QColor tint = ColorControl::toQColor(bindings::Rgb{0.0f, 1.0f, 1.0f});
+        const QColor tint = ColorControl::toQColor(kSampleTerracotta);
         detail->imageView()->setImage(toolkit::ImageOps::colorized(samplePlanks(), tint));
         detail->favoriteButton()->setSymbol(QString::fromLatin1(DetailTextureView::kStarFillSymbol));
         detail->colorView()->swatches().at(1)->setSelected(true);
