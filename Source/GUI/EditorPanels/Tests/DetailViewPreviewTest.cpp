@@ -46,14 +46,25 @@ protected:
         calls();
         return view;
     }
+    int touches() const {
+        const std::vector<std::string>& lines = callLog.lines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("preview touch", 0) == 0;
+        }));
+    }
+    // Until every pan event sent so far has had its frame.
+    void settleFrames() {
+        EXPECT_TRUE(processUntil([this] { return frames() >= touches(); }));
+        processFor(30);
+    }
     int frames() const {
         const std::vector<std::string>& lines = callLog.lines();
         return static_cast<int>(std::count(lines.begin(), lines.end(), std::string("onFrameSwapped")));
     }
 
     // A drag on the preview as a finger makes it: the press at `from`, `steps` moves of
-    // `step` points 16 ms apart (the fake clock too, for the pan's speed), each move's
-    // frame drawn before the next, then the release.
+    // `step` points 16 ms apart (the fake clock too, for the pan's speed), the frames they
+    // asked for drawn before the next, then the release.
     void dragOnPreview(QPoint from, QPoint step, int steps, const std::function<void(int)>& afterMove = {}) {
         QWindow* window = view->window()->windowHandle();
         QPoint at = view->glkView()->mapTo(view->window(), from);
@@ -63,13 +74,13 @@ protected:
             QTest::qWait(16);
             at += step;
             QTest::mouseMove(window, at);
-            processFor(60);
+            settleFrames();
             if (afterMove) afterMove(i);
         }
         advance(0.016);
         QTest::qWait(16);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
-        processFor(100);
+        settleFrames();
     }
 
     DetailView* view = nullptr;
