@@ -10,7 +10,8 @@ target_link_libraries(velmora_gui_editorpanels PUBLIC velmora_toolkit PRIVATE ve
 if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_editorpanels)
   velmora_gui_tests(GUI/EditorPanels gui
-    LIBS velmora_gui_editorpanels velmora_toolkit_testing Qt6::Test)
+    LIBS velmora_gui_editorpanels velmora_toolkit_testing Qt6::Test
+    GL_SUITES DetailViewPreview DetailViewRealCore)
   # The gallery test runs the screenshot program.
   add_dependencies(velmora_gui_editorpanels_tests velmora_screens)
 endif()
