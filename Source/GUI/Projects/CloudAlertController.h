@@ -66,7 +66,7 @@ public:
     static constexpr double kAnimateInDuration = 0.4;
     static constexpr double kAnimateInDrop = 50;
     static constexpr double kMessageFontSize = 15;
-    static constexpr double kButtonFontSize = 15;
+    static constexpr double kButtonFontSize = 14;
     static constexpr const char* kPictureName = "avatar_fox";
     static constexpr const char* kPictureBorderColor = "BorderAlternateColor";
     // The token of a message that the project's name replaces.
