@@ -154,5 +154,21 @@ TEST_F(CloudAlertChoices, EscAClickBesideThePanelAndTimeLeaveTheAlertUp) {
     }
 }
 
+// Quitting with a prompt up chooses nothing: the mirror's next update finds the conflict
+// again.
+TEST_F(CloudAlertChoices, QuittingWithTheAlertUpChoosesNothing) {
+    for (const Choice& c : choices()) {
+        SCOPED_TRACE(c.what);
+        root = nullptr;
+        CloudAlertController* alert = present(c.make());
+        std::vector<std::string> ran;
+        c.setCallbacks(alert, ran, [] {});
+        delete root->hostWindow();
+        settle();
+        EXPECT_TRUE(ran.empty());
+    }
+    EXPECT_TRUE(calls.lines().empty());
+}
+
 } // namespace cloud_alert_choices_test
 } // namespace projects::testing
