@@ -8,11 +8,13 @@
 
 #include "GUI/AppShell/Alerts.h"
 #include "GUI/AppShell/UserSettings.h"
+#include "GUI/AppShell/ViewExtensions.h"
 #include "GUI/CommunityClient/ClientServices.h"
 #include "GUI/Toolkit/ActivityIndicator.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Color.h"
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/TextField.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -42,6 +44,8 @@ toolkit::TextField* makeField(QWidget* parent, const char* name, bool secure) {
     field->setFont(toolkit::Fonts::system(kFontSize));
     field->setMinimumHeight(static_cast<int>(kFieldHeight));
     field->setSecureEntry(secure);
+    // A line under each field shows where to type.
+    shell::applyBottomShadow(*field, toolkit::NamedColors::named(toolkit::NamedColors::kSeparator));
     return field;
 }
 

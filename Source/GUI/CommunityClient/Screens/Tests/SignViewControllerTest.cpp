@@ -19,6 +19,7 @@
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/NavigationItem.h"
 #include "GUI/Toolkit/TextField.h"
+#include "Platform/LogCapture.h"
 
 namespace community::testing {
 
@@ -87,6 +88,7 @@ TEST_F(SignViewControllerTest, ALogInStoresTheSessionWithTheLoginAsEnteredAndClo
     type(sign->signView()->nameTextField(), QStringLiteral("ada"));
     type(sign->signView()->passwordTextField(), QStringLiteral("Secret1pass"));
     clearLog();
+    platform::ScopedLogCapture captured;
     pressSign();
     ASSERT_TRUE(pumpUntil([&] { return sign.isNull(); }));
     drain();
@@ -108,6 +110,10 @@ TEST_F(SignViewControllerTest, ALogInStoresTheSessionWithTheLoginAsEnteredAndClo
     const std::vector<std::string> expected = {"POST /authentication_token", "GET /api/me", "GET /api/me"};
     EXPECT_EQ(paths(server->requests()), expected);
     EXPECT_EQ(server->requests().back().headers.at("authorization"), "Bearer " + token);
+    for (const platform::LogEntry& entry : captured.entries) {
+        EXPECT_EQ(entry.text.find("Secret1pass"), std::string::npos) << entry.text;
+        EXPECT_EQ(entry.text.find(token), std::string::npos) << entry.text;
+    }
 }
 
 TEST_F(SignViewControllerTest, ALoginOfBlanksIsSentUnchanged) {
