@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "GUI/AppShell/StartupHooks.h"
 #include "GUI/AppShell/UserSettings.h"
@@ -17,8 +18,11 @@
 #include "GUI/CommunityClient/Screens/ClientSetup.h"
 #include "GUI/CommunityClient/SignOut.h"
 #include "GUI/CommunityClient/StoredSession.h"
+#include "GUI/Toolkit/Defaults.h"
 #include "Platform/MainThreadQueue.h"
 #include "Platform/PlatformSpecifications.h"
+#include "Platform/Tests/PlatformTestSupport.h"
+#include "Platform/UserDefaults.h"
 
 namespace community::testing {
 
@@ -29,6 +33,10 @@ protected:
     // The core started again with the interface in French (the fixture's environment,
     // which puts the locale back at the end, left none).
     void SetUp() override {
+        // No session bus: the hook's secure store is then the encrypted file in the
+        // test's storage, never the keyring of the user running the tests.
+        environment_ = std::make_unique<velmora_test::ScopedEnvironment>();
+        environment_->clear("DBUS_SESSION_BUS_ADDRESS");
         RealCoreTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         setenv("LC_ALL", "fr_FR.UTF-8", 1);
@@ -40,6 +48,7 @@ protected:
         StoredSession::install(nullptr);
         shell::UserSettings::resetMigration();
         RealCoreTest::TearDown();
+        environment_.reset();
     }
 
     // Trophies count for a signed-in user; the synchronisation with a service where
@@ -54,15 +63,24 @@ protected:
             queue.pump();
         }
     }
+
+private:
+    std::unique_ptr<velmora_test::ScopedEnvironment> environment_;
 };
 
 TEST_F(SignViewRealCore, TheStartUpHookPutsTheClientToWorkOverTheCore) {
     ASSERT_TRUE(shell::StartupHooks::contains(kClientServicesHook));
     ASSERT_EQ(installedClientServices(), nullptr);
+    // A token an earlier version left in the plain user defaults.
+    platform::UserDefaults& defaults = toolkit::Defaults::standard().store();
+    ASSERT_TRUE(defaults.set(StoredSession::kVmraTokenKey, std::string("legacy.token")));
     shell::StartupHooks::runAll(*app);
 
     ASSERT_NE(installedClientServices(), nullptr);
     ASSERT_NE(StoredSession::installed(), nullptr);
+    EXPECT_EQ(&StoredSession::installed()->defaults(), &defaults);
+    EXPECT_FALSE(defaults.contains(StoredSession::kVmraTokenKey)) << "moved to the secure store";
+    EXPECT_EQ(shell::UserSettings::vmraToken(), "legacy.token");
     EXPECT_EQ(localized("TEXT_ERROR"), "Erreur");
     EXPECT_EQ(handleNetworkError("Invalid credentials."), "L'identifiant ou le mot de passe est incorrect.");
     EXPECT_EQ(localized("PROJECT_MENU_DONE_BUTTON"), "OK");
