@@ -5,7 +5,7 @@ add_executable(velmora App/main.cpp App/QuitSignals.cpp)
 target_link_libraries(velmora PRIVATE velmora_gui_shell velmora_toolkit velmora_toolkit_web
   velmora_toolkit_media velmora_bindings velmora_foundation velmora_warnings)
 foreach(library velmora_gui_shell velmora_gui_tutorial velmora_gui_editorpanels velmora_gui_editor
-    velmora_gui_shell_screens)
+    velmora_gui_shell_screens velmora_gui_community_client_screens)
   get_target_property(type ${library} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")
     velmora_link_screens(velmora ${library})
