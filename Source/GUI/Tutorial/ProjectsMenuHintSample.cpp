@@ -52,11 +52,8 @@ protected:
         cellPalette.setColor(QPalette::Window, toolkit::Palette::vmraThirdColor().toQColor());
         cellPalette.setColor(QPalette::WindowText, toolkit::Palette::vmraMainColor().toQColor());
         cell_->setPalette(cellPalette);
-    }
-
-    void layoutSubviews() override {
-        toolkit::ViewController::layoutSubviews();
-        if (cell_) cell_->setGeometry(kCellMargin, kCellTop, kCellWidth, kCellHeight);
+        cell_->setGeometry(kCellMargin, kCellTop, kCellWidth, kCellHeight);
+        cell_->show();
     }
 
     void viewDidAppear(bool) override {
