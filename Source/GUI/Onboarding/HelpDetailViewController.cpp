@@ -1,5 +1,6 @@
 #include "GUI/Onboarding/HelpDetailViewController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QTimer>
@@ -27,6 +28,9 @@
 namespace onboarding {
 
 namespace {
+
+// A page's place in the strip.
+constexpr const char* kPageIndexProperty = "helpPageIndex";
 
 const toolkit::ScreenRegistry::Registration
     kHelpDetailRegistration(QString::fromLatin1(HelpDetailViewController::kScreenName), QString(),
@@ -61,6 +65,7 @@ void HelpDetailViewController::buildViews() {
 
     scrollView_ = new toolkit::PagingScrollView(this);
     scrollView_->setObjectName(QStringLiteral("scrollView"));
+    scrollView_->installEventFilter(this);
 
     tutorialContainer_ = new QWidget(this);
     tutorialContainer_->setObjectName(QStringLiteral("tutorialContainer"));
@@ -98,6 +103,7 @@ void HelpDetailViewController::setupView() {
     loading_->startAnimating();
     tutorialButton_->setCornerRadius(kCornerRadius);
     scrollView_->setPagingEnabled(true);
+    tutorialContainer_->hide();
     setTitle(titleString_);
     connect(tutorialButton_, &toolkit::Button::clicked, this,
             &HelpDetailViewController::tutorialButtonTouched);
@@ -156,6 +162,11 @@ void HelpDetailViewController::viewWillTransitionToSize(const QSizeF& size) {
         QTimer::singleShot(0, this, rebuild);
 }
 
+bool HelpDetailViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrollView_ && event->type() == QEvent::Resize) placePages();
+    return toolkit::ViewController::eventFilter(watched, event);
+}
+
 // --- Pages ------------------------------------------------------------------------------
 
 void HelpDetailViewController::removePages() {
@@ -177,7 +188,9 @@ void HelpDetailViewController::buildPages() {
     pageControl_->setCurrentPageIndicatorTintColor(toolkit::Palette::vmraMainColor().toQColor());
     pageControl_->setPageIndicatorTintColor(toolkit::Palette::homeGrey().toQColor());
 
-    toolkit::layoutIfNeeded(this);
+    // The strip at its size now: a screen loaded inside a container that sized it before
+    // has had no layout pass yet.
+    toolkit::runLayout(this);
     const toolkit::ImageStore& store = imageStore_ ? *imageStore_ : toolkit::ImageStore::shared();
     const QSize pageSize = scrollView_->size();
     // The strip clamps its offset to the content at each step of the content's growth:
@@ -186,6 +199,7 @@ void HelpDetailViewController::buildPages() {
     for (qsizetype i = 0; i < n; ++i) {
         auto* page = new tutorial::TipView(scrollView_->contentView());
         page->setObjectName(QStringLiteral("page%1").arg(i));
+        page->setProperty(kPageIndexProperty, static_cast<int>(i));
         page->setDelegate(this);
         const QString& image = tip.images[i];
         page->imageView()->setImage(store.hasImage(image) ? store.image(image, devicePixelRatioF())
@@ -201,11 +215,33 @@ void HelpDetailViewController::buildPages() {
         if (const auto* list = pageEntryAt(tip.list, i)) page->showTips(**list);
         page->tutorialContainer()->hide();
         page->setGeometry(QRect(QPoint(static_cast<int>(i) * pageSize.width(), 0), pageSize));
-        scrollView_->setContentSize(
-            QSizeF(static_cast<double>(i + 1) * pageSize.width(), scrollView_->contentSize().height()));
+        // The strip's content is a view that clips what lies outside it: it is as high as
+        // the strip, so that the pages show, and scrolls sideways only.
+        scrollView_->setContentSize(QSizeF(static_cast<double>(i + 1) * pageSize.width(), pageSize.height()));
         page->show();
     }
     scrollView_->setContentOffset(offset);
+}
+
+// The pages at the strip's size, when the strip changed size after they were built (a
+// navigation stack lays out the screen it shows after its appearance).
+void HelpDetailViewController::placePages() {
+    const QSize pageSize = scrollView_->size();
+    const QList<tutorial::TipView*> pages = this->pages();
+    if (pages.isEmpty() || pages.first()->size() == pageSize) return;
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        pages[i]->setGeometry(QRect(QPoint(static_cast<int>(i) * pageSize.width(), 0), pageSize));
+    scrollView_->setContentSize(
+        QSizeF(static_cast<double>(pages.size()) * pageSize.width(), pageSize.height()));
+}
+
+QList<tutorial::TipView*> HelpDetailViewController::pages() const {
+    QList<tutorial::TipView*> pages =
+        scrollView_->contentView()->findChildren<tutorial::TipView*>(Qt::FindDirectChildrenOnly);
+    std::sort(pages.begin(), pages.end(), [](const QWidget* a, const QWidget* b) {
+        return a->property(kPageIndexProperty).toInt() < b->property(kPageIndexProperty).toInt();
+    });
+    return pages;
 }
 
 void HelpDetailViewController::updateCurrentPage() {

@@ -15,6 +15,7 @@
 //
 // Main thread.
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -34,6 +35,10 @@ class ImageStore;
 class PageControl;
 class PagingScrollView;
 } // namespace toolkit
+
+namespace tutorial {
+class TipView;
+}
 
 namespace onboarding {
 
@@ -71,6 +76,8 @@ public:
 
     // One page per picture of the tip, in place of the pages there were.
     void buildPages();
+    // The pages in the strip, from the first.
+    QList<tutorial::TipView*> pages() const;
     // The page under the strip's content offset, on the indicator.
     void updateCurrentPage();
     // Plays the topic's video, when the topic has one.
@@ -85,11 +92,13 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void viewWillTransitionToSize(const QSizeF& size) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildViews();
     void setupView();
     void removePages();
+    void placePages();
     // Empties mediaView unless a video plays.
     void removeVideoIfIdle();
     // Takes every view out of mediaView; the players whose views they were go, except the

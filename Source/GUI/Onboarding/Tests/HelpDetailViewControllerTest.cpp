@@ -15,6 +15,7 @@
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/FakeVideoPlayer.h"
 #include "GUI/Toolkit/ImageView.h"
+#include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/PageControl.h"
 #include "GUI/Toolkit/PagingScrollView.h"
 #include "GUI/Toolkit/Palette.h"
@@ -323,6 +324,28 @@ TEST_F(HelpDetailTest, ASecondAppearanceDoesNotStackASecondSetOfPages) {
     host().show();
     settle();
     EXPECT_EQ(pagesOf(page).size(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HelpDetailTest, InANavigationStackThePagesTakeTheStripsSize) {
+    auto* page = new HelpDetailViewController();
+    const QString title = toolkit::Texts::get(QStringLiteral("HELP_TABLE_HELP_PROJECTS"));
+    page->setTitleString(title);
+    page->setTip(onboarding::testing::helpTipOf(title));
+    window(kWindow, new toolkit::NavigationController(page));
+    settle();
+    const QList<tutorial::TipView*> pages = pagesOf(*page);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_GT(page->scrollView()->width(), 0);
+    EXPECT_EQ(pages[1]->geometry(),
+              QRect(QPoint(page->scrollView()->width(), 0), page->scrollView()->size()));
+    EXPECT_TRUE(pages[0]->isVisible());
+    // The strip's content holds the pages whole: nothing of them is cut away.
+    EXPECT_EQ(page->scrollView()->contentView()->size(),
+              QSize(2 * page->scrollView()->width(), page->scrollView()->height()));
 }
 
 } // namespace
