@@ -133,12 +133,7 @@ void HelpDetailViewController::viewDidAppear(bool animated) {
 void HelpDetailViewController::viewDidLayoutSubviews() {
     toolkit::ViewController::viewDidLayoutSubviews();
     tutorialContainer_->hide();
-    // Over the picture of the page on show, as the page places it.
-    const QRect strip = scrollView_->geometry();
-    const int margin = tutorial::TipView::kMargin;
-    mediaView_->setGeometry(strip.x() + margin, strip.y() + margin, std::max(0, strip.width() - 2 * margin),
-                            tutorial::TipView::kPictureHeight);
-    mediaView_->raise();
+    placeMediaView();
     const QSize spinner = loading_->sizeHint();
     loading_->setGeometry(
         QRect(rect().center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
@@ -162,9 +157,23 @@ void HelpDetailViewController::viewWillTransitionToSize(const QSizeF& size) {
         QTimer::singleShot(0, this, rebuild);
 }
 
+// The strip follows the screen's layout, which may place it without a pass of the screen's
+// own: what lies over it follows the strip.
 bool HelpDetailViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scrollView_ && event->type() == QEvent::Resize) placePages();
+    if (watched == scrollView_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        placePages();
+        placeMediaView();
+    }
     return toolkit::ViewController::eventFilter(watched, event);
+}
+
+// Over the picture of the page on show, as the page places it.
+void HelpDetailViewController::placeMediaView() {
+    const QRect strip = scrollView_->geometry();
+    const int margin = tutorial::TipView::kMargin;
+    mediaView_->setGeometry(strip.x() + margin, strip.y() + margin, std::max(0, strip.width() - 2 * margin),
+                            tutorial::TipView::kPictureHeight);
+    mediaView_->raise();
 }
 
 // --- Pages ------------------------------------------------------------------------------

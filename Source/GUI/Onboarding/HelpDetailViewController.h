@@ -99,6 +99,7 @@ private:
     void setupView();
     void removePages();
     void placePages();
+    void placeMediaView();
     // Empties mediaView unless a video plays.
     void removeVideoIfIdle();
     // Takes every view out of mediaView; the players whose views they were go, except the

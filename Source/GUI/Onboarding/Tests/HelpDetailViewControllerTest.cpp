@@ -346,6 +346,11 @@ TEST_F(HelpDetailTest, InANavigationStackThePagesTakeTheStripsSize) {
     // The strip's content holds the pages whole: nothing of them is cut away.
     EXPECT_EQ(page->scrollView()->contentView()->size(),
               QSize(2 * page->scrollView()->width(), page->scrollView()->height()));
+    // The video's place lies over the pages' picture.
+    const QRect strip = page->scrollView()->geometry();
+    EXPECT_EQ(page->mediaView()->geometry(),
+              QRect(strip.x() + tutorial::TipView::kMargin, strip.y() + tutorial::TipView::kMargin,
+                    strip.width() - 2 * tutorial::TipView::kMargin, tutorial::TipView::kPictureHeight));
 }
 
 } // namespace
