@@ -19,6 +19,7 @@
 #include "GUI/AppShell/LaunchViewController.h"
 #include "GUI/AppShell/SceneDelegate.h"
 #include "GUI/AppShell/SocialHandoff.h"
+#include "GUI/Onboarding/DesktopVideoPlayer.h"
 #include "GUI/Toolkit/AppLifecycle.h"
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/Fonts.h"
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
     toolkit::QtVideoPlayer::prepareProcess();
     QApplication application(argc, argv);
     toolkit::QtWebViewHost::install();
-    toolkit::QtVideoPlayer::install();
+    // The help videos are not shipped: their player opens each video's page instead.
+    onboarding::DesktopVideoPlayer::install();
     toolkit::QtCameraService::install();
     toolkit::QtSystemSound::install();
     shell::AppDelegate::prepareApplication();
