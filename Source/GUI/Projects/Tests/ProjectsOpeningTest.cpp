@@ -1,6 +1,7 @@
 // Opening a project from the projects screen, and a project file handed over to the
 // application: what reaches the core, in which order, and what is presented.
 #include <QUrl>
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -3,12 +3,15 @@
 #include "GUI/Projects/ProjectsViewController.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "GUI/Projects/FolderCell.h"
 #include "GUI/Projects/ProjectCell.h"
 #include "GUI/Projects/ProjectHeader.h"
 #include "GUI/Projects/Tests/ProjectsScreenFixture.h"
+#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/CollectionView.h"
