@@ -104,6 +104,7 @@ void ProjectsViewController::viewWillAppear(bool) {
     syncTrophies();
     shell::addProfileBarButton(*this);
     shell::setSelectEditButton(*this);
+    if (isEditing()) editButtonItem()->setTitle(toolkit::Texts::get(kCancelTitle));
     shell::AppGlobals::shared().isProjectsScreenVisible = true;
 }
 
@@ -174,7 +175,8 @@ void ProjectsViewController::setupSearchController() {
         shell::applyAppStyle(*searchController_);
     }
     searchController_->setPresentationContext(this);
-    navigationItem().setSearchController(searchController_);
+    // While selecting, the search stays out of the bar until the selection ends.
+    navigationItem().setSearchController(isEditing() ? nullptr : searchController_.data());
 }
 
 ProjectsGridInputs ProjectsViewController::gridInputs() const {
