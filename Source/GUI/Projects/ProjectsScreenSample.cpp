@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,8 @@ public:
     bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
     bool saveThumbnail(const bindings::Project&) override { return false; }
     std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField, const std::string&) override {
+    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
+                        const std::string&) override {
         return false;
     }
     std::string language() override { return "en"; }
@@ -77,7 +79,8 @@ public:
             projects_.emplace_back(row.name, std::string(), std::make_shared<SampleSource>(row));
     }
 
-    std::vector<bindings::Project> getProjects(const std::string& folder, const std::string& filter) override {
+    std::vector<bindings::Project> getProjects(const std::string& folder,
+                                               const std::string& filter) override {
         std::vector<bindings::Project> listed;
         if (empty_) return listed;
         for (const bindings::Project& project : projects_)
@@ -94,11 +97,18 @@ public:
         return folders;
     }
 
+    std::optional<bindings::Project> getProjectByPath(const std::string& path) override {
+        for (const bindings::Project& project : projects_)
+            if (project.getVMRAPath() == path) return project;
+        return std::nullopt;
+    }
+
     const std::vector<bindings::Project>& all() const { return projects_; }
 
 private:
     static bool matches(const std::string& name, const std::string& filter) {
-        return filter.empty() || QString::fromStdString(name).contains(QString::fromStdString(filter), Qt::CaseInsensitive);
+        return filter.empty() ||
+               QString::fromStdString(name).contains(QString::fromStdString(filter), Qt::CaseInsensitive);
     }
 
     bool empty_;
@@ -150,10 +160,9 @@ const toolkit::ScreenRegistry::SampleRegistration kFolderSample(QStringLiteral("
                                                                 [](toolkit::Window& window) {
                                                                     buildSample(window, SampleState::Folder);
                                                                 });
-const toolkit::ScreenRegistry::SampleRegistration kSelectingSample(QStringLiteral("ProjectsScreenSelecting"),
-                                                                   [](toolkit::Window& window) {
-                                                                       buildSample(window, SampleState::Selecting);
-                                                                   });
+const toolkit::ScreenRegistry::SampleRegistration
+    kSelectingSample(QStringLiteral("ProjectsScreenSelecting"),
+                     [](toolkit::Window& window) { buildSample(window, SampleState::Selecting); });
 const toolkit::ScreenRegistry::SampleRegistration kEmptySample(QStringLiteral("ProjectsScreenEmpty"),
                                                                [](toolkit::Window& window) {
                                                                    buildSample(window, SampleState::Empty);

@@ -14,19 +14,19 @@
 #include "GUI/Projects/ProjectCell.h"
 #include "GUI/Projects/ProjectHeader.h"
 #include "GUI/Projects/ProjectsFooterCollectionView.h"
-#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Animator.h"
+#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/Button.h"
-#include "GUI/Toolkit/Color.h"
 #include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/Color.h"
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/NavigationItem.h"
 #include "GUI/Toolkit/Palette.h"
-#include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/Scheduler.h"
+#include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/SearchBar.h"
 #include "GUI/Toolkit/SearchController.h"
 #include "GUI/Toolkit/SegmentedControl.h"
@@ -40,13 +40,15 @@ namespace {
 
 using Kind = toolkit::FlowLayout::ElementKind;
 
-const toolkit::ScreenRegistry::Registration kRegistration(QString::fromLatin1(ProjectsViewController::kScreenName),
-                                                          {}, [] { return new ProjectsViewController(); });
+const toolkit::ScreenRegistry::Registration
+    kRegistration(QString::fromLatin1(ProjectsViewController::kScreenName), {},
+                  [] { return new ProjectsViewController(); });
 
 // The thumbnails are read by a pool while the user scrolls: several packages at once.
 std::unique_ptr<toolkit::WorkQueue> makeThumbnailQueue() {
     if (toolkit::Scheduler* scheduler = toolkit::Scheduler::instance())
-        return std::make_unique<toolkit::ThreadWorkQueue>(scheduler->queue(), toolkit::ThreadWorkQueue::Mode::Pooled);
+        return std::make_unique<toolkit::ThreadWorkQueue>(scheduler->queue(),
+                                                          toolkit::ThreadWorkQueue::Mode::Pooled);
     VMR_LOG_WARNING("no main-thread scheduler: the project thumbnails will not load");
     return std::make_unique<toolkit::FakeWorkQueue>();
 }
@@ -146,18 +148,21 @@ void ProjectsViewController::didReceiveMemoryWarning() {
 // ---- Set-up
 
 void ProjectsViewController::registerCollectionViews() {
-    collectionView_->registerSupplementaryView(Kind::Header, QString::fromLatin1(ProjectHeader::kReuseIdentifier),
+    collectionView_->registerSupplementaryView(Kind::Header,
+                                               QString::fromLatin1(ProjectHeader::kReuseIdentifier),
                                                [] { return new ProjectHeader(); });
     collectionView_->registerSupplementaryView(
         Kind::Footer, QString::fromLatin1(ProjectsFooterCollectionView::kReuseIdentifier),
         [] { return new ProjectsFooterCollectionView(); });
     collectionView_->registerCell(QString::fromLatin1(ProjectCell::kReuseIdentifier),
                                   [] { return new ProjectCell(); });
-    collectionView_->registerCell(QString::fromLatin1(FolderCell::kReuseIdentifier), [] { return new FolderCell(); });
+    collectionView_->registerCell(QString::fromLatin1(FolderCell::kReuseIdentifier),
+                                  [] { return new FolderCell(); });
 }
 
 void ProjectsViewController::setupNavigationBar() {
-    shell::configureNavigationBar(*this, toolkit::Texts::get(kHomeTitle), toolkit::Palette::vmraMainColor().toQColor(),
+    shell::configureNavigationBar(*this, toolkit::Texts::get(kHomeTitle),
+                                  toolkit::Palette::vmraMainColor().toQColor(),
                                   toolkit::StandardColors::white.toQColor(), false);
 }
 
@@ -218,7 +223,8 @@ void ProjectsViewController::setupCollectionViewLayout() {
 
 void ProjectsViewController::reloadProjects() {
     bindings::ProjectManager* manager = projectManager();
-    const std::string filter = searchController_ ? searchController_->searchBar()->text().toStdString() : std::string();
+    const std::string filter =
+        searchController_ ? searchController_->searchBar()->text().toStdString() : std::string();
     projects_ = manager ? manager->getProjects(currentFolder_, filter) : std::vector<bindings::Project>();
     sortProjects(projects_, toolkit::Defaults::standard().flag(QString::fromLatin1(kSortByNameKey)));
     folders_ = manager ? manager->getFolders(currentFolder_, filter) : std::vector<bindings::Folder>();
@@ -228,7 +234,8 @@ void ProjectsViewController::reloadProjects() {
 
 void ProjectsViewController::crossDissolve() {
     QWidget* content = view();
-    toolkit::Animator::shared().crossDissolve(content, kDissolveDuration, [content] { toolkit::layoutIfNeeded(content); });
+    toolkit::Animator::shared().crossDissolve(content, kDissolveDuration,
+                                              [content] { toolkit::layoutIfNeeded(content); });
 }
 
 QString ProjectsViewController::areaText(float squareMeters) {
@@ -257,15 +264,15 @@ toolkit::CollectionViewCell* ProjectsViewController::cellForItem(toolkit::Collec
     auto* cell = view.dequeueCell<ProjectCell>(QString::fromLatin1(ProjectCell::kReuseIdentifier), path);
     if (!cell) return nullptr;
     cell->configure(this, QString::fromStdString(project.getName()), areaText(project.getAreaSize()), path,
-                    QString::fromStdString(project.getFormattedLastModificationDate()), project.getVMRAPath());
+                    QString::fromStdString(project.getFormattedLastModificationDate()),
+                    project.getVMRAPath());
     cell->setEditing(isEditing());
     cell->updateEditingAppearance();
     return cell;
 }
 
-toolkit::CollectionReusableView* ProjectsViewController::supplementaryView(toolkit::CollectionView& view,
-                                                                           toolkit::FlowLayout::ElementKind kind,
-                                                                           const toolkit::IndexPath& path) {
+toolkit::CollectionReusableView* ProjectsViewController::supplementaryView(
+    toolkit::CollectionView& view, toolkit::FlowLayout::ElementKind kind, const toolkit::IndexPath& path) {
     if (kind == Kind::Header) {
         auto* made = qobject_cast<ProjectHeader*>(
             view.dequeueSupplementaryView(kind, QString::fromLatin1(ProjectHeader::kReuseIdentifier), path));
@@ -273,7 +280,8 @@ toolkit::CollectionReusableView* ProjectsViewController::supplementaryView(toolk
         header_ = made;
         made->setDelegate(this);
         // The header keeps its own mode and editing state; a new one takes the screen's.
-        made->setCollectionMode(currentFolder_.empty() ? CollectionMode::project : CollectionMode::folder, QString());
+        made->setCollectionMode(currentFolder_.empty() ? CollectionMode::project : CollectionMode::folder,
+                                QString());
         made->setEditing(isEditing());
         made->backButton()->setHidden(isEditing() || currentFolder_.empty());
         return made;
@@ -310,9 +318,10 @@ void ProjectsViewController::didDeselectItem(toolkit::CollectionView&, const too
     if (!isEditing() || path.item < 0 || path.item >= static_cast<int>(items_.size())) return;
     dictionarySelectedIndexPath_[path] = false;
     const ProjectsItem& item = items_[static_cast<size_t>(path.item)];
-    selectedItems_.erase(std::remove_if(selectedItems_.begin(), selectedItems_.end(),
-                                        [&item](const ProjectsItem& selected) { return sameItem(selected, item); }),
-                         selectedItems_.end());
+    selectedItems_.erase(
+        std::remove_if(selectedItems_.begin(), selectedItems_.end(),
+                       [&item](const ProjectsItem& selected) { return sameItem(selected, item); }),
+        selectedItems_.end());
     updateSelection();
 }
 

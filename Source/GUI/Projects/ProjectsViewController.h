@@ -107,7 +107,9 @@ public:
     void setEditing(bool editing, bool animated) override;
     const std::vector<ProjectsItem>& selectedItems() const { return selectedItems_; }
     const QList<toolkit::IndexPath>& selectedProjectsIndex() const { return selectedProjectsIndex_; }
-    const QMap<toolkit::IndexPath, bool>& dictionarySelectedIndexPath() const { return dictionarySelectedIndexPath_; }
+    const QMap<toolkit::IndexPath, bool>& dictionarySelectedIndexPath() const {
+        return dictionarySelectedIndexPath_;
+    }
     // The index in items() of the item last selected, when there is one.
     std::optional<int> index() const { return index_; }
 
@@ -125,7 +127,8 @@ public:
 
     // --- CollectionViewDataSource
     int numberOfItems(toolkit::CollectionView& view, int section) override;
-    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override;
+    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view,
+                                             const toolkit::IndexPath& path) override;
     toolkit::CollectionReusableView* supplementaryView(toolkit::CollectionView& view,
                                                        toolkit::FlowLayout::ElementKind kind,
                                                        const toolkit::IndexPath& path) override;

@@ -26,16 +26,38 @@ struct TableRow {
 TEST(ProjectsGridLayoutTable, EachRowGivesItsColumnsWidthAndRatio) {
     const TableRow rows[] = {
         {"RR portrait", {768, 768, 768, 2048, Case::RR, false, false}, 4, (768 - 150) / 4.0, 1.35},
-        {"RR landscape, whole screen", {1024, 1024, 1024, 2048, Case::RR, false, true}, 6, (1024 - 210) / 6.0, 1.35},
-        {"RR landscape, large pad", {1366, 1366, 1366, 2732, Case::RR, false, true}, 6, (1366 - 210) / 6.0, 1.25},
-        {"RR landscape, under half", {1366, 681, 681, 2732, Case::RR, false, true}, 3, (681 - 120) / 3.0, 1.25},
-        {"RR landscape, otherwise", {1366, 900, 900, 2732, Case::RR, false, true}, 4, (900 - 150) / 4.0, 1.25},
+        {"RR landscape, whole screen",
+         {1024, 1024, 1024, 2048, Case::RR, false, true},
+         6,
+         (1024 - 210) / 6.0,
+         1.35},
+        {"RR landscape, large pad",
+         {1366, 1366, 1366, 2732, Case::RR, false, true},
+         6,
+         (1366 - 210) / 6.0,
+         1.25},
+        {"RR landscape, under half",
+         {1366, 681, 681, 2732, Case::RR, false, true},
+         3,
+         (681 - 120) / 3.0,
+         1.25},
+        {"RR landscape, otherwise",
+         {1366, 900, 900, 2732, Case::RR, false, true},
+         4,
+         (900 - 150) / 4.0,
+         1.25},
         {"CR phone", {375, 375, 375, 1334, Case::CR, true, false}, 2, (375 - 75) / 2.0, 1.25},
         {"CR small phone", {320, 320, 320, 1136, Case::CR, true, false}, 2, (320 - 75) / 2.0, 1.35},
         {"CR pad over half", {1024, 600, 600, 2048, Case::CR, false, true}, 3, (600 - 101) / 3.0, 1.25},
-        {"CR pad a third to a half, landscape", {1366, 500, 500, 2732, Case::CR, false, true}, 3, (500 - 100) / 3.0,
+        {"CR pad a third to a half, landscape",
+         {1366, 500, 500, 2732, Case::CR, false, true},
+         3,
+         (500 - 100) / 3.0,
          1.25},
-        {"CR pad a third to a half, portrait", {1366, 500, 500, 2732, Case::CR, false, false}, 2, (500 - 75) / 2.0,
+        {"CR pad a third to a half, portrait",
+         {1366, 500, 500, 2732, Case::CR, false, false},
+         2,
+         (500 - 75) / 2.0,
          1.25},
         {"CR pad narrow", {1024, 320, 320, 2048, Case::CR, false, true}, 2, (320 - 75) / 2.0, 1.25},
         {"CC", {667, 667, 667, 1334, Case::CC, true, true}, 4, (667 - 125) / 4.0, 1.25},
@@ -54,7 +76,8 @@ TEST(ProjectsGridLayoutTable, EachRowGivesItsColumnsWidthAndRatio) {
 }
 
 TEST(ProjectsGridLayoutTable, AWindowNarrowerThanTheMarginsGetsNoNegativeCells) {
-    const ProjectsGridGeometry geometry = ProjectsGridLayout::compute({320, 60, 60, 1334, Case::CR, true, false});
+    const ProjectsGridGeometry geometry =
+        ProjectsGridLayout::compute({320, 60, 60, 1334, Case::CR, true, false});
     EXPECT_EQ(geometry.itemSize, QSizeF(0, 0));
 }
 
@@ -76,16 +99,16 @@ class ProjectsGridOnDevices : public ProjectsScreenTest {};
 
 TEST_F(ProjectsGridOnDevices, TheGridsFirstRowHasTheColumnsAndSizesOfItsDevice) {
     const DeviceRow rows[] = {
-        {"pad landscape, whole screen", DeviceProfile::Idiom::Pad, 2048, DeviceProfile::kOrientationLandscapeLeft,
-         QSize(1024, 768), 6, (1024 - 210) / 6.0, 1.35},
+        {"pad landscape, whole screen", DeviceProfile::Idiom::Pad, 2048,
+         DeviceProfile::kOrientationLandscapeLeft, QSize(1024, 768), 6, (1024 - 210) / 6.0, 1.35},
         {"large pad landscape", DeviceProfile::Idiom::Pad, 2732, DeviceProfile::kOrientationLandscapeRight,
          QSize(1366, 1024), 6, (1366 - 210) / 6.0, 1.25},
-        {"pad portrait", DeviceProfile::Idiom::Pad, 2048, DeviceProfile::kOrientationPortrait, QSize(768, 1024), 4,
-         (768 - 150) / 4.0, 1.35},
+        {"pad portrait", DeviceProfile::Idiom::Pad, 2048, DeviceProfile::kOrientationPortrait,
+         QSize(768, 1024), 4, (768 - 150) / 4.0, 1.35},
         {"phone", DeviceProfile::Idiom::Phone, 1334, DeviceProfile::kOrientationPortrait, QSize(375, 667), 2,
          (375 - 75) / 2.0, 1.25},
-        {"small phone", DeviceProfile::Idiom::Phone, 1136, DeviceProfile::kOrientationPortrait, QSize(320, 568), 2,
-         (320 - 75) / 2.0, 1.35},
+        {"small phone", DeviceProfile::Idiom::Phone, 1136, DeviceProfile::kOrientationPortrait,
+         QSize(320, 568), 2, (320 - 75) / 2.0, 1.35},
         {"pad split over half", DeviceProfile::Idiom::Pad, 2048, DeviceProfile::kOrientationLandscapeLeft,
          QSize(600, 768), 3, (600 - 101) / 3.0, 1.25},
     };

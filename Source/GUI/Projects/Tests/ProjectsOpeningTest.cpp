@@ -19,13 +19,16 @@ using Strings = std::vector<std::string>;
 class ProjectsScreenOpening : public ProjectsScreenTest {
 protected:
     // What the window presents over the navigation stack, when anything.
-    toolkit::ViewController* presented() const { return navigation ? navigation->presentedViewController() : nullptr; }
+    toolkit::ViewController* presented() const {
+        return navigation ? navigation->presentedViewController() : nullptr;
+    }
 
     // The core calls and what the screen did, as one sequence.
     void noteEditorAppearing() {
         if (!editorMade) return;
         editorMade->onWillAppear = [this] {
-            calls.add(std::string("editor appears, banner ") + (shell::loadingOverlay() ? "shown" : "hidden"));
+            calls.add(std::string("editor appears, banner ") +
+                      (shell::loadingOverlay() ? "shown" : "hidden"));
         };
     }
 };
@@ -52,8 +55,8 @@ TEST_F(ProjectsScreenOpening, AClickClosesOpensAndPresentsTheEditorInANavigation
     });
     // The cross-dissolve runs its course.
     advance(1);
-    EXPECT_EQ(calls.lines(), (Strings{"closeCurrentProject", "setCurrentProject u2", "editor appears, banner shown",
-                                      "completion, banner hidden"}));
+    EXPECT_EQ(calls.lines(), (Strings{"closeCurrentProject", "setCurrentProject u2",
+                                      "editor appears, banner shown", "completion, banner hidden"}));
     ASSERT_TRUE(completed);
     EXPECT_EQ(given, editorMade.data());
     auto* stack = qobject_cast<toolkit::NavigationController*>(presented());
@@ -61,7 +64,9 @@ TEST_F(ProjectsScreenOpening, AClickClosesOpensAndPresentsTheEditorInANavigation
     EXPECT_EQ(stack->rootViewController(), editorMade.data());
     EXPECT_EQ(stack->modalPresentationStyle(), toolkit::PresentationStyle::FullScreen);
     EXPECT_EQ(stack->modalTransitionStyle(), toolkit::Transition::CrossDissolve);
-    EXPECT_FALSE(log(QStringLiteral("present NavigationController")).filter(QStringLiteral("fullScreen crossDissolve animated")).isEmpty())
+    EXPECT_FALSE(log(QStringLiteral("present NavigationController"))
+                     .filter(QStringLiteral("fullScreen crossDissolve animated"))
+                     .isEmpty())
         << log().join('\n').toStdString();
 }
 
@@ -84,7 +89,8 @@ TEST_F(ProjectsScreenOpening, WithoutARegisteredEditorNothingIsPresented) {
         registerEditor(what);
         calls.clear();
         bool completed = false;
-        screen->openProject(app->tree.answers.projects[0], [&](toolkit::ViewController*) { completed = true; });
+        screen->openProject(app->tree.answers.projects[0],
+                            [&](toolkit::ViewController*) { completed = true; });
         settle();
         EXPECT_EQ(calls.lines(), (Strings{"closeCurrentProject", "setCurrentProject u1"}));
         EXPECT_EQ(presented(), nullptr);
@@ -136,7 +142,9 @@ TEST_F(ProjectsScreenPendingFile, AHandedOverFileIsImportedListedAndOpenedInTheE
     show();
     advance(1);
     const Strings log = calls.lines();
-    const auto at = [&log](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+    const auto at = [&log](const std::string& line) {
+        return std::find(log.begin(), log.end(), line) - log.begin();
+    };
     const long import = at("importProject /tmp/Handed.vmra true true");
     ASSERT_LT(import, static_cast<long>(log.size())) << ::testing::PrintToString(log);
     // Listed again after the import.
@@ -180,7 +188,8 @@ TEST_F(ProjectsScreenPendingFile, AFileTheCoreRefusesOpensNoEditorAndIsForgotten
 TEST_F(ProjectsScreenPendingFile, TheImportNotificationListsAgainThenImports) {
     show();
     calls.clear();
-    screen->handleDidProjectImported({{QStringLiteral("url"), QUrl::fromLocalFile(QStringLiteral("/tmp/Later.vmra"))}});
+    screen->handleDidProjectImported(
+        {{QStringLiteral("url"), QUrl::fromLocalFile(QStringLiteral("/tmp/Later.vmra"))}});
     settle();
     ASSERT_GE(calls.lines().size(), 2u);
     EXPECT_EQ(calls.lines().front(), "getProjects  ");

@@ -62,7 +62,8 @@ public:
 
     std::vector<std::string> folderPaths;
 
-    std::vector<bindings::Project> getProjects(const std::string& folder, const std::string& filter) override {
+    std::vector<bindings::Project> getProjects(const std::string& folder,
+                                               const std::string& filter) override {
         RecordingProjectManager::getProjects(folder, filter);
         std::vector<bindings::Project> listed;
         for (const bindings::Project& project : answers.projects)
@@ -91,7 +92,8 @@ public:
 
 private:
     static bool contains(const std::string& name, const std::string& filter) {
-        return filter.empty() || QString::fromStdString(name).toLower().contains(QString::fromStdString(filter).toLower());
+        return filter.empty() ||
+               QString::fromStdString(name).toLower().contains(QString::fromStdString(filter).toLower());
     }
 };
 

@@ -64,7 +64,8 @@ private:
 
 TEST_F(ProjectsScreenRealCore, PackagesMadeThroughTheBridgeAreListedAndAClickOpensOne) {
     bindings::ProjectManager& manager = *shell::AppGlobals::shared().projectManager;
-    for (const char* name : {"Cottage", "Barn", "Loft"}) ASSERT_GE(manager.createNewProject(name, "", false), 0) << name;
+    for (const char* name : {"Cottage", "Barn", "Loft"})
+        ASSERT_GE(manager.createNewProject(name, "", false), 0) << name;
     ASSERT_TRUE(manager.createNewDirectory("Attic", ""));
     manager.closeCurrentProject();
 

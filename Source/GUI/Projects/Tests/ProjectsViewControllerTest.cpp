@@ -35,7 +35,9 @@ using toolkit::testing::tap;
 
 class ProjectsScreenList : public ProjectsScreenTest {
 protected:
-    void setSortByName(bool byName) { defaults().setFlag(QString::fromLatin1(ProjectsViewController::kSortByNameKey), byName); }
+    void setSortByName(bool byName) {
+        defaults().setFlag(QString::fromLatin1(ProjectsViewController::kSortByNameKey), byName);
+    }
 
     void typeSearch(const QString& text) {
         toolkit::SearchBar* bar = screen->searchController()->searchBar();
@@ -243,7 +245,9 @@ TEST_F(ProjectsScreenLifeCycle, AppearingRegistersListsAndMarksTheScreenVisible)
     EXPECT_EQ(app->tree.delegate(), screen.data());
     EXPECT_TRUE(shell::AppGlobals::shared().isProjectsScreenVisible);
     const Strings log = calls.lines();
-    const auto at = [&log](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+    const auto at = [&log](const std::string& line) {
+        return std::find(log.begin(), log.end(), line) - log.begin();
+    };
     ASSERT_LT(at("getProjects  "), static_cast<long>(log.size()));
     EXPECT_LT(at("getProjects  "), at("syncTrophies"));
     // No handed-over file: the tips.
@@ -275,14 +279,16 @@ TEST_F(ProjectsScreenLifeCycle, TheBarIsInTheMainColourWithTheHomeTitle) {
 TEST_F(ProjectsScreenLifeCycle, MemoryWarningsAndLeavingEmptyTheThumbnails) {
     addProject("u1", "House", 3);
     show();
-    screen->thumbnailCache().insertThumbnail("/projects/House.vmra", {QImage(8, 8, QImage::Format_ARGB32), true});
+    screen->thumbnailCache().insertThumbnail("/projects/House.vmra",
+                                             {QImage(8, 8, QImage::Format_ARGB32), true});
     screen->thumbnailCache().recordIndexPath("/projects/House.vmra", {0, 0});
     toolkit::ViewController::postMemoryWarning();
     EXPECT_EQ(screen->thumbnailCache().thumbnailCount(), 0);
     EXPECT_FALSE(screen->thumbnailCache().indexPath("/projects/House.vmra").has_value());
 
     // Covered by a full-screen screen: it disappears, and its lists go.
-    screen->thumbnailCache().insertThumbnail("/projects/House.vmra", {QImage(8, 8, QImage::Format_ARGB32), true});
+    screen->thumbnailCache().insertThumbnail("/projects/House.vmra",
+                                             {QImage(8, 8, QImage::Format_ARGB32), true});
     navigation->present(new toolkit::ViewController(), toolkit::PresentationStyle::FullScreen,
                         toolkit::Transition::None, false);
     settle();
