@@ -1,5 +1,6 @@
 #include "GUI/Projects/ProjectsViewController.h"
 
+#include <QScroller>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -96,6 +97,12 @@ void ProjectsViewController::viewDidLoad() {
     registerCollectionViews();
     collectionView_->setDataSource(this);
     collectionView_->setDelegate(this);
+    // A drag through the grid puts the keyboard away.
+    if (QScroller* scroller = collectionView_->scroller())
+        connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
+            if (state == QScroller::Dragging && searchController_)
+                searchController_->searchBar()->field()->clearFocus();
+        });
     setupNavigationBar();
     shell::refreshCurrentUser(*this);
 }
