@@ -153,7 +153,7 @@ TEST_F(ProjectsScreenList, CellsShowTheProjectsAndFoldersOfTheList) {
 
 class ProjectsScreenFolders : public ProjectsScreenTest {};
 
-TEST_F(ProjectsScreenFolders, EnteringATheBGivesThePathAndBackReturnsToTheRoot) {
+TEST_F(ProjectsScreenFolders, EnteringAThenBGivesThePathAndBackReturnsToTheRoot) {
     app->tree.folderPaths = {"A", "A/B", "C"};
     addProject("u1", "Deep", 1, "A/B");
     addProject("u2", "Top", 2);
