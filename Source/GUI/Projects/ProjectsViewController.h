@@ -1,0 +1,222 @@
+#pragma once
+// The projects screen: the folders and projects of one folder of the projects tree in a
+// grid, searched and sorted, entered and left, selected several at a time, and opened in
+// the editor (also a project file handed over to the application).
+//
+// It reaches the core only through the shell's globals (the bridge's Application and
+// ProjectManager). It becomes the project manager's delegate when it loads (the
+// registration it keeps clears that when it goes, unless a newer screen took over); the
+// list is read again from the bridge at every reload, never updated piecemeal.
+//
+// The header's back button and sort control reach it as its ProjectDelegate; the header's
+// other actions, the cloud prompts, the tips, drag and drop and the context menus belong
+// to the screen's other parts, which fill the hooks left here (syncTrophies,
+// presentFirstTips, updateSelection).
+//
+// Registered as "ProjectsViewController". Shown inside a navigation stack; main thread.
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GUI/Bindings/DelegateRegistration.h"
+#include "GUI/Bindings/Folder.h"
+#include "GUI/Bindings/Project.h"
+#include "GUI/Bindings/ProjectManagerDelegate.h"
+#include "GUI/Projects/ProjectCellHost.h"
+#include "GUI/Projects/ProjectDelegate.h"
+#include "GUI/Projects/ProjectHeader.h"
+#include "GUI/Projects/ProjectThumbnailCache.h"
+#include "GUI/Projects/ProjectsFooterCollectionView.h"
+#include "GUI/Projects/ProjectsGridLayout.h"
+#include "GUI/Projects/ProjectsListing.h"
+#include "GUI/Toolkit/CollectionViewDataSource.h"
+#include "GUI/Toolkit/CollectionViewDelegate.h"
+#include "GUI/Toolkit/IndexPath.h"
+#include "GUI/Toolkit/SearchBar.h"
+#include "GUI/Toolkit/SearchController.h"
+#include "GUI/Toolkit/Texts.h"
+#include "GUI/Toolkit/ViewController.h"
+
+namespace bindings {
+class Application;
+class ProjectManager;
+} // namespace bindings
+
+namespace toolkit {
+class CollectionView;
+class WorkQueue;
+} // namespace toolkit
+
+namespace projects {
+
+class ProjectsViewController : public toolkit::ViewController,
+                               public toolkit::CollectionViewDataSource,
+                               public toolkit::CollectionViewDelegate,
+                               public bindings::ProjectManagerDelegate,
+                               public ProjectDelegate,
+                               public ProjectCellHost {
+    Q_OBJECT
+public:
+    static constexpr const char* kScreenName = "ProjectsViewController";
+    static constexpr const char* kSortByNameKey = "isSortByName";
+    static constexpr toolkit::TextKey kHomeTitle{"HOME_BAR_HOME_BUTTON_TITLE"};
+    static constexpr toolkit::TextKey kSelectTitle{"PROJECT_MENU_SELECT"};
+    static constexpr toolkit::TextKey kCancelTitle{"ALERT_BUTTON_CANCEL"};
+    // The redraw after a change of search, sort or folder content.
+    static constexpr double kDissolveDuration = 0.5;
+    // What the project manager's messages write to the log before their name.
+    static constexpr const char* kDelegateLogPrefix = "ProjectManagerDelegate -- ProjectsViewController -- ";
+
+    // `queue` reads the thumbnails (not owned; it must outlive the screen); none: a pool of
+    // the screen's own.
+    explicit ProjectsViewController(toolkit::WorkQueue* queue = nullptr, QWidget* parent = nullptr);
+    ~ProjectsViewController() override;
+
+    // --- The list
+    // Reads the projects and folders of the current folder again (with the search text),
+    // sorts and orders them, and reloads the grid.
+    void reloadProjects();
+    const std::vector<bindings::Project>& projects() const { return projects_; }
+    const std::vector<bindings::Folder>& folders() const { return folders_; }
+    const std::vector<ProjectsItem>& items() const { return items_; }
+    // The folder shown, relative to the projects root: "" the root, "A/B" a sub-folder.
+    const std::string& currentFolder() const { return currentFolder_; }
+
+    // --- Opening
+    // Closes the current project, opens `project` and, when the core took it, presents the
+    // editor in a navigation stack; `completion` then gets the editor.
+    void openProject(const bindings::Project& project,
+                     std::function<void(toolkit::ViewController* editor)> completion = {});
+    void openFolder(const bindings::Folder& folder);
+    // Imports and opens the project file handed to the application, if one waits; else the
+    // first-run tips.
+    void openPendingFile();
+    // The "didProjectImported" notification as the screen answers it: the list is read
+    // again, then the shell imports and opens the file. The screen observes nothing itself;
+    // whoever observes hands it the notification.
+    void handleDidProjectImported(const QVariantMap& userInfo);
+
+    // --- Selection mode
+    void setEditing(bool editing, bool animated) override;
+    const std::vector<ProjectsItem>& selectedItems() const { return selectedItems_; }
+    const QList<toolkit::IndexPath>& selectedProjectsIndex() const { return selectedProjectsIndex_; }
+    const QMap<toolkit::IndexPath, bool>& dictionarySelectedIndexPath() const {
+        return dictionarySelectedIndexPath_;
+    }
+    // The index in items() of the item last selected, when there is one.
+    std::optional<int> index() const { return index_; }
+
+    // --- Views
+    toolkit::CollectionView* collectionView() const { return collectionView_; }
+    ProjectHeader* header() const { return header_; }
+    ProjectsFooterCollectionView* footer() const { return footer_; }
+    toolkit::SearchController* searchController() const { return searchController_; }
+    // The geometry the grid was last given.
+    const ProjectsGridGeometry& gridGeometry() const { return geometry_; }
+
+    // --- ProjectCellHost
+    ProjectThumbnailCache& thumbnailCache() override { return *thumbnails_; }
+    QString areaText(float squareMeters) override;
+
+    // --- CollectionViewDataSource
+    int numberOfItems(toolkit::CollectionView& view, int section) override;
+    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view,
+                                             const toolkit::IndexPath& path) override;
+    toolkit::CollectionReusableView* supplementaryView(toolkit::CollectionView& view,
+                                                       toolkit::FlowLayout::ElementKind kind,
+                                                       const toolkit::IndexPath& path) override;
+
+    // --- CollectionViewDelegate
+    void didSelectItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override;
+    void didDeselectItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override;
+
+    // --- ProjectDelegate (the header)
+    void didTapBackButton(toolkit::Button* button) override;
+    void didTapFilterSegmentedControl(toolkit::SegmentedControl* control) override;
+
+    // --- Search
+    void searchTextDidChange(const QString& text);
+    void searchCancelled();
+    void searchButtonClicked();
+
+    // --- ProjectManagerDelegate: logged only (the list is read again at the next reload).
+    void projectAdded() override;
+    void projectRemoved() override;
+    void projectRenamed() override;
+    void directoryAdded() override;
+    void directoryRemoved() override;
+    void directoryRenamed() override;
+    void currentProjectHasChanged() override;
+    void dataChangedIndex() override;
+    void forceUpdateProjectList() override;
+    void cloudConflictDeviceNamesUpdated() override;
+    void cloudConflictLocalDatesUpdated() override;
+    void cloudConflictCloudDatesUpdated() override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    void viewDidLayoutSubviews() override;
+    void didReceiveMemoryWarning() override;
+
+    // Hooks the screen's other parts fill: the trophies brought in line with the cloud (at
+    // every appearance), the first-run tips (when no handed-over file waits), and the
+    // header's buttons after a change of selection (the selected index paths are derived
+    // here first).
+    virtual void syncTrophies() {}
+    virtual void presentFirstTips() {}
+    virtual void updateSelection();
+
+    // The set-up steps.
+    void setupCollectionViewLayout();
+    void setupSearchController();
+    void setupNavigationBar();
+    void registerCollectionViews();
+
+    // The whole view redrawn over a fading picture of its old look; input goes on meanwhile.
+    void crossDissolve();
+    // Leaving selection mode: every selected item deselected, animated, and the map emptied.
+    void deselectAllItems(bool editing);
+
+    bindings::Application* app() const;
+    bindings::ProjectManager* projectManager() const;
+
+private:
+    // The editor on the current project, presented; `completion` after the presentation.
+    // False when no editor is registered under its name and class.
+    bool presentEditor(std::function<void(toolkit::ViewController* editor)> completion);
+    void logDelegateMessage(const char* selector) const;
+    ProjectsGridInputs gridInputs() const;
+
+    std::unique_ptr<toolkit::WorkQueue> ownQueue_;
+    std::unique_ptr<ProjectThumbnailCache> thumbnails_;
+    bindings::DelegateRegistration projectManagerRegistration_;
+
+    toolkit::CollectionView* collectionView_ = nullptr;
+    QPointer<ProjectHeader> header_;
+    QPointer<ProjectsFooterCollectionView> footer_;
+    QPointer<toolkit::SearchController> searchController_;
+    ProjectsGridGeometry geometry_;
+
+    std::string currentFolder_;
+    std::vector<bindings::Project> projects_;
+    std::vector<bindings::Folder> folders_;
+    std::vector<ProjectsItem> items_;
+    std::optional<int> index_;
+    std::vector<ProjectsItem> selectedItems_;
+    QList<toolkit::IndexPath> selectedProjectsIndex_;
+    QMap<toolkit::IndexPath, bool> dictionarySelectedIndexPath_;
+};
+
+} // namespace projects
