@@ -26,18 +26,20 @@ const QString kFakeCellIdentifier = QStringLiteral("TutorialCatalogueCell");
 class FakeCatalogue : public toolkit::CollectionViewDataSource {
 public:
     int numberOfItems(toolkit::CollectionView&, int) override { return kFakeCatalogueItems; }
-    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override {
+    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view,
+                                             const toolkit::IndexPath& path) override {
         toolkit::CollectionViewCell* cell = view.dequeueCell(kFakeCellIdentifier, path);
-        if (auto* label = cell ? cell->findChild<QLabel*>() : nullptr) label->setText(QString::number(path.item));
+        if (auto* label = cell ? cell->findChild<QLabel*>() : nullptr)
+            label->setText(QString::number(path.item));
         return cell;
     }
 };
 
-const TutorialControl kFakeToolBar[] = {TutorialControl::Room, TutorialControl::Architecture, TutorialControl::Objects,
-                                    TutorialControl::Textures};
+const TutorialControl kFakeToolBar[] = {TutorialControl::Room, TutorialControl::Architecture,
+                                        TutorialControl::Objects, TutorialControl::Textures};
 const TutorialControl kFakeViewBar[] = {TutorialControl::Plan, TutorialControl::Up, TutorialControl::Down};
 const TutorialControl kFakeContextualMenu[] = {TutorialControl::WallDimension, TutorialControl::Dimensions,
-                                           TutorialControl::Altitude};
+                                               TutorialControl::Altitude};
 
 QString fakeBoolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -53,21 +55,36 @@ FakeTutorialEditor::~FakeTutorialEditor() = default;
 
 QString FakeTutorialEditor::roleName(TutorialControl role) {
     switch (role) {
-    case TutorialControl::Plan: return QStringLiteral("plan");
-    case TutorialControl::Up: return QStringLiteral("up");
-    case TutorialControl::Down: return QStringLiteral("down");
-    case TutorialControl::Room: return QStringLiteral("room");
-    case TutorialControl::Architecture: return QStringLiteral("architecture");
-    case TutorialControl::Objects: return QStringLiteral("objects");
-    case TutorialControl::Textures: return QStringLiteral("textures");
-    case TutorialControl::WallDimension: return QStringLiteral("wallDimension");
-    case TutorialControl::Dimensions: return QStringLiteral("dimensions");
-    case TutorialControl::DimensionsImage: return QStringLiteral("dimensionsImage");
-    case TutorialControl::Altitude: return QStringLiteral("altitude");
-    case TutorialControl::TutorialButton: return QStringLiteral("tutorialButton");
-    case TutorialControl::HomeButton: return QStringLiteral("homeButton");
-    case TutorialControl::SenderButton: return QStringLiteral("senderButton");
-    case TutorialControl::ContextualSlider: return QStringLiteral("contextualSlider");
+    case TutorialControl::Plan:
+        return QStringLiteral("plan");
+    case TutorialControl::Up:
+        return QStringLiteral("up");
+    case TutorialControl::Down:
+        return QStringLiteral("down");
+    case TutorialControl::Room:
+        return QStringLiteral("room");
+    case TutorialControl::Architecture:
+        return QStringLiteral("architecture");
+    case TutorialControl::Objects:
+        return QStringLiteral("objects");
+    case TutorialControl::Textures:
+        return QStringLiteral("textures");
+    case TutorialControl::WallDimension:
+        return QStringLiteral("wallDimension");
+    case TutorialControl::Dimensions:
+        return QStringLiteral("dimensions");
+    case TutorialControl::DimensionsImage:
+        return QStringLiteral("dimensionsImage");
+    case TutorialControl::Altitude:
+        return QStringLiteral("altitude");
+    case TutorialControl::TutorialButton:
+        return QStringLiteral("tutorialButton");
+    case TutorialControl::HomeButton:
+        return QStringLiteral("homeButton");
+    case TutorialControl::SenderButton:
+        return QStringLiteral("senderButton");
+    case TutorialControl::ContextualSlider:
+        return QStringLiteral("contextualSlider");
     }
     return {};
 }
@@ -123,7 +140,7 @@ void FakeTutorialEditor::layoutSubviews() {
     controls_[TutorialControl::HomeButton]->setGeometry(16, 16, 40, 40);
     controls_[TutorialControl::TutorialButton]->setGeometry(16, 300, 60, 44);
     controls_[TutorialControl::ContextualSlider]->setGeometry(120, 70, 200, 30);
-    browser_->setGeometry(w - 320, 80, 300, std::max(100, std::min(500, h - 170)));
+    browser_->setGeometry(w - 320, 80, 300, std::max(100, std::min(300, h - 170)));
 }
 
 void FakeTutorialEditor::note(const QString& line) {
@@ -197,7 +214,8 @@ void FakeTutorialEditor::setToolBarAlpha(double alpha) {
     note(QStringLiteral("setToolBarAlpha ") + QString::number(alpha));
 }
 
-void FakeTutorialEditor::opened(const QString& line, toolkit::Button* sender, const OpenCompletion& completion) {
+void FakeTutorialEditor::opened(const QString& line, toolkit::Button* sender,
+                                const OpenCompletion& completion) {
     note(line + QLatin1Char(' ') + nameOf(sender));
     sender_ = sender;
     if (completion) completion(true);
@@ -225,7 +243,8 @@ void FakeTutorialEditor::closeBrowser() {
     sender_ = nullptr;
 }
 
-void FakeTutorialEditor::configureBrowserHeader(int mode, const QString& title, bool isRoot, bool showsPipette) {
+void FakeTutorialEditor::configureBrowserHeader(int mode, const QString& title, bool isRoot,
+                                                bool showsPipette) {
     note(QStringLiteral("configureBrowserHeader %1 %2 %3 %4")
              .arg(QString::number(mode), title, fakeBoolText(isRoot), fakeBoolText(showsPipette)));
 }

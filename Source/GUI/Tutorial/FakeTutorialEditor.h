@@ -1,14 +1,13 @@
 #pragma once
 // A stand-in editor for the guided tutorial's tests and harness sample: the controls the
 // tutorial uses, as real toolkit::Buttons named by their role ("room", "wallDimension"),
-// the contextual slider, and a catalogue of 13 cells of 100 points, three a row, with
-// items 0 to 14 on screen. Every host operation is written to its call log ("closeBrowser",
-// "disableAllButtons true wallDimension") and does what a test can see: restricting
-// enables and disables the buttons, the tool bar toggles and deselects, a browser opened
-// from a button makes it the sender button (closing clears it), the welcome reset writes
-// its six flags, the skip pop-up is the application's skip alert from the top-most
-// screen. The two tutorial buttons are wired, once set up, to the tutorial given with
-// setTutorial(). Main thread.
+// the contextual slider, and a catalogue of 13 cells of 100 points, three a row, three
+// rows on screen (items 0 to 8) and the rest below. Every host operation is written to its call log
+// ("closeBrowser", "disableAllButtons true wallDimension") and does what a test can see: restricting enables
+// and disables the buttons, the tool bar toggles and deselects, a browser opened from a button makes it the
+// sender button (closing clears it), the welcome reset writes its six flags, the skip pop-up is the
+// application's skip alert from the top-most screen. The two tutorial buttons are wired, once set up, to the
+// tutorial given with setTutorial(). Main thread.
 
 #include <QPointer>
 #include <QString>
@@ -53,7 +52,8 @@ public:
     void deselectOtherToolBarButtons(toolkit::Button& button) override;
     void setToolBarAlpha(double alpha) override;
     void openJoineryBrowser(toolkit::Button* sender, OpenCompletion completion) override;
-    void openObjectsBrowser(const QString& category, toolkit::Button* sender, OpenCompletion completion) override;
+    void openObjectsBrowser(const QString& category, toolkit::Button* sender,
+                            OpenCompletion completion) override;
     void openTexturesBrowser(toolkit::Button* sender, OpenCompletion completion) override;
     void resetBrowserToHome() override;
     void closeBrowser() override;

@@ -99,7 +99,8 @@ void GuidedTutorial::startTutorialIfNeeded() {
     const bool isTutoProject = project && project->getIsTutoProject();
     debugLine(QStringLiteral("app.getEditionModeState(): ") + QString::number(static_cast<int>(state)));
     debugLine(QStringLiteral("shouldShowTutorialProject: ") + flowBoolText(shouldShowTutorialProject()));
-    debugLine(QStringLiteral("projectManager.getCurrentProject().getIsTutoProject(): ") + flowBoolText(isTutoProject));
+    debugLine(QStringLiteral("projectManager.getCurrentProject().getIsTutoProject(): ") +
+              flowBoolText(isTutoProject));
 
     if (!coreShowsThreeD(state)) {
         setAllTutorialStepsShown(false);
@@ -139,7 +140,8 @@ void GuidedTutorial::enableOnlyTutorialTarget() {
 void GuidedTutorial::reloadTutorialStep(bool delayed) {
     debugLine(QStringLiteral("shouldShowTutorialProject: ") + flowBoolText(shouldShowTutorialProject()));
     debugLine(QStringLiteral("isTutoUserAction reloaded: ") + flowBoolText(isTutoUserAction));
-    if (toolkit::AlertController* alert = shell::skipTutorialAlert(); alert && alert->presentingViewController())
+    if (toolkit::AlertController* alert = shell::skipTutorialAlert();
+        alert && alert->presentingViewController())
         alert->dismiss(true);
     completeHeldStep();
     toolkit::Scheduler* scheduler = toolkit::Scheduler::instance();
@@ -194,7 +196,8 @@ void GuidedTutorial::undoStartedAction() {
     if (key == QLatin1String("scene3d_draw_room") || key == QLatin1String("scene3d_draw_room_floor")) {
         if (toolkit::Button* room = button(TutorialControl::Room)) {
             host_.toggleToolBarButton(*room);
-            host_.switchTracerTool(kTracerRoomTool, room, QLatin1String(kTracerActive), QLatin1String(kTracerInactive));
+            host_.switchTracerTool(kTracerRoomTool, room, QLatin1String(kTracerActive),
+                                   QLatin1String(kTracerInactive));
         }
     } else if (key == QLatin1String("scene3d_edit_room_dimensions")) {
         if (toolkit::Button* wall = button(TutorialControl::WallDimension)) wall->setSelected(false);

@@ -115,10 +115,10 @@ void GuidedTutorial::show(const TutorialStepSpec& step) {
     highlight.setAlphaF(static_cast<float>(step.highlightAlpha));
     StepCompletions completions = stepCompletions(step);
     if (step.target.kind == TutorialStepTarget::Kind::Cell) {
-        manager_.presentTutorialOnCollectionCell(host_.browserCollectionView(), toolkit::IndexPath{0, step.target.item},
-                                                 key, highlight, step.tap, step.card, step.bot,
-                                                 kStepCellHolderMultiplier, step.side, step.close,
-                                                 std::move(completions.target), std::move(completions.bot));
+        manager_.presentTutorialOnCollectionCell(
+            host_.browserCollectionView(), toolkit::IndexPath{0, step.target.item}, key, highlight, step.tap,
+            step.card, step.bot, kStepCellHolderMultiplier, step.side, step.close,
+            std::move(completions.target), std::move(completions.bot));
         return;
     }
     QWidget* target = nullptr;
@@ -128,8 +128,9 @@ void GuidedTutorial::show(const TutorialStepSpec& step) {
         target = newBlankTarget();
     }
     // The mask's home control asks, like the editor's home button, whether to leave.
-    manager_.presentTutorial(target, key, highlight, step.tap, step.card, step.bot, step.side, false, step.close,
-                             false, std::move(completions.target), std::move(completions.bot), [self] {
+    manager_.presentTutorial(target, key, highlight, step.tap, step.card, step.bot, step.side, false,
+                             step.close, false, std::move(completions.target), std::move(completions.bot),
+                             [self] {
                                  if (self) self->homeButtonTouched();
                              });
 }

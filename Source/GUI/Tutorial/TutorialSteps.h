@@ -38,7 +38,7 @@ enum class TutorialPreparation {
     CloseBrowser, // deselect the sender button, then close the browser
     BrowserToTop, // the browser's collection to offset zero, animated
     ClearSelection,
-    EndUserAction, // isTutoUserAction false
+    EndUserAction,             // isTutoUserAction false
     StopWallDimensionChanging, // deselect WallDimension; the core stops changing it
     HideAltitudeSlider,        // deselect Altitude; hide the contextual slider
 };

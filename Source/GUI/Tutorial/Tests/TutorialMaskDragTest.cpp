@@ -11,6 +11,7 @@
 #include "GUI/Onboarding/TutorialCard.h"
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/OverlayHost.h"
+#include "GUI/Toolkit/StackView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Tutorial/BotView.h"
 #include "GUI/Tutorial/Tests/TutorialMaskTestSupport.h"
