@@ -159,6 +159,15 @@ TEST_F(GuidedTutorialStart, StepsThatOnlyTheirPredecessorArmsWaitForIt) {
     tutorial_->presentTutorialGo3d();
     settle();
     EXPECT_EQ(presentedKey(), QStringLiteral("scene3d_go3d"));
+
+    // A variant is armed before its presenter runs.
+    EXPECT_FALSE(armed("scene3d_scale_sofa"));
+    tutorial_->armTutorialStep(QStringLiteral("scene3d_scale_sofa"),
+                               [this] { tutorial_->presentTutorialScaleSofa(); });
+    settle();
+    EXPECT_EQ(presentedKey(), QStringLiteral("scene3d_scale_sofa"));
+    // Presenting never clears the step's own flag.
+    EXPECT_TRUE(armed("scene3d_scale_sofa"));
 }
 
 } // namespace guided_tutorial_start_test
