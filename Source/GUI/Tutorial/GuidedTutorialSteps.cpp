@@ -10,6 +10,7 @@
 #include "GUI/Toolkit/IndexPath.h"
 #include "GUI/Tutorial/Flags/DebugLine.h"
 #include "GUI/Tutorial/GuidedTutorial.h"
+#include "GUI/Tutorial/TutorialMask.h"
 #include "GUI/Tutorial/TutorialSteps.h"
 
 namespace tutorial {
