@@ -64,3 +64,9 @@ if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
   set_tests_properties(TrophyBannerRealCore PROPERTIES LABELS gui TIMEOUT 300
     ENVIRONMENT "${VELMORA_GUI_GL_ENVIRONMENT};VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
 endif()
+
+# The guided tutorial in the editor: its tests drive it over the bridge's recording
+# doubles.
+if(VELMORA_TESTS AND TARGET velmora_gui_tutorial_tests)
+  target_link_libraries(velmora_gui_tutorial_tests PRIVATE velmora_bindings_testing)
+endif()
