@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "GUI/Toolkit/SizeClass.h"
+#include "GUI/Tutorial/MaterialShowcase.h"
 #include "GUI/Tutorial/MaterialShowcaseDelegate.h"
 
 class QWidget;
