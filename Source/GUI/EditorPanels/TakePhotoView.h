@@ -12,8 +12,8 @@
 // preview, and a capture then only tells the delegate. The crop frame is drawn over the
 // preview only: the photo is the camera's whole picture, at the camera's orientation.
 //
-// The two texts the console gets (setup and switch failures, focus refused) are plain
-// trace lines on the standard output. The session's interruptions (another program
+// Setup and switch failures and a refused focus are written as plain trace lines on the
+// standard output (for the developer; the user sees nothing). The session's interruptions (another program
 // taking the camera) raise an alert only on a pad sharing its screen (outside the RR
 // size class); elsewhere the preview just stops.
 //
