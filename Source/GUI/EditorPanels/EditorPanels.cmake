@@ -42,3 +42,10 @@ if(TARGET velmora_gui_editorpanels_tests)
   # The catalogue cells' test over the real core runs the shipped category icon check.
   target_link_libraries(velmora_gui_editorpanels_tests PRIVATE velmora_category_icon_check)
 endif()
+
+# The photo view answers the projects screens' ScreenshotDelegate, whose library sits above
+# the panels: the panels only hold it and call its virtual operations, so they need its
+# header alone. Its tests make one, and link the library that defines it.
+if(TARGET velmora_gui_editorpanels_tests)
+  target_link_libraries(velmora_gui_editorpanels_tests PRIVATE velmora_gui_projects)
+endif()

@@ -23,6 +23,18 @@ std::unique_ptr<CameraService> CameraService::create() {
     return std::make_unique<NoCameraService>();
 }
 
+bool CameraService::setInput(CameraPosition position, QString* why) {
+    if (setPosition(position)) return true;
+    if (why)
+        *why = position == CameraPosition::Front ? QStringLiteral("There is no front camera.")
+                                                 : QStringLiteral("There is no back camera.");
+    return false;
+}
+
+bool CameraService::setAutoFocusOnce() {
+    return setContinuousAutoFocus(true);
+}
+
 void CameraService::later(QObject* owner, std::function<void()> call) {
     const bool owned = owner != nullptr;
     QPointer<QObject> guard(owner);

@@ -1,8 +1,9 @@
 #pragma once
 // The camera as the screens use it: the user's authorisation (asked once; the answer
 // comes later, on the main thread), the back and front cameras and switching between
-// them, a preview widget, a point of interest for focus and exposure, continuous
-// automatic focus and exposure (either may be refused by a camera), a JPEG capture
+// them (an input that may fail to open), a preview widget, a point of interest for focus
+// and exposure, focusing once or continuously and continuous automatic exposure (each
+// may be refused by a camera), a JPEG capture
 // delivered on the main thread (possibly with no image at all), and the interruptions
 // the system makes (another program taking the camera).
 //
@@ -51,6 +52,10 @@ public:
     virtual CameraPosition position() const = 0;
     // Switches the input; false when there is no such camera.
     virtual bool setPosition(CameraPosition position) = 0;
+    // Makes the camera at `position` the input. When its input cannot be made the capture
+    // is left without one (captures fail until an input is set) and `why`, when given,
+    // says what went wrong. The base answers from setPosition.
+    virtual bool setInput(CameraPosition position, QString* why = nullptr);
     // A new preview of the running camera (a placeholder without one), owned by `parent`.
     virtual QWidget* makePreview(QWidget* parent) = 0;
 
@@ -58,6 +63,9 @@ public:
     virtual bool setPointOfInterest(const QPointF& point) = 0;
     virtual bool setContinuousAutoFocus(bool on) = 0;
     virtual bool setContinuousAutoExposure(bool on) = 0;
+    // Focuses once around the point of interest and holds there. The base focuses
+    // continuously, which the media library's cameras offer in its place.
+    virtual bool setAutoFocusOnce();
 
     // Takes a photo; `captured` runs after the call returns, on the main thread.
     virtual void capture(QObject* owner, Captured captured) = 0;

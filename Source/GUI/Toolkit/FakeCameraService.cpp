@@ -21,18 +21,43 @@ void FakeCameraService::requestAuthorization(QObject* owner, Answer answer) {
 }
 
 bool FakeCameraService::setPosition(CameraPosition position) {
+    if (!positions_.contains(position)) return false;
     position_ = position;
+    hasInput_ = true;
+    paintPreviews();
     return true;
+}
+
+bool FakeCameraService::setInput(CameraPosition position, QString* why) {
+    if (!positions_.contains(position) || inputFails_[position]) {
+        hasInput_ = false;
+        paintPreviews();
+        if (why)
+            *why = positions_.contains(position) ? QString::fromLatin1(kInputError)
+                                                 : QStringLiteral("There is no such camera.");
+        return false;
+    }
+    return setPosition(position);
 }
 
 QWidget* FakeCameraService::makePreview(QWidget* parent) {
     auto* preview = new QWidget(parent);
     preview->setObjectName(QStringLiteral("FakeCameraPreview"));
     preview->setAutoFillBackground(true);
-    QPalette palette = preview->palette();
-    palette.setColor(QPalette::Window, photoColor(position_));
-    preview->setPalette(palette);
+    previews_.emplace_back(preview);
+    paintPreviews();
     return preview;
+}
+
+// Every preview shows the frame of the camera in use, or black without an input.
+void FakeCameraService::paintPreviews() {
+    const QColor frame = hasInput() ? photoColor(position_) : QColor(Qt::black);
+    for (const QPointer<QWidget>& preview : previews_) {
+        if (!preview) continue;
+        QPalette palette = preview->palette();
+        palette.setColor(QPalette::Window, frame);
+        preview->setPalette(palette);
+    }
 }
 
 bool FakeCameraService::setPointOfInterest(const QPointF& point) {
@@ -41,12 +66,23 @@ bool FakeCameraService::setPointOfInterest(const QPointF& point) {
     return true;
 }
 
-bool FakeCameraService::setContinuousAutoFocus(bool) {
-    return !focusFails_;
+bool FakeCameraService::setContinuousAutoFocus(bool on) {
+    if (focusFails_) return false;
+    modes.push_back(on ? QStringLiteral("focus continuous on") : QStringLiteral("focus continuous off"));
+    return true;
 }
 
-bool FakeCameraService::setContinuousAutoExposure(bool) {
-    return !exposureFails_;
+bool FakeCameraService::setContinuousAutoExposure(bool on) {
+    if (exposureFails_) return false;
+    modes.push_back(on ? QStringLiteral("exposure continuous on")
+                       : QStringLiteral("exposure continuous off"));
+    return true;
+}
+
+bool FakeCameraService::setAutoFocusOnce() {
+    if (focusFails_) return false;
+    modes.push_back(QStringLiteral("focus once"));
+    return true;
 }
 
 void FakeCameraService::capture(QObject* owner, Captured captured) {
@@ -54,6 +90,8 @@ void FakeCameraService::capture(QObject* owner, Captured captured) {
     QString error;
     if (authorization_ != CameraAuthorization::Authorized) {
         error = QStringLiteral("not authorised");
+    } else if (!hasInput()) {
+        error = QStringLiteral("no input");
     } else if (!deliversNoImage_) {
         QImage photo(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
         photo.fill(photoColor(position_));

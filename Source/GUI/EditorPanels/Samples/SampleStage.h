@@ -8,6 +8,10 @@
 #include <utility>
 
 #include "GUI/AppShell/AppGlobals.h"
+// The loan makes and ends the globals' core objects, whose types it needs whole.
+#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/ObjectPreviewScene.h"
+#include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Toolkit/Palette.h"
 
 namespace editorpanels {

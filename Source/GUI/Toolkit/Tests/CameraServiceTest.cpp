@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QImage>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QThread>
+#include <QWidget>
 #include <vector>
 
 #include "GUI/Toolkit/CameraService.h"
@@ -114,6 +116,9 @@ TEST_F(CameraServiceTest, FocusExposureAndInterruptions) {
     camera.setExposureFails(true);
     EXPECT_FALSE(camera.setContinuousAutoExposure(true));
     EXPECT_EQ(camera.pointsOfInterest, std::vector<QPointF>{QPointF(0.25, 0.75)});
+    // Only the modes set are written; the focus failing refuses focusing once too.
+    EXPECT_FALSE(camera.setAutoFocusOnce());
+    EXPECT_EQ(camera.modes, (std::vector<QString>{"focus continuous on", "exposure continuous on"}));
 
     QSignalSpy began(&camera, &toolkit::CameraService::interruptionBegan);
     QSignalSpy ended(&camera, &toolkit::CameraService::interruptionEnded);
@@ -121,6 +126,43 @@ TEST_F(CameraServiceTest, FocusExposureAndInterruptions) {
     camera.raiseInterruption(false);
     EXPECT_EQ(began.count(), 1);
     EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(CameraServiceTest, AnInputThatCannotOpenLeavesTheCaptureWithoutOneAndSaysWhy) {
+    FakeCameraService camera;
+    QWidget parent;
+    QWidget* preview = camera.makePreview(&parent);
+    camera.setInputFails(CameraPosition::Front, true);
+    QString why;
+    EXPECT_FALSE(camera.setInput(CameraPosition::Front, &why));
+    EXPECT_EQ(why, QString::fromLatin1(FakeCameraService::kInputError));
+    EXPECT_FALSE(camera.hasInput());
+    EXPECT_EQ(preview->palette().color(QPalette::Window), QColor(Qt::black));
+    std::vector<Capture> captures;
+    camera.capture(nullptr, record(captures));
+    settle();
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_TRUE(captures[0].jpeg.isEmpty());
+    EXPECT_FALSE(captures[0].error.isEmpty());
+
+    // The back camera opens again; its preview shows it.
+    EXPECT_TRUE(camera.setInput(CameraPosition::Back, &why));
+    EXPECT_TRUE(camera.hasInput());
+    EXPECT_EQ(preview->palette().color(QPalette::Window),
+              FakeCameraService::photoColor(CameraPosition::Back));
+
+    // A camera the machine lacks is no input either, here and in the base's answer.
+    camera.setPositions({CameraPosition::Back});
+    EXPECT_FALSE(camera.setInput(CameraPosition::Front, &why));
+    EXPECT_FALSE(camera.hasInput());
+    NoCameraService none;
+    EXPECT_FALSE(none.setInput(CameraPosition::Back, &why));
+    EXPECT_EQ(why, QStringLiteral("There is no back camera."));
+    EXPECT_FALSE(none.setAutoFocusOnce());
+
+    camera.setPositions({});
+    EXPECT_FALSE(camera.hasCamera());
+    EXPECT_TRUE(camera.positions().isEmpty());
 }
 
 TEST_F(CameraServiceTest, WithoutACameraEveryCaptureFailsWithNoCamera) {
