@@ -18,6 +18,7 @@
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/NotificationCenter.h"
 #include "GUI/Toolkit/Palette.h"
+#include "GUI/Toolkit/SizeClassWatcher.h"
 #include "GUI/Toolkit/ViewController.h"
 
 namespace editorpanels {
@@ -113,12 +114,11 @@ void TakePhotoView::setupView() {
     setBackgroundColor(Qt::black);
     configureViews();
     addTargets();
-    // Another device may keep the size class and still change the shutter (its idiom).
-    connect(&toolkit::DeviceProfile::current(), &toolkit::DeviceProfile::changed, this, [this] {
-        sizeClass_.reset();
-        watchTraits();
-        toolkit::setNeedsLayout(this);
-    });
+    // Told at the first showing, at each change of class, and for another device, which may
+    // keep the class and still change the shutter (its idiom).
+    new toolkit::SizeClassWatcher(this, [this] { traitCollectionDidChange(); });
+    connect(&toolkit::DeviceProfile::current(), &toolkit::DeviceProfile::changed, this,
+            [this] { toolkit::setNeedsLayout(this); });
 }
 
 void TakePhotoView::configureViews() {
@@ -330,31 +330,6 @@ void TakePhotoView::showInterruptionAlert() {
     if (toolkit::SizeClass::caseOf(this) == toolkit::SizeClass::Case::RR) return;
     shell::showAlert(*superViewController_, toolkit::Texts::get(kInterruptionTitle),
                      toolkit::Texts::get(kInterruptionMessage), toolkit::Texts::get(kInterruptionButton));
-}
-
-void TakePhotoView::showEvent(QShowEvent* event) {
-    NibBacked<toolkit::StyledView>::showEvent(event);
-    watchTraits();
-}
-
-bool TakePhotoView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedWindow_ && event->type() == QEvent::Resize) watchTraits();
-    return NibBacked<toolkit::StyledView>::eventFilter(watched, event);
-}
-
-// Follows the window the view is in (it may be moved to another) and runs
-// traitCollectionDidChange when the size class differs from the one last seen.
-void TakePhotoView::watchTraits() {
-    QWidget* current = window();
-    if (current != watchedWindow_) {
-        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-        watchedWindow_ = current;
-        if (current != this) current->installEventFilter(this);
-    }
-    const toolkit::SizeClass now = toolkit::SizeClass::of(this);
-    const bool changed = !sizeClass_ || *sizeClass_ != now;
-    sizeClass_ = now;
-    if (changed) traitCollectionDidChange();
 }
 
 } // namespace editorpanels

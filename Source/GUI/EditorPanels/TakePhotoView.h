@@ -153,8 +153,6 @@ protected:
     void setupView() override;
     void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void configureViews();
@@ -166,7 +164,6 @@ private:
     void showInterruptionAlert();
     void photoDelivered(const QByteArray& data);
     void layoutControls();
-    void watchTraits();
 
     std::unique_ptr<toolkit::CameraService> captureSession_;
     toolkit::Button* closeButton_ = nullptr;
@@ -195,8 +192,6 @@ private:
     ImportType importType_ = ImportType::texture;
 
     // The window whose size gives the size class, and the class last seen.
-    QPointer<QWidget> watchedWindow_;
-    std::optional<toolkit::SizeClass> sizeClass_;
 };
 
 } // namespace editorpanels

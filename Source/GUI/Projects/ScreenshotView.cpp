@@ -15,6 +15,7 @@
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Color.h"
 #include "GUI/Toolkit/DeviceProfile.h"
+#include "GUI/Toolkit/SizeClassWatcher.h"
 #include "Platform/Assert.h"
 
 namespace projects {
@@ -67,11 +68,9 @@ void ScreenshotView::setupView() {
     blackView_->setBackgroundColor(backdrop);
     setupButtons();
     setTargets();
-    // Another device may keep the size class and still change the shutter (its idiom).
-    connect(&toolkit::DeviceProfile::current(), &toolkit::DeviceProfile::changed, this, [this] {
-        sizeClass_.reset();
-        watchTraits();
-    });
+    // Told at the first showing, at each change of class, and for another device, which may
+    // keep the class and still change the shutter (its idiom).
+    new toolkit::SizeClassWatcher(this, [this] { traitCollectionDidChange(); });
 }
 
 void ScreenshotView::setupButtons() {
@@ -135,31 +134,6 @@ void ScreenshotView::traitCollectionDidChange() {
 void ScreenshotView::resizeEvent(QResizeEvent* event) {
     NibBacked<toolkit::StyledView>::resizeEvent(event);
     layoutContent();
-}
-
-void ScreenshotView::showEvent(QShowEvent* event) {
-    NibBacked<toolkit::StyledView>::showEvent(event);
-    watchTraits();
-}
-
-bool ScreenshotView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedWindow_ && event->type() == QEvent::Resize) watchTraits();
-    return NibBacked<toolkit::StyledView>::eventFilter(watched, event);
-}
-
-// Follows the window the panel is in (it may be moved to another) and runs
-// traitCollectionDidChange when the size class differs from the one last seen.
-void ScreenshotView::watchTraits() {
-    QWidget* current = window();
-    if (current != watchedWindow_) {
-        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-        watchedWindow_ = current;
-        if (current != this) current->installEventFilter(this);
-    }
-    const toolkit::SizeClass now = toolkit::SizeClass::of(this);
-    const bool changed = !sizeClass_ || *sizeClass_ != now;
-    sizeClass_ = now;
-    if (changed) traitCollectionDidChange();
 }
 
 void ScreenshotView::layoutContent() {

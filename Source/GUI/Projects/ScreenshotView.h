@@ -99,8 +99,6 @@ protected:
     QWidget* loadViewFromNib() override;
     void setupView() override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupButtons();
@@ -108,7 +106,6 @@ private:
     void setTargets();
     void applyThumbnailStyle(ThumbnailButton* button);
     void layoutContent();
-    void watchTraits();
 
     void takeButtonTouched();
     void containerButtonTouched();
@@ -135,8 +132,6 @@ private:
     bool isCallForCommunitySharing_ = false;
 
     // The window whose size gives the size class, and the class last seen.
-    QPointer<QWidget> watchedWindow_;
-    std::optional<toolkit::SizeClass> sizeClass_;
 };
 
 } // namespace projects
