@@ -27,8 +27,8 @@ class TrophyPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("trophy_pictures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("trophy_pictures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -66,9 +66,9 @@ TEST_F(TrophyPicturesTest, TheTierFollowsTheRewardPoints) {
         std::int32_t points;
         const char* tier;
     };
-    for (const Case& c : {Case{-5, "bronze"}, Case{10, "bronze"}, Case{11, "silver"}, Case{20, "silver"},
-                          Case{30, "gold"}, Case{50, "sapphire"}, Case{75, "sapphire"}, Case{76, "amethyst"},
-                          Case{200, "amethyst"}}) {
+    for (const Case& c :
+         {Case{-5, "bronze"}, Case{10, "bronze"}, Case{11, "silver"}, Case{20, "silver"}, Case{30, "gold"},
+          Case{50, "sapphire"}, Case{75, "sapphire"}, Case{76, "amethyst"}, Case{200, "amethyst"}}) {
         EXPECT_EQ(tierFor(c.points).name, c.tier) << c.points;
     }
 }

@@ -214,8 +214,8 @@ std::string pictureSvg(Pictogram pictogram, const Tier& tier) {
         << "  <circle cx=\"64\" cy=\"54\" r=\"43\" fill=\"" << tier.face << "\"/>\n"
         << "  <circle cx=\"64\" cy=\"54\" r=\"38\" fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.35\" "
            "stroke-width=\"2\"/>\n"
-        << "  <g transform=\"" << kPictogramOrigin << "\">" << replaceAll(std::string(drawing.svg), "{face}", tier.face)
-        << "</g>\n"
+        << "  <g transform=\"" << kPictogramOrigin << "\">"
+        << replaceAll(std::string(drawing.svg), "{face}", tier.face) << "</g>\n"
         << "</svg>\n";
     return svg.str();
 }
@@ -245,7 +245,8 @@ void writePictures(const std::vector<TrophyRow>& rows, const std::filesystem::pa
     }
 }
 
-std::vector<std::string> missingPictures(const std::vector<TrophyRow>& rows, const std::filesystem::path& folder) {
+std::vector<std::string> missingPictures(const std::vector<TrophyRow>& rows,
+                                         const std::filesystem::path& folder) {
     std::vector<std::string> missing;
     for (const TrophyRow& row : rows) {
         std::error_code error;

@@ -67,6 +67,7 @@ bool isPlainFileName(std::string_view id);
 void writePictures(const std::vector<TrophyRow>& rows, const std::filesystem::path& folder);
 
 // The ids of `rows` that have no "<id>.svg" in `folder`, in the table's order.
-std::vector<std::string> missingPictures(const std::vector<TrophyRow>& rows, const std::filesystem::path& folder);
+std::vector<std::string> missingPictures(const std::vector<TrophyRow>& rows,
+                                         const std::filesystem::path& folder);
 
 } // namespace trophypictures

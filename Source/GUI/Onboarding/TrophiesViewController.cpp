@@ -96,7 +96,8 @@ int TrophiesViewController::numberOfItems(toolkit::CollectionView&, int) {
 
 toolkit::CollectionViewCell* TrophiesViewController::cellForItem(toolkit::CollectionView& view,
                                                                  const toolkit::IndexPath& path) {
-    toolkit::CollectionViewCell* dequeued = view.dequeueCell(QString::fromLatin1(kTrophyCellIdentifier), path);
+    toolkit::CollectionViewCell* dequeued =
+        view.dequeueCell(QString::fromLatin1(kTrophyCellIdentifier), path);
     if (qobject_cast<TrophyCell*>(dequeued)) return dequeued;
     // Not a trophy cell: a plain cell takes its place, and the one dequeued goes.
     auto* plain = new toolkit::CollectionViewCell(dequeued->parentWidget());
@@ -110,7 +111,8 @@ void TrophiesViewController::viewWillTransitionToSize(const QSizeF& size) {
     // Taken off without continuing: the notices the mask sends now find no action to run.
     manager_.targetCompletion = nullptr;
     manager_.botCompletion = nullptr;
-    if (tutorial::TutorialMask* mask = manager_.tutorial()) mask->completeTutorialStepWithAnimated(false, false);
+    if (tutorial::TutorialMask* mask = manager_.tutorial())
+        mask->completeTutorialStepWithAnimated(false, false);
 }
 
 } // namespace onboarding

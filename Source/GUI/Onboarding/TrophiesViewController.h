@@ -58,7 +58,8 @@ public:
     // The grid's data: no item in any section; a cell asked for all the same is a
     // TrophyCell, or a plain cell when what is registered under the identifier is not one.
     int numberOfItems(toolkit::CollectionView& view, int section) override;
-    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override;
+    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view,
+                                             const toolkit::IndexPath& path) override;
 
     void layoutSubviews() override;
 

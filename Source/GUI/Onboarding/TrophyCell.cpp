@@ -56,13 +56,16 @@ void TrophyCell::layoutSubviews() {
     const double barTop = std::max(kMargin, height() - kMargin - kProgressBarHeight);
     const double titleHeight = titleLabel_->fittedHeight(width);
     const double pictureSide = std::max(0.0, std::min(width, barTop - 2 * kMargin - titleHeight));
-    imageView_->setGeometry(QRectF((this->width() - pictureSide) / 2, kMargin, pictureSide, pictureSide).toRect());
-    titleLabel_->setGeometry(QRectF(kMargin, kMargin + pictureSide + kMargin / 2, width, titleHeight).toRect());
+    imageView_->setGeometry(
+        QRectF((this->width() - pictureSide) / 2, kMargin, pictureSide, pictureSide).toRect());
+    titleLabel_->setGeometry(
+        QRectF(kMargin, kMargin + pictureSide + kMargin / 2, width, titleHeight).toRect());
     const QRect bar = QRectF(kMargin, barTop, width, kProgressBarHeight).toRect();
     progressBar_->setGeometry(bar);
     // The frame clips what it holds to its rounded shape.
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, bar.width(), bar.height()), kProgressBarCornerRadius, kProgressBarCornerRadius);
+    clip.addRoundedRect(QRectF(0, 0, bar.width(), bar.height()), kProgressBarCornerRadius,
+                        kProgressBarCornerRadius);
     progressBar_->setMaskPath(clip);
     progressView_->setGeometry(0, 0, bar.width(), bar.height());
     progressLabel_->setGeometry(0, 0, bar.width(), bar.height());

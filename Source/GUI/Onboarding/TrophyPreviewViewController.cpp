@@ -38,7 +38,7 @@ TrophyPreviewViewController::~TrophyPreviewViewController() = default;
 
 double TrophyPreviewViewController::imageSide() {
     return toolkit::DeviceProfile::current().idiom() == toolkit::DeviceProfile::Idiom::Pad ? kPadImageSide
-                                                                                             : kImageSide;
+                                                                                           : kImageSide;
 }
 
 void TrophyPreviewViewController::viewDidLoad() {
@@ -104,8 +104,10 @@ void TrophyPreviewViewController::layoutSubviews() {
     const double labelWidth = std::max(0.0, width - 2 * kSideInset);
     // Whole points, so that the gaps of the chain stay exact.
     const double titleHeight = std::ceil(titleLabel_->fittedHeight(labelWidth));
-    titleLabel_->setGeometry(QRectF(kSideInset, top - kImageGap - titleHeight, labelWidth, titleHeight).toRect());
-    const QRectF description(kSideInset, bottom + kImageGap, labelWidth, std::ceil(descriptionLabel_->fittedHeight(labelWidth)));
+    titleLabel_->setGeometry(
+        QRectF(kSideInset, top - kImageGap - titleHeight, labelWidth, titleHeight).toRect());
+    const QRectF description(kSideInset, bottom + kImageGap, labelWidth,
+                             std::ceil(descriptionLabel_->fittedHeight(labelWidth)));
     descriptionLabel_->setGeometry(description.toRect());
     pointsLabel_->setGeometry(QRectF(kSideInset, description.bottom() + kPointsGap, labelWidth,
                                      std::ceil(pointsLabel_->fittedHeight(labelWidth)))

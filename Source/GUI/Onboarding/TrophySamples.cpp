@@ -77,8 +77,11 @@ class TrophyGrid : public TrophyBackdrop, public toolkit::CollectionViewDataSour
 public:
     TrophyGrid() : TrophyBackdrop(toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary)) {}
 
-    int numberOfItems(toolkit::CollectionView&, int) override { return static_cast<int>(kGridTrophies.size()); }
-    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override {
+    int numberOfItems(toolkit::CollectionView&, int) override {
+        return static_cast<int>(kGridTrophies.size());
+    }
+    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view,
+                                             const toolkit::IndexPath& path) override {
         auto* cell = view.dequeueCell<TrophyCell>(QString::fromLatin1(TrophyCell::kReuseIdentifier), path);
         if (!cell) return nullptr;
         const bindings::Trophy2 trophy = trophyOf(kGridTrophies[static_cast<size_t>(path.item)]);
@@ -120,7 +123,8 @@ protected:
         preview_ = new TrophyPreviewViewController(trophy_);
         preview_->setAutoFillBackground(true);
         QPalette colours = preview_->palette();
-        colours.setColor(QPalette::Window, toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary));
+        colours.setColor(QPalette::Window,
+                         toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary));
         preview_->setPalette(colours);
         preview_->setGeometry(cardFrame());
         addChild(preview_);
@@ -153,13 +157,12 @@ bindings::Trophy2 previewTrophy(const char* id, bool unlocked) {
     return trophy;
 }
 
-const toolkit::ScreenRegistry::SampleRegistration kTrophyGridSample(QStringLiteral("TrophyGridSample"),
-                                                                    [](toolkit::Window& window) {
-                                                                        window.setRootViewController(new TrophyGrid);
-                                                                    });
+const toolkit::ScreenRegistry::SampleRegistration
+    kTrophyGridSample(QStringLiteral("TrophyGridSample"),
+                      [](toolkit::Window& window) { window.setRootViewController(new TrophyGrid); });
 
-const toolkit::ScreenRegistry::SampleRegistration kTrophyPreviewSquareSample(
-    QStringLiteral("TrophyPreviewSquareSample"), [](toolkit::Window& window) {
+const toolkit::ScreenRegistry::SampleRegistration
+    kTrophyPreviewSquareSample(QStringLiteral("TrophyPreviewSquareSample"), [](toolkit::Window& window) {
         window.setRootViewController(new TrophyPreviewHost(previewTrophy("quatre_saisons", true)));
     });
 
@@ -168,9 +171,10 @@ const toolkit::ScreenRegistry::SampleRegistration kTrophyPreviewLandscapeSample(
         window.setRootViewController(new TrophyPreviewHost(previewTrophy("launch_artwork", false)));
     });
 
-const toolkit::ScreenRegistry::SampleRegistration kTrophiesScreenSample(
-    QStringLiteral("TrophiesScreenSample"),
-    [](toolkit::Window& window) { window.setRootViewController(new TrophiesViewController); });
+const toolkit::ScreenRegistry::SampleRegistration
+    kTrophiesScreenSample(QStringLiteral("TrophiesScreenSample"), [](toolkit::Window& window) {
+        window.setRootViewController(new TrophiesViewController);
+    });
 
 } // namespace
 

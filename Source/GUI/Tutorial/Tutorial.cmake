@@ -64,3 +64,8 @@ if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
   set_tests_properties(TrophyBannerRealCore PROPERTIES LABELS gui TIMEOUT 300
     ENVIRONMENT "${VELMORA_GUI_GL_ENVIRONMENT};VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
 endif()
+
+# The trophy cell's tests read the trophies' pictures, which the build draws (Tools/).
+if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
+  add_dependencies(velmora_gui_onboarding_tests velmora_trophy_picture_files)
+endif()

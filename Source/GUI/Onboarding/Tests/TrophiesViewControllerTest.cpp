@@ -42,9 +42,11 @@ protected:
 
 TEST_F(TrophiesScreenTest, IsRegisteredUnderItsName) {
     std::unique_ptr<TrophiesViewController> made(
-        toolkit::ScreenRegistry::instantiateAs<TrophiesViewController>(QStringLiteral("TrophiesViewController")));
+        toolkit::ScreenRegistry::instantiateAs<TrophiesViewController>(
+            QStringLiteral("TrophiesViewController")));
     ASSERT_TRUE(made);
-    EXPECT_EQ(QLatin1String(made->metaObject()->className()), QLatin1String("onboarding::TrophiesViewController"));
+    EXPECT_EQ(QLatin1String(made->metaObject()->className()),
+              QLatin1String("onboarding::TrophiesViewController"));
 }
 
 TEST_F(TrophiesScreenTest, ShowsTheInstructionInWhiteOnTheSecondColourOverAHiddenGrid) {
@@ -73,7 +75,8 @@ TEST_F(TrophiesScreenTest, EveryPlaceholderOfTheTranslationBecomesThePlayImage) 
         QString text;
         int images;
     };
-    for (const Case& c : {Case{QStringLiteral("Tap %1$@ or %1$@, then %1$@."), 3}, Case{QStringLiteral("No image."), 0}}) {
+    for (const Case& c :
+         {Case{QStringLiteral("Tap %1$@ or %1$@, then %1$@."), 3}, Case{QStringLiteral("No image."), 0}}) {
         SCOPED_TRACE(c.text.toStdString());
         toolkit::Texts::setTranslator([text = c.text](const QString&) { return text; });
         TutorialManager manager;
@@ -105,9 +108,9 @@ TEST_F(TrophiesScreenTest, ASizeTransitionCompletesTheHeldStepWithoutRunningItsA
     TrophiesViewController& screen = shown(manager_);
     int targetRuns = 0, botRuns = 0, homeRuns = 0;
     manager_.presentTutorial(
-        screen.imageLabel(), QStringLiteral("scene3d_select_sofa"), Qt::white, false, onboarding::CardType::Full,
-        onboarding::BotType::Normal, onboarding::BotSide::Left, false, true, false, [&] { ++targetRuns; },
-        [&] { ++botRuns; }, [&] { ++homeRuns; });
+        screen.imageLabel(), QStringLiteral("scene3d_select_sofa"), Qt::white, false,
+        onboarding::CardType::Full, onboarding::BotType::Normal, onboarding::BotSide::Left, false, true,
+        false, [&] { ++targetRuns; }, [&] { ++botRuns; }, [&] { ++homeRuns; });
     settle();
     const QPointer<tutorial::TutorialMask> mask = manager_.tutorial();
     ASSERT_TRUE(mask);

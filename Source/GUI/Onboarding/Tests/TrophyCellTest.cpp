@@ -3,7 +3,9 @@
 // pixels second; and a grid filled from the trophies the bridge lists.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/ProgressView.h"
+#include "GUI/Toolkit/Resources.h"
 #include "GUI/Toolkit/StyledView.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -46,7 +49,8 @@ protected:
         host_ = std::make_unique<QWidget>();
         host_->resize(200, 200);
         cell_ = new TrophyCell(host_.get());
-        cell_->setGeometry(0, 0, static_cast<int>(TrophyCell::kItemWidth), static_cast<int>(TrophyCell::kItemHeight));
+        cell_->setGeometry(0, 0, static_cast<int>(TrophyCell::kItemWidth),
+                           static_cast<int>(TrophyCell::kItemHeight));
         host_->show();
         settle();
     }
@@ -68,7 +72,8 @@ protected:
 };
 
 TEST_F(TrophyCellTest, IsBuiltWithItsOutletsInTheLockedLookAndARoundedDarkBar) {
-    EXPECT_EQ(cell_->progressBar()->cornerRadius(toolkit::StyledView::TopLeft), TrophyCell::kProgressBarCornerRadius);
+    EXPECT_EQ(cell_->progressBar()->cornerRadius(toolkit::StyledView::TopLeft),
+              TrophyCell::kProgressBarCornerRadius);
     EXPECT_EQ(cell_->progressView()->trackColor(), toolkit::Palette::darkGrey().toQColor());
     EXPECT_EQ(cell_->progressLabel()->textColor(), QColor(Qt::white));
     EXPECT_DOUBLE_EQ(toolkit::alphaOf(cell_->imageView()), TrophyCell::kLockedAlpha);
@@ -90,9 +95,9 @@ TEST_F(TrophyCellTest, ProgressIsTheCappedRatioShownAtOnceAndItsTruncatedPercent
         double shown;
         const char* label;
     };
-    for (const Case& c : {Case{5, 10, 0.5, "50 %"}, Case{0, 0, 0, "0 %"}, Case{5, 0, 0, "0 %"},
-                          Case{15, 10, 1, "100 %"}, Case{1, 3, 1.0f / 3.0f, "33 %"}, Case{2, 3, 2.0f / 3.0f, "66 %"},
-                          Case{10, 10, 1, "100 %"}}) {
+    for (const Case& c :
+         {Case{5, 10, 0.5, "50 %"}, Case{0, 0, 0, "0 %"}, Case{5, 0, 0, "0 %"}, Case{15, 10, 1, "100 %"},
+          Case{1, 3, 1.0f / 3.0f, "33 %"}, Case{2, 3, 2.0f / 3.0f, "66 %"}, Case{10, 10, 1, "100 %"}}) {
         SCOPED_TRACE(::testing::Message() << c.count << " of " << c.unlockValue);
         cell_->updateProgress(trophy(c.count, c.unlockValue));
         EXPECT_DOUBLE_EQ(cell_->progressView()->progress(), c.shown);
@@ -110,12 +115,13 @@ TEST_F(TrophyCellTest, ALockedPictureIsFaintAndGreyAnUnlockedOneInColourAMissing
         bool grey;
     };
     // Each case on the cell of the case before, as a reused cell is.
-    for (const Case& c : {Case{"unlocked", true, "red_medal", TrophyCell::kUnlockedAlpha, true, false},
-                          Case{"locked", false, "red_medal", TrophyCell::kLockedAlpha, true, true},
-                          Case{"unlocked again", true, "red_medal", TrophyCell::kUnlockedAlpha, true, false},
-                          Case{"locked without picture", false, "no_such_medal", TrophyCell::kLockedAlpha, false, false},
-                          Case{"unlocked without picture", true, "no_such_medal", TrophyCell::kUnlockedAlpha, false,
-                               false}}) {
+    for (const Case& c :
+         {Case{"unlocked", true, "red_medal", TrophyCell::kUnlockedAlpha, true, false},
+          Case{"locked", false, "red_medal", TrophyCell::kLockedAlpha, true, true},
+          Case{"unlocked again", true, "red_medal", TrophyCell::kUnlockedAlpha, true, false},
+          Case{"locked without picture", false, "no_such_medal", TrophyCell::kLockedAlpha, false, false},
+          Case{"unlocked without picture", true, "no_such_medal", TrophyCell::kUnlockedAlpha, false,
+               false}}) {
         SCOPED_TRACE(c.name);
         cell_->setTrophyImage(c.unlocked, QString::fromLatin1(c.image));
         EXPECT_DOUBLE_EQ(toolkit::alphaOf(cell_->imageView()), c.alpha);
@@ -143,7 +149,8 @@ class OwnTrophies : public toolkit::CollectionViewDataSource {
 public:
     explicit OwnTrophies(std::vector<bindings::Trophy2> trophies) : trophies_(std::move(trophies)) {}
     int numberOfItems(toolkit::CollectionView&, int) override { return static_cast<int>(trophies_.size()); }
-    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override {
+    toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view,
+                                             const toolkit::IndexPath& path) override {
         auto* cell = view.dequeueCell<TrophyCell>(QString::fromLatin1(TrophyCell::kReuseIdentifier), path);
         const bindings::Trophy2& shown = trophies_[static_cast<size_t>(path.item)];
         cell->setTrophyImage(shown.unlocked, QString::fromStdString(shown.id));
@@ -182,13 +189,37 @@ TEST_F(TrophyCellTest, AGridFilledFromTheTrophyListShowsEachTrophysStateAndProgr
     for (TrophyCell* cell : cells) {
         const bool isUnlocked = cell->indexPath().item == 1;
         SCOPED_TRACE(cell->titleLabel()->text().toStdString());
-        EXPECT_EQ(cell->titleLabel()->text(), isUnlocked ? QStringLiteral("The Adventure Begins")
-                                                         : QStringLiteral("Four Seasons"));
-        EXPECT_EQ(cell->progressLabel()->text(), isUnlocked ? QStringLiteral("100 %") : QStringLiteral("50 %"));
+        EXPECT_EQ(cell->titleLabel()->text(),
+                  isUnlocked ? QStringLiteral("The Adventure Begins") : QStringLiteral("Four Seasons"));
+        EXPECT_EQ(cell->progressLabel()->text(),
+                  isUnlocked ? QStringLiteral("100 %") : QStringLiteral("50 %"));
         EXPECT_DOUBLE_EQ(toolkit::alphaOf(cell->imageView()),
                          isUnlocked ? TrophyCell::kUnlockedAlpha : TrophyCell::kLockedAlpha);
     }
     EXPECT_TRUE(log.lines().empty()); // listing the trophies changes nothing in the core
+}
+
+// The pictures the build draws for the trophy table, as a cell shows them.
+TEST_F(TrophyCellTest, EveryShippedTrophyHasAColouredPictureThatALockedCellShowsGrey) {
+    images_.reset(); // the skin's own images
+    QFile table(toolkit::Resources::path(QStringLiteral("Database/trophies.csv")));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    QStringList ids;
+    const QStringList lines = QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i) ids << lines[i].section(QLatin1Char(';'), 0, 0);
+    ASSERT_EQ(ids.size(), 50);
+    EXPECT_TRUE(ids.contains(QString::fromUtf8("chef_d\u0153uvre")));
+    for (const QString& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        cell_->setTrophyImage(true, id);
+        const QImage colour = cell_->imageView()->image();
+        ASSERT_FALSE(colour.isNull());
+        // The medal's rim, at the top of the picture's middle column.
+        const QPoint rim(colour.width() / 2, colour.height() / 16);
+        EXPECT_FALSE(TrophyTestImages::isGrey(colour.pixelColor(rim)));
+        cell_->setTrophyImage(false, id);
+        EXPECT_TRUE(TrophyTestImages::isGrey(cell_->imageView()->image().pixelColor(rim)));
+    }
 }
 
 } // namespace trophy_cell_test

@@ -13,8 +13,8 @@
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/ImageView.h"
-#include "GUI/Toolkit/Testing/UiTestApp.h"
 #include "GUI/Toolkit/Testing/UiEnvironment.h"
+#include "GUI/Toolkit/Testing/UiTestApp.h"
 
 namespace trophy_preview_test {
 
@@ -43,7 +43,8 @@ protected:
     }
 
     // The card of `shown` in a root of `size`, loaded.
-    std::unique_ptr<TrophyPreviewViewController> card(const bindings::Trophy2& shown, QSize size = QSize(300, 500)) {
+    std::unique_ptr<TrophyPreviewViewController> card(const bindings::Trophy2& shown,
+                                                      QSize size = QSize(300, 500)) {
         auto made = std::make_unique<TrophyPreviewViewController>(shown);
         made->resize(size);
         made->loadViewIfNeeded();
@@ -136,7 +137,8 @@ TEST_F(TrophyPreviewTest, ALockedTrophysPictureIsBlackAndWhite) {
         const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
         EXPECT_EQ(TrophyTestImages::isGrey(middle), !unlocked);
         const QImage painted = toolkit::testing::picture(preview.get(), 1.0, Qt::white);
-        const QColor seen = toolkit::testing::colorAt(painted, QRectF(preview->imageView()->geometry()).center());
+        const QColor seen =
+            toolkit::testing::colorAt(painted, QRectF(preview->imageView()->geometry()).center());
         if (unlocked)
             EXPECT_TRUE(toolkit::testing::colorNear(seen, onboarding::testing::kMedalColour, 2));
         else

@@ -37,8 +37,8 @@ public:
 
     // Whether a colour is a grey: its three channels within 2 of each other.
     static bool isGrey(const QColor& colour) {
-        return std::abs(colour.red() - colour.green()) <= 2 && std::abs(colour.green() - colour.blue()) <= 2 &&
-               std::abs(colour.red() - colour.blue()) <= 2;
+        return std::abs(colour.red() - colour.green()) <= 2 &&
+               std::abs(colour.green() - colour.blue()) <= 2 && std::abs(colour.red() - colour.blue()) <= 2;
     }
 
 private:
