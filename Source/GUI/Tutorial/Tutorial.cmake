@@ -70,3 +70,7 @@ endif()
 if(VELMORA_TESTS AND TARGET velmora_gui_tutorial_tests)
   target_link_libraries(velmora_gui_tutorial_tests PRIVATE velmora_bindings_testing)
 endif()
+# The trophy cell's tests read the trophies' pictures, which the build draws (Tools/).
+if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
+  add_dependencies(velmora_gui_onboarding_tests velmora_trophy_picture_files)
+endif()
