@@ -64,3 +64,9 @@ if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
   set_tests_properties(TrophyBannerRealCore PROPERTIES LABELS gui TIMEOUT 300
     ENVIRONMENT "${VELMORA_GUI_GL_ENVIRONMENT};VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
 endif()
+
+# The licence data's test reads the libraries the built program links: the program comes
+# before the onboarding's tests.
+if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
+  add_dependencies(velmora_gui_onboarding_tests velmora)
+endif()
