@@ -158,6 +158,8 @@ void CreditsViewController::configureView() {
     tableView_->setAllowsSelection(false);
     QPalette tablePalette = tableView_->viewport()->palette();
     tablePalette.setColor(QPalette::Window, toolkit::Palette::vmraSecondColor().toQColor());
+    // A scroll area's viewport fills with the Base role.
+    tablePalette.setColor(QPalette::Base, toolkit::Palette::vmraSecondColor().toQColor());
     tableView_->viewport()->setPalette(tablePalette);
     tableView_->viewport()->setAutoFillBackground(true);
     tableView_->registerCell(QString::fromLatin1(CreditCell::kIdentifier), [] { return new CreditCell; });

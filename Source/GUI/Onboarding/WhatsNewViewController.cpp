@@ -74,6 +74,8 @@ void WhatsNewViewController::viewDidLoad() {
     tableView_->setAllowsSelection(false);
     QPalette clear = tableView_->viewport()->palette();
     clear.setColor(QPalette::Window, toolkit::Palette::vmraMainColor().toQColor());
+    // A scroll area's viewport fills with the Base role.
+    clear.setColor(QPalette::Base, toolkit::Palette::vmraMainColor().toQColor());
     tableView_->viewport()->setPalette(clear);
     tableView_->viewport()->setAutoFillBackground(true);
     column->addWidget(tableView_, 1);

@@ -55,7 +55,10 @@ void TextView::setCornerRadius(double radius) {
 }
 
 void TextView::setContentInsets(const QMarginsF& insets) {
+    // A view at its top stays at its top.
+    const bool atTop = offset_ == minimumContentOffset();
     insets_ = insets;
+    if (atTop) offset_ = minimumContentOffset();
     relayout();
 }
 

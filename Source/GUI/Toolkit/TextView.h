@@ -49,6 +49,8 @@ public:
     void setCornerRadius(double radius);
 
     QMarginsF contentInsets() const { return insets_; }
+    // A view at its top (a new one) moves to the new top; otherwise the offset stays
+    // (clamped).
     void setContentInsets(const QMarginsF& insets);
 
     QPointF contentOffset() const { return offset_; }
