@@ -291,7 +291,24 @@ TEST_F(CreditsTest, TheLicenceTextIsReadAsUtf8AndABadFileLeavesTheTextAsItWas) {
     EXPECT_EQ(credits.textView()->text(), QStringLiteral("Jürgen Groß — é, ß\n"));
 }
 
-TEST_F(CreditsTest, TheShippedLicenceTextLoadsAtEveryAppearance) {
+TEST_F(CreditsTest, TheLicenceTextIsReadAgainAtEveryAppearance) {
+    auto* stack = new toolkit::NavigationController(new toolkit::ViewController);
+    window(QSize(375, 667), stack);
+    settle();
+    CreditsViewController* credits = makeCredits();
+    credits->setType(AboutType::Licenses);
+    stack->push(credits, false);
+    settle();
+    EXPECT_TRUE(credits->textView()->text().startsWith(QStringLiteral("Licence line 1\n")));
+    writeText(QByteArray("Second edition\n"));
+    stack->push(new toolkit::ViewController, false);
+    settle();
+    stack->pop(false);
+    settle();
+    EXPECT_EQ(credits->textView()->text(), QStringLiteral("Second edition\n"));
+}
+
+TEST_F(CreditsTest, TheShippedLicenceTextIsTheDefault) {
     auto* credits = new CreditsViewController;
     credits->setType(AboutType::Licenses);
     window(QSize(375, 667), credits);
