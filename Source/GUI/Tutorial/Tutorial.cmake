@@ -74,3 +74,8 @@ endif()
 if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
   add_dependencies(velmora_gui_onboarding_tests velmora_trophy_picture_files)
 endif()
+# The licence data's test reads the libraries the built program links: the program comes
+# before the onboarding's tests.
+if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
+  add_dependencies(velmora_gui_onboarding_tests velmora)
+endif()
