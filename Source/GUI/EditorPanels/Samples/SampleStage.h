@@ -8,6 +8,10 @@
 #include <utility>
 
 #include "GUI/AppShell/AppGlobals.h"
+// The core objects a loan hands over, whole (their owners are destroyed here).
+#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/ObjectPreviewScene.h"
+#include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Toolkit/Palette.h"
 
 namespace editorpanels {
