@@ -39,15 +39,14 @@ toolkit::AttributedLabel* makeMetreLabel(QWidget* parent, const char* name, Qt::
     return label;
 }
 
-toolkit::Button* makeMetreArrow(QWidget* parent, const char* name, const char* image, const QString& tip) {
+toolkit::Button* makeMetreArrow(QWidget* parent, const char* name, const char* image) {
     auto* button = new toolkit::Button(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setImage(QString::fromLatin1(image));
     button->setFixedSize(MetreCell::kArrowSide, MetreCell::kArrowSide);
     button->setContentInsets(QMarginsF(4, 4, 4, 4));
     button->setBackgroundColor(Qt::transparent);
-    button->setAccessibleName(tip);
-    button->setToolTip(tip);
+    button->setAccessibleName(QString::fromLatin1(image));
     return button;
 }
 
@@ -60,10 +59,9 @@ MetreCell::MetreCell(QWidget* parent) : toolkit::TableViewCell(parent) {
     stackView_ = new toolkit::StackView(toolkit::StackView::Axis::Horizontal, this);
     stackView_->setObjectName(QStringLiteral("stackView"));
     stackView_->setAlignment(toolkit::StackView::Alignment::Center);
-    leftButton_ =
-        makeMetreArrow(stackView_, "leftButton", kLeftArrowImage, QStringLiteral("Previous option"));
+    leftButton_ = makeMetreArrow(stackView_, "leftButton", kLeftArrowImage);
     quantityLabel_ = makeMetreLabel(stackView_, "quantityLabel", Qt::AlignCenter);
-    rightButton_ = makeMetreArrow(stackView_, "rightButton", kRightArrowImage, QStringLiteral("Next option"));
+    rightButton_ = makeMetreArrow(stackView_, "rightButton", kRightArrowImage);
     stackView_->addArrangedSubview(leftButton_);
     stackView_->addArrangedSubview(quantityLabel_);
     stackView_->addArrangedSubview(rightButton_);
