@@ -17,7 +17,7 @@ QByteArray jsonText(const char* text) {
     return QByteArray(text);
 }
 
-TEST(QuantityRecords, MaterialsDecodeKeyByKey) {
+TEST(QuantitySurfaceRecords, MaterialsDecodeKeyByKey) {
     const struct {
         const char* name;
         const char* json;
@@ -45,7 +45,7 @@ TEST(QuantityRecords, MaterialsDecodeKeyByKey) {
 }
 
 // One value of the wrong type anywhere empties the whole list and says where it was.
-TEST(QuantityRecords, AWrongTypeAnywhereFailsTheWholeList) {
+TEST(QuantitySurfaceRecords, AWrongTypeAnywhereFailsTheWholeList) {
     const struct {
         const char* name;
         const char* json;
@@ -75,7 +75,7 @@ TEST(QuantityRecords, AWrongTypeAnywhereFailsTheWholeList) {
     EXPECT_TRUE(decodeMaterials(jsonText("[{")).error) << "text that is no JSON";
 }
 
-TEST(QuantityRecords, RoomsDecodeWithTheirMaterials) {
+TEST(QuantitySurfaceRecords, RoomsDecodeWithTheirMaterials) {
     const DecodedList<RoomSurface> decoded = decodeRooms(jsonText(
         R"([{"name": "Kitchen", "surface": 12, "ceilingSurface": null, "wallSurface": 30.5,
              "materials": [{"name": "blanc_001", "category": "Peintures", "surface": 30.5}]},
@@ -93,7 +93,7 @@ TEST(QuantityRecords, RoomsDecodeWithTheirMaterials) {
     EXPECT_FALSE(decoded.records[1].materials) << "absent, not empty";
 }
 
-TEST(QuantityRecords, EncodingWritesOnlyThePresentFieldsAndReadsBackTheSame) {
+TEST(QuantitySurfaceRecords, EncodingWritesOnlyThePresentFieldsAndReadsBackTheSame) {
     const MaterialSurface paper{.name = "papier", .category = "PapiersPeint", .surface = 8.25, .rolls = 2.0};
     const QJsonObject written = encode(paper);
     EXPECT_EQ(written.keys(), (QStringList{"category", "name", "rolls", "surface"}));
@@ -105,7 +105,7 @@ TEST(QuantityRecords, EncodingWritesOnlyThePresentFieldsAndReadsBackTheSame) {
     EXPECT_EQ(back.records[0], room);
 }
 
-TEST(QuantityRecords, TheBridgesListsBecomeTheRecordsJson) {
+TEST(QuantitySurfaceRecords, TheBridgesListsBecomeTheRecordsJson) {
     bindings::MaterialQuantity paint;
     paint.name = "blanc_001";
     paint.overlayColor = {255, 250, 240};
