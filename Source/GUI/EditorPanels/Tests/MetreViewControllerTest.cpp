@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "GUI/AppShell/Navigation.h"
 #include "GUI/Bindings/Testing/FakeProject.h"
 #include "GUI/EditorPanels/MaterialCell.h"
@@ -288,10 +291,23 @@ TEST_F(MetreViewControllerTest, AReusedCellShowsTheOptionOfItsOwnRow) {
 
     toolkit::TableView* table = screen_->tableView();
     const int last = static_cast<int>(materials.size()) - 1;
-    table->scrollToItem(IndexPath{last, 2}, toolkit::CollectionView::ScrollPosition::Bottom, false);
-    settle();
-    MetreCell* tiles = rowAs<MetreCell>(last, 2);
+    // Down a few rows at a time, as a finger scrolls: the rows leaving hand their cells on,
+    // each still holding the paint's option, to the rows coming in.
+    std::set<MetreCell*> seen;
+    MetreCell* tiles = nullptr;
+    const double end = table->contentSize().height() - table->viewport()->height();
+    for (double at = 40; at <= end + 40 && !tiles; at += 40) {
+        for (toolkit::CollectionViewCell* shown : table->visibleCells())
+            if (auto* cell = qobject_cast<MetreCell*>(shown)) {
+                cell->setClickCpt(2);
+                seen.insert(cell);
+            }
+        table->setContentOffset(QPointF(0, std::min(at, end)));
+        settle();
+        tiles = rowAs<MetreCell>(last, 2);
+    }
     ASSERT_NE(tiles, nullptr);
+    ASSERT_TRUE(seen.count(tiles)) << "the tiles' row has a reused cell";
     EXPECT_EQ(tiles->quantityLabel()->text(), QStringLiteral("Straight laying: 22 m²"));
     EXPECT_EQ(tiles->clickCpt(), 0);
 
