@@ -60,6 +60,17 @@ const std::vector<CatalogueMaterial>& catalogueMaterials() {
         {"laine_chinee_001", P::Wool, rgb(150, 146, 140), rgb(96, 92, 90), 256, true, 0.05f, 0.2f, 0},
         {"cuir_cognac_001", P::Leather, rgb(150, 84, 40), rgb(112, 58, 26), 256, true, 0.35f, 0.6f, 0},
         {"cuir_noir_002", P::Leather, rgb(38, 34, 32), rgb(20, 18, 18), 256, true, 0.35f, 0.6f, 0},
+        // Wallpapers: matt sheets with a fine weave or a plain tint under the paint's sheen.
+        {"papier_peint_rayure_001", P::Linen, rgb(232, 222, 200), rgb(200, 184, 156), 256, false, 0.05f, 0.2f,
+         0},
+        {"papier_peint_lin_002", P::Linen, rgb(214, 206, 190), rgb(186, 176, 158), 256, false, 0.05f, 0.2f,
+         0},
+        {"papier_peint_vert_003", P::Paint, rgb(126, 150, 122), rgb(112, 136, 108), 128, false, 0.05f, 0.2f,
+         0},
+        // Upholstery fabrics.
+        {"toile_lin_beige_001", P::Linen, rgb(210, 194, 164), rgb(182, 164, 132), 256, true, 0.05f, 0.2f, 0},
+        {"toile_velours_bleu_002", P::Velvet, rgb(40, 64, 112), rgb(64, 92, 146), 256, false, 0.1f, 0.3f, 0},
+        {"toile_laine_grise_003", P::Wool, rgb(128, 128, 130), rgb(86, 86, 90), 256, true, 0.05f, 0.2f, 0},
         {"pierre_calcaire_001", P::Ashlar, rgb(214, 202, 176), rgb(170, 160, 140), 256, true, 0.1f, 0.3f, 0},
         {"ardoise_002", P::Slate, rgb(70, 76, 86), rgb(44, 48, 56), 256, true, 0.3f, 0.5f, 0},
         {"marbre_blanc_001", P::Marble, rgb(236, 236, 232), rgb(150, 150, 156), 256, false, 0.8f, 0.9f, 1},

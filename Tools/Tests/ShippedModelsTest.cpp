@@ -111,7 +111,7 @@ TEST_F(ShippedModels, EveryObjectHasItsModelsLibrariesAndThumbnail) {
 
 TEST_F(ShippedMaterials, EveryMaterialHasItsFileTexturesAndThumbnail) {
     const std::vector<std::string> ids = catalogueMaterialIds();
-    ASSERT_EQ(ids.size(), 42u);
+    ASSERT_EQ(ids.size(), 48u);
     for (const std::string& id : ids) {
         SCOPED_TRACE(id);
         core::MaterialInformation record;

@@ -214,7 +214,7 @@ TEST_F(QuantityReports, OneRoomCountsItsInnerFacesAndLeavesTheOuterOnesOutside) 
     // The floor, then the ceiling, each with its catalogue information; then the walls.
     EXPECT_EQ(materials[0].getString("name"), "parquet_022");
     EXPECT_NEAR(materials[0].getFloat("surface"), 3.8f * 3.8f, 1e-3f);
-    EXPECT_EQ(materials[0].getString("category"), "Bois");
+    EXPECT_EQ(materials[0].getString("category"), "BoisEtParquet");
     EXPECT_EQ(materials[0].getColor("overlayColor"), (DataColor{255, 255, 255}));
     EXPECT_EQ(materials[1].getString("name"), "blanc_001");
     EXPECT_EQ(materials[1].getString("category"), "Peintures");

@@ -84,7 +84,7 @@ TEST_F(CatalogueCellsRealCore, TheIconCheckFindsEveryHomeCategoryIcon) {
         categoryicons::homeCategories(data + "/Database/categories.csv");
     std::set<std::string> names;
     for (const categoryicons::HomeCategory& category : categories) names.insert(category.icon);
-    EXPECT_EQ(names.size(), 70u);
+    EXPECT_EQ(names.size(), 72u);
     EXPECT_EQ(categoryicons::missingIcons(categories, data + "/GUI/Common"), std::vector<std::string>{});
     // A folder without the icons fails the check, naming them.
     EXPECT_EQ(categoryicons::missingIcons(categories, data + "/Database").size(), names.size());
