@@ -1,0 +1,516 @@
+// The editor's bars and panels over the recording doubles: which panels the plan and the
+// 3D view show, the bars' heights per size class, the tool bar in narrow windows, the
+// browser's grid, a tap on the render view, every button at once, the home bar's menu,
+// the loading banner's offset and the augmented-reality entry.
+#include <gtest/gtest.h>
+
+#include <QtMath>
+#include <cstdlib>
+
+#include "GUI/AppShell/Alerts.h"
+#include "GUI/AppShell/AppGlobals.h"
+#include "GUI/Editor/Tests/BuildViewFixture.h"
+#include "GUI/EditorPanels/BrowserHeader.h"
+#include "GUI/EditorPanels/CameraView.h"
+#include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/DirectionalPad.h"
+#include "GUI/EditorPanels/EditBar.h"
+#include "GUI/EditorPanels/HomeBar.h"
+#include "GUI/EditorPanels/ScaleView.h"
+#include "GUI/EditorPanels/SurfaceView.h"
+#include "GUI/EditorPanels/ToolBar.h"
+#include "GUI/EditorPanels/ToolBarButton.h"
+#include "GUI/EditorPanels/ToolEditBar.h"
+#include "GUI/EditorPanels/ViewBar.h"
+#include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/ScreenRegistry.h"
+#include "GUI/Toolkit/StackView.h"
+#include "GUI/Toolkit/StyledView.h"
+#include "GUI/Toolkit/TapRecognizer.h"
+#include "GUI/Toolkit/Testing/AlertRecorder.h"
+#include "GUI/Toolkit/Testing/Events.h"
+#include "GUI/Toolkit/ViewStyle.h"
+
+// The augmented-reality screen, as the shell makes it by name.
+namespace arexport {
+class VMRA_AR_ViewController : public editor::testing::StandInScreen {
+    Q_OBJECT
+public:
+    VMRA_AR_ViewController() : StandInScreen(QStringLiteral("AR")) {}
+};
+} // namespace arexport
+
+namespace build_view_panels_test {
+
+using bindings::EditionModeState;
+using editor::BuildViewConstraints;
+using editor::BuildViewController;
+using editorpanels::SceneStyle;
+
+const toolkit::ScreenRegistry::Registration kARScreen(QStringLiteral("AR"), {},
+                                                      []() -> toolkit::ViewController* {
+                                                          return new arexport::VMRA_AR_ViewController;
+                                                      });
+
+class EditorLayout : public editor::testing::BuildViewFixture {
+protected:
+    // Every panel an edition mode may hide, shown.
+    void showAll() {
+        for (QWidget* view : modePanels()) view->show();
+    }
+    std::vector<QWidget*> modePanels() const {
+        return {ui().compassView,
+                ui().cameraView,
+                ui().directionalPad,
+                ui().scaleView,
+                ui().surfaceView,
+                ui().toolEditBar->quotationButton(),
+                ui().cameraView->lockButton(),
+                ui().cameraView->space()};
+    }
+    std::vector<bool> shown() const {
+        std::vector<bool> result;
+        for (QWidget* view : modePanels()) result.push_back(!view->isHidden());
+        return result;
+    }
+};
+
+// --- Panels for an edition mode ----------------------------------------------------------
+
+TEST_F(EditorLayout, EachEditionModeShowsItsPanelsForTheStyleAndTheCameraControl) {
+    BuildViewController& screen = open(QSize(390, 844));
+    // compass, camera view, pad, scale, surface, wall dimensions, lock, lock's spacer
+    struct Case {
+        EditionModeState state;
+        SceneStyle style;
+        const char* control;
+        bool scaleFlag;
+        std::vector<bool> shown;
+    };
+    const bool T = true, F = false;
+    const Case cases[] = {
+        {EditionModeState::ePlan, SceneStyle::project, "Arrow", true, {F, F, F, T, T, T, T, T}},
+        {EditionModeState::ePlan, SceneStyle::project, "Stick", false, {F, F, F, F, T, T, T, T}},
+        {EditionModeState::eSwitchingToPlan, SceneStyle::project, "Arrow", true, {F, F, F, T, T, T, T, T}},
+        {EditionModeState::ePlan, SceneStyle::screenshot, "Arrow", true, {F, F, F, F, F, T, T, T}},
+        {EditionModeState::eSwitchingToPlan, SceneStyle::screenshot, "Stick", true, {F, F, F, F, F, T, T, T}},
+        {EditionModeState::e3D, SceneStyle::project, "Arrow", true, {T, T, T, F, F, F, T, T}},
+        {EditionModeState::e3D, SceneStyle::project, "Stick", true, {T, T, F, F, F, F, T, T}},
+        {EditionModeState::eSwitchingTo3D, SceneStyle::project, "Arrow", false, {T, T, T, F, F, F, T, T}},
+        {EditionModeState::eSwitchingTo3D, SceneStyle::project, "", true, {T, T, F, F, F, F, T, T}},
+        {EditionModeState::e3D, SceneStyle::screenshot, "Arrow", true, {F, T, F, F, F, F, F, F}},
+        {EditionModeState::eSwitchingTo3D, SceneStyle::screenshot, "Stick", true, {F, T, F, F, F, F, F, F}},
+        // Any other mode leaves the panels as they are.
+        {EditionModeState::eSecond3D, SceneStyle::project, "Arrow", false, {T, T, T, T, T, T, T, T}},
+        {EditionModeState::eSecond3D, SceneStyle::screenshot, "Stick", false, {T, T, T, T, T, T, T, T}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(c.state) << " style "
+                                        << static_cast<int>(c.style) << " control " << c.control);
+        showAll();
+        screen.state.creationStyle = c.style;
+        app->settings.answers.cameraControl = c.control;
+        defaults().setFlag(QString::fromLatin1(BuildViewController::kScaleViewShownKey), c.scaleFlag);
+        screen.applyEditionModeToPanels(c.state);
+        EXPECT_EQ(shown(), c.shown);
+    }
+}
+
+TEST_F(EditorLayout, TheTexturesButtonIsOfferedOnlyInThe3DViewAndTheIdleToolBarDims) {
+    BuildViewController& screen = open(QSize(390, 844));
+    editorpanels::ToolBarButton* textures = ui().toolBar->texturesButton();
+    struct Case {
+        EditionModeState state;
+        bool flag;
+        double alpha;
+    };
+    for (const Case c : {Case{EditionModeState::ePlan, false, 0.3}, Case{EditionModeState::e3D, true, 1.0},
+                         Case{EditionModeState::eSwitchingToPlan, false, 0.3},
+                         Case{EditionModeState::eSwitchingTo3D, true, 1.0},
+                         // Left as the 3D view set them.
+                         Case{EditionModeState::eSecond3D, true, 1.0}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        toolkit::setAlpha(ui().toolBar, 1.0);
+        toolkit::setAlpha(ui().viewBar->planButton(), 0.5);
+        ui().viewBar->planButton()->setEnabled(false);
+        screen.applyEditionModeToPanels(c.state);
+        EXPECT_EQ(textures->enabledFlag(), c.flag);
+        EXPECT_DOUBLE_EQ(toolkit::alphaOf(textures), c.alpha);
+        EXPECT_DOUBLE_EQ(toolkit::alphaOf(ui().toolBar), BuildViewController::kToolBarIdleAlpha)
+            << "the selection tool with no catalogue open";
+        EXPECT_TRUE(ui().viewBar->planButton()->isEnabled());
+        EXPECT_DOUBLE_EQ(toolkit::alphaOf(ui().viewBar->planButton()), 1.0);
+    }
+
+    // Another tool, or an open catalogue, keeps the bar as it is.
+    toolkit::setAlpha(ui().toolBar, 1.0);
+    app->answers.currentTool = 3;
+    screen.applyEditionModeToPanels(EditionModeState::e3D);
+    EXPECT_DOUBLE_EQ(toolkit::alphaOf(ui().toolBar), 1.0);
+    app->answers.currentTool = BuildViewController::kSelectionTool;
+    ui().toolBar->objectsButton()->setSelected(true);
+    screen.setSenderButton(ui().toolBar->objectsButton());
+    screen.applyEditionModeToPanels(EditionModeState::e3D);
+    EXPECT_DOUBLE_EQ(toolkit::alphaOf(ui().toolBar), 1.0);
+}
+
+TEST_F(EditorLayout, EnteringThePlanWithTheMaterialsOpenDeselectsTheTexturesButton) {
+    BuildViewController& screen = open(QSize(390, 844));
+    editorpanels::ToolBarButton* textures = ui().toolBar->texturesButton();
+    textures->setSelected(true);
+    screen.setSenderButton(textures);
+    screen.applyEditionModeToPanels(EditionModeState::eSwitchingTo3D);
+    EXPECT_TRUE(textures->isSelected()) << "the 3D view keeps the materials";
+    screen.applyEditionModeToPanels(EditionModeState::eSwitchingToPlan);
+    EXPECT_FALSE(textures->isSelected());
+
+    // Another catalogue stays open in the plan.
+    ui().toolBar->objectsButton()->setSelected(true);
+    screen.setSenderButton(ui().toolBar->objectsButton());
+    screen.applyEditionModeToPanels(EditionModeState::ePlan);
+    EXPECT_TRUE(ui().toolBar->objectsButton()->isSelected());
+}
+
+// --- Bar heights -------------------------------------------------------------------------
+
+TEST_F(EditorLayout, TheBarsAreShorterInThe3DViewAndWithTheVisitLocked) {
+    struct Case {
+        Idiom idiom;
+        int nativeHeight;
+        double tall;
+        double shortHeight;
+    };
+    for (const Case c : {Case{Idiom::Phone, 2532, 122, 81}, Case{Idiom::Pad, 2048, 152, 102}}) {
+        SCOPED_TRACE(c.nativeHeight);
+        useDevice(c.idiom, c.nativeHeight);
+        BuildViewController& screen = open(toolkit::DeviceProfile::current().screenSize().toSize());
+        BuildViewConstraints& values = screen.constraints();
+        for (const auto& [state, height] :
+             {std::pair{EditionModeState::ePlan, c.tall}, std::pair{EditionModeState::e3D, c.shortHeight},
+              std::pair{EditionModeState::eSwitchingTo3D, c.tall}}) {
+            app->answers.editionModeState = state;
+            screen.updateToolEditBarHeight();
+            settle();
+            EXPECT_EQ(values.toolEditBarHeight.constant(), height) << static_cast<int>(state);
+            EXPECT_EQ(ui().toolEditBar->height(), height) << static_cast<int>(state);
+        }
+        for (const auto& [locked, height] : {std::pair{true, c.shortHeight}, std::pair{false, c.tall}}) {
+            ui().cameraView->lockButton()->setSelected(locked);
+            screen.updateViewBarHeight();
+            settle();
+            EXPECT_EQ(values.viewBarHeightConstraint.constant(), height) << locked;
+            EXPECT_EQ(ui().viewBar->height(), height) << locked;
+        }
+    }
+}
+
+// --- The tool bar in narrow windows ------------------------------------------------------
+
+TEST_F(EditorLayout, AnIntermediateWindowGivesTheToolBarItsFixedWidthOnlyInCompactRegular) {
+    struct Case {
+        const char* name;
+        int orientation;
+        QSize window;
+        bool fixed; // else spanning; empty: untouched
+        bool touched;
+    };
+    const int portrait = toolkit::DeviceProfile::kOrientationPortrait;
+    const int landscape = toolkit::DeviceProfile::kOrientationLandscapeLeft;
+    const Case cases[] = {
+        {"landscape, between a third and a half", landscape, QSize(600, 1024), true, true},
+        {"landscape, a third or less", landscape, QSize(400, 1024), false, true},
+        {"portrait large tablet, above half", portrait, QSize(600, 1366), true, true},
+        {"portrait large tablet, half or less", portrait, QSize(500, 1366), false, true},
+        {"regular-regular", landscape, QSize(1024, 768), false, false},
+        {"compact-compact", landscape, QSize(600, 400), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDevice(Idiom::Pad, BuildViewController::kLargeTabletNativeHeight, c.orientation);
+        BuildViewController& screen = open(c.window);
+        const BuildViewConstraints& values = screen.constraints();
+        if (!c.touched) {
+            EXPECT_TRUE(values.toolBarWidthConstraint.isActive());
+            EXPECT_TRUE(values.toolBarCenterXConstraint.isActive());
+            EXPECT_FALSE(values.toolBarLeftConstraint.isActive());
+            EXPECT_FALSE(values.iPhoneEditBarBottomConstraint.isActive());
+            continue;
+        }
+        EXPECT_EQ(values.toolBarWidthConstraint.isActive(), c.fixed);
+        EXPECT_EQ(values.toolBarCenterXConstraint.isActive(), !c.fixed);
+        EXPECT_EQ(values.toolBarLeftConstraint.isActive(), !c.fixed);
+        if (c.fixed) {
+            EXPECT_EQ(ui().toolBar->width(), values.toolBarWidthConstraint.constant());
+        } else {
+            EXPECT_TRUE(values.iPhoneEditBarBottomConstraint.isActive());
+            EXPECT_EQ(ui().toolBar->width(), c.window.width() - 2 * values.toolBarLeftConstraint.constant());
+            EXPECT_LE(ui().editBar->geometry().bottom(), ui().toolBar->geometry().top())
+                << "the edit bar above the tool bar";
+        }
+    }
+}
+
+// --- The browser's grid ------------------------------------------------------------------
+
+TEST_F(EditorLayout, TheBrowserGridSizesItsCellsFromTheToolBarsWidth) {
+    using editorpanels::Category;
+    using editorpanels::CollectionType;
+    using editorpanels::ContentMode;
+    BuildViewController& screen = open(QSize(391, 844));
+    ASSERT_EQ(ui().toolBar->width(), 375);
+    struct Case {
+        const char* name;
+        CollectionType type;
+        ContentMode mode;
+        Category cat;
+        bool identifiers;
+        double padding;
+        double width;
+        double height;
+    };
+    const double item = (375.0 - 32) / 3;
+    const Case cases[] = {
+        {"categories", CollectionType::category, ContentMode::collection, Category::object, false, 5, 87.5,
+         87.5},
+        {"categories with identifiers", CollectionType::category, ContentMode::collection, Category::object,
+         true, 5, 87.5, 87.5},
+        {"objects", CollectionType::object, ContentMode::collection, Category::object, false, 8, item, item},
+        {"objects with identifiers", CollectionType::object, ContentMode::collection, Category::object, true,
+         8, item, item + 46},
+        {"materials", CollectionType::texture, ContentMode::collection, Category::texture, false, 8, item,
+         item / 1.45},
+        {"materials found", CollectionType::texture, ContentMode::search, Category::texture, true, 8, item,
+         item / 1.45},
+        {"search among material categories", CollectionType::category, ContentMode::search, Category::texture,
+         false, 8, item, item / 1.45},
+        {"search with no catalogue", CollectionType::category, ContentMode::search, Category::notSelected,
+         false, 8, item, item / 1.45},
+        {"search among object categories", CollectionType::category, ContentMode::search,
+         Category::architecture, true, 8, item, item + 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.state.collectionType = c.type;
+        screen.state.contentMode = c.mode;
+        screen.state.cat = c.cat;
+        shell::AppGlobals::shared().showsCatalogueIds = c.identifiers;
+        screen.layoutBrowserCollection();
+        EXPECT_DOUBLE_EQ(screen.state.padding, c.padding);
+        EXPECT_NEAR(screen.state.cellWidth, c.width, 1e-9);
+        EXPECT_NEAR(screen.state.cellHeight, c.height, 1e-9);
+        const toolkit::FlowLayout& layout = ui().browserCollectionView->collectionLayout();
+        EXPECT_EQ(layout.itemSize(), QSizeF(screen.state.cellWidth, screen.state.cellHeight));
+        EXPECT_EQ(layout.sectionInsets(), QMarginsF(c.padding, 8, c.padding, 0));
+        EXPECT_DOUBLE_EQ(layout.lineSpacing(), c.padding);
+        EXPECT_DOUBLE_EQ(layout.itemSpacing(), c.padding);
+        const bool categories = c.type == CollectionType::category;
+        EXPECT_EQ(layout.pinsSectionHeaders(), !categories);
+        EXPECT_EQ(screen.browserAllowsDrag(), !categories || c.mode == ContentMode::search);
+    }
+    EXPECT_NEAR(item, 114.33, 0.01);
+    EXPECT_NEAR(item / 1.45, 78.85, 0.01);
+}
+
+// --- A tap on the render view ------------------------------------------------------------
+
+TEST_F(EditorLayout, AClickOnTheRenderViewClosesTheCatalogueDimsTheToolBarAndStillReachesTheCore) {
+    BuildViewController& screen = open(QSize(390, 844));
+    editorpanels::ToolBarButton* objects = ui().toolBar->objectsButton();
+    objects->setSelected(true);
+    screen.setSenderButton(objects);
+    screen.constraints().browserContainerHeightConstraint.setConstant(300);
+    toolkit::setAlpha(ui().toolBar, 1.0);
+    settle();
+    callLog.clear();
+
+    toolkit::testing::tap(screen.glkView(), QPoint(195, 200));
+    settle();
+    EXPECT_FALSE(objects->isSelected());
+    EXPECT_DOUBLE_EQ(toolkit::alphaOf(ui().toolBar), BuildViewController::kToolBarIdleAlpha);
+    const Lines touches = take({"dispatchTouch"});
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].rfind("dispatchTouchBegan", 0), 0u);
+    EXPECT_EQ(touches[1].rfind("dispatchTouchEnded", 0), 0u);
+
+    // With the catalogue closed, the button keeps its selection.
+    objects->setSelected(true);
+    screen.constraints().browserContainerHeightConstraint.setConstant(0);
+    toolkit::testing::tap(screen.glkView(), QPoint(195, 200));
+    EXPECT_TRUE(objects->isSelected());
+}
+
+// --- Every button at once ----------------------------------------------------------------
+
+TEST_F(EditorLayout, DisablingAllButtonsReachesEveryBarAndTheMenusButtonsOnlyInTheTutorial) {
+    BuildViewController& screen = open(QSize(390, 844));
+    const auto everyBarButton = [&] {
+        std::vector<QWidget*> buttons;
+        for (auto* b : ui().toolEditBar->buttons()) buttons.push_back(b);
+        for (auto* b : ui().viewBar->buttons()) buttons.push_back(b);
+        for (auto* b : ui().cameraView->buttons()) buttons.push_back(b);
+        for (auto* b : ui().editBar->buttons()) buttons.push_back(b);
+        for (auto* b : ui().toolBar->allButtons()) buttons.push_back(b);
+        for (auto* b : ui().browserHeader->buttons()) buttons.push_back(b);
+        buttons.push_back(ui().developerButton);
+        buttons.push_back(ui().homeBar->menuButton());
+        buttons.push_back(ui().contextualMenu->deleteButton());
+        return buttons;
+    };
+    struct Case {
+        bool tutorial;
+        bool withExcept;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "tutorial " << c.tutorial << " except " << c.withExcept);
+        shell::AppGlobals::shared().shouldShowTutorialProject = c.tutorial;
+        for (QWidget* b : everyBarButton()) b->setEnabled(true);
+        for (QWidget* b : ui().contextualMenu->buttons()) b->setEnabled(true);
+        toolkit::Button* except = c.withExcept ? ui().toolBar->wallButton() : nullptr;
+
+        screen.disableAllButtons(true, except);
+        for (QWidget* b : everyBarButton())
+            EXPECT_EQ(b->isEnabled(), b == except) << b->objectName().toStdString();
+        for (QWidget* b : ui().contextualMenu->buttons()) {
+            if (b != ui().contextualMenu->deleteButton()) {
+                EXPECT_EQ(b->isEnabled(), !c.tutorial) << b->objectName().toStdString();
+            }
+        }
+        EXPECT_FALSE(ui().surfaceView->tap()->isEnabled());
+
+        screen.disableAllButtons(false);
+        for (QWidget* b : everyBarButton()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        for (QWidget* b : ui().contextualMenu->buttons()) EXPECT_TRUE(b->isEnabled());
+        EXPECT_TRUE(ui().surfaceView->tap()->isEnabled());
+    }
+}
+
+// --- The home bar ------------------------------------------------------------------------
+
+TEST_F(EditorLayout, OpeningTheHomeBarShowsTheVeilWidensTheBarAndClearsTheSelection) {
+    BuildViewController& screen = open(QSize(390, 844));
+    editorpanels::ToolBarButton* objects = ui().toolBar->objectsButton();
+    objects->setSelected(true);
+    screen.setSenderButton(objects);
+
+    screen.setHomeBarExpanded(true);
+    EXPECT_FALSE(ui().whiteView->isHidden());
+    EXPECT_EQ(screen.constraints().homeBarWidthConstraint.constant(),
+              BuildViewController::kHomeBarExpandedWidth);
+    EXPECT_EQ(screen.constraints().homeBarHeightConstraint.constant(),
+              ui().homeBar->stackView()->compressedFittingSize().height());
+    EXPECT_FALSE(objects->isSelected());
+    EXPECT_EQ(take({"clearSelection", "update"}), (Lines{"clearSelection", "update 100"}));
+    settle();
+    EXPECT_EQ(ui().homeBar->width(), BuildViewController::kHomeBarExpandedWidth);
+
+    // A click on the veil closes the menu.
+    ui().homeBar->setMenuMode(editorpanels::MenuMode::home);
+    toolkit::testing::tap(ui().whiteView, QPoint(300, 600));
+    settle();
+    EXPECT_EQ(ui().homeBar->menuMode(), editorpanels::MenuMode::small);
+    EXPECT_FALSE(ui().homeBar->menuView()->isHidden());
+    EXPECT_TRUE(ui().whiteView->isHidden());
+    EXPECT_EQ(ui().homeBar->width(), BuildViewController::kHomeBarCollapsedWidth);
+    EXPECT_EQ(take({"clearSelection", "update"}), (Lines{"clearSelection", "update 100"}));
+}
+
+TEST_F(EditorLayout, OnAPhoneOnItsSideTheHomeBarEndsAtTheToolBarWhenThatIsNear) {
+    struct Case {
+        QSize window;
+        bool fitted;
+    };
+    // Compact-compact, then regular-compact. The home bar's top 8 below the window's, the
+    // tool bar's bottom 8 above its bottom.
+    for (const Case c :
+         {Case{QSize(600, 266), true}, Case{QSize(600, 336), false}, Case{QSize(800, 266), true}}) {
+        SCOPED_TRACE(c.window.height());
+        BuildViewController& screen = open(c.window);
+        const double before = screen.constraints().homeBarHeightConstraint.constant();
+        screen.fitHomeBarToToolBar();
+        const double distance = c.window.height() - 16;
+        EXPECT_EQ(screen.constraints().homeBarHeightConstraint.constant(), c.fitted ? distance : before);
+    }
+}
+
+TEST_F(EditorLayout, TheHomeBarHidesInAVisitAndOnAPhoneOnItsSideWithTheKeyboard) {
+    struct Case {
+        QSize window;
+        SceneStyle style;
+        bool visitor;
+        double keyboard;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {QSize(390, 844), SceneStyle::project, false, 0, false},
+        {QSize(390, 844), SceneStyle::visit, false, 0, true},
+        {QSize(390, 844), SceneStyle::screenshot, true, 0, true},
+        {QSize(390, 844), SceneStyle::project, false, 300, false},
+        {QSize(600, 400), SceneStyle::project, false, 200, true},
+        {QSize(800, 400), SceneStyle::project, false, 200, true},
+        {QSize(800, 400), SceneStyle::project, false, 0, false},
+        {QSize(1024, 768), SceneStyle::project, false, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << " style "
+                                        << static_cast<int>(c.style) << " visitor " << c.visitor);
+        BuildViewController& screen = open(c.window);
+        screen.state.creationStyle = c.style;
+        screen.state.keyboardHeight = c.keyboard;
+        app->answers.inVisitorMode = c.visitor;
+        screen.updateHomeBarVisibility();
+        EXPECT_EQ(ui().homeBar->isHidden(), c.hidden);
+    }
+}
+
+TEST_F(EditorLayout, TheLoadingBannerStandsAboveTheBarsExceptOnATablet) {
+    BuildViewController& tablet = open(QSize(1024, 768));
+    EXPECT_EQ(tablet.loadingBannerOffset(), BuildViewController::kRegularBannerOffset);
+    BuildViewController& phone = open(QSize(390, 844));
+    EXPECT_EQ(phone.loadingBannerOffset(), ui().toolBar->height() + ui().editBar->height() + 3 * 8 + 15);
+}
+
+// --- Augmented reality -------------------------------------------------------------------
+
+class EditorAR : public EditorLayout {
+protected:
+    void TearDown() override {
+        qunsetenv("VELMORA_AR");
+        EditorLayout::TearDown();
+    }
+};
+
+TEST_F(EditorAR, WithoutAugmentedRealityOnlyAnAlertShows) {
+    qputenv("VELMORA_AR", "off");
+    BuildViewController& screen = open(QSize(390, 844));
+    clearLog();
+    QMetaObject::invokeMethod(&screen, "openAR");
+    advance(1.0);
+    ASSERT_EQ(alerts().alerts().size(), 1);
+    const toolkit::testing::AlertRecorder::Record& alert = alerts().alerts().first();
+    EXPECT_EQ(alert.title, toolkit::Texts::get(BuildViewController::kARErrorTitle));
+    EXPECT_EQ(alert.message, QStringLiteral("Augmented reality is not available on this device."));
+    ASSERT_EQ(alert.actions.size(), 1);
+    EXPECT_EQ(alert.actions.first().title, toolkit::Texts::get(BuildViewController::kARErrorButton));
+    EXPECT_EQ(shell::loadingOverlay(), nullptr);
+    EXPECT_TRUE(log(QStringLiteral("present AR")).isEmpty());
+    EXPECT_TRUE(take({"export"}).empty());
+}
+
+TEST_F(EditorAR, WithAugmentedRealityTheBannerShowsThenTheViewOpens) {
+    qunsetenv("VELMORA_AR");
+    BuildViewController& screen = open(QSize(390, 844));
+    clearLog();
+    QMetaObject::invokeMethod(&screen, "openAR");
+    EXPECT_NE(shell::loadingOverlay(), nullptr);
+    EXPECT_TRUE(alerts().alerts().isEmpty());
+    advance(BuildViewController::kARPresentationDelay - 0.001);
+    EXPECT_TRUE(log(QStringLiteral("present AR")).isEmpty());
+    advance(0.001);
+    EXPECT_EQ(log(QStringLiteral("present AR")).size(), 1);
+    EXPECT_EQ(take({"export"}), Lines{"export3DSceneForAR"});
+}
+
+} // namespace build_view_panels_test
+
+#include "BuildViewPanelsTest.moc"
