@@ -240,6 +240,8 @@ void BuildViewController::viewWillTransitionToSize(const QSizeF& size) {
 void BuildViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     buildOutlets();
+    // The view may have its size already (a screen loaded as it is shown).
+    toolkit::setNeedsLayout(this);
     setUpDelegates();
     updateToolEditBarHeight();
     dropPendingOpenedFile();

@@ -64,8 +64,15 @@ QSizeF hint(const QWidget* view) {
     return view ? QSizeF(view->sizeHint()) : QSizeF();
 }
 
+// Children made while their parent is already shown (a screen loaded as it is shown)
+// stay hidden until shown themselves, so every panel is shown or hidden explicitly.
 template <typename T> T* hidden(T* view) {
     view->hide();
+    return view;
+}
+
+template <typename T> T* shown(T* view) {
+    view->show();
     return view;
 }
 
@@ -91,7 +98,8 @@ BuildViewConstraints::BuildViewConstraints(QWidget* owner)
       toolEditBarHeight(owner, QStringLiteral("toolEditBarHeight"), kToolEditBarCompactHeight),
       iPhoneEditBarBottomConstraint(owner, QStringLiteral("iPhoneEditBarBottomConstraint"), kGap, false),
       viewBarHeightConstraint(owner, QStringLiteral("viewBarHeightConstraint"), kViewBarCompactHeight),
-      cameraViewHeightConstraint(owner, QStringLiteral("cameraViewHeightConstraint"), kCameraViewHeight),
+      cameraViewHeightConstraint(owner, QStringLiteral("cameraViewHeightConstraint"), kCameraViewHeight,
+                                 false),
       browserHeaderHeightConstraint(owner, QStringLiteral("browserHeaderHeightConstraint"),
                                     kBrowserHeaderHeight),
       browserContainerHeightConstraint(owner, QStringLiteral("browserContainerHeightConstraint"), 0),
@@ -111,39 +119,41 @@ BuildViewConstraints::BuildViewConstraints(QWidget* owner)
 // that show them (the selection's menu, the browser, the messages, the settings).
 void BuildViewController::buildOutlets() {
     BuildViewOutlets& o = outlets_;
-    o.scaleView = new editorpanels::ScaleView(this);
-    o.directionalPad = new editorpanels::DirectionalPad(this);
-    o.surfaceView = new editorpanels::SurfaceView(this);
-    o.cameraView = new editorpanels::CameraView(this);
+    o.scaleView = shown(new editorpanels::ScaleView(this));
+    o.directionalPad = shown(new editorpanels::DirectionalPad(this));
+    o.surfaceView = shown(new editorpanels::SurfaceView(this));
+    o.cameraView = shown(new editorpanels::CameraView(this));
 
-    o.compassView = new toolkit::StyledView(this);
+    o.compassView = shown(new toolkit::StyledView(this));
     o.compassView->setObjectName(QStringLiteral("compassView"));
-    o.compassImageView = new toolkit::ImageView(o.compassView);
+    // A disc, so that its shadow is one too.
+    o.compassView->setCornerRadius(kCompassSide / 2);
+    o.compassImageView = shown(new toolkit::ImageView(o.compassView));
     o.compassImageView->setObjectName(QStringLiteral("compassImageView"));
     o.compassImageView->setImage(toolkit::ImageStore::shared().image(
         QString::fromLatin1(kCompassImage), QSizeF(kCompassSide, kCompassSide) - QSizeF(2, 2) * kCompassInset,
         toolkit::DeviceProfile::current().scale()));
 
-    o.viewBar = new editorpanels::ViewBar(this);
-    o.toolEditBar = new editorpanels::ToolEditBar(this);
+    o.viewBar = shown(new editorpanels::ViewBar(this));
+    o.toolEditBar = shown(new editorpanels::ToolEditBar(this));
 
-    o.browserContainerView = new toolkit::StyledView(this);
+    o.browserContainerView = shown(new toolkit::StyledView(this));
     o.browserContainerView->setObjectName(QStringLiteral("browserContainerView"));
-    o.browserView = new toolkit::StyledView(o.browserContainerView);
+    o.browserView = shown(new toolkit::StyledView(o.browserContainerView));
     o.browserView->setObjectName(QStringLiteral("browserView"));
     o.browserView->setBackgroundColor(Qt::white);
-    o.browserHeader = new editorpanels::BrowserHeader(o.browserView);
-    o.browserCollectionView = new toolkit::CollectionView(o.browserView);
+    o.browserHeader = shown(new editorpanels::BrowserHeader(o.browserView));
+    o.browserCollectionView = shown(new toolkit::CollectionView(o.browserView));
     o.browserCollectionView->setObjectName(QStringLiteral("browserCollectionView"));
 
-    o.toolBar = new editorpanels::ToolBar(this);
-    o.editBar = new editorpanels::EditBar(this);
+    o.toolBar = shown(new editorpanels::ToolBar(this));
+    o.editBar = shown(new editorpanels::EditBar(this));
 
     o.contextualMenu = hidden(new editorpanels::ContextualMenu(this));
     o.copyView = hidden(new editorpanels::CopyView(this));
     o.renameView = hidden(new editorpanels::RenameView(this));
     o.settingsView = hidden(new editorpanels::SettingsView(this));
-    o.screenshotView = new projects::ScreenshotView(this);
+    o.screenshotView = shown(new projects::ScreenshotView(this));
 
     o.editCotationTextField = hidden(new toolkit::TextField(this));
     o.editCotationTextField->setObjectName(QStringLiteral("editCotationTextField"));
@@ -158,7 +168,7 @@ void BuildViewController::buildOutlets() {
     o.whiteView = hidden(new toolkit::StyledView(this));
     o.whiteView->setObjectName(QStringLiteral("whiteView"));
     o.whiteView->setBackgroundColor(QColor(255, 255, 255, 0));
-    o.homeBar = new editorpanels::HomeBar(this);
+    o.homeBar = shown(new editorpanels::HomeBar(this));
 
     o.infoView = hidden(new editorpanels::InfoView(this));
 }
@@ -224,8 +234,9 @@ void BuildViewController::placeViews() {
 
     // The tool edit bar under the home bar, at the left.
     const QRectF homeBarFrame = o.homeBar->geometry();
-    place(o.toolEditBar, rectOf(left, homeBarFrame.bottom() + m, hint(o.toolEditBar).width(),
-                                c.toolEditBarHeight.constant()));
+    // Its buttons stand in a row: the value is the row's length.
+    place(o.toolEditBar, rectOf(left, homeBarFrame.bottom() + m, c.toolEditBarHeight.constant(),
+                                hint(o.toolEditBar).height()));
 
     // The view bar at the top right, the camera view and the compass under it.
     const double viewBarWidth = hint(o.viewBar).width();
@@ -234,7 +245,7 @@ void BuildViewController::placeViews() {
     place(o.viewBar, viewBarFrame);
     const double cameraWidth = hint(o.cameraView).width();
     const QRectF cameraFrame = rectOf(right - cameraWidth, viewBarFrame.bottom() + m, cameraWidth,
-                                      c.cameraViewHeightConstraint.constant());
+                                      c.cameraViewHeightConstraint.valueOr(hint(o.cameraView).height()));
     place(o.cameraView, cameraFrame);
     place(o.compassView, rectOf(right - kCompassSide, cameraFrame.bottom() + m, kCompassSide, kCompassSide));
     place(o.compassImageView, rectOf(kCompassInset, kCompassInset, kCompassSide - 2 * kCompassInset,

@@ -94,11 +94,13 @@ struct BuildViewConstraints {
     toolkit::LayoutValue toolBarWidthConstraint;
     toolkit::LayoutValue toolBarCenterXConstraint;
     toolkit::LayoutValue toolBarLeftConstraint;
+    // The tool edit bar's buttons stand in a row: this is the row's length.
     toolkit::LayoutValue toolEditBarHeight;
     // Active: the edit bar stands above the tool bar's right end (a phone upright), else
     // beside the tool bar on its right. The constant is the gap.
     toolkit::LayoutValue iPhoneEditBarBottomConstraint;
     toolkit::LayoutValue viewBarHeightConstraint;
+    // Inactive: the camera view's own height.
     toolkit::LayoutValue cameraViewHeightConstraint;
     toolkit::LayoutValue browserHeaderHeightConstraint;
     // 0 while the browser is closed.

@@ -13,16 +13,22 @@
 #include "GUI/EditorPanels/BrowserHeader.h"
 #include "GUI/EditorPanels/CameraView.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/CopyView.h"
 #include "GUI/EditorPanels/DirectionalPad.h"
 #include "GUI/EditorPanels/EditBar.h"
 #include "GUI/EditorPanels/HomeBar.h"
+#include "GUI/EditorPanels/InfoView.h"
+#include "GUI/EditorPanels/RenameView.h"
 #include "GUI/EditorPanels/ScaleView.h"
+#include "GUI/EditorPanels/SettingsView.h"
 #include "GUI/EditorPanels/SurfaceView.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
 #include "GUI/EditorPanels/ToolEditBar.h"
 #include "GUI/EditorPanels/ViewBar.h"
+#include "GUI/Projects/ScreenshotView.h"
 #include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/StackView.h"
@@ -30,6 +36,7 @@
 #include "GUI/Toolkit/TapRecognizer.h"
 #include "GUI/Toolkit/Testing/AlertRecorder.h"
 #include "GUI/Toolkit/Testing/Events.h"
+#include "GUI/Toolkit/TextField.h"
 #include "GUI/Toolkit/ViewStyle.h"
 
 // The augmented-reality screen, as the shell makes it by name.
@@ -75,6 +82,88 @@ protected:
         return result;
     }
 };
+
+// --- Where the panels are ----------------------------------------------------------------
+
+TEST_F(EditorLayout, APhoneUprightAndATabletPlaceEachPanelWhereTheLayoutSays) {
+    struct Case {
+        Idiom idiom;
+        int nativeHeight;
+        int orientation;
+        bool toolBarSpans;
+    };
+    const int portrait = toolkit::DeviceProfile::kOrientationPortrait;
+    const int landscape = toolkit::DeviceProfile::kOrientationLandscapeLeft;
+    for (const Case c :
+         {Case{Idiom::Phone, 2532, portrait, true}, Case{Idiom::Pad, 2048, landscape, false}}) {
+        SCOPED_TRACE(c.nativeHeight);
+        useDevice(c.idiom, c.nativeHeight, c.orientation);
+        const toolkit::DeviceProfile& profile = toolkit::DeviceProfile::current();
+        BuildViewController& screen = open(profile.screenSize().toSize());
+        const QRect view = screen.rect();
+        const QMarginsF safe = profile.safeAreaInsets();
+        const int m = static_cast<int>(screen.state.margin);
+        const auto frame = [](QWidget* w) { return w->geometry(); };
+
+        EXPECT_EQ(frame(ui().whiteView), view);
+        EXPECT_TRUE(ui().whiteView->isHidden());
+        EXPECT_EQ(frame(ui().homeBar).topLeft(), QPoint(int(safe.left()), int(safe.top()) + m));
+        EXPECT_EQ(frame(ui().homeBar).width(), BuildViewController::kHomeBarCollapsedWidth);
+        EXPECT_EQ(frame(ui().toolEditBar).top(), frame(ui().homeBar).bottom() + 1 + m)
+            << "under the home bar";
+        EXPECT_EQ(frame(ui().viewBar).right() + 1, view.width() - int(safe.right()) - m) << "top right";
+        EXPECT_EQ(frame(ui().viewBar).top(), int(safe.top()) + m);
+        EXPECT_EQ(frame(ui().cameraView).top(), frame(ui().viewBar).bottom() + 1 + m);
+        EXPECT_EQ(frame(ui().compassView).top(), frame(ui().cameraView).bottom() + 1 + m);
+
+        const QRect toolBar = frame(ui().toolBar);
+        EXPECT_EQ(toolBar.bottom() + 1, view.height() - int(safe.bottom()) - 8) << "at the bottom";
+        EXPECT_NEAR(toolBar.center().x(), view.center().x(), 1) << "centred";
+        if (c.toolBarSpans) {
+            EXPECT_EQ(toolBar.width(), view.width() - 2 * (int(safe.left()) + m));
+            EXPECT_EQ(frame(ui().editBar).right(), toolBar.right()) << "the edit bar above its right end";
+            EXPECT_LT(frame(ui().editBar).bottom(), toolBar.top());
+        } else {
+            EXPECT_EQ(toolBar.width(), screen.constraints().toolBarWidthConstraint.constant());
+            EXPECT_GT(frame(ui().editBar).left(), toolBar.right()) << "the edit bar at its right";
+            EXPECT_EQ(frame(ui().editBar).bottom(), toolBar.bottom());
+        }
+        // The browser opens above the tool bar, as wide as it.
+        screen.constraints().browserContainerHeightConstraint.setConstant(300);
+        settle();
+        EXPECT_EQ(frame(ui().browserContainerView).width(), toolBar.width());
+        EXPECT_EQ(frame(ui().browserContainerView).left(), toolBar.left());
+        EXPECT_LT(frame(ui().browserContainerView).bottom(), toolBar.top());
+        EXPECT_EQ(frame(ui().browserContainerView).height(), 300);
+
+        EXPECT_LT(frame(ui().directionalPad).bottom(), toolBar.top()) << "bottom left";
+        EXPECT_EQ(frame(ui().directionalPad).left(), int(safe.left()) + m);
+        EXPECT_EQ(frame(ui().scaleView).left(), int(safe.left()) + m);
+        EXPECT_EQ(frame(ui().surfaceView).top(), 0) << "top centre";
+        EXPECT_NEAR(frame(ui().surfaceView).center().x(), view.center().x(), 1);
+        // The small menu stands against the edge, the full one at the margin.
+        for (const auto& [menuState, inset] :
+             {std::pair{editorpanels::MenuState::small, 0}, std::pair{editorpanels::MenuState::full, m}}) {
+            ui().contextualMenu->setMenuState(menuState);
+            toolkit::setNeedsLayout(&screen);
+            settle();
+            EXPECT_EQ(frame(ui().contextualMenu).right() + 1, view.width() - int(safe.right()) - inset);
+        }
+        EXPECT_NEAR(frame(ui().contextualMenu).center().y(), view.center().y(), 1) << "centred";
+        EXPECT_LT(frame(ui().copyView).right(), frame(ui().contextualMenu).left());
+        EXPECT_EQ(frame(ui().copyView).top(), frame(ui().contextualMenu).top());
+        EXPECT_EQ(frame(ui().screenshotView).bottom() + 1, view.height());
+        EXPECT_EQ(frame(ui().screenshotView).height(), 0);
+        EXPECT_LT(frame(ui().settingsView).bottom(), toolBar.top());
+        for (QWidget* w :
+             {static_cast<QWidget*>(ui().contextualMenu), static_cast<QWidget*>(ui().copyView),
+              static_cast<QWidget*>(ui().renameView), static_cast<QWidget*>(ui().settingsView),
+              static_cast<QWidget*>(ui().infoView), static_cast<QWidget*>(ui().editCotationTextField),
+              static_cast<QWidget*>(ui().developerButton)})
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+        EXPECT_FALSE(ui().compassImageView->image().isNull()) << "the compass rose";
+    }
+}
 
 // --- Panels for an edition mode ----------------------------------------------------------
 
@@ -193,7 +282,7 @@ TEST_F(EditorLayout, TheBarsAreShorterInThe3DViewAndWithTheVisitLocked) {
             screen.updateToolEditBarHeight();
             settle();
             EXPECT_EQ(values.toolEditBarHeight.constant(), height) << static_cast<int>(state);
-            EXPECT_EQ(ui().toolEditBar->height(), height) << static_cast<int>(state);
+            EXPECT_EQ(ui().toolEditBar->width(), height) << static_cast<int>(state) << ": along its row";
         }
         for (const auto& [locked, height] : {std::pair{true, c.shortHeight}, std::pair{false, c.tall}}) {
             ui().cameraView->lockButton()->setSelected(locked);
