@@ -27,6 +27,7 @@
 #include "GUI/EditorPanels/ToolEditBar.h"
 #include "GUI/EditorPanels/ViewBar.h"
 #include "GUI/Projects/ScreenshotView.h"
+#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/RenderView.h"
@@ -98,6 +99,7 @@ TEST_F(EditorLayout, APhoneUprightAndATabletPlaceEachPanelWhereTheLayoutSays) {
          {Case{Idiom::Phone, 2532, portrait, true}, Case{Idiom::Pad, 2048, landscape, false}}) {
         SCOPED_TRACE(c.nativeHeight);
         useDevice(c.idiom, c.nativeHeight, c.orientation);
+        app->answers.indoorAreaSize = 42.5f;
         const toolkit::DeviceProfile& profile = toolkit::DeviceProfile::current();
         BuildViewController& screen = open(profile.screenSize().toSize());
         const QRect view = screen.rect();
@@ -162,6 +164,11 @@ TEST_F(EditorLayout, APhoneUprightAndATabletPlaceEachPanelWhereTheLayoutSays) {
               static_cast<QWidget*>(ui().developerButton)})
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
         EXPECT_FALSE(ui().compassImageView->image().isNull()) << "the compass rose";
+        // The panels that present from the editor know it; the area shows the core's.
+        EXPECT_EQ(ui().homeBar->superViewController(), &screen);
+        EXPECT_EQ(ui().contextualMenu->superViewController(), &screen);
+        EXPECT_EQ(ui().surfaceView->surfaceLabel()->text(),
+                  QString::fromStdString(app->localizeAreaSize(app->answers.indoorAreaSize)));
     }
 }
 
