@@ -269,8 +269,8 @@ private:
     void deselectSenderButton();
     static void deselect(toolkit::Button* button);
 
-    // Steps of the browser, the camera, the selection's menu and the settings panel that
-    // the layout runs; each part fills its own in.
+    // What the layout asks of the browser, the camera view, the selection's menu and the
+    // settings panel; these do nothing until those features are in place.
     void closeBrowser();
     void layoutBrowser(toolkit::Button* sender, double height);
     void updateCameraViewHeightAfterRotation();

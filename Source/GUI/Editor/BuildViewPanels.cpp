@@ -371,7 +371,7 @@ void BuildViewController::openAR() {
                                           [this] { shell::presentARView(*this); });
 }
 
-// --- Steps of the other parts ------------------------------------------------------------
+// --- What the layout asks of the browser, the camera and the settings ---------------------
 
 void BuildViewController::closeBrowser() {}
 void BuildViewController::layoutBrowser(toolkit::Button*, double) {}
