@@ -14,6 +14,9 @@
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Bindings/Types.h"
 #include "GUI/Editor/EditorTutorialHooks.h"
+#include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/HomeBar.h"
+#include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/GlContext.h"
@@ -92,8 +95,10 @@ std::uint32_t modifierBits(Qt::KeyboardModifiers modifiers) {
 } // namespace
 
 BuildViewController::BuildViewController(QWidget* parent)
-    : ViewController(parent), app_(globalApp()), projectManager_(globalProjectManager()) {
+    : ViewController(parent), app_(globalApp()), projectManager_(globalProjectManager()), constraints_(this),
+      initialSenderButton_(std::make_unique<toolkit::Button>()) {
     setObjectName(QString::fromLatin1(kScreenName));
+    senderButton_ = initialSenderButton_.get();
     state.lastPixelsPerUnitUsed = app_.getPixelsPerUnit();
     renderingTimer_ =
         std::make_unique<toolkit::Coalescer>(required(toolkit::Scheduler::instance(), "scheduler"),
@@ -227,14 +232,16 @@ void BuildViewController::viewWillTransitionToSize(const QSizeF& size) {
     ViewController::viewWillTransitionToSize(size);
     giveRenderSize(size);
     setNeedsDisplay();
-    // Once the transition is over, the view is drawn at its new size.
-    toolkit::Scheduler::instance()->after(this, 0.0, [this] { setNeedsDisplay(); });
+    transitionPanels(size);
 }
 
 // --- Life cycle -------------------------------------------------------------------------
 
 void BuildViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    buildOutlets();
+    // The view may have its size already (a screen loaded as it is shown).
+    toolkit::setNeedsLayout(this);
     setUpDelegates();
     updateToolEditBarHeight();
     dropPendingOpenedFile();
@@ -243,8 +250,6 @@ void BuildViewController::viewDidLoad() {
 void BuildViewController::setUpDelegates() {
     projectManagerRegistration_ = projectManager_.setDelegate(this);
 }
-
-void BuildViewController::updateToolEditBarHeight() {}
 
 void BuildViewController::dropPendingOpenedFile() {
     shell::AppGlobals& globals = shell::AppGlobals::shared();
@@ -275,13 +280,16 @@ void BuildViewController::attachToCore() {
 }
 
 // The window presents the platform's alerts, so the core needs no root screen here.
-void BuildViewController::attachPanels() {}
-void BuildViewController::addKeyboardObservers() {}
+void BuildViewController::attachPanels() {
+    outlets_.contextualMenu->setSuperViewController(this);
+    outlets_.homeBar->setSuperViewController(this);
+}
+
 void BuildViewController::installDropInteractions() {}
 
 void BuildViewController::configureEditor() {
     registerBrowserCells();
-    applyEditionModeToPanels();
+    applyEditionModeToPanels(app_.getEditionModeState());
     updateMargin();
     configurePanelsLook();
     updateCameraViewHeight();
@@ -294,12 +302,8 @@ void BuildViewController::configureEditor() {
 }
 
 void BuildViewController::registerBrowserCells() {}
-void BuildViewController::applyEditionModeToPanels() {}
-void BuildViewController::updateMargin() {}
-void BuildViewController::configurePanelsLook() {}
 void BuildViewController::updateCameraViewHeight() {}
 void BuildViewController::configureDimensionField() {}
-void BuildViewController::styleDeveloperButton() {}
 
 void BuildViewController::markEditorReached() {
     tutorial::TutorialFlags::setProjectsMenuTutorialState(kTutorialStageEditorReached);
@@ -307,9 +311,7 @@ void BuildViewController::markEditorReached() {
     EditorTutorialHooks::current().resetSkipButtonTouched();
 }
 
-void BuildViewController::installGestureRecognizers() {}
 void BuildViewController::copySelectedObjectToCopyView() {}
-void BuildViewController::showIndoorArea() {}
 
 void BuildViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
@@ -335,8 +337,6 @@ void BuildViewController::viewWillDisappear(bool animated) {
     drawing_ = false;
     shell::AppGlobals::shared().currentBuildViewController = nullptr;
 }
-
-void BuildViewController::removeKeyboardObservers() {}
 
 void BuildViewController::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);

@@ -18,19 +18,31 @@
 //   the project manager and draws a first frame; leaving saves the project, its
 //   thumbnail and its cloud copy, and stops drawing.
 //
+// - Layout: the bars and panels are built with the view (BuildViewOutlets) and placed
+//   from layout values on every pass; which panels show follows the core's edition mode
+//   and the presentation style, the bars' heights the size class, and the keyboard lifts
+//   the rename field and, while a dimension is typed, the whole view
+//   (BuildViewPanels.cpp, BuildViewKeyboard.cpp).
+//
 // Made by name ("BuildViewController") once the core runs (it reads the core at
 // creation), shown as the root of a navigation controller (presentEditor). Main thread.
 
+#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <QVariantMap>
+#include <cstdint>
 #include <memory>
 
 #include "GUI/Bindings/ApplicationDelegate.h"
 #include "GUI/Bindings/ContextualMenuInterfaceDelegate.h"
 #include "GUI/Bindings/DelegateRegistration.h"
 #include "GUI/Bindings/ProjectManagerDelegate.h"
+#include "GUI/Bindings/Types.h"
 #include "GUI/Editor/BuildState.h"
+#include "GUI/Editor/BuildViewOutlets.h"
+#include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/TouchSink.h"
 #include "GUI/Toolkit/ViewController.h"
 
@@ -40,7 +52,9 @@ class ProjectManager;
 } // namespace bindings
 
 namespace toolkit {
+class Button;
 class Coalescer;
+class NotificationCenter;
 class RenderView;
 class TouchTranslator;
 } // namespace toolkit
@@ -61,6 +75,58 @@ public:
     static constexpr float kUpdateElapsed = 100.0f;
     // The frame's clear colour, each of red, green and blue.
     static constexpr float kClearGrey = 0.85f;
+
+    // The panels' outer margin in the regular-regular size class, and in the others.
+    static constexpr double kRegularMargin = 16;
+    static constexpr double kCompactMargin = 8;
+    // The home bar's width with its menu open, and closed; the longest it is made on a
+    // phone on its side, from its top to the tool bar's bottom.
+    static constexpr double kHomeBarExpandedWidth = 275;
+    static constexpr double kHomeBarCollapsedWidth = 85;
+    static constexpr double kHomeBarFitDistance = 300;
+    // The tool bar's and the textures button's alphas.
+    static constexpr double kToolBarIdleAlpha = 0.7;
+    static constexpr double kTexturesUnavailableAlpha = 0.3;
+    static constexpr double kTexturesAvailableAlpha = 1.0;
+    // The tool edit bar's and the view bar's heights: in the regular-regular size class,
+    // tall and short; in the others, tall and short.
+    static constexpr double kRegularBarHeight = 152;
+    static constexpr double kRegularShortBarHeight = 102;
+    static constexpr double kCompactBarHeight = 122;
+    static constexpr double kCompactShortBarHeight = 81;
+    // The tool bar takes its fixed width on a screen of this native height.
+    static constexpr int kLargeTabletNativeHeight = 2732;
+    // The browser's grid: categories, then items and search results.
+    static constexpr double kCategoryPadding = 5;
+    static constexpr double kCategoryAllowance = 25;
+    static constexpr int kCategoryColumns = 4;
+    static constexpr double kItemPadding = 8;
+    static constexpr double kItemAllowance = 32;
+    static constexpr int kItemColumns = 3;
+    static constexpr double kMaterialAspect = 1.45;
+    static constexpr double kIdentifierHeight = 46;
+    static constexpr double kGridTopInset = 8;
+    // Layout changes are animated this long (seconds).
+    static constexpr double kLayoutDuration = 0.5;
+    // The loading banner's offset in the regular-regular class; what is added to the
+    // bars' heights and margins in the others.
+    static constexpr double kRegularBannerOffset = 100;
+    static constexpr double kBannerExtraOffset = 15;
+    // The augmented-reality view opens this long after its banner shows (seconds).
+    static constexpr double kARPresentationDelay = 0.1;
+    // The dimension field stays at least this far from the top when the view moves up.
+    static constexpr double kCotationFieldTopDistance = 16;
+    // Where the transition keeps the catalogue's scroll position in the tutorial.
+    static constexpr const char* kRoofWindowStep = "scene3d_drop_roof_window";
+    static constexpr const char* kScaleViewShownKey = "isScaleViewShown";
+    static constexpr const char* kArrowCameraControl = "Arrow";
+    static constexpr const char* kCompassImage = "compass_rose";
+    // The alert where the machine has no augmented reality.
+    static constexpr toolkit::TextKey kARErrorTitle{"TEXT_ERROR"};
+    static constexpr toolkit::TextKey kARErrorMessage{"AR_ERROR_NOT_AVAILABLE"};
+    static constexpr toolkit::TextKey kARErrorButton{"PROJECT_MENU_DONE_BUTTON"};
+    // The core's selection tool.
+    static constexpr int kSelectionTool = 1;
 
     // Needs the core running (the globals' app and project manager).
     explicit BuildViewController(QWidget* parent = nullptr);
@@ -84,6 +150,58 @@ public:
     // The core asks for a frame.
     void repaintRequested() override;
 
+    // --- Bars and panels ---------------------------------------------------------------
+    // Built when the view loads; null before.
+    const BuildViewOutlets& outlets() const { return outlets_; }
+    BuildViewConstraints& constraints() { return constraints_; }
+    // The tool-bar button whose catalogue is open; a fresh button of the screen's own,
+    // never shown, until the first catalogue opens. Never null.
+    toolkit::Button* senderButton() const;
+    void setSenderButton(toolkit::Button* button);
+    // The browser's container has a height other than 0.
+    bool isBrowserOpen() const;
+    // Whether an item of the browser may be dragged out (outside the categories' grid).
+    bool browserAllowsDrag() const { return browserAllowsDrag_; }
+
+    // Enables every button of the bars and panels, or disables them, in a fixed order,
+    // then enables `except`. The contextual menu's buttons count only in the tutorial
+    // project; otherwise its delete button alone.
+    void disableAllButtons(bool disable, toolkit::Button* except = nullptr);
+    // Opens or closes the home bar's menu: the veil, the bar's size, the browser closed,
+    // the selection cleared, the layout animated.
+    void setHomeBarExpanded(bool expanded);
+    // On a phone on its side, the home bar ends at the tool bar's bottom when that is
+    // nearer than kHomeBarFitDistance.
+    void fitHomeBarToToolBar();
+    // Hidden in a visit, in the core's visitor mode, and on a phone on its side while the
+    // keyboard shows.
+    void updateHomeBarVisibility();
+    // How far above the bottom the loading banner stands.
+    double loadingBannerOffset() const;
+    // The augmented-reality view, or an alert where the machine has none. Called by name.
+    Q_INVOKABLE void openAR();
+
+    // The panels of a core edition mode: the plan (0, and 4 on the way to it) or the 3D
+    // view (1, and 3 on the way to it); other modes only set the bars' alphas.
+    void applyEditionModeToPanels(bindings::EditionModeState state);
+    void updateToolEditBarHeight();
+    void updateViewBarHeight();
+    // In the compact-regular class, a fixed-width tool bar in intermediate windows, else
+    // one that spans the screen with the edit bar above it.
+    void updateToolBarConstraints();
+    // The browser grid's cells, spacing and insets from the tool bar's width.
+    void layoutBrowserCollection();
+    // A tap on the render view: the catalogue closes and the tool bar dims.
+    void handleTapHide();
+    // A tap on the veil closes the home bar's menu.
+    void handleTapHideHomeBar();
+    void developerButtonTouched();
+    void styleDeveloperButton();
+
+    // The keyboard notifications (KeyboardTracker's user info).
+    void keyboardWillShow(const QVariantMap& userInfo);
+    void keyboardWillHide(const QVariantMap& userInfo);
+
 public slots:
     // The repaint timer fired: the render view is marked for display.
     void glkViewNeedsDisplay();
@@ -99,6 +217,9 @@ protected:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewWillTransitionToSize(const QSizeF& size) override;
+    void viewWillLayoutSubviews() override;
+    void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange(const toolkit::SizeClass& previous) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -117,8 +238,8 @@ private:
     void giveRenderSize(const QSizeF& points);
 
     // Loading.
+    void buildOutlets();
     void setUpDelegates();
-    void updateToolEditBarHeight();
     void dropPendingOpenedFile();
     // Appearing.
     void attachToCore();
@@ -127,12 +248,10 @@ private:
     void installDropInteractions();
     void configureEditor();
     void registerBrowserCells();
-    void applyEditionModeToPanels();
     void updateMargin();
     void configurePanelsLook();
     void updateCameraViewHeight();
     void configureDimensionField();
-    void styleDeveloperButton();
     void markEditorReached();
     void installGestureRecognizers();
     void copySelectedObjectToCopyView();
@@ -141,6 +260,24 @@ private:
     void updateAutoPanBorders();
     // Leaving.
     void removeKeyboardObservers();
+
+    // Layout.
+    void placeViews();
+    void updateViewConstraints();
+    void transitionPanels(const QSizeF& size);
+    void finishSizeTransition(const QSizeF& size);
+    void deselectSenderButton();
+    static void deselect(toolkit::Button* button);
+
+    // What the layout asks of the browser, the camera view, the selection's menu and the
+    // settings panel; these do nothing until those features are in place.
+    void closeBrowser();
+    void layoutBrowser(toolkit::Button* sender, double height);
+    void updateCameraViewHeightAfterRotation();
+    void updateContextualMenuCorners();
+    void fitContextualMenuHeight();
+    void updateSettingsPanelLayout();
+    void updateSettingsPanelConstraints();
 
     bindings::Application& app_;
     bindings::ProjectManager& projectManager_;
@@ -153,6 +290,18 @@ private:
     bindings::DelegateRegistration appRegistration_;
     bindings::DelegateRegistration contextualMenuRegistration_;
     bindings::DelegateRegistration projectManagerRegistration_;
+
+    BuildViewOutlets outlets_;
+    BuildViewConstraints constraints_;
+    // The unattached button senderButton starts as, and the one it is now.
+    std::unique_ptr<toolkit::Button> initialSenderButton_;
+    QPointer<toolkit::Button> senderButton_;
+    bool browserAllowsDrag_ = false;
+    bool gesturesInstalled_ = false;
+    // The keyboard's observers while the screen is shown.
+    QPointer<toolkit::NotificationCenter> keyboardCenter_;
+    std::uint64_t keyboardShowObserver_ = 0;
+    std::uint64_t keyboardHideObserver_ = 0;
 };
 
 } // namespace editor

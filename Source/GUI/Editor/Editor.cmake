@@ -1,6 +1,7 @@
 # Layer 6's editor screen: the render view the core draws into, its frames, touches and
-# render size, and the screen's life cycle. The toolkit, the bridge, the app shell's
-# globals, the editor panels it hosts and the tutorial's step flags below it; the
+# render size, the screen's life cycle and its layout. The toolkit, the bridge, the app
+# shell's globals and its developer menu, the editor panels and the screenshot overlay
+# it hosts, and the tutorial's step flags below it; the
 # tutorial reaches it through EditorTutorialHooks. Included by Source/CMakeLists.txt after
 # the editor panels.
 velmora_sources(EDITOR_SOURCES GUI/Editor)
@@ -8,8 +9,8 @@ list(FILTER EDITOR_SOURCES EXCLUDE REGEX "/GUI/Editor/Testing/")
 add_library(velmora_gui_editor STATIC ${EDITOR_SOURCES})
 set_target_properties(velmora_gui_editor PROPERTIES AUTOMOC ON)
 target_link_libraries(velmora_gui_editor
-  PUBLIC velmora_gui_shell velmora_gui_editorpanels velmora_toolkit velmora_bindings
-  PRIVATE velmora_gui_tutorial_flags velmora_warnings)
+  PUBLIC velmora_gui_shell velmora_gui_editorpanels velmora_gui_projects velmora_toolkit velmora_bindings
+  PRIVATE velmora_gui_shell_screens velmora_gui_tutorial_flags velmora_warnings)
 
 if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_editor)

@@ -1,6 +1,6 @@
 // The screenshot harness's sample of the editor: the real core with a new project made from
 // the template, the editor presented over a plain screen as the projects menu presents it,
-// and its first frame drawn (the template's empty plot in 3D).
+// and its first frame drawn (the template's empty plot in 3D) behind the editor's bars.
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -76,10 +76,11 @@ const toolkit::ScreenRegistry::SampleRegistration kEditorSample(
         window.setRootViewController(menu);
         if (presentEditor(*menu, false) == nullptr) throw std::runtime_error("no editor screen");
     },
-    // The desktop only: the harness simulates the phone's and the tablet's two pixels per
-    // point on a screen of one, so the render view's framebuffer would hold a quarter of
-    // the frame the core is sized for.
-    toolkit::ScreenRegistry::Desktop, true);
+    // Every profile: the phone's upright window is compact-regular, the tablet's
+    // regular-regular. The harness simulates their two pixels per point on a screen of one,
+    // so there the render view's framebuffer holds a quarter of the frame the core is sized
+    // for: the scene shows enlarged behind the bars.
+    toolkit::ScreenRegistry::AllProfiles, true);
 
 } // namespace
 

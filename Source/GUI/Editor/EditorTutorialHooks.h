@@ -1,7 +1,8 @@
 #pragma once
 // What the editor screen asks of the guided tutorial beyond its step flags: starting the
-// tutorial once the editor has appeared, forgetting the spotlight's skip button, and
-// clearing the tutorial's presenter when the editor goes. The tutorial installs its own
+// tutorial once the editor has appeared, forgetting the spotlight's skip button, keeping
+// the current step across size transitions, and clearing the tutorial's presenter when
+// the editor goes. The tutorial installs its own
 // implementation; until it does, these do nothing. Main thread.
 
 namespace editor {
@@ -16,6 +17,11 @@ public:
     virtual void startTutorialIfNeeded(BuildViewController& /*editor*/) {}
     // The spotlight's skip button counts as not touched again.
     virtual void resetSkipButtonTouched() {}
+    // Before a size transition: only the current step's target takes input.
+    virtual void enableOnlyTutorialTarget(BuildViewController& /*editor*/) {}
+    // After a size transition: the current step is shown again (after a short delay when
+    // `delayed`) for the new layout.
+    virtual void reloadTutorialStep(BuildViewController& /*editor*/, bool /*delayed*/) {}
     // The editor has disappeared: the presenter forgets its completions and dismisses its
     // mask as not tapped.
     virtual void editorDisappeared() {}

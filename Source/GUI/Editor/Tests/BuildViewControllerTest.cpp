@@ -155,10 +155,11 @@ TEST_F(EditorTouches, EachChangedFingerIsOneCallWithTheBatchSizeThenOneUpdate) {
     BuildViewController& screen = open();
     QWidget* top = screen.window();
     QPointingDevice* device = toolkit::testing::touchDevice();
-    QTest::touchEvent(top, device).press(0, QPoint(100, 100), top).press(1, QPoint(200, 100), top);
+    // In the middle of the window, clear of the bars and panels (which keep their touches).
+    QTest::touchEvent(top, device).press(0, QPoint(100, 400), top).press(1, QPoint(200, 400), top);
     calls();
 
-    QTest::touchEvent(top, device).move(0, QPoint(110, 100), top).move(1, QPoint(210, 100), top);
+    QTest::touchEvent(top, device).move(0, QPoint(110, 400), top).move(1, QPoint(210, 400), top);
     Lines moved = only(calls(), {"dispatchTouch", "update"});
     ASSERT_EQ(moved.size(), 3u);
     int first = -1, second = -1, count = 0, x = 0, y = 0;
@@ -170,9 +171,9 @@ TEST_F(EditorTouches, EachChangedFingerIsOneCallWithTheBatchSizeThenOneUpdate) {
     EXPECT_EQ(moved[2], "update 100");
 
     // One finger of the two moves.
-    QTest::touchEvent(top, device).move(0, QPoint(120, 100), top).stationary(1);
+    QTest::touchEvent(top, device).move(0, QPoint(120, 400), top).stationary(1);
     moved = only(calls(), {"dispatchTouch", "update"});
-    EXPECT_EQ(moved, (Lines{"dispatchTouchMoved " + std::to_string(first) + " 1 120 100", "update 100"}));
+    EXPECT_EQ(moved, (Lines{"dispatchTouchMoved " + std::to_string(first) + " 1 120 400", "update 100"}));
 
     // The system takes the touches away: the core hears that they ended.
     QTouchEvent cancel(QEvent::TouchCancel, device);
