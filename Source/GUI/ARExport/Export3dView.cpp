@@ -1,8 +1,10 @@
 #include "GUI/ARExport/Export3dView.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/AttributedLabel.h"
@@ -126,12 +128,14 @@ QWidget* Export3dView::buildObjectRow(toolkit::ImageView*& icon, toolkit::Attrib
     const QByteArray buttonName = (name + QStringLiteral("SelectedButton")).toLatin1();
     button = export3d_view::makeRoundButton(row, buttonName.constData(), name);
 
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(static_cast<int>(export3d_view::kFaceSpacing));
-    line->addWidget(icon);
-    line->addWidget(label, 1);
-    line->addWidget(button);
+    // The icon and the button on one line, the text under them: the row stays readable
+    // in the narrow panels of a phone.
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(static_cast<int>(export3d_view::kFaceSpacing));
+    grid->addWidget(icon, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(button, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(label, 1, 0, 1, 2);
     return row;
 }
 
@@ -180,16 +184,48 @@ void Export3dView::setupViews() {
     connect(withoutSelectedButton_, &toolkit::Button::clicked, this,
             &Export3dView::withoutSelectedButtonTouched);
 
-    for (toolkit::AttributedLabel* label :
-         {titleLabel_, objectTitleLabel_, infoLabel_, descriptionLabel_, legoDisclaimerLabel_,
-          withDescriptionLabel_, withoutDescriptionLabel_})
-        label->setShrinksToFit(true);
+    // Each text within its lines, its font shrunk where it would need more.
+    const std::pair<toolkit::AttributedLabel*, int> fitted[] = {{titleLabel_, 1},
+                                                                {objectTitleLabel_, 1},
+                                                                {infoLabel_, 3},
+                                                                {descriptionLabel_, 3},
+                                                                {legoDisclaimerLabel_, 3},
+                                                                {withDescriptionLabel_, 2},
+                                                                {withoutDescriptionLabel_, 2}};
+    for (const auto& fit : fitted) {
+        fit.first->setNumberOfLines(fit.second);
+        fit.first->setShrinksToFit(true);
+    }
 
     for (toolkit::Button* button : {selectedButton_, withSelectedButton_, withoutSelectedButton_}) {
         button->setBackgroundColor(toolkit::StandardColors::white.toQColor());
         button->setCornerRadius(selectedButton_->width() / 2.0);
         button->setBorder(export3d_view::mediumGrey(), kBorderWidth);
     }
+}
+
+int Export3dView::heightForWidth(int width) const {
+    // The taller of the two faces at that width: both fit whichever shows.
+    int height = 0;
+    for (const QWidget* face :
+         {static_cast<const QWidget*>(exportView_), static_cast<const QWidget*>(objectView_)})
+        height = std::max(height, face->layout()->totalHeightForWidth(width));
+    return height;
+}
+
+QSize Export3dView::sizeHint() const {
+    return QSize(kPreferredWidth, heightForWidth(kPreferredWidth));
+}
+
+QSize Export3dView::minimumSizeHint() const {
+    // The layouts that place the panel ask this, not heightForWidth: the height the faces
+    // need at the width the panel has now.
+    return QSize(0, heightForWidth(width() > 0 ? width() : kPreferredWidth));
+}
+
+void Export3dView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
 }
 
 QImage Export3dView::namedImage(const QString& name, double side) const {

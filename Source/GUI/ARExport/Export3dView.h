@@ -35,7 +35,8 @@ public:
     static constexpr double kSelectedBorderWidth = 3;
     static constexpr double kSelectButtonSide = 32;
     static constexpr double kIconSide = 64;
-    static constexpr double kRowIconSide = 44;
+    static constexpr double kRowIconSide = 36;
+    static constexpr int kPreferredWidth = 280;
     // The turn between the faces: its length and the wait before it, in seconds.
     static constexpr double kFaceFadeDuration = 0.5;
     static constexpr double kFaceFadeDelay = 0.3;
@@ -64,6 +65,12 @@ public:
     // Neither row marked.
     void resetObjectChoices();
 
+    // As high as the taller face needs at the width.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // The outlets.
     toolkit::StyledView* containerView() const { return containerView_; }
     toolkit::StyledView* exportView() const { return exportView_; }
@@ -82,6 +89,9 @@ public:
     toolkit::ImageView* withoutIconImageView() const { return withoutIconImageView_; }
     toolkit::AttributedLabel* withoutDescriptionLabel() const { return withoutDescriptionLabel_; }
     toolkit::Button* withoutSelectedButton() const { return withoutSelectedButton_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildExportFace();
