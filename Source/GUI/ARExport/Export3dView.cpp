@@ -49,11 +49,9 @@ toolkit::AttributedLabel* makeLabel(QWidget* parent, const char* name, double po
     return label;
 }
 
-toolkit::Button* makeRoundButton(QWidget* parent, const char* name, const QString& accessibleName) {
+toolkit::Button* makeRoundButton(QWidget* parent, const char* name) {
     auto* button = new toolkit::Button(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
     button->setFixedSize(static_cast<int>(Export3dView::kSelectButtonSide),
                          static_cast<int>(Export3dView::kSelectButtonSide));
     // The check mark keeps its own size (no image size): a button without a mark then
@@ -98,7 +96,7 @@ void Export3dView::buildExportFace() {
     infoLabel_ = export3d_view::makeLabel(exportView_, "infoLabel", export3d_view::kSmallPoints);
     legoDisclaimerLabel_ =
         export3d_view::makeLabel(exportView_, "legoDisclaimerLabel", export3d_view::kSmallPoints);
-    selectedButton_ = export3d_view::makeRoundButton(exportView_, "selectedButton", QStringLiteral("Select"));
+    selectedButton_ = export3d_view::makeRoundButton(exportView_, "selectedButton");
 
     auto* column = new QVBoxLayout(exportView_);
     column->setContentsMargins(export3d_view::kFaceMargin, export3d_view::kFaceMargin / 2,
@@ -126,7 +124,7 @@ QWidget* Export3dView::buildObjectRow(toolkit::ImageView*& icon, toolkit::Attrib
     label->setObjectName(name + QStringLiteral("DescriptionLabel"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QByteArray buttonName = (name + QStringLiteral("SelectedButton")).toLatin1();
-    button = export3d_view::makeRoundButton(row, buttonName.constData(), name);
+    button = export3d_view::makeRoundButton(row, buttonName.constData());
 
     // The icon and the button on one line, the text under them: the row stays readable
     // in the narrow panels of a phone.
@@ -176,8 +174,13 @@ void Export3dView::setupViews() {
     withDescriptionLabel_->setText(toolkit::Texts::get(kWithText));
     withoutIconImageView_->setImage(namedImage(QString::fromLatin1(kWithoutImage), kRowIconSide));
     withoutDescriptionLabel_->setText(toolkit::Texts::get(kWithoutText));
-    withSelectedButton_->setAccessibleName(withDescriptionLabel_->text());
-    withoutSelectedButton_->setAccessibleName(withoutDescriptionLabel_->text());
+    // The round buttons carry no text: each is named after what it chooses.
+    for (toolkit::Button* button : {withSelectedButton_, withoutSelectedButton_}) {
+        const QString text =
+            (button == withSelectedButton_ ? withDescriptionLabel_ : withoutDescriptionLabel_)->text();
+        button->setAccessibleName(text);
+        button->setToolTip(text);
+    }
 
     connect(selectedButton_, &toolkit::Button::clicked, this, &Export3dView::selectedButtonTouched);
     connect(withSelectedButton_, &toolkit::Button::clicked, this, &Export3dView::withSelectedButtonTouched);
@@ -245,6 +248,8 @@ void Export3dView::configure(const Export3dPanelContent& content) {
         bannerImageView_->setImage(QImage());
     }
     titleLabel_->setText(content.title);
+    selectedButton_->setAccessibleName(content.title);
+    selectedButton_->setToolTip(content.title);
     descriptionLabel_->setText(content.description);
     infoLabel_->setText(content.information);
     legoDisclaimerLabel_->setVisible(content.software == ExportSoftware::lego3d);
