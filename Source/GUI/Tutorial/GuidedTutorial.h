@@ -54,8 +54,8 @@ public:
     // From the tutorial button to the re-show.
     static constexpr double kTutorialButtonDelay = 0.5;
 
-    // What a step's mask runs when it ends by a target tap and by a bot tap; empty until
-    // the steps' actions are given.
+    // What a step's mask runs when it ends by a target tap and by a bot tap; either may be
+    // empty (a step without bot variant, the end).
     struct StepCompletions {
         std::function<void()> target;
         std::function<void()> bot;
