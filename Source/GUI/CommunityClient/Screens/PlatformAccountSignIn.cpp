@@ -10,7 +10,6 @@
 #include "GUI/Account/SignView.h"
 #include "GUI/CommunityClient/AccountCalls.h"
 #include "GUI/CommunityClient/AppleUser.h"
-#include "GUI/CommunityClient/CommunityLog.h"
 #include "GUI/CommunityClient/JsonObjectWriter.h"
 #include "GUI/CommunityClient/Localization.h"
 #include "GUI/CommunityClient/Screens/SignViewController.h"
@@ -55,7 +54,7 @@ void SignViewController::didTapAppleButton(QWidget*) {
 
 void SignViewController::platformAuthorizationDone(const AccountAuthorization& authorization) {
     if (const auto* error = std::get_if<AccountSignInError>(&authorization)) {
-        logLine("Authorization error: " + error->localizedDescription);
+        VMR_LOG_INFO("Authorization error: %s", error->localizedDescription.c_str());
         showAuthorizationErrorAlert(error->localizedDescription);
         return;
     }

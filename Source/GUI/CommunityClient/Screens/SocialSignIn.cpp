@@ -11,12 +11,12 @@
 #include "GUI/Account/SignView.h"
 #include "GUI/CommunityClient/AccountCalls.h"
 #include "GUI/CommunityClient/AppleUser.h"
-#include "GUI/CommunityClient/CommunityLog.h"
 #include "GUI/CommunityClient/Localization.h"
 #include "GUI/CommunityClient/Screens/SignViewController.h"
 #include "GUI/CommunityClient/SessionWrite.h"
 #include "GUI/CommunityClient/SocialLoginSdk.h"
 #include "GUI/CommunityClient/StoredSession.h"
+#include "Platform/Logger.h"
 
 namespace community {
 
@@ -29,18 +29,23 @@ constexpr const char* kLoginCancelled = "Facebook login cancelled";
 constexpr const char* kNoToken = "No Facebook token found";
 constexpr const char* kNoProfile = "Cannot find a Facebook user profile";
 
+// The flow's lines: none carries a name, an e-mail or the token.
+void logInfo(const std::string& line) {
+    VMR_LOG_INFO("%s", line.c_str());
+}
+
 // Steps past the token: the profile, the record, the request and its reply.
 void continueWithToken(QPointer<SignViewController> delegate, const std::optional<std::string>& token) {
     if (!token) {
-        logLine(kNoToken);
+        logInfo(kNoToken);
         return;
     }
     socialLoginSdk().loadCurrentProfile([delegate,
                                          accessToken = *token](const SocialProfileOutcome& outcome) {
         if (!delegate) return;
         if (!outcome.profile) {
-            logLine(outcome.errorDescription);
-            logLine(kNoProfile);
+            logInfo(outcome.errorDescription);
+            logInfo(kNoProfile);
             return;
         }
         const ProfileUser externalRecord = delegate->signView()->makeThirdPartyUser();
@@ -72,7 +77,7 @@ void signInWithSocialNetwork(toolkit::ViewController&, SignViewController& deleg
     SocialLoginSdk& sdk = socialLoginSdk();
     if (const std::optional<SocialAccessToken> current = sdk.currentAccessToken();
         current && !current->expired) {
-        logLine(kTokenReused);
+        logInfo(kTokenReused);
         continueWithToken(guard, current->text);
         return;
     }
@@ -85,12 +90,12 @@ void signInWithSocialNetwork(toolkit::ViewController&, SignViewController& deleg
             return;
         case SocialLoginOutcome::Kind::cancelled:
             continueWithToken(guard, std::nullopt);
-            logLine(kLoginCancelled);
+            logInfo(kLoginCancelled);
             return;
         case SocialLoginOutcome::Kind::done: {
-            logLine(kLoginSucceeded);
+            logInfo(kLoginSucceeded);
             const std::optional<SocialAccessToken> current = socialLoginSdk().currentAccessToken();
-            logLine(kTokenObtained);
+            logInfo(kTokenObtained);
             continueWithToken(guard, current ? current->text : std::string());
             return;
         }
