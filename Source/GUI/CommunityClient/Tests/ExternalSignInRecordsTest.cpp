@@ -46,26 +46,30 @@ TEST_F(ExternalSignInRecordsTest, TheIdentityFillsWhatTheCredentialLeavesOut) {
     struct Case {
         const char* name;
         PlatformAccountCredential credential;
+        const char* domain;
         AppleUser expected;
     };
     const Case cases[] = {
         {"everything given",
          {"001.abc", "Ada", "Lovelace", "ada@example.com"},
+         "relay.example.org",
          {"001.abc", "apple-001.abc", "Ada", "Lovelace", "ada@example.com"}},
         {"no e-mail: the identifier at the placeholder domain",
          {"001.abc", "Ada", "Lovelace", std::nullopt},
+         "relay.example.org",
          {"001.abc", "apple-001.abc", "Ada", "Lovelace", "001.abc@relay.example.org"}},
         {"no name: empty names",
          {"001.abc", std::nullopt, std::nullopt, "ada@example.com"},
+         "relay.example.org",
          {"001.abc", "apple-001.abc", "", "", "ada@example.com"}},
         {"a family name alone",
          {"7", std::nullopt, "Byron", std::nullopt},
-         {"7", "apple-7", "", "Byron", "7@d"}},
+         "other.example.net",
+         {"7", "apple-7", "", "Byron", "7@other.example.net"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string domain = std::string(c.name).starts_with("a family") ? "d" : "relay.example.org";
-        EXPECT_EQ(AppleUser::fromCredential(c.credential, domain), c.expected);
+        EXPECT_EQ(AppleUser::fromCredential(c.credential, c.domain), c.expected);
     }
     const AppleUser ada{"001.abc", "apple-001.abc", "Ada", "Lovelace", "ada@example.com"};
     EXPECT_EQ(ada.debugDescription(),
