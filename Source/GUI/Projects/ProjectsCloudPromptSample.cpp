@@ -115,6 +115,7 @@ public:
         return uuid == kConflictUuid ? toolkit::ImageOps::fromQImage(house(QColor(250, 190, 200)))
                                      : platform::Image();
     }
+    std::vector<std::string> cloudDeletedProjects() override { return {}; }
     std::vector<std::string> cloudConflictProjects() override { return {kConflictUuid}; }
     std::vector<std::string> cloudConflictDeviceNames() override { return {"Studio laptop"}; }
     std::vector<std::string> cloudConflictLocalDates() override { return {"12/17/26, 9:41 AM"}; }
