@@ -30,6 +30,7 @@
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/NavigationController.h"
+#include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/Testing/UiEnvironment.h"
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
