@@ -20,11 +20,13 @@ QImage ScreenshotImageLoader::decode(const QString& path, const QSize& pixels) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize natural = reader.size();
-    if (natural.isValid() && pixels.isValid() && !pixels.isEmpty()) {
+    // Without a size to fit, a bounded one: a full-size picture must never reach a cell.
+    const QSize target = pixels.isValid() && !pixels.isEmpty() ? pixels : QSize(kFallbackSide, kFallbackSide);
+    if (natural.isValid()) {
         // The smallest size that still covers the cell, never larger than the file.
         const double factor =
-            std::min(1.0, std::max(static_cast<double>(pixels.width()) / natural.width(),
-                                   static_cast<double>(pixels.height()) / natural.height()));
+            std::min(1.0, std::max(static_cast<double>(target.width()) / natural.width(),
+                                   static_cast<double>(target.height()) / natural.height()));
         if (factor < 1.0)
             reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::ceil(natural.width() * factor))),
                                        std::max(1, static_cast<int>(std::ceil(natural.height() * factor)))));

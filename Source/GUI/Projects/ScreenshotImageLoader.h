@@ -25,6 +25,8 @@ class ScreenshotImageLoader {
 public:
     // About two hundred cells of a large grid at ratio 2.
     static constexpr qsizetype kCacheBytes = 64 * 1024 * 1024;
+    // The side decoded to when the cell has no size yet.
+    static constexpr int kFallbackSide = 512;
 
     // Without a queue the files are read at once, on the caller's thread.
     explicit ScreenshotImageLoader(toolkit::WorkQueue* queue);

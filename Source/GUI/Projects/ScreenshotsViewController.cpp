@@ -224,6 +224,8 @@ toolkit::CollectionViewCell* ScreenshotsViewController::cellForItem(toolkit::Col
     cell->setEditing(isEditing());
     cell->updateEditingState();
     cell->setImageLoader(loader_.get());
+    // The picture is decoded for the item's size, which the cell takes only once placed.
+    if (!geometry_.itemSize.isEmpty()) cell->resize(geometry_.itemSize.toSize());
     if (path.item >= 0 && path.item < static_cast<int>(screenshots_.size()))
         cell->configure(screenshots_[static_cast<size_t>(path.item)]);
     return cell;
