@@ -98,6 +98,12 @@ void AttributedLabel::setTextColor(const QColor& color) {
     update();
 }
 
+void AttributedLabel::setInlineImageTint(const QColor& tint) {
+    if (tint == imageTint_) return;
+    imageTint_ = tint;
+    invalidate();
+}
+
 void AttributedLabel::setAlignment(Qt::Alignment alignment) {
     alignment_ = alignment;
     invalidate();
@@ -151,9 +157,13 @@ std::unique_ptr<QTextDocument> AttributedLabel::build(int pixelSize, double widt
             continue;
         }
         --left;
-        const QImage image = inlineImage(segment.image, std::round(lineHeight * 0.85));
+        QImage image = inlineImage(segment.image, std::round(lineHeight * 0.85));
+        if (!image.isNull() && imageTint_.isValid()) image = ImageOps::tinted(image, imageTint_);
         QTextImageFormat format;
-        const QString url = QStringLiteral("velmora-inline:%1@%2").arg(segment.image).arg(pixelSize);
+        const QString url = QStringLiteral("velmora-inline:%1@%2%3")
+                                .arg(segment.image)
+                                .arg(pixelSize)
+                                .arg(imageTint_.isValid() ? imageTint_.name(QColor::HexArgb) : QString());
         if (!image.isNull()) document->addResource(QTextDocument::ImageResource, QUrl(url), image);
         format.setName(url);
         const double height = std::round(lineHeight * 0.85);

@@ -37,6 +37,10 @@ public:
 
     void setTextColor(const QColor& color);
     QColor textColor() const { return color_; }
+    // The colour the inline images are drawn in, as templates; invalid (the default):
+    // their own colours.
+    void setInlineImageTint(const QColor& tint);
+    QColor inlineImageTint() const { return imageTint_; }
     void setAlignment(Qt::Alignment alignment);
     // 0: as many lines as the text needs.
     void setNumberOfLines(int lines);
@@ -85,6 +89,7 @@ private:
 
     std::vector<Segment> segments_;
     QColor color_ = NamedColors::named(NamedColors::kTextPrimary);
+    QColor imageTint_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     int lines_ = 1;
     bool shrinks_ = false;
