@@ -245,6 +245,7 @@ private:
     // a later dismissTips cancels it.
     void postTipTask(std::function<void()> task);
     void removeTransparentBackground();
+    void presentTutorialProjectShowcase(QPointer<QWidget> target, int turnsLeft);
     QPointer<QWidget> transparentBackground_;
     TipShowcases* tipShowcases_ = nullptr;
     std::vector<std::uint64_t> tipTasks_;

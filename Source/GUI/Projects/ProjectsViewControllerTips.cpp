@@ -4,6 +4,7 @@
 // them all. Each tip's flag is a user-defaults boolean, true while the tip is still due.
 
 #include <QColor>
+#include <QLayout>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,9 @@ namespace {
 constexpr const char* kWelcomeTipKey = "projects_menu_welcome";
 constexpr const char* kProfileTipKey = "projects_menu_to_profile";
 constexpr const char* kTutorialProjectTipKey = "projects_menu_tutorial_project";
+// How many turns of the main-thread queue the tutorial-project tip waits at most for its
+// cell to be laid out.
+constexpr int kTurnsForTheFirstLayout = 5;
 // Past this many launches a user with no tip left is asked for a review.
 constexpr qint64 kLaunchesBeforeReview = 5;
 // The dim layer: black at 54 %.
@@ -165,15 +169,37 @@ void ProjectsViewController::presentTutorialProjectTip() {
     }
     if (!qobject_cast<ProjectCell*>(cell)) return;
     showTransparentBackground();
-    QPointer<ProjectsViewController> self(this);
     QPointer<QWidget> target(cell);
+    QPointer<ProjectsViewController> self(this);
     postTipTask([self, target] {
-        if (!self || !target) return;
-        self->tipShowcases().presentOnView(target.data(), QString::fromLatin1(kTutorialProjectTipKey),
-                                           self->traitCollection().toCase(), [self] {
-                                               if (self) self->finishTutorialProjectTip();
-                                           });
+        if (self) self->presentTutorialProjectShowcase(target, kTurnsForTheFirstLayout);
     });
+}
+
+void ProjectsViewController::presentTutorialProjectShowcase(QPointer<QWidget> target, int turnsLeft) {
+    if (!target) return;
+    // On the screen's first appearance the window lays it out a turn or two later; the
+    // showcase measures the cell where it is, so it waits for the cell to be shown.
+    if (!target->isVisible() && turnsLeft > 0) {
+        QPointer<ProjectsViewController> self(this);
+        postTipTask([self, target, turnsLeft] {
+            if (self) self->presentTutorialProjectShowcase(target, turnsLeft - 1);
+        });
+        return;
+    }
+    // Layouts still waiting are applied first, from the window down, so that the cell
+    // stands where the user sees it.
+    std::vector<QLayout*> pending;
+    for (QWidget* widget = target; widget; widget = widget->parentWidget())
+        if (QLayout* layout = widget->layout()) pending.push_back(layout);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)->activate();
+    if (toolkit::Window* window = hostWindow()) toolkit::layoutIfNeeded(window);
+    if (collectionView_) toolkit::layoutIfNeeded(collectionView_);
+    QPointer<ProjectsViewController> self(this);
+    tipShowcases().presentOnView(target.data(), QString::fromLatin1(kTutorialProjectTipKey),
+                                 traitCollection().toCase(), [self] {
+                                     if (self) self->finishTutorialProjectTip();
+                                 });
 }
 
 void ProjectsViewController::finishTutorialProjectTip() {

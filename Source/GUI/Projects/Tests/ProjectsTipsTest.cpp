@@ -383,5 +383,30 @@ TEST_F(ProjectsTips, OnTheRealHelperTheWelcomeShowcaseLeadsToTheProfileTip) {
     settle();
 }
 
+TEST_F(ProjectsTips, OnTheRealHelperTheTutorialShowcaseIsOverTheFirstCell) {
+    tutorial::TutorialHelper& helper = tutorial::TutorialHelper::shared();
+    helper.completion = nullptr;
+    helper.skipButtonTouched = false;
+    tutorialProjectDue();
+    addProject("tuto", "Tuto", 0, {}, true);
+    addProject("u2", "House", 9);
+    showTips(true, &sharedTipShowcases());
+    tutorial::MaterialShowcase* showcase = helper.showcase();
+    ASSERT_NE(showcase, nullptr);
+    QWidget* cell = tips->collectionView()->visibleCell({0, 0});
+    ASSERT_NE(cell, nullptr);
+    const QRectF cellFrame(cell->mapTo(shown.data(), QPoint(0, 0)), QSizeF(cell->size()));
+    // Measured after the window's layout: where the user sees the cell.
+    EXPECT_EQ(showcase->targetView(), cell);
+    ASSERT_TRUE(showcase->holeCentre());
+    EXPECT_NEAR(showcase->holeCentre()->x(), cellFrame.center().x(), 1);
+    EXPECT_NEAR(showcase->holeCentre()->y(), cellFrame.center().y(), 1);
+    EXPECT_EQ(tutorial::TutorialFlags::projectsMenuTutorialState(), 1);
+    ASSERT_EQ(dims().size(), 1);
+    helper.completion = nullptr;
+    showcase->completeShowcaseWithAnimated(false, false);
+    settle();
+}
+
 } // namespace
 } // namespace projects::testing
