@@ -20,3 +20,7 @@ target_link_libraries(velmora_gui_projects PUBLIC velmora_gui_editorpanels velmo
 if(TARGET velmora_gui_projects_tests)
   add_dependencies(velmora_gui_projects_tests velmora_shipped_data)
 endif()
+
+# The first-run tips of the projects screen show the guided tutorial's spotlight
+# showcases.
+target_link_libraries(velmora_gui_projects PUBLIC velmora_gui_tutorial)

@@ -59,6 +59,7 @@ class WorkQueue;
 namespace projects {
 
 class CloudAlertController;
+class TipShowcases;
 
 class ProjectsViewController : public toolkit::ViewController,
                                public toolkit::CollectionViewDataSource,
@@ -106,6 +107,23 @@ public:
     // again, then the shell imports and opens the file. The screen observes nothing itself;
     // whoever observes hands it the notification.
     void handleDidProjectImported(const QVariantMap& userInfo);
+
+    // --- First-run tips (ProjectsViewControllerTips.cpp): a welcome tip on the first tab,
+    // a tip on the profile button, a tip on the tutorial project, each over a dim layer,
+    // each shown while its user-defaults flag is true. A size change takes them down and
+    // shows the pending one again.
+    void presentWelcomeTip();
+    void presentProfileTip();
+    void presentTutorialProjectTip();
+    void finishTutorialProjectTip();
+    void resumeTips();
+    void dismissTips();
+    void showTransparentBackground();
+    // The dim layer while a tip is shown, in the window's dim slot.
+    QWidget* transparentBackground() const { return transparentBackground_; }
+    // The showcases the tips go through (not owned; they must outlive the screen); null:
+    // the tutorial's shared helper.
+    void setTipShowcases(TipShowcases* showcases) { tipShowcases_ = showcases; }
 
     // --- Selection mode
     void setEditing(bool editing, bool animated) override;
@@ -194,13 +212,14 @@ protected:
     void viewWillLayoutSubviews() override;
     void viewDidLayoutSubviews() override;
     void didReceiveMemoryWarning() override;
+    void viewWillTransitionToSize(const QSizeF& size) override;
 
     // Hooks the screen's other parts fill: the trophies brought in line with the cloud (at
     // every appearance), the first-run tips (when no handed-over file waits), and the
     // header's buttons after a change of selection (the selected index paths are derived
     // here first).
     virtual void syncTrophies();
-    virtual void presentFirstTips() {}
+    virtual void presentFirstTips();
     virtual void updateSelection();
 
     // The set-up steps.
@@ -252,6 +271,17 @@ private:
     // Counts the prompts presented, so that only the prompt on screen clears the flag
     // when it goes without an answer (its presentation refused).
     std::uint64_t cloudAlertGeneration_ = 0;
+
+    // The first-run tips.
+    TipShowcases& tipShowcases() const;
+    // Runs `task` on the next turn of the main-thread queue (after the layout under way);
+    // a later dismissTips cancels it.
+    void postTipTask(std::function<void()> task);
+    void removeTransparentBackground();
+    void presentTutorialProjectShowcase(QPointer<QWidget> target, int turnsLeft);
+    QPointer<QWidget> transparentBackground_;
+    TipShowcases* tipShowcases_ = nullptr;
+    std::vector<std::uint64_t> tipTasks_;
 };
 
 } // namespace projects

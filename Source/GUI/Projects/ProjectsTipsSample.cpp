@@ -1,0 +1,131 @@
+// The projects screen's first-run tips for the screenshot harness: the welcome tip on the
+// first tab ("ProjectsScreenWelcomeTip") and the tip on the tutorial project
+// ("ProjectsScreenTutorialTip"), drawn by the tutorial's showcase over the dimmed screen.
+// A small projects tree of their own (no core); the tips' flags are written to the
+// harness's defaults, as a first launch and the sign-in screen leave them.
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GUI/AppShell/AppGlobals.h"
+#include "GUI/Bindings/ProjectManager.h"
+#include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Toolkit/Defaults.h"
+#include "GUI/Toolkit/NavigationController.h"
+#include "GUI/Toolkit/ScreenRegistry.h"
+#include "GUI/Toolkit/TabBar.h"
+#include "GUI/Toolkit/TabBarController.h"
+#include "GUI/Toolkit/Texts.h"
+#include "GUI/Toolkit/Window.h"
+
+namespace projects {
+
+namespace projects_tips_sample {
+
+struct TipsSampleProject {
+    const char* name;
+    std::uint64_t date;
+    bool tutorial;
+    QColor sky;
+};
+
+const TipsSampleProject kTipsSampleProjects[] = {
+    {"Tuto", 10, true, QColor(220, 220, 220)},
+    {"Seaside house", 9000, false, QColor(170, 210, 240)},
+    {"Garden studio", 7000, false, QColor(250, 220, 170)},
+};
+
+class TipsSampleSource : public bindings::Project::Source {
+public:
+    explicit TipsSampleSource(const TipsSampleProject& row) : row_(row) {}
+    std::string name(const bindings::Project&) override { return row_.name; }
+    std::string relativeDirectory(const bindings::Project&) override { return {}; }
+    std::string path(const bindings::Project&) override {
+        return std::string("/samples/") + row_.name + ".vmra";
+    }
+    std::uint64_t lastModificationDate(const bindings::Project&) override { return row_.date; }
+    float areaSize(const bindings::Project&) override { return 64; }
+    std::int32_t roomsNumber(const bindings::Project&) override { return 3; }
+    bool isTutoProject(const bindings::Project&) override { return row_.tutorial; }
+    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
+    bool saveThumbnail(const bindings::Project&) override { return false; }
+    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
+    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
+                        const std::string&) override {
+        return false;
+    }
+    std::string language() override { return "en"; }
+
+private:
+    const TipsSampleProject& row_;
+};
+
+// The sample projects at the root, no folder, no search.
+class TipsSampleProjectManager : public bindings::ProjectManager {
+public:
+    TipsSampleProjectManager() {
+        for (const TipsSampleProject& row : kTipsSampleProjects)
+            projects_.emplace_back(row.name, std::string(), std::make_shared<TipsSampleSource>(row));
+    }
+    std::vector<bindings::Project> getProjects(const std::string& folder,
+                                               const std::string& filter) override {
+        if (!folder.empty() || !filter.empty()) return {};
+        return projects_;
+    }
+    std::vector<bindings::Folder> getFolders(const std::string&, const std::string&) override { return {}; }
+    const std::vector<bindings::Project>& all() const { return projects_; }
+
+private:
+    std::vector<bindings::Project> projects_;
+};
+
+QImage tipsSampleThumbnail(const QColor& sky) {
+    QImage image(355, 355, QImage::Format_ARGB32_Premultiplied);
+    image.fill(sky);
+    QPainter painter(&image);
+    painter.fillRect(QRectF(0, 250, 355, 105), QColor(126, 186, 104));
+    painter.fillRect(QRectF(95, 150, 165, 120), QColor(240, 232, 214));
+    return image;
+}
+
+enum class SampleTip { Welcome, TutorialProject };
+
+void buildTipsSample(toolkit::Window& window, SampleTip tip) {
+    static TipsSampleProjectManager manager;
+    shell::AppGlobals::shared().projectManager = &manager;
+    toolkit::Defaults defaults = toolkit::Defaults::standard();
+    const bool welcome = tip == SampleTip::Welcome;
+    defaults.setFlag(QStringLiteral("firstLaunch"), welcome);
+    defaults.setFlag(QStringLiteral("projects_menu_welcome"), welcome);
+    defaults.setFlag(QStringLiteral("projects_menu_to_profile"), welcome);
+    defaults.setFlag(QStringLiteral("projects_menu_tutorial_project"), !welcome);
+
+    auto* screen = new ProjectsViewController();
+    for (size_t i = 0; i < manager.all().size(); ++i)
+        screen->thumbnailCache().insertThumbnail(manager.all()[i].getVMRAPath(),
+                                                 {tipsSampleThumbnail(kTipsSampleProjects[i].sky), true});
+    auto* stack = new toolkit::NavigationController(screen);
+    stack->tabBarItem().setTitle(toolkit::Texts::get(ProjectsViewController::kHomeTitle));
+    stack->tabBarItem().setSymbol(QStringLiteral("house"));
+    auto* tabs = new toolkit::TabBarController();
+    tabs->setViewControllers({stack});
+    window.setRootViewController(tabs);
+    // The showcases come over the key window.
+    window.makeKey();
+}
+
+const toolkit::ScreenRegistry::SampleRegistration
+    kWelcomeTipSample(QStringLiteral("ProjectsScreenWelcomeTip"),
+                      [](toolkit::Window& window) { buildTipsSample(window, SampleTip::Welcome); });
+const toolkit::ScreenRegistry::SampleRegistration
+    kTutorialTipSample(QStringLiteral("ProjectsScreenTutorialTip"),
+                       [](toolkit::Window& window) { buildTipsSample(window, SampleTip::TutorialProject); });
+
+} // namespace projects_tips_sample
+
+} // namespace projects
