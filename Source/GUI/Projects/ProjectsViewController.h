@@ -54,7 +54,6 @@ class ProjectManager;
 
 namespace toolkit {
 class CollectionView;
-class FileDialog;
 class ShareSheet;
 class WorkQueue;
 } // namespace toolkit

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "GUI/Toolkit/SearchController.h"
 #include "GUI/Toolkit/TextField.h"
 #include "GUI/Toolkit/Texts.h"
+#include "Utilities/CSV.h"
 
 namespace projects::testing {
 namespace {
@@ -491,6 +493,52 @@ TEST_F(ProjectsScreenImport, TheSuccessAlertNeedsOneFileImported) {
     pickAndImport({file(QStringLiteral("bad2.vmra"), "junk"), file(QStringLiteral("bad3.vmra"), "junk")});
     EXPECT_EQ(callsMatching("importProject").size(), 2u);
     EXPECT_EQ(successAlerts(), 0);
+}
+
+// ---- Texts
+
+// The keys the actions show, and those of the core's refusals, each with its English and
+// French text in the shipped table.
+TEST(ProjectsActionsTexts, EveryKeyHasItsEnglishAndFrenchText) {
+    utilities::CSVTable table;
+    ASSERT_TRUE(utilities::readCSV(std::string(VELMORA_DATA_DIR) + "/localization.csv", table));
+    std::map<std::string, std::pair<std::string, std::string>> rows;
+    for (const utilities::CSVRow& row : table)
+        if (row.size() >= 3) rows.emplace(row[0], std::make_pair(row[1], row[2]));
+    for (const char* key : {"PROJECTS_MENU_NEW_PROJECT_LABEL",
+                            "PROJECTS_MENU_NEW_PROJECT_DESCRIPTION",
+                            "EMPTY_PROJECT_NAME_ERROR",
+                            "PROJECTS_MENU_NEW_DIRECTORY_DEFAULT_NAME",
+                            "PROJECTS_MENU_NEW_DIRECTORY_DESCRIPTION",
+                            "EMPTY_FOLDER_NAME_ERROR",
+                            "PROJECTS_MENU_RENAME_BUTTON",
+                            "PROJECTS_MENU_RENAME_PROJECT_DESCRIPTION",
+                            "PROJECTS_MENU_RENAME_DIRECTORY_DEFAULT_NAME",
+                            "PROJECTS_MENU_RENAME_DIRECTORY_DESCRIPTION",
+                            "ALERT_BUTTON_SUPPR",
+                            "PROJECTS_MENU_DELETE_PROJECTS_FOLDERS",
+                            "ALERT_BUTTON_YES",
+                            "ALERT_BUTTON_NO",
+                            "ALERT_TITLE",
+                            "PROJECTS_MENU_IMPORTED_PROJECT_SUCCESS_DESCRIPTION",
+                            "OK",
+                            "ALERT_OK_BUTTON",
+                            "ALERT_BUTTON_CANCEL",
+                            "TEXT_ERROR",
+                            "PROJECT_MENU_DONE_BUTTON",
+                            "PROJECTS_MENU_ERROR_NAME_TOO_LONG",
+                            "PROJECTS_MENU_ERROR_WRONG_NAME",
+                            "NEW_DIRECTORY_ERROR_WRONG_NAME",
+                            "PROJECTS_MENU_CREATE_ERROR_ALREADY_EXIST",
+                            "PROJECTS_MENU_RENAME_OR_MOVE_ERROR_ALREADY_EXIST",
+                            "PROJECT_MENU_MOVE_ERROR_FOLDER_ALREADY_EXIST",
+                            "DUPLICATE_PROJECT_NAME_SUFFIX"}) {
+        SCOPED_TRACE(key);
+        const auto found = rows.find(key);
+        ASSERT_NE(found, rows.end());
+        EXPECT_FALSE(found->second.first.empty());
+        EXPECT_FALSE(found->second.second.empty());
+    }
 }
 
 } // namespace
