@@ -25,3 +25,8 @@ if(VELMORA_TESTS)
     add_dependencies(velmora_app_tests velmora velmora_shipped_data)
   endif()
 endif()
+
+# The export screens, which the editor opens by their registered names.
+if(TARGET velmora_gui_arexport)
+  velmora_link_screens(velmora velmora_gui_arexport)
+endif()

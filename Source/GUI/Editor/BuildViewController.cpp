@@ -16,6 +16,7 @@
 #include "GUI/Editor/EditorTutorialHooks.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
 #include "GUI/EditorPanels/HomeBar.h"
+#include "GUI/EditorPanels/SliderView.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/DeviceProfile.h"
@@ -107,6 +108,8 @@ BuildViewController::BuildViewController(QWidget* parent)
     glkView_->setObjectName(QStringLiteral("glkView"));
     glkView_->setGeometry(rect());
     touches_ = new toolkit::TouchTranslator(glkView_, *this);
+    contextualSlider_ = std::make_unique<editorpanels::SliderView>();
+    contextualSlider_->setObjectName(QStringLiteral("contextualSlider"));
 }
 
 BuildViewController::~BuildViewController() {

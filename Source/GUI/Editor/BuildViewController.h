@@ -24,6 +24,11 @@
 //   the rename field and, while a dimension is typed, the whole view
 //   (BuildViewPanels.cpp, BuildViewKeyboard.cpp).
 //
+// - Core events (notify, then pull): each event of the application, the contextual menu
+//   and the project manager is answered by reading the new state back and updating the
+//   bars and panels (BuildViewCoreEvents.cpp, BuildViewContextualEvents.cpp). An event
+//   left to the base's empty body is one the editor does not follow.
+//
 // Made by name ("BuildViewController") once the core runs (it reads the core at
 // creation), shown as the root of a navigation controller (presentEditor). Main thread.
 
@@ -42,14 +47,22 @@
 #include "GUI/Bindings/Types.h"
 #include "GUI/Editor/BuildState.h"
 #include "GUI/Editor/BuildViewOutlets.h"
+#include "GUI/EditorPanels/EditorEnumerations.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/TouchSink.h"
 #include "GUI/Toolkit/ViewController.h"
 
 namespace bindings {
 class Application;
+class ContextualMenuInterface;
 class ProjectManager;
 } // namespace bindings
+
+namespace editorpanels {
+class ContextualButton;
+class ContextualMenu;
+class SliderView;
+} // namespace editorpanels
 
 namespace toolkit {
 class Button;
@@ -125,8 +138,24 @@ public:
     static constexpr toolkit::TextKey kARErrorTitle{"TEXT_ERROR"};
     static constexpr toolkit::TextKey kARErrorMessage{"AR_ERROR_NOT_AVAILABLE"};
     static constexpr toolkit::TextKey kARErrorButton{"PROJECT_MENU_DONE_BUTTON"};
-    // The core's selection tool.
+    // The core's selection tool and the tracers whose tool-bar button shows them.
     static constexpr int kSelectionTool = 1;
+    static constexpr int kTerrainTool = 2;
+    static constexpr int kRoomTool = 3;
+    static constexpr int kWallTool = 4;
+    // While the tutorial's step on room dimensions is pending, undo stays off and the
+    // storey buttons are left to the tutorial.
+    static constexpr const char* kEditRoomDimensionsStep = "scene3d_edit_room_dimensions";
+    // The edit bar's alpha with undo or redo possible, and with neither.
+    static constexpr double kEditBarActiveAlpha = 1.0;
+    static constexpr double kEditBarIdleAlpha = 0.7;
+    // The plan button's and the camera button's alpha while the core switches views.
+    static constexpr double kSwitchingAlpha = 0.5;
+    // A change of the plan's pixels per unit smaller than this leaves the scale bar.
+    static constexpr float kPixelsPerUnitTolerance = 0.01f;
+    // The info message after a pipette pick: shown, kept, then faded (seconds).
+    static constexpr double kInfoFadeDelay = 1.0;
+    static constexpr double kInfoFadeDuration = 2.0;
 
     // Needs the core running (the globals' app and project manager).
     explicit BuildViewController(QWidget* parent = nullptr);
@@ -201,6 +230,95 @@ public:
     // The keyboard notifications (KeyboardTracker's user info).
     void keyboardWillShow(const QVariantMap& userInfo);
     void keyboardWillHide(const QVariantMap& userInfo);
+
+    // --- Core events ---------------------------------------------------------------------
+    // The application's (BuildViewCoreEvents.cpp).
+    void currentToolChanged() override;
+    void enterEditionModeState() override;
+    void currentStoreyIndexChanged() override;
+    void storeyCountChanged() override;
+    void indoorAreaSizeChanged() override;
+    void isUndoableChanged() override;
+    void isRedoableChanged() override;
+    void hasCommandGroupChanged() override;
+    void compassCameraOrientationChanged() override;
+    void planOrientationChanged() override;
+    void perspectiveCameraStateChanged() override;
+    void cameraTransformChanged() override;
+    void inMetersChanged() override;
+    void snapChanged() override;
+    void wallCotationsDisplayedChanged() override;
+    void multiSelectionChanged() override;
+    void dayTimeSimulationFactorChanged() override;
+    void lastPickedMaterialChanged() override;
+    void lastPickedOverlayColorIOSChanged() override;
+
+    // The contextual menu's (BuildViewContextualEvents.cpp).
+    void hasSelectionChanged() override;
+    void selectionDebugTextChanged() override;
+    void isResetDimensionsAvailableChanged() override;
+    void isResetMaterialsAvailableChanged() override;
+    void isScalingAvailableChanged() override;
+    void isScalingChanged() override;
+    void isWallDimensionAvailableChanged() override;
+    void isChangingWallDimensionChanged() override;
+    void isMirroringAvailableChanged() override;
+    void isMirroredChanged() override;
+    void isVisibleAvailableChanged() override;
+    void isVisibleChanged() override;
+    void isChangingWallThicknessAvailableChanged() override;
+    void isChangingWallThicknessChanged() override;
+    void wallThicknessChanged() override;
+    void isChangingWallHeightAvailableChanged() override;
+    void isChangingWallHeightChanged() override;
+    void wallHeightChanged() override;
+    void maximumWallHeightChanged() override;
+    void isChangingObjectAltitudeAvailableChanged() override;
+    void isChangingObjectAltitudeChanged() override;
+    void objectAltitudeChanged() override;
+    void maximumObjectAltitudeChanged() override;
+    void isRenameAvailableChanged() override;
+    void isChangingNameChanged() override;
+    void nameChanged() override;
+    void isChangingCommentTextAvailableChanged() override;
+    void isChangingCommentTextChanged() override;
+    void commentTextChanged() override;
+    void commentScreenPositionChanged() override;
+    void isChangingCommentColorAvailableChanged() override;
+    void isChangingCommentColorChanged() override;
+    void commentColorChanged() override;
+    void isCeilingVisibleAvailableChanged() override;
+    void isCeilingVisibleChanged() override;
+    void isAddControlPointAvailableChanged() override;
+    void isAddControlPointEnabledChanged() override;
+    void isChangingOpacityAvailableChanged() override;
+    void isChangingOpacityChanged() override;
+    void opacityChanged() override;
+    void isCopyObjectAvailableChanged() override;
+    void isCopyObjectReadyChanged() override;
+    void isCopyOpeningReadyChanged() override;
+
+    // The project manager's: each only traced (BuildViewContextualEvents.cpp).
+    void projectAdded() override;
+    void projectRemoved() override;
+    void projectRenamed() override;
+    void directoryAdded() override;
+    void directoryRemoved() override;
+    void directoryRenamed() override;
+    void currentProjectHasChanged() override;
+    void dataChangedIndex() override;
+    void forceUpdateProjectList() override;
+    void cloudDeleteProjectsUpdated() override;
+    void cloudConflictProjectsUpdated() override;
+    void cloudConflictDeviceNamesUpdated() override;
+    void cloudConflictLocalDatesUpdated() override;
+    void cloudConflictCloudDatesUpdated() override;
+
+    // The value slider of the selection's menu: made with the screen, in the view only
+    // while a value is edited (its parent is then the screen). Never null.
+    editorpanels::SliderView* contextualSlider() const { return contextualSlider_.get(); }
+    // The compass's turn, in radians (the plan's and the camera's orientations together).
+    double compassRotation() const;
 
 public slots:
     // The repaint timer fired: the render view is marked for display.
@@ -279,6 +397,28 @@ private:
     void updateSettingsPanelLayout();
     void updateSettingsPanelConstraints();
 
+    // What the core events ask of the selection's menu and the browser; these do nothing
+    // until those features are in place.
+    void refreshContextualMenuVisibility();
+    void showContextualSlider(editorpanels::SliderMode mode);
+    void showPickedMaterial();
+
+    // The shapes of the contextual menu's events: a button shown exactly while its flag
+    // is true (then the menu re-fitted), a button selected exactly while it is, and a
+    // value slider shown while its editing runs.
+    using MenuButton = editorpanels::ContextualButton* (editorpanels::ContextualMenu::*)() const;
+    using MenuFlag = bool (bindings::ContextualMenuInterface::*)();
+    void followAvailability(MenuButton button, MenuFlag flag);
+    void followState(MenuButton button, MenuFlag flag);
+    // Whether the slider is now shown.
+    bool followSlider(MenuButton button, MenuFlag flag, editorpanels::SliderMode mode);
+    void removeContextualSlider();
+    // The rename ends and the text being typed anywhere in the screen loses its focus.
+    void endRenamingAndEditing();
+    // Any text being typed in the screen loses its focus.
+    void endEditing();
+    void updateUndoRedo();
+
     bindings::Application& app_;
     bindings::ProjectManager& projectManager_;
     toolkit::RenderView* glkView_ = nullptr;
@@ -302,6 +442,8 @@ private:
     QPointer<toolkit::NotificationCenter> keyboardCenter_;
     std::uint64_t keyboardShowObserver_ = 0;
     std::uint64_t keyboardHideObserver_ = 0;
+    // Owned here while out of the view; destroyed before the view's children are.
+    std::unique_ptr<editorpanels::SliderView> contextualSlider_;
 };
 
 } // namespace editor

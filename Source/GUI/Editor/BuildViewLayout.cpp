@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "GUI/Editor/BuildViewController.h"
+#include "GUI/Editor/CompassImageView.h"
 #include "GUI/EditorPanels/BrowserHeader.h"
 #include "GUI/EditorPanels/CameraView.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
@@ -128,7 +129,7 @@ void BuildViewController::buildOutlets() {
     o.compassView->setObjectName(QStringLiteral("compassView"));
     // A disc, so that its shadow is one too.
     o.compassView->setCornerRadius(kCompassSide / 2);
-    o.compassImageView = shown(new toolkit::ImageView(o.compassView));
+    o.compassImageView = shown(new CompassImageView(o.compassView));
     o.compassImageView->setObjectName(QStringLiteral("compassImageView"));
     o.compassImageView->setImage(toolkit::ImageStore::shared().image(
         QString::fromLatin1(kCompassImage), QSizeF(kCompassSide, kCompassSide) - QSizeF(2, 2) * kCompassInset,

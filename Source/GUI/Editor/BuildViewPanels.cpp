@@ -33,6 +33,7 @@
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Palette.h"
+#include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/SizeClass.h"
 #include "GUI/Toolkit/StackView.h"

@@ -103,6 +103,10 @@ public:
         return std::nullopt;
     }
 
+    // Nothing waits for a cloud choice (the screen reads both lists as it appears).
+    std::vector<std::string> cloudDeletedProjects() override { return {}; }
+    std::vector<std::string> cloudConflictProjects() override { return {}; }
+
     const std::vector<bindings::Project>& all() const { return projects_; }
 
 private:

@@ -82,8 +82,8 @@ bindings::ProjectManager* ProjectsViewController::projectManager() const {
 // ---- Life cycle
 
 void ProjectsViewController::viewDidLoad() {
-    // The only place the screen makes itself the delegate: a screen that registers later
-    // (the editor) receives the messages until this one is loaded anew.
+    // Taken again at every appearance (takeProjectManagerDelegate): the editor registers
+    // while it is open.
     if (bindings::ProjectManager* manager = projectManager())
         projectManagerRegistration_ = manager->setDelegate(this);
 
@@ -111,6 +111,7 @@ void ProjectsViewController::viewWillAppear(bool) {
     setupSearchController();
     reloadProjects();
     syncTrophies();
+    takeProjectManagerDelegate();
     shell::addProfileBarButton(*this);
     shell::setSelectEditButton(*this);
     if (isEditing()) editButtonItem()->setTitle(toolkit::Texts::get(kCancelTitle));
@@ -120,6 +121,7 @@ void ProjectsViewController::viewWillAppear(bool) {
 void ProjectsViewController::viewDidAppear(bool) {
     // Dragging projects onto folders is the drag delegate's (the grid's drag controller is
     // always on).
+    presentQueuedCloudCase();
     openPendingFile();
 }
 

@@ -4,7 +4,8 @@
 // the editor (also a project file handed over to the application).
 //
 // It reaches the core only through the shell's globals (the bridge's Application and
-// ProjectManager). It becomes the project manager's delegate when it loads (the
+// ProjectManager). It becomes the project manager's delegate when it loads and again at
+// every appearance, since the editor takes the delegate while it is open (the
 // registration it keeps clears that when it goes, unless a newer screen took over); the
 // list is read again from the bridge at every reload, never updated piecemeal.
 //
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,8 @@ class WorkQueue;
 } // namespace toolkit
 
 namespace projects {
+
+class CloudAlertController;
 
 class ProjectsViewController : public toolkit::ViewController,
                                public toolkit::CollectionViewDataSource,
@@ -200,6 +204,27 @@ public:
     void cloudConflictLocalDatesUpdated() override;
     void cloudConflictCloudDatesUpdated() override;
 
+    // --- Cloud prompts (ProjectsViewControllerCloud.cpp)
+    // The project manager's cloud cases, one prompt at a time: a case of the message's kind
+    // when one is queued, else one of the other kind; nothing while a prompt is up (the
+    // case waits for the answer). Only a button of the prompt settles a case.
+    void cloudDeleteProjectsUpdated() override;
+    void cloudConflictProjectsUpdated() override;
+    // The answers to the first case of the lists. Each clears isICloudAlertPresent first;
+    // on an empty list that is all.
+    void keepDeletedProject();
+    void deleteProjectDeletedInCloud();
+    void keepLocalVersion();
+    void keepCloudVersion();
+    bool isICloudAlertPresent() const { return isICloudAlertPresent_; }
+    // Who presents a prompt: from the key window's root along the presented screens to the
+    // first tab bar controller or editor, else the last of them short of a cloud prompt
+    // (one on its way out); null without a key window or a root.
+    static toolkit::ViewController* cloudAlertPresenter();
+    // The community user's id as the trophies' synchronisation takes it: 0 (nobody) for
+    // anything outside 1 ... 2^31 - 1, never another number cut to 32 bits.
+    static std::int32_t trophyUserId(std::int64_t id);
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -212,9 +237,8 @@ protected:
 
     // Hooks the screen's other parts fill: the trophies brought in line with the cloud (at
     // every appearance), the first-run tips (when no handed-over file waits), and the
-    // header's buttons after a change of selection (the selected index paths are derived
-    // here first).
-    virtual void syncTrophies() {}
+    // header's buttons and the selected index paths after a change of selection.
+    virtual void syncTrophies();
     virtual void presentFirstTips() {}
     virtual void updateSelection();
 
@@ -251,6 +275,12 @@ private:
     bool presentEditor(std::function<void(toolkit::ViewController* editor)> completion);
     void logDelegateMessage(const char* selector) const;
     ProjectsGridInputs gridInputs() const;
+    // The delegate taken back (after the editor had it), at each appearance; once the
+    // screen has appeared (what covered it gone from the chain of presented screens), the
+    // first case queued meanwhile is presented.
+    void takeProjectManagerDelegate();
+    void presentQueuedCloudCase();
+    void presentCloudAlert(CloudAlertController* alert);
 
     std::unique_ptr<toolkit::WorkQueue> ownQueue_;
     std::unique_ptr<ProjectThumbnailCache> thumbnails_;
@@ -270,6 +300,10 @@ private:
     std::vector<ProjectsItem> selectedItems_;
     QList<toolkit::IndexPath> selectedProjectsIndex_;
     QMap<toolkit::IndexPath, bool> dictionarySelectedIndexPath_;
+    bool isICloudAlertPresent_ = false;
+    // Counts the prompts presented, so that only the prompt on screen clears the flag
+    // when it goes without an answer (its presentation refused).
+    std::uint64_t cloudAlertGeneration_ = 0;
     // The keys of dictionarySelectedIndexPath_ in the order they were first put there.
     QList<toolkit::IndexPath> selectionOrder_;
     std::unique_ptr<toolkit::FileDialog> ownFileDialog_;

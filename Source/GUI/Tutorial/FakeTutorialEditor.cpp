@@ -218,7 +218,7 @@ void FakeTutorialEditor::opened(const QString& line, toolkit::Button* sender,
                                 const OpenCompletion& completion) {
     note(line + QLatin1Char(' ') + nameOf(sender));
     sender_ = sender;
-    if (completion) completion(true);
+    if (completion) completion(openingsFinish);
 }
 
 void FakeTutorialEditor::openJoineryBrowser(toolkit::Button* sender, OpenCompletion completion) {

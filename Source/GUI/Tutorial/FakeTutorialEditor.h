@@ -42,6 +42,9 @@ public:
     void clearCalls() { calls_.clear(); }
     toolkit::Button* button(TutorialControl role);
     bool inBackground = false;
+    // What the browsers' openings tell their completions: false as when the opening
+    // animation was cut short.
+    bool openingsFinish = true;
 
     QWidget* control(TutorialControl role) override;
     toolkit::CollectionView* browserCollectionView() override;

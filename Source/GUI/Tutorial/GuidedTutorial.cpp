@@ -35,8 +35,8 @@ bool coreShowsThreeD(bindings::EditionModeState state) {
 constexpr int kTracerRoomTool = 3;
 constexpr const char* kTracerActive = "TRACER_PIECE_ACTIVE";
 constexpr const char* kTracerInactive = "TRACER_PIECE_DESACTIVE";
-// The catalogue category the objects browser opens on in the tutorial.
-constexpr const char* kTutorialFurnishingCategory = "furnishing";
+// The catalogue root the objects browser opens on in the tutorial.
+constexpr const char* kTutorialFurnishingCategory = "furnishings";
 
 } // namespace
 
@@ -263,10 +263,6 @@ void GuidedTutorial::editorDidDisappear() {
     started_ = false;
     cancelTimers();
     completeHeldStep();
-}
-
-GuidedTutorial::StepCompletions GuidedTutorial::stepCompletions(const TutorialStepSpec&) {
-    return {};
 }
 
 } // namespace tutorial

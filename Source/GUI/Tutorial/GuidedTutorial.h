@@ -39,7 +39,8 @@ class TutorialManager;
 
 namespace toolkit {
 class Button;
-}
+struct IndexPath;
+} // namespace toolkit
 
 namespace tutorial {
 
@@ -53,8 +54,8 @@ public:
     // From the tutorial button to the re-show.
     static constexpr double kTutorialButtonDelay = 0.5;
 
-    // What a step's mask runs when it ends by a target tap and by a bot tap; empty until
-    // the steps' actions are given.
+    // What a step's mask runs when it ends by a target tap and by a bot tap; either may be
+    // empty (a step without bot variant, the end).
     struct StepCompletions {
         std::function<void()> target;
         std::function<void()> bot;
@@ -100,6 +101,53 @@ public:
     // The editor's view has disappeared: the tutorial ends (flag cleared, the manager's
     // completions emptied, its mask completed without target tap, timers cancelled).
     void editorDidDisappear();
+
+    // The steps' actions: what the completions of the masks call (GuidedTutorialActions.cpp).
+    // Marking an action sets isTutoUserAction and the tutorial key; restricting leaves one
+    // control of the editor enabled.
+    enum class EditionMode { Plan, ThreeD };
+    // The message a contextual step sends, given the negation of its button's state.
+    enum class ContextualMessage { WallDimensionChanging, Scaling };
+    using CategoryOpening = void (GuidedTutorial::*)(const toolkit::IndexPath&);
+
+    // The core's edition mode switched, then the 3D view redrawn.
+    void switchEditionModeForTutorial(EditionMode mode);
+    void performDrawRoomAction(const QString& key);
+    // The tool bar's room button toggled and the core's room tracer switched with it.
+    void selectRoomTracerForTutorial();
+    void performContextualTutorialAction(const QString& key, TutorialControl button,
+                                         ContextualMessage message);
+    void performScaleSofaAction();
+    void performScaleRoofAction();
+    void performCreateLoftAction();
+    void performSelectSofaAction();
+    // The selection that was not the sofa cleared; the sofa is to be selected again.
+    void retrySofaSelection();
+    // A catalogue cell's step: `toolButton` left enabled and `opening` applied to item 0.
+    void performTutorialCellAction(const QString& key, TutorialControl toolButton, CategoryOpening opening);
+    void performSelectTextureAction();
+    void performRoofCategoryAction(const QString& key, bool scrollToRoofWindow);
+    // The browser's home-level category at `path` opened on its objects or materials; a
+    // path past the categories opens nothing.
+    void openJoineryCategoryForTutorial(const toolkit::IndexPath& path);
+    void openFurnishingCategoryForTutorial(const toolkit::IndexPath& path);
+    void openTextureCategoryForTutorial(const toolkit::IndexPath& path);
+    void openRoofCategoryForTutorial(const toolkit::IndexPath& path, bool scrollToRoofWindow);
+    // The browser scrolled to the last roof window among the objects (item 12 without one).
+    void scrollToTutorialRoofWindow();
+    // A browser opened from its tool-bar button; `then` runs only once the opening has
+    // finished and while the tutorial runs.
+    void openJoineryBrowserForTutorial(std::function<void()> then);
+    void openObjectsBrowserForTutorial(std::function<void()> then);
+    void openArchitectureMenuForTutorial();
+    void openObjectsBrowserForTutorial();
+    void openTexturesBrowserForTutorial();
+    void goUpOneStoreyForTutorial();
+    void goUpToRoofForTutorial();
+    void goDownOneStoreyForTutorial();
+    void openDoorBotTouched();
+    // The end's home button: the closing flag cleared, the projects menu shown.
+    void finishTutorial();
 
     // The step of `key` by the recipe; false when the table has no such step.
     bool presentStep(const QString& key);
@@ -167,7 +215,8 @@ public:
     void presentTutorialEnd();
 
 protected:
-    // The completions of `step`'s mask (none here).
+    // The completions of `step`'s mask (GuidedTutorialCompletions.cpp); a subclass may
+    // replace them.
     virtual StepCompletions stepCompletions(const TutorialStepSpec& step);
 
 private:
@@ -188,6 +237,9 @@ private:
     void undoStartedAction();
     void reopenBrowser(TutorialControl role);
     void cancelTimers();
+    void markAction(const QString& key);
+    // `then` run only when `finished` and while the tutorial runs (and this object lives).
+    std::function<void(bool)> whenOpened(std::function<void()> then);
 
     TutorialEditorHost& host_;
     bindings::Application& app_;

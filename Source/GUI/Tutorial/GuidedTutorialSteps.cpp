@@ -20,7 +20,6 @@ namespace {
 // Every catalogue cell a step points at is highlighted twice as wide.
 constexpr double kStepCellHolderMultiplier = 2.0;
 constexpr const char* kOpenDoorGifKey = "scene3d_open_door_gif";
-constexpr const char* kClosingStepKey = "scene3d_end";
 
 } // namespace
 
@@ -106,9 +105,7 @@ void GuidedTutorial::show(const TutorialStepSpec& step) {
     QPointer<GuidedTutorial> self(this);
     if (step.isEnd) {
         manager_.presentTutorialEndStep(newBlankTarget(), key, [self] {
-            if (!self) return;
-            self->writeFlag(QLatin1String(kClosingStepKey), false);
-            self->host_.presentProjectsMenu();
+            if (self) self->finishTutorial();
         });
         return;
     }

@@ -3,7 +3,9 @@
 // there. It hosts the account views (a DescriptionView that switches the mode over a
 // SignView form) and runs their flows as their delegate: the checks, the token and user
 // requests or the registration, the stored session written in the flow's order, the
-// error alerts, and the closing (with the first-launch flags of a first run).
+// error alerts, and the closing (with the first-launch flags of a first run). It also
+// runs the sign-ins with the platform account and with the social network (where such a
+// service is installed; none is on Linux, and the form hides their buttons).
 //
 // The screens that open it (by its registered name "SignViewController") set its three
 // Qt properties before it loads: "signType" (0 sign-up, 1 log-in), "shouldHideCloseButton"
@@ -21,6 +23,7 @@
 #include "GUI/Account/ProfileDelegate.h"
 #include "GUI/Account/SignType.h"
 #include "GUI/AppShell/Navigation.h"
+#include "GUI/CommunityClient/AccountSignInProvider.h"
 #include "GUI/CommunityClient/CommunityError.h"
 #include "GUI/CommunityClient/ProfileUser.h"
 #include "GUI/Toolkit/Layout.h"
@@ -80,10 +83,23 @@ public:
     void didTapSignInButton(QWidget* sender) override;
     void didTapSignUpButton(QWidget* sender) override;
     void didTapSignButton(QWidget* sender) override;
+    // The platform-account sign-in; the social network's (signInWithSocialNetwork).
+    void didTapAppleButton(QWidget* sender) override;
+    void didTapFacebookButton(QWidget* sender) override;
 
     // The log-in and the sign-up flows.
     void signIn();
     void signUp();
+
+    // The ends of the external sign-ins: the session stored in the order of its kind
+    // (type 2 with the platform identifier, type 3 with the social access token), then
+    // the closing; a failed write shows the error alert instead.
+    void storePlatformAccountSignIn(const std::string& identifier, const CommunityUser& user);
+    void storeSocialSignIn(const std::string& accessToken, const CommunityUser& user);
+    // The failure alert of the external sign-ins: as the plain one, but its button only
+    // closes it (these flows start no spinner).
+    void showExternalSignInError(const CommunityError& error);
+    void showExternalSignInErrorText(const QString& message);
 
     account::DescriptionView* descriptionView() const { return descriptionView_; }
     account::SignView* signView() const { return signView_; }
@@ -117,6 +133,9 @@ private:
     void showErrorAlert(const CommunityError& error);
     void showErrorAlertText(const QString& message);
     void showCheckAlert(toolkit::TextKey message);
+    // The platform's answer to the sign-in request, and its error alert.
+    void platformAuthorizationDone(const AccountAuthorization& authorization);
+    void showAuthorizationErrorAlert(const std::string& description);
 
     account::SignType signType_ = account::SignType::logIn;
     bool shouldHideCloseButton_ = false;

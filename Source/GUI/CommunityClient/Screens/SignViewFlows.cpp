@@ -156,6 +156,14 @@ void SignViewController::showErrorAlertText(const QString& message) {
                      });
 }
 
+void SignViewController::showExternalSignInError(const CommunityError& error) {
+    showExternalSignInErrorText(QString::fromStdString(handleNetworkError(error.errorText())));
+}
+
+void SignViewController::showExternalSignInErrorText(const QString& message) {
+    shell::showAlert(*this, toolkit::Texts::get(kErrorTitle), message, toolkit::Texts::get(kDoneButton));
+}
+
 void SignViewController::showCheckAlert(toolkit::TextKey message) {
     showErrorAlertText(toolkit::Texts::get(message));
 }

@@ -85,7 +85,7 @@ TEST_F(GuidedTutorialButtons, TheTutorialButtonUndoesTheStartedActionAndShowsIts
           "editor resetBrowserToHome", "editor openJoineryBrowser architecture"}},
         {"scene3d_open_sofa",
          {"editor deselectOtherToolBarButtons objects", "editor setToolBarAlpha 1",
-          "editor resetBrowserToHome", "editor openObjectsBrowser furnishing objects"}},
+          "editor resetBrowserToHome", "editor openObjectsBrowser furnishings objects"}},
         {"scene3d_select_texture",
          {"editor deselectOtherToolBarButtons textures", "editor setToolBarAlpha 1",
           "editor resetBrowserToHome", "editor openTexturesBrowser textures"}},
