@@ -334,12 +334,6 @@ void ProjectsViewController::didDeselectItem(toolkit::CollectionView&, const too
     updateSelection();
 }
 
-void ProjectsViewController::updateSelection() {
-    selectedProjectsIndex_.clear();
-    for (auto it = dictionarySelectedIndexPath_.cbegin(); it != dictionarySelectedIndexPath_.cend(); ++it)
-        if (it.value()) selectedProjectsIndex_.append(it.key());
-}
-
 // ---- Selection mode
 
 void ProjectsViewController::setEditing(bool editing, bool animated) {

@@ -9,16 +9,18 @@
 // registration it keeps clears that when it goes, unless a newer screen took over); the
 // list is read again from the bridge at every reload, never updated piecemeal.
 //
-// The header's back button and sort control reach it as its ProjectDelegate; the header's
-// other actions, the cloud prompts, the tips, drag and drop and the context menus belong
-// to the screen's other parts, which fill the hooks left here (syncTrophies,
-// presentFirstTips, updateSelection).
+// The header reaches it as its ProjectDelegate: the back button and sort control here,
+// the project actions and the selection buttons (updateSelection) in
+// ProjectsViewControllerActions.cpp. The cloud prompts, the tips, drag and drop and the
+// context menus belong to the screen's other parts, which fill the hooks left here
+// (syncTrophies, presentFirstTips).
 //
 // Registered as "ProjectsViewController". Shown inside a navigation stack; main thread.
 
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,7 @@
 #include "GUI/Projects/ProjectsListing.h"
 #include "GUI/Toolkit/CollectionViewDataSource.h"
 #include "GUI/Toolkit/CollectionViewDelegate.h"
+#include "GUI/Toolkit/FileDialog.h"
 #include "GUI/Toolkit/IndexPath.h"
 #include "GUI/Toolkit/SearchBar.h"
 #include "GUI/Toolkit/SearchController.h"
@@ -53,6 +56,7 @@ class ProjectManager;
 
 namespace toolkit {
 class CollectionView;
+class ShareSheet;
 class WorkQueue;
 } // namespace toolkit
 
@@ -163,6 +167,42 @@ public:
     void didTapBackButton(toolkit::Button* button) override;
     void didTapFilterSegmentedControl(toolkit::SegmentedControl* control) override;
 
+    // --- Project actions (the header's other buttons; the context menus call the same
+    // operations for one item). Outside selection mode they act on the item at index().
+    void didTapAddNewProject(NewProjectButton* button) override;
+    void didTapImportButton(toolkit::Button* button) override;
+    void didTapShareButton(toolkit::Button* button) override;
+    void didTapRenameProjectButton(toolkit::Button* button) override;
+    void didTapDuplicateButton(toolkit::Button* button) override;
+    void didTapAddNewFolder(toolkit::Button* button) override;
+    void didTapAddNewEmptyFolder(toolkit::Button* button) override;
+    void didTapRemoveFromRepositoryButton(toolkit::Button* button) override;
+    void didTapDeleteButton(toolkit::Button* button) override;
+
+    void presentNewProjectPrompt();
+    void createProject(const std::string& name);
+    void presentNewFolderPrompt(bool isEmpty);
+    void createFolder(const std::string& name, bool isEmpty);
+    // The picker for project files; the picks are imported as private copies.
+    void presentImportPicker();
+    void importDocuments(const QStringList& paths);
+    void shareSelectedProjects();
+    void shareFiles(const QStringList& paths);
+    void renameIndexedItem();
+    void presentRenameProjectPrompt(const bindings::Project& project);
+    void presentRenameFolderPrompt(const bindings::Folder& folder);
+    void duplicateItems();
+    void removeFromFolder(const std::vector<bindings::Project>& projects);
+    void confirmDeletion();
+    void deleteItems();
+    // The folder's path from the projects root: folders nest, so the title alone names
+    // another folder once inside one.
+    std::string folderPath(const bindings::Folder& folder) const;
+    // The dialog the import picker opens and the share sheet; the screen's own (Qt's
+    // dialog, the action sheet) unless set. Not owned.
+    void setFileDialog(toolkit::FileDialog* dialog) { fileDialog_ = dialog; }
+    void setShareSheet(toolkit::ShareSheet* sheet);
+
     // --- Search
     void searchTextDidChange(const QString& text);
     void searchCancelled();
@@ -216,8 +256,7 @@ protected:
 
     // Hooks the screen's other parts fill: the trophies brought in line with the cloud (at
     // every appearance), the first-run tips (when no handed-over file waits), and the
-    // header's buttons after a change of selection (the selected index paths are derived
-    // here first).
+    // header's buttons and the selected index paths after a change of selection.
     virtual void syncTrophies();
     virtual void presentFirstTips();
     virtual void updateSelection();
@@ -237,6 +276,19 @@ protected:
     bindings::ProjectManager* projectManager() const;
 
 private:
+    // The items an action applies to: the selected rows while selecting, else the item at
+    // index().
+    std::vector<ProjectsItem> actionItems() const;
+    std::vector<ProjectsItem> selectedRowItems() const;
+    // What every action started while selecting ends with: no selection, all the
+    // selection buttons disabled, selection mode left, the grid reloaded.
+    void finishSelectionAction();
+    // The end of a rename prompt, answered or cancelled: selection mode left; the list
+    // read again and redrawn only when the name changed.
+    void endRename(bool renamed);
+    toolkit::FileDialog& fileDialog();
+    toolkit::ShareSheet& shareSheet();
+
     // The editor on the current project, presented; `completion` after the presentation.
     // False when no editor is registered under its name and class.
     bool presentEditor(std::function<void(toolkit::ViewController* editor)> completion);
@@ -282,6 +334,12 @@ private:
     QPointer<QWidget> transparentBackground_;
     TipShowcases* tipShowcases_ = nullptr;
     std::vector<std::uint64_t> tipTasks_;
+
+    // The keys of dictionarySelectedIndexPath_ in the order they were first put there.
+    QList<toolkit::IndexPath> selectionOrder_;
+    std::unique_ptr<toolkit::FileDialog> ownFileDialog_;
+    toolkit::FileDialog* fileDialog_ = nullptr;
+    QPointer<toolkit::ShareSheet> shareSheet_;
 };
 
 } // namespace projects
