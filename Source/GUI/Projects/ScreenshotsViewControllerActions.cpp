@@ -12,6 +12,7 @@
 #include "GUI/Projects/RoundedImageView.h"
 #include "GUI/Projects/ScreenshotCell.h"
 #include "GUI/Projects/ScreenshotViewerSetup.h"
+#include "GUI/Projects/ScreenshotsAnswers.h"
 #include "GUI/Projects/ScreenshotsViewController.h"
 #include "GUI/Toolkit/ActionSheetShareSheet.h"
 #include "GUI/Toolkit/AlertController.h"

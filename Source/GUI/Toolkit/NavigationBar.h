@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "GUI/Toolkit/NamedColors.h"
+#include "GUI/Toolkit/NavigationItem.h"
 
 namespace toolkit {
 
