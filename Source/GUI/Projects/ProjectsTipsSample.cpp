@@ -78,6 +78,9 @@ public:
         return projects_;
     }
     std::vector<bindings::Folder> getFolders(const std::string&, const std::string&) override { return {}; }
+    // Nothing waits for a cloud choice (the screen reads both lists as it appears).
+    std::vector<std::string> cloudDeletedProjects() override { return {}; }
+    std::vector<std::string> cloudConflictProjects() override { return {}; }
     const std::vector<bindings::Project>& all() const { return projects_; }
 
 private:
