@@ -4,22 +4,12 @@
 // its action.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <chrono>
-#include <cmath>
-#include <optional>
 #include <vector>
 
-#include "GUI/AppShell/AppGlobals.h"
-#include "GUI/AppShell/CoreFactory.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ContextualMenuInterface.h"
-#include "GUI/Bindings/Project.h"
-#include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/Editor/Testing/EditorTestApp.h"
-#include "GUI/Editor/Testing/GlSuite.h"
+#include "GUI/Editor/Testing/RealCoreEditor.h"
 #include "GUI/EditorPanels/CameraView.h"
 #include "GUI/EditorPanels/ContextualButton.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
@@ -36,58 +26,8 @@ namespace editor_core_events_real_core_test {
 using bindings::EditionModeState;
 using editor::BuildViewController;
 
-constexpr int kWallTool = 4;
-constexpr double kFrameStep = 0.016;
-constexpr int kMovesPerDrag = 20;
-// Points between the press and the wall's start: past the distance a pan needs to begin.
-constexpr double kLeadIn = 48;
-
-class EditorCoreEventsRealCore : public editor::testing::EditorTestApp {
+class EditorCoreEventsRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    shell::CoreObjects makeCore() override {
-        QString whyNot;
-        if (!factory_.makeContextCurrent(&whyNot)) {
-            contextMissing_ = whyNot.toStdString();
-            return {};
-        }
-        shell::CoreObjects core;
-        core.platformSpecifications = factory_.makePlatformSpecifications();
-        core.app = factory_.makeApplication();
-        core.app->preInitialize();
-        core.app->renderEngineInitialize();
-        core.app->initialize();
-        core.objectPreviewScene = factory_.makeObjectPreviewScene(*core.app);
-        return core;
-    }
-
-    void SetUp() override {
-        EditorTestApp::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        EDITOR_REQUIRE_GL();
-        ASSERT_TRUE(contextMissing_.empty()) << contextMissing_;
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        ASSERT_NE(globals.app(), nullptr);
-        globals.glContext = factory_.context();
-        factory_.installServices();
-        environment().clock().advance(std::chrono::hours(1));
-        settle();
-        app = globals.app();
-        projects = globals.projectManager;
-    }
-
-    void step() {
-        advance(kFrameStep);
-        QCoreApplication::processEvents();
-    }
-    void run(double seconds) {
-        for (long i = std::lround(std::ceil(seconds / kFrameStep)); i >= 0; --i) step();
-    }
-    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-        QWidget* view = screen->glkView();
-        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &event);
-    }
-
     // Every button the editor locks while an edit runs, and whether each takes input.
     std::vector<bool> enabledStates() const {
         const editor::BuildViewOutlets& o = screen->outlets();
@@ -102,41 +42,24 @@ protected:
         return states;
     }
 
-    void openNewProject() {
-        ASSERT_GE(projects->createNewProject("Events", "", false), 0);
-        std::optional<bindings::Project> project;
-        for (const bindings::Project& listed : projects->getProjects("", ""))
-            if (listed.getName() == "Events") project = listed;
-        ASSERT_TRUE(project.has_value());
-        ASSERT_TRUE(projects->setCurrentProject(*project));
-        setScale(1);
-        screen = openEditor(QSize(1280, 720));
-        ASSERT_NE(screen, nullptr);
-        ASSERT_TRUE(screen->glkView()->hasSurface());
+    // A new project, shown in the plan.
+    void openProjectInPlan() {
+        ASSERT_NO_FATAL_FAILURE(openNewProject("Events"));
         run(1.0);
-        app->activateEditionMode2D();
-        app->update(BuildViewController::kUpdateElapsed);
+        switchView(2);
         run(1.0);
         ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     }
-
-    bindings::Application* app = nullptr;
-    bindings::ProjectManager* projects = nullptr;
-    BuildViewController* screen = nullptr;
-
-private:
-    shell::RealCoreFactory factory_;
-    std::string contextMissing_;
 };
 
 TEST_F(EditorCoreEventsRealCore, DrawingAWallLocksEveryButtonFromTheDragsStartToItsEnd) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject());
+    ASSERT_NO_FATAL_FAILURE(openProjectInPlan());
     const size_t count = enabledStates().size();
     const std::vector<bool> allOn(count, true);
     const std::vector<bool> allOff(count, false);
     ASSERT_EQ(enabledStates(), allOn);
 
-    const double unit = double(app->getPixelsPerUnit()) * double(app->devicePixelRatio());
+    const double unit = pointsPerMetre();
     const QPointF from(640 - 2 * unit, 360);
     const QPointF to(640 + 2 * unit, 360);
     app->switchCurrentTool(kWallTool);
@@ -172,20 +95,11 @@ TEST_F(EditorCoreEventsRealCore, DrawingAWallLocksEveryButtonFromTheDragsStartTo
 }
 
 TEST_F(EditorCoreEventsRealCore, ASelectedWallShowsTheButtonsOfTheActionsTheCoreOffers) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject());
-    const double unit = double(app->getPixelsPerUnit()) * double(app->devicePixelRatio());
+    ASSERT_NO_FATAL_FAILURE(openProjectInPlan());
+    const double unit = pointsPerMetre();
     const QPointF from(640 - 2 * unit, 360);
     const QPointF to(640 + 2 * unit, 360);
-    app->switchCurrentTool(kWallTool);
-    mouse(QEvent::MouseButtonPress, from - QPointF(kLeadIn, 0), Qt::LeftButton);
-    step();
-    mouse(QEvent::MouseMove, from, Qt::LeftButton);
-    step();
-    for (int i = 1; i <= kMovesPerDrag; ++i) {
-        mouse(QEvent::MouseMove, from + (to - from) * i / kMovesPerDrag, Qt::LeftButton);
-        step();
-    }
-    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_NO_FATAL_FAILURE(drawWall(from, to));
     run(0.2);
 
     // A click on the wall's middle selects it.

@@ -1,0 +1,116 @@
+#include "GUI/Editor/Testing/RealCoreEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <chrono>
+#include <cmath>
+#include <optional>
+
+#include "GUI/AppShell/AppGlobals.h"
+#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/ObjectPreviewScene.h"
+#include "GUI/Bindings/PlatformSpecifications.h"
+#include "GUI/Bindings/Project.h"
+#include "GUI/Bindings/ProjectManager.h"
+#include "GUI/Editor/BuildViewController.h"
+#include "GUI/Editor/Testing/GlSuite.h"
+#include "GUI/Toolkit/RenderView.h"
+
+namespace editor::testing {
+
+shell::CoreObjects RealCoreEditorTest::makeCore() {
+    QString whyNot;
+    if (!factory_.makeContextCurrent(&whyNot)) {
+        contextMissing_ = whyNot.toStdString();
+        return {};
+    }
+    shell::CoreObjects core;
+    core.platformSpecifications = factory_.makePlatformSpecifications();
+    core.app = factory_.makeApplication();
+    core.app->preInitialize();
+    core.app->renderEngineInitialize();
+    core.app->initialize();
+    core.objectPreviewScene = factory_.makeObjectPreviewScene(*core.app);
+    return core;
+}
+
+void RealCoreEditorTest::SetUp() {
+    EditorTestApp::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    EDITOR_REQUIRE_GL();
+    ASSERT_TRUE(contextMissing_.empty()) << contextMissing_;
+    shell::AppGlobals& globals = shell::AppGlobals::shared();
+    ASSERT_NE(globals.app(), nullptr);
+    globals.glContext = factory_.context();
+    factory_.installServices();
+    environment().clock().advance(std::chrono::hours(1));
+    settle();
+    app = globals.app();
+    projects = globals.projectManager;
+}
+
+void RealCoreEditorTest::step() {
+    advance(kFrameStep);
+    QCoreApplication::processEvents();
+}
+
+void RealCoreEditorTest::run(double seconds) {
+    for (long i = std::lround(std::ceil(seconds / kFrameStep)); i >= 0; --i) step();
+}
+
+void RealCoreEditorTest::mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QWidget* view = screen->glkView();
+    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+void RealCoreEditorTest::drawWall(QPointF from, QPointF to) {
+    app->switchCurrentTool(kWallTool);
+    ASSERT_EQ(app->getCurrentTool(), kWallTool);
+    const QPointF along = to - from;
+    const QPointF lead = along * (kLeadIn / std::hypot(along.x(), along.y()));
+    mouse(QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
+    step();
+    mouse(QEvent::MouseMove, from, Qt::LeftButton);
+    step();
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        mouse(QEvent::MouseMove, from + along * i / kMovesPerDrag, Qt::LeftButton);
+        step();
+    }
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    step();
+    step();
+}
+
+void RealCoreEditorTest::switchView(int dimensions) {
+    if (dimensions == 2)
+        app->activateEditionMode2D();
+    else
+        app->activateEditionMode3D();
+    app->update(BuildViewController::kUpdateElapsed);
+}
+
+double RealCoreEditorTest::pointsPerMetre() const {
+    // The core gives the plan's scale in its skin's points, which its pixel ratio turns
+    // into the view's points.
+    return double(app->getPixelsPerUnit()) * double(app->devicePixelRatio());
+}
+
+void RealCoreEditorTest::openNewProject(const QString& name, QSize size) {
+    const std::string utf8 = name.toStdString();
+    ASSERT_GE(projects->createNewProject(utf8, "", false), 0);
+    std::optional<bindings::Project> project;
+    for (const bindings::Project& listed : projects->getProjects("", ""))
+        if (listed.getName() == utf8) project = listed;
+    ASSERT_TRUE(project.has_value());
+    ASSERT_TRUE(projects->setCurrentProject(*project));
+    setScale(1);
+    screen = openEditor(size);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->glkView()->hasSurface());
+    ASSERT_EQ(screen->glkView()->size(), size);
+}
+
+} // namespace editor::testing

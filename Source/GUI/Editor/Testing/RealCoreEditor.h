@@ -1,0 +1,67 @@
+#pragma once
+// The fixture of the editor's tests over the real core, under a virtual X server: the core
+// made as the launch screen makes it, on the toolkit's shared GL context, its clock an
+// hour past zero (the engine's timers start well after it), and the means to drive it as
+// a user does — frames of 16 ms, mouse events on the render view, walls drawn with the
+// wall tool, a new project opened in the editor.
+//
+// SetUp fails where GL is missing and VELMORA_REQUIRE_GL=1 (as in CI), else skips.
+
+#include <QEvent>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <string>
+
+#include "GUI/AppShell/CoreFactory.h"
+#include "GUI/Editor/Testing/EditorTestApp.h"
+
+namespace bindings {
+class Application;
+class ProjectManager;
+} // namespace bindings
+
+namespace editor::testing {
+
+class RealCoreEditorTest : public EditorTestApp {
+protected:
+    static constexpr int kSelectionTool = 1;
+    static constexpr int kWallTool = 4;
+    static constexpr double kFrameStep = 0.016;
+    static constexpr int kMovesPerDrag = 20;
+    // Points between a drag's press and its wall's start: past a tenth of an inch at any
+    // density up to 480 dots per inch, the distance a pointer travels before a pan begins.
+    static constexpr double kLeadIn = 48;
+
+    shell::CoreObjects makeCore() override;
+    void SetUp() override;
+
+    // 16 ms of the clock, with the frames the core asks for.
+    void step();
+    // At least `seconds`, and the frame that follows.
+    void run(double seconds);
+    // A mouse event on the render view at `at`, in its points.
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons);
+    // The wall tool, then a drag whose pan starts at `from`: 20 moves 16 ms apart to `to`,
+    // and the release. The core begins a pan, and so the wall, where the pointer is once
+    // it has moved a tenth of an inch from the press, not at the press: the press is made
+    // a lead-in before `from` on the wall's line and the first move lands on `from`.
+    void drawWall(QPointF from, QPointF to);
+    // As the view bar switches: the mode, then an update so the core starts the move at once.
+    void switchView(int dimensions);
+    // The core's plan scale in the view's points per metre (as the scale bar reads it).
+    double pointsPerMetre() const;
+    // A new project of that name made from the template, made current and shown in the
+    // editor at `size` points, one pixel per point. Fatal failures when any step fails.
+    void openNewProject(const QString& name, QSize size = QSize(1280, 720));
+
+    bindings::Application* app = nullptr;
+    bindings::ProjectManager* projects = nullptr;
+    BuildViewController* screen = nullptr;
+
+private:
+    shell::RealCoreFactory factory_;
+    std::string contextMissing_;
+};
+
+} // namespace editor::testing
