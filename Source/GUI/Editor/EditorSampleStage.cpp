@@ -1,0 +1,61 @@
+// The stage the editor's harness samples share: the real core as the launch screen makes
+// it, and the template project made once and current.
+#include "GUI/Editor/EditorSampleStage.h"
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "GUI/AppShell/AppGlobals.h"
+#include "GUI/AppShell/CoreFactory.h"
+#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/ObjectPreviewScene.h"
+#include "GUI/Bindings/PlatformSpecifications.h"
+#include "GUI/Bindings/Project.h"
+#include "GUI/Bindings/ProjectManager.h"
+
+namespace editor::sample {
+
+namespace {
+constexpr const char* kSampleProject = "Sample";
+} // namespace
+
+void makeCore() {
+    shell::AppGlobals& globals = shell::AppGlobals::shared();
+    globals.reset();
+    static shell::RealCoreFactory factory;
+    QString whyNot;
+    if (!factory.makeContextCurrent(&whyNot)) throw std::runtime_error("no GL: " + whyNot.toStdString());
+    globals.glContext = factory.context();
+    shell::CoreObjects core;
+    core.platformSpecifications = factory.makePlatformSpecifications();
+    core.app = factory.makeApplication();
+    core.app->preInitialize();
+    core.app->renderEngineInitialize();
+    core.app->initialize();
+    core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
+    globals.adoptCore(std::move(core));
+    factory.installServices();
+}
+
+void openSampleProject() {
+    shell::AppGlobals& globals = shell::AppGlobals::shared();
+    if (globals.projectManager == nullptr) globals.projectManager = &globals.app()->getProjectManager();
+    bindings::ProjectManager& projects = *globals.projectManager;
+    const auto find = [&projects]() -> std::optional<bindings::Project> {
+        for (const bindings::Project& listed : projects.getProjects("", ""))
+            if (listed.getName() == kSampleProject) return listed;
+        return std::nullopt;
+    };
+    std::optional<bindings::Project> project = find();
+    if (!project) {
+        if (projects.createNewProject(kSampleProject, "", false) < 0)
+            throw std::runtime_error("the template project could not be made");
+        project = find();
+    }
+    if (!project || !projects.setCurrentProject(*project))
+        throw std::runtime_error("the template project could not be opened");
+}
+
+} // namespace editor::sample
