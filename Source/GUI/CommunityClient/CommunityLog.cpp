@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "GUI/CommunityClient/JsonObjectReader.h"
 #include "Platform/Logger.h"
@@ -13,22 +15,53 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kSecretKeys = {"token", "pass", "passcrypte", "access_token"};
 
-bool isSecretKey(const std::string& key) {
-    for (const std::string_view secret : kSecretKeys)
-        if (key == secret) return true;
+// The keys that hold a member's identifier at an outside sign-in provider. The service
+// also builds other values from it (a login "apple-<id>", a placeholder e-mail), so the
+// identifier is masked wherever it shows in the record, not only under its key.
+constexpr std::array<std::string_view, 2> kIdentifierKeys = {"appleSigninSubject", "facebookId"};
+// Shorter values are not searched for elsewhere: they would mask ordinary words and numbers.
+constexpr size_t kShortestSearchedIdentifier = 4;
+
+template <size_t N> bool isOneOf(const std::string& key, const std::array<std::string_view, N>& keys) {
+    for (const std::string_view listed : keys)
+        if (key == listed) return true;
     return false;
 }
 
-void mask(nlohmann::ordered_json& value) {
+void collectIdentifiers(const nlohmann::ordered_json& value, std::vector<std::string>& identifiers) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (isSecretKey(it.key()))
-                it.value() = std::string(kLogMask);
-            else
-                mask(it.value());
+            if (isOneOf(it.key(), kIdentifierKeys) && it.value().is_string()) {
+                const std::string& identifier = it.value().get_ref<const std::string&>();
+                if (identifier.size() >= kShortestSearchedIdentifier) identifiers.push_back(identifier);
+            } else {
+                collectIdentifiers(it.value(), identifiers);
+            }
         }
     } else if (value.is_array()) {
-        for (nlohmann::ordered_json& element : value) mask(element);
+        for (const nlohmann::ordered_json& element : value) collectIdentifiers(element, identifiers);
+    }
+}
+
+void maskIdentifiersIn(std::string& text, const std::vector<std::string>& identifiers) {
+    for (const std::string& identifier : identifiers)
+        for (size_t at = text.find(identifier); at != std::string::npos; at = text.find(identifier, at))
+            text.replace(at, identifier.size(), kLogMask);
+}
+
+void mask(nlohmann::ordered_json& value, const std::vector<std::string>& identifiers) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (isOneOf(it.key(), kSecretKeys) ||
+                (isOneOf(it.key(), kIdentifierKeys) && !it.value().is_null()))
+                it.value() = std::string(kLogMask);
+            else
+                mask(it.value(), identifiers);
+        }
+    } else if (value.is_array()) {
+        for (nlohmann::ordered_json& element : value) mask(element, identifiers);
+    } else if (value.is_string() && !identifiers.empty()) {
+        maskIdentifiersIn(value.get_ref<std::string&>(), identifiers);
     }
 }
 
@@ -88,7 +121,9 @@ std::string textForLog(std::string_view body) {
     {
         nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(body, nullptr, false);
         if (!parsed.is_discarded()) {
-            mask(parsed);
+            std::vector<std::string> identifiers;
+            collectIdentifiers(parsed, identifiers);
+            mask(parsed, identifiers);
             return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         }
     }

@@ -4,7 +4,10 @@
 //
 // A body or record is logged through textForLog: JSON has the values of the keys
 // "token", "pass", "passcrypte" and "access_token" replaced by kLogMask at any depth (in
-// objects within arrays too); a text that is not JSON is logged as it is, cut at 1 KiB;
+// objects within arrays too), and so has a member's identifier at an outside sign-in
+// provider ("appleSigninSubject", "facebookId"), under its key and wherever else it shows
+// in the record's texts (the login and the placeholder e-mail the service derives from
+// it); a text that is not JSON is logged as it is, cut at 1 KiB;
 // one that is not UTF-8, or that nests deeper than the
 // JSON reader goes (it could not be masked), as "nil". Main thread (the logger's).
 

@@ -32,6 +32,23 @@ TEST(CommunityLog, SecretValuesAreMaskedAtAnyDepth) {
     }
 }
 
+TEST(CommunityLog, AnOutsideSignInIdentifierIsMaskedWhereverTheRecordShowsIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"login":"apple-001234.abcd","email":"001234.abcd@relay.example","appleSigninSubject":"001234.abcd"})",
+         R"({"login":"apple-<masked>","email":"<masked>@relay.example","appleSigninSubject":"<masked>"})"},
+        {R"({"user":{"facebookId":"98765432","login":"fb98765432","nom":"Doe"}})",
+         R"({"user":{"facebookId":"<masked>","login":"fb<masked>","nom":"Doe"}})"},
+        // Empty or absent identifiers mask nothing else; a short one masks only its own key.
+        {R"({"appleSigninSubject":"","login":"ann"})", R"({"appleSigninSubject":"<masked>","login":"ann"})"},
+        {R"({"facebookId":"7","login":"ann7"})", R"({"facebookId":"<masked>","login":"ann7"})"},
+        {R"({"facebookId":null,"login":"ann"})", R"({"facebookId":null,"login":"ann"})"},
+    };
+    for (const auto& [body, logged] : cases) {
+        SCOPED_TRACE(body);
+        EXPECT_EQ(textForLog(body), logged);
+    }
+}
+
 TEST(CommunityLog, TextThatIsNotJsonIsCutAndBytesThatAreNotUtf8AreLeftOut) {
     EXPECT_EQ(textForLog("<html>Bad gateway</html>"), "<html>Bad gateway</html>");
     EXPECT_EQ(textForLog(std::string(3000, 'x')), std::string(kLogTextLimit, 'x'));

@@ -129,6 +129,12 @@ TEST_F(ExternalSignInTest, APlatformSignInStoresAPlatformAccountAndCloses) {
     EXPECT_NE(lines[2].text.find("\nUsername login: apple-<masked>\nEmail appleUser.email: ada@example.com"),
               std::string::npos)
         << lines[2].text;
+    // Nor in any other line of the sign-in: the service's replies, which carry the member's
+    // record (its login and placeholder e-mail made from the identifier), included.
+    for (const platform::LogEntry& line : captured.entries) {
+        EXPECT_EQ(line.text.find(kIdentifier), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(ExternalSignInTest, APlatformSessionIsWrittenInItsOrder) {
