@@ -23,7 +23,9 @@ const toolkit::ScreenRegistry::SampleRegistration kEditorSample(
         auto* menu = new toolkit::ViewController;
         menu->setObjectName(QStringLiteral("Projects"));
         window.setRootViewController(menu);
-        if (presentEditor(*menu, false) == nullptr) throw std::runtime_error("no editor screen");
+        BuildViewController* editor = presentEditor(*menu, false);
+        if (editor == nullptr) throw std::runtime_error("no editor screen");
+        sample::letTheCameraArrive(window, *editor);
     },
     // Every profile: the phone's upright window is compact-regular, the tablet's
     // regular-regular. The harness simulates their two pixels per point on a screen of one,

@@ -2,7 +2,10 @@
 // it, and the template project made once and current.
 #include "GUI/Editor/EditorSampleStage.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,11 +17,17 @@
 #include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Bindings/Project.h"
 #include "GUI/Bindings/ProjectManager.h"
+#include "GUI/Bindings/Types.h"
+#include "GUI/Editor/BuildViewController.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Window.h"
 
 namespace editor::sample {
 
 namespace {
 constexpr const char* kSampleProject = "Sample";
+constexpr int kCameraWaitMs = 10000;
+constexpr int kFrameMs = 16;
 } // namespace
 
 void makeCore() {
@@ -56,6 +65,24 @@ void openSampleProject() {
     }
     if (!project || !projects.setCurrentProject(*project))
         throw std::runtime_error("the template project could not be opened");
+}
+
+// The core brings its camera into the 3D view over about a second from the first frame
+// on, on its own clock. The shot is of the scene once the camera has arrived, whatever
+// the machine's speed: frames are drawn until the core reports the 3D view reached.
+void letTheCameraArrive(toolkit::Window& window, BuildViewController& editor) {
+    // The view draws only once shown; the harness shows the window again for its shot.
+    window.show();
+    bindings::Application& app = *shell::AppGlobals::shared().app();
+    QElapsedTimer waited;
+    waited.start();
+    while (app.getEditionModeState() != bindings::EditionModeState::e3D && waited.elapsed() < kCameraWaitMs) {
+        editor.glkView()->requestRedraw();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kFrameMs);
+        QThread::msleep(kFrameMs);
+    }
+    if (app.getEditionModeState() != bindings::EditionModeState::e3D)
+        throw std::runtime_error("the camera did not reach the 3D view in 10 s");
 }
 
 } // namespace editor::sample
