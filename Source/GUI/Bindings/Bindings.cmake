@@ -19,6 +19,19 @@ if(VELMORA_TESTS)
   velmora_test_compile_setup(velmora_bindings_testing)
   add_dependencies(velmora_bindings_testing velmora_shipped_data)
 
+  # Another machine of the same user for the cloud end-to-end tests (TestCloudStore): a
+  # process with a core of its own that uploads a package to a test record store.
+  add_executable(velmora_cloud_machine
+    "${CMAKE_CURRENT_SOURCE_DIR}/GUI/Bindings/Testing/CloudMachine/CloudMachineMain.cpp")
+  target_link_libraries(velmora_cloud_machine PRIVATE velmora_core velmora_warnings)
+  if(VELMORA_SANITIZE)
+    target_sources(velmora_cloud_machine PRIVATE
+      "${CMAKE_SOURCE_DIR}/Source/Tests/Support/LeakSanitizerSuppressions.cpp")
+  endif()
+  add_dependencies(velmora_bindings_testing velmora_cloud_machine)
+  target_compile_definitions(velmora_bindings_testing PRIVATE
+    VELMORA_CLOUD_MACHINE_PROGRAM="$<TARGET_FILE:velmora_cloud_machine>")
+
   velmora_tests(GUI/Bindings gui TARGET velmora_gui_bindings_tests
     LIBS velmora_bindings_testing)
 

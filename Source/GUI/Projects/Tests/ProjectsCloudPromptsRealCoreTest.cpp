@@ -1,7 +1,9 @@
 // The projects screen's conflict prompt over the real core: a project of the projects tree
 // whose cloud copy, from another machine, waits in the cloud mirror. The screen prompts by
 // itself, leaves both packages alone until a button is tapped, and "keep cloud" puts the
-// other machine's package in place of this one.
+// other machine's package in place of this one. Then end to end: the same project mirrored
+// through a record store, its newer copy uploaded by another machine run as a process of
+// its own.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -18,7 +20,9 @@
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Bindings/Testing/PendingCloudCopy.h"
 #include "GUI/Bindings/Testing/RealCore.h"
+#include "GUI/Bindings/Testing/TestCloudStore.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/RoundedImageView.h"
 #include "GUI/Projects/iCloudConflictAlertController.h"
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Button.h"
@@ -165,6 +169,167 @@ TEST_F(ProjectsCloudPromptsRealCore, KeepLocalLeavesThisMachinesPackageAndSettle
     advance(1);
     settle();
     EXPECT_EQ(entryOf(package, kMarkerEntry), "here");
+    EXPECT_TRUE(shell::AppGlobals::shared().projectManager->cloudConflictProjects().empty());
+    EXPECT_FALSE(promptShown());
+}
+
+// This machine, with the real core, its cloud mirror on a test record store and the
+// projects screen, and "Studio laptop", another machine of the user's that runs as a
+// child process. "Lake house" is mirrored to both; then it is edited here and, later,
+// there, and its newer copy uploaded: this machine's next update meets the conflict.
+class ProjectsCloudPromptsEndToEnd : public ProjectsCloudPromptsRealCore {
+protected:
+    void SetUp() override {
+        // The mirror reads the store setting as the core starts.
+        store = std::make_unique<bindings::testing::TestCloudStore>();
+        ASSERT_TRUE(store->valid());
+        ProjectsCloudPromptsRealCore::SetUp();
+    }
+
+    void TearDown() override {
+        ProjectsCloudPromptsRealCore::TearDown();
+        store.reset();
+    }
+
+    std::string bytesOf(const std::string& path) {
+        std::string bytes;
+        platform::FileHelper::loadFile(path, bytes);
+        return bytes;
+    }
+
+    // The marker entry of the package the store's record holds.
+    std::string recordMarker() {
+        const std::optional<std::string> bytes = store->recordPackage(project->getProjectUUID());
+        if (!bytes) return "<no record>";
+        const std::string copy = environment().folder().toStdString() + "/record.vmra";
+        if (!platform::FileHelper::saveFile(copy, *bytes)) return "<unreadable>";
+        return entryOf(copy, kMarkerEntry);
+    }
+
+    void publishFromStudioLaptop(const std::string& packagePath) {
+        std::string why;
+        ASSERT_TRUE(store->publishFromOtherMachine("studio-laptop", "Studio laptop",
+                                                   project->getProjectUUID(), packagePath, &why))
+            << why;
+    }
+
+    void conflictThroughTheStore() {
+        bindings::ProjectManager& manager = *shell::AppGlobals::shared().projectManager;
+        // The projects of the first launch go: this machine's update would upload them, and
+        // its own change holds its next update off for the mirror's force wait (on the real
+        // clock here).
+        for (const bindings::Project& listed : manager.getProjects("", ""))
+            ASSERT_TRUE(manager.deleteProject(listed, false));
+        ASSERT_GE(manager.createNewProject("Lake house", "", false), 0);
+        manager.closeCurrentProject();
+        for (const bindings::Project& listed : manager.getProjects("", ""))
+            if (listed.getName() == "Lake house") project = listed;
+        ASSERT_TRUE(project);
+        package = project->getVMRAPath();
+        ASSERT_TRUE(platform::FileHelper::writeFileInArchive(package, kMarkerEntry, std::string("both"), true,
+                                                             false));
+
+        // Mirrored: the laptop uploads the project as it is here, and this machine's update
+        // finds the record equal to its package.
+        publishFromStudioLaptop(package);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(bindings::testing::updateProjectsFromCloud());
+        ASSERT_TRUE(manager.cloudConflictProjects().empty()) << "an equal copy is no conflict";
+        ASSERT_EQ(entryOf(package, kMarkerEntry), "both");
+
+        // Edited here, and then there (a newer copy, with a picture of its own), uploaded.
+        ASSERT_TRUE(platform::FileHelper::writeFileInArchive(package, kMarkerEntry, std::string("here"), true,
+                                                             false));
+        ASSERT_TRUE(platform::FileHelper::writeFileInArchive(package, kThumbnailEntry,
+                                                             png(QColor(20, 160, 90)), true, false));
+        hereBytes = bytesOf(package);
+        cloudCopy = environment().folder().toStdString() + "/laptop-edit.vmra";
+        ASSERT_TRUE(platform::FileHelper::saveFile(cloudCopy, hereBytes));
+        ASSERT_TRUE(platform::FileHelper::writeFileInArchive(cloudCopy, kMarkerEntry, std::string("there"),
+                                                             true, false));
+        ASSERT_TRUE(platform::FileHelper::writeFileInArchive(cloudCopy, kThumbnailEntry,
+                                                             png(QColor(200, 60, 160)), true, false));
+        thereBytes = bytesOf(cloudCopy);
+        publishFromStudioLaptop(cloudCopy);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(recordMarker(), "there");
+
+        screen = new projects::ProjectsViewController(&queue_);
+        window(QSize(1280, 800), new toolkit::NavigationController(screen));
+        settle();
+        ASSERT_TRUE(bindings::testing::updateProjectsFromCloud());
+        settle();
+        for (toolkit::ViewController* shown : screen->hostWindow()->presenter().presentedScreens())
+            if (auto* found = qobject_cast<projects::iCloudConflictAlertController*>(shown)) prompt = found;
+        ASSERT_NE(prompt, nullptr) << "the update's conflict is prompted";
+    }
+
+    // Before any tap: this package, the other machine's copy beside it and the record,
+    // each as it was written.
+    void expectBothCopiesIntact() {
+        EXPECT_EQ(bytesOf(package), hereBytes);
+        EXPECT_EQ(bytesOf(bindings::testing::pendingCloudCopyPath(project->getProjectUUID())), thereBytes);
+        EXPECT_EQ(recordMarker(), "there");
+        EXPECT_EQ(shell::AppGlobals::shared().projectManager->cloudConflictProjects(),
+                  std::vector<std::string>{project->getProjectUUID()});
+    }
+
+    std::unique_ptr<bindings::testing::TestCloudStore> store;
+    std::string hereBytes;
+    std::string thereBytes;
+};
+
+QRgb centreOf(const QImage& image) {
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF;
+}
+
+TEST_F(ProjectsCloudPromptsEndToEnd, ThePromptShowsBothCopiesAndKeepCloudPutsTheLaptopsPackageInPlace) {
+    conflictThroughTheStore();
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_TRUE(prompt->descriptionLabel()->text().contains(QStringLiteral("Lake house")));
+    EXPECT_EQ(prompt->cloudDeviceLabel()->text(), QStringLiteral("Studio laptop"));
+    EXPECT_FALSE(prompt->localDateLabel()->text().isEmpty());
+    EXPECT_FALSE(prompt->cloudDateLabel()->text().isEmpty());
+    EXPECT_EQ(centreOf(prompt->localThumbnailImageView()->image()), QColor(20, 160, 90).rgb() & 0xFFFFFF)
+        << "this machine's picture";
+    EXPECT_EQ(centreOf(prompt->cloudThumbnailImageView()->image()), QColor(200, 60, 160).rgb() & 0xFFFFFF)
+        << "the laptop's picture";
+
+    // Unanswered, nothing moves, however long the clocks run.
+    advance(600);
+    ASSERT_TRUE(bindings::testing::settleCloudMirror());
+    expectBothCopiesIntact();
+
+    toolkit::testing::tap(prompt->keepCloudButton());
+    advance(1);
+    settle();
+    ASSERT_TRUE(bindings::testing::settleCloudMirror());
+    EXPECT_EQ(entryOf(package, kMarkerEntry), "there");
+    EXPECT_EQ(recordMarker(), "there");
+    EXPECT_TRUE(shell::AppGlobals::shared().projectManager->cloudConflictProjects().empty());
+    EXPECT_FALSE(promptShown()) << "the prompt has gone";
+
+    // Settled: the next update finds the project in sync with the record.
+    ASSERT_TRUE(bindings::testing::updateProjectsFromCloud());
+    settle();
+    EXPECT_TRUE(shell::AppGlobals::shared().projectManager->cloudConflictProjects().empty());
+    EXPECT_EQ(entryOf(package, kMarkerEntry), "there");
+}
+
+TEST_F(ProjectsCloudPromptsEndToEnd, KeepLocalUploadsThisPackageOverTheLaptopsCopy) {
+    conflictThroughTheStore();
+    if (HasFatalFailure() || IsSkipped()) return;
+    expectBothCopiesIntact();
+
+    toolkit::testing::tap(prompt->keepLocalButton());
+    advance(1);
+    settle();
+    ASSERT_TRUE(bindings::testing::settleCloudMirror());
+    EXPECT_EQ(entryOf(package, kMarkerEntry), "here");
+    // The package as it was when tapped (the synced date is written into it afterwards).
+    EXPECT_EQ(store->recordPackage(project->getProjectUUID()), std::optional<std::string>(hereBytes))
+        << "the record holds this package";
+    EXPECT_EQ(recordMarker(), "here");
     EXPECT_TRUE(shell::AppGlobals::shared().projectManager->cloudConflictProjects().empty());
     EXPECT_FALSE(promptShown());
 }
