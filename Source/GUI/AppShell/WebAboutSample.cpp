@@ -9,7 +9,6 @@
 #include "GUI/AppShell/WebViewController.h"
 #include "GUI/Toolkit/FakeWebPage.h"
 #include "GUI/Toolkit/NavigationController.h"
-#include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/Window.h"
 
@@ -23,19 +22,26 @@ toolkit::FakeWebPage::Installation& fakePages() {
     return installation;
 }
 
+// The web screen whose bar shows the page part loaded: each layout pass builds a new bar
+// at 0, which the next progress value of the page would move on; here it is set at once.
+class PartLoadedWebScreen : public WebViewController {
+protected:
+    void viewDidLayoutSubviews() override {
+        WebViewController::viewDidLayoutSubviews();
+        if (FadingProgressView* bar = progressView()) bar->setProgress(kShownProgress);
+    }
+
+private:
+    static constexpr double kShownProgress = 0.6;
+};
+
 const toolkit::ScreenRegistry::SampleRegistration
     kWebSample(QStringLiteral("WebViewController"), [](toolkit::Window& window) {
         fakePages();
-        auto* web = new WebViewController();
+        auto* web = new PartLoadedWebScreen();
         web->setFromDetailView(true);
         web->setUrlString(legalPageUrl(LegalPage::PrivacyPolicy, QStringLiteral("en"), QString()).toString());
         window.setRootViewController(new toolkit::NavigationController(web));
-        // Once the screen is on screen (it follows the progress from then), the page is part loaded.
-        if (toolkit::Scheduler* scheduler = toolkit::Scheduler::instance())
-            scheduler->after(web, 0, [web] {
-                if (auto* page = qobject_cast<toolkit::FakeWebPage*>(web->webView()))
-                    page->reportProgress(0.6);
-            });
     });
 
 const toolkit::ScreenRegistry::SampleRegistration
