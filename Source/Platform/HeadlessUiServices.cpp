@@ -47,10 +47,10 @@ void HeadlessUiServices::composeMail(const std::string& emlPath) {
     VMR_LOG_INFO("mail draft: %s", emlPath.c_str());
 }
 
-std::vector<std::string> HeadlessUiServices::pickDocuments() {
+void HeadlessUiServices::pickDocuments(DocumentsPicked picked) {
     requests.push_back({"pickDocuments", {}});
     VMR_LOG_INFO("no document picker in a headless run");
-    return {};
+    if (picked) picked({});
 }
 
 void HeadlessUiServices::pickContact() {

@@ -26,8 +26,8 @@ public:
     // False: there is no mail client to hand a draft to.
     bool canSendMail() override;
     void composeMail(const std::string& emlPath) override;
-    // None: the user cannot pick anything.
-    std::vector<std::string> pickDocuments() override;
+    // None, at once: the user cannot pick anything.
+    void pickDocuments(DocumentsPicked picked) override;
     void pickContact() override;
 
     std::vector<Request> requests;

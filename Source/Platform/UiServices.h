@@ -5,6 +5,7 @@
 // registers it with the facade at start-up; until then (and in headless runs) the
 // facade uses HeadlessUiServices. Main thread.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,10 @@ public:
     virtual bool canSendMail() = 0;
     // Opens the draft message at `emlPath` (an .eml file) in the desktop mail client.
     virtual void composeMail(const std::string& emlPath) = 0;
-    // Lets the user pick project documents; their paths in the order picked, none when
-    // the user cancelled.
-    virtual std::vector<std::string> pickDocuments() = 0;
+    // Lets the user pick project documents without blocking: `picked` runs once, later or
+    // at once, with their paths in the order picked (none when the user cancelled).
+    using DocumentsPicked = std::function<void(std::vector<std::string> paths)>;
+    virtual void pickDocuments(DocumentsPicked picked) = 0;
     // Lets the user pick a contact; the choice reaches DeviceServices::contactPicked.
     virtual void pickContact() = 0;
 };

@@ -389,8 +389,10 @@ void DeviceServices::imagePickCancelled() {
 }
 
 void DeviceServices::showImportView() {
-    const std::vector<std::string> documents = owner_.getUiServices().pickDocuments();
-    for (const std::string& document : documents) getApplicationHooks().importPickedProject(document);
+    // The hooks are looked up when the answer comes: the core may have registered since.
+    owner_.getUiServices().pickDocuments([this](const std::vector<std::string>& documents) {
+        for (const std::string& document : documents) getApplicationHooks().importPickedProject(document);
+    });
 }
 
 // ---- Contacts ----

@@ -112,7 +112,8 @@ public:
     // An image that cannot be written is logged and reaches the core as a cancel ("").
     void imagePicked(const Image& image);
     void imagePickCancelled();
-    // Lets the user pick project documents and hands each, in order, to the core's import.
+    // Lets the user pick project documents and hands each, in order, to the core's import
+    // when the picker answers.
     void showImportView();
     // The picked image's file name for the local time `time`.
     static std::string pickedImageName(std::chrono::system_clock::time_point time);

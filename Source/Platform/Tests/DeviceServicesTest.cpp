@@ -148,6 +148,18 @@ TEST_F(DeviceServicesOnFacade, CancelAndPickedDocumentsReachTheCoreInOrder) {
     EXPECT_EQ(ui.named("pickDocuments").size(), 2u);
 }
 
+// A picker on screen answers after showImportView has returned: the imports wait for it.
+TEST_F(DeviceServicesOnFacade, PickedDocumentsAreImportedWhenThePickerAnswers) {
+    ui.answerLater = true;
+    services().showImportView();
+    EXPECT_TRUE(hooks.calls.empty());
+    ASSERT_TRUE(ui.pending);
+    ui.pending({root() + "/late.vmra"});
+    ASSERT_EQ(hooks.calls.size(), 1u);
+    EXPECT_EQ(hooks.calls[0].operation, "importPickedProject");
+    EXPECT_EQ(hooks.calls[0].arguments, std::vector<std::string>{root() + "/late.vmra"});
+}
+
 // ---- Contacts ----
 
 TEST(DeviceServices, ContactMapHasOneGroupPerOfferedField) {

@@ -41,9 +41,12 @@ public:
         HeadlessUiServices::canSendMail();
         return mailAvailable;
     }
-    std::vector<std::string> pickDocuments() override {
-        HeadlessUiServices::pickDocuments();
-        return documents;
+    void pickDocuments(DocumentsPicked picked) override {
+        HeadlessUiServices::pickDocuments({});
+        if (answerLater)
+            pending = std::move(picked);
+        else
+            picked(documents);
     }
 
     std::vector<Request> named(const std::string& operation) const {
@@ -55,6 +58,9 @@ public:
 
     bool mailAvailable = true;
     std::vector<std::string> documents;
+    // The picker answers when the test calls `pending`, as a dialog would.
+    bool answerLater = false;
+    DocumentsPicked pending;
 };
 
 // Hooks whose texts are recognisable.

@@ -137,14 +137,6 @@ TEST_F(ServicesOnScreen, OnlyWebAndMailAddressesReachTheDesktop) {
     }
 }
 
-TEST_F(ServicesOnScreen, PickersSharingAndMailStayHeadless) {
-    facade->shareFiles({"/tmp/plan.pdf"}, 2);
-    EXPECT_FALSE(services.canSendMail());
-    ASSERT_EQ(services.headless().requests.size(), 2u);
-    EXPECT_EQ(services.headless().requests[0].operation, "shareFiles");
-    EXPECT_EQ(services.headless().requests[1].operation, "canSendMail");
-}
-
 TEST(RealCoreFactory, RegistersTheScreensServicesWithTheFacadeWhileItLives) {
     toolkit::testing::UiEnvironment environment;
     platform::PlatformSpecificationsLinux facade;

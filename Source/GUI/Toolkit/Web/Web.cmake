@@ -11,4 +11,4 @@ target_link_libraries(velmora_toolkit_web
   PRIVATE Qt6::WebChannel velmora_warnings)
 
 # The engine draws with OpenGL and needs a display: its smoke test is a GL suite.
-velmora_gui_tests(GUI/Toolkit/Web gui LIBS velmora_toolkit_web velmora_toolkit_testing GL_SUITES WebEngineSmoke)
+velmora_gui_tests(GUI/Toolkit/Web gui LIBS velmora_toolkit_web velmora_toolkit_testing GL_SUITES WebEngineSmoke ShippedLegalPageWebEngine)
