@@ -14,10 +14,17 @@ ZoomView::ZoomView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("ZoomView"));
 }
 
-void ZoomView::setImage(const QImage& image) {
+void ZoomView::setImage(const QImage& image, bool keepZoom) {
+    const QRectF before = fitted();
     image_ = image;
-    scale_ = kMinimumZoom;
-    origin_ = fitted().topLeft();
+    const QRectF after = fitted();
+    // The same shape fits the same rectangle (within a point), so the zoomed rectangle holds.
+    const bool sameShape =
+        std::abs(before.width() - after.width()) < 1 && std::abs(before.height() - after.height()) < 1;
+    if (!keepZoom || !sameShape) {
+        scale_ = kMinimumZoom;
+        origin_ = after.topLeft();
+    }
     update();
 }
 
