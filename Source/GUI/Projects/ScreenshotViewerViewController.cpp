@@ -127,7 +127,6 @@ void ScreenshotViewerViewController::viewDidLoad() {
     closeButton_->setImageSize(QSizeF(20, 20));
     closeButton_->setAccessibleName(toolkit::Texts::get(kCancelTitle));
     closeButton_->setToolTip(toolkit::Texts::get(kCancelTitle));
-    closeButton_->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(closeButton_, &QAbstractButton::clicked, this, &ScreenshotViewerViewController::dismissViewer);
 
     toolBarContainer_ = new toolkit::StyledView(stage_);
@@ -289,7 +288,30 @@ void ScreenshotViewerViewController::layoutPages() {
 
 void ScreenshotViewerViewController::rebuildPages() {
     if (!scrollView_ || screenshots_.empty()) return;
-    layoutPages();
+    if (pageCount() != static_cast<int>(screenshots_.size())) {
+        layoutPages();
+        return;
+    }
+    // The same pages placed for the new size, on the same page. Their pictures stay: they
+    // are fitted to the page anyway, and the bars coming and going must not blank it.
+    const int width = scrollView_->width();
+    const int height = scrollView_->height();
+    pagesSize_ = scrollView_->size();
+    for (int i = 0; i < pageCount(); ++i) {
+        Page& page = pages_[static_cast<size_t>(i)];
+        page.view->setGeometry(width * i, 0, width, height);
+        page.placeholder->setGeometry(page.view->rect());
+    }
+    scrollView_->setContentSize(QSizeF(double(width) * pageCount(), height));
+    scrollView_->setContentOffset(QPointF(double(width) * indexPath_.item, 0), false);
+    // A page grown well past its reduced picture gets a sharper one.
+    for (int i = 0; i < pageCount(); ++i) {
+        Page& page = pages_[static_cast<size_t>(i)];
+        if (page.load != Load::Reduced) continue;
+        const QSize wanted = page.view->image().size().scaled(pagePixels(*page.view), Qt::KeepAspectRatio);
+        if (wanted.width() > page.view->image().width() * 1.1) requestPage(i, false);
+    }
+    loadVisiblePages();
 }
 
 void ScreenshotViewerViewController::adjustLayoutForSplitScreen() {
@@ -318,19 +340,22 @@ void ScreenshotViewerViewController::loadVisiblePages() {
             continue;
         }
         // Far pages give their pictures back; a failed file keeps its placeholder.
-        if (page.load == Load::Reduced || page.load == Load::Full) {
-            page.view->setImage(QImage());
-            page.load = Load::None;
-        }
+        if (!page.view->image().isNull()) page.view->setImage(QImage());
+        if (page.load == Load::Reduced || page.load == Load::Full) page.load = Load::None;
         page.fullRequested = false;
     }
+}
+
+QSize ScreenshotViewerViewController::pagePixels(const QWidget& page) {
+    return (QSizeF(page.size()) * page.devicePixelRatioF()).toSize();
 }
 
 void ScreenshotViewerViewController::requestPage(int index, bool fullSize) {
     Page& page = pages_[static_cast<size_t>(index)];
     const QString path = screenshots_[static_cast<size_t>(index)];
-    const double ratio = page.view->devicePixelRatioF();
-    const QSize pixels = fullSize ? QSize() : (QSizeF(page.view->size()) * ratio).toSize();
+    const QSize pixels = fullSize ? QSize() : pagePixels(*page.view);
+    // Not laid out yet: the picture is asked for once the page has its size.
+    if (!fullSize && pixels.isEmpty()) return;
     if (fullSize)
         page.fullRequested = true;
     else
@@ -359,7 +384,8 @@ void ScreenshotViewerViewController::deliverPage(int index, bool fullSize, const
         page.load = Load::Full;
         return;
     }
-    if (page.load != Load::Pending) return;
+    // A page showing a picture may be waiting for a sharper one (it grew).
+    if (page.load != Load::Pending && page.load != Load::Reduced) return;
     if (image.isNull()) {
         page.load = Load::Unreadable;
         const double ratio = page.view->devicePixelRatioF();
@@ -372,10 +398,11 @@ void ScreenshotViewerViewController::deliverPage(int index, bool fullSize, const
         return;
     }
     if (!near) {
+        page.view->setImage(QImage());
         page.load = Load::None;
         return;
     }
-    page.view->setImage(image);
+    page.view->setImage(image, true);
     page.load = Load::Reduced;
 }
 

@@ -95,11 +95,10 @@ public:
     static constexpr double kSheetAnchorFromBottom = 50;
     // A drag released further down than this closes the viewer.
     static constexpr double kDismissDistance = 300;
-    static constexpr double kDismissFade = 0.5;         // seconds
-    static constexpr double kResetDuration = 0.5;       // seconds
-    static constexpr double kSplitScreenDuration = 0.5; // seconds
-    static constexpr double kCloseButtonSide = 44;      // points
-    static constexpr double kCloseButtonMargin = 12;    // points
+    static constexpr double kDismissFade = 0.5;      // seconds
+    static constexpr double kResetDuration = 0.5;    // seconds
+    static constexpr double kCloseButtonSide = 44;   // points
+    static constexpr double kCloseButtonMargin = 12; // points
     // Pages on either side of the current one that keep a picture.
     static constexpr int kKeptNeighbours = 1;
     // Larger files are refused rather than decoded (about 64 megapixels).
@@ -194,6 +193,7 @@ private:
     void clearPages();
     void loadVisiblePages();
     void requestPage(int index, bool fullSize);
+    static QSize pagePixels(const QWidget& page);
     void deliverPage(int index, bool fullSize, const QImage& image);
     void pageZoomed(int index, double scale);
     void updateCurrentPage();

@@ -15,16 +15,20 @@ ZoomView::ZoomView(QWidget* parent) : QWidget(parent) {
 }
 
 void ZoomView::setImage(const QImage& image, bool keepZoom) {
-    const QRectF before = fitted();
+    // The same shape (within a percent: a reduced copy rounds its sides to whole pixels)
+    // fits the same rectangle, so the zoomed rectangle holds.
+    auto shape = [](const QImage& picture) {
+        return picture.isNull() || picture.height() == 0 ? 0.0 : double(picture.width()) / picture.height();
+    };
+    const double before = shape(image_);
+    const double after = shape(image);
+    const bool sameShape = before > 0 && after > 0 && std::abs(before / after - 1) < 0.01;
     image_ = image;
-    const QRectF after = fitted();
-    // The same shape fits the same rectangle (within a point), so the zoomed rectangle holds.
-    const bool sameShape =
-        std::abs(before.width() - after.width()) < 1 && std::abs(before.height() - after.height()) < 1;
     if (!keepZoom || !sameShape) {
         scale_ = kMinimumZoom;
-        origin_ = after.topLeft();
+        origin_ = fitted().topLeft();
     }
+    clampOrigin();
     update();
 }
 
