@@ -13,7 +13,8 @@ namespace toolkit {
 
 namespace {
 constexpr TextKey kPickImageText{"TOOLKIT_PICK_IMAGE"};
-}
+constexpr TextKey kSaveFailedText{"TOOLKIT_PHOTO_LIBRARY_SAVE_FAILED"};
+} // namespace
 
 PhotoLibrary::PhotoLibrary(QString folder) : folder_(std::move(folder)) {}
 
@@ -26,7 +27,9 @@ QStringList PhotoLibrary::imageExtensions() {
     return {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp")};
 }
 
-QString PhotoLibrary::save(const QImage& image, const QString& baseName, const QString& format) {
+PhotoLibrary::SaveResult PhotoLibrary::saveImage(const QImage& image, const QString& baseName,
+                                                 const QString& format) {
+    const SaveResult failed{{}, Texts::get(kSaveFailedText).arg(folder_)};
     const bool png = format.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -34,11 +37,11 @@ QString PhotoLibrary::save(const QImage& image, const QString& baseName, const Q
     if (image.isNull() || folder_.isEmpty() ||
         !image.save(&buffer, png ? "PNG" : "JPG", png ? -1 : kJpegQuality)) {
         VMR_LOG_ERROR("Photo library: the image could not be encoded");
-        return {};
+        return failed;
     }
     if (!QDir().mkpath(folder_)) {
         VMR_LOG_ERROR("Photo library: %s could not be made", folder_.toUtf8().constData());
-        return {};
+        return failed;
     }
     const QString extension = png ? QStringLiteral("png") : QStringLiteral("jpg");
     for (int n = 1; n < 100000; ++n) {
@@ -46,11 +49,11 @@ QString PhotoLibrary::save(const QImage& image, const QString& baseName, const Q
         if (QFile::exists(path)) continue;
         if (!platform::AtomicFileWriter::write(
                 path.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())), 0644))
-            return {};
-        return path;
+            return failed;
+        return {path, {}};
     }
     VMR_LOG_ERROR("Photo library: no free name in %s", folder_.toUtf8().constData());
-    return {};
+    return failed;
 }
 
 void PhotoLibrary::pick(FilePicker& picker, QWidget* parent, QObject* owner, FilePicker::Picked picked) {

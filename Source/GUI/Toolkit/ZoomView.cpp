@@ -14,10 +14,21 @@ ZoomView::ZoomView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("ZoomView"));
 }
 
-void ZoomView::setImage(const QImage& image) {
+void ZoomView::setImage(const QImage& image, bool keepZoom) {
+    // The same shape (within a percent: a reduced copy rounds its sides to whole pixels)
+    // fits the same rectangle, so the zoomed rectangle holds.
+    auto shape = [](const QImage& picture) {
+        return picture.isNull() || picture.height() == 0 ? 0.0 : double(picture.width()) / picture.height();
+    };
+    const double before = shape(image_);
+    const double after = shape(image);
+    const bool sameShape = before > 0 && after > 0 && std::abs(before / after - 1) < 0.01;
     image_ = image;
-    scale_ = kMinimumZoom;
-    origin_ = fitted().topLeft();
+    if (!keepZoom || !sameShape) {
+        scale_ = kMinimumZoom;
+        origin_ = fitted().topLeft();
+    }
+    clampOrigin();
     update();
 }
 

@@ -23,7 +23,9 @@ public:
     explicit ZoomView(QWidget* parent = nullptr);
 
     const QImage& image() const { return image_; }
-    void setImage(const QImage& image);
+    // Back to 1×, unless `keepZoom` and the new image has the old one's shape (a sharper
+    // copy of the same picture): then the zoom and the part shown stay as they are.
+    void setImage(const QImage& image, bool keepZoom = false);
 
     double zoomScale() const { return scale_; }
     // Clamped to 1…6, around `anchor` (a point of the view; its centre when none).

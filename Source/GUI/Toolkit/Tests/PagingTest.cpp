@@ -159,6 +159,34 @@ TEST_F(PagingScrollViewTest, ZoomViewClampsItsScaleAndPansOnlyWhenZoomed) {
     EXPECT_EQ(pager->currentPage(), 1);
 }
 
+// A sharper copy of the picture shown (decoded at full size once the user zooms in) keeps
+// the zoom and the part in view; another picture starts again at 1x.
+TEST_F(PagingScrollViewTest, ZoomViewKeepsItsZoomForASharperCopyOfTheSamePicture) {
+    QImage reduced(150, 100, QImage::Format_RGB32);
+    reduced.fill(Qt::darkGreen);
+    auto* zoom = new ZoomView(pager->contentView());
+    zoom->setGeometry(0, 0, kPage, 200);
+    zoom->setImage(reduced);
+    zoom->show();
+    doubleTap(zoom, QPoint(60, 40));
+    const QRectF zoomed = zoom->imageRect();
+    ASSERT_DOUBLE_EQ(zoom->zoomScale(), ZoomView::kDoubleTapZoom);
+
+    QImage full(1500, 1000, QImage::Format_RGB32);
+    full.fill(Qt::darkGreen);
+    zoom->setImage(full, true);
+    EXPECT_DOUBLE_EQ(zoom->zoomScale(), ZoomView::kDoubleTapZoom);
+    EXPECT_EQ(zoom->imageRect(), zoomed);
+
+    QImage other(100, 300, QImage::Format_RGB32);
+    other.fill(Qt::darkRed);
+    zoom->setImage(other, true); // another shape: another picture
+    EXPECT_DOUBLE_EQ(zoom->zoomScale(), ZoomView::kMinimumZoom);
+    zoom->setZoomScale(3);
+    zoom->setImage(other); // without keepZoom, always 1x
+    EXPECT_DOUBLE_EQ(zoom->zoomScale(), ZoomView::kMinimumZoom);
+}
+
 TEST_F(PagingScrollViewTest, PageControlPaintsItsDotsAndStepsOnAClick) {
     auto* dots = new PageControl(pager->parentWidget());
     dots->setGeometry(0, 170, kPage, 26);
