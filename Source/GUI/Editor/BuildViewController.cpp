@@ -17,6 +17,7 @@
 #include "GUI/EditorPanels/ContextualMenu.h"
 #include "GUI/EditorPanels/HomeBar.h"
 #include "GUI/EditorPanels/SliderView.h"
+#include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/DeviceProfile.h"
@@ -252,6 +253,7 @@ void BuildViewController::viewDidLoad() {
 
 void BuildViewController::setUpDelegates() {
     projectManagerRegistration_ = projectManager_.setDelegate(this);
+    outlets_.toolBar->setDelegate(this);
 }
 
 void BuildViewController::dropPendingOpenedFile() {

@@ -38,6 +38,7 @@
 #include <QSizeF>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "GUI/Bindings/ApplicationDelegate.h"
@@ -48,6 +49,7 @@
 #include "GUI/Editor/BuildState.h"
 #include "GUI/Editor/BuildViewOutlets.h"
 #include "GUI/EditorPanels/EditorEnumerations.h"
+#include "GUI/EditorPanels/ToolDelegate.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/TouchSink.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -61,6 +63,8 @@ class ProjectManager;
 namespace editorpanels {
 class ContextualButton;
 class ContextualMenu;
+class DetailTextureView;
+class DetailView;
 class SliderView;
 } // namespace editorpanels
 
@@ -78,6 +82,7 @@ class BuildViewController : public toolkit::ViewController,
                             public bindings::ApplicationDelegate,
                             public bindings::ContextualMenuInterfaceDelegate,
                             public bindings::ProjectManagerDelegate,
+                            public editorpanels::ToolDelegate,
                             private toolkit::TouchSink {
     Q_OBJECT
 public:
@@ -320,6 +325,80 @@ public:
     // The compass's turn, in radians (the plan's and the camera's orientations together).
     double compassRotation() const;
 
+    // Tool and browser switching
+    // BuildViewBrowsers.cpp. The tool bar's tracers switch the core's tool and say so in the info banner; its
+    // catalogue buttons open the browser above it. The browser is open exactly while
+    // senderButton() is selected and its container has a height.
+public:
+    // What the guided tutorial runs once the browser it opened has finished appearing.
+    using BrowserCompletion = std::function<void()>;
+    // The browser's fades (seconds).
+    static constexpr double kBrowserFadeDuration = 0.5;
+
+    // The tool bar's taps.
+    void didTapTerrainButton(toolkit::Button* sender) override;
+    void didTapWallButton(toolkit::Button* sender) override;
+    void didTapRoomButton(toolkit::Button* sender) override;
+    void didTapArchitectureButton(toolkit::Button* sender) override;
+    void didTapObjectsButton(toolkit::Button* sender) override;
+    void didTapTexturesButton(toolkit::Button* sender) override;
+
+    // The info banner shows the text of `key`, then fades out (kInfoFadeDuration after
+    // kInfoFadeDelay); it stays in the view, transparent.
+    void showInfoMessage(const QString& key);
+    // Asks the core for `tool` (the tool already active gives the selection tool back),
+    // closes the browser and shows `activeKey`'s text while `sender` is selected, else
+    // `inactiveKey`'s.
+    void switchTracerTool(int tool, toolkit::Button* sender, toolkit::TextKey activeKey,
+                          toolkit::TextKey inactiveKey);
+    // Back to the selection tool; a tracer that was active leaves its "off" text in the
+    // banner without showing it.
+    void leaveTracerTool();
+    // The catalogues: joinery, furniture under `root` ("objects" by room, "furnishings"
+    // by kind) and materials. Reopening the catalogue whose item list was open shows that
+    // list again, except in the tutorial project; otherwise the catalogue's home level.
+    void openJoineryBrowser(toolkit::Button* sender, BrowserCompletion completion = {});
+    void openObjectsBrowser(toolkit::Button* sender, const QString& root, BrowserCompletion completion = {});
+    void openTexturesBrowser(toolkit::Button* sender, BrowserCompletion completion = {});
+    // The categories under `root` while `sender` is selected (none otherwise); leaves the
+    // search and the detail.
+    void loadRootCategories(toolkit::Button* sender, const QString& root);
+    // The grid reloaded and the browser laid out for the view's height.
+    void showBrowser(toolkit::Button* sender, BrowserCompletion completion = {});
+    // The browser's height for a view `referenceHeight` high (0 while `sender` is not
+    // selected), animated; an open browser that keeps its height only fades. `completion`
+    // runs once the animation finished, in the tutorial only.
+    void layoutBrowser(toolkit::Button* sender, double referenceHeight, BrowserCompletion completion = {});
+    // The header in `mode` (BrowserHeader's), titled with the text of `title` (a text
+    // that is no key stands as it is), its height fitted to what it shows.
+    void configureBrowserHeader(int mode, const QString& title, bool isRoot, bool showsPipette);
+    // The open catalogue's home level (the header's back button).
+    void resetBrowserToHome();
+    // Lays the browser out for senderButton() (deselected by the caller), dims the tool
+    // bar, empties the search text and hides the keyboard.
+    void closeBrowser();
+    void leaveSearch();
+    void reloadBrowserWithFade();
+    void leaveDetail();
+    // The open detail's content height plus the tool bar's.
+    double detailContentHeight() const;
+
+    // The detail views the browser shows over its grid; null while none is shown.
+    QPointer<editorpanels::DetailView> detailView;
+    QPointer<editorpanels::DetailTextureView> detailTextureView;
+
+private:
+    struct Catalogue;
+    void openCatalogue(const Catalogue& catalogue, toolkit::Button* sender, const QString& root,
+                       BrowserCompletion completion);
+    // The height the browser takes for a view `referenceHeight` high.
+    double browserHeightFor(double referenceHeight) const;
+    bool isTutorialProject();
+    // The banner, with the text it has, shown and faded.
+    void fadeInfoBanner();
+    void fadeBrowserContainer();
+    // ------------------------------------------------------------------------------------
+
 public slots:
     // The repaint timer fired: the render view is marked for display.
     void glkViewNeedsDisplay();
@@ -387,10 +466,8 @@ private:
     void deselectSenderButton();
     static void deselect(toolkit::Button* button);
 
-    // What the layout asks of the browser, the camera view, the selection's menu and the
-    // settings panel; these do nothing until those features are in place.
-    void closeBrowser();
-    void layoutBrowser(toolkit::Button* sender, double height);
+    // What the layout asks of the camera view, the selection's menu and the settings
+    // panel; these do nothing until those features are in place.
     void updateCameraViewHeightAfterRotation();
     void updateContextualMenuCorners();
     void fitContextualMenuHeight();

@@ -372,10 +372,8 @@ void BuildViewController::openAR() {
                                           [this] { shell::presentARView(*this); });
 }
 
-// --- What the layout asks of the browser, the camera and the settings ---------------------
+// --- What the layout asks of the camera and the settings ---------------------------------
 
-void BuildViewController::closeBrowser() {}
-void BuildViewController::layoutBrowser(toolkit::Button*, double) {}
 void BuildViewController::updateCameraViewHeightAfterRotation() {}
 void BuildViewController::updateContextualMenuCorners() {}
 void BuildViewController::fitContextualMenuHeight() {}
