@@ -106,6 +106,7 @@ set(VELMORA_UNITY_LIBRARY_ALONE
   WallEntityState.cpp
   WallGeometry.cpp
   WallRooms.cpp
+  WebPage.cpp
   WireEntity.cpp
   #END-LIBRARY-ALONE
 )

@@ -15,7 +15,7 @@ if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_shell)
   # MainSample shoots the main window over the real core, on GL.
   velmora_gui_tests(GUI/AppShell gui LIBS velmora_gui_shell velmora_toolkit_testing velmora_bindings_testing
-    GL_SUITES MainSample NavigationRealCore)
+    GL_SUITES MainSample NavigationRealCore SampleCore)
 endif()
 
 if(VELMORA_TESTS)

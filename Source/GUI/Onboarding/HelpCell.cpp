@@ -1,6 +1,5 @@
 #include "GUI/Onboarding/HelpCell.h"
 
-#include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
@@ -9,59 +8,13 @@
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Color.h"
 #include "GUI/Toolkit/Fonts.h"
+#include "GUI/Toolkit/RoundedImageView.h"
 #include "GUI/Toolkit/StyledView.h"
 
 namespace onboarding {
 
-// --- HelpImageView ----------------------------------------------------------------------
-
-HelpImageView::HelpImageView(QWidget* parent) : QWidget(parent) {}
-
-void HelpImageView::setImage(const QImage& image) {
-    image_ = image;
-    update();
-}
-
-void HelpImageView::setCornerRadius(double radius) {
-    radius_ = radius;
-    update();
-}
-
-void HelpImageView::setBorder(const QColor& color, double width) {
-    borderColor_ = color;
-    borderWidth_ = width;
-    update();
-}
-
-void HelpImageView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF bounds = rect();
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, radius_, radius_);
-    painter.setClipPath(shape);
-    if (!image_.isNull()) {
-        // Aspect fill: the picture covers the view, what overflows is cut by the shape.
-        QSizeF size = QSizeF(image_.size()) / image_.devicePixelRatio();
-        size.scale(bounds.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(bounds.center().x() - size.width() / 2, bounds.center().y() - size.height() / 2,
-                            size.width(), size.height());
-        painter.drawImage(target, image_);
-    }
-    if (borderWidth_ > 0 && borderColor_.alpha() > 0) {
-        const double half = borderWidth_ / 2;
-        const double radius = std::max(0.0, radius_ - half);
-        painter.setPen(QPen(borderColor_, borderWidth_));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), radius, radius);
-    }
-}
-
-// --- HelpCell ---------------------------------------------------------------------------
-
 HelpCell::HelpCell(QWidget* parent)
-    : toolkit::CollectionViewCell(parent), imageView_(new HelpImageView(this)),
+    : toolkit::CollectionViewCell(parent), imageView_(new toolkit::RoundedImageView(this)),
       mediaView_(new toolkit::StyledView(this)), titleLabel_(new toolkit::AttributedLabel(this)),
       loading_(new toolkit::ActivityIndicator(this)) {
     setObjectName(QString::fromLatin1(kReuseIdentifier));

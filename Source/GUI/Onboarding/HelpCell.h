@@ -7,46 +7,18 @@
 //
 // Owned by its collection view; main thread.
 
-#include <QColor>
-#include <QImage>
-#include <QWidget>
-
 #include "GUI/Toolkit/CollectionViewCell.h"
 
 namespace toolkit {
 class ActivityIndicator;
 class AttributedLabel;
+class RoundedImageView;
 class StyledView;
 } // namespace toolkit
 
 namespace onboarding {
 
 class Support;
-
-// A picture that covers its rounded bounds (aspect fill), with a border drawn along the
-// inside of the shape. Without a picture it paints the border only.
-class HelpImageView : public QWidget {
-    Q_OBJECT
-public:
-    explicit HelpImageView(QWidget* parent = nullptr);
-
-    QImage image() const { return image_; }
-    void setImage(const QImage& image);
-    double cornerRadius() const { return radius_; }
-    void setCornerRadius(double radius);
-    QColor borderColor() const { return borderColor_; }
-    double borderWidth() const { return borderWidth_; }
-    void setBorder(const QColor& color, double width);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage image_;
-    double radius_ = 0;
-    QColor borderColor_;
-    double borderWidth_ = 0;
-};
 
 class HelpCell : public toolkit::CollectionViewCell {
     Q_OBJECT
@@ -60,7 +32,7 @@ public:
     explicit HelpCell(QWidget* parent = nullptr);
 
     toolkit::StyledView* mediaView() const { return mediaView_; }
-    HelpImageView* imageView() const { return imageView_; }
+    toolkit::RoundedImageView* imageView() const { return imageView_; }
     toolkit::AttributedLabel* titleLabel() const { return titleLabel_; }
     toolkit::ActivityIndicator* loading() const { return loading_; }
 
@@ -72,7 +44,7 @@ public:
 private:
     void setupView();
 
-    HelpImageView* imageView_;
+    toolkit::RoundedImageView* imageView_;
     toolkit::StyledView* mediaView_;
     toolkit::AttributedLabel* titleLabel_;
     toolkit::ActivityIndicator* loading_;

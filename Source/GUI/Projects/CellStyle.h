@@ -7,11 +7,11 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "GUI/Projects/RoundedImageView.h"
+
 class QWidget;
 
 namespace projects {
-
-class RoundedImageView;
 
 struct CellStyle {
     static constexpr double kCornerRadius = 5;

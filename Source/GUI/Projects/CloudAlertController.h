@@ -21,6 +21,7 @@
 #include <QString>
 #include <functional>
 
+#include "GUI/Projects/RoundedImageView.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/ViewController.h"
 
@@ -39,8 +40,6 @@ class StyledView;
 } // namespace toolkit
 
 namespace projects {
-
-class RoundedImageView;
 
 class CloudAlertController : public toolkit::ViewController {
     Q_OBJECT

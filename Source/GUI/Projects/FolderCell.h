@@ -5,6 +5,7 @@
 //
 // Owned by its collection view; main thread.
 
+#include "GUI/Projects/RoundedImageView.h"
 #include "GUI/Toolkit/CollectionViewCell.h"
 
 namespace toolkit {
@@ -14,8 +15,6 @@ class StyledView;
 } // namespace toolkit
 
 namespace projects {
-
-class RoundedImageView;
 
 class FolderCell : public toolkit::CollectionViewCell {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "GUI/Projects/ProjectThumbnailCache.h"
+#include "GUI/Projects/RoundedImageView.h"
 #include "GUI/Toolkit/CollectionViewCell.h"
 
 namespace toolkit {
@@ -29,7 +30,6 @@ class QLabel;
 namespace projects {
 
 class ProjectCellHost;
-class RoundedImageView;
 
 class ProjectCell : public toolkit::CollectionViewCell {
     Q_OBJECT

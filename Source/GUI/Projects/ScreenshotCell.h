@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "GUI/Projects/RoundedImageView.h"
 #include "GUI/Toolkit/CollectionViewCell.h"
 #include "GUI/Toolkit/Texts.h"
 
@@ -26,7 +27,6 @@ class StyledView;
 
 namespace projects {
 
-class RoundedImageView;
 class ScreenshotImageLoader;
 
 class ScreenshotCell : public toolkit::CollectionViewCell {

@@ -10,6 +10,7 @@
 // Registered as "iCloudConflictAlertController". Main thread.
 
 #include "GUI/Projects/CloudAlertController.h"
+#include "GUI/Projects/RoundedImageView.h"
 
 namespace toolkit {
 class AttributedLabel;
@@ -18,8 +19,6 @@ class StyledView;
 } // namespace toolkit
 
 namespace projects {
-
-class RoundedImageView;
 
 class iCloudConflictAlertController : public CloudAlertController {
     Q_OBJECT

@@ -9,6 +9,7 @@
 // Registered as "iCloudDeleteAlertController". Main thread.
 
 #include "GUI/Projects/CloudAlertController.h"
+#include "GUI/Projects/RoundedImageView.h"
 
 namespace toolkit {
 class AttributedLabel;
@@ -17,8 +18,6 @@ class StyledView;
 } // namespace toolkit
 
 namespace projects {
-
-class RoundedImageView;
 
 class iCloudDeleteAlertController : public CloudAlertController {
     Q_OBJECT

@@ -16,6 +16,10 @@ namespace toolkit {
 
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigationBar"));
+    largeTitleRow_ = new QWidget(this);
+    largeTitleRow_->setObjectName(QStringLiteral("largeTitleRow"));
+    largeTitleRow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    largeTitleRow_->hide();
     titleLabel_ = new AttributedLabel(this);
     titleLabel_->setObjectName(QStringLiteral("title"));
     titleLabel_->setFont(Fonts::system(17, Fonts::Weight::Semibold));
@@ -61,6 +65,17 @@ void NavigationBar::setTintColor(const QColor& color) {
 
 void NavigationBar::setPrefersLargeTitles(bool large) {
     large_ = large;
+    // The title moves between the bar and the large title's row. Either way it stays the
+    // first of its siblings, so whoever looks for the bar's first label finds the title.
+    QWidget* parent = large ? largeTitleRow_ : static_cast<QWidget*>(this);
+    if (titleLabel_->parentWidget() != parent) {
+        const bool shown = !titleLabel_->isHidden();
+        titleLabel_->setParent(parent);
+        titleLabel_->setVisible(shown);
+    }
+    titleLabel_->lower();
+    largeTitleRow_->lower();
+    largeTitleRow_->setVisible(large);
     titleLabel_->setFont(large ? Fonts::system(34, Fonts::Weight::Bold)
                                : Fonts::system(17, Fonts::Weight::Semibold));
     titleLabel_->setAlignment(large ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
@@ -208,11 +223,15 @@ void NavigationBar::relayout() {
     }
 
     QWidget* title = item_ && item_->titleView() ? item_->titleView() : static_cast<QWidget*>(titleLabel_);
+    if (large_) {
+        const QRect largeRow(0, static_cast<int>(std::lround(top + row)), width(),
+                             static_cast<int>(kLargeTitleHeight));
+        largeTitleRow_->setGeometry(largeRow);
+    }
     if (large_ && title == titleLabel_) {
         const int indent = static_cast<int>(std::lround(largeAttributes_.firstLineIndent.value_or(0)));
-        titleLabel_->setGeometry(QRect(16 + indent, static_cast<int>(top + row),
-                                       std::max(0, width() - 32 - indent),
-                                       static_cast<int>(kLargeTitleHeight)));
+        titleLabel_->setGeometry(
+            QRect(16 + indent, 0, std::max(0, width() - 32 - indent), static_cast<int>(kLargeTitleHeight)));
     } else if (title) {
         const double natural = title == titleLabel_ ? titleLabel_->sizeHint().width() : title->width();
         const double lowest = leftEnd;

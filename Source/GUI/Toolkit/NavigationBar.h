@@ -4,7 +4,9 @@
 // screen below) when the stack is deeper than one, and a search field under the title.
 // Its background is an opaque colour or a two-colour gradient (from the left, slightly
 // rising), and it reaches up under the top safe-area inset. With large titles the title
-// stands in a second, taller row at the left.
+// stands at the left in a second, taller row of its own under the row of items, so that
+// the items and the large title never overlap, even where a screen moves the title within
+// its parent (the row).
 //
 // Owned by its NavigationController; main thread.
 
@@ -59,8 +61,11 @@ public:
     NavigationItem* item() const { return item_; }
     // The back item's button while it shows, else null.
     Button* backButton() const;
-    // The title's label (null while a title view shows).
+    // The title's label (null while a title view shows). With large titles its parent is
+    // the large title's row.
     AttributedLabel* titleLabel() const { return titleLabel_; }
+    // The row under the items' row that holds the large title; hidden without large titles.
+    QWidget* largeTitleRow() const { return largeTitleRow_; }
     QWidget* titleWidget() const;
 
     // The bar's height with the inset above it.
@@ -91,6 +96,7 @@ private:
     bool showsBack_ = false;
     QString backTitle_;
     QPointer<Button> backButton_;
+    QWidget* largeTitleRow_ = nullptr;
     AttributedLabel* titleLabel_ = nullptr;
     QList<QPointer<QWidget>> leftViews_;
     QList<QPointer<QWidget>> rightViews_;

@@ -25,6 +25,14 @@ bool isPad() {
     return !toolkit::DeviceProfile::current().isPhone();
 }
 
+// What the showcase draws over the target, in the overlay's points: the target's picture
+// and the holder's disc round its centre.
+QRectF drawnOverTarget(QPointF centre, double holderRadius, const QWidget* target) {
+    const double halfWidth = std::max(holderRadius, target ? target->width() / 2.0 : 0.0);
+    const double halfHeight = std::max(holderRadius, target ? target->height() / 2.0 : 0.0);
+    return QRectF(centre.x() - halfWidth, centre.y() - halfHeight, 2 * halfWidth, 2 * halfHeight);
+}
+
 } // namespace material_showcase_layout
 
 QPointF MaterialShowcase::targetCentre() const {
@@ -184,6 +192,20 @@ void MaterialShowcase::placeInstructions(QPointF centre) {
     instructionView_->show();
     toolkit::setNeedsLayout(instructionView_);
     toolkit::layoutIfNeeded(instructionView_);
+
+    // The usual places suit a target no larger than the holder's disc. A larger one (a
+    // project's cell) would reach under the texts: they move away from it, below or above
+    // as they stand, TARGET_PADDING clear of it.
+    const QPointF origin = parent == this ? QPointF() : QPointF(parent->pos());
+    const QRectF text = QRectF(instructionView_->geometry()).translated(origin);
+    const QRectF clear = material_showcase_layout::drawnOverTarget(centre, targetHolderRadius, targetView_)
+                             .adjusted(0, -TARGET_PADDING, 0, TARGET_PADDING);
+    if (text.intersects(clear)) {
+        const bool below = centre.y() < middle;
+        const double shift =
+            below ? std::ceil(clear.bottom() - text.top()) : std::floor(clear.top() - text.bottom());
+        instructionView_->move(instructionView_->pos() + QPoint(0, static_cast<int>(shift)));
+    }
 }
 
 void MaterialShowcase::addSkipButton() {

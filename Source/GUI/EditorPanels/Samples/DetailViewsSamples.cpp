@@ -9,11 +9,9 @@
 #include <string>
 
 #include "GUI/AppShell/AppGlobals.h"
-#include "GUI/AppShell/CoreFactory.h"
+#include "GUI/AppShell/SampleCore.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/DatabaseManager.h"
-#include "GUI/Bindings/ObjectPreviewScene.h"
-#include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/EditorPanels/ColorControl.h"
 #include "GUI/EditorPanels/ColorView.h"
 #include "GUI/EditorPanels/DetailTextureView.h"
@@ -82,26 +80,6 @@ protected:
     }
 };
 
-// The core as the launch screen makes it; each shot has storage of its own (see the
-// editor's sample).
-void makeSampleCore() {
-    shell::AppGlobals& globals = shell::AppGlobals::shared();
-    globals.reset();
-    static shell::RealCoreFactory factory;
-    QString whyNot;
-    if (!factory.makeContextCurrent(&whyNot)) throw std::runtime_error("no GL: " + whyNot.toStdString());
-    globals.glContext = factory.context();
-    shell::CoreObjects core;
-    core.platformSpecifications = factory.makePlatformSpecifications();
-    core.app = factory.makeApplication();
-    core.app->preInitialize();
-    core.app->renderEngineInitialize();
-    core.app->initialize();
-    core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
-    globals.adoptCore(std::move(core));
-    factory.installServices();
-}
-
 std::optional<bindings::ObjectInformation> sampleObject() {
     bindings::DatabaseManager& database = shell::AppGlobals::shared().app()->getDatabaseManager();
     for (bool byRoom : {true, false})
@@ -137,7 +115,7 @@ const toolkit::ScreenRegistry::SampleRegistration
 const toolkit::ScreenRegistry::SampleRegistration kObjectDetailSample(
     QStringLiteral("EditorPanels.DetailView"),
     [](toolkit::Window& window) {
-        makeSampleCore();
+        shell::makeSampleCore();
         window.setRootViewController(new ObjectDetailSample());
     },
     // The desktop only: the harness simulates two pixels per point on a screen of one, so

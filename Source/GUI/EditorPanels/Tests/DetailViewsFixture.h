@@ -5,12 +5,7 @@
 // catalogue records; and GL checks for the suites that run under a virtual X server.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +15,7 @@
 #include "GUI/Bindings/Testing/CatalogueRecords.h"
 #include "GUI/Bindings/Testing/RecordingScenes.h"
 #include "GUI/EditorPanels/Tests/Testing/RecordingBridge.h"
-#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Testing/GlRequirement.h"
 
 namespace editorpanels::testing {
 
@@ -84,39 +79,12 @@ protected:
     bindings::testing::CatalogueRecords records;
 };
 
-// Empty when GL views can draw here; else why not.
-inline std::string missingGl() {
-    if (toolkit::RenderView::isGlAvailable()) return {};
-    return "no GL on " + QGuiApplication::platformName().toStdString();
-}
-
-inline bool glRequired() {
-    const char* required = std::getenv("VELMORA_REQUIRE_GL");
-    return required && std::strcmp(required, "1") == 0;
-}
-
-// Processes events until `done` or ten seconds passed; whether `done` came.
-template <typename Done> bool processUntil(Done done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-inline void processFor(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using toolkit::testing::glRequired;
+using toolkit::testing::missingGl;
+using toolkit::testing::processFor;
+using toolkit::testing::processUntil;
 
 } // namespace editorpanels::testing
 
 // In a fixture's SetUp, after the base's: fails where GL is required (CI), else skips.
-#define DETAIL_VIEWS_REQUIRE_GL()                                                                            \
-    do {                                                                                                     \
-        const std::string whyNot = ::editorpanels::testing::missingGl();                                     \
-        if (!whyNot.empty()) {                                                                               \
-            if (::editorpanels::testing::glRequired()) GTEST_FAIL() << whyNot;                               \
-            GTEST_SKIP() << whyNot;                                                                          \
-        }                                                                                                    \
-    } while (false)
+#define DETAIL_VIEWS_REQUIRE_GL() TOOLKIT_REQUIRE_GL()

@@ -10,6 +10,7 @@
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Color.h"
 #include "GUI/Toolkit/ImageView.h"
+#include "GUI/Toolkit/RoundedImageView.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/StyledView.h"
 #include "GUI/Toolkit/TableView.h"

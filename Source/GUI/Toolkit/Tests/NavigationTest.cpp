@@ -5,6 +5,7 @@
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/Button.h"
+#include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/NavigationBar.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/NavigationItem.h"
@@ -17,6 +18,8 @@
 
 using toolkit::BarButtonItem;
 using toolkit::Button;
+using toolkit::DeviceProfile;
+using toolkit::NavigationBar;
 using toolkit::NavigationController;
 using toolkit::SizeClass;
 using toolkit::TabBarController;
@@ -54,6 +57,7 @@ protected:
 
 class TabBarControllerInWindow : public toolkit::testing::UiTestApp {};
 class WindowHooks : public toolkit::testing::UiTestApp {};
+class NavigationBarLayout : public toolkit::testing::UiTestApp {};
 
 } // namespace
 
@@ -184,7 +188,7 @@ TEST_F(NavigationControllerInWindow, LargeTitlesAndASearchFieldMakeTheBarTaller)
                                                       toolkit::NavigationBar::kSearchHeight));
     EXPECT_EQ(root->y(), bar->height());
     // The large title stands at the left under the items' row, the search field under it.
-    const QRect title = bar->titleLabel()->geometry();
+    const QRect title(bar->titleLabel()->mapTo(bar, QPoint(0, 0)), bar->titleLabel()->size());
     EXPECT_EQ(title.left(), 16);
     EXPECT_GE(title.top(), plain);
     EXPECT_GE(search->geometry().top(), title.bottom());
@@ -354,4 +358,68 @@ TEST_F(NavigationControllerInWindow, TheBackItemIsASignalThatOthersMayHearToo) {
     advance(1);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+// The large title stands in its own row under the row of items, on every device (the
+// phone's and the tablet's insets above the bar too), with or without a back item: no item
+// covers it, also after a screen centres the title in its parent as the app shell does.
+TEST_F(NavigationBarLayout, TheLargeTitleNeverOverlapsTheBarsItems) {
+    struct Case {
+        const char* device; // empty: the desktop
+        bool back;
+    };
+    const Case cases[] = {
+        {"", false}, {"", true}, {"phone:2436", false}, {"phone:2436", true}, {"pad:2048", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(*c.device ? c.device : "desktop") + (c.back ? " with back" : ""));
+        DeviceProfile::current().set(*c.device ? *DeviceProfile::parse(QString::fromLatin1(c.device))
+                                               : DeviceProfile::desktop());
+        toolkit::NavigationItem item;
+        item.setTitle(QStringLiteral("Export in 3D for printing"));
+        item.setLeftItem(BarButtonItem::withTitle(QStringLiteral("Cancel"), {}));
+        item.setLeftItemsSupplementBackButton(true);
+        item.setRightItem(BarButtonItem::system(BarButtonItem::Kind::Done, {}));
+        NavigationBar bar;
+        bar.setPrefersLargeTitles(true);
+        bar.setItem(&item, c.back, QStringLiteral("Projects"));
+        bar.resize(375, static_cast<int>(bar.preferredHeight()));
+        bar.show();
+        settle();
+
+        const double rowBottom = bar.topInset() + NavigationBar::kRowHeight;
+        const auto inBar = [&bar](const QWidget* widget) {
+            return QRect(widget->mapTo(&bar, QPoint(0, 0)), widget->size());
+        };
+        QList<QRect> items;
+        for (QWidget* child : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != bar.largeTitleRow() && child != bar.titleLabel() && child->isVisible())
+                items.append(inBar(child));
+        ASSERT_EQ(items.size(), c.back ? 3 : 2);
+
+        // The title is the first label among the bar's children and theirs, where a screen
+        // looks for it.
+        toolkit::AttributedLabel* first = nullptr;
+        for (QWidget* child : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QList<QWidget*> candidates{child};
+            candidates += child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QWidget* candidate : candidates)
+                if (!first) first = qobject_cast<toolkit::AttributedLabel*>(candidate);
+        }
+        EXPECT_EQ(first, bar.titleLabel());
+
+        for (int pass = 0; pass < 2; ++pass) {
+            const QRect title = inBar(bar.titleLabel());
+            EXPECT_GE(title.top(), rowBottom) << "pass " << pass;
+            EXPECT_LE(title.bottom(), bar.height()) << "pass " << pass;
+            for (const QRect& other : items) {
+                EXPECT_LE(other.bottom(), rowBottom) << "pass " << pass;
+                EXPECT_FALSE(title.intersects(other)) << "pass " << pass;
+            }
+            // A screen centres the title label in its parent.
+            toolkit::AttributedLabel* label = bar.titleLabel();
+            QRect frame = label->geometry();
+            frame.moveCenter(QPoint(label->parentWidget()->width() / 2, label->parentWidget()->height() / 2));
+            label->setGeometry(frame);
+        }
+    }
 }

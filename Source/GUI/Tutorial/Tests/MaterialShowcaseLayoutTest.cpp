@@ -110,6 +110,50 @@ TEST_F(MaterialShowcaseLayoutTest, OnAPadTheTextsRideInABackdropOf300AndATallPad
     }
 }
 
+// A target larger than the holder's disc (a project's cell) pushes the texts away: they
+// stay TARGET_PADDING clear of its picture and of the disc, below a target in the upper
+// half and above one in the lower half, on a phone and in a pad's backdrop alike.
+TEST_F(MaterialShowcaseLayoutTest, TheTextsKeepClearOfALargeTarget) {
+    struct Case {
+        const char* name;
+        bool pad;
+        QSize window;
+        QRect target;
+    };
+    const Case cases[] = {
+        {"pad, a cell in the upper half", true, QSize(1024, 768), QRect(30, 140, 140, 230)},
+        {"pad, a cell in the lower half", true, QSize(1024, 768), QRect(30, 420, 140, 230)},
+        {"phone, a cell in the lower half", false, QSize(375, 667), QRect(20, 380, 150, 240)},
+        {"phone, a cell in the upper half", false, QSize(375, 667), QRect(20, 120, 150, 240)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pad)
+            usePad(2048);
+        else
+            usePhone();
+        makeScene(c.window, c.target);
+        MaterialShowcase& showcase = show([](MaterialShowcase& s) {
+            s.primaryText = QStringLiteral("Your first home");
+            s.secondaryText = QStringLiteral("Open this project and I will show you, step by step, how to "
+                                             "design a home.");
+        });
+        QRect text = showcase.instructionView()->geometry();
+        text.translate(showcase.instructionView()->parentWidget()->mapTo(&showcase, QPoint(0, 0)));
+        ASSERT_GT(text.height(), 0);
+        const double padding = MaterialShowcase::TARGET_PADDING;
+        const QPointF centre = targetCentre();
+        const double reach =
+            std::max<double>(MaterialShowcase::TARGET_HOLDER_RADIUS, c.target.height() / 2.0);
+        if (centre.y() < c.window.height() / 2.0)
+            EXPECT_GE(text.top(), centre.y() + reach + padding);
+        else
+            EXPECT_LE(text.y() + text.height(), centre.y() - reach - padding);
+        showcase.completeShowcaseWithAnimated(false, false);
+        settle();
+    }
+}
+
 TEST_F(MaterialShowcaseLayoutTest, AZeroRadiusIsAZeroDiscAndAFullBackdropHasItsHoleAtTheTarget) {
     usePhone();
     makeScene();

@@ -1,9 +1,10 @@
-#include "GUI/Projects/RoundedImageView.h"
+#include "GUI/Toolkit/RoundedImageView.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
-namespace projects {
+namespace toolkit {
 
 RoundedImageView::RoundedImageView(QWidget* parent) : QWidget(parent) {}
 
@@ -38,7 +39,7 @@ void RoundedImageView::paintEvent(QPaintEvent*) {
     painter.setClipPath(shape);
     if (background_.alpha() > 0) painter.fillPath(shape, background_);
     if (!image_.isNull()) {
-        // Aspect fill: the picture covers the view, its excess cut by the shape.
+        // Aspect fill: the picture covers the view, what overflows is cut by the shape.
         QSizeF size = QSizeF(image_.size()) / image_.devicePixelRatio();
         size.scale(bounds.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(bounds.center().x() - size.width() / 2, bounds.center().y() - size.height() / 2,
@@ -46,13 +47,13 @@ void RoundedImageView::paintEvent(QPaintEvent*) {
         painter.drawImage(target, image_);
     }
     if (borderWidth_ > 0 && borderColor_.alpha() > 0) {
+        // The stroke's centre line half a width inside, so all of it lies within the shape.
         const double half = borderWidth_ / 2;
-        const QRectF line = bounds.adjusted(half, half, -half, -half);
         const double radius = std::max(0.0, radius_ - half);
         painter.setPen(QPen(borderColor_, borderWidth_));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(line, radius, radius);
+        painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), radius, radius);
     }
 }
 
-} // namespace projects
+} // namespace toolkit
