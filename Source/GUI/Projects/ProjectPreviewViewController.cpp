@@ -19,8 +19,9 @@ ProjectPreviewViewController::ProjectPreviewViewController(const bindings::Folde
 }
 
 void ProjectPreviewViewController::viewDidLoad() {
-    QImage image =
-        toolkit::ImageStore::shared().image(QString::fromLatin1(kFolderImage), devicePixelRatioF());
+    // The icon drawn at the size it shows at, sharp on any screen.
+    QImage image = toolkit::ImageStore::shared().image(QString::fromLatin1(kFolderImage),
+                                                       QSizeF(kFixedSide, kFixedSide), kIconPixelRatio);
     if (project_) {
         // The bridge gives its placeholder when the package has no readable thumbnail.
         const platform::Image thumbnail = project_->getThumbnailImage();

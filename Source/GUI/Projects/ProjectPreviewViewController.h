@@ -25,6 +25,8 @@ public:
     static constexpr const char* kFolderImage = "projectsmenu_blue_folder_icon";
     // The side of a folder's and of the tutorial project's preview.
     static constexpr double kFixedSide = 165;
+    // The folder icon is drawn for screens of up to this ratio.
+    static constexpr double kIconPixelRatio = 3;
 
     explicit ProjectPreviewViewController(const bindings::Project& project, QWidget* parent = nullptr);
     explicit ProjectPreviewViewController(const bindings::Folder& folder, QWidget* parent = nullptr);
