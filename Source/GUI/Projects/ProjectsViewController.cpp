@@ -97,6 +97,7 @@ void ProjectsViewController::viewDidLoad() {
     registerCollectionViews();
     collectionView_->setDataSource(this);
     collectionView_->setDelegate(this);
+    setupContextMenus();
     // A drag through the grid puts the keyboard away.
     if (QScroller* scroller = collectionView_->scroller())
         connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {

@@ -42,6 +42,9 @@
 #include "GUI/Projects/ProjectsListing.h"
 #include "GUI/Toolkit/CollectionViewDataSource.h"
 #include "GUI/Toolkit/CollectionViewDelegate.h"
+#include "GUI/Toolkit/ContextMenu.h"
+#include "GUI/Toolkit/ContextMenuInteraction.h"
+#include "GUI/Toolkit/DragSession.h"
 #include "GUI/Toolkit/FileDialog.h"
 #include "GUI/Toolkit/IndexPath.h"
 #include "GUI/Toolkit/SearchBar.h"
@@ -334,6 +337,69 @@ private:
     QPointer<QWidget> transparentBackground_;
     TipShowcases* tipShowcases_ = nullptr;
     std::vector<std::uint64_t> tipTasks_;
+
+    // Drag and drop and context menus (ProjectsViewControllerDrag.cpp,
+    // ProjectsViewControllerMenus.cpp): a project dragged onto a folder of the grid moves
+    // into it; a right click or a long press on a project or a folder opens its menu under
+    // a preview.
+public:
+    static constexpr const char* kOpenAction = "open";
+    static constexpr const char* kShareAction = "share";
+    static constexpr const char* kRenameAction = "rename";
+    static constexpr const char* kDuplicateAction = "duplicate";
+    static constexpr const char* kRemoveFromFolderAction = "removeFromFolder";
+    static constexpr const char* kArAction = "ar";
+    static constexpr const char* kDeleteMenu = "delete";
+    static constexpr const char* kCancelDeleteAction = "cancelDelete";
+    static constexpr const char* kConfirmDeleteAction = "confirmDelete";
+    static constexpr const char* kArAnalyticsEvent = "AR_button_clicked";
+    // The corner radius of a dragged thumbnail.
+    static constexpr double kDragPreviewCornerRadius = 5;
+    // The room a menu's preview may take.
+    static constexpr double kMenuPreviewSide = 300;
+
+    // The drag of the item at `item`: its payload under the private project type; none for
+    // a folder, out of range, or in selection mode.
+    std::optional<toolkit::CollectionDragItem> dragItem(int item) const;
+    // The picture a drag of the item lifts: its cell's thumbnail, rounded; empty without one.
+    toolkit::DragPreview dragPreview(int item);
+    // A drop at `destination`: only a drag begun in this grid, onto a folder (copy); onto a
+    // project it is forbidden.
+    toolkit::CollectionDropOperation dropProposal(const QString& type, const toolkit::IndexPath& destination);
+    // Every dragged project found by its place in the grid first, all moved to the folder's
+    // path, then the list read once.
+    void performDrop(const QList<toolkit::CollectionDragItem>& dropped, const toolkit::IndexPath& destination,
+                     toolkit::CollectionDropOperation operation);
+
+    // The menu of the item at `item` (which becomes index()); none in selection mode.
+    std::optional<toolkit::ContextMenuInteraction::Configuration> contextMenuConfiguration(int item);
+    toolkit::ContextMenu makeProjectMenu(const QString& title);
+    toolkit::ContextMenu makeFolderMenu(const QString& title);
+    // The item of the last menu requested; setting one clears the other.
+    const std::optional<bindings::Project>& pressedProject() const { return pressedProject_; }
+    const std::optional<bindings::Folder>& pressedFolder() const { return pressedFolder_; }
+
+    QList<toolkit::CollectionDragItem> dragItems(toolkit::CollectionView& view,
+                                                 const toolkit::IndexPath& path) override;
+    std::optional<toolkit::DragPreview> dragPreview(toolkit::CollectionView& view,
+                                                    const toolkit::IndexPath& path) override;
+    toolkit::CollectionDropOperation dropOperation(toolkit::CollectionView& view, const QString& type,
+                                                   const toolkit::IndexPath& destination) override;
+    void performDrop(toolkit::CollectionView& view, const QList<toolkit::CollectionDragItem>& items,
+                     const toolkit::IndexPath& destination,
+                     toolkit::CollectionDropOperation operation) override;
+    std::optional<toolkit::ContextMenuInteraction::Configuration>
+    contextMenu(toolkit::CollectionView& view, const toolkit::IndexPath& path, QPointF at) override;
+
+private:
+    // The menus' preview and end, wired once the grid is made.
+    void setupContextMenus();
+    void previewTapped(const QString& identifier);
+    void contextMenuEnded();
+    toolkit::ContextMenu deleteMenu();
+    void openAugmentedReality(const bindings::Project& project);
+    std::optional<bindings::Project> pressedProject_;
+    std::optional<bindings::Folder> pressedFolder_;
 
     // The keys of dictionarySelectedIndexPath_ in the order they were first put there.
     QList<toolkit::IndexPath> selectionOrder_;

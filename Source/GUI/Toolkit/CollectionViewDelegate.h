@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "GUI/Toolkit/ContextMenuInteraction.h"
+#include "GUI/Toolkit/DragSession.h"
 #include "GUI/Toolkit/FlowLayout.h"
 #include "GUI/Toolkit/IndexPath.h"
 
@@ -61,6 +62,11 @@ public:
     // In-app drag and drop, asked by the view's drag session. The items a drag from
     // `path` carries (none: the item cannot be dragged).
     virtual QList<CollectionDragItem> dragItems(CollectionView& view, const IndexPath& path) { return {}; }
+    // The picture a drag from `path` lifts: none, the item's cell as it looks; an empty
+    // preview, no picture at all.
+    virtual std::optional<DragPreview> dragPreview(CollectionView& view, const IndexPath& path) {
+        return std::nullopt;
+    }
     // What dropping payloads of `type` at `destination` would do.
     virtual CollectionDropOperation dropOperation(CollectionView& view, const QString& type,
                                                   const IndexPath& destination) {

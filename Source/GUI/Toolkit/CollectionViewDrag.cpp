@@ -66,7 +66,10 @@ public:
 
     DragPreview liftPreview(const DragItem&) override {
         DragPreview preview;
-        if (origin_) preview.view = view_.visibleCell(*origin_);
+        if (!origin_) return preview;
+        if (CollectionViewDelegate* delegate = view_.delegate())
+            if (std::optional<DragPreview> own = delegate->dragPreview(view_, *origin_)) return *own;
+        preview.view = view_.visibleCell(*origin_);
         return preview;
     }
 

@@ -36,6 +36,11 @@ public:
     BuildViewController() { setObjectName(QStringLiteral("Editor")); }
     // What the editor saw as it appeared.
     std::function<void()> onWillAppear;
+    // What the editor did when asked, by name, for its augmented-reality view.
+    std::function<void()> onOpenAR;
+    Q_INVOKABLE void openAR() {
+        if (onOpenAR) onOpenAR();
+    }
 
 protected:
     void viewWillAppear(bool) override {

@@ -127,6 +127,11 @@ public:
         if (!draggable) return {};
         return {{QStringLiteral("GridItem"), names.at(path.item).toUtf8()}};
     }
+    // The lift picture of every drag; none: the cell.
+    std::optional<toolkit::DragPreview> preview;
+    std::optional<toolkit::DragPreview> dragPreview(CollectionView&, const IndexPath&) override {
+        return preview;
+    }
     CollectionDropOperation dropOperation(CollectionView&, const QString& type,
                                           const IndexPath& destination) override {
         if (type != QStringLiteral("GridItem")) return CollectionDropOperation::Cancel;

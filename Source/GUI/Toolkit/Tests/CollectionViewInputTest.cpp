@@ -90,3 +90,43 @@ TEST_F(CollectionViewDragging, ACellDraggedOntoAnotherDropsThereUnlessTheDropIsF
     EXPECT_FALSE(view.dragController()->isDragging());
     EXPECT_TRUE(grid.selections.isEmpty());
 }
+
+TEST_F(CollectionViewDragging, TheDelegatesPictureOrNothingLiftsInPlaceOfTheCell) {
+    Grid grid(30);
+    grid.draggable = true;
+    CollectionView& view = show(grid);
+    QWindow* handle = view.window()->windowHandle();
+    const QPoint centre =
+        view.viewport()->mapTo(view.window(), view.frameOfItem(IndexPath{0, 0})->center().toPoint());
+    auto lifted = [&]() -> QWidget* {
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseMove(handle, centre + QPoint(20, 0));
+        QTest::mouseMove(handle, centre + QPoint(40, 0));
+        EXPECT_TRUE(view.dragController()->isDragging());
+        return view.window()->findChild<QWidget*>(QStringLiteral("dragPreview"));
+    };
+    auto release = [&] {
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, centre + QPoint(40, 0));
+        settle();
+    };
+
+    // By default the cell lifts, at its own size.
+    QWidget* preview = lifted();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->size(), QSize(113, 120));
+    release();
+
+    // The delegate's picture, centred on the pointer.
+    QImage image(30, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    grid.preview = toolkit::DragPreview{{}, image, {}};
+    preview = lifted();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->geometry(), QRect(centre + QPoint(40, 0) - QPoint(15, 10), QSize(30, 20)));
+    release();
+
+    // An empty preview: the drag runs without a picture.
+    grid.preview = toolkit::DragPreview{};
+    EXPECT_EQ(lifted(), nullptr);
+    release();
+}
