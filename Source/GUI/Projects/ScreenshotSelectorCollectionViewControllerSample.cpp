@@ -1,7 +1,8 @@
 // The screenshot selector's samples for the screenshot harness: browsing the series
 // ("ScreenshotSelector"), selection mode with two screenshots picked
 // ("ScreenshotSelectorSelecting"), no screenshot ("ScreenshotSelectorEmpty"), and one
-// screenshot at full size ("ScreenshotPreview"). The screenshots are drawn in memory.
+// screenshot at full size, pushed over the selector ("ScreenshotPreview"). The screenshots are drawn in
+// memory.
 
 #include <QImage>
 #include <QPainter>

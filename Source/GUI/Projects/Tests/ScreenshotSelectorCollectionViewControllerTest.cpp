@@ -17,6 +17,7 @@
 #include "GUI/Projects/ScreenshotSelectorCollectionViewController.h"
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/BarButtonItem.h"
+#include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/ContextMenuInteraction.h"
 #include "GUI/Toolkit/EmptyStateView.h"
@@ -26,6 +27,7 @@
 #include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/NamedColors.h"
+#include "GUI/Toolkit/NavigationBar.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/NavigationItem.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
@@ -429,6 +431,10 @@ TEST_F(ScreenshotSelectorTest, AClickShowsTheScreenshotFullSizeInTheShapeOfTheIm
             EXPECT_DOUBLE_EQ(size.width(), view.height() / ratio);
         }
         EXPECT_EQ(selector->preferredContentSize(), size);
+        // The way back is the selector's back item.
+        toolkit::Button* back = navigation->navigationBar()->backButton();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->titleFor(toolkit::Button::State::Normal), "Back");
         root->dismiss(false);
         settle();
     }
