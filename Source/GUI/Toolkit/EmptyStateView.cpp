@@ -46,6 +46,21 @@ void EmptyStateView::setImage(const QString& name) {
     update();
 }
 
+void EmptyStateView::setImageSize(double points) {
+    imageSize_ = std::max(0.0, points);
+    setNeedsLayout(this);
+    update();
+}
+
+void EmptyStateView::setImageTint(const QColor& tint) {
+    imageTint_ = tint;
+    update();
+}
+
+QColor EmptyStateView::imageTint() const {
+    return imageTint_.isValid() ? imageTint_ : NamedColors::named(NamedColors::kIconSecondary);
+}
+
 void EmptyStateView::setTitle(const QString& title) {
     title_->setText(title);
     setNeedsLayout(this);
@@ -79,14 +94,14 @@ void EmptyStateView::layoutSubviews() {
     // The column's parts that have content, one under the other, centred as a whole.
     const double width = std::min(kMaximumWidth, std::max(0.0, this->width() - 2 * kSideInset));
     const double left = (this->width() - width) / 2;
-    const bool hasImage = !image_.isEmpty();
+    const bool hasImage = !image_.isEmpty() && imageSize_ > 0;
     const double titleHeight = title().isEmpty() ? 0 : title_->fittedHeight(width);
     const double messageHeight = message().isEmpty() ? 0 : message_->fittedHeight(width);
     const QSize buttonSize = action_->isVisibleTo(this) ? action_->sizeHint() : QSize();
     double total = 0;
     int parts = 0;
     for (double height :
-         {hasImage ? kImageSize : 0.0, titleHeight, messageHeight, double(buttonSize.height())})
+         {hasImage ? imageSize_ : 0.0, titleHeight, messageHeight, double(buttonSize.height())})
         if (height > 0) {
             total += height;
             ++parts;
@@ -98,7 +113,7 @@ void EmptyStateView::layoutSubviews() {
         if (height > 0) y += height + kSpacing;
         return top;
     };
-    imageRect_ = hasImage ? QRectF((this->width() - kImageSize) / 2, next(kImageSize), kImageSize, kImageSize)
+    imageRect_ = hasImage ? QRectF((this->width() - imageSize_) / 2, next(imageSize_), imageSize_, imageSize_)
                           : QRectF();
     title_->setGeometry(QRectF(left, next(titleHeight), width, titleHeight).toRect());
     message_->setGeometry(QRectF(left, next(messageHeight), width, messageHeight).toRect());
@@ -115,7 +130,7 @@ void EmptyStateView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (Symbols::exists(image_))
-        Symbols::draw(painter, image_, imageRect_, NamedColors::named(NamedColors::kIconSecondary));
+        Symbols::draw(painter, image_, imageRect_, imageTint());
     else
         Symbols::drawImage(painter, image_, imageRect_);
 }

@@ -4,6 +4,7 @@
 // visible area (CollectionView::setEmptyStateView). The button shows only with a title;
 // a click on it is the actionTriggered() signal. Owned by its parent; main thread.
 
+#include <QColor>
 #include <QString>
 
 #include "GUI/Toolkit/StyledView.h"
@@ -24,6 +25,12 @@ public:
     // A symbol when the skin has one of that name, else a named image; empty: none.
     void setImage(const QString& name);
     QString image() const { return image_; }
+    // The image's side in points (kImageSize unless set) and a symbol's colour (the
+    // secondary icon colour unless set; an invalid colour goes back to it).
+    void setImageSize(double points);
+    double imageSize() const { return imageSize_; }
+    void setImageTint(const QColor& tint);
+    QColor imageTint() const;
     void setTitle(const QString& title);
     QString title() const;
     void setMessage(const QString& message);
@@ -47,6 +54,8 @@ protected:
 
 private:
     QString image_;
+    double imageSize_ = kImageSize;
+    QColor imageTint_;
     AttributedLabel* title_;
     AttributedLabel* message_;
     Button* action_;

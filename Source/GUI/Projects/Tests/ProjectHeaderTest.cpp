@@ -1,5 +1,6 @@
 #include "GUI/Projects/ProjectHeader.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <optional>
 #include <string>
