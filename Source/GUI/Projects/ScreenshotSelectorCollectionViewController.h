@@ -27,6 +27,7 @@
 
 #include "GUI/Projects/BasicScreenshot.h"
 #include "GUI/Projects/ScreenshotSelectorCollectionViewControllerDelegate.h"
+#include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/CollectionViewDataSource.h"
 #include "GUI/Toolkit/CollectionViewDelegate.h"
 #include "GUI/Toolkit/ContextMenu.h"
