@@ -308,7 +308,6 @@ void BuildViewController::configureEditor() {
 
 void BuildViewController::registerBrowserCells() {}
 void BuildViewController::updateCameraViewHeight() {}
-void BuildViewController::configureDimensionField() {}
 
 void BuildViewController::markEditorReached() {
     tutorial::TutorialFlags::setProjectsMenuTutorialState(kTutorialStageEditorReached);

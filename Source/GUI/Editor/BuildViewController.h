@@ -319,6 +319,41 @@ public:
     void cloudConflictLocalDatesUpdated() override;
     void cloudConflictCloudDatesUpdated() override;
 
+    // Dimension editing
+    // The core asks for a dimension of the selection to be typed: an object's
+    // (editCotationChanged) or a wall's length (editWallCotationChangedWithValue). The
+    // dimension field then stands over the dimension line, holding the current value,
+    // selected. A wall's length follows every change of the text; an object's dimension is
+    // sent on Return or the done item over the keyboard. The typed text is read in the
+    // core's units and clamped (BuildViewDimensionEditing.cpp).
+    static constexpr float kMinimumWallLength = 0.21f;
+    static constexpr float kMaximumWallLength = 150.0f;
+    // What may be typed in metres, and in feet and inches.
+    static constexpr const char* kMetricCharacters = "0123456789,. ";
+    static constexpr const char* kImperialCharacters = "0123456789' ";
+    static constexpr toolkit::TextKey kDimensionDoneTitle{"PROJECT_MENU_DONE_BUTTON"};
+    void editCotationChanged() override;
+    void editWallCotationChangedWithValue(float value) override;
+    // Hides the field; the keyboard closes with its focus.
+    void hideCotationEdition() override;
+    // Sends the text as a length; `final` also ends a wall's edit and hides the field.
+    void validateCotationEdition(bool final);
+    void editCotationTextDidChange();
+    void editCotationButtonOkTouched();
+    // The dimension field's editing, as its signals report it.
+    bool textFieldShouldBeginEditing(toolkit::TextField* field);
+    void textFieldDidBeginEditing(toolkit::TextField* field);
+    void textFieldDidEndEditing(toolkit::TextField* field);
+    bool textFieldShouldReturn(toolkit::TextField* field);
+    // Whether `c` may be typed in the dimension field in the core's current units.
+    bool isDimensionCharacter(QChar c) const;
+    // The bar over the on-screen keyboard: the done item at the right, clear of the
+    // right safe-area inset.
+    QWidget* makeDimensionFieldToolbar();
+    // The field whose editing the keyboard keeps in sight (the dimension field lifts the
+    // whole view instead, so it is never this one); cleared when any editing ends.
+    QPointer<toolkit::TextField> activeField;
+
     // The value slider of the selection's menu: made with the screen, in the view only
     // while a value is edited (its parent is then the screen). Never null.
     editorpanels::SliderView* contextualSlider() const { return contextualSlider_.get(); }

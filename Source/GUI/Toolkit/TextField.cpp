@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <algorithm>
 #include <limits>
 
+#include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/Symbols.h"
@@ -27,6 +29,12 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
         applyFilter();
         emit userEdited(text());
     });
+}
+
+// The accessory may stand in the window rather than in the field: it goes with the field.
+TextField::~TextField() {
+    if (accessory_) accessory_->setFocusProxy(nullptr);
+    delete accessory_.data();
 }
 
 void TextField::setPlaceholder(const QString& text, const QColor& color) {
@@ -116,6 +124,45 @@ QAction* TextField::addTrailingAction(const QString& symbol) {
     return action;
 }
 
+void TextField::setInputAccessory(QWidget* accessory) {
+    if (accessory == accessory_) return;
+    if (accessory_) accessory_->setFocusProxy(nullptr);
+    delete accessory_.data();
+    accessory_ = accessory;
+    if (!accessory) return;
+    accessory->hide();
+    accessory->setParent(this);
+    if (editing_) showAccessory();
+}
+
+void TextField::showAccessory() {
+    if (!accessory_) return;
+    const double keyboard = DeviceProfile::current().keyboardHeight();
+    QWidget* host = window();
+    if (keyboard <= 0 || host == this) {
+        accessory_->hide();
+        return;
+    }
+    if (accessory_->parentWidget() != host) accessory_->setParent(host);
+    accessory_->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* child : accessory_->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+    // A click gives the focus to the first widget up from the one clicked that takes it
+    // (the window does), unless it meets the focus on the way: through the proxy, the bar
+    // stands for the field. Only while shown: a widget whose proxy has the focus counts as
+    // focused, and hiding or deleting it would take the focus from the field.
+    accessory_->setFocusProxy(this);
+    const int height = std::max(accessory_->sizeHint().height(), accessory_->minimumHeight());
+    accessory_->setGeometry(0, host->height() - qRound(keyboard) - height, host->width(), height);
+    accessory_->raise();
+    accessory_->show();
+}
+
+void TextField::hideAccessory() {
+    if (!accessory_) return;
+    accessory_->setFocusProxy(nullptr);
+    accessory_->hide();
+}
+
 void TextField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (next_) {
@@ -140,6 +187,7 @@ void TextField::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (editing_) return;
     editing_ = true;
+    showAccessory();
     emit editingBegan();
 }
 
@@ -148,6 +196,7 @@ void TextField::focusOutEvent(QFocusEvent* event) {
     // A popup (the context menu) takes the focus for a while; editing goes on.
     if (event->reason() == Qt::PopupFocusReason || !editing_) return;
     editing_ = false;
+    hideAccessory();
     emit editingEnded();
 }
 

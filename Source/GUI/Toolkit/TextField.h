@@ -8,7 +8,11 @@
 // symbols at the right end, each a QAction whose `triggered` the caller connects.
 //
 // Return with neither a next field nor a listener of returnTyped is left to the parent
-// (an alert takes it as its default action). Owned by its parent; main thread.
+// (an alert takes it as its default action).
+//
+// An input accessory is a bar that stands on top of the on-screen keyboard while the field
+// edits. Only a device with such a keyboard (DeviceProfile::keyboardHeight() > 0) shows
+// it; on the desktop Return does its job. Owned by its parent; main thread.
 
 #include <QColor>
 #include <QLineEdit>
@@ -27,6 +31,7 @@ public:
     using Filter = std::function<bool(QChar c, const QString& before)>;
 
     explicit TextField(QWidget* parent = nullptr);
+    ~TextField() override;
 
     // No colour: the palette's tertiary text colour.
     void setPlaceholder(const QString& text, const QColor& color = QColor());
@@ -59,6 +64,13 @@ public:
     // A symbol at the right end, named after it (objectName); a click triggers the action.
     QAction* addTrailingAction(const QString& symbol);
 
+    // Takes `accessory` over (null removes the current one, which is deleted). While the
+    // field edits on a device with an on-screen keyboard, it spans the window's width just
+    // above the keyboard, at its own height hint. Its controls never take the focus, so a
+    // click on one leaves the field editing.
+    void setInputAccessory(QWidget* accessory);
+    QWidget* inputAccessory() const { return accessory_; }
+
 signals:
     // Return on a field without a next field. While something listens, the field takes
     // the key; otherwise the parent has it.
@@ -76,6 +88,8 @@ protected:
 
 private:
     void applyFilter();
+    void showAccessory();
+    void hideAccessory();
 
     bool secure_ = false;
     QAction* reveal_ = nullptr;
@@ -83,6 +97,8 @@ private:
     bool filtering_ = false;
     QPointer<TextField> next_;
     bool editing_ = false;
+    // Parented to the field while hidden, to its window while shown.
+    QPointer<QWidget> accessory_;
 };
 
 } // namespace toolkit

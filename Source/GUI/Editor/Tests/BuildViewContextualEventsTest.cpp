@@ -211,7 +211,9 @@ TEST_F(EditorContextualEvents, EveryEventMovesOnlyItsButtonTheSliderAndTheTraces
                     mine.second = on;
             }
             EXPECT_EQ(menuLook(), expected);
-            EXPECT_EQ(console, row.line);
+            // Turned off, the wall-dimension mode also puts the dimension field away.
+            const bool hidesField = row.line == kChangingWallDimensionLine && !on;
+            EXPECT_EQ(console, std::string(row.line) + (hidesField ? "hideCotationEdition()\n" : ""));
             EXPECT_EQ(sliderShown(), row.shape == Shape::slider ? on : sliderBefore);
             const Lines calls = coreCalls();
             EXPECT_EQ(calls, (row.endsRenaming && on) ? Lines{"endNameModification"} : Lines{});
