@@ -19,6 +19,7 @@
 namespace editor_dimension_real_core_test {
 
 using bindings::EditionModeState;
+using editor::BuildViewController;
 
 // Colours this close are taken for one.
 constexpr int kColourTolerance = 12;
