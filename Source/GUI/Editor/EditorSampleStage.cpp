@@ -11,10 +11,8 @@
 #include <string>
 
 #include "GUI/AppShell/AppGlobals.h"
-#include "GUI/AppShell/CoreFactory.h"
+#include "GUI/AppShell/SampleCore.h"
 #include "GUI/Bindings/Application.h"
-#include "GUI/Bindings/ObjectPreviewScene.h"
-#include "GUI/Bindings/PlatformSpecifications.h"
 #include "GUI/Bindings/Project.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Bindings/Types.h"
@@ -31,21 +29,7 @@ constexpr int kFrameMs = 16;
 } // namespace
 
 void makeCore() {
-    shell::AppGlobals& globals = shell::AppGlobals::shared();
-    globals.reset();
-    static shell::RealCoreFactory factory;
-    QString whyNot;
-    if (!factory.makeContextCurrent(&whyNot)) throw std::runtime_error("no GL: " + whyNot.toStdString());
-    globals.glContext = factory.context();
-    shell::CoreObjects core;
-    core.platformSpecifications = factory.makePlatformSpecifications();
-    core.app = factory.makeApplication();
-    core.app->preInitialize();
-    core.app->renderEngineInitialize();
-    core.app->initialize();
-    core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
-    globals.adoptCore(std::move(core));
-    factory.installServices();
+    shell::makeSampleCore();
 }
 
 void openSampleProject() {
