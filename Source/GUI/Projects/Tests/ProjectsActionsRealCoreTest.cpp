@@ -17,6 +17,7 @@
 #include "GUI/Bindings/Testing/RealCore.h"
 #include "GUI/Projects/ProjectHeader.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/Tests/ProjectsRealCoreFixture.h"
 #include "GUI/Projects/Tests/ProjectsScreenFixture.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/CollectionView.h"
@@ -28,65 +29,11 @@
 
 namespace projects_actions_real_core_test {
 
-class CoreHolder : public bindings::testing::RealCoreTest {
-public:
-    void start() { SetUp(); }
-    void stop() { TearDown(); }
-    using RealCoreTest::app;
-    using RealCoreTest::facade;
-
-private:
-    void TestBody() override {}
-};
-
-class ProjectsActionsRealCore : public toolkit::testing::UiTestApp {
+class ProjectsActionsRealCore : public projects::testing::ProjectsRealCoreTest {
 protected:
     void SetUp() override {
-        UiTestApp::SetUp();
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.reset();
-        core_.start();
-        if (!core_.app) return; // skipped, or failed, without GL
-        shell::CoreObjects objects;
-        objects.app = std::move(core_.app);
-        objects.platformSpecifications = std::move(core_.facade);
-        globals.adoptCore(std::move(objects));
-        globals.projectManager = &globals.app()->getProjectManager();
-        toolkit::ScreenRegistry::registerScreen(QStringLiteral("BuildViewController"), {},
-                                                [] { return new editor::BuildViewController(); });
-    }
-
-    void TearDown() override {
-        UiTestApp::TearDown();
-        shell::AppGlobals::shared().reset();
-        core_.stop();
-    }
-
-    bindings::ProjectManager& manager() { return *shell::AppGlobals::shared().projectManager; }
-
-    platform::HeadlessUiServices& ui() {
-        return dynamic_cast<platform::HeadlessUiServices&>(
-            platform::PlatformSpecifications::getInstance()->getUiServices());
-    }
-
-    void show() {
-        screen = new projects::ProjectsViewController(&queue_);
-        navigation = new toolkit::NavigationController(screen);
-        window(QSize(1280, 800), navigation);
-        settle();
-    }
-
-    // The row of the project or folder (as "[title]") of that name.
-    int row(const std::string& name) {
-        const std::vector<projects::ProjectsItem>& items = screen->items();
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (const bindings::Project* project = projects::projectOf(items[i])) {
-                if (project->getName() == name) return static_cast<int>(i);
-            } else if ("[" + projects::folderOf(items[i])->title() + "]" == name) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
+        ProjectsRealCoreTest::SetUp();
+        registerEditor();
     }
 
     void click(QWidget* widget) {
@@ -106,13 +53,6 @@ protected:
             click(cell);
         }
     }
-
-    toolkit::FakeWorkQueue queue_;
-    QPointer<projects::ProjectsViewController> screen;
-    QPointer<toolkit::NavigationController> navigation;
-
-private:
-    CoreHolder core_;
 };
 
 TEST_F(ProjectsActionsRealCore, GardenIsMadeInPlansCopiedMovedOutAndPlansDeletedFromDisk) {

@@ -23,6 +23,7 @@
 #include "GUI/Bindings/Testing/TestCloudStore.h"
 #include "GUI/Projects/ProjectsViewController.h"
 #include "GUI/Projects/RoundedImageView.h"
+#include "GUI/Projects/Tests/ProjectsRealCoreFixture.h"
 #include "GUI/Projects/iCloudConflictAlertController.h"
 #include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/Button.h"
@@ -55,39 +56,8 @@ std::string entryOf(const std::string& package, const char* entry) {
     return text;
 }
 
-// The bridge's real-core fixture, held by a UI test rather than run as one.
-class CoreHolder : public bindings::testing::RealCoreTest {
-public:
-    void start() { SetUp(); }
-    void stop() { TearDown(); }
-    using RealCoreTest::app;
-    using RealCoreTest::facade;
-
-private:
-    void TestBody() override {}
-};
-
-class ProjectsCloudPromptsRealCore : public toolkit::testing::UiTestApp {
+class ProjectsCloudPromptsRealCore : public projects::testing::ProjectsRealCoreTest {
 protected:
-    void SetUp() override {
-        UiTestApp::SetUp();
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.reset();
-        core_.start();
-        if (!core_.app) GTEST_SKIP() << "no core here";
-        shell::CoreObjects objects;
-        objects.app = std::move(core_.app);
-        objects.platformSpecifications = std::move(core_.facade);
-        globals.adoptCore(std::move(objects));
-        globals.projectManager = &globals.app()->getProjectManager();
-    }
-
-    void TearDown() override {
-        UiTestApp::TearDown();
-        shell::AppGlobals::shared().reset();
-        core_.stop();
-    }
-
     // "Lake house" edited here, a copy of it edited on "Studio laptop" waiting in the
     // mirror, and the projects screen shown.
     void conflictOnScreen() {
@@ -111,9 +81,7 @@ protected:
         ASSERT_TRUE(platform::FileHelper::writeFileInArchive(cloudCopy, kThumbnailEntry,
                                                              png(QColor(200, 60, 160)), true, false));
 
-        screen = new projects::ProjectsViewController(&queue_);
-        window(QSize(1280, 800), new toolkit::NavigationController(screen));
-        settle();
+        show();
         ASSERT_TRUE(bindings::testing::registerPendingCloudCopy(
             *shell::AppGlobals::shared().app(), project->getProjectUUID(), cloudCopy, "Studio laptop",
             std::chrono::system_clock::now(), "", "12/17/26, 9:41 AM", "12/17/26, 10:05 AM"));
@@ -127,15 +95,10 @@ protected:
         return screen && screen->hostWindow()->presenter().presentedScreens().contains(prompt.data());
     }
 
-    toolkit::FakeWorkQueue queue_;
     std::optional<bindings::Project> project;
     std::string package;
     std::string cloudCopy;
-    QPointer<projects::ProjectsViewController> screen;
     QPointer<projects::iCloudConflictAlertController> prompt;
-
-private:
-    CoreHolder core_;
 };
 
 TEST_F(ProjectsCloudPromptsRealCore, BothCopiesStayUntilKeepCloudPutsTheOtherMachinesPackageInPlace) {

@@ -17,6 +17,7 @@
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Bindings/Testing/RealCore.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/Tests/ProjectsRealCoreFixture.h"
 #include "GUI/Projects/Tests/ProjectsScreenFixture.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/NavigationController.h"
@@ -27,68 +28,12 @@
 
 namespace projects_drag_real_core_test {
 
-class CoreHolder : public bindings::testing::RealCoreTest {
-public:
-    void start() { SetUp(); }
-    void stop() { TearDown(); }
-    using RealCoreTest::app;
-    using RealCoreTest::facade;
-
-private:
-    void TestBody() override {}
-};
-
-class ProjectsDragRealCore : public toolkit::testing::UiTestApp {
+class ProjectsDragRealCore : public projects::testing::ProjectsRealCoreTest {
 protected:
-    void SetUp() override {
-        UiTestApp::SetUp();
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.reset();
-        core_.start();
-        if (!core_.app) return; // skipped, or failed, without GL
-        shell::CoreObjects objects;
-        objects.app = std::move(core_.app);
-        objects.platformSpecifications = std::move(core_.facade);
-        globals.adoptCore(std::move(objects));
-        globals.projectManager = &globals.app()->getProjectManager();
-    }
-
-    void TearDown() override {
-        UiTestApp::TearDown();
-        shell::AppGlobals::shared().reset();
-        core_.stop();
-    }
-
-    bindings::ProjectManager& manager() { return *shell::AppGlobals::shared().projectManager; }
-
-    platform::HeadlessUiServices& ui() {
-        return dynamic_cast<platform::HeadlessUiServices&>(
-            platform::PlatformSpecifications::getInstance()->getUiServices());
-    }
-
-    void show() {
-        screen = new projects::ProjectsViewController(&queue_);
-        navigation = new toolkit::NavigationController(screen);
-        window(QSize(1280, 800), navigation);
-        settle();
-    }
-
     // A project of that name made in `folder` by the core, closed again.
     void makeProject(const std::string& name, const std::string& folder) {
         ASSERT_GE(manager().createNewProject(name, folder, true), 0) << name;
         manager().closeCurrentProject();
-    }
-
-    int row(const std::string& name) {
-        const std::vector<projects::ProjectsItem>& items = screen->items();
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (const bindings::Project* project = projects::projectOf(items[i])) {
-                if (project->getName() == name) return static_cast<int>(i);
-            } else if ("[" + projects::folderOf(items[i])->title() + "]" == name) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
     }
 
     QPoint centre(int item) {
@@ -113,13 +58,6 @@ protected:
             if (project.getName() == name) return project.getVMRAPath();
         return {};
     }
-
-    toolkit::FakeWorkQueue queue_;
-    QPointer<projects::ProjectsViewController> screen;
-    QPointer<toolkit::NavigationController> navigation;
-
-private:
-    CoreHolder core_;
 };
 
 TEST_F(ProjectsDragRealCore, AProjectDraggedOntoAFolderLiesThereOnDiskUnlessTheNameIsTaken) {

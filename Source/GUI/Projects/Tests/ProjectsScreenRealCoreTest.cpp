@@ -14,6 +14,7 @@
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Bindings/Testing/RealCore.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/Tests/ProjectsRealCoreFixture.h"
 #include "GUI/Projects/Tests/ProjectsScreenFixture.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/NavigationController.h"
@@ -21,58 +22,21 @@
 
 namespace projects_screen_real_core_test {
 
-// The bridge's real-core fixture, held by a UI test rather than run as one.
-class CoreHolder : public bindings::testing::RealCoreTest {
-public:
-    void start() { SetUp(); }
-    void stop() { TearDown(); }
-    using RealCoreTest::app;
-    using RealCoreTest::facade;
-
-private:
-    void TestBody() override {}
-};
-
-class ProjectsScreenRealCore : public toolkit::testing::UiTestApp {
+class ProjectsScreenRealCore : public projects::testing::ProjectsRealCoreTest {
 protected:
     void SetUp() override {
-        UiTestApp::SetUp();
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.reset();
-        core_.start();
-        if (!core_.app) return; // skipped, or failed, without GL
-        shell::CoreObjects objects;
-        objects.app = std::move(core_.app);
-        objects.platformSpecifications = std::move(core_.facade);
-        globals.adoptCore(std::move(objects));
-        globals.projectManager = &globals.app()->getProjectManager();
-        toolkit::ScreenRegistry::registerScreen(QStringLiteral("BuildViewController"), {},
-                                                [] { return new editor::BuildViewController(); });
+        ProjectsRealCoreTest::SetUp();
+        registerEditor();
     }
-
-    void TearDown() override {
-        UiTestApp::TearDown();
-        shell::AppGlobals::shared().reset();
-        core_.stop();
-    }
-
-    toolkit::FakeWorkQueue queue_;
-
-private:
-    CoreHolder core_;
 };
 
 TEST_F(ProjectsScreenRealCore, PackagesMadeThroughTheBridgeAreListedAndAClickOpensOne) {
-    bindings::ProjectManager& manager = *shell::AppGlobals::shared().projectManager;
     for (const char* name : {"Cottage", "Barn", "Loft"})
-        ASSERT_GE(manager.createNewProject(name, "", false), 0) << name;
-    ASSERT_TRUE(manager.createNewDirectory("Attic", ""));
-    manager.closeCurrentProject();
+        ASSERT_GE(manager().createNewProject(name, "", false), 0) << name;
+    ASSERT_TRUE(manager().createNewDirectory("Attic", ""));
+    manager().closeCurrentProject();
 
-    auto* screen = new projects::ProjectsViewController(&queue_);
-    auto* navigation = new toolkit::NavigationController(screen);
-    window(QSize(1280, 800), navigation);
-    settle();
+    show();
 
     std::vector<std::string> names;
     for (const projects::ProjectsItem& item : screen->items()) {
@@ -98,7 +62,7 @@ TEST_F(ProjectsScreenRealCore, PackagesMadeThroughTheBridgeAreListedAndAClickOpe
     toolkit::testing::tap(cell);
     advance(1);
 
-    const std::optional<bindings::Project> current = manager.getCurrentProject();
+    const std::optional<bindings::Project> current = manager().getCurrentProject();
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(current->getName(), "Barn");
     auto* stack = qobject_cast<toolkit::NavigationController*>(navigation->presentedViewController());
