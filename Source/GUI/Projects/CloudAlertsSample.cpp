@@ -14,6 +14,7 @@
 
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ProjectManager.h"
+#include "GUI/Projects/SampleProjectSource.h"
 #include "GUI/Projects/iCloudConflictAlertController.h"
 #include "GUI/Projects/iCloudDeleteAlertController.h"
 #include "GUI/Toolkit/AttributedLabel.h"
@@ -44,35 +45,13 @@ QImage house(const QColor& sky) {
     return image;
 }
 
-class SampleSource : public bindings::Project::Source {
-public:
-    explicit SampleSource(std::string package) : package_(std::move(package)) {}
-    std::string name(const bindings::Project&) override { return kSampleName; }
-    std::string relativeDirectory(const bindings::Project&) override { return {}; }
-    std::string path(const bindings::Project&) override { return package_; }
-    std::uint64_t lastModificationDate(const bindings::Project&) override { return 0; }
-    float areaSize(const bindings::Project&) override { return 0; }
-    std::int32_t roomsNumber(const bindings::Project&) override { return 0; }
-    bool isTutoProject(const bindings::Project&) override { return false; }
-    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
-    bool saveThumbnail(const bindings::Project&) override { return false; }
-    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
-                        const std::string&) override {
-        return false;
-    }
-    std::string language() override { return "en"; }
-
-private:
-    std::string package_;
-};
-
 // One project in conflict and deleted from the cloud, on this machine and another.
 class SampleProjectManager : public bindings::ProjectManager {
 public:
     explicit SampleProjectManager(const QString& folder)
         : package_((folder + QStringLiteral("/Lake house.vmra")).toStdString()),
-          source_(std::make_shared<SampleSource>(package_)) {
+          source_(std::make_shared<SampleProjectSource>(
+              SampleProjectRow{kSampleName, {}, 0, 0, 0, false, package_})) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -99,7 +78,7 @@ public:
 
 private:
     std::string package_;
-    std::shared_ptr<SampleSource> source_;
+    std::shared_ptr<SampleProjectSource> source_;
 };
 
 // The screen under the alert; it holds the fixture manager while the sample lives.

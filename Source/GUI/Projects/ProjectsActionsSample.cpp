@@ -16,6 +16,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/SampleProjectSource.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/ContextMenuInteraction.h"
 #include "GUI/Toolkit/NavigationController.h"
@@ -26,37 +27,14 @@ namespace projects {
 
 namespace actions_sample {
 
-// A listed project: its name and date, nothing on disk.
-class PromptSampleSource : public bindings::Project::Source {
-public:
-    PromptSampleSource(std::string name, std::uint64_t date) : name_(std::move(name)), date_(date) {}
-    std::string name(const bindings::Project&) override { return name_; }
-    std::string relativeDirectory(const bindings::Project&) override { return {}; }
-    std::string path(const bindings::Project&) override { return "/samples/" + name_ + ".vmra"; }
-    std::uint64_t lastModificationDate(const bindings::Project&) override { return date_; }
-    float areaSize(const bindings::Project&) override { return 64; }
-    std::int32_t roomsNumber(const bindings::Project&) override { return 3; }
-    bool isTutoProject(const bindings::Project&) override { return false; }
-    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
-    bool saveThumbnail(const bindings::Project&) override { return false; }
-    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
-                        const std::string&) override {
-        return false;
-    }
-    std::string language() override { return "en"; }
-
-private:
-    std::string name_;
-    std::uint64_t date_;
-};
-
 class PromptSampleManager : public bindings::ProjectManager {
 public:
     PromptSampleManager() {
         std::uint64_t date = 9000;
         for (const char* name : {"Seaside house", "Garden studio", "Mountain chalet"}) {
-            projects_.emplace_back(name, std::string(), std::make_shared<PromptSampleSource>(name, date));
+            projects_.emplace_back(
+                name, std::string(),
+                std::make_shared<SampleProjectSource>(SampleProjectRow{name, {}, date, 64, 3}));
             date -= 1000;
         }
     }

@@ -17,6 +17,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/SampleProjectSource.h"
 #include "GUI/Toolkit/ImageOps.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -54,30 +55,6 @@ QImage house(const QColor& sky) {
     return image;
 }
 
-class RowSource : public bindings::Project::Source {
-public:
-    RowSource(const Row& row, std::string package) : row_(row), package_(std::move(package)) {}
-    std::string name(const bindings::Project&) override { return row_.name; }
-    std::string relativeDirectory(const bindings::Project&) override { return {}; }
-    std::string path(const bindings::Project&) override { return package_; }
-    std::uint64_t lastModificationDate(const bindings::Project&) override { return row_.date; }
-    float areaSize(const bindings::Project&) override { return 96; }
-    std::int32_t roomsNumber(const bindings::Project&) override { return 4; }
-    bool isTutoProject(const bindings::Project&) override { return false; }
-    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
-    bool saveThumbnail(const bindings::Project&) override { return false; }
-    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
-                        const std::string&) override {
-        return false;
-    }
-    std::string language() override { return "en"; }
-
-private:
-    const Row& row_;
-    std::string package_;
-};
-
 // The sample projects, each a package with its picture, the first in conflict.
 class ConflictProjectManager : public bindings::ProjectManager {
 public:
@@ -93,7 +70,9 @@ public:
                                                      false, false);
             platform::FileHelper::writeFileInArchive(package, "project.proto.bmp", png.toStdString(), true,
                                                      false);
-            projects_.emplace_back(row.uuid, package, std::make_shared<RowSource>(row, package));
+            projects_.emplace_back(row.uuid, package,
+                                   std::make_shared<SampleProjectSource>(
+                                       SampleProjectRow{row.name, {}, row.date, 96, 4, false, package}));
         }
     }
 

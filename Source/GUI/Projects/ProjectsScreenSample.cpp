@@ -16,6 +16,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/SampleProjectSource.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -45,38 +46,14 @@ const SampleProject kSampleProjects[] = {
 };
 const char* const kSampleFolders[] = {"Clients", "Renovations"};
 
-// What a sample project answers: the fields of its row, nothing written.
-class SampleSource : public bindings::Project::Source {
-public:
-    explicit SampleSource(const SampleProject& row) : row_(row) {}
-    std::string name(const bindings::Project&) override { return row_.name; }
-    std::string relativeDirectory(const bindings::Project&) override { return row_.folder; }
-    std::string path(const bindings::Project&) override {
-        return std::string("/samples/") + row_.folder + "/" + row_.name + ".vmra";
-    }
-    std::uint64_t lastModificationDate(const bindings::Project&) override { return row_.date; }
-    float areaSize(const bindings::Project&) override { return row_.area; }
-    std::int32_t roomsNumber(const bindings::Project&) override { return 3; }
-    bool isTutoProject(const bindings::Project&) override { return row_.tutorial; }
-    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
-    bool saveThumbnail(const bindings::Project&) override { return false; }
-    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
-                        const std::string&) override {
-        return false;
-    }
-    std::string language() override { return "en"; }
-
-private:
-    const SampleProject& row_;
-};
-
 // Lists the sample tree as the bridge lists the user's.
 class SampleProjectManager : public bindings::ProjectManager {
 public:
     explicit SampleProjectManager(bool empty) : empty_(empty) {
         for (const SampleProject& row : kSampleProjects)
-            projects_.emplace_back(row.name, std::string(), std::make_shared<SampleSource>(row));
+            projects_.emplace_back(row.name, std::string(),
+                                   std::make_shared<SampleProjectSource>(SampleProjectRow{
+                                       row.name, row.folder, row.date, row.area, 3, row.tutorial}));
     }
 
     std::vector<bindings::Project> getProjects(const std::string& folder,

@@ -15,6 +15,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Projects/ProjectsViewController.h"
+#include "GUI/Projects/SampleProjectSource.h"
 #include "GUI/Toolkit/Defaults.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -40,37 +41,14 @@ const TipsSampleProject kTipsSampleProjects[] = {
     {"Garden studio", 7000, false, QColor(250, 220, 170)},
 };
 
-class TipsSampleSource : public bindings::Project::Source {
-public:
-    explicit TipsSampleSource(const TipsSampleProject& row) : row_(row) {}
-    std::string name(const bindings::Project&) override { return row_.name; }
-    std::string relativeDirectory(const bindings::Project&) override { return {}; }
-    std::string path(const bindings::Project&) override {
-        return std::string("/samples/") + row_.name + ".vmra";
-    }
-    std::uint64_t lastModificationDate(const bindings::Project&) override { return row_.date; }
-    float areaSize(const bindings::Project&) override { return 64; }
-    std::int32_t roomsNumber(const bindings::Project&) override { return 3; }
-    bool isTutoProject(const bindings::Project&) override { return row_.tutorial; }
-    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
-    bool saveThumbnail(const bindings::Project&) override { return false; }
-    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
-                        const std::string&) override {
-        return false;
-    }
-    std::string language() override { return "en"; }
-
-private:
-    const TipsSampleProject& row_;
-};
-
 // The sample projects at the root, no folder, no search.
 class TipsSampleProjectManager : public bindings::ProjectManager {
 public:
     TipsSampleProjectManager() {
         for (const TipsSampleProject& row : kTipsSampleProjects)
-            projects_.emplace_back(row.name, std::string(), std::make_shared<TipsSampleSource>(row));
+            projects_.emplace_back(row.name, std::string(),
+                                   std::make_shared<SampleProjectSource>(
+                                       SampleProjectRow{row.name, {}, row.date, 64, 3, row.tutorial}));
     }
     std::vector<bindings::Project> getProjects(const std::string& folder,
                                                const std::string& filter) override {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GUI/Bindings/Project.h"
+#include "GUI/Projects/SampleProjectSource.h"
 #include "GUI/Projects/ScreenshotViewerViewController.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -26,25 +27,6 @@ namespace projects {
 namespace {
 
 constexpr int kSampleShots = 3;
-
-class SampleProjectSource : public bindings::Project::Source {
-public:
-    std::string name(const bindings::Project&) override { return "Seaside house"; }
-    std::string relativeDirectory(const bindings::Project&) override { return {}; }
-    std::string path(const bindings::Project&) override { return "/samples/Seaside house.vmra"; }
-    std::uint64_t lastModificationDate(const bindings::Project&) override { return 0; }
-    float areaSize(const bindings::Project&) override { return 0; }
-    std::int32_t roomsNumber(const bindings::Project&) override { return 0; }
-    bool isTutoProject(const bindings::Project&) override { return false; }
-    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
-    bool saveThumbnail(const bindings::Project&) override { return false; }
-    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
-                        const std::string&) override {
-        return false;
-    }
-    std::string language() override { return "en"; }
-};
 
 // A living room seen from above, one tint per shot, in the shape of a wide screen.
 QImage sampleScreenshot(int index) {
@@ -87,8 +69,9 @@ enum class SampleState { Bars, FullScreen, Actions };
 
 void buildViewerSample(toolkit::Window& window, SampleState state) {
     static InlineWorkQueue queue;
-    static const bindings::Project project("sample-uuid", "/samples/Seaside house.vmra",
-                                           std::make_shared<SampleProjectSource>());
+    static const bindings::Project project(
+        "sample-uuid", "/samples/Seaside house.vmra",
+        std::make_shared<SampleProjectSource>(SampleProjectRow{"Seaside house"}));
     auto* library = new toolkit::ViewController();
     auto* navigation = new toolkit::NavigationController(library);
     window.setRootViewController(navigation);

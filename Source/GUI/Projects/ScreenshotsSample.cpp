@@ -17,6 +17,7 @@
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Projects/CollectionHeaderView.h"
+#include "GUI/Projects/SampleProjectSource.h"
 #include "GUI/Projects/ScreenshotsViewController.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/NavigationController.h"
@@ -30,25 +31,6 @@ namespace projects {
 namespace {
 
 constexpr int kSampleShots = 7;
-
-class SampleScreenshotSource : public bindings::Project::Source {
-public:
-    std::string name(const bindings::Project&) override { return "Seaside house"; }
-    std::string relativeDirectory(const bindings::Project&) override { return {}; }
-    std::string path(const bindings::Project&) override { return "/samples/Seaside house.vmra"; }
-    std::uint64_t lastModificationDate(const bindings::Project&) override { return 0; }
-    float areaSize(const bindings::Project&) override { return 0; }
-    std::int32_t roomsNumber(const bindings::Project&) override { return 0; }
-    bool isTutoProject(const bindings::Project&) override { return false; }
-    bool saveProjectAsVMRA(const bindings::Project&) override { return false; }
-    bool saveThumbnail(const bindings::Project&) override { return false; }
-    std::string galleryText(const bindings::Project&, bindings::Project::GalleryField) override { return {}; }
-    bool setGalleryText(const bindings::Project&, bindings::Project::GalleryField,
-                        const std::string&) override {
-        return false;
-    }
-    std::string language() override { return "en"; }
-};
 
 // A room seen from above, one tint per shot.
 QImage sampleScreenshot(int index) {
@@ -66,7 +48,8 @@ QImage sampleScreenshot(int index) {
 class SampleLibraryManager : public bindings::ProjectManager {
 public:
     SampleLibraryManager()
-        : project_("sample-uuid", "/samples/Seaside house.vmra", std::make_shared<SampleScreenshotSource>()) {
+        : project_("sample-uuid", "/samples/Seaside house.vmra",
+                   std::make_shared<SampleProjectSource>(SampleProjectRow{"Seaside house"})) {
         const QDir folder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                           QStringLiteral("/velmora-screenshots-sample"));
         folder.mkpath(QStringLiteral("."));
