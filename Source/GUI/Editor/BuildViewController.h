@@ -434,6 +434,32 @@ private:
     void fadeBrowserContainer();
     // ------------------------------------------------------------------------------------
 
+    // Tutorial outcomes
+    // BuildViewTutorialEvents.cpp. The core reports what the user did in the tutorial
+    // project; each outcome goes unchanged to the tutorial's router
+    // (EditorTutorialHooks::tutorialRouter), which writes the trace, arms the flags and
+    // presents the next step. Without a router the outcomes are dropped.
+public:
+    void tutorialStepFinishedWithStep(std::int32_t step, std::int32_t result) override;
+    void roomCotationEditedWithValidity(bindings::Validity validity) override;
+    void objectScaled() override;
+    void materialDroped() override;
+    void storeyUp() override;
+    void roofScaled() override;
+    void roofLowered() override;
+    void roofLoweredFailed() override;
+    void storeyDown() override;
+    // The welcome step starts the lesson over: the steps that only their predecessor arms
+    // are disarmed, then the closing step.
+    void resetWelcomeStepFlags();
+    // The tutorial's home button: the question whether to leave the tutorial, on the
+    // topmost screen of the key window so that it shows above the tutorial's cards;
+    // nothing without a key window.
+    void presentTutorialSkipPopUpOnTopController();
+    // Told of each step flag resetWelcomeStepFlags writes, in order.
+    std::function<void(const QString& key, bool armed)> onTutorialFlagWritten;
+    // ------------------------------------------------------------------------------------
+
 public slots:
     // The repaint timer fired: the render view is marked for display.
     void glkViewNeedsDisplay();

@@ -1,9 +1,13 @@
 #pragma once
 // What the editor screen asks of the guided tutorial beyond its step flags: starting the
 // tutorial once the editor has appeared, forgetting the spotlight's skip button, keeping
-// the current step across size transitions, and clearing the tutorial's presenter when
-// the editor goes. The tutorial installs its own
+// the current step across size transitions, clearing the tutorial's presenter when the
+// editor goes, and the router the core's tutorial outcomes go to. The tutorial installs its own
 // implementation; until it does, these do nothing. Main thread.
+
+namespace tutorial {
+class TutorialRouter;
+}
 
 namespace editor {
 
@@ -25,6 +29,9 @@ public:
     // The editor has disappeared: the presenter forgets its completions and dismisses its
     // mask as not tapped.
     virtual void editorDisappeared() {}
+    // The router that decides where the core's tutorial outcomes lead in `editor`; null
+    // while no tutorial is joined to it, and the outcomes are then dropped.
+    virtual tutorial::TutorialRouter* tutorialRouter(BuildViewController& /*editor*/) { return nullptr; }
 
     // The hooks in use (empty ones until some are installed).
     static EditorTutorialHooks& current();
