@@ -30,7 +30,7 @@ namespace support_mail_flow_detail {
 // The package's bytes, or why they cannot be attached. Bounded: a package above the
 // attachment limit is refused before it is read.
 struct PackageRead {
-    QByteArray bytes;
+    std::string bytes;
     QString error;
 };
 
@@ -62,15 +62,26 @@ PackageRead readPackage(const QString& path) {
                          .arg(limit);
         return read;
     }
-    // One byte more than the limit tells a file that grew since its size was read.
-    read.bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        read.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        read.bytes.clear();
-    } else if (read.bytes.size() > limit) {
-        read.error = QStringLiteral("%1: above the %2 bytes a mail may carry").arg(path).arg(limit);
-        read.bytes.clear();
+    // Read straight into the attachment's string: a package may weigh tens of MB. One byte
+    // more than the size tells a file that grew since its size was read.
+    read.bytes.resize(size_t(file.size()) + 1);
+    qint64 total = 0;
+    while (total < qint64(read.bytes.size())) {
+        const qint64 got = file.read(read.bytes.data() + total, qint64(read.bytes.size()) - total);
+        if (got < 0) {
+            read.error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            read.bytes = std::string();
+            return read;
+        }
+        if (got == 0) break;
+        total += got;
     }
+    if (total > file.size()) {
+        read.error = QStringLiteral("%1: it changed while it was read").arg(path);
+        read.bytes = std::string();
+        return read;
+    }
+    read.bytes.resize(size_t(total));
     return read;
 }
 
@@ -202,8 +213,7 @@ void SupportMailFlow::sendSupportMail() {
         PackageRead read = readPackage(package);
         if (read.error.isEmpty()) {
             message.attachments.push_back(
-                {QFileInfo(package).fileName().toStdString(), type.toStdString(), read.bytes.toStdString()});
-            read.bytes = QByteArray();
+                {QFileInfo(package).fileName().toStdString(), type.toStdString(), std::move(read.bytes)});
         } else {
             prepared.readError = read.error;
         }
