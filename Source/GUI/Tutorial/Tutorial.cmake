@@ -31,7 +31,8 @@ endif()
 
 if(VELMORA_TESTS)
   velmora_gui_tests(GUI/Tutorial gui LIBS velmora_gui_tutorial velmora_toolkit_testing)
-  velmora_gui_tests(GUI/Onboarding gui LIBS velmora_gui_tutorial velmora_toolkit_testing)
+  velmora_gui_tests(GUI/Onboarding gui LIBS velmora_gui_tutorial velmora_toolkit_testing
+    GL_SUITES SupportMailRealCore)
 endif()
 
 if(VELMORA_TESTS AND TARGET velmora_gui_onboarding_tests)
