@@ -67,8 +67,8 @@ DescriptionView::DescriptionView(QWidget* parent) : QWidget(parent) {
     column->addWidget(signButton_);
     column->addStretch(1);
 
-    // Decided once, from the screen the panel is built on.
-    stackView_->setVisible(toolkit::SizeClass::caseOf(this) == toolkit::SizeClass::Case::RR);
+    // Decided once, when the panel first shows in its window (showEvent).
+    stackView_->hide();
 
     connect(signButton_, &toolkit::Button::clicked, this, &DescriptionView::signButtonTouched);
     descriptionLabel_->setText(toolkit::Texts::get(kDescriptionText));
@@ -90,6 +90,13 @@ void DescriptionView::setSignType(SignType type) {
 
 void DescriptionView::signButtonTouched() {
     if (ProfileDelegate* delegate = delegate_.get()) delegate->didTapSignButton(signButton_);
+}
+
+void DescriptionView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (featuresDecided_) return;
+    featuresDecided_ = true;
+    stackView_->setVisible(toolkit::SizeClass::caseOf(this) == toolkit::SizeClass::Case::RR);
 }
 
 void DescriptionView::resizeEvent(QResizeEvent* event) {

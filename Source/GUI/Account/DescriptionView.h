@@ -36,8 +36,8 @@ inline constexpr toolkit::TextKey kFeatureTexts[] = {
 class DescriptionView : public QWidget {
     Q_OBJECT
 public:
-    // The features show only when the panel is built on a regular-regular screen (a
-    // parent in such a window); they stay as built when the window changes.
+    // The features show only when the panel is built on a regular-regular screen: decided
+    // when it first shows in its window, and kept when the window changes.
     explicit DescriptionView(QWidget* parent = nullptr);
 
     SignType signType() const { return signType_; }
@@ -64,6 +64,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void signButtonTouched();
@@ -73,6 +74,7 @@ private:
     SignType signType_ = SignType::logIn;
     community::DelegatePointer<ProfileDelegate> delegate_;
     bool shouldDisplayVRTheme_ = false;
+    bool featuresDecided_ = false;
     QLabel* signLabel_ = nullptr;
     toolkit::Button* signButton_ = nullptr;
     QLabel* descriptionLabel_ = nullptr;

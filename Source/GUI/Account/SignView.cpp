@@ -286,6 +286,12 @@ void SignView::setSignType(SignType type) {
         signInAppleButton_->setVisible(community::accountSignInProvider().isAvailable());
     }
     facebookButton_->setVisible(community::socialLoginSdk().isAvailable());
+    // "or" separates the form from the other sign-ins: without any, it has nothing to
+    // separate.
+    const bool thirdPartyShown =
+        facebookButton_->isVisibleTo(this) || (signInAppleButton_ && signInAppleButton_->isVisibleTo(this));
+    orLabel_->setVisible(thirdPartyShown);
+    thirdPartyStackView_->setVisible(thirdPartyShown);
 
     applyTheme();
 
@@ -321,7 +327,8 @@ void SignView::applyPlaceholderMarks() {
 
 void SignView::applyTheme() {
     if (!shouldDisplayVRTheme_) return;
-    signButton_->setTitleColor(toolkit::NamedColors::named(toolkit::NamedColors::kTextTertiary));
+    // White on the purple: the grey of the tertiary text would not read on it.
+    signButton_->setTitleColor(Qt::white);
     signButton_->setBackgroundColor(vrButtonColor());
     for (toolkit::Button* link : {forgottenPasswordButton_, termsButton_, privacyPolicyButton_})
         link->setTitleColor(vrLinkColor());

@@ -14,8 +14,11 @@
 #include "GUI/AppShell/LegalPages.h"
 #include "GUI/AppShell/UserSettings.h"
 #include "GUI/AppShell/WebViewController.h"
+#include "GUI/CommunityClient/AccountSignInProvider.h"
 #include "GUI/CommunityClient/ProfileUser.h"
 #include "GUI/CommunityClient/Screens/Tests/SignViewFixture.h"
+#include "GUI/CommunityClient/Tests/Support/RecordingAccountSignInProvider.h"
+#include "GUI/CommunityClient/Tests/Support/RecordingSocialLoginSdk.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/FakeWebPage.h"
 #include "GUI/Toolkit/NavigationController.h"
@@ -268,14 +271,32 @@ TEST_F(SignViewTest, ThePlatformButtonLeadsTheThirdPartyStackExceptInTheVrTheme)
     sign->applySignType(SignType::logIn);
     ASSERT_EQ(stack->count(), 2);
     EXPECT_EQ(form()->signInAppleButton()->type(), SignType::logIn);
-    // No provider on this system: both buttons stay hidden.
+    // No provider on this system: both buttons stay hidden, and "or" with them.
     EXPECT_FALSE(form()->signInAppleButton()->isVisible());
     EXPECT_FALSE(form()->facebookButton()->isVisible());
+    EXPECT_FALSE(form()->orLabel()->isVisible());
 
     openSign(SignType::logIn, false, true);
     stack = form()->thirdPartyStackView()->layout();
     ASSERT_EQ(stack->count(), 1);
     EXPECT_EQ(stack->itemAt(0)->widget(), form()->facebookButton());
+}
+
+TEST_F(SignViewTest, WithProvidersInstalledBothThirdPartyButtonsShow) {
+    auto provider = std::make_shared<RecordingAccountSignInProvider>();
+    auto sdk = std::make_shared<RecordingSocialLoginSdk>();
+    ClientServices withSdk = installedClientServices()->services;
+    withSdk.socialLoginSdk = sdk;
+    std::shared_ptr<const InstalledClientServices> servicesBefore = installClientServices(std::move(withSdk));
+    std::shared_ptr<AccountSignInProvider> providerBefore = installAccountSignInProvider(provider);
+    openSign(SignType::logIn);
+    EXPECT_TRUE(form()->signInAppleButton()->isVisible());
+    EXPECT_TRUE(form()->facebookButton()->isVisible());
+    EXPECT_TRUE(form()->orLabel()->isVisible());
+    EXPECT_EQ(form()->signInAppleButton()->titleFor(toolkit::Button::State::Normal),
+              text("PROFILE_SIGN_PLATFORM_SIGNIN_BUTTON_TITLE"));
+    installAccountSignInProvider(std::move(providerBefore));
+    restoreClientServices(std::move(servicesBefore));
 }
 
 TEST_F(SignViewTest, ReturnMovesThroughTheFieldsOfTheMode) {
@@ -443,7 +464,9 @@ TEST_F(SignViewTest, TheDescriptionPanelFollowsTheModeAndKeepsItsBuildLayout) {
     window(QSize(1024, 768), host);
     settle();
     auto* wide = new account::DescriptionView(host);
-    EXPECT_FALSE(wide->stackView()->isHidden());
+    wide->show();
+    settle();
+    EXPECT_TRUE(wide->stackView()->isVisible());
 }
 
 } // namespace
