@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "GUI/Account/DescriptionView.h"
 #include "GUI/Account/SignView.h"
@@ -28,6 +29,7 @@
 #include "GUI/Toolkit/SizeClass.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/TextField.h"
+#include "Platform/LogCapture.h"
 #include "Platform/NetworkManager.h"
 
 namespace community::testing {
@@ -162,6 +164,29 @@ TEST_F(SignViewTest, AnEmptyFieldComesFirstThenTheRuleThenTheConfirmation) {
         EXPECT_FALSE(form()->isLoading());
         EXPECT_EQ(form()->signButton()->titleFor(toolkit::Button::State::Normal),
                   text("PROFILE_SIGNUP_BUTTON_TITLE"));
+    }
+}
+
+TEST_F(SignViewTest, TheScreensSignUpRegistersTheDigestAndLogsNoSecret) {
+    openSign(SignType::signUp);
+    fill("ada", "ada@example.com", "Lovelace1ada", "Lovelace1ada");
+    platform::ScopedLogCapture captured;
+    pressSign();
+    ASSERT_TRUE(pumpUntil([&] { return sign.isNull(); }));
+    drain();
+    const std::vector<FakeCommunityServer::Request> requests = server->requests();
+    const auto registered = std::find_if(requests.begin(), requests.end(),
+                                         [](const auto& request) { return request.path == "/api/register"; });
+    ASSERT_NE(registered, requests.end());
+    EXPECT_NE(registered->body.find(ProfileUser::passwordDigest("Lovelace1ada", secrets.salt)),
+              std::string::npos);
+    EXPECT_EQ(registered->body.find("Lovelace1ada"), std::string::npos);
+    const std::string token = shell::UserSettings::vmraToken();
+    for (const platform::LogEntry& entry : captured.entries) {
+        EXPECT_EQ(entry.text.find("Lovelace1ada"), std::string::npos) << entry.text;
+        if (!token.empty()) {
+            EXPECT_EQ(entry.text.find(token), std::string::npos) << entry.text;
+        }
     }
 }
 
