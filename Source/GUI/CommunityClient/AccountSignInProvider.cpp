@@ -21,6 +21,7 @@ void fromMainQueue(std::function<void()> task) {
 
 class UnavailableAccountSignInProvider final : public AccountSignInProvider {
 public:
+    bool isAvailable() const override { return false; }
     void performRequest(const AccountSignInRequest&, AuthorizationCompletion completion) override {
         fromMainQueue([completion = std::move(completion)] {
             if (completion) completion(AccountSignInError{kAccountSignInUnavailable});

@@ -61,6 +61,10 @@ public:
 
     virtual ~AccountSignInProvider() = default;
 
+    // Whether the platform offers this sign-in here; the sign-in form shows its button
+    // only then. An installed provider is; the stand-in of a system without one is not.
+    virtual bool isAvailable() const { return true; }
+
     // Shows the platform's own sheet and ends with what the user chose.
     virtual void performRequest(const AccountSignInRequest& request, AuthorizationCompletion completion) = 0;
     virtual void credentialState(const std::string& userId, StateCompletion completion) = 0;

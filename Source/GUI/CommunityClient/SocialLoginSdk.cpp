@@ -18,6 +18,7 @@ void fromMainQueue(std::function<void()> task) {
 
 class UnavailableSocialLoginSdk final : public SocialLoginSdk {
 public:
+    bool isAvailable() const override { return false; }
     std::optional<SocialAccessToken> currentAccessToken() override { return std::nullopt; }
     void login(const std::vector<std::string>&, LoginCompletion completion) override {
         fromMainQueue([completion = std::move(completion)] {

@@ -53,6 +53,10 @@ public:
 
     virtual ~SocialLoginSdk() = default;
 
+    // Whether the social network's kit is here; the sign-in form shows its button only
+    // then. An installed kit is; the stand-in of a system without one is not.
+    virtual bool isAvailable() const { return true; }
+
     // The kit's current access token, expired or not; none when it holds none.
     virtual std::optional<SocialAccessToken> currentAccessToken() = 0;
     virtual void login(const std::vector<std::string>& permissions, LoginCompletion completion) = 0;

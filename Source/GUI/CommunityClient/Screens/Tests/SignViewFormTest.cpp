@@ -100,7 +100,8 @@ TEST_F(SignViewForm, TheSignUpRecordCarriesTheFieldsAndThePasswordDigestOnly) {
     EXPECT_EQ(made->facebookId, std::nullopt);
     EXPECT_EQ(sign->signView()->user(), made);
 
-    type(sign->signView()->birthdateTextField(), QStringLiteral("1990-04-02"));
+    // The birth date comes from its picker, not the keyboard.
+    sign->signView()->birthdateTextField()->setText(QStringLiteral("1990-04-02"));
     EXPECT_EQ(sign->signView()->makeSignUpUser()->ddn, "1990-04-02");
 
     const ProfileUser external = sign->signView()->makeThirdPartyUser();
