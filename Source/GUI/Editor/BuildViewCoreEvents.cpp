@@ -220,6 +220,5 @@ void BuildViewController::lastPickedMaterialChanged() {
 
 void BuildViewController::lastPickedOverlayColorIOSChanged() {}
 
-void BuildViewController::showPickedMaterial() {}
 
 } // namespace editor
