@@ -2,6 +2,7 @@
 // the pipette's pick shown in its material list, the imported textures' import bar and
 // deletion, and the detail view's virtual-reality button, which leads to the headset
 // viewer's store page.
+#include <QPalette>
 #include <QPointF>
 #include <QUrl>
 #include <cstdlib>
@@ -90,6 +91,11 @@ void BuildViewController::openMaterialDetail(int index, std::optional<bindings::
 
 void BuildViewController::presentDetailView(QWidget* view) {
     view->setParent(outlets_.browserView);
+    // The detail's own views are clear: the grid under it must not show through.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
     view->show();
     // From the search results the mode stays the search's.
     if (outlets_.browserHeader->searchBar()->isHidden()) state.contentMode = ContentMode::detail;
@@ -101,6 +107,8 @@ void BuildViewController::presentDetailView(QWidget* view) {
 void BuildViewController::pinDetailView(QWidget* view) {
     toolkit::pinEdges(view, outlets_.browserView);
     view->raise();
+    // The preview frames its model for the size it has when the record is shown.
+    toolkit::layoutIfNeeded(view);
 }
 
 void BuildViewController::didTapDetailBackButton(toolkit::Button*, QWidget* detail) {
