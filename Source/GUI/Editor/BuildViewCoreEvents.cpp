@@ -220,5 +220,4 @@ void BuildViewController::lastPickedMaterialChanged() {
 
 void BuildViewController::lastPickedOverlayColorIOSChanged() {}
 
-
 } // namespace editor
