@@ -306,7 +306,6 @@ void BuildViewController::configureEditor() {
     showIndoorArea();
 }
 
-void BuildViewController::registerBrowserCells() {}
 void BuildViewController::updateCameraViewHeight() {}
 
 void BuildViewController::markEditorReached() {

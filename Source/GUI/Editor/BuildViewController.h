@@ -65,7 +65,9 @@ class ContextualButton;
 class ContextualMenu;
 class DetailTextureView;
 class DetailView;
+enum class ImportType;
 class SliderView;
+class TextureCell;
 } // namespace editorpanels
 
 namespace toolkit {
@@ -73,6 +75,8 @@ class Button;
 class Coalescer;
 class NotificationCenter;
 class RenderView;
+class SearchBar;
+class SegmentedControl;
 class TouchTranslator;
 } // namespace toolkit
 
@@ -458,6 +462,98 @@ public:
     void presentTutorialSkipPopUpOnTopController();
     // Told of each step flag resetWelcomeStepFlags writes, in order.
     std::function<void(const QString& key, bool armed)> onTutorialFlagWritten;
+    // ------------------------------------------------------------------------------------
+
+    // Catalogue browser
+    // BuildViewCatalogue*.cpp. The browser's grid (one section) lists the open catalogue's
+    // categories, the items of the category opened, or the search results; a tap opens a
+    // category, or an item's detail over the grid. The header's buttons, the cells, the
+    // import bar and the detail views report to the screen through its catalogue
+    // delegate, made with the grid's cells; the header's search bar searches the
+    // catalogue's root on every change.
+public:
+    // The virtual categories the browser treats apart: the import bar heads the first,
+    // the second is reloaded after a detail closes.
+    static constexpr const char* kImportedMaterials = "ImportedMaterials";
+    static constexpr const char* kFavoritesMaterials = "FavoritesMaterials";
+    // The grid's import bar and footer heights (points), and the items' borders.
+    static constexpr double kImportBarHeight = 45;
+    static constexpr double kBrowserFooterHeight = 56;
+    static constexpr double kHighlightBorderWidth = 3.5;
+    static constexpr double kItemBorderWidth = 0.5;
+    // After a pipette pick, the grid scrolls to the material this long after it opens.
+    static constexpr double kPickedItemScrollDelay = 0.5;
+    static constexpr toolkit::TextKey kPipetteEnabledText{"INFO_VIEW_PIPETTE_ENABLED_LABEL_TEXT"};
+    static constexpr toolkit::TextKey kPipetteNotFoundText{"INFO_VIEW_PIPETTE_TEXTURE_NOT_FOUND_TEXT"};
+    static constexpr toolkit::TextKey kDeleteTextureTitle{"ALERT_BUTTON_SUPPR"};
+    static constexpr toolkit::TextKey kDeleteTextureMessage{"TEXTURE_BROWSER_DELETE_IMPORTED_TEXTURE"};
+    static constexpr toolkit::TextKey kDeleteTextureYes{"ALERT_BUTTON_YES"};
+    static constexpr toolkit::TextKey kDeleteTextureNo{"ALERT_BUTTON_NO"};
+    static constexpr const char* kVRAlertImage = "avatar_vr";
+    static constexpr toolkit::TextKey kVRAlertTitle{"EXPORT_VR_OBJECT_ALERT_TITLE"};
+    static constexpr toolkit::TextKey kVRAlertDescription{"EXPORT_VR_OBJECT_ALERT_DESCRIPTION"};
+    static constexpr toolkit::TextKey kVRAlertCancel{"OK"};
+    static constexpr toolkit::TextKey kVRAlertAction{"EXPORT_VR_OBJECT_ALERT_ACTION"};
+    // The setting that holds the store page of the headset's viewer (an https address,
+    // no default: unset, the page is not shown).
+    static constexpr const char* kVRViewerUrlVariable = "VELMORA_VR_VIEWER_URL";
+
+    // The grid's content: how many items, and what a tap on one does.
+    int numberOfBrowserItems() const;
+    void didSelectBrowserItem(int index);
+    // The records behind the grid's items by the list rule: the search results while
+    // there are any, else the open category's items; none for a missing entry.
+    std::optional<bindings::ObjectInformation> browserObjectAt(int index) const;
+    std::optional<bindings::MaterialInformation> browserMaterialAt(int index) const;
+    // The category just loaded shown as the grid, titled with its count.
+    void openCategory(const bindings::CategoryInformation& record, bool isMaterials);
+    // An item's detail over the grid; nothing while the guided tutorial runs. A material
+    // with `colour` is shown with that overlay colour.
+    void openObjectDetail(int index);
+    void openMaterialDetail(int index, std::optional<bindings::Rgb> colour = std::nullopt);
+    void makeObjectDetailView();
+    void makeMaterialDetailView();
+    void presentDetailView(QWidget* view);
+    void pinDetailView(QWidget* view);
+    // The search results for `text` under the open catalogue's root.
+    void updateSearch(toolkit::SearchBar* bar, const QString& text);
+    // The materials of `categoryId` again, titled with their count while a category is open.
+    void reloadMaterials(const QString& categoryId);
+    // Asks before deleting the cell's imported texture; yes deletes it (by its record's id).
+    void confirmImportedTextureDeletion(editorpanels::TextureCell* cell);
+    void deleteImportedTexture(const QString& id);
+    void showVRObjectAlert();
+    void openVRViewerPage();
+    // The texture import's sources.
+    void openCameraForImport(editorpanels::ImportType type);
+    void showCameraUnavailableAlert(editorpanels::ImportType type);
+    void openPhotoLibrary(editorpanels::ImportType type);
+
+    // What the header, the detail views, the import bar and the cells report.
+    void didTapSegmentedControl(toolkit::SegmentedControl* sender);
+    void didTapBackBrowserButton(toolkit::Button* sender);
+    void didTapTitleButton(toolkit::Button* sender);
+    void didTapPipetteButton(toolkit::Button* sender);
+    void didTapSearchButton(toolkit::Button* sender);
+    void didTapDetailBackButton(toolkit::Button* sender, QWidget* detail);
+    void didTapImportCameraButton(toolkit::Button* sender);
+    void didTapImportLibraryButton(toolkit::Button* sender);
+    void didTapDeleteTextureButton(editorpanels::TextureCell* cell);
+    void didTapVRButtonFromDetailView();
+
+    // The search bar's editing.
+    void searchBarTextDidBeginEditing(toolkit::SearchBar* bar);
+    void searchBarTextDidChange(toolkit::SearchBar* bar, const QString& text);
+    void searchBarSearchButtonClicked(toolkit::SearchBar* bar);
+    void searchBarCancelButtonClicked(toolkit::SearchBar* bar);
+
+    // The grid's data source and delegate, and the browser's views' delegate.
+    class CatalogueSource;
+    CatalogueSource* catalogueSource() const { return catalogueSource_; }
+
+private:
+    void openCategoryAt(int index);
+    CatalogueSource* catalogueSource_ = nullptr;
     // ------------------------------------------------------------------------------------
 
 public slots:

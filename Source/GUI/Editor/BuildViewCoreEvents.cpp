@@ -220,6 +220,4 @@ void BuildViewController::lastPickedMaterialChanged() {
 
 void BuildViewController::lastPickedOverlayColorIOSChanged() {}
 
-void BuildViewController::showPickedMaterial() {}
-
 } // namespace editor

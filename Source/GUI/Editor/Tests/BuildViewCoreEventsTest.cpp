@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GUI/AppShell/AppGlobals.h"
+#include "GUI/Bindings/Testing/CatalogueRecords.h"
 #include "GUI/Bindings/Testing/FakeProject.h"
 #include "GUI/Editor/Tests/BuildViewFixture.h"
 #include "GUI/EditorPanels/BarButton.h"
@@ -361,6 +362,9 @@ TEST_F(EditorCoreEvents, APickedMaterialShowsTheMessageThenFadesIt) {
     EXPECT_TRUE(info->isHidden());
     EXPECT_DOUBLE_EQ(toolkit::alphaOf(ui().toolBar), 0.7);
 
+    // A material the catalogue knows, outside any list the browser shows.
+    app->databaseManager.answers.materialsById.insert_or_assign(
+        "oak", bindings::testing::CatalogueRecords::material({"oak", "Wood"}));
     app->answers.lastMaterialPicked = "oak";
     raise(&ApplicationDelegate::lastPickedMaterialChanged);
     EXPECT_FALSE(info->isHidden());
