@@ -43,7 +43,9 @@ ProjectManager::~ProjectManager() {
 bool ProjectManager::onMainThread() const {
     VMR_ASSERT(std::this_thread::get_id() == mThread, false,
                "the project manager is used from the main thread only");
-    return true;
+    // A double without a core answers what it overrides; the rest gets the empty answer
+    // (nothing listed, nothing done) rather than a call into a core that is not there.
+    return mManager != nullptr;
 }
 
 DelegateRegistration ProjectManager::setDelegate(ProjectManagerDelegate* delegate) {

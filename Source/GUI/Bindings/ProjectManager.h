@@ -147,8 +147,10 @@ public:
     virtual void shiftDeletedProjectCloudArrays();
 
 protected:
-    // For test doubles: no core behind; every operation is theirs to answer.
+    // For test doubles: no core behind; what a double does not answer gets the empty
+    // answer (nothing listed, nothing done, -1 or false).
     ProjectManager();
+    // On the main thread (asserted) with a core behind.
     bool onMainThread() const;
 
 private:

@@ -254,4 +254,25 @@ TEST_F(ProjectManagerLists, AnEndingWrapperTakesOutOnlyItsOwnRelay) {
     }
 }
 
+// A double without a core that answers only what it needs: the screens read lists the
+// double never heard of (the cloud's, added later) and must get empty ones, not a crash.
+class BareProjectManager : public bindings::ProjectManager {};
+
+TEST(ProjectManagerWithoutCore, WhatADoubleDoesNotAnswerIsEmptyAndDoesNothing) {
+    BareProjectManager manager;
+    EXPECT_TRUE(manager.cloudDeletedProjects().empty());
+    EXPECT_TRUE(manager.cloudConflictProjects().empty());
+    EXPECT_TRUE(manager.cloudConflictDeviceNames().empty());
+    EXPECT_TRUE(manager.getProjects("", "").empty());
+    EXPECT_TRUE(manager.getFolders("", "").empty());
+    EXPECT_TRUE(manager.getImageLibraryPaths().empty());
+    EXPECT_FALSE(manager.getCurrentProject().has_value());
+    EXPECT_FALSE(manager.getProjectByUUID("any").has_value());
+    EXPECT_EQ(manager.createNewProject("Name", "", false), -1);
+    EXPECT_FALSE(manager.saveCurrentProject());
+    manager.shiftCloudArrays();
+    manager.shiftDeletedProjectCloudArrays();
+    manager.closeCurrentProject();
+}
+
 } // namespace
