@@ -13,22 +13,10 @@
 #include "GUI/Toolkit/Resources.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 namespace shell::testing {
 namespace {
-
-class Variable {
-public:
-    Variable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~Variable() { previous_ ? ::setenv(name_, previous_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 SupportMailFacts fixedFacts() {
     SupportMailFacts facts;
@@ -62,7 +50,8 @@ TEST(SupportMailBody, IsTheGoldenTextOfEachVariantWithoutAFinalLineFeed) {
 class SupportMailFactsTest : public toolkit::testing::UiTestApp {};
 
 TEST_F(SupportMailFactsTest, ComeFromTheDeviceTheTextsAndTheClock) {
-    Variable model("VELMORA_DEVICE_MODEL", "Tablet7,1");
+    velmora_test::ScopedEnvironment model;
+    model.set("VELMORA_DEVICE_MODEL", "Tablet7,1");
     const QDateTime now(QDate(2025, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
     const SupportMailFacts facts = currentSupportMailFacts(now);
     EXPECT_EQ(facts.modelIdentifier, QStringLiteral("Tablet7,1"));
@@ -74,10 +63,12 @@ TEST_F(SupportMailFactsTest, ComeFromTheDeviceTheTextsAndTheClock) {
 
 TEST(SupportMailRecipients, AreTheSettingOrNoneWithAWarningNamingIt) {
     {
-        Variable support("VELMORA_SUPPORT_EMAIL", "help@velmora.test");
+        velmora_test::ScopedEnvironment support;
+        support.set("VELMORA_SUPPORT_EMAIL", "help@velmora.test");
         EXPECT_EQ(supportMailRecipients(), std::vector<std::string>{"help@velmora.test"});
     }
-    Variable support("VELMORA_SUPPORT_EMAIL", nullptr);
+    velmora_test::ScopedEnvironment support;
+    support.clear("VELMORA_SUPPORT_EMAIL");
     platform::ScopedLogCapture capture;
     EXPECT_TRUE(supportMailRecipients().empty());
     EXPECT_TRUE(capture.contains(platform::kLogWarning,
@@ -125,11 +116,13 @@ TEST(LegalPageUrl, IsTheSitesPageOrTheShippedOneInTheLanguage) {
 
 TEST(LegalPageUrl, ReadsTheSiteFromTheSetting) {
     {
-        Variable site("VELMORA_WEBSITE_URL", "https://maker.example");
+        velmora_test::ScopedEnvironment site;
+        site.set("VELMORA_WEBSITE_URL", "https://maker.example");
         EXPECT_EQ(legalPageUrl(LegalPage::LegalTerms, QStringLiteral("en")).toString(),
                   QStringLiteral("https://maker.example/legal-terms/"));
     }
-    Variable site("VELMORA_WEBSITE_URL", nullptr);
+    velmora_test::ScopedEnvironment site;
+    site.clear("VELMORA_WEBSITE_URL");
     EXPECT_TRUE(legalPageUrl(LegalPage::LegalTerms, QStringLiteral("en")).isLocalFile());
 }
 

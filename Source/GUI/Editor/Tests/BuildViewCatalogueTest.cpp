@@ -38,6 +38,7 @@
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 namespace build_view_catalogue_test {
 
@@ -51,28 +52,6 @@ using Material = CatalogueRecords::Material;
 QString text(const char* key) {
     return toolkit::Texts::get(QString::fromLatin1(key));
 }
-
-// Sets an environment variable for the test's length.
-class Variable {
-public:
-    Variable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Variable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class EditorCatalogue : public editor::testing::BuildViewFixture {
 protected:
@@ -425,7 +404,11 @@ TEST_F(EditorCatalogue, TheVRButtonOffersTheViewerPageFromTheSettingOnly) {
     for (const Case& c : {Case{"https://store.example/viewer", true}, Case{nullptr, false},
                           Case{"http://store.example/viewer", false}}) {
         SCOPED_TRACE(c.setting ? c.setting : "unset");
-        Variable setting(BuildViewController::kVRViewerUrlVariable, c.setting);
+        velmora_test::ScopedEnvironment setting;
+        if (c.setting)
+            setting.set(BuildViewController::kVRViewerUrlVariable, c.setting);
+        else
+            setting.clear(BuildViewController::kVRViewerUrlVariable);
         tapItem(0);
         ASSERT_TRUE(editorScreen->detailView);
         tapWidget(editorScreen->detailView->vrButton());

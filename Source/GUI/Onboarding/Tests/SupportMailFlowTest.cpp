@@ -31,6 +31,7 @@
 #include "Platform/HeadlessUiServices.h"
 #include "Platform/Linux/DeviceServices.h"
 #include "Platform/LogCapture.h"
+#include "Platform/Tests/PlatformTestSupport.h"
 
 namespace support_mail_flow_test {
 
@@ -38,21 +39,6 @@ using onboarding::SupportMailFlow;
 using toolkit::Texts;
 
 constexpr const char* kSupport = "help@velmora.test";
-
-class Variable {
-public:
-    Variable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~Variable() { previous_ ? ::setenv(name_, previous_->c_str(), 1) : ::unsetenv(name_); }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 // Whether a line at `level` holds `part`.
 bool logged(const platform::ScopedLogCapture& capture, int level, const std::string& part) {
@@ -145,6 +131,7 @@ ParsedDraft parseDraft(const QByteArray& eml) {
 class SupportMailFlowTest : public toolkit::testing::UiTestApp {
 protected:
     void SetUp() override {
+        support.set("VELMORA_SUPPORT_EMAIL", kSupport);
         UiTestApp::SetUp();
         host = new toolkit::ViewController();
         window(QSize(375, 667), host);
@@ -232,7 +219,7 @@ protected:
         return parseDraft(file.readAll());
     }
 
-    Variable support{"VELMORA_SUPPORT_EMAIL", kSupport};
+    velmora_test::ScopedEnvironment support;
     QTemporaryDir folder;
     bindings::testing::CallLog log;
     SavingProjectManager projects{log};
@@ -437,7 +424,8 @@ TEST_F(SupportMailFlowTest, TheComposerOpensOnceWhenThePackageIsReadOffTheMainTh
 }
 
 TEST_F(SupportMailFlowTest, WithoutTheSupportAddressTheDraftHasNoRecipientAndOneWarningNamesTheSetting) {
-    Variable unset("VELMORA_SUPPORT_EMAIL", nullptr);
+    velmora_test::ScopedEnvironment unset;
+    unset.clear("VELMORA_SUPPORT_EMAIL");
     platform::ScopedLogCapture capture;
     confirmAndCompose();
     const ParsedDraft draft = onlyDraft();
