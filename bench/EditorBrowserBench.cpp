@@ -41,6 +41,7 @@
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
 #include "MeasuredStep.h"
+#include "OffscreenQtMain.h"
 #include "Platform/MainThreadQueue.h"
 
 namespace editor_browser_bench {
@@ -218,33 +219,11 @@ void BM_SearchKeystroke(benchmark::State& state) {
     bench.closeBrowser();
 }
 
-// Swallows the editor's trace lines, so that only the report shows.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-};
-
 } // namespace editor_browser_bench
 
 BENCHMARK(editor_browser_bench::BM_ReloadAndScrollToEnd)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(editor_browser_bench::BM_SearchKeystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::ostream report(std::cout.rdbuf());
-    editor_browser_bench::NullBuffer nothing;
-    std::cout.rdbuf(&nothing);
-    {
-        editor_browser_bench::BrowserBench bench;
-        editor_browser_bench::gBench = &bench;
-        benchmark::ConsoleReporter reporter;
-        reporter.SetOutputStream(&report);
-        reporter.SetErrorStream(&report);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        editor_browser_bench::gBench = nullptr;
-    }
-    std::cout.rdbuf(report.rdbuf());
-    return 0;
+    return runOffscreenBenchmarksOnStage<QApplication>(argc, argv, editor_browser_bench::gBench);
 }

@@ -25,6 +25,7 @@
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
+#include "OffscreenQtMain.h"
 #include "Platform/MainThreadQueue.h"
 
 namespace editor_events_bench {
@@ -173,33 +174,10 @@ void BM_ContextualEventsInOneUpdate(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(std::size(kEvents));
 }
 
-// Swallows the editor's trace lines, so that only the report shows.
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-};
-
 } // namespace editor_events_bench
 
 BENCHMARK(editor_events_bench::BM_ContextualEventsInOneUpdate)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    std::ostream report(std::cout.rdbuf());
-    editor_events_bench::NullBuffer nothing;
-    std::cout.rdbuf(&nothing);
-    {
-        editor_events_bench::EventsBench bench;
-        editor_events_bench::gBench = &bench;
-        benchmark::ConsoleReporter reporter;
-        reporter.SetOutputStream(&report);
-        reporter.SetErrorStream(&report);
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        editor_events_bench::gBench = nullptr;
-    }
-    std::cout.rdbuf(report.rdbuf());
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarksOnStage<QApplication>(argc, argv, editor_events_bench::gBench);
 }
