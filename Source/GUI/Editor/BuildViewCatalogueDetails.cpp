@@ -212,11 +212,6 @@ void BuildViewController::didTapImportLibraryButton(toolkit::Button*) {
     openPhotoLibrary(editorpanels::ImportType::texture);
 }
 
-// The photo flows of the texture and plan imports come with the import screens.
-void BuildViewController::openCameraForImport(editorpanels::ImportType) {}
-void BuildViewController::showCameraUnavailableAlert(editorpanels::ImportType) {}
-void BuildViewController::openPhotoLibrary(editorpanels::ImportType) {}
-
 void BuildViewController::didTapDeleteTextureButton(editorpanels::TextureCell* cell) {
     confirmImportedTextureDeletion(cell);
 }

@@ -221,6 +221,7 @@ void BuildViewController::resizeEvent(QResizeEvent* event) {
     // Touches come in window pixels: the render view covers the screen from its origin.
     glkView_->setGeometry(rect());
     if (drawing_) giveRenderSize(QSizeF(size()));
+    fitPhotoView(QSizeF(size()));
 }
 
 void BuildViewController::giveRenderSize(const QSizeF& points) {

@@ -556,6 +556,38 @@ private:
     CatalogueSource* catalogueSource_ = nullptr;
     // ------------------------------------------------------------------------------------
 
+    // Image import
+    // BuildViewImageImport.cpp. An image brought in as the current storey's plan or as a
+    // new material: a camera photo, through the photo view slid over the screen once the
+    // camera is allowed, or an image file the user picks (a staged copy, never the user's
+    // own file). A plan goes to the plan-import screen with its picture's file; a texture
+    // to the core's imported materials, whose list is then read again. The sources and the
+    // camera's permission are declared with the catalogue above; the photo view's and the
+    // picker's answers, the photos' folder and the file dialog are ImageImport's
+    // (BuildViewImageImport.h).
+public:
+    class ImageImport;
+    // What a photo or a picked image is imported as: a texture (the first value) at creation.
+    editorpanels::ImportType importType{};
+
+    // The camera refused in the system's settings: where to allow it again.
+    void showCameraDeniedAlert();
+    // The photo view slid up over the screen, for a photo of `type`.
+    void showTakePhotoView(editorpanels::ImportType type);
+    // The photo view (a TakePhotoView tagged 98 among the view's children), or null.
+    QWidget* photoView() const;
+    // The photo view announced its photo.
+    void handleDidTakePlanPhotoWithNotification();
+    void handleDidTakeTexturePhotoWithNotification();
+    // The photo view and its preview take the view's new size.
+    void fitPhotoView(const QSizeF& size);
+    // Made at first use; owned by the screen.
+    ImageImport& imageImport();
+
+private:
+    ImageImport* imageImport_ = nullptr;
+    // ------------------------------------------------------------------------------------
+
 public slots:
     // The repaint timer fired: the render view is marked for display.
     void glkViewNeedsDisplay();

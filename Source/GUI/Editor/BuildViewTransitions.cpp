@@ -74,6 +74,7 @@ void BuildViewController::updateViewConstraints() {
 // --- Size transitions and size classes ---------------------------------------------------
 
 void BuildViewController::transitionPanels(const QSizeF& size) {
+    fitPhotoView(size);
     fitHomeBarToToolBar();
     EditorTutorialHooks::current().enableOnlyTutorialTarget(*this);
     // The window has its new size once this returns; the bars follow it, then the
@@ -108,6 +109,7 @@ void BuildViewController::finishSizeTransition(const QSizeF& size) {
 void BuildViewController::traitCollectionDidChange(const toolkit::SizeClass& previous) {
     ViewController::traitCollectionDidChange(previous);
     updateMargin();
+    fitPhotoView(QSizeF(size()));
     if (!toolkit::DeviceProfile::current().isPhone()) {
         toolkit::Button* button = outlets_.developerButton;
         button->setCornerRadius(button->width() / 2.0);
