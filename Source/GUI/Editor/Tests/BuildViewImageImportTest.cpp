@@ -384,7 +384,17 @@ TEST_F(EditorImageImport, APlanPhotoReachesThePlanScreenTurnedForTheInterface) {
         EXPECT_EQ(file.completeBaseName().size(), 36);
         QImage written(file.filePath());
         EXPECT_EQ(written.size(), c.size);
-        EXPECT_EQ(QFile(file.filePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+        // Readable by the user only, in a folder only the user can enter.
+        const QFileDevice::Permissions others = QFile::ReadOther | QFile::ReadGroup | QFile::ExeOther |
+                                                QFile::ExeGroup | QFile::WriteOther | QFile::WriteGroup;
+        EXPECT_EQ(QFile(file.filePath()).permissions() & others, 0);
+        EXPECT_EQ(QFile(photos).permissions() & others, 0);
+        // In a navigation controller, full screen, dissolving in.
+        EXPECT_EQ(log(QStringLiteral("present NavigationController on NavigationController fullScreen "
+                                     "crossDissolve animated"))
+                      .size(),
+                  1);
+        clearLog();
         // The view is gone, and the plan's observer with it.
         EXPECT_EQ(editorScreen->photoView(), nullptr);
         EXPECT_EQ(observers(), 0);
