@@ -10,14 +10,18 @@
 #include "GUI/AppShell/UserSettings.h"
 #include "GUI/CommunityClient/CommunityUser.h"
 #include "GUI/Toolkit/ActivityIndicator.h"
+#include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/ImageStore.h"
 #include "GUI/Toolkit/NavigationBar.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/NavigationItem.h"
+#include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/Presenter.h"
 #include "GUI/Toolkit/RoundedImageView.h"
 #include "GUI/Toolkit/StyledView.h"
 #include "GUI/Toolkit/TableView.h"
+#include "GUI/Toolkit/Testing/Events.h"
 
 namespace account::testing {
 
@@ -50,7 +54,12 @@ TEST_F(AvatarPickerTest, AnEmptyListShowsTheSpecialRowAloneAndItsDefaultPictureI
     AvatarCell* defaultTile = tile(0, 0);
     ASSERT_NE(defaultTile, nullptr);
     EXPECT_FALSE(defaultTile->isLoading());
-    EXPECT_FALSE(defaultTile->imageView()->image().isNull()) << "avatar_default at once";
+    const QImage expected =
+        toolkit::ImageStore::shared().image(QString::fromLatin1(AvatarCell::kDefaultImage),
+                                            QSizeF(AvatarCell::kImageSide, AvatarCell::kImageSide),
+                                            defaultTile->imageView()->devicePixelRatioF());
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(defaultTile->imageView()->image(), expected) << "avatar_default at once";
     EXPECT_TRUE(defaultTile->selectedIndicator()->isHidden());
     EXPECT_TRUE(defaultTile->lockedView()->isHidden());
 
@@ -345,14 +354,36 @@ TEST_F(AvatarPickerTest, AReusedTileShowsNothingOfItsPreviousAvatar) {
         EXPECT_FALSE(qobject_cast<AvatarCell*>(cell)->imageView()->image().isNull());
 }
 
+TEST_F(AvatarPickerTest, OutsideANavigationStackNoLayerIsAddedAndTheListStillLoads) {
+    signIn(kToken);
+    serveAvatars("[]");
+    picker = new AvatarPickerViewController;
+    window(QSize(414, 600), picker);
+    settle();
+    pumpUntil([this] { return !picker->isLoading(); });
+    EXPECT_EQ(picker->barBlurView(), nullptr);
+    EXPECT_EQ(rowIds(), Ids{{""}});
+}
+
 TEST_F(AvatarPickerTest, TheCloseButtonAndDoneCloseThePicker) {
     signIn(std::nullopt);
-    openPicker();
-    ASSERT_TRUE(picker);
-    picker->doneButtonTouched();
-    advance(toolkit::Presenter::kTransitionDuration);
-    settle();
-    EXPECT_EQ(home->presentedViewController(), nullptr);
+    for (const bool useDone : {false, true}) {
+        SCOPED_TRACE(useDone ? "done" : "the close button");
+        openPicker();
+        ASSERT_TRUE(picker);
+        if (useDone) {
+            picker->doneButtonTouched();
+        } else {
+            toolkit::BarButtonItem* close = picker->navigationItem().leftItem();
+            ASSERT_NE(close, nullptr);
+            EXPECT_EQ(close->imageName(), "xmark");
+            EXPECT_EQ(close->tint(), toolkit::Palette::homeBlue().toQColor());
+            toolkit::testing::tap(close->view());
+        }
+        advance(toolkit::Presenter::kTransitionDuration);
+        settle();
+        EXPECT_EQ(home->presentedViewController(), nullptr);
+    }
     EXPECT_TRUE(delegate.chosen.empty());
 }
 
