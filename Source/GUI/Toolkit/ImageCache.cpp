@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "GUI/Toolkit/ImageFetcher.h"
@@ -172,6 +174,31 @@ void ImageCache::fetch(const QString& key) {
                 });
         });
     if (!started) fail(key, QStringLiteral("the image could not be requested"));
+}
+
+QImage ImageCache::overlaid(const QImage& image, const QColor& color, double fraction) {
+    if (image.isNull()) return image;
+    const double opacity = std::clamp(fraction, 0.0, 1.0);
+    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(1);
+    result.fill(Qt::transparent);
+    QImage source = image;
+    source.setDevicePixelRatio(1);
+    QPainter painter(&result);
+    painter.drawImage(0, 0, source);
+    // Keeps the shape, takes the colour: the silhouette under the faded image.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), color);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setOpacity(opacity);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    return result;
+}
+
+ImageCache::PostProcess ImageCache::overlay(const QColor& color, double fraction) {
+    return [color, fraction](const QImage& image) { return overlaid(image, color, fraction); };
 }
 
 void ImageCache::stored(const QString& key, const QImage& image) {

@@ -17,6 +17,7 @@
 // thread.
 
 #include <QCache>
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QSizeF>
@@ -58,6 +59,13 @@ public:
     static QString diskName(const QUrl& url);
     // Decodes `bytes` within the limits; a null image and the reason otherwise. Any thread.
     static QImage decode(const QByteArray& bytes, QString* error);
+
+    // A post-process that fades an image towards `color`: the image's shape (its alpha) is
+    // filled with `color`, then the image is drawn over it at `fraction` opacity (0..1,
+    // clamped). Transparent pixels stay transparent; the ratio is kept. A null image
+    // stays null. Any thread.
+    static QImage overlaid(const QImage& image, const QColor& color, double fraction);
+    static PostProcess overlay(const QColor& color, double fraction);
 
     // Loads `url` scaled to fit `points` × `ratio` pixels (never enlarged; an empty size
     // keeps the original's) and post-processed (may be empty); the image carries `ratio`.

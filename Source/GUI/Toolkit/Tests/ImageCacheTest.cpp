@@ -259,6 +259,37 @@ public:
 
 } // namespace
 
+TEST_F(ImageCacheTest, OverlayFadesTheShapeTowardsItsColourAndTheOriginalStaysForOtherLoads) {
+    // A red square with a transparent pixel in its corner.
+    QImage source(4, 4, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    source.setPixelColor(0, 0, Qt::transparent);
+    source.setDevicePixelRatio(2);
+    const QImage faded = ImageCache::overlaid(source, Qt::white, 0.4);
+    EXPECT_EQ(faded.devicePixelRatio(), 2.0);
+    EXPECT_EQ(faded.pixelColor(0, 0).alpha(), 0) << "outside the shape stays transparent";
+    const QColor inside = faded.pixelColor(2, 2);
+    EXPECT_EQ(inside.alpha(), 255);
+    EXPECT_NEAR(inside.red(), 255, 1);
+    EXPECT_NEAR(inside.green(), 153, 2); // 0.4 of red's 0 over 0.6 of white's 255
+    EXPECT_NEAR(inside.blue(), 153, 2);
+    EXPECT_TRUE(ImageCache::overlaid(QImage(), Qt::white, 0.4).isNull());
+
+    // Through the cache: the faded load does not replace the original that a plain load gets.
+    auto cache = makeCache();
+    cache->load(url, QSizeF(8, 8), 1, ImageCache::overlay(Qt::white, 0.4), nullptr, record());
+    runWork();
+    ASSERT_EQ(fetcher.requests.size(), 1u);
+    fetcher.answer(0, png(QSize(8, 8), Qt::blue));
+    runWork();
+    cache->load(url, QSizeF(8, 8), 1, {}, nullptr, record());
+    runWork();
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(fetcher.requests.size(), 1u);
+    EXPECT_GT(delivered[0].image.pixelColor(4, 4).red(), 140);
+    EXPECT_EQ(delivered[1].image.pixelColor(4, 4), QColor(Qt::blue));
+}
+
 TEST(NetworkImageFetcher, AsksTheNetworkUnderTheBodyCapAndTellsFailuresApart) {
     auto network = std::make_unique<RecordingNetwork>();
     auto requests = network->requests;
