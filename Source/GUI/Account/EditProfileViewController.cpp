@@ -83,6 +83,8 @@ QLabel* makeEditorCaption(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(toolkit::Fonts::system(kEditorCaptionSize, toolkit::Fonts::Weight::Semibold));
+    // The reset's caption is a sentence.
+    label->setWordWrap(true);
     return label;
 }
 

@@ -32,6 +32,7 @@
 
 #include "GUI/Account/ProfileDelegate.h"
 #include "GUI/CommunityClient/CommunityActivity.h"
+#include "GUI/Toolkit/PickerPopover.h"
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -46,7 +47,6 @@ struct ProfileUser;
 
 namespace toolkit {
 class Button;
-class PickerPopover;
 class TextField;
 } // namespace toolkit
 

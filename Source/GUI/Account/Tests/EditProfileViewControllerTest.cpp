@@ -269,6 +269,19 @@ TEST_F(EditProfileTest, ANewUserNameIsKeptAndTheMemberSignsInAgainFiveSecondsLat
     EXPECT_TRUE(sign->property("shouldHideCloseButton").toBool());
 }
 
+TEST_F(EditProfileTest, ANewAddressIsKeptAndRenewsTheSessionToo) {
+    ASSERT_NE(open(ProfileInfo::email), nullptr);
+    EXPECT_EQ(editor->textField()->text(), QStringLiteral("marie@example.org"));
+    type(editor->textField(), QStringLiteral("marie@example.com"));
+    pressDone();
+    ASSERT_TRUE(pumpUntil([&] { return shell::UserSettings::currentUser().email == "marie@example.com"; }));
+    EXPECT_EQ(json(patches().back().body), (QJsonObject{{"email", "marie@example.com"}}));
+    EXPECT_TRUE(editor->isLoading());
+    advance(EditProfileViewController::kTokenRenewalDelay);
+    ASSERT_EQ(alerts().alerts().size(), 1);
+    EXPECT_EQ(alerts().last()->title, text("PROFILE_TOKEN_RENEW_TITLE"));
+}
+
 // ---- The password
 
 TEST_F(EditProfileTest, APasswordChangeSignsInWithTheEncryptedCurrentOneThenSendsOnlyTheDigest) {
