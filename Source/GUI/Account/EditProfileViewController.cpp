@@ -435,6 +435,11 @@ void EditProfileViewController::showPicker() {
     picker_->setKeepsPopoverOnPhone(true);
     connect(picker_->doneButton(), &QAbstractButton::clicked, this,
             &EditProfileViewController::toolbarButtonTouched);
+    // However the picker goes (Done, a click beside it, Esc), editing ends with it, so that
+    // the next click in the field opens it again.
+    connect(picker_, &toolkit::Popover::dismissed, textField_, [this] {
+        if (textField_->hasFocus()) textField_->clearFocus();
+    });
     present(picker_, true);
     // The field keeps the keyboard, so that typing still moves the list.
     textField_->setFocus();

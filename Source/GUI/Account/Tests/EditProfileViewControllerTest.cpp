@@ -23,6 +23,7 @@
 #include "GUI/Toolkit/Presenter.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/TextField.h"
+#include "Platform/LogCapture.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ TEST_F(EditProfileTest, ANewAddressIsKeptAndRenewsTheSessionToo) {
 // ---- The password
 
 TEST_F(EditProfileTest, APasswordChangeSignsInWithTheEncryptedCurrentOneThenSendsOnlyTheDigest) {
+    platform::ScopedLogCapture capture;
     ASSERT_NE(open(ProfileInfo::password), nullptr);
     EXPECT_FALSE(editor->currentPasswordView()->isHidden());
     EXPECT_FALSE(editor->confirmNewPasswordView()->isHidden());
@@ -314,6 +316,12 @@ TEST_F(EditProfileTest, APasswordChangeSignsInWithTheEncryptedCurrentOneThenSend
         EXPECT_EQ(request.body.find(kNewPassword), std::string::npos);
     }
     EXPECT_EQ(session->defaultsFileBytes().find(kNewPassword), std::string::npos);
+    // No password, in any form, and no token reaches a log line.
+    for (const platform::LogEntry& entry : capture.entries)
+        for (const std::string& secret : {std::string(kPassword), std::string(kNewPassword),
+                                          std::string(kEncryptedPassword), digest, token, renewed})
+            EXPECT_EQ(entry.text.find(secret), std::string::npos) << entry.text;
+    EXPECT_FALSE(capture.entries.empty());
     EXPECT_TRUE(editor->isLoading());
     advance(EditProfileViewController::kTokenRenewalDelay);
     EXPECT_EQ(alerts().last()->title, text("PROFILE_TOKEN_RENEW_TITLE"));
@@ -423,6 +431,19 @@ TEST_F(EditProfileTest, AGermanDeviceSendsTheGermanNameOfTheRowPicked) {
     pickerDone();
     ASSERT_TRUE(saveAndWait());
     EXPECT_EQ(json(patches().back().body), (QJsonObject{{"country", "Frankreich"}}));
+}
+
+TEST_F(EditProfileTest, APickerClosedWithoutDoneOpensAgainFromTheField) {
+    ASSERT_NE(open(ProfileInfo::gender), nullptr);
+    ASSERT_NE(openPicker(), nullptr);
+    toolkit::testing::key(editor->window(), Qt::Key_Escape);
+    advance(toolkit::Presenter::kTransitionDuration);
+    EXPECT_EQ(editor->picker(), nullptr);
+    EXPECT_FALSE(editor->textField()->hasFocus());
+    EXPECT_TRUE(editor->textField()->text().isEmpty());
+    toolkit::PickerPopover* again = openPicker();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->listWidget()->count(), 2);
 }
 
 TEST_F(EditProfileTest, TheStoredGenderAndActivityShowAsTheirTexts) {
