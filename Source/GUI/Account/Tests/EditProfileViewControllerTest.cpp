@@ -327,7 +327,7 @@ TEST_F(EditProfileTest, APasswordChangeSignsInWithTheEncryptedCurrentOneThenSend
     EXPECT_EQ(alerts().last()->title, text("PROFILE_TOKEN_RENEW_TITLE"));
 }
 
-TEST_F(EditProfileTest, APasswordChangeThatFailsAChecksSendsNoUpdate) {
+TEST_F(EditProfileTest, APasswordChangeThatFailsACheckSendsNoUpdate) {
     struct Case {
         const char* name;
         QString current, newPassword, confirmation;
