@@ -30,3 +30,6 @@ endif()
 if(TARGET velmora_gui_arexport)
   velmora_link_screens(velmora velmora_gui_arexport)
 endif()
+
+# The account screens, which the sign-in form and the profile list open by their names.
+velmora_link_screens(velmora velmora_gui_account)

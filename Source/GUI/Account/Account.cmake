@@ -19,3 +19,10 @@ if(VELMORA_TESTS)
       "${CMAKE_CURRENT_SOURCE_DIR}/GUI/CommunityClient/Screens/Tests/SignViewFixture.cpp")
   endif()
 endif()
+
+# The profile editor: ICU's list of regions and their names in the device language.
+target_link_libraries(velmora_gui_account PRIVATE PkgConfig::VELMORA_ICU)
+# The harness keeps the profile editor's samples; the program finds the editor by name.
+if(VELMORA_TESTS)
+  velmora_link_screens(velmora_screens velmora_gui_account)
+endif()

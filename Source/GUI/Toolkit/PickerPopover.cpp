@@ -26,6 +26,9 @@ PickerPopover::PickerPopover(Kind kind, const QString& doneTitle)
         list_->setFrameShape(QFrame::NoFrame);
         list_->setSelectionMode(QAbstractItemView::SingleSelection);
         column->addWidget(list_, 1);
+        connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!selectingRow_ && row >= 0) emit rowSelected(row);
+        });
     } else {
         dateEdit_ = new QDateEdit(content);
         dateEdit_->setObjectName(QStringLiteral("pickerDate"));
@@ -80,7 +83,10 @@ int PickerPopover::selectedRow() const {
 
 bool PickerPopover::setSelectedRow(int row) {
     if (!list_ || row < 0 || row >= list_->count()) return false;
+    selectingRow_ = true;
     list_->setCurrentRow(row);
+    list_->scrollToItem(list_->item(row));
+    selectingRow_ = false;
     return true;
 }
 

@@ -2,7 +2,9 @@
 // A popover to pick one thing: a row of a list, or a date between a minimum and a maximum
 // (a date field stepped by the arrow keys or typed, kept within its bounds), over a Done
 // button titled by the caller. Done announces the row or the date picked, then closes the
-// popover; closing it otherwise picks nothing. Whoever presents it owns it; main thread.
+// popover; closing it otherwise picks nothing. A row the user moves to (a click, the arrow
+// keys) is announced at once as well, so that a field can follow the list as it turns;
+// rows chosen by the caller (setSelectedRow) are not announced. Whoever presents it owns it; main thread.
 
 #include <QDate>
 #include <QStringList>
@@ -51,6 +53,8 @@ public:
 
 signals:
     void rowPicked(int row);
+    // The user moved the list to `row`.
+    void rowSelected(int row);
     void datePicked(const QDate& date);
 
 private:
@@ -63,6 +67,7 @@ private:
     Button* done_ = nullptr;
     QListWidget* list_ = nullptr;
     QDateEdit* dateEdit_ = nullptr;
+    bool selectingRow_ = false;
 };
 
 } // namespace toolkit

@@ -204,3 +204,22 @@ TEST_F(PickerPopoverInWindow, AListPicksTheRowClickedWhenDoneAndNothingWhenClose
     EXPECT_EQ(unshown->selectedRow(), -1);
     EXPECT_FALSE(unshown->setSelectedRow(3));
 }
+
+// A field that follows the list (it shows the row the user turns to) must not be
+// rewritten when the screen itself moves the list to match what was typed.
+TEST_F(PickerPopoverInWindow, AListAnnouncesTheRowsTheUserMovesToButNotThoseTheCallerSets) {
+    open();
+    PickerPopover* picker = PickerPopover::makeList({"Chair", "Table", "Lamp"}, 0, QStringLiteral("Choose"));
+    QList<int> selected;
+    QObject::connect(picker, &PickerPopover::rowSelected, screen, [&](int row) { selected << row; });
+    present(picker);
+    QListWidget* list = picker->listWidget();
+    EXPECT_TRUE(picker->setSelectedRow(1));
+    EXPECT_FALSE(picker->setSelectedRow(3));
+    EXPECT_TRUE(selected.isEmpty());
+    tap(list->viewport(), list->visualItemRect(list->item(2)).center());
+    list->setFocus();
+    key(list, Qt::Key_Up);
+    EXPECT_EQ(selected, (QList<int>{2, 1}));
+    EXPECT_EQ(picker->selectedRow(), 1);
+}
