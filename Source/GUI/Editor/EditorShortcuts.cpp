@@ -96,16 +96,22 @@ bool EditorShortcuts::closeBrowser() {
 
 bool EditorShortcuts::endTracer() {
     editorpanels::ToolBar* bar = screen_.outlets().toolBar;
+    editorpanels::ToolBarButton* button = nullptr;
     switch (screen_.app_.getCurrentTool()) {
     case BuildViewController::kTerrainTool:
-        return clickIfActive(bar->terrainButton());
+        button = bar->terrainButton();
+        break;
     case BuildViewController::kRoomTool:
-        return clickIfActive(bar->roomButton());
+        button = bar->roomButton();
+        break;
     case BuildViewController::kWallTool:
-        return clickIfActive(bar->wallButton());
+        button = bar->wallButton();
+        break;
     default:
         return false;
     }
+    // The second click of the button that started the tracer.
+    return button->isSelected() && clickIfActive(button);
 }
 
 void EditorShortcuts::passEscapeToWindow() {
