@@ -255,6 +255,7 @@ void BuildViewController::viewDidLoad() {
 void BuildViewController::setUpDelegates() {
     projectManagerRegistration_ = projectManager_.setDelegate(this);
     outlets_.toolBar->setDelegate(this);
+    setUpCameraControls();
 }
 
 void BuildViewController::dropPendingOpenedFile() {
@@ -307,8 +308,6 @@ void BuildViewController::configureEditor() {
     showIndoorArea();
 }
 
-void BuildViewController::updateCameraViewHeight() {}
-
 void BuildViewController::markEditorReached() {
     tutorial::TutorialFlags::setProjectsMenuTutorialState(kTutorialStageEditorReached);
     toolkit::Defaults::standard().setFlag(QString::fromLatin1(kProjectsMenuTutorialProjectKey), false);
@@ -327,7 +326,6 @@ void BuildViewController::viewDidAppear(bool animated) {
 }
 
 void BuildViewController::layoutContextualMenu() {}
-void BuildViewController::updateAutoPanBorders() {}
 
 void BuildViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);

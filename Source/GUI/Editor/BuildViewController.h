@@ -586,6 +586,107 @@ public:
 
 private:
     ImageImport* imageImport_ = nullptr;
+
+    // Camera and bar controls
+    // BuildViewCameraControls*.cpp, EditorShortcuts.cpp. The compass turns the plan; the
+    // camera view switches between the aerial camera and the visit and locks the visit;
+    // the directional pad goes to the core as it is; the tool edit bar's switches and the
+    // edit bar's undo and redo say what they did in the info banner. The camera view's and
+    // the view bar's heights, and which bars show, follow the core's camera, the lock and
+    // the presentation style. The desktop's keys click the bars' own buttons.
+public:
+    // The camera view's height with one button (aerial, locked visit, screenshots) and
+    // with two (the visit, unlocked): regular-regular, then the other size classes.
+    static constexpr double kRegularOneButtonCameraHeight = 50;
+    static constexpr double kRegularTwoButtonsCameraHeight = 101;
+    static constexpr double kCompactOneButtonCameraHeight = 40;
+    static constexpr double kCompactTwoButtonsCameraHeight = 81;
+    // The view bar's height with the visit locked (the plan button gone) in the other
+    // size classes; the regular-regular one is kRegularShortBarHeight.
+    static constexpr double kCompactLockedViewBarHeight = 82;
+    // The camera view's alpha with the visit locked, and unlocked.
+    static constexpr double kLockedCameraAlpha = 0.7;
+    static constexpr double kUnlockedCameraAlpha = 1.0;
+    // The contextual menu's small width, regular-regular and other classes, and what every
+    // auto-pan border adds to the screen area the bars cover (points).
+    static constexpr double kRegularSmallMenuWidth = 81;
+    static constexpr double kCompactSmallMenuWidth = 63;
+    static constexpr float kAutoPanMargin = 50.0f;
+    // Degrees from radians with the divisor the plan's orientation has always used.
+    static constexpr float kCompassPi = 3.1415925f;
+    // The round tutorial buttons.
+    static constexpr double kRoundButtonBorderWidth = 2;
+    static constexpr double kHomeButtonCornerRadius = 15;
+    static constexpr const char* kTutorialButtonSymbol = "lightbulb";
+    static constexpr const char* kHomeButtonSymbol = "house";
+    static constexpr toolkit::TextKey kUndoText{"FEEDBACK_UNDO"};
+    static constexpr toolkit::TextKey kRedoText{"FEEDBACK_REDO"};
+    static constexpr toolkit::TextKey kSnapOnText{"SNAP_ACTIVE"};
+    static constexpr toolkit::TextKey kSnapOffText{"SNAP_DESACTIVE"};
+    static constexpr toolkit::TextKey kCotationOnText{"COTATION_ACTIVE"};
+    static constexpr toolkit::TextKey kCotationOffText{"COTATION_DESACTIVE"};
+    static constexpr toolkit::TextKey kMultiSelectionOnText{"MULTISELECTION_ACTIVE"};
+    static constexpr toolkit::TextKey kMultiSelectionOffText{"MULTISELECTION_DESACTIVE"};
+    static constexpr toolkit::TextKey kToVisitText{"INFO_VIEW_FPS_VISIT_CAMERA_TEXT"};
+    static constexpr toolkit::TextKey kToAerialText{"INFO_VIEW_AIR_ORBITAL_CAMERA_TEXT"};
+    static constexpr toolkit::TextKey kVisitLockedText{"INFO_VIEW_VISIT_LOCKED_TEXT"};
+    static constexpr toolkit::TextKey kVisitUnlockedText{"INFO_VIEW_VISIT_UNLOCKED_TEXT"};
+
+    // The bars', the camera view's and the pad's receiver, the compass button and the
+    // keys; once, when the view loads.
+    void setUpCameraControls();
+
+    void didTapMagnetismButton(toolkit::Button* sender) override;
+    void didTapQuotationButton(toolkit::Button* sender) override;
+    void didTapMultiSelectionButton(toolkit::Button* sender) override;
+    // The view bar has changed the storey itself.
+    void didTapUpButton(toolkit::Button* sender, bool unlockStorey) override;
+    void didTapCameraButton(toolkit::Button* sender) override;
+    void didTapLockButton(toolkit::Button* sender) override;
+    void didTapUndoButton(toolkit::Button* sender) override;
+    void didTapRedoButton(toolkit::Button* sender) override;
+
+    // The compass button's touch, at `location` in its own points: the press keeps the
+    // plan's orientation and the point; each drag turns the plan by the angle swept
+    // around the compass's centre, clockwise positive, never wrapped.
+    void compassButtonTouchDown(QPointF location);
+    void compassButtonTouchDrag(QPointF location);
+    toolkit::Button* compassButton() const;
+
+    // Locked, the visit is a walk through the finished house: the editing bars go, the
+    // core takes visitor mode and the camera view shows only its lock.
+    void setVisitLocked(bool locked);
+    // The bars of a presentation style (creationStyle).
+    void applyCreationStyle(editorpanels::SceneStyle style);
+    // The guided tutorial's round buttons, styled and wired.
+    void setupTutorialButton();
+    void setupHomeButton();
+    // What the two buttons do is the guided tutorial's.
+    void tutorialButtonTouched();
+    void homeButtonTouched();
+    // The camera view's height for one button or two in the current size class.
+    double cameraViewHeightFor(bool twoButtons) const;
+    // The view bar's height that locking set stays over the layout passes that follow,
+    // until the next size change sets the bar's own (a point less, outside the
+    // regular-regular class). Every layout pass calls it after updateViewBarHeight.
+    void holdVisitLockViewBarHeight();
+    // The desktop's keys over the editor; null before the view loads.
+    class EditorShortcuts* shortcuts() const {
+        return shortcuts_;
+    }
+
+private:
+    friend class EditorShortcuts;
+    class PadForwarder;
+    void setCameraViewHeight(bool twoButtons);
+    void animateCameraLayout();
+    // Shared, so that the screen may be destroyed where the forwarder is not defined.
+    std::shared_ptr<PadForwarder> padForwarder_;
+    QPointer<toolkit::Button> compassButton_;
+    // The lock whose view bar height is held: set by locking or unlocking the visit,
+    // cleared by a size change.
+    std::optional<bool> heldVisitLock_;
+    EditorShortcuts* shortcuts_ = nullptr;
     // ------------------------------------------------------------------------------------
 
 public slots:

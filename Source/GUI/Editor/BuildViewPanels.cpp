@@ -374,7 +374,6 @@ void BuildViewController::openAR() {
 
 // --- What the layout asks of the camera and the settings ---------------------------------
 
-void BuildViewController::updateCameraViewHeightAfterRotation() {}
 void BuildViewController::updateContextualMenuCorners() {}
 void BuildViewController::fitContextualMenuHeight() {}
 void BuildViewController::updateSettingsPanelLayout() {}

@@ -69,6 +69,7 @@ void BuildViewController::updateViewConstraints() {
     const bool small = menuState && *menuState == editorpanels::MenuState::small;
     constraints_.contextualMenuRightConstraint.setConstant(small ? 0.0 : state.margin);
     updateViewBarHeight();
+    holdVisitLockViewBarHeight();
 }
 
 // --- Size transitions and size classes ---------------------------------------------------
