@@ -21,9 +21,11 @@
 #include "GUI/Onboarding/HelpPreviewViewController.h"
 #include "GUI/Onboarding/HelpSegmentedControl.h"
 #include "GUI/Onboarding/HelpViewController.h"
+#include "GUI/Onboarding/SupportCell.h"
 #include "GUI/Onboarding/SupportMailFlow.h"
 #include "GUI/Onboarding/Tests/HelpPagesFixture.h"
 #include "GUI/Toolkit/ActivityIndicator.h"
+#include "GUI/Toolkit/AttributedLabel.h"
 #include "GUI/Toolkit/BarButtonItem.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/CollectionViewCell.h"
@@ -31,6 +33,7 @@
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/FakeVideoPlayer.h"
 #include "GUI/Toolkit/FakeWebPage.h"
+#include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/NavigationItem.h"
@@ -40,6 +43,7 @@
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/SearchBar.h"
 #include "GUI/Toolkit/SearchController.h"
+#include "GUI/Toolkit/StyledView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/Testing/UiEnvironment.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
@@ -525,12 +529,16 @@ TEST_F(HelpViewControllerTest, ARightClickOnATipOffersItsPreviewAndOneActionThat
     EXPECT_EQ(page->titleString(), onboarding::helpTitles().at(3));
 }
 
-TEST_F(HelpViewControllerTest, TappingThePreviewOpensThePageOfItsItem) {
+TEST_F(HelpViewControllerTest, ClickingThePreviewOpensThePageOfItsItemOnceTheMenuHasClosed) {
     open();
-    ASSERT_NE(rightClick(4), nullptr);
-    emit grid().contextMenuInteraction()->previewTapped(QStringLiteral("4"));
-    grid().contextMenuInteraction()->close();
+    QMenu* menu = rightClick(4);
+    ASSERT_NE(menu, nullptr);
+    auto* preview = menu->findChild<onboarding::HelpPreviewViewController*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->tip(), onboarding::helpTitles().at(4));
+    toolkit::testing::tap(preview);
     settle();
+    EXPECT_FALSE(grid().contextMenuInteraction()->isOpen());
     auto* page = qobject_cast<onboarding::HelpDetailViewController*>(top());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->titleString(), onboarding::helpTitles().at(4));
@@ -642,6 +650,24 @@ TEST_F(HelpViewControllerTest, InTheEditorTheLeftItemIsAWhiteCloseButtonThatDism
     advance(1);
     settle();
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(HelpViewControllerTest, ASupportCellClipsItsCardToCornersOfFivePoints) {
+    auto* cell = new onboarding::SupportCell;
+    cell->resize(160, 200);
+    cell->layoutSubviews();
+    toolkit::StyledView* card = cell->innerView();
+    EXPECT_EQ(card->geometry(), QRect(0, 0, 160, 200));
+    EXPECT_EQ(card->cornerRadius(toolkit::StyledView::TopLeft), onboarding::SupportCell::kCornerRadius);
+    EXPECT_EQ(card->cornerRadius(toolkit::StyledView::BottomRight), onboarding::SupportCell::kCornerRadius);
+    // The clip: a corner's very point is outside, a point just inside the rounding is in.
+    EXPECT_FALSE(card->maskPath().contains(QPointF(0.2, 0.2)));
+    EXPECT_TRUE(card->maskPath().contains(QPointF(5, 5)));
+    // Its parts stand inside the card, empty until something fills them.
+    EXPECT_EQ(cell->titleLabel()->parentWidget(), card);
+    EXPECT_EQ(cell->descriptionLabel()->parentWidget(), card);
+    EXPECT_EQ(cell->imageView()->parentWidget(), card);
+    delete cell;
 }
 
 } // namespace help_view_controller_test
