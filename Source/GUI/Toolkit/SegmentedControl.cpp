@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "GUI/Toolkit/Fonts.h"
@@ -11,6 +12,34 @@
 #include "GUI/Toolkit/Symbols.h"
 
 namespace toolkit {
+
+namespace {
+
+constexpr double kPictureMargin = 4;
+
+// `picture` as a template: its shape in `color`, centred in `area` at its size in points,
+// scaled down (never up) to fit inside the margins.
+void drawPicture(QPainter& painter, const QImage& picture, const QRectF& area, const QColor& color) {
+    QImage tinted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter tint(&tinted);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), color);
+    }
+    const QSizeF natural = picture.deviceIndependentSize();
+    const QSizeF room(std::max(0.0, area.width() - 2 * kPictureMargin),
+                      std::max(0.0, area.height() - 2 * kPictureMargin));
+    QSizeF shown = natural;
+    if (shown.width() > room.width() || shown.height() > room.height())
+        shown.scale(room, Qt::KeepAspectRatio);
+    const QRectF target(area.center() - QPointF(shown.width(), shown.height()) / 2, shown);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, tinted);
+    painter.restore();
+}
+
+} // namespace
 
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent), textColor_(NamedColors::named(NamedColors::kTextPrimary)),
@@ -55,6 +84,17 @@ QString SegmentedControl::imageAt(int index) const {
     return index >= 0 && index < count() ? segments_[index].image : QString();
 }
 
+void SegmentedControl::setSegmentPicture(int index, const QImage& picture) {
+    if (index < 0 || index >= count()) return;
+    segments_[index].picture = picture;
+    updateGeometry();
+    update();
+}
+
+QImage SegmentedControl::pictureAt(int index) const {
+    return index >= 0 && index < count() ? segments_[index].picture : QImage();
+}
+
 void SegmentedControl::setSelectedIndex(int index) {
     selected_ = index >= 0 && index < count() ? index : kNoSegment;
     update();
@@ -94,8 +134,12 @@ int SegmentedControl::segmentAt(QPointF at) const {
 QSize SegmentedControl::sizeHint() const {
     const QFontMetricsF metrics(font());
     double widest = kImagePoints;
-    for (const Segment& segment : segments_)
-        if (!segment.title.isEmpty()) widest = std::max(widest, metrics.horizontalAdvance(segment.title));
+    for (const Segment& segment : segments_) {
+        if (!segment.picture.isNull())
+            widest = std::max(widest, segment.picture.deviceIndependentSize().width());
+        else if (!segment.title.isEmpty())
+            widest = std::max(widest, metrics.horizontalAdvance(segment.title));
+    }
     const double segmentWidth = widest + 24;
     return QSize(static_cast<int>(std::ceil(segmentWidth * std::max(1, count()))), static_cast<int>(kHeight));
 }
@@ -159,6 +203,10 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         QColor color = selected ? selectedTextColor_ : textColor_;
         if (i == pressed_ && !selected) color.setAlphaF(color.alphaF() * 0.5);
         const Segment& segment = segments_[i];
+        if (!segment.picture.isNull()) {
+            drawPicture(painter, segment.picture, area, color);
+            continue;
+        }
         if (!segment.image.isEmpty()) {
             const QRectF image(area.center() - QPointF(kImagePoints, kImagePoints) / 2,
                                QSizeF(kImagePoints, kImagePoints));

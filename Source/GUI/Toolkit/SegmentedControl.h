@@ -1,13 +1,16 @@
 #pragma once
 // A row of equal segments, each a title or an image (a symbol or a named image, drawn as a
-// template in the segment's text colour), one of them selected: the selected one is filled with the tint
-// and its text takes the selected text colour, over the control's background.
+// template in the segment's text colour), one of them selected. A segment may instead show
+// a picture drawn by the caller (an icon beside a text, say): it is drawn as a template
+// too, at its own size in points, scaled down only to fit its segment. the selected one is filled with the
+// tint and its text takes the selected text colour, over the control's background.
 //
 // A click on a segment (pressed and released on it) selects it, as do the Left and Right
 // keys; a selection the user makes is announced by selectionChanged, one set by code is
 // not. Owned by its parent; main thread.
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -32,6 +35,10 @@ public:
     void removeAllSegments();
     QString titleAt(int index) const;
     QString imageAt(int index) const;
+    // The picture shown in place of the segment's title or image; a null picture returns to
+    // them. Nothing for an index out of range.
+    void setSegmentPicture(int index, const QImage& picture);
+    QImage pictureAt(int index) const;
 
     int selectedIndex() const { return selected_; }
     // kNoSegment (or an index out of range) selects none.
@@ -66,6 +73,7 @@ private:
     struct Segment {
         QString title;
         QString image;
+        QImage picture;
     };
 
     void choose(int index);

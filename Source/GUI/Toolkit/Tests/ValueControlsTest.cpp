@@ -106,6 +106,48 @@ TEST_F(SegmentedControlInWindow, ClicksAndArrowKeysSelectAndOnlyTheUsersChoiceIs
     EXPECT_EQ(control->imageAt(3), "magnifyingglass");
 }
 
+TEST_F(SegmentedControlInWindow, APictureSegmentIsATemplateInTheSegmentsTextColourUntilCleared) {
+    auto* control = new SegmentedControl(QStringList{"One", "Two"});
+    hosting({control});
+    control->setFixedWidth(240);
+    settle();
+    const QColor selectedText(250, 200, 0);
+    const QColor text(20, 20, 160);
+    control->setSelectedTextColor(selectedText);
+    control->setTextColor(text);
+    control->setSelectedIndex(0);
+    // A black square, 10 points on a side at ratio 2: its shape takes the colour of the
+    // segment that shows it, whatever colour it was drawn in.
+    QImage square(20, 20, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::black);
+    square.setDevicePixelRatio(2);
+    control->setSegmentPicture(0, square);
+    control->setSegmentPicture(1, square);
+    control->setSegmentPicture(5, square); // out of range: nothing
+    EXPECT_EQ(control->pictureAt(0).size(), QSize(20, 20));
+    EXPECT_TRUE(control->pictureAt(5).isNull());
+    QImage image = picture(control, 2.0);
+    EXPECT_TRUE(colorNear(colorAt(image, control->segmentRect(0).center()), selectedText));
+    EXPECT_TRUE(colorNear(colorAt(image, control->segmentRect(1).center()), text));
+    // 10 points wide: 8 points off the centre is the segment, not the picture.
+    EXPECT_FALSE(colorNear(colorAt(image, control->segmentRect(1).center() + QPointF(8, 0)), text));
+
+    // A picture wider than its segment is scaled down to fit, keeping its shape.
+    QImage wide(800, 20, QImage::Format_ARGB32_Premultiplied);
+    wide.fill(Qt::black);
+    control->setSegmentPicture(1, wide);
+    EXPECT_GE(control->sizeHint().width(), 2 * 800);
+    image = picture(control, 2.0);
+    const QRectF second = control->segmentRect(1);
+    EXPECT_TRUE(colorNear(colorAt(image, QPointF(second.left() + 6, second.center().y())), text));
+    EXPECT_FALSE(colorNear(colorAt(image, QPointF(second.left() + 2, second.center().y())), text));
+
+    // A null picture gives the title back.
+    control->setSegmentPicture(1, QImage());
+    EXPECT_TRUE(control->pictureAt(1).isNull());
+    EXPECT_EQ(control->titleAt(1), "Two");
+}
+
 TEST_F(SwitchInWindow, AClickOrTheSpaceBarFlipsItAndCodeAnnouncesNothing) {
     auto* toggle = new Switch();
     Screen* screen = hosting({toggle});
