@@ -121,6 +121,21 @@ void Button::setBorder(const QColor& color, double width) {
     update();
 }
 
+void Button::setClipsToBounds(bool clips) {
+    clips_ = clips;
+    update();
+}
+
+QString Button::imageNameFor(State state) const {
+    const Image image = imageFor(state);
+    return image.kind == Image::Kind::Named || image.kind == Image::Kind::Symbol ? image.name : QString();
+}
+
+QImage Button::pictureFor(State state) const {
+    const Image image = imageFor(state);
+    return image.kind == Image::Kind::Picture ? image.picture : QImage();
+}
+
 void Button::setContentInsets(const QMarginsF& insets) {
     insets_ = insets;
     updateGeometry();
@@ -227,12 +242,13 @@ void Button::paintEvent(QPaintEvent*) {
     shape.addRoundedRect(bounds, cornerRadius_, cornerRadius_);
     const QColor background = backgroundColorFor(current);
     if (background.alpha() > 0) painter.fillPath(shape, background);
-    if (borderWidth_ > 0 && borderColor_.alpha() > 0) {
-        painter.setPen(QPen(borderColor_, borderWidth_));
-        const double half = borderWidth_ / 2;
-        painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), cornerRadius_, cornerRadius_);
+    // A clipped button rings its content with the border; another draws it underneath.
+    if (!clips_) paintBorder(painter, bounds);
+    if (showsActivity_) {
+        if (clips_) paintBorder(painter, bounds);
+        return; // the spinner stands in for the content
     }
-    if (showsActivity_) return; // the spinner stands in for the content
+    if (clips_) painter.setClipPath(shape);
 
     const QString title = titleFor(current);
     const Image image = imageFor(current);
@@ -273,6 +289,18 @@ void Button::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(x, content.top(), titleWidth + 1, content.height()),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
     }
+    if (clips_) {
+        painter.setClipping(false);
+        paintBorder(painter, bounds);
+    }
+}
+
+void Button::paintBorder(QPainter& painter, const QRectF& bounds) const {
+    if (borderWidth_ <= 0 || borderColor_.alpha() == 0) return;
+    painter.setPen(QPen(borderColor_, borderWidth_));
+    painter.setBrush(Qt::NoBrush);
+    const double half = borderWidth_ / 2;
+    painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), cornerRadius_, cornerRadius_);
 }
 
 } // namespace toolkit

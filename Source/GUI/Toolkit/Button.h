@@ -23,6 +23,8 @@
 
 #include "GUI/Toolkit/NamedColors.h"
 
+class QPainter;
+
 namespace toolkit {
 
 class ActivityIndicator;
@@ -51,7 +53,19 @@ public:
     void setTint(const QColor& tint);
     QColor tint() const { return tint_; }
     void setCornerRadius(double radius);
+    double cornerRadius() const { return cornerRadius_; }
     void setBorder(const QColor& color, double width);
+    QColor borderColor() const { return borderColor_; }
+    double borderWidth() const { return borderWidth_; }
+    // Whether the image and title are cut to the rounded shape (an avatar in a round
+    // button); off by default.
+    void setClipsToBounds(bool clips);
+    bool clipsToBounds() const { return clips_; }
+    // The name of the named image or symbol that `state` shows; empty for a picture or
+    // none.
+    QString imageNameFor(State state) const;
+    // The picture that `state` shows; null for a named image or none.
+    QImage pictureFor(State state) const;
     void setContentInsets(const QMarginsF& insets);
     void setImageSize(const QSizeF& points);
     // The size in points of the image painted now; empty without one.
@@ -91,6 +105,8 @@ private:
     Image imageFor(State state) const;
     QSizeF imagePoints(const Image& image) const;
     void openMenu();
+    // The border over what is painted inside it.
+    void paintBorder(QPainter& painter, const QRectF& bounds) const;
 
     std::map<State, QString> titles_;
     std::map<State, QColor> titleColors_;
@@ -101,6 +117,7 @@ private:
     double cornerRadius_ = 0;
     QColor borderColor_;
     double borderWidth_ = 0;
+    bool clips_ = false;
     QMarginsF insets_ = QMarginsF(8, 6, 8, 6);
     QSizeF imageSize_;
     double spacing_ = 6;

@@ -61,8 +61,10 @@ void NavigationController::updateBar() {
     if (stack_.size() > 1) {
         ViewController* below = stack_[stack_.size() - 2];
         NavigationItem& item = below->navigationItem();
-        backTitle = !item.backTitle().isEmpty() ? item.backTitle() : item.title();
-        if (backTitle.isEmpty()) backTitle = Texts::get(kBackText);
+        if (item.backButtonDisplayMode() != NavigationItem::BackButtonDisplayMode::Minimal) {
+            backTitle = !item.backTitle().isEmpty() ? item.backTitle() : item.title();
+            if (backTitle.isEmpty()) backTitle = Texts::get(kBackText);
+        }
     }
     bar_->setItem(&top->navigationItem(), stack_.size() > 1, backTitle);
     bar_->raise();

@@ -80,6 +80,11 @@ void NavigationItem::setBackTitle(const QString& title) {
     emit changed();
 }
 
+void NavigationItem::setBackButtonDisplayMode(BackButtonDisplayMode mode) {
+    backMode_ = mode;
+    emit changed();
+}
+
 QWidget* NavigationItem::searchField() const {
     if (searchController_ && searchPlacement_ == SearchPlacement::SearchField)
         return searchController_->searchBar();

@@ -47,6 +47,11 @@ public:
     // The back item's text on the screen above this one; empty: this item's title.
     QString backTitle() const { return backTitle_; }
     void setBackTitle(const QString& title);
+    // How the back item on the screen above this one shows: with its text, or (Minimal)
+    // as the bare arrow.
+    enum class BackButtonDisplayMode { Default, Minimal };
+    BackButtonDisplayMode backButtonDisplayMode() const { return backMode_; }
+    void setBackButtonDisplayMode(BackButtonDisplayMode mode);
 
     enum class SearchPlacement { SearchField, TitleView };
 
@@ -74,6 +79,7 @@ private:
     bool hidesBack_ = false;
     bool supplementBack_ = false;
     QString backTitle_;
+    BackButtonDisplayMode backMode_ = BackButtonDisplayMode::Default;
     QPointer<QWidget> search_;
     QPointer<SearchController> searchController_;
     SearchPlacement searchPlacement_ = SearchPlacement::SearchField;

@@ -248,6 +248,39 @@ TEST_F(ButtonInWindow, AButtonPaintsItsStateAndLooksDisabledApartFromQt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonInWindow, AClippedRoundButtonCutsItsPictureToTheCircleUnderItsBorder) {
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    auto* button = new Button();
+    button->setFixedSize(40, 40);
+    button->setContentInsets(QMarginsF());
+    button->setImageSize(QSizeF(40, 40));
+    button->setPicture(red);
+    button->setCornerRadius(20);
+    button->setBorder(Qt::blue, 2);
+    hosting({button});
+    EXPECT_EQ(button->pictureFor(State::Normal).size(), QSize(40, 40));
+    EXPECT_EQ(button->imageNameFor(State::Normal), QString());
+    EXPECT_EQ(button->cornerRadius(), 20);
+    EXPECT_EQ(button->borderColor(), QColor(Qt::blue));
+    EXPECT_EQ(button->borderWidth(), 2);
+    const QPointF corner(1, 1);
+    const QPointF edge(20, 0.5);
+    // Unclipped, the square picture covers the corner and hides the border.
+    EXPECT_TRUE(toolkit::testing::colorNear(
+        toolkit::testing::colorAt(toolkit::testing::picture(button), corner), QColor(Qt::red)));
+    button->setClipsToBounds(true);
+    const QImage clipped = toolkit::testing::picture(button);
+    EXPECT_EQ(toolkit::testing::colorAt(clipped, corner).alpha(), 0);
+    EXPECT_TRUE(toolkit::testing::colorNear(toolkit::testing::colorAt(clipped, edge), QColor(Qt::blue), 40));
+    EXPECT_TRUE(
+        toolkit::testing::colorNear(toolkit::testing::colorAt(clipped, QPointF(20, 20)), QColor(Qt::red)));
+    // A named image gives its name, and no picture.
+    button->setImage(QStringLiteral("avatar_default"));
+    EXPECT_EQ(button->imageNameFor(State::Normal), "avatar_default");
+    EXPECT_TRUE(button->pictureFor(State::Normal).isNull());
+}
+
 TEST_F(ButtonInWindow, AButtonsMenuOpensOnAPlainClickAndItsSpinnerHidesTheTitle) {
     auto* button = new Button(QStringLiteral("Sort"));
     auto* menu = new QMenu();

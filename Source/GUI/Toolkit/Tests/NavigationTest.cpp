@@ -94,6 +94,23 @@ TEST_F(NavigationControllerInWindow, PushAndPopRunTheHooksAndTheBackItemPops) {
                                   "B.viewDidDisappear", "Root.viewDidAppear"}));
 }
 
+TEST_F(NavigationControllerInWindow, AMinimalBackModeLeavesTheBareArrowOnTheScreensAbove) {
+    root->navigationItem().setBackTitle(QStringLiteral("Home"));
+    root->navigationItem().setBackButtonDisplayMode(toolkit::NavigationItem::BackButtonDisplayMode::Minimal);
+    navigation->push(new Screen(QStringLiteral("Detail")), false);
+    Button* back = navigation->navigationBar()->backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->titleFor(Button::State::Normal), QString());
+    EXPECT_EQ(back->imageNameFor(Button::State::Normal), "chevron.left");
+    // Set back while the screen above shows: its back item reads the text again.
+    root->navigationItem().setBackButtonDisplayMode(toolkit::NavigationItem::BackButtonDisplayMode::Default);
+    navigation->push(new Screen(QStringLiteral("Other")), false);
+    navigation->pop(false);
+    back = navigation->navigationBar()->backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->titleFor(Button::State::Normal), "Home");
+}
+
 TEST_F(NavigationControllerInWindow, TheBarShowsTheTopItemAndItsItemsAct) {
     int saved = 0;
     int closed = 0;
