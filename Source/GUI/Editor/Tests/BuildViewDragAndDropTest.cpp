@@ -20,6 +20,7 @@
 #include "GUI/Bindings/Testing/RecordingScenes.h"
 #include "GUI/Editor/Tests/BuildViewFixture.h"
 #include "GUI/EditorPanels/CopyView.h"
+#include "GUI/EditorPanels/DetailView.h"
 #include "GUI/EditorPanels/ObjCell.h"
 #include "GUI/EditorPanels/TextureCell.h"
 #include "GUI/EditorPanels/ToolBar.h"
@@ -27,6 +28,7 @@
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/DragController.h"
+#include "GUI/Toolkit/ImageView.h"
 #include "GUI/Toolkit/LongPressRecognizer.h"
 #include "GUI/Toolkit/PanRecognizer.h"
 #include "GUI/Toolkit/StyledView.h"
@@ -400,6 +402,49 @@ TEST_F(EditorDragAndDrop, ADropOnTheGridAndASessionEndedWithoutDropEachSendOneEx
     EXPECT_EQ(lastStep(), "exited");
     for (const auto& drag : layer().drags) EXPECT_EQ(idOf(drag.record), "chair_9");
     EXPECT_FALSE(editorScreen->isDragTimerRunning());
+}
+
+TEST_F(EditorDragAndDrop, ADetailImageDragEndsWithOneExitedOutsideEveryTargetAndAfterTheEdgeBand) {
+    openTabletScreen();
+    openSofas();
+    tapWidget(cell(2));
+    ASSERT_TRUE(editorScreen->detailView);
+    QWidget* image = editorScreen->detailView->imageView();
+    ASSERT_NE(image, nullptr);
+    const QPoint centre = inScreen(image, image->rect().center());
+
+    // Released over the detail itself, where nothing takes drops.
+    longPressAt(centre);
+    glide(centre, centre + QPoint(20, 0), 2);
+    release(centre + QPoint(20, 0));
+    settle();
+    EXPECT_EQ(steps(), (Steps{"entered", "exited"}));
+    for (const auto& drag : layer().drags) EXPECT_EQ(idOf(drag.record), "sofa_2");
+    EXPECT_FALSE(editorScreen->isDragTimerRunning());
+    EXPECT_FALSE(editorScreen->state.dropCancelled);
+
+    // Into the edge band: one exited, and neither a drop nor a second exited after it.
+    layer().drags.clear();
+    longPressAt(centre);
+    glide(centre, scenePoint());
+    glide(scenePoint(), QPoint(editorScreen->width() - 5, 300));
+    ASSERT_EQ(lastStep(), "exited");
+    const size_t cancelled = layer().drags.size();
+    glide(QPoint(editorScreen->width() - 5, 300), scenePoint());
+    advance(0.05);
+    release(scenePoint());
+    settle();
+    EXPECT_EQ(layer().drags.size(), cancelled);
+    EXPECT_FALSE(editorScreen->isDragTimerRunning());
+
+    // The next drag starts clean.
+    layer().drags.clear();
+    longPressAt(centre);
+    glide(centre, scenePoint());
+    release(scenePoint());
+    settle();
+    EXPECT_EQ(firstStep(), "entered");
+    EXPECT_EQ(lastStep(), "dropped");
 }
 
 TEST_F(EditorDragAndDrop, ADragStartClosesTheBrowserInCompactRegular) {
