@@ -130,6 +130,21 @@ public:
         screen_.didTapDeleteTextureButton(cell);
     }
     void didTapVRButtonFromDetailView() override { screen_.didTapVRButtonFromDetailView(); }
+    void didPanObjectCell(editorpanels::ObjCell* cell, toolkit::GestureRecognizer* pan,
+                          const IndexPath& path) override {
+        screen_.handleObjectCellPan(cell, pan, path);
+    }
+    void didPanTextureCell(editorpanels::TextureCell* cell, toolkit::GestureRecognizer* pan,
+                           const IndexPath& path) override {
+        screen_.handleTextureCellPan(cell, pan, path);
+    }
+    bool shouldBegin(toolkit::GestureRecognizer& recognizer) override {
+        return screen_.dragGestureShouldBegin(recognizer);
+    }
+    bool shouldRecognizeSimultaneously(toolkit::GestureRecognizer& recognizer,
+                                       toolkit::GestureRecognizer&) override {
+        return screen_.dragGestureRecognizesSimultaneously(recognizer);
+    }
 
 private:
     // The cell of an item: a category, an object or a material; none for a missing record.
@@ -160,6 +175,7 @@ BuildViewController::CatalogueSource::browserCell(toolkit::CollectionView& grid,
         cell->setSuperViewController(this);
         cell->setDragIndexPath(path);
         cell->configure(*record);
+        screen_.enableCellSystemDrag(cell);
         cell->objectImageView()->setImage(toolkit::ImageOps::toQImage(record->getObjectThumbnail()));
         const bool highlighted = index == state.objIndex;
         cell->containerView()->setBorder(highlighted ? highlight : plain,
@@ -176,6 +192,7 @@ BuildViewController::CatalogueSource::browserCell(toolkit::CollectionView& grid,
         cell->setSuperViewController(this);
         cell->setDragIndexPath(path);
         cell->configure(*record, state.category);
+        screen_.enableCellSystemDrag(cell);
         const bool highlighted = index == state.textureIndex;
         cell->setBorder(highlighted ? highlight : plain,
                         highlighted ? kHighlightBorderWidth : kItemBorderWidth);
@@ -333,6 +350,7 @@ void BuildViewController::makeObjectDetailView() {
     if (detailView) detailView->deleteLater();
     detailView = new editorpanels::DetailView(outlets_.browserView);
     detailView->setDelegate(catalogueSource_);
+    enableViewSystemDrag(detailView->imageView());
     presentDetailView(detailView);
 }
 
@@ -340,6 +358,7 @@ void BuildViewController::makeMaterialDetailView() {
     if (detailTextureView) detailTextureView->deleteLater();
     detailTextureView = new editorpanels::DetailTextureView(outlets_.browserView);
     detailTextureView->setDelegate(catalogueSource_);
+    enableViewSystemDrag(detailTextureView->imageView());
     // The header keeps the counted title; the screen keeps it without the count, which
     // reopening the same list shows until a category is opened or reloaded again.
     const qsizetype bracket = state.headerTitle.indexOf(QLatin1Char('('));

@@ -292,7 +292,9 @@ void BuildViewController::attachPanels() {
     outlets_.homeBar->setSuperViewController(this);
 }
 
-void BuildViewController::installDropInteractions() {}
+void BuildViewController::installDropInteractions() {
+    installCatalogueDrops();
+}
 
 void BuildViewController::configureEditor() {
     registerBrowserCells();

@@ -40,16 +40,23 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "GUI/Bindings/ApplicationDelegate.h"
 #include "GUI/Bindings/ContextualMenuInterfaceDelegate.h"
 #include "GUI/Bindings/DelegateRegistration.h"
+#include "GUI/Bindings/GUILayer.h"
 #include "GUI/Bindings/ProjectManagerDelegate.h"
 #include "GUI/Bindings/Types.h"
 #include "GUI/Editor/BuildState.h"
 #include "GUI/Editor/BuildViewOutlets.h"
 #include "GUI/EditorPanels/EditorEnumerations.h"
 #include "GUI/EditorPanels/ToolDelegate.h"
+#include "GUI/Toolkit/DragController.h"
+#include "GUI/Toolkit/DragSession.h"
+#include "GUI/Toolkit/DropTarget.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/TouchSink.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -62,10 +69,12 @@ class ProjectManager;
 
 namespace editorpanels {
 class ContextualButton;
+class CatalogueDragCell;
 class ContextualMenu;
 class DetailTextureView;
 class DetailView;
 enum class ImportType;
+class ObjCell;
 class SliderView;
 class TextureCell;
 } // namespace editorpanels
@@ -73,11 +82,13 @@ class TextureCell;
 namespace toolkit {
 class Button;
 class Coalescer;
+class GestureRecognizer;
 class NotificationCenter;
 class RenderView;
 class SearchBar;
 class SegmentedControl;
 class TouchTranslator;
+struct IndexPath;
 } // namespace toolkit
 
 namespace editor {
@@ -687,6 +698,122 @@ private:
     // cleared by a size change.
     std::optional<bool> heldVisitLock_;
     EditorShortcuts* shortcuts_ = nullptr;
+
+    // Catalogue drag and drop
+    // BuildViewDragAndDrop*.cpp. Every drag of a catalogue item, from a grid cell (its own
+    // pan, or a long press that starts an in-app drag session), from a detail view's image
+    // or from the copy view (its pan, or a long press on its image), becomes the core's
+    // four drag events (entered, moved, dropped, exited), each with its type, the dragged
+    // record itself and the position in render pixels. The core creates the object at
+    // entered inside a command group, closes the group at dropped and cancels it at exited.
+    // Sessions are the toolkit's in-app ones: they carry only a catalogue identifier under
+    // a private type and never leave the application, and no view takes other programs'
+    // drops.
+public:
+    enum class DragEvent { Entered, Moved, Dropped, Exited };
+    // The in-app drag item's type; its payload is the record's identifier.
+    static constexpr const char* kCatalogueDragType = "VelmoraCatalogueRecord";
+    // The session is polled this often (seconds).
+    static constexpr double kDragPollInterval = 0.01;
+    static constexpr double kDragPreviewRadius = 5;
+    // The band along the view's edges where a session is cancelled (points): left and top,
+    // right, bottom.
+    static constexpr double kDragEdgeNear = 1.5;
+    static constexpr double kDragEdgeRight = 10;
+    static constexpr double kDragEdgeBottom = 30;
+    // The panned cell's return.
+    static constexpr double kCellReturnDuration = 0.5;
+    static constexpr double kCellReturnDamping = 0.7;
+    static constexpr double kCellReturnVelocity = 0.7;
+
+    // A point of the screen's view to the render view's pixel pair.
+    QPoint dragPixelPosition(QPointF inRoot) const;
+    // The event for the grid record at dragIndexPath; nothing when there is none.
+    void sendGridDragEvent(DragEvent event, QPoint pixels);
+    // The event for the copy view's object (while it shows) or the open detail's record.
+    void sendViewDragEvent(DragEvent event, QPoint pixels);
+
+    // The grid cells' pans (every state), the copy view's pan.
+    void handleObjectCellPan(editorpanels::ObjCell* cell, toolkit::GestureRecognizer* pan,
+                             const toolkit::IndexPath& path);
+    void handleTextureCellPan(editorpanels::TextureCell* cell, toolkit::GestureRecognizer* pan,
+                              const toolkit::IndexPath& path);
+    void beginCellDrag(editorpanels::CatalogueDragCell* cell, toolkit::GestureRecognizer* pan,
+                       const toolkit::IndexPath& path);
+    void moveCellDrag(editorpanels::CatalogueDragCell* cell, toolkit::GestureRecognizer* pan);
+    void endCellDrag(editorpanels::CatalogueDragCell* cell, toolkit::GestureRecognizer* pan);
+    void handleCopyViewPan(toolkit::GestureRecognizer* pan);
+
+    // The in-app drag items of a record (its identifier) and the preview that follows the
+    // pointer (kept in dragPreview).
+    QList<toolkit::DragItem> makeDragItems(const bindings::DragRecord& record);
+    toolkit::DragPreview makeDragPreview(const QImage& thumbnail);
+
+    // The editor as the delegate of the cells' pans: a pan runs with any other recognizer,
+    // and begins only when it goes at least as much across as up or down.
+    bool dragGestureShouldBegin(toolkit::GestureRecognizer& recognizer);
+    bool dragGestureRecognizesSimultaneously(toolkit::GestureRecognizer& recognizer) const;
+
+    // A long press on `cell` (a grid item) or `image` (a detail's or the copy view's)
+    // starts an in-app session; once per view.
+    void enableCellSystemDrag(editorpanels::CatalogueDragCell* cell);
+    void enableViewSystemDrag(QWidget* image);
+
+    // The session being polled, and whether its timer runs.
+    toolkit::DragController* activeDragController() const { return activeDrag_; }
+    bool isDragTimerRunning() const { return dragTimer_ != 0; }
+    std::optional<toolkit::DragPreview> dragPreview;
+
+private:
+    class CatalogueDrops;
+    class HeldDrag;
+    friend class CatalogueDrops;
+    friend class HeldDrag;
+    // The grid record (and its type string for `event`) at dragIndexPath.
+    std::optional<std::pair<std::string, bindings::DragRecord>> gridDragRecord(DragEvent event) const;
+    std::optional<std::pair<std::string, bindings::DragRecord>> viewDragRecord(DragEvent event) const;
+    void dispatchDragEvent(DragEvent event, const std::string& type, const bindings::DragRecord& record,
+                           QPoint pixels);
+    QPoint sessionPixels(const toolkit::DragSession& session) const;
+    void startDragTimer(bool fromGrid);
+    void stopDragTimer();
+    void closeBrowserForDrag();
+    bool isHomeLevel() const;
+    // The record of the item the grid shows at `index`, by the grid's list rule.
+    bindings::DragRecord gridRecordAt(int index) const;
+    // The session hooks (BuildViewDragAndDropSessions.cpp).
+    QList<toolkit::DragItem> gridDragItems(editorpanels::CatalogueDragCell* cell);
+    QList<toolkit::DragItem> viewDragItems();
+    toolkit::DragPreview gridLiftPreview(editorpanels::CatalogueDragCell* cell);
+    toolkit::DragPreview viewLiftPreview(QWidget* image);
+    void gridDragWillBegin(toolkit::DragController* controller);
+    void viewDragWillBegin(toolkit::DragController* controller);
+    void gridDragDidEnd(toolkit::DragSession& session, editorpanels::CatalogueDragCell* cell);
+    void viewDragDidEnd(toolkit::DragSession& session);
+    bool dropShouldHandle(const toolkit::DragSession& session) const;
+    toolkit::DropOperation sceneDropUpdate(toolkit::DragSession& session);
+    void sceneDropExit(toolkit::DragSession& session);
+    void scenePerformDrop(toolkit::DragSession& session);
+    toolkit::DropOperation gridDropUpdate(toolkit::DragSession& session);
+    void gridPerformDrop(toolkit::DragSession& session);
+    void installCatalogueDrops();
+    void installCopyViewPan();
+    // Until the mouse button is released, every move of the pointer (in global points) and
+    // the release, wherever they land: a drag whose cell the closing browser took away
+    // goes on this way. Ends with `owner`.
+    void followPointerUntilRelease(QObject* owner, std::function<void(QPointF)> moved,
+                                   std::function<void(QPointF)> released);
+    // A cell's drag that lost its cell: the finger in the screen's view moved, or lifted.
+    void followCellFinger(QPointF finger);
+    void finishCellDrag(QPointF finger);
+    // The thumbnail of the dragged record, for its preview.
+    QImage dragThumbnail_;
+    bool dragIsObject_ = true;
+    QPointer<toolkit::DragController> activeDrag_;
+    std::uint64_t dragTimer_ = 0;
+    CatalogueDrops* catalogueDrops_ = nullptr;
+    // A view drag cancelled at the edge band: later updates cancel, nothing more is sent.
+    bool viewDragCancelled_ = false;
     // ------------------------------------------------------------------------------------
 
 public slots:

@@ -135,6 +135,7 @@ void BuildViewController::installGestureRecognizers() {
     auto* veilTap = new toolkit::TapRecognizer(outlets_.whiteView);
     veilTap->setObjectName(QStringLiteral("handleTapHideHomeBar"));
     veilTap->addTarget(this, [this](toolkit::GestureRecognizer&) { handleTapHideHomeBar(); });
+    installCopyViewPan();
 }
 
 void BuildViewController::showIndoorArea() {

@@ -1,0 +1,158 @@
+// Catalogue drag and drop over the real core and the shipped catalogue, under a virtual X
+// server, with real mouse drags of the grid's cells: an object dropped on the plan is one
+// undo step, one dragged back over the browser leaves the history as it was, and a
+// material dropped over a room in the 3D view is one undo step too.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+
+#include "GUI/Bindings/Application.h"
+#include "GUI/Editor/BuildViewController.h"
+#include "GUI/Editor/Testing/RealCoreEditor.h"
+#include "GUI/EditorPanels/ToolBar.h"
+#include "GUI/EditorPanels/ToolBarButton.h"
+#include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/StyledView.h"
+#include "GUI/Toolkit/Testing/Events.h"
+
+namespace editor_drag_real_core_test {
+
+using bindings::EditionModeState;
+using toolkit::IndexPath;
+
+class EditorDragRealCore : public editor::testing::RealCoreEditorTest {
+protected:
+    const editor::BuildViewOutlets& ui() const { return screen->outlets(); }
+    void tap(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        toolkit::testing::tap(widget);
+        run(0.6);
+    }
+    // The first category of the open catalogue that lists items, opened.
+    void openFirstCategory() {
+        toolkit::CollectionView& grid = *ui().browserCollectionView;
+        const int categories = grid.numberOfItems(0);
+        ASSERT_GT(categories, 0);
+        for (int i = 0; i < categories; ++i) {
+            grid.scrollToItem(IndexPath{0, i}, toolkit::CollectionView::ScrollPosition::None, false);
+            run(0.1);
+            tap(grid.visibleCell(IndexPath{0, i}));
+            if (screen->state.collectionType != editorpanels::CollectionType::category &&
+                grid.numberOfItems(0) > 0)
+                return;
+            screen->resetBrowserToHome();
+            run(0.6);
+        }
+        FAIL() << "no category lists items";
+    }
+    QPoint toWindow(QPointF inScreen) const { return screen->mapTo(screen->window(), inScreen.toPoint()); }
+    // A real drag of the grid's first cell: across first (so that its pan begins), then to
+    // `to` (in the screen's points), 16 ms a move, and the release there.
+    void dragFirstCellTo(QPointF to) {
+        QWidget* cell = ui().browserCollectionView->visibleCell(IndexPath{0, 0});
+        ASSERT_NE(cell, nullptr);
+        QWindow* window = screen->window()->windowHandle();
+        const QPointF start = QPointF(screen->mapFromGlobal(cell->mapToGlobal(cell->rect().center())));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, toWindow(start));
+        const QPointF across = start + QPointF(30, 0);
+        for (int i = 1; i <= 3; ++i) {
+            step();
+            QTest::mouseMove(window, toWindow(start + (across - start) * i / 3));
+        }
+        for (int i = 1; i <= kMovesPerDrag; ++i) {
+            step();
+            QTest::mouseMove(window, toWindow(across + (to - across) * i / kMovesPerDrag));
+        }
+        step();
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, toWindow(to));
+        run(0.5);
+    }
+    // The frame's pixels around `inView` (a square of 60 points).
+    QImage regionAt(QPointF inView) {
+        screen->glkViewNeedsDisplay();
+        run(0.1);
+        const QImage frame = screen->glkView()->grabFrame();
+        return frame.copy(static_cast<int>(inView.x()) - 30, static_cast<int>(inView.y()) - 30, 60, 60);
+    }
+    QPointF browserPoint() const {
+        const QWidget* container = ui().browserContainerView;
+        return QPointF(screen->mapFromGlobal(container->mapToGlobal(QPoint(container->width() / 2, 30))));
+    }
+};
+
+TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBackLeavesNoTrace) {
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Drag"));
+    run(1.0);
+    switchView(2);
+    run(1.0);
+    ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
+    ASSERT_FALSE(app->isUndoable());
+
+    tap(ui().toolBar->objectsButton());
+    ASSERT_NO_FATAL_FAILURE(openFirstCategory());
+    const QPointF target(640, 250);
+    const QImage before = regionAt(target);
+
+    // Out over the browser and back, released there: nothing happened.
+    ASSERT_NO_FATAL_FAILURE(dragFirstCellTo(browserPoint()));
+    EXPECT_FALSE(app->isUndoable());
+    EXPECT_EQ(regionAt(target), before);
+
+    ASSERT_NO_FATAL_FAILURE(dragFirstCellTo(target));
+    EXPECT_TRUE(app->isUndoable());
+    EXPECT_NE(regionAt(target), before) << "the object shows where it was dropped";
+
+    app->undo();
+    run(0.3);
+    EXPECT_FALSE(app->isUndoable());
+    EXPECT_EQ(regionAt(target), before) << "one undo takes it away";
+}
+
+TEST_F(EditorDragRealCore, AMaterialDroppedOverTheRoomIn3DIsOneUndoStep) {
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Paint"));
+    run(1.0);
+    switchView(2);
+    run(1.0);
+    const double unit = pointsPerMetre();
+    const QPointF centre(640, 360);
+    const QPointF half(2 * unit, 1.5 * unit);
+    const QPointF corners[] = {centre + QPointF(-half.x(), -half.y()), centre + QPointF(half.x(), -half.y()),
+                               centre + QPointF(half.x(), half.y()), centre + QPointF(-half.x(), half.y())};
+    for (int side = 0; side < 4; ++side)
+        ASSERT_NO_FATAL_FAILURE(drawWall(corners[side], corners[(side + 1) % 4]));
+    run(0.2);
+    ASSERT_GT(app->getIndoorAreaSize(), 0.0f);
+    const float area = app->getIndoorAreaSize();
+    switchView(3);
+    run(1.5);
+    ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
+
+    // Four walls: four steps; a fifth comes with the material.
+    int steps = 0;
+    tap(ui().toolBar->texturesButton());
+    ASSERT_NO_FATAL_FAILURE(openFirstCategory());
+    // The view's centre, or the nearest point above the open browser on its vertical.
+    const QWidget* container = ui().browserContainerView;
+    const double browserTop = screen->mapFromGlobal(container->mapToGlobal(QPoint(0, 0))).y();
+    const QPointF middle(screen->glkView()->width() / 2.0,
+                         std::min(screen->glkView()->height() / 2.0, browserTop - 40));
+    const QImage before = regionAt(middle);
+    ASSERT_NO_FATAL_FAILURE(dragFirstCellTo(middle));
+    EXPECT_NE(regionAt(middle), before) << "the material shows on the room";
+    while (app->isUndoable() && steps < 10) {
+        app->undo();
+        run(0.2);
+        ++steps;
+        if (steps == 1) {
+            EXPECT_EQ(regionAt(middle), before) << "one undo takes the material back";
+            EXPECT_FLOAT_EQ(app->getIndoorAreaSize(), area) << "and leaves the room";
+        }
+    }
+    EXPECT_EQ(steps, 5);
+}
+
+} // namespace editor_drag_real_core_test
