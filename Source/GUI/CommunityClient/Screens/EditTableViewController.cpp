@@ -275,6 +275,10 @@ double EditTableViewController::heightForRow(toolkit::TableView& view, const too
     return view.rowHeight();
 }
 
+double EditTableViewController::heightForHeader(toolkit::TableView&, int section) {
+    return section == 0 ? 0 : kSectionGap;
+}
+
 void EditTableViewController::didSelectItem(toolkit::CollectionView&, const toolkit::IndexPath& path) {
     switch (path.section) {
     case 0:

@@ -146,6 +146,7 @@ public:
     static constexpr const char* kDefaultAvatarImage = "avatar_default";
     // The header's height, in points.
     static constexpr double kHeaderHeight = 150;
+    static constexpr double kSectionGap = 24;
 
     explicit EditTableViewController(QWidget* parent = nullptr);
     ~EditTableViewController() override;
@@ -205,6 +206,8 @@ public:
     toolkit::CollectionViewCell* cellForItem(toolkit::CollectionView& view,
                                              const toolkit::IndexPath& path) override;
     double heightForRow(toolkit::TableView& view, const toolkit::IndexPath& path) override;
+    // A blank band between the sections, none above the first.
+    double heightForHeader(toolkit::TableView& view, int section) override;
     void didSelectItem(toolkit::CollectionView& view, const toolkit::IndexPath& path) override;
 
     // The header's change button.

@@ -2,9 +2,12 @@
 // navigation stack, for a member with every value filled, a remembered password and the
 // newsletter on, over a stored session that lasts as long as the sample's window.
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "GUI/AppShell/UserSettings.h"
 #include "GUI/CommunityClient/CommunityUser.h"
+#include "GUI/CommunityClient/Localization.h"
 #include "GUI/CommunityClient/Screens/EditTableViewController.h"
 #include "GUI/CommunityClient/StoredSession.h"
 #include "GUI/Toolkit/NavigationController.h"
@@ -23,6 +26,10 @@ public:
     explicit SampleSession(QObject* owner) : QObject(owner) {
         session_ = std::make_shared<StoredSession>(defaults_, *store_);
         previous_ = StoredSession::install(session_);
+        // The client's texts (the activity's label) from the screens' table.
+        previousLookup_ = installLocalizedTextLookup([](const std::string& key) {
+            return toolkit::Texts::get(QString::fromStdString(key)).toStdString();
+        });
         CommunityUser user;
         user.id = 7;
         user.token = std::string("sample.session");
@@ -39,13 +46,17 @@ public:
         shell::UserSettings::setRememberedPassword("Sample2024");
         shell::UserSettings::setShouldSendNewsletter(true);
     }
-    ~SampleSession() override { StoredSession::install(previous_); }
+    ~SampleSession() override {
+        installLocalizedTextLookup(std::move(previousLookup_));
+        StoredSession::install(previous_);
+    }
 
 private:
     platform::UserDefaults defaults_{std::string()};
     std::unique_ptr<platform::SecureStore> store_ = platform::SecureStore::inMemory();
     std::shared_ptr<StoredSession> session_;
     std::shared_ptr<StoredSession> previous_;
+    LocalizedTextLookup previousLookup_;
 };
 
 const toolkit::ScreenRegistry::SampleRegistration
