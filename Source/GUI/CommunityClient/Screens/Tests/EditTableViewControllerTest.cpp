@@ -6,6 +6,10 @@
 // the accessories' tints as drawn.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <QPointer>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 #include "GUI/Account/EditView.h"
 #include "GUI/Account/EditViewController.h"
 #include "GUI/AppShell/Navigation.h"
+#include "GUI/AppShell/ProfileButton.h"
 #include "GUI/AppShell/UserSettings.h"
 #include "GUI/CommunityClient/ActivityLabel.h"
 #include "GUI/CommunityClient/Screens/EditTableViewController.h"
@@ -22,6 +27,8 @@
 #include "GUI/CommunityClient/Tests/Support/RecordingSocialLoginSdk.h"
 #include "GUI/CommunityClient/Tests/Support/ScopedClientHooks.h"
 #include "GUI/Toolkit/Button.h"
+#include "GUI/Toolkit/ImageCache.h"
+#include "GUI/Toolkit/ImageFetcher.h"
 #include "GUI/Toolkit/NavigationController.h"
 #include "GUI/Toolkit/Palette.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -30,6 +37,7 @@
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/Testing/PixelProbe.h"
 #include "GUI/Toolkit/Texts.h"
+#include "GUI/Toolkit/WorkQueue.h"
 
 namespace community::testing {
 
@@ -364,6 +372,10 @@ TEST_F(EditTableTest, DeletionAsksTwiceThenDeletesRevokesAndSignsOut) {
     EXPECT_EQ(requests("GET", "api/me/delete").size(), 1u);
     EXPECT_FALSE(service->member(memberId));
     EXPECT_NE(requests("DELETE", "permissions")[0].path.find("fb-42"), std::string::npos);
+    // Read before the sign-out ended the kit's session and emptied the stored token.
+    EXPECT_NE(requests("DELETE", "permissions")[0].target.find("access_token=social-token"),
+              std::string::npos)
+        << requests("DELETE", "permissions")[0].target;
     // The kit logged out only with the sign-out, after the revocation was sent.
     ASSERT_FALSE(sdk->calls.empty());
     EXPECT_EQ(sdk->calls.back(), "logOut");
@@ -406,9 +418,13 @@ TEST_F(EditTableTest, AvatarPickerOpensAsASheetAndAChoiceIsSentAndStored) {
     settle();
     const QStringList presented = log(QStringLiteral("present NavigationController on"));
     ASSERT_EQ(presented.size(), 1) << log().join('\n').toStdString();
-    EXPECT_TRUE(presented[0].contains(QStringLiteral("heet"))) << presented[0].toStdString();
-    table->dismiss(false);
+    EXPECT_TRUE(presented[0].contains(QStringLiteral("sheet"))) << presented[0].toStdString();
+    advance(1);
+    toolkit::testing::key(table->window(), Qt::Key_Escape);
     settle();
+    advance(1);
+    EXPECT_FALSE(log(QStringLiteral("escape closes")).isEmpty()) << log().join('\n').toStdString();
+    EXPECT_EQ(stack->presentedViewController(), nullptr);
 
     Avatar chosen;
     chosen.id = "robot_Blue_03";
@@ -431,6 +447,54 @@ TEST_F(EditTableTest, AvatarPickerOpensAsASheetAndAChoiceIsSentAndStored) {
     ASSERT_TRUE(pumpUntil([&] { return alerts().last() != nullptr; }));
     EXPECT_EQ(shell::UserSettings::avatar(), std::optional<std::string>("robot_Blue_03"));
     EXPECT_EQ(shell::UserSettings::currentUser().avatar, std::optional<std::string>("robot_Blue_03"));
+}
+
+// Fetches nothing: answers what the test gives.
+class FakeImageFetcher : public toolkit::ImageFetcher {
+public:
+    bool fetch(const QUrl& url, int64_t, Reply reply) override {
+        urls.push_back(url);
+        replies.push_back(std::move(reply));
+        return true;
+    }
+    std::vector<QUrl> urls;
+    std::vector<Reply> replies;
+};
+
+TEST_F(EditTableTest, AChosenAvatarWithAPictureShowsItThroughTheImageCache) {
+    FakeImageFetcher fetcher;
+    toolkit::FakeWorkQueue work;
+    QTemporaryDir cacheFolder;
+    toolkit::ImageCache cache(fetcher, work, cacheFolder.path());
+    shell::setAvatarImageCache(&cache);
+    signInMember(member());
+    open();
+
+    Avatar chosen;
+    chosen.id = "robot_Blue_03";
+    chosen.imageUrl = Address::fromText("https://images.example.org/robot_Blue_03.png");
+    table->didChooseAvatar(chosen);
+    ASSERT_TRUE(pumpUntil([&] {
+        while (work.drain() > 0) {
+        }
+        return !fetcher.urls.empty();
+    }));
+    EXPECT_EQ(fetcher.urls[0], QUrl(QStringLiteral("https://images.example.org/robot_Blue_03.png")));
+    QImage picture(QSize(8, 8), QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    fetcher.replies[0](png, {});
+    while (work.drain() > 0) {
+    }
+    settle();
+    const QColor middle = toolkit::testing::colorAt(
+        toolkit::testing::picture(table->header()->avatarButton()),
+        QPointF(account::EditView::kAvatarSide / 2, account::EditView::kAvatarSide / 2));
+    EXPECT_TRUE(toolkit::testing::colorNear(middle, QColor(Qt::green), 20));
+    shell::setAvatarImageCache(nullptr);
 }
 
 TEST_F(EditTableTest, AccessoriesAreTintedBlackAndDestructiveRowsRed) {
