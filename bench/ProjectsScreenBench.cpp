@@ -14,14 +14,26 @@
 // Instructions per project (callgrind, reloadProjects at 100 and 1,000):
 //   valgrind --tool=callgrind --toggle-collect='*measuredStep*' bench_ProjectsScreenBench
 //     --benchmark_filter=reloadProjects/100 (then /1000), divided by the iterations and N.
+// Instructions per scroll step (callgrind, main thread): with VELMORA_BENCH_STEP_DUMPS set,
+// each step's figures are zeroed before it and dumped after it, one file a step:
+//   VELMORA_BENCH_STEP_DUMPS=1 valgrind --tool=callgrind --separate-threads=yes
+//     --dump-instr=no bench_ProjectsScreenBench --benchmark_filter=scrollPass
 // Its own main makes the QApplication the widgets need.
 #include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -222,9 +234,11 @@ void scrollPass(benchmark::State& state) {
     double longest = 0;
     double total = 0;
     long steps = 0;
+    const bool dumpSteps = std::getenv("VELMORA_BENCH_STEP_DUMPS") != nullptr;
     for (auto _ : state) {
         bench::measuredStep([&] {
             for (double at = 0; at <= end + kScrollStep; at += kScrollStep) {
+                if (dumpSteps) CALLGRIND_ZERO_STATS;
                 const auto start = std::chrono::steady_clock::now();
                 grid.setContentOffset(QPointF(0, std::min(at, end)));
                 toolkit::layoutIfNeeded(&grid);
@@ -234,6 +248,10 @@ void scrollPass(benchmark::State& state) {
                 // The thumbnails read meanwhile reach their cells.
                 environment->settle();
                 const auto t3 = std::chrono::steady_clock::now();
+                if (dumpSteps) {
+                    const std::string name = "step " + std::to_string(steps);
+                    CALLGRIND_DUMP_STATS_AT(name.c_str());
+                }
                 layout.add(start, t1);
                 paint.add(t1, t2);
                 delivery.add(t2, t3);

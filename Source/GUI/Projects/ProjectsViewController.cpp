@@ -273,9 +273,13 @@ toolkit::CollectionViewCell* ProjectsViewController::cellForItem(toolkit::Collec
     const bindings::Project& project = *projectOf(item);
     auto* cell = view.dequeueCell<ProjectCell>(QString::fromLatin1(ProjectCell::kReuseIdentifier), path);
     if (!cell) return nullptr;
+    // The date shows for developers only, and formatting it is dear: a row of new cells
+    // formats none otherwise.
+    const QString date = shell::AppGlobals::shared().showsCatalogueIds
+                             ? QString::fromStdString(project.getFormattedLastModificationDate())
+                             : QString();
     cell->configure(this, QString::fromStdString(project.getName()), areaText(project.getAreaSize()), path,
-                    QString::fromStdString(project.getFormattedLastModificationDate()),
-                    project.getVMRAPath());
+                    date, project.getVMRAPath());
     cell->setEditing(isEditing());
     cell->updateEditingAppearance();
     return cell;

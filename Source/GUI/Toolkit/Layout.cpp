@@ -17,9 +17,10 @@ Layoutable* layoutableOf(QWidget* view) {
 void collectPending(QWidget* view, QList<QWidget*>& out) {
     Layoutable* layoutable = layoutableOf(view);
     if (layoutable && layoutable->needsLayout()) out.append(view);
+    // Every widget of a grid is walked at each pass: the cheap widget test, not a cast.
     for (QObject* child : view->children())
-        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
-            collectPending(widget, out);
+        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
+            collectPending(static_cast<QWidget*>(child), out);
 }
 
 QRect roundedRect(const QRectF& rect) {

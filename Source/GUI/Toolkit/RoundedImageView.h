@@ -2,12 +2,19 @@
 // A picture that fills a rounded rectangle (aspect fill: it covers the bounds, what
 // overflows is cut by the shape), over an optional background colour, with a border drawn
 // along the inside of the shape. Without a picture it paints its background and border
-// only. The thumbnails of the project, folder and help cells use it. Owned by its parent;
-// main thread.
+// only. The thumbnails of the project, folder and help cells use it.
+//
+// The rounded clip is dear to rasterise and a grid repaints its cells at every scroll
+// step, so the view draws its look once into a picture of its own size and pixel ratio,
+// and blits that picture until the size, the pixel ratio or one of its settings changes.
+// Owned by its parent; main thread.
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
+
+class QPainter;
 
 namespace toolkit {
 
@@ -31,7 +38,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The look drawn on `painter` over `bounds`, as the cached picture holds it.
+    void drawLook(QPainter& painter, const QRectF& bounds) const;
+    void invalidateLook();
+    // Where the picture lies, covering `bounds` (aspect fill).
+    QRectF imageTarget(const QRectF& bounds) const;
+
     QImage image_;
+    QImage look_; // the drawn look; null until the next paint
+    bool lookValid_ = false;
     double radius_ = 0;
     QColor borderColor_;
     double borderWidth_ = 0;

@@ -5,12 +5,25 @@
 #include <QPointer>
 #include <QPolygon>
 #include <QRegion>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace toolkit {
 
 namespace {
+
+// The painter's scale from points to device pixels when it only scales by the same
+// factor both ways and moves by whole pixels, where a picture drawn at that scale lands
+// pixel for pixel; 0 otherwise (rotated, skewed, or between pixels).
+double pixelScale(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m11() != t.m22()) return 0;
+    if (t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())) return 0;
+    return t.m11();
+}
 
 enum { kTopLeft, kTopRight, kBottomRight, kBottomLeft };
 
@@ -179,7 +192,69 @@ QPainterPath StyledView::shapePath() const {
 
 void StyledView::paintEvent(QPaintEvent*) {
     if (takingBackdrop_) return;
+    const bool backdrop = blur_ && !backdrop_.isNull();
+    const bool bordered = borderWidth_ > 0 && borderColor_.alpha() > 0;
+    // Nothing to paint: the dear clip is not even set (the cells' own frames, most panels).
+    if (!backdrop && background_.alpha() == 0 && layers_.empty() && sublayers_.empty() && !bordered) return;
     QPainter painter(this);
+    const double scale = pixelScale(painter);
+    if (scale > 0 && !backdrop && layers_.empty() && sublayers_.empty() && mask_.isEmpty()) {
+        // A plain look (a colour, corners, a border): drawn once per size and settings and
+        // shared by every view that looks the same, the cells of a grid first of all.
+        painter.drawImage(QPointF(0, 0), plainLook(scale));
+        return;
+    }
+    drawLook(painter);
+}
+
+QImage StyledView::plainLook(double dpr) const {
+    struct Key {
+        QSize pixels;
+        double dpr;
+        double radii[4];
+        QRgb background;
+        QRgb border;
+        double borderWidth;
+        int style;
+        double dash;
+        bool operator<(const Key& other) const {
+            const auto tie = [](const Key& k) {
+                return std::make_tuple(k.pixels.width(), k.pixels.height(), k.dpr, k.radii[0], k.radii[1],
+                                       k.radii[2], k.radii[3], k.background, k.border, k.borderWidth, k.style,
+                                       k.dash);
+            };
+            return tie(*this) < tie(other);
+        }
+    };
+    // A handful of looks serve a whole screen; past the limit the cache starts again.
+    constexpr size_t kLimit = 64;
+    static std::map<Key, QImage> looks;
+    const QSize pixels(static_cast<int>(std::ceil(width() * dpr)),
+                       static_cast<int>(std::ceil(height() * dpr)));
+    const bool bordered = borderWidth_ > 0 && borderColor_.alpha() > 0;
+    const Key key{pixels,
+                  dpr,
+                  {radii_[0], radii_[1], radii_[2], radii_[3]},
+                  background_.rgba(),
+                  bordered ? borderColor_.rgba() : 0u,
+                  bordered ? borderWidth_ : 0.0,
+                  bordered ? static_cast<int>(borderStyle_) : 0,
+                  bordered ? dash_ : 0.0};
+    auto found = looks.find(key);
+    if (found != looks.end()) return found->second;
+    if (looks.size() >= kLimit) looks.clear();
+    QImage look(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    look.setDevicePixelRatio(dpr);
+    look.fill(Qt::transparent);
+    {
+        QPainter painter(&look);
+        drawLook(painter);
+    }
+    looks.emplace(key, look);
+    return look;
+}
+
+void StyledView::drawLook(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = shapePath();
     painter.setClipPath(mask_.isEmpty() ? shape : shape.intersected(mask_));

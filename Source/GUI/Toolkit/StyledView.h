@@ -6,8 +6,10 @@
 // alpha and scale about the centre, a snapshot. What lies outside the rounded shape stays
 // transparent, so the view behind shows in the corners.
 //
-// It lays its children out in layoutSubviews() (see Layout.h). Owned by its parent; main
-// thread.
+// It lays its children out in layoutSubviews() (see Layout.h). The rounded clip is dear
+// to rasterise, so a plain look (a colour, corners, a border) is drawn once per size and
+// settings into a picture that every view looking the same blits. Owned by its parent;
+// main thread.
 
 #include <QColor>
 #include <QImage>
@@ -111,6 +113,12 @@ private:
     };
 
     void scheduleBackdrop();
+    // The look on `painter` over the view's bounds: the backdrop, the background, the
+    // gradients, the sublayers and the border, inside the shape.
+    void drawLook(QPainter& painter) const;
+    // The look of a view with only a colour, corners and a border, at `dpr`, from a cache
+    // shared by all styled views.
+    QImage plainLook(double dpr) const;
 
     QColor background_ = Qt::transparent;
     double radii_[4] = {0, 0, 0, 0}; // top-left, top-right, bottom-right, bottom-left

@@ -100,4 +100,34 @@ TEST_F(RoundedImageViews, PaintsTheBackgroundWithoutAPicture) {
     EXPECT_TRUE(colorNear(colorAt(picture(&view, 2.0, kWhite), {20, 20}), kRed, 8));
 }
 
+// The look is drawn once and blitted after: each change, a new size and a new pixel ratio
+// must still show at the next paint, as sharp as drawn directly.
+TEST_F(RoundedImageViews, TheDrawnLookFollowsEachChangeAndRatio) {
+    view.resize(100, 100);
+    // Two pixels a point, so at that ratio each lands on one pixel.
+    view.setImage(bandedSquare().scaled(200, 200));
+    // At one pixel per point first, so a look kept from it would be blurred at two.
+    EXPECT_TRUE(colorNear(colorAt(picture(&view, 1.0, kWhite), {50, 10}), kBlue, 8));
+    const QImage sharp = picture(&view, 2.0, kWhite);
+    EXPECT_TRUE(colorNear(colorAt(sharp, {50, 24.75}), kBlue, 2));
+    EXPECT_TRUE(colorNear(colorAt(sharp, {50, 25.25}), kRed, 2));
+
+    QImage green(100, 100, QImage::Format_ARGB32_Premultiplied);
+    green.fill(kGreen);
+    view.setImage(green);
+    EXPECT_TRUE(colorNear(colorAt(picture(&view, 2.0, kWhite), {50, 10}), kGreen, 2));
+    view.setImage({});
+    view.setBackgroundColor(kBlue);
+    EXPECT_TRUE(colorNear(colorAt(picture(&view, 2.0, kWhite), {50, 10}), kBlue, 2));
+    // A larger view: the look covers all of it, not the old size.
+    view.resize(160, 160);
+    EXPECT_TRUE(colorNear(colorAt(picture(&view, 2.0, kWhite), {150, 150}), kBlue, 2));
+    view.setBorder(kRed, 4);
+    EXPECT_TRUE(colorNear(colorAt(picture(&view, 2.0, kWhite), {80, 1}), kRed, 8));
+    // Nothing to show paints nothing.
+    view.setBorder(Qt::transparent, 0);
+    view.setBackgroundColor(Qt::transparent);
+    EXPECT_TRUE(colorNear(colorAt(picture(&view, 2.0, kWhite), {80, 80}), kWhite, 0));
+}
+
 } // namespace

@@ -128,6 +128,45 @@ TEST_F(StyledViews, PaintsRoundedCornersTheCentreAndAShadowBelow) {
     EXPECT_TRUE(colorNear(colorAt(squared, QPointF(139, 41)), Qt::white, 12));
 }
 
+// A plain look (a colour, corners, a border) is drawn once and shared by the views that
+// look the same: it must match the drawing a view with a (clear) sublayer still does
+// directly, at each ratio, and each view must keep its own settings and size.
+TEST_F(StyledViews, APlainLookMatchesTheDirectDrawingAndFollowsEachView) {
+    const auto styled = [](QWidget* parent, int x) {
+        auto* view = new StyledView(parent);
+        view->setGeometry(x, 10, 60, 40);
+        view->setBackgroundColor(kRed);
+        view->setCornerRadius(12, StyledView::TopLeft | StyledView::BottomRight);
+        view->setBorder(QColor(0, 0, 255), 1.5);
+        return view;
+    };
+    QWidget white;
+    white.resize(160, 60);
+    StyledView* plain = styled(&white, 10);
+    StyledView* direct = styled(&white, 90);
+    direct->addSublayer(toolkit::Sublayer{QRectF(0, 0, 1, 1), Qt::transparent});
+    for (const double dpr : {1.0, 2.0, 3.0}) {
+        const QImage image = picture(&white, dpr, Qt::white);
+        for (double y = 10.25; y < 50; y += 1.0 / dpr)
+            for (double x = 10.25; x < 70; x += 1.0 / dpr)
+                ASSERT_TRUE(colorNear(colorAt(image, {x, y}), colorAt(image, {x + 80, y}), 2))
+                    << "at " << x << "," << y << " ×" << dpr;
+    }
+    // A second view of the same look changed: the first keeps its colour.
+    direct->setBackgroundColor(QColor(0, 200, 0));
+    StyledView* twin = styled(&white, 90);
+    twin->setBackgroundColor(QColor(0, 200, 0));
+    twin->resize(70, 50);
+    const QImage image = picture(&white, 2.0, Qt::white);
+    EXPECT_TRUE(colorNear(colorAt(image, {40, 30}), kRed));
+    EXPECT_TRUE(colorNear(colorAt(image, {155, 55}), QColor(0, 200, 0)));
+    // A view with nothing to paint leaves what is behind it.
+    plain->setBackgroundColor(Qt::transparent);
+    plain->setBorder(Qt::transparent, 0);
+    const QImage cleared = picture(&white, 2.0, Qt::white);
+    EXPECT_TRUE(colorNear(colorAt(cleared, {40, 30}), colorAt(cleared, {5, 5}), 0));
+}
+
 TEST_F(StyledViews, BordersAndGradientsPaintInside) {
     auto* view = new StyledView();
     view->setBackgroundColor(Qt::white);
