@@ -26,6 +26,7 @@
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/ImageOps.h"
 #include "GUI/Toolkit/ImageView.h"
+#include "GUI/Toolkit/StyledView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/TextField.h"
 #include "GUI/Toolkit/Texts.h"
@@ -408,6 +409,45 @@ TEST_F(EditorContextualMenu, TheSliderStandsThreePointsLeftOfTheMenuTheHeightOne
         (editorScreen->*c.event)();
         settle();
         EXPECT_EQ(slider->parentWidget(), nullptr);
+    }
+}
+
+TEST_F(EditorContextualMenu, AfterASizeChangeASmallMenuOnAPhoneWithInsetsRoundsItsCornersBySizeClass) {
+    constexpr int kAll = toolkit::StyledView::AllCorners;
+    constexpr int kLeft = toolkit::StyledView::TopLeft | toolkit::StyledView::BottomLeft;
+    constexpr int kBefore = toolkit::StyledView::TopRight;
+    struct Case {
+        const char* name;
+        int orientation;
+        QSize size;
+        bool full;
+        int corners;
+    };
+    const int landscape = toolkit::DeviceProfile::kOrientationLandscapeLeft;
+    const int portrait = toolkit::DeviceProfile::kOrientationPortrait;
+    const Case cases[] = {
+        {"on its side", landscape, QSize(844, 390), false, kAll},
+        {"upright", portrait, QSize(390, 844), false, kLeft},
+        {"on its side, full", landscape, QSize(844, 390), true, kBefore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDevice(Idiom::Phone, 2532, c.orientation);
+        openScreen(c.size);
+        if (c.full) editorScreen->setContextualMenuFull(true);
+        advance(1);
+        auto* content = static_cast<toolkit::StyledView*>(menu().view());
+        content->setCornerRadius(editorpanels::ContextualMenu::kCornerRadius, kBefore);
+        editorScreen->window()->resize(c.size + QSize(1, 0));
+        settle();
+        advance(1);
+        int corners = 0;
+        for (const auto corner : {toolkit::StyledView::TopLeft, toolkit::StyledView::TopRight,
+                                  toolkit::StyledView::BottomLeft, toolkit::StyledView::BottomRight})
+            if (content->cornerRadius(corner) == editorpanels::ContextualMenu::kCornerRadius)
+                corners |= corner;
+        EXPECT_EQ(corners, c.corners);
+        editorScreen->window()->close();
     }
 }
 
