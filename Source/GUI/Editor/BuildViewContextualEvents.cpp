@@ -239,11 +239,6 @@ void BuildViewController::isCopyObjectAvailableChanged() {
 void BuildViewController::isCopyObjectReadyChanged() {}
 void BuildViewController::isCopyOpeningReadyChanged() {}
 
-// What the selection's menu does itself: shown and hidden with the selection, its value
-// slider placed beside it.
-void BuildViewController::refreshContextualMenuVisibility() {}
-void BuildViewController::showContextualSlider(SliderMode) {}
-
 // --- The project manager -----------------------------------------------------------------
 
 void BuildViewController::projectAdded() {

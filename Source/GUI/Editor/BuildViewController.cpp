@@ -316,8 +316,6 @@ void BuildViewController::markEditorReached() {
     EditorTutorialHooks::current().resetSkipButtonTouched();
 }
 
-void BuildViewController::copySelectedObjectToCopyView() {}
-
 void BuildViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     layoutContextualMenu();
@@ -326,8 +324,6 @@ void BuildViewController::viewDidAppear(bool animated) {
     EditorTutorialHooks::current().startTutorialIfNeeded(*this);
     shell::AppGlobals::shared().currentBuildViewController = this;
 }
-
-void BuildViewController::layoutContextualMenu() {}
 
 void BuildViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);

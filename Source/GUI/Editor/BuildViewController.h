@@ -816,6 +816,76 @@ private:
     bool viewDragCancelled_ = false;
     // ------------------------------------------------------------------------------------
 
+    // Selection's contextual menu
+    // BuildViewContextualMenu*.cpp. What the menu's buttons ask of the screen (the value
+    // buttons, renaming, deleting, copying into the copy view), the menu shown exactly while
+    // something is selected, its two forms (small: the icons, at the right edge; full: icons
+    // and titles, the width of the language's longest titles) switched by a horizontal drag
+    // on the menu, its height, its corners, and the value slider beside it. Copying, showing
+    // the slider and starting a rename always leave the menu small.
+public:
+    // The tallest the menu is made, but on a four-inch phone on its side, where it keeps a
+    // margin from the view's top and bottom.
+    static constexpr double kContextualMenuMaxHeight = 357;
+    static constexpr int kFourInchNativeHeight = 1136;
+    // How far left of its start a drag may take a small menu's edge (regular-regular class,
+    // the others).
+    static constexpr double kRegularMenuDragBound = -140;
+    static constexpr double kCompactMenuDragBound = -175;
+    // The switch between the forms, the menu's fade with the selection and the slider's
+    // arrival (seconds).
+    static constexpr double kMenuFormDuration = 0.25;
+    static constexpr double kMenuFadeDuration = 0.5;
+    static constexpr double kSliderDissolveDuration = 0.5;
+    // The slider beside the menu: the height slider this much lower than the others, this
+    // far left of the menu.
+    static constexpr double kHeightSliderDrop = 50;
+    static constexpr double kSliderMenuGap = 3;
+    static constexpr const char* kMultiSelectionCopyImage = "editbar_black_multiselection_copy_icon";
+
+    // What the menu's buttons ask (the menu has made its own core calls before).
+    void didTapThicknessButton(editorpanels::ContextualButton* sender);
+    void didTapHeightButton(editorpanels::ContextualButton* sender);
+    void didTapOpacityButton(editorpanels::ContextualButton* sender);
+    void didTapAltitudeButton(editorpanels::ContextualButton* sender);
+    void didTapRenameRoomButton(editorpanels::ContextualButton* sender);
+    void didTapContextualDeleteButton(editorpanels::ContextualButton* sender);
+    void didTapCopyButton(editorpanels::ContextualButton* sender);
+
+    // The form's width now, then animated into place; the state follows.
+    void setContextualMenuFull(bool full);
+    // The menu's drag: every state of its pan.
+    void contextualPanGesture(toolkit::GestureRecognizer* pan);
+    // The menu's widths: small by the size class, full by the language.
+    double contextualMenuSmallWidth() const;
+    double contextualMenuExpandedWidth() const;
+    // Where the slider stands beside the menu for its mode (the screen's points); the
+    // layout passes put it there.
+    QRectF contextualSliderFrame() const;
+    void placeContextualSlider();
+    // The copied object's catalogue record: the first category that lists `id`, walking the
+    // joinery categories, then those by room, then those by kind of furnishing; the
+    // category's objects and the record's index among them.
+    struct CatalogueMatch {
+        std::vector<bindings::ObjectInformation> objects;
+        int index = 0;
+    };
+    static std::optional<CatalogueMatch> findInCatalogue(bindings::Application& app, const std::string& id);
+    // The fades' end; nothing to do.
+    void handleContextualMenuAnimationDidFinish() {}
+
+private:
+    class ContextualMenuReceiver;
+    // The menu's delegate and its drag, once.
+    void installContextualMenu();
+    using ChangingFlag = void (bindings::ContextualMenuInterface::*)(bool);
+    void toggleContextualValue(editorpanels::ContextualButton* button, ChangingFlag flag,
+                               editorpanels::ContextualButton* partner);
+    // Right margin 0, the small form's corners and insets, the small form.
+    void makeContextualMenuSmall();
+    std::shared_ptr<ContextualMenuReceiver> contextualMenuReceiver_;
+    // ------------------------------------------------------------------------------------
+
 public slots:
     // The repaint timer fired: the render view is marked for display.
     void glkViewNeedsDisplay();
@@ -884,15 +954,15 @@ private:
     static void deselect(toolkit::Button* button);
 
     // What the layout asks of the camera view, the selection's menu and the settings
-    // panel; these do nothing until those features are in place.
+    // panel; the settings panel's do nothing until that feature is in place.
     void updateCameraViewHeightAfterRotation();
     void updateContextualMenuCorners();
     void fitContextualMenuHeight();
     void updateSettingsPanelLayout();
     void updateSettingsPanelConstraints();
 
-    // What the core events ask of the selection's menu and the browser; these do nothing
-    // until those features are in place.
+    // What the core events ask of the selection's menu (BuildViewContextualMenu.cpp) and
+    // the browser.
     void refreshContextualMenuVisibility();
     void showContextualSlider(editorpanels::SliderMode mode);
     void showPickedMaterial();

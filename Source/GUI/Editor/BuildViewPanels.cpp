@@ -136,6 +136,7 @@ void BuildViewController::installGestureRecognizers() {
     veilTap->setObjectName(QStringLiteral("handleTapHideHomeBar"));
     veilTap->addTarget(this, [this](toolkit::GestureRecognizer&) { handleTapHideHomeBar(); });
     installCopyViewPan();
+    installContextualMenu();
 }
 
 void BuildViewController::showIndoorArea() {
@@ -375,8 +376,6 @@ void BuildViewController::openAR() {
 
 // --- What the layout asks of the camera and the settings ---------------------------------
 
-void BuildViewController::updateContextualMenuCorners() {}
-void BuildViewController::fitContextualMenuHeight() {}
 void BuildViewController::updateSettingsPanelLayout() {}
 void BuildViewController::updateSettingsPanelConstraints() {}
 

@@ -60,6 +60,7 @@ void BuildViewController::viewDidLayoutSubviews() {
     updateToolEditBarHeight();
     // The values just set take their places in this same pass.
     placeViews();
+    placeContextualSlider();
     outlets_.surfaceView->updateCornerRadius(this);
 }
 

@@ -9,6 +9,7 @@
 #include "GUI/EditorPanels/BrowserHeader.h"
 // The texture detail's accessors need the colour view whole.
 #include "GUI/EditorPanels/ColorView.h"
+#include "GUI/EditorPanels/ContextualMenu.h"
 #include "GUI/EditorPanels/DetailTextureView.h"
 #include "GUI/EditorPanels/DetailView.h"
 #include "GUI/EditorPanels/EditBar.h"
@@ -32,6 +33,7 @@ EditorShortcuts::EditorShortcuts(BuildViewController& screen) : QObject(&screen)
     add(QKeySequence(Qt::CTRL | Qt::Key_Z), "undoShortcut", &EditorShortcuts::undo);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "redoShortcut", &EditorShortcuts::redo);
     add(QKeySequence(Qt::Key_Escape), "escapeShortcut", &EditorShortcuts::escape);
+    add(QKeySequence(Qt::Key_Delete), "deleteShortcut", &EditorShortcuts::deleteSelection);
 }
 
 bool EditorShortcuts::isScreenOnTop() const {
@@ -56,6 +58,13 @@ void EditorShortcuts::undo() {
 
 void EditorShortcuts::redo() {
     if (isScreenOnTop()) clickIfActive(screen_.outlets().editBar->redoButton());
+}
+
+void EditorShortcuts::deleteSelection() {
+    if (!isScreenOnTop()) return;
+    editorpanels::ContextualMenu* menu = screen_.outlets().contextualMenu;
+    if (menu->isHidden()) return;
+    clickIfActive(menu->deleteButton());
 }
 
 void EditorShortcuts::escape() {

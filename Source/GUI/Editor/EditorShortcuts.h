@@ -7,6 +7,9 @@
 // - Esc leaves the first that applies: the search, an open detail (its back button), the
 //   home bar's menu (the veil's tap), an open catalogue browser, then a tracer tool (a
 //   second click on its selected tool-bar button).
+// - Delete clicks the selection's menu's delete button while the menu shows (something is
+//   selected) and the button is enabled: the menu deletes through the core and tells the
+//   screen, as on a click.
 // The keys act only while the editor is its window's top screen: over a presented sheet
 // or alert, Esc goes to the window (which closes the sheet) and the others do nothing. A
 // focused text field keeps its own editing keys (it takes them before any shortcut).
@@ -30,6 +33,7 @@ public:
     void undo();
     void redo();
     void escape();
+    void deleteSelection();
 
     // The editor is its window's top screen.
     bool isScreenOnTop() const;

@@ -15,7 +15,8 @@ namespace editorpanels {
 namespace {
 
 // The button's content: the icon at the left inset, vertically centred, and the title
-// from beside it to the right edge.
+// from beside it to the right edge. The small menu leaves the title less room than two
+// icons' widths: it shows the icons alone, without a clipped or shortened title.
 class ContextualButtonContent : public toolkit::StyledView {
 public:
     ContextualButtonContent()
@@ -30,7 +31,9 @@ public:
         const double left = inset_.valueOr(ContextualButton::kDefaultImageInset);
         image->setGeometry(QRectF(left, (height() - side) / 2, side, side).toRect());
         const double titleLeft = left + side + ContextualButton::kTitleSpacing;
-        title->setGeometry(QRectF(titleLeft, 0, std::max(0.0, width() - titleLeft), height()).toRect());
+        const double room = width() - titleLeft;
+        title->setHidden(room < 2 * side);
+        title->setGeometry(QRectF(titleLeft, 0, std::max(0.0, room), height()).toRect());
     }
 
 private:

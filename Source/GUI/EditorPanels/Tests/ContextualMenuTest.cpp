@@ -307,6 +307,30 @@ TEST_F(ContextualMenuTest, TheSmallMenuRoundsItsCornersAndInsetsItsIconsByDevice
     EXPECT_TRUE(calls().empty());
 }
 
+TEST_F(ContextualMenuTest, TheSmallMenuShowsItsIconsAloneAndTheFullOneTheirTitlesWhole) {
+    ContextualMenu* m = menu();
+    ContextualButton* button = m->deleteButton();
+    const QColor red = button->contextualTitleLabel()->textColor();
+    // The editor's widths: small (regular-regular, then the others), then full.
+    for (const int width : {81, 63, 200}) {
+        SCOPED_TRACE(width);
+        m->resize(width, m->height());
+        settle();
+        const bool full = width == 200;
+        EXPECT_EQ(button->contextualTitleLabel()->isHidden(), !full);
+        // No piece of the title beside the icon in the small forms.
+        const QRect beside(button->contextualImageView()->geometry().right() + 1, 0,
+                           button->width() - button->contextualImageView()->geometry().right() - 1,
+                           button->height());
+        const QImage image = picture(button);
+        int redPixels = 0;
+        for (int y = beside.top(); y <= beside.bottom(); ++y)
+            for (int x = beside.left(); x < beside.right(); ++x)
+                if (colorNear(colorAt(image, QPointF(x + 0.5, y + 0.5)), red, 40)) ++redPixels;
+        EXPECT_EQ(redPixels > 0, full);
+    }
+}
+
 TEST_F(ContextualMenuTest, TheAngleButtonFlashesItsTitleAndIsNeverLeftHighlighted) {
     environment().animator().setMode(toolkit::Animator::Mode::Clocked, &environment().scheduler());
     ContextualButton* angle = shown(&ContextualMenu::angleButton);

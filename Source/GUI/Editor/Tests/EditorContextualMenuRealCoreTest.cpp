@@ -1,0 +1,128 @@
+// The selection's menu over the real core and the shipped catalogue, under a virtual X
+// server: an object dropped on the plan and selected, copied with the menu's copy button,
+// shows its catalogue thumbnail in the copy view, and a real drag of that picture into
+// the plan adds the copy as one undo step.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+
+#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/ContextualMenuInterface.h"
+#include "GUI/Editor/BuildViewController.h"
+#include "GUI/Editor/Testing/RealCoreEditor.h"
+#include "GUI/EditorPanels/ContextualButton.h"
+#include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/CopyView.h"
+#include "GUI/EditorPanels/ToolBar.h"
+#include "GUI/EditorPanels/ToolBarButton.h"
+#include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/ImageOps.h"
+#include "GUI/Toolkit/ImageView.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Testing/Events.h"
+
+namespace editor_contextual_menu_real_core_test {
+
+using bindings::EditionModeState;
+using toolkit::IndexPath;
+
+class EditorContextualMenuRealCore : public editor::testing::RealCoreEditorTest {
+protected:
+    const editor::BuildViewOutlets& ui() const { return screen->outlets(); }
+    void tap(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        toolkit::testing::tap(widget);
+        run(0.6);
+    }
+    // The first category of the objects catalogue that lists items, opened.
+    void openFirstCategory() {
+        toolkit::CollectionView& grid = *ui().browserCollectionView;
+        const int categories = grid.numberOfItems(0);
+        ASSERT_GT(categories, 0);
+        for (int i = 0; i < categories; ++i) {
+            grid.scrollToItem(IndexPath{0, i}, toolkit::CollectionView::ScrollPosition::None, false);
+            run(0.1);
+            tap(grid.visibleCell(IndexPath{0, i}));
+            if (screen->state.collectionType != editorpanels::CollectionType::category &&
+                grid.numberOfItems(0) > 0)
+                return;
+            screen->resetBrowserToHome();
+            run(0.6);
+        }
+        FAIL() << "no category lists items";
+    }
+    QPoint toWindow(QPointF inScreen) const { return screen->mapTo(screen->window(), inScreen.toPoint()); }
+    QPointF centreOf(QWidget* widget) const {
+        return QPointF(screen->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
+    }
+    // A real drag from `from` (in the screen's points): across first, so that a pan begins,
+    // then to `to`, 16 ms a move, and the release there.
+    void dragFromTo(QPointF from, QPointF to) {
+        QWindow* window = screen->window()->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, toWindow(from));
+        const QPointF across = from + QPointF(-30, 0);
+        for (int i = 1; i <= 3; ++i) {
+            step();
+            QTest::mouseMove(window, toWindow(from + (across - from) * i / 3));
+        }
+        for (int i = 1; i <= kMovesPerDrag; ++i) {
+            step();
+            QTest::mouseMove(window, toWindow(across + (to - across) * i / kMovesPerDrag));
+        }
+        step();
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, toWindow(to));
+        run(0.5);
+    }
+    int undoSteps() {
+        int steps = 0;
+        while (app->isUndoable() && steps < 10) {
+            app->undo();
+            run(0.2);
+            ++steps;
+        }
+        return steps;
+    }
+};
+
+TEST_F(EditorContextualMenuRealCore,
+       ACopiedObjectShowsItsThumbnailAndItsPictureDraggedIntoThePlanIsOneUndoStep) {
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Copy"));
+    run(1.0);
+    switchView(2);
+    run(1.0);
+    ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
+
+    tap(ui().toolBar->objectsButton());
+    ASSERT_NO_FATAL_FAILURE(openFirstCategory());
+    const std::optional<bindings::ObjectInformation> record = screen->browserObjectAt(0);
+    ASSERT_TRUE(record.has_value());
+    ASSERT_NO_FATAL_FAILURE(
+        dragFromTo(centreOf(ui().browserCollectionView->visibleCell(IndexPath{0, 0})), QPointF(500, 250)));
+    ASSERT_TRUE(app->isUndoable());
+    // The browser closed; the dropped object selected with a click.
+    if (screen->isBrowserOpen()) screen->handleTapHide();
+    run(0.6);
+    mouse(QEvent::MouseButtonPress, QPointF(500, 250), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPointF(500, 250), Qt::NoButton);
+    run(0.6);
+    bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
+    ASSERT_EQ(menu.hasSelection(), 1);
+    ASSERT_FALSE(ui().contextualMenu->isHidden());
+    ASSERT_FALSE(ui().contextualMenu->copyButton()->isHidden()) << "an object may be copied";
+
+    tap(ui().contextualMenu->copyButton());
+    ASSERT_TRUE(menu.isCopyObjectReady());
+    EXPECT_FALSE(ui().copyView->isHidden());
+    EXPECT_EQ(ui().copyView->imageView()->image(), toolkit::ImageOps::toQImage(record->getObjectThumbnail()));
+    ASSERT_TRUE(screen->state.copyIndexPath.has_value());
+    EXPECT_EQ(screen->state.copiedObj.at(size_t(*screen->state.copyIndexPath)).getId(), record->getId());
+    EXPECT_EQ(ui().contextualMenu->menuState(), editorpanels::MenuState::small);
+
+    ASSERT_NO_FATAL_FAILURE(dragFromTo(centreOf(ui().copyView->imageView()), QPointF(500, 450)));
+    // The first object, then its copy.
+    EXPECT_EQ(undoSteps(), 2);
+}
+
+} // namespace editor_contextual_menu_real_core_test
