@@ -16,15 +16,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <vector>
 
-#include "Engine3D/Render/RenderDriver.h"
+#include "EditorBenchStage.h"
 #include "GUI/AppShell/AppGlobals.h"
-#include "GUI/AppShell/CoreFactory.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/DatabaseManager.h"
 #include "GUI/Bindings/Internal/CoreAccess.h"
@@ -33,13 +30,16 @@
 #include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/GlContext.h"
-#include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/Window.h"
 #include "OffscreenQtMain.h"
-#include "Platform/MainThreadQueue.h"
-#include "StartedGridProject.h"
 
 namespace editor_drag_bench {
+
+using bench::mean;
+using bench::milliseconds;
+using bench::percentile;
+using bench::processFor;
+using bench::processUntil;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -47,91 +47,20 @@ constexpr int kGridCells = 7;
 constexpr double kDragSeconds = 2.0;
 constexpr int kPollMs = 10;
 
-double milliseconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-template <typename Done> bool processUntil(Done done, int limitMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
-
-void processFor(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-double mean(const std::vector<double>& values) {
-    return values.empty()
-               ? 0
-               : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-}
-
 // The core as the launch screen makes it, in scratch storage, the grid house current and
 // the editor presented on its plan.
-struct DragBench {
-    QTemporaryDir storage;
-    platform::MainThreadQueue queue;
-    toolkit::Scheduler scheduler{queue};
-    shell::RealCoreFactory factory;
-    std::unique_ptr<toolkit::Window> window;
-    editor::BuildViewController* screen = nullptr;
-    std::size_t walls = 0;
-    QString error;
-
-    DragBench() {
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(variable, (storage.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
-        engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eVertexArrayObject, false);
-        if (!factory.makeContextCurrent(&error)) return;
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.glContext = factory.context();
-        shell::CoreObjects core;
-        core.platformSpecifications = factory.makePlatformSpecifications();
-        core.app = factory.makeApplication();
-        core.app->preInitialize();
-        core.app->renderEngineInitialize();
-        core.app->initialize();
-        core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
-        globals.adoptCore(std::move(core));
-        globals.projectManager = &globals.app()->getProjectManager();
-        factory.installServices();
-        if (globals.projectManager->createNewProject("Drag", "", false) < 0) {
-            error = QStringLiteral("no new project");
-            return;
-        }
-        walls = bench::loadGridHouse(*bindings::CoreAccess::getCppObject(*globals.app()), kGridCells, 1);
-        toolkit::DeviceProfile::Values values = toolkit::DeviceProfile::current().values();
-        values.scale = 1;
-        toolkit::DeviceProfile::current().set(values);
-        window = std::make_unique<toolkit::Window>();
-        window->resize(kWidth, kHeight);
-        window->setRootViewController(new toolkit::ViewController);
-        window->show();
-        processFor(200);
+struct DragBench : bench::EditorBenchStage {
+    DragBench() : EditorBenchStage("Drag", kGridCells, 1, kWidth, kHeight) {
+        if (!error.isEmpty()) return;
         screen = new editor::BuildViewController;
         editor::presentEditor(*window->rootViewController(), screen, false);
         processFor(500);
-        bindings::Application& app = *globals.app();
+        bindings::Application& app = *shell::AppGlobals::shared().app();
         app.activateEditionMode2D();
         app.update(editor::BuildViewController::kUpdateElapsed);
         if (!processUntil([&] { return app.getEditionModeState() == bindings::EditionModeState::ePlan; }))
             error = QStringLiteral("the plan never showed");
         processFor(300);
-    }
-    ~DragBench() {
-        window.reset();
-        shell::AppGlobals::shared().releaseCore();
     }
 };
 

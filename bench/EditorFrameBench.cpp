@@ -18,17 +18,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 #include "Core/Application/Application.h"
-#include "Engine3D/Render/RenderDriver.h"
+#include "EditorBenchStage.h"
 #include "GUI/AppShell/AppGlobals.h"
-#include "GUI/AppShell/CoreFactory.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/Internal/CoreAccess.h"
 #include "GUI/Bindings/ProjectManager.h"
@@ -37,93 +34,23 @@
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/GlContext.h"
 #include "GUI/Toolkit/RenderView.h"
-#include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/Window.h"
-#include "Platform/MainThreadQueue.h"
-#include "StartedGridProject.h"
 
 namespace {
+
+using bench::mean;
+using bench::milliseconds;
+using bench::percentile;
+using bench::processFor;
+using bench::processUntil;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kWallTool = 4;
 
-double milliseconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-template <typename Done> bool processUntil(Done done, int limitMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
-
-void processFor(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
-double mean(const std::vector<double>& values) {
-    return values.empty()
-               ? 0
-               : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-}
-
 // The core as the launch screen makes it, in scratch storage, with the grid house current.
-struct EditorBench {
-    QTemporaryDir storage;
-    platform::MainThreadQueue queue;
-    toolkit::Scheduler scheduler{queue};
-    shell::RealCoreFactory factory;
-    std::unique_ptr<toolkit::Window> window;
-    editor::BuildViewController* screen = nullptr;
-    std::size_t walls = 0;
-    QString error;
-
-    EditorBench() {
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(variable, (storage.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
-        engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eVertexArrayObject, false);
-        if (!factory.makeContextCurrent(&error)) return;
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.glContext = factory.context();
-        shell::CoreObjects core;
-        core.platformSpecifications = factory.makePlatformSpecifications();
-        core.app = factory.makeApplication();
-        core.app->preInitialize();
-        core.app->renderEngineInitialize();
-        core.app->initialize();
-        core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
-        globals.adoptCore(std::move(core));
-        globals.projectManager = &globals.app()->getProjectManager();
-        factory.installServices();
-        if (globals.projectManager->createNewProject("Bench", "", false) < 0) {
-            error = QStringLiteral("no new project");
-            return;
-        }
-        walls = bench::loadGridHouse(*bindings::CoreAccess::getCppObject(*globals.app()), 10, 2);
-        toolkit::DeviceProfile::Values values = toolkit::DeviceProfile::current().values();
-        values.scale = 1;
-        toolkit::DeviceProfile::current().set(values);
-        window = std::make_unique<toolkit::Window>();
-        window->resize(kWidth, kHeight);
-        window->setRootViewController(new toolkit::ViewController);
-        window->show();
-        processFor(200);
-    }
-    ~EditorBench() {
-        window.reset();
-        shell::AppGlobals::shared().releaseCore();
-    }
+struct EditorBench : bench::EditorBenchStage {
+    EditorBench() : EditorBenchStage("Bench", 10, 2, kWidth, kHeight) {}
 
     // Presents the editor; the milliseconds to its first frame on screen (negative: none came).
     double present() {
