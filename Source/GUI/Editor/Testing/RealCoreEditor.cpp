@@ -16,7 +16,9 @@
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/Editor/Testing/GlSuite.h"
+#include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Testing/Events.h"
 
 namespace editor::testing {
 
@@ -69,6 +71,10 @@ void RealCoreEditorTest::mouse(QEvent::Type type, QPointF at, Qt::MouseButtons b
 void RealCoreEditorTest::drawWall(QPointF from, QPointF to) {
     app->switchCurrentTool(kWallTool);
     ASSERT_EQ(app->getCurrentTool(), kWallTool);
+    dragWall(from, to);
+}
+
+void RealCoreEditorTest::dragWall(QPointF from, QPointF to) {
     const QPointF along = to - from;
     const QPointF lead = along * (kLeadIn / std::hypot(along.x(), along.y()));
     mouse(QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
@@ -82,6 +88,37 @@ void RealCoreEditorTest::drawWall(QPointF from, QPointF to) {
     mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     step();
     step();
+}
+
+const BuildViewOutlets& RealCoreEditorTest::ui() const {
+    return screen->outlets();
+}
+
+void RealCoreEditorTest::tap(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    toolkit::testing::tap(widget);
+    run(0.6);
+}
+
+void RealCoreEditorTest::openFirstCategory() {
+    toolkit::CollectionView& grid = *ui().browserCollectionView;
+    const int categories = grid.numberOfItems(0);
+    ASSERT_GT(categories, 0);
+    for (int i = 0; i < categories; ++i) {
+        grid.scrollToItem(toolkit::IndexPath{0, i}, toolkit::CollectionView::ScrollPosition::None, false);
+        run(0.1);
+        tap(grid.visibleCell(toolkit::IndexPath{0, i}));
+        if (screen->state.collectionType != editorpanels::CollectionType::category &&
+            grid.numberOfItems(0) > 0)
+            return;
+        screen->resetBrowserToHome();
+        run(0.6);
+    }
+    FAIL() << "no category lists items";
+}
+
+QPoint RealCoreEditorTest::toWindow(QPointF inScreen) const {
+    return screen->mapTo(screen->window(), inScreen.toPoint());
 }
 
 void RealCoreEditorTest::switchView(int dimensions) {

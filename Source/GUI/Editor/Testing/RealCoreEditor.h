@@ -8,6 +8,7 @@
 // SetUp fails where GL is missing and VELMORA_REQUIRE_GL=1 (as in CI), else skips.
 
 #include <QEvent>
+#include <QPoint>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -20,6 +21,11 @@ namespace bindings {
 class Application;
 class ProjectManager;
 } // namespace bindings
+
+namespace editor {
+struct BuildViewOutlets;
+}
+class QWidget;
 
 namespace editor::testing {
 
@@ -47,6 +53,8 @@ protected:
     // it has moved a tenth of an inch from the press, not at the press: the press is made
     // a lead-in before `from` on the wall's line and the first move lands on `from`.
     void drawWall(QPointF from, QPointF to);
+    // drawWall's drag alone, with whatever tool is current (a tool chosen through the bar).
+    void dragWall(QPointF from, QPointF to);
     // As the view bar switches: the mode, then an update so the core starts the move at once.
     void switchView(int dimensions);
     // The core's plan scale in the view's points per metre (as the scale bar reads it).
@@ -54,6 +62,16 @@ protected:
     // A new project of that name made from the template, made current and shown in the
     // editor at `size` points, one pixel per point. Fatal failures when any step fails.
     void openNewProject(const QString& name, QSize size = QSize(1280, 720));
+
+    const BuildViewOutlets& ui() const;
+    // A click on `widget` (a fatal failure when there is none), then 0.6 s for what it
+    // animates.
+    void tap(QWidget* widget);
+    // The first category of the open catalogue that lists items, opened; a fatal failure
+    // when none does.
+    void openFirstCategory();
+    // A point of the screen's, in its window's coordinates.
+    QPoint toWindow(QPointF inScreen) const;
 
     bindings::Application* app = nullptr;
     bindings::ProjectManager* projects = nullptr;

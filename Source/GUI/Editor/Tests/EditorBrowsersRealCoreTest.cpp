@@ -29,7 +29,6 @@ protected:
         toolkit::testing::tap(button);
         step();
     }
-    const editor::BuildViewOutlets& ui() const { return screen->outlets(); }
 };
 
 TEST_F(EditorBrowsersRealCore, EachCatalogueButtonListsTheShippedRootsCategories) {

@@ -28,8 +28,6 @@ constexpr double kInsideMargin = 80;
 
 class EditorCameraControlsRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    const editor::BuildViewOutlets& ui() const { return screen->outlets(); }
-
     void click(QWidget* widget) {
         toolkit::testing::tap(widget);
         step();
@@ -57,19 +55,7 @@ protected:
     void drawWallThroughTheBar(QPointF from, QPointF to) {
         click(ui().toolBar->wallButton());
         ASSERT_EQ(app->getCurrentTool(), kWallTool);
-        const QPointF along = to - from;
-        const QPointF lead = along * (kLeadIn / std::hypot(along.x(), along.y()));
-        mouse(QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
-        step();
-        mouse(QEvent::MouseMove, from, Qt::LeftButton);
-        step();
-        for (int i = 1; i <= kMovesPerDrag; ++i) {
-            mouse(QEvent::MouseMove, from + along * i / kMovesPerDrag, Qt::LeftButton);
-            step();
-        }
-        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-        step();
-        step();
+        dragWall(from, to);
     }
 };
 

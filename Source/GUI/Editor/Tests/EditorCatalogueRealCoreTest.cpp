@@ -36,7 +36,6 @@ protected:
         toolkit::testing::tap(widget);
         step();
     }
-    const editor::BuildViewOutlets& ui() const { return screen->outlets(); }
 };
 
 TEST_F(EditorCatalogueRealCore, EveryRootListsItsCategoriesAndASearchFindsAShippedObject) {

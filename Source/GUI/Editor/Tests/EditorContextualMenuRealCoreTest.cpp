@@ -30,30 +30,6 @@ using toolkit::IndexPath;
 
 class EditorContextualMenuRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    const editor::BuildViewOutlets& ui() const { return screen->outlets(); }
-    void tap(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        toolkit::testing::tap(widget);
-        run(0.6);
-    }
-    // The first category of the objects catalogue that lists items, opened.
-    void openFirstCategory() {
-        toolkit::CollectionView& grid = *ui().browserCollectionView;
-        const int categories = grid.numberOfItems(0);
-        ASSERT_GT(categories, 0);
-        for (int i = 0; i < categories; ++i) {
-            grid.scrollToItem(IndexPath{0, i}, toolkit::CollectionView::ScrollPosition::None, false);
-            run(0.1);
-            tap(grid.visibleCell(IndexPath{0, i}));
-            if (screen->state.collectionType != editorpanels::CollectionType::category &&
-                grid.numberOfItems(0) > 0)
-                return;
-            screen->resetBrowserToHome();
-            run(0.6);
-        }
-        FAIL() << "no category lists items";
-    }
-    QPoint toWindow(QPointF inScreen) const { return screen->mapTo(screen->window(), inScreen.toPoint()); }
     QPointF centreOf(QWidget* widget) const {
         return QPointF(screen->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
     }

@@ -26,30 +26,6 @@ using toolkit::IndexPath;
 
 class EditorDragRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    const editor::BuildViewOutlets& ui() const { return screen->outlets(); }
-    void tap(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        toolkit::testing::tap(widget);
-        run(0.6);
-    }
-    // The first category of the open catalogue that lists items, opened.
-    void openFirstCategory() {
-        toolkit::CollectionView& grid = *ui().browserCollectionView;
-        const int categories = grid.numberOfItems(0);
-        ASSERT_GT(categories, 0);
-        for (int i = 0; i < categories; ++i) {
-            grid.scrollToItem(IndexPath{0, i}, toolkit::CollectionView::ScrollPosition::None, false);
-            run(0.1);
-            tap(grid.visibleCell(IndexPath{0, i}));
-            if (screen->state.collectionType != editorpanels::CollectionType::category &&
-                grid.numberOfItems(0) > 0)
-                return;
-            screen->resetBrowserToHome();
-            run(0.6);
-        }
-        FAIL() << "no category lists items";
-    }
-    QPoint toWindow(QPointF inScreen) const { return screen->mapTo(screen->window(), inScreen.toPoint()); }
     // A real drag of the grid's first cell: across first (so that its pan begins), then to
     // `to` (in the screen's points), 16 ms a move, and the release there.
     void dragFirstCellTo(QPointF to) {
