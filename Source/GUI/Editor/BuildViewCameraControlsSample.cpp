@@ -11,7 +11,6 @@
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/Types.h"
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Editor/EditorSampleStage.h"
 #include "GUI/EditorPanels/CameraView.h"
 #include "GUI/Toolkit/Button.h"
@@ -42,13 +41,7 @@ template <typename Done> bool drawFramesUntil(BuildViewController& editor, Done 
 const toolkit::ScreenRegistry::SampleRegistration kVisitLockedSample(
     QStringLiteral("BuildViewController.visitLocked"),
     [](toolkit::Window& window) {
-        sample::makeCore();
-        sample::openSampleProject();
-        auto* menu = new toolkit::ViewController;
-        menu->setObjectName(QStringLiteral("Projects"));
-        window.setRootViewController(menu);
-        BuildViewController* editor = presentEditor(*menu, false);
-        if (editor == nullptr) throw std::runtime_error("no editor screen");
+        BuildViewController* editor = &sample::presentSampleEditor(window);
         sample::letTheCameraArrive(window, *editor);
 
         bindings::Application& app = *shell::AppGlobals::shared().app();

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Editor/EditorSampleStage.h"
 #include "GUI/EditorPanels/ImportType.h"
 #include "GUI/Toolkit/FakeCameraService.h"
@@ -21,13 +20,7 @@ namespace {
 const toolkit::ScreenRegistry::SampleRegistration kPhotoViewSample(
     QStringLiteral("BuildViewController.photoView"),
     [](toolkit::Window& window) {
-        sample::makeCore();
-        sample::openSampleProject();
-        auto* menu = new toolkit::ViewController;
-        menu->setObjectName(QStringLiteral("Projects"));
-        window.setRootViewController(menu);
-        BuildViewController* editor = presentEditor(*menu, false);
-        if (editor == nullptr) throw std::runtime_error("no editor screen");
+        BuildViewController* editor = &sample::presentSampleEditor(window);
         toolkit::Scheduler::instance()->after(editor, 0.0, [editor] {
             // The photo view makes its camera as it comes in: the test camera, then the
             // machine's again.

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Editor/EditorSampleStage.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
@@ -21,13 +20,7 @@ namespace {
 const toolkit::ScreenRegistry::SampleRegistration kFurnitureBrowserSample(
     QStringLiteral("BuildViewController.furnitureBrowser"),
     [](toolkit::Window& window) {
-        sample::makeCore();
-        sample::openSampleProject();
-        auto* menu = new toolkit::ViewController;
-        menu->setObjectName(QStringLiteral("Projects"));
-        window.setRootViewController(menu);
-        BuildViewController* editor = presentEditor(*menu, false);
-        if (editor == nullptr) throw std::runtime_error("no editor screen");
+        BuildViewController* editor = &sample::presentSampleEditor(window);
         // Once the editor is shown, as a click does: the bar selects the button, then the
         // editor opens the catalogue.
         toolkit::Scheduler::instance()->after(editor, 0.0, [editor] {

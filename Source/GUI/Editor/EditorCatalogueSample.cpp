@@ -7,7 +7,6 @@
 
 #include "GUI/Bindings/DatabaseManager.h"
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Editor/EditorSampleStage.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
@@ -37,13 +36,7 @@ int firstCatalogueCategory(const BuildViewController& editor) {
 
 // The editor over the template project, and `steps` run once it is shown.
 template <typename Steps> void stageEditor(toolkit::Window& window, Steps steps) {
-    sample::makeCore();
-    sample::openSampleProject();
-    auto* menu = new toolkit::ViewController;
-    menu->setObjectName(QStringLiteral("Projects"));
-    window.setRootViewController(menu);
-    BuildViewController* editor = presentEditor(*menu, false);
-    if (editor == nullptr) throw std::runtime_error("no editor screen");
+    BuildViewController* editor = &sample::presentSampleEditor(window);
     toolkit::Scheduler::instance()->after(editor, 0.0, [editor, steps] {
         if (editor->outlets().toolBar) steps(*editor);
     });

@@ -5,11 +5,8 @@
 // gestures and the camera's move to the plan are given real time between frames.
 #include <QColor>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QMouseEvent>
 #include <QString>
-#include <QThread>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,7 +14,6 @@
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ContextualMenuInterface.h"
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Editor/EditorSampleStage.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
@@ -29,51 +25,9 @@ namespace editor {
 
 namespace {
 
-constexpr int kSampleFrameMilliseconds = 16;
-constexpr int kSampleMovesPerDrag = 20;
-// Points between the press and the wall's start: the pointer's travel before a pan begins.
-constexpr double kSampleLeadIn = 48;
 // Colours this close are taken for one; how far from the wall its label is looked for.
 constexpr int kDimensionAccentTolerance = 12;
 constexpr int kDimensionLabelSearch = 160;
-
-// Frames on the real clock for at least `seconds`.
-void dimensionSampleFrames(BuildViewController& screen, double seconds) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents();
-        screen.glkView()->grabFrame();
-        QThread::msleep(kSampleFrameMilliseconds);
-    } while (clock.elapsed() < seconds * 1000);
-}
-
-void dimensionSampleMouse(BuildViewController& screen, QEvent::Type type, QPointF at,
-                          Qt::MouseButtons buttons) {
-    QWidget* view = screen.glkView();
-    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &event);
-    dimensionSampleFrames(screen, 0);
-}
-
-void dimensionSampleClick(BuildViewController& screen, QPointF at) {
-    dimensionSampleMouse(screen, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    dimensionSampleMouse(screen, QEvent::MouseButtonRelease, at, Qt::NoButton);
-    dimensionSampleFrames(screen, 0.1);
-}
-
-void dimensionSampleWall(BuildViewController& screen, bindings::Application& app, QPointF from, QPointF to) {
-    app.switchCurrentTool(BuildViewController::kWallTool);
-    const QPointF along = to - from;
-    const QPointF lead = along * (kSampleLeadIn / std::hypot(along.x(), along.y()));
-    dimensionSampleMouse(screen, QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
-    dimensionSampleMouse(screen, QEvent::MouseMove, from, Qt::LeftButton);
-    for (int i = 1; i <= kSampleMovesPerDrag; ++i)
-        dimensionSampleMouse(screen, QEvent::MouseMove, from + along * i / kSampleMovesPerDrag,
-                             Qt::LeftButton);
-    dimensionSampleMouse(screen, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    dimensionSampleFrames(screen, 0.2);
-}
 
 bool isNearColour(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= kDimensionAccentTolerance &&
@@ -103,30 +57,19 @@ QPointF findDimensionLabel(BuildViewController& screen, QPointF middle) {
 }
 
 void buildDimensionField(toolkit::Window& window) {
-    sample::makeCore();
-    sample::openSampleProject();
-    auto* menu = new toolkit::ViewController;
-    menu->setObjectName(QStringLiteral("Projects"));
-    window.setRootViewController(menu);
-    window.show();
-    BuildViewController* screen = presentEditor(*menu, false);
-    if (screen == nullptr) throw std::runtime_error("no editor screen");
+    BuildViewController* screen = &sample::presentSampleEditor(window, true);
     bindings::Application& app = *shell::AppGlobals::shared().app();
-
-    dimensionSampleFrames(*screen, 0.5);
-    app.activateEditionMode2D();
-    app.update(BuildViewController::kUpdateElapsed);
-    dimensionSampleFrames(*screen, 1.2);
+    sample::showPlan(*screen);
 
     const double unit = double(app.getPixelsPerUnit()) * double(app.devicePixelRatio());
     const QPointF middle(screen->glkView()->width() / 2.0, screen->glkView()->height() / 2.0);
-    dimensionSampleWall(*screen, app, middle - QPointF(2 * unit, 0), middle + QPointF(2 * unit, 0));
-    dimensionSampleClick(*screen, middle);
+    sample::drawWall(*screen, middle - QPointF(2 * unit, 0), middle + QPointF(2 * unit, 0));
+    sample::click(*screen, middle);
     if (!app.getContextualMenuInterface().activateWallDimensionChanging(true))
         throw std::runtime_error("the wall's dimension cannot be changed");
     app.update(BuildViewController::kUpdateElapsed);
-    dimensionSampleFrames(*screen, 0.3);
-    dimensionSampleClick(*screen, findDimensionLabel(*screen, middle));
+    sample::drawFrames(*screen, 0.3);
+    sample::click(*screen, findDimensionLabel(*screen, middle));
     if (screen->outlets().editCotationTextField->isHidden()) throw std::runtime_error("no dimension field");
 }
 

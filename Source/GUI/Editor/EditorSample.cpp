@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Editor/EditorSampleStage.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -18,13 +17,7 @@ namespace {
 const toolkit::ScreenRegistry::SampleRegistration kEditorSample(
     QString::fromLatin1(BuildViewController::kScreenName),
     [](toolkit::Window& window) {
-        sample::makeCore();
-        sample::openSampleProject();
-        auto* menu = new toolkit::ViewController;
-        menu->setObjectName(QStringLiteral("Projects"));
-        window.setRootViewController(menu);
-        BuildViewController* editor = presentEditor(*menu, false);
-        if (editor == nullptr) throw std::runtime_error("no editor screen");
+        BuildViewController* editor = &sample::presentSampleEditor(window);
         sample::letTheCameraArrive(window, *editor);
     },
     // Every profile: the phone's upright window is compact-regular, the tablet's
