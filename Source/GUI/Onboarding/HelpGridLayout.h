@@ -9,19 +9,12 @@
 #include <QMarginsF>
 #include <QSizeF>
 
+#include "GUI/Toolkit/GridLayoutInputs.h"
 #include "GUI/Toolkit/SizeClass.h"
 
 namespace onboarding {
 
-struct HelpGridInputs {
-    double screenWidth = 0;     // W
-    double viewWidth = 0;       // V
-    double collectionWidth = 0; // C
-    int nativeHeight = 0;       // N, pixels
-    toolkit::SizeClass::Case sizeClass = toolkit::SizeClass::Case::Unspecified;
-    bool phone = false;
-    bool landscape = false;
-};
+using HelpGridInputs = toolkit::GridLayoutInputs;
 
 struct HelpGridGeometry {
     QSizeF itemSize;

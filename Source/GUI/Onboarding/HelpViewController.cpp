@@ -260,16 +260,7 @@ void HelpViewController::didTapSupportSegment(QWidget*) {
 // ---- Layout
 
 HelpGridInputs HelpViewController::gridInputs() const {
-    const toolkit::DeviceProfile& device = toolkit::DeviceProfile::current();
-    HelpGridInputs inputs;
-    inputs.screenWidth = device.screenSize().width();
-    inputs.viewWidth = width();
-    inputs.collectionWidth = collectionView_ ? collectionView_->width() : width();
-    inputs.nativeHeight = device.nativeHeight();
-    inputs.sizeClass = traitCollection().toCase();
-    inputs.phone = device.isPhone();
-    inputs.landscape = device.isLandscape(window());
-    return inputs;
+    return toolkit::GridLayoutInputs::of(*this, collectionView_);
 }
 
 void HelpViewController::viewWillLayoutSubviews() {

@@ -7,19 +7,12 @@
 #include <QMarginsF>
 #include <QSizeF>
 
+#include "GUI/Toolkit/GridLayoutInputs.h"
 #include "GUI/Toolkit/SizeClass.h"
 
 namespace projects {
 
-struct ProjectsGridInputs {
-    double screenWidth = 0;     // the device screen's width in points, as it stands now
-    double viewWidth = 0;       // the screen's view
-    double collectionWidth = 0; // the grid itself
-    int nativeHeight = 0;       // the device screen's long side in pixels
-    toolkit::SizeClass::Case sizeClass = toolkit::SizeClass::Case::Unspecified;
-    bool phone = false;
-    bool landscape = false;
-};
+using ProjectsGridInputs = toolkit::GridLayoutInputs;
 
 struct ProjectsGridGeometry {
     int columns = 0;

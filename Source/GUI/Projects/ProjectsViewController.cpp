@@ -195,16 +195,7 @@ void ProjectsViewController::setupSearchController() {
 }
 
 ProjectsGridInputs ProjectsViewController::gridInputs() const {
-    const toolkit::DeviceProfile& device = toolkit::DeviceProfile::current();
-    ProjectsGridInputs inputs;
-    inputs.screenWidth = device.screenSize().width();
-    inputs.viewWidth = width();
-    inputs.collectionWidth = collectionView_ ? collectionView_->width() : width();
-    inputs.nativeHeight = device.nativeHeight();
-    inputs.sizeClass = traitCollection().toCase();
-    inputs.phone = device.isPhone();
-    inputs.landscape = device.isLandscape(window());
-    return inputs;
+    return toolkit::GridLayoutInputs::of(*this, collectionView_);
 }
 
 void ProjectsViewController::setupCollectionViewLayout() {
