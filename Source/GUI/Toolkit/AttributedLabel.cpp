@@ -59,6 +59,10 @@ AttributedLabel::AttributedLabel(const QString& text, QWidget* parent) : Attribu
 AttributedLabel::~AttributedLabel() = default;
 
 void AttributedLabel::setText(const QString& text) {
+    // A cell handed the text it shows keeps its measured layout.
+    if (segments_.size() == 1 && segments_.front().image.isEmpty() && segments_.front().text == text &&
+        !text.isEmpty())
+        return;
     segments_ = {Segment{text, {}}};
     invalidate();
 }
@@ -185,18 +189,33 @@ AttributedLabel::Fit AttributedLabel::fit(double width) const {
     const int full = std::max(1, font().pixelSize());
     const int total = unitCount();
     int size = full;
+    // The document measured at the size chosen, laid out again at `width` below.
+    std::unique_ptr<QTextDocument> document;
     if (shrinks_) {
         const int smallest = std::max(1, static_cast<int>(std::ceil(full * minimumScale_)));
         for (; size > smallest; --size) {
             if (lines_ == 1) {
-                if (build(size, 1e7, total, false)->idealWidth() <= width) break;
-            } else if (lines_ == 0 || linesOf(*build(size, width, total, false)) <= lines_) {
-                break;
+                std::unique_ptr<QTextDocument> measured = build(size, 1e7, total, false);
+                if (measured->idealWidth() <= width) {
+                    document = std::move(measured);
+                    break;
+                }
+            } else {
+                std::unique_ptr<QTextDocument> measured = build(size, width, total, false);
+                if (lines_ == 0 || linesOf(*measured) <= lines_) {
+                    document = std::move(measured);
+                    break;
+                }
             }
         }
     }
     result.pixelSize = size;
-    std::unique_ptr<QTextDocument> document = build(size, width, total, false);
+    if (document) {
+        document->setTextWidth(width);
+        document->size(); // lays it out at that width
+    } else {
+        document = build(size, width, total, false);
+    }
     if (lines_ > 0 && linesOf(*document) > lines_) {
         // The most of the text that fits the limit with "…" after it.
         int low = 0, high = total;

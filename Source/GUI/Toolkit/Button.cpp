@@ -71,6 +71,7 @@ QColor Button::titleColorFor(State state) const {
 
 void Button::setImage(const QString& name, State state) {
     images_[state] = Image{Image::Kind::Named, name, {}};
+    naturalSizes_.erase(name);
     updateGeometry();
     update();
 }
@@ -212,8 +213,12 @@ QSizeF Button::imagePoints(const Image& image) const {
         const double side = std::round(QFontMetricsF(font()).height() * 1.1);
         return QSizeF(side, side);
     }
+    // Reading the file for its size at every paint is dear: the size is kept per name.
+    if (const auto known = naturalSizes_.find(image.name); known != naturalSizes_.end()) return known->second;
     const QImage natural = ImageStore::shared().image(image.name, 1.0);
-    return natural.isNull() ? QSizeF() : QSizeF(natural.size());
+    const QSizeF size = natural.isNull() ? QSizeF() : QSizeF(natural.size());
+    naturalSizes_[image.name] = size;
+    return size;
 }
 
 QSize Button::sizeHint() const {

@@ -120,6 +120,8 @@ private:
     bool clips_ = false;
     QMarginsF insets_ = QMarginsF(8, 6, 8, 6);
     QSizeF imageSize_;
+    // The natural sizes of the named images drawn, in points.
+    mutable std::map<QString, QSizeF> naturalSizes_;
     double spacing_ = 6;
     bool selected_ = false;
     bool disabledLook_ = false;

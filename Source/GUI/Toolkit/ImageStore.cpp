@@ -1,10 +1,12 @@
 #include "GUI/Toolkit/ImageStore.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <memory>
 
 #include "GUI/Toolkit/Resources.h"
 #include "Platform/Containment.h"
@@ -20,14 +22,23 @@ ImageStore& ImageStore::shared() {
 }
 
 ImageStore::Resolver ImageStore::defaultResolver(const QString& resourceRoot) {
-    return [resourceRoot](const QString& fileName) -> QString {
+    // Buttons and segmented controls look their images up at every paint: a file found
+    // once under a root is remembered (the bundled resources do not change while the
+    // application runs); a miss is looked for again, so a file added later is found.
+    auto found = std::make_shared<QHash<QString, QString>>();
+    return [resourceRoot, found](const QString& fileName) -> QString {
         const QString root = resourceRoot.isEmpty() ? Resources::root() : resourceRoot;
         if (root.isEmpty()) return {};
+        const QString key = root + QChar(0) + fileName;
+        if (const auto known = found->constFind(key); known != found->constEnd()) return *known;
         for (const char* skin : {"GUI/TervaneDefault", "GUI/Common"}) {
             const std::optional<std::string> path = platform::containedPath(
                 (root + QLatin1Char('/') + QLatin1String(skin)).toStdString(), fileName.toStdString());
-            if (path && QFileInfo(QString::fromStdString(*path)).isFile())
-                return QString::fromStdString(*path);
+            if (path && QFileInfo(QString::fromStdString(*path)).isFile()) {
+                const QString located = QString::fromStdString(*path);
+                found->insert(key, located);
+                return located;
+            }
         }
         return {};
     };

@@ -4,7 +4,12 @@
 #include <QLayout>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace toolkit {
 
@@ -14,13 +19,47 @@ Layoutable* layoutableOf(QWidget* view) {
     return dynamic_cast<Layoutable*>(view);
 }
 
-void collectPending(QWidget* view, QList<QWidget*>& out) {
-    Layoutable* layoutable = layoutableOf(view);
-    if (layoutable && layoutable->needsLayout()) out.append(view);
-    // Every widget of a grid is walked at each pass: the cheap widget test, not a cast.
-    for (QObject* child : view->children())
-        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
-            collectPending(static_cast<QWidget*>(child), out);
+// The views marked since their last pass, so a pass over a large tree (a scrolling grid
+// of cells) visits the marked views and not every widget. A deleted view leaves a null
+// pointer behind, dropped when met; a view at the same address replaces its entry.
+std::unordered_map<const Layoutable*, QPointer<QWidget>>& marked() {
+    static std::unordered_map<const Layoutable*, QPointer<QWidget>> views;
+    return views;
+}
+
+// The child indices from `root` down to `view`, or nothing when `view` is not `root` nor
+// below it within the same window.
+std::optional<std::vector<int>> pathFrom(const QWidget* root, const QWidget* view) {
+    std::vector<int> path;
+    for (const QWidget* at = view; at != root; at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent || at->isWindow()) return std::nullopt;
+        path.push_back(static_cast<int>(parent->children().indexOf(const_cast<QWidget*>(at))));
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// The marked views of `root`'s tree, parents before children and siblings in their order,
+// as a walk of the whole tree would meet them.
+QList<QWidget*> collectPending(QWidget* root) {
+    std::vector<std::pair<std::vector<int>, QWidget*>> found;
+    auto& views = marked();
+    for (auto it = views.begin(); it != views.end();) {
+        QWidget* view = it->second.data();
+        if (!view || !it->first->needsLayout()) {
+            it = views.erase(it);
+            continue;
+        }
+        if (std::optional<std::vector<int>> path = pathFrom(root, view))
+            found.emplace_back(std::move(*path), view);
+        ++it;
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> out;
+    out.reserve(static_cast<qsizetype>(found.size()));
+    for (const auto& entry : found) out.append(entry.second);
+    return out;
 }
 
 QRect roundedRect(const QRectF& rect) {
@@ -85,6 +124,7 @@ void setNeedsLayout(QWidget* view) {
     Layoutable* layoutable = layoutableOf(view);
     if (!layoutable) return;
     layoutable->needsLayout_ = true;
+    marked()[layoutable] = view;
     if (layoutable->passPosted_) return;
     layoutable->passPosted_ = true;
     QPointer<QWidget> guard(view);
@@ -101,8 +141,7 @@ void setNeedsLayout(QWidget* view) {
 void layoutIfNeeded(QWidget* view) {
     if (!view) return;
     if (QLayout* layout = view->layout()) layout->activate();
-    QList<QWidget*> pending;
-    collectPending(view, pending);
+    const QList<QWidget*> pending = collectPending(view);
     QList<QPointer<QWidget>> guarded;
     for (QWidget* widget : pending) guarded.append(widget);
     // A pass may delete or re-mark views further down; each is checked when its turn comes.

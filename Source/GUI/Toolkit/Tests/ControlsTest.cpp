@@ -392,3 +392,49 @@ TEST_F(UiTestAppStores, TheTestDefaultsKeepWhatIsWritten) {
     // Each test has its own folders for the user's data.
     EXPECT_TRUE(qEnvironmentVariable("XDG_DATA_HOME").startsWith(environment().folder()));
 }
+
+// A named image's size is read once per name: painting again keeps it, and another name
+// (or the same name set again) sizes the button anew.
+TEST_F(ButtonInWindow, ANamedImageSizesTheButtonAcrossPaintsAndNameChanges) {
+    auto* button = new Button();
+    hosting({button});
+    const QSize insets = button->sizeHint(); // no image, no title
+    struct Case {
+        const char* name;
+        QSize image;
+    };
+    const Case cases[] = {
+        {"avatar_default", {88, 88}}, {"plan_background", {32, 32}}, {"avatar_default", {88, 88}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setImage(QString::fromLatin1(c.name));
+        for (int paint = 0; paint < 2; ++paint) {
+            toolkit::testing::picture(button);
+            EXPECT_EQ(button->sizeHint(), c.image + insets);
+        }
+    }
+}
+
+// A shrinking one-line label whose text fits draws exactly what a plain label draws, and
+// keeps drawing it when handed the same text again.
+TEST_F(AttributedLabelAtWidth, AShrinkingLabelThatFitsDrawsAsAPlainOne) {
+    AttributedLabel shrinking;
+    AttributedLabel plain;
+    for (AttributedLabel* label : {&shrinking, &plain}) {
+        label->setFont(Fonts::bold(16));
+        label->setNumberOfLines(1);
+        label->setAlignment(Qt::AlignCenter);
+        label->setText(QStringLiteral("Kitchen 12"));
+        label->resize(180, 24);
+        label->show();
+    }
+    shrinking.setShrinksToFit(true);
+    const QImage expected = toolkit::testing::picture(&plain, 1.0, Qt::white);
+    EXPECT_EQ(toolkit::testing::picture(&shrinking, 1.0, Qt::white), expected);
+    shrinking.setText(QStringLiteral("Kitchen 12"));
+    EXPECT_EQ(toolkit::testing::picture(&shrinking, 1.0, Qt::white), expected);
+    shrinking.resize(120, 24);
+    plain.resize(120, 24);
+    EXPECT_EQ(toolkit::testing::picture(&shrinking, 1.0, Qt::white),
+              toolkit::testing::picture(&plain, 1.0, Qt::white));
+}

@@ -172,3 +172,17 @@ TEST(ImageOps, EachFrameKeepsItsOwnDelay) {
     EXPECT_EQ(whyNot, "no such file");
     EXPECT_EQ(log.at(platform::kLogError).size(), 2u);
 }
+
+// Lookups are remembered once found; a miss is looked for again, so an image added
+// after it is found, and a found one still reads the same.
+TEST_F(ImageStoreResources, AnImageAddedAfterAMissIsFoundAndFoundOnesStayFound) {
+    EXPECT_FALSE(store.hasImage(QStringLiteral("late")));
+    writePng(skin("Common/late.png"), Qt::red);
+    EXPECT_TRUE(store.hasImage(QStringLiteral("late")));
+    for (int round = 0; round < 2; ++round) {
+        const QImage shared = store.image(QStringLiteral("shared"));
+        ASSERT_FALSE(shared.isNull());
+        EXPECT_EQ(shared.pixelColor(0, 0), QColor(Qt::green)) << "round " << round;
+        EXPECT_TRUE(store.hasSymbol(QStringLiteral("bell"))) << "round " << round;
+    }
+}

@@ -2,6 +2,9 @@
 
 #include <QOpenGLWidget>
 #include <QPalette>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/StyledView.h"
@@ -238,4 +241,48 @@ TEST_F(StyledViews, ABlurCardShowsWhatIsBehindItSoftened) {
     EXPECT_GT(atStripe.blue(), atStripe.red() + 60);
     EXPECT_LT(beside.red(), 250);
     EXPECT_GT(far.red(), beside.red());
+}
+
+namespace {
+
+// A view that notes its passes in a shared log.
+class Recorder : public QWidget, public toolkit::Layoutable {
+public:
+    Recorder(const char* name, QWidget* parent, std::vector<std::string>& log)
+        : QWidget(parent), name_(name), log_(log) {}
+    void layoutSubviews() override { log_.push_back(name_); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+} // namespace
+
+// A pass over a tree runs its marked views only, parents before children and siblings in
+// their order whatever order they were marked in, leaves a separate window's views to it,
+// and forgets a marked view deleted before the pass.
+TEST_F(LayoutValues, MarkedViewsRunInTreeOrderWithinTheirWindow) {
+    std::vector<std::string> log;
+    QWidget root;
+    auto* a = new Recorder("a", &root, log);
+    auto* b = new Recorder("b", a, log);
+    auto* c = new Recorder("c", &root, log);
+    auto* unmarked = new Recorder("unmarked", c, log);
+    auto* window = new QWidget(a, Qt::Window);
+    auto* inWindow = new Recorder("inWindow", window, log);
+    auto* gone = new Recorder("gone", c, log);
+    for (QWidget* view : std::initializer_list<QWidget*>{c, inWindow, b, gone, a})
+        toolkit::setNeedsLayout(view);
+    delete gone;
+    toolkit::layoutIfNeeded(&root);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(a->needsLayout());
+    EXPECT_FALSE(unmarked->needsLayout());
+    EXPECT_TRUE(inWindow->needsLayout());
+    log.clear();
+    toolkit::layoutIfNeeded(&root);
+    EXPECT_TRUE(log.empty());
+    toolkit::layoutIfNeeded(window);
+    EXPECT_EQ(log, (std::vector<std::string>{"inWindow"}));
 }
