@@ -153,11 +153,8 @@ void BuildViewController::showSettingsPanel() {
     toolkit::Animator::shared().crossDissolve(this, kSettingsDissolveDuration, [this, panel] {
         panel->show();
         outlets_.toolBar->hide();
-        editorpanels::HomeBar* homeBar = outlets_.homeBar;
-        homeBar->setMenuMode(editorpanels::MenuMode::small);
-        homeBar->menuView()->show();
-        homeBar->hideAllButtons();
-        setHomeBarExpanded(false);
+        // The home bar's menu closes as the veil's tap closes it; a closed one is left as it is.
+        handleTapHideHomeBar();
     });
     updateSettingsPanelLayout();
     panel->updateSpeedButtons();

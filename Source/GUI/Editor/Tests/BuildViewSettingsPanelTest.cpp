@@ -117,7 +117,6 @@ TEST_F(EditorSettingsPanel, OpensOnTheSegmentOfTheCoresModeAndTheEditorFollowsTh
         EXPECT_EQ(panel().segmentedControl()->selectedIndex(), c.segment);
         EXPECT_TRUE(panel().isVisible());
         EXPECT_FALSE(ui().toolBar->isVisible());
-        EXPECT_EQ(ui().homeBar->menuMode(), editorpanels::MenuMode::small);
         // The rows of the segment's mode show.
         EXPECT_EQ(panel().lightView()->isVisibleTo(&panel()), c.segment == 1);
         EXPECT_EQ(panel().measureUnitsView()->isVisibleTo(&panel()), c.segment == 0);
@@ -150,6 +149,26 @@ TEST_F(EditorSettingsPanel, ClosingSavesAndBringsTheBarsBackAndAHiddenPanelIsLef
     screen.removeSettingsView();
     settle();
     EXPECT_TRUE(take({"saveSettings"}).empty()) << "a hidden panel is not saved again";
+}
+
+TEST_F(EditorSettingsPanel, OpeningClosesTheHomeBarsMenu) {
+    BuildViewController& screen = open(QSize(390, 844));
+    screen.setHomeBarExpanded(true);
+    ui().homeBar->setMenuMode(editorpanels::MenuMode::home);
+    settle();
+    screen.showSettingsPanel();
+    settle();
+    EXPECT_EQ(ui().homeBar->menuMode(), editorpanels::MenuMode::small);
+    EXPECT_FALSE(ui().whiteView->isVisible());
+    EXPECT_EQ(ui().homeBar->width(), BuildViewController::kHomeBarCollapsedWidth);
+}
+
+TEST_F(EditorSettingsPanel, AClickOnTheHomeBarClosesThePanelAndStillOpensItsMenu) {
+    openPanel();
+    click(ui().homeBar->menuButton());
+    EXPECT_EQ(take({"saveSettings"}), Lines{"saveSettings"});
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(ui().homeBar->menuMode(), editorpanels::MenuMode::home) << "the home bar's own action ran";
 }
 
 TEST_F(EditorSettingsPanel, AClickOnABarsButtonClosesThePanelAndTheButtonStillActs) {
