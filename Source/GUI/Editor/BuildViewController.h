@@ -32,6 +32,7 @@
 // Made by name ("BuildViewController") once the core runs (it reads the core at
 // creation), shown as the root of a navigation controller (presentEditor). Main thread.
 
+#include <QMargins>
 #include <QPointer>
 #include <QRectF>
 #include <QSize>
@@ -87,6 +88,7 @@ class NotificationCenter;
 class RenderView;
 class SearchBar;
 class SegmentedControl;
+class Switch;
 class TouchTranslator;
 struct IndexPath;
 } // namespace toolkit
@@ -886,6 +888,56 @@ private:
     std::shared_ptr<ContextualMenuReceiver> contextualMenuReceiver_;
     // ------------------------------------------------------------------------------------
 
+    // Settings panel
+    // BuildViewSettingsPanel.cpp. The panel shown in place of the tool bar (the home bar's
+    // settings button), closed by Esc, by a tap on the render view or on one of the bars
+    // (a tap that still reaches the bar), every close saving the settings; its corners and
+    // height by device, orientation and size class; the keyboard lifting it; and what the
+    // panel reports: the edition mode, the pad, the scale bar, the units and the credits.
+public:
+    // The panel's fades (seconds).
+    static constexpr double kSettingsDissolveDuration = 0.5;
+    // The credits screen, presented as a sheet with this property set.
+    static constexpr const char* kCreditsScreen = "CreditsViewController";
+    static constexpr const char* kCreditsInGameProperty = "isInGame";
+
+    // Opens the panel on the core's edition mode (2D rows in the plan, 3D rows otherwise).
+    void showSettingsPanel();
+    // Saves the settings and fades the panel out, the bars back; nothing while hidden.
+    Q_INVOKABLE void removeSettingsView();
+    // The render view's tap with the panel shown closes it.
+    void closeSettingsPanelOnTap();
+    // The panel as tall as its rows, within the view less twice the margin; a phone upright
+    // keeps the laid-out height. The layout is then animated.
+    void fitSettingsPanelHeight();
+    // The keyboard: a phone makes room in the panel's scroll view, a tablet lifts the panel.
+    void settingsPanelKeyboardWillShow(double keyboardHeight);
+    void settingsPanelKeyboardWillHide();
+    // A tablet's size class changed: the shown panel's corners follow.
+    void settingsPanelTraitCollectionDidChange();
+
+    // What the panel reports (it has written the setting first).
+    void didTapStateSegmentedControl(toolkit::SegmentedControl* sender);
+    void didChangeDirectionalPad(toolkit::Switch* sender);
+    void didChangeScaleView(toolkit::Switch* sender);
+    void didTapMeasureUnitsSegmentedControl(toolkit::SegmentedControl* sender);
+    void didTapCreditsButton(toolkit::Button* sender);
+
+    // The scroll view's content inset before the keyboard changed it.
+    std::optional<QMargins> settingsViewContentInsets;
+
+private:
+    class SettingsReceiver;
+    // The panel's delegate, its presenting screen and the closing taps, once.
+    void installSettingsPanel();
+    // One tap each on the bars that close the panel without taking the tap from them.
+    void installSettingsDismissTaps();
+    void updateSettingsPanelCorners();
+    // Where the panel's bottom rests without the keyboard, from the view's bottom.
+    double settingsPanelRestingBottom() const;
+    std::shared_ptr<SettingsReceiver> settingsReceiver_;
+    // ------------------------------------------------------------------------------------
+
 public slots:
     // The repaint timer fired: the render view is marked for display.
     void glkViewNeedsDisplay();
@@ -954,7 +1006,7 @@ private:
     static void deselect(toolkit::Button* button);
 
     // What the layout asks of the camera view, the selection's menu and the settings
-    // panel; the settings panel's do nothing until that feature is in place.
+    // panel (BuildViewSettingsPanel.cpp).
     void updateCameraViewHeightAfterRotation();
     void updateContextualMenuCorners();
     void fitContextualMenuHeight();

@@ -290,13 +290,15 @@ void BuildViewController::placeViews() {
     place(o.infoView, rectOf((W - infoSize.width()) / 2, (H - infoSize.height()) / 2, infoSize.width(),
                              infoSize.height()));
 
-    // The settings above the tool bar, centred; the screenshot bar along the bottom edge.
+    // The settings centred, their bottom at the view's bottom plus the bottom constraint
+    // (above the tool bar while it is off); the screenshot bar along the bottom edge.
     const double settingsWidth = std::min(W - 2 * m, kSettingsViewMaxWidth);
     const double settingsHeight = c.settingsViewHeightConstraint.constant();
+    const double settingsBottom = c.settingsViewBottomConstraint.isActive()
+                                      ? H + c.settingsViewBottomConstraint.constant()
+                                      : toolBarFrame.top() - m;
     place(o.settingsView,
-          rectOf((W - settingsWidth) / 2,
-                 toolBarFrame.top() - m + c.settingsViewBottomConstraint.constant() - settingsHeight,
-                 settingsWidth, settingsHeight));
+          rectOf((W - settingsWidth) / 2, settingsBottom - settingsHeight, settingsWidth, settingsHeight));
     const double screenshotHeight = c.screenshotViewHeightConstraint.constant();
     place(o.screenshotView, rectOf(0, H - screenshotHeight, W, screenshotHeight));
 }

@@ -113,7 +113,8 @@ struct BuildViewConstraints {
     // The rename field's distance from the bottom (the keyboard's height while it shows).
     toolkit::LayoutValue renameViewBottomConstraint;
     toolkit::LayoutValue settingsViewHeightConstraint;
-    // Added to the settings panel's resting bottom (above the tool bar): negative moves it up.
+    // The settings panel's bottom from the view's bottom (negative moves it up); while off,
+    // the panel rests above the tool bar.
     toolkit::LayoutValue settingsViewBottomConstraint;
     toolkit::LayoutValue screenshotViewHeightConstraint;
 };

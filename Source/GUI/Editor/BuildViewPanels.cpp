@@ -137,6 +137,7 @@ void BuildViewController::installGestureRecognizers() {
     veilTap->addTarget(this, [this](toolkit::GestureRecognizer&) { handleTapHideHomeBar(); });
     installCopyViewPan();
     installContextualMenu();
+    installSettingsPanel();
 }
 
 void BuildViewController::showIndoorArea() {
@@ -287,6 +288,7 @@ void BuildViewController::handleTapHide() {
         deselectSenderButton();
         closeBrowser();
     }
+    closeSettingsPanelOnTap();
     if (toolkit::alphaOf(outlets_.toolBar) > kToolBarIdleAlpha)
         toolkit::setAlpha(outlets_.toolBar, kToolBarIdleAlpha);
 }
@@ -375,8 +377,5 @@ void BuildViewController::openAR() {
 }
 
 // --- What the layout asks of the camera and the settings ---------------------------------
-
-void BuildViewController::updateSettingsPanelLayout() {}
-void BuildViewController::updateSettingsPanelConstraints() {}
 
 } // namespace editor

@@ -117,6 +117,7 @@ void BuildViewController::traitCollectionDidChange(const toolkit::SizeClass& pre
         button->setCornerRadius(button->width() / 2.0);
         shell::addStandardShadow(*button);
     }
+    settingsPanelTraitCollectionDidChange();
     // The app shares the screen: the browser takes its height for the new window.
     if (isBrowserOpen() && toolkit::DeviceProfile::current().screenSize().width() != width())
         layoutBrowser(senderButton(), height());
@@ -151,6 +152,7 @@ void BuildViewController::keyboardWillShow(const QVariantMap& userInfo) {
     const double h = frame->height();
     state.keyboardHeight = h;
     layoutBrowser(senderButton(), height());
+    settingsPanelKeyboardWillShow(h);
 
     constraints_.renameViewBottomConstraint.setConstant(h);
     shell::animateLayout(*this, kLayoutDuration);
@@ -168,6 +170,7 @@ void BuildViewController::keyboardWillShow(const QVariantMap& userInfo) {
 void BuildViewController::keyboardWillHide(const QVariantMap& userInfo) {
     state.keyboardHeight = 0;
     layoutBrowser(senderButton(), height());
+    settingsPanelKeyboardWillHide();
 
     constraints_.renameViewBottomConstraint.setConstant(0);
     outlets_.renameView->hide();

@@ -29,7 +29,8 @@ if(VELMORA_TESTS)
   velmora_gui_tests(GUI/Editor gui LIBS velmora_gui_editor_testing velmora_gui_tutorial_flags Qt6::Test
     GL_SUITES EditorRenderView EditorEndToEnd EditorSample EditorCoreEventsRealCore
     EditorBrowsersRealCore EditorDimensionRealCore EditorCatalogueRealCore
-    EditorImageImportRealCore EditorCameraControlsRealCore EditorDragRealCore EditorContextualMenuRealCore)
+    EditorImageImportRealCore EditorCameraControlsRealCore EditorDragRealCore EditorContextualMenuRealCore
+    EditorSettingsPanelRealCore)
   # The sample's test runs the screenshot program.
   if(TARGET velmora_gui_editor_tests)
     add_dependencies(velmora_gui_editor_tests velmora_screens velmora_shipped_data)

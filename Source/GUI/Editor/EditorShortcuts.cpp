@@ -13,6 +13,7 @@
 #include "GUI/EditorPanels/DetailTextureView.h"
 #include "GUI/EditorPanels/DetailView.h"
 #include "GUI/EditorPanels/EditBar.h"
+#include "GUI/EditorPanels/SettingsView.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
 #include "GUI/Toolkit/NavigationController.h"
@@ -72,11 +73,18 @@ void EditorShortcuts::escape() {
         passEscapeToWindow();
         return;
     }
+    if (closeSettingsPanel()) return;
     if (leaveSearch()) return;
     if (leaveDetail()) return;
     if (closeHomeBarMenu()) return;
     if (closeBrowser()) return;
     endTracer();
+}
+
+bool EditorShortcuts::closeSettingsPanel() {
+    if (screen_.outlets().settingsView->isHidden()) return false;
+    screen_.removeSettingsView();
+    return true;
 }
 
 bool EditorShortcuts::leaveSearch() {

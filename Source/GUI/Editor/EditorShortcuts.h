@@ -4,7 +4,8 @@
 // - Ctrl+Z clicks the edit bar's undo button, Ctrl+Shift+Z its redo button; a click
 //   happens only while the button is shown and enabled, so the core's undo history, the
 //   guided tutorial's hold and a running gesture's command group all apply.
-// - Esc leaves the first that applies: the search, an open detail (its back button), the
+// - Esc leaves the first that applies: the settings panel (closed, its settings saved), the search, an open
+// detail (its back button), the
 //   home bar's menu (the veil's tap), an open catalogue browser, then a tracer tool (a
 //   second click on its selected tool-bar button).
 // - Delete clicks the selection's menu's delete button while the menu shows (something is
@@ -42,6 +43,7 @@ private:
     // Clicks `button` when it is shown and enabled; whether it did.
     static bool clickIfActive(class QAbstractButton* button);
     // The Esc rows in order; whether one applied.
+    bool closeSettingsPanel();
     bool leaveSearch();
     bool leaveDetail();
     bool closeHomeBarMenu();

@@ -19,6 +19,7 @@
 #include "GUI/Bindings/MaterialInformation.h"
 #include "GUI/Bindings/Types.h"
 #include "GUI/EditorPanels/BrowserDelegate.h"
+#include "GUI/EditorPanels/ColorView.h"
 #include "GUI/EditorPanels/ColorViewDelegate.h"
 #include "GUI/EditorPanels/NibBacked.h"
 #include "GUI/Toolkit/AttributedLabel.h"

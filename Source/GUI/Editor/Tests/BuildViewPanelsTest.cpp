@@ -132,7 +132,9 @@ TEST_F(EditorLayout, APhoneUprightAndATabletPlaceEachPanelWhereTheLayoutSays) {
         EXPECT_EQ(frame(ui().copyView).top(), frame(ui().contextualMenu).top());
         EXPECT_EQ(frame(ui().screenshotView).bottom() + 1, view.height());
         EXPECT_EQ(frame(ui().screenshotView).height(), 0);
-        EXPECT_LT(frame(ui().settingsView).bottom(), toolBar.top());
+        // The settings panel stands on the view's bottom, raised by its bottom constraint.
+        EXPECT_EQ(frame(ui().settingsView).bottom() + 1,
+                  view.height() + int(screen.constraints().settingsViewBottomConstraint.constant()));
         for (QWidget* w :
              {static_cast<QWidget*>(ui().contextualMenu), static_cast<QWidget*>(ui().copyView),
               static_cast<QWidget*>(ui().renameView), static_cast<QWidget*>(ui().settingsView),
