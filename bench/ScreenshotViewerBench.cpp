@@ -36,41 +36,14 @@
 #include "GUI/Toolkit/ZoomView.h"
 #include "MeasuredStep.h"
 #include "OffscreenQtMain.h"
+#include "ScreenshotFolder.h"
 
 namespace screenshot_viewer_bench {
 
 constexpr int kMostScreenshots = 100;
 
-// One 4K picture written once, copied under every screenshot's name.
-class LibraryFolder {
-public:
-    LibraryFolder() {
-        QImage image(3840, 2160, QImage::Format_RGB32);
-        image.fill(QColor(200, 214, 230));
-        QPainter painter(&image);
-        painter.setPen(QPen(QColor(60, 70, 90), 40));
-        painter.drawRect(QRect(400, 300, 3040, 1560));
-        painter.fillRect(QRect(1200, 800, 1400, 700), QColor(230, 180, 120));
-        painter.end();
-        const QString first = dir_.filePath(QStringLiteral("Screenshot_000000.jpg"));
-        image.save(first, "JPEG", 90);
-        paths.push_back(first);
-        for (int i = 1; i < kMostScreenshots; ++i) {
-            const QString path =
-                dir_.filePath(QStringLiteral("Screenshot_%1.jpg").arg(i, 6, 10, QLatin1Char('0')));
-            QFile::copy(first, path);
-            paths.push_back(path);
-        }
-    }
-    std::vector<QString> paths;
-
-private:
-    QTemporaryDir folder_;
-    QDir dir_{folder_.path()};
-};
-
-LibraryFolder& library() {
-    static LibraryFolder folder;
+bench::ScreenshotFolder& library() {
+    static bench::ScreenshotFolder folder(kMostScreenshots);
     return folder;
 }
 
