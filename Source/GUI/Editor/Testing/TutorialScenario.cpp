@@ -1,0 +1,323 @@
+#include "GUI/Editor/Testing/TutorialScenario.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/ContextualMenuInterface.h"
+#include "GUI/Editor/BuildViewController.h"
+#include "GUI/Onboarding/TutoCloseButton.h"
+#include "GUI/Onboarding/TutorialCard.h"
+#include "GUI/Onboarding/TutorialManager.h"
+#include "GUI/Toolkit/Button.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Testing/Events.h"
+#include "GUI/Toolkit/TextField.h"
+#include "GUI/Toolkit/ViewStyle.h"
+#include "GUI/Tutorial/BotView.h"
+#include "GUI/Tutorial/TutorialMask.h"
+#include "GUI/Tutorial/TutorialSteps.h"
+
+namespace editor::testing {
+
+namespace {
+
+// The mask's fade, after which the step's action runs.
+constexpr double kMaskFade = 0.6;
+// The core's camera moves between the plan and the 3D view, with room to spare.
+constexpr double kViewSwitch = 1.5;
+// How long a step may take to come on screen after the action that leads to it.
+constexpr double kStepWait = 3.0;
+constexpr double kFrame = 0.016;
+// A pan starts once the pointer has moved this far from the press (points).
+constexpr double kLeadIn = 48;
+constexpr int kMovesPerDrag = 20;
+// How far from a wall its editable label is looked for (points).
+constexpr int kLabelSearch = 160;
+
+} // namespace
+
+TutorialScenario::TutorialScenario(TutorialStage& stage) : stage_(stage) {}
+
+const std::vector<TutorialScenario::Step>& TutorialScenario::happyPath() {
+    using S = TutorialScenario;
+    static const std::vector<Step> steps{
+        {"scene3d_welcome", &S::welcome},
+        {"scene3d_go2d", &S::go2d},
+        {"scene3d_draw_room", &S::drawRoom},
+        {"scene3d_edit_room_dimensions", &S::editRoomDimensions},
+        {"scene3d_draw_room_bravo", &S::tapOnly},
+        {"scene3d_go3d", &S::go3d},
+        {"scene3d_open_architecture_menu", nullptr},
+        {"scene3d_open_door", nullptr},
+        {"scene3d_perfect_door_drop", nullptr},
+        {"scene3d_add_sofa", nullptr},
+        {"scene3d_open_sofa", nullptr},
+        {"scene3d_select_sofa", nullptr},
+        {"scene3d_scale_sofa", nullptr},
+        {"scene3d_perfect_scale_sofa", nullptr},
+        {"scene3d_add_texture", nullptr},
+        {"scene3d_select_texture", nullptr},
+        {"scene3d_good_choice", nullptr},
+        {"scene3d_floor_up", nullptr},
+        {"scene3d_draw_room_floor", nullptr},
+        {"scene3d_draw_room_floor_bravo", nullptr},
+        {"scene3d_roof_floor_up", nullptr},
+        {"scene3d_open_architecture_roof", nullptr},
+        {"scene3d_open_roof", nullptr},
+        {"scene3d_scale_roof", nullptr},
+        {"scene3d_drop_roof_bravo", nullptr},
+        {"scene3d_create_loft", nullptr},
+        {"scene3d_open_roof_window", nullptr},
+        {"scene3d_drop_roof_window", nullptr},
+        {"scene3d_floor_down", nullptr},
+        {"scene3d_loft_bravo", nullptr},
+        {"scene3d_share_project", nullptr},
+        {"scene3d_end", nullptr},
+    };
+    return steps;
+}
+
+bool TutorialScenario::isDriven(int index) {
+    return index >= 0 && index < static_cast<int>(happyPath().size()) &&
+           happyPath()[static_cast<size_t>(index)].action != nullptr;
+}
+
+QString TutorialScenario::presentedKey() {
+    return onboarding::TutorialManager::shared().reference().value_or(QString());
+}
+
+tutorial::TutorialMask* TutorialScenario::shownMask() {
+    return onboarding::TutorialManager::shared().tutorial();
+}
+
+void TutorialScenario::setMasksHidden(bool hidden) {
+    masksHidden_ = hidden;
+    hideMaskIfAsked();
+}
+
+void TutorialScenario::hideMaskIfAsked() {
+    if (tutorial::TutorialMask* mask = shownMask()) toolkit::setAlpha(mask, masksHidden_ ? 0.0 : 1.0);
+}
+
+QWidget* TutorialScenario::window() const {
+    return stage_.editor().window();
+}
+
+std::string TutorialScenario::waitForStep(const char* key, double seconds) {
+    const QString wanted = QLatin1String(key);
+    for (double waited = 0; waited <= seconds; waited += kFrame) {
+        if (presentedKey() == wanted && shownMask()) return {};
+        stage_.run(kFrame);
+    }
+    return "the step on screen is \"" + presentedKey().toStdString() + "\", not \"" + key + "\"";
+}
+
+std::string TutorialScenario::runStep(int index) {
+    if (index < 0 || index >= static_cast<int>(happyPath().size())) return "no such step";
+    const Step& step = happyPath()[static_cast<size_t>(index)];
+    if (std::string wrong = waitForStep(step.key, kStepWait); !wrong.empty()) return wrong;
+    if (!step.action) return "not driven";
+    hideMaskIfAsked();
+    const QString key = QLatin1String(step.key);
+    if (beforeAction) beforeAction(index, key);
+    std::string wrong = (this->*step.action)();
+    if (afterAction) afterAction(index, key);
+    return wrong;
+}
+
+std::string TutorialScenario::runSteps(int count) {
+    for (int i = 0; i < std::min(count, static_cast<int>(happyPath().size())); ++i)
+        if (std::string wrong = runStep(i); !wrong.empty())
+            return std::string(happyPath()[static_cast<size_t>(i)].key) + ": " + wrong;
+    return {};
+}
+
+// --- Clicks on the mask --------------------------------------------------------------------
+
+void TutorialScenario::clickWindow(QPoint at) {
+    toolkit::testing::tap(window(), at);
+    stage_.run(kMaskFade);
+}
+
+std::string TutorialScenario::clickDim() {
+    tutorial::TutorialMask* mask = shownMask();
+    if (!mask) return "no mask";
+    // A corner of the window far from the bars, the card and the bot: the lower right of
+    // the upper third.
+    const QRect area = window()->rect();
+    QPoint at(area.width() / 2, area.height() / 6);
+    std::vector<QRect> pieces;
+    for (QWidget* piece : std::initializer_list<QWidget*>{mask->botView(), mask->tutorialCard(),
+                                                          mask->closeButton(), mask->homeButton()})
+        if (piece && piece->isVisible())
+            pieces.push_back(QRect(piece->mapTo(window(), QPoint(0, 0)), piece->size()));
+    for (int y = area.height() / 6; y < area.height() - 20; y += 20) {
+        at = QPoint(area.width() / 2, y);
+        if (window()->childAt(at) != mask && !mask->isAncestorOf(window()->childAt(at))) continue;
+        if (std::none_of(pieces.begin(), pieces.end(), [&](const QRect& r) { return r.contains(at); })) break;
+    }
+    clickWindow(at);
+    return {};
+}
+
+std::optional<QPoint> TutorialScenario::holePoint(tutorial::TutorialMask& mask) const {
+    QWidget* holder = mask.hiddenTargetHolderView();
+    if (!holder || !mask.hasHole()) return std::nullopt;
+    QWidget* top = window();
+    const QPoint centre = holder->mapTo(top, holder->rect().center());
+    std::vector<QRect> pieces;
+    for (QWidget* piece : std::initializer_list<QWidget*>{mask.botView(), mask.tutorialCard(),
+                                                          mask.closeButton(), mask.homeButton()})
+        if (piece && piece->isVisible())
+            pieces.push_back(QRect(piece->mapTo(top, QPoint(0, 0)), piece->size()));
+    std::optional<QPoint> best;
+    const QRect area = holder->rect();
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QPoint at = holder->mapTo(top, QPoint(x, y));
+            if (top->childAt(at) != holder) continue;
+            if (std::any_of(pieces.begin(), pieces.end(), [&](const QRect& r) { return r.contains(at); }))
+                continue;
+            if (!best || (at - centre).manhattanLength() < (*best - centre).manhattanLength()) best = at;
+        }
+    }
+    return best;
+}
+
+std::string TutorialScenario::completeShownStep() {
+    tutorial::TutorialMask* mask = shownMask();
+    if (!mask) return "no mask";
+    const tutorial::TutorialStepSpec* step = tutorial::findTutorialStep(presentedKey());
+    if (!step) return "the step table lacks " + presentedKey().toStdString();
+    if (!step->tap) return clickDim();
+    const std::optional<QPoint> at = holePoint(*mask);
+    if (!at) return "no point of the hole reaches the target";
+    clickWindow(*at);
+    return {};
+}
+
+// --- Input on the render view ----------------------------------------------------------------
+
+namespace {
+
+void sendMouse(QWidget* view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+} // namespace
+
+void TutorialScenario::dragOnRenderView(QPointF from, QPointF to) {
+    QWidget* view = stage_.editor().glkView();
+    const QPointF along = to - from;
+    const QPointF lead = along * (kLeadIn / std::hypot(along.x(), along.y()));
+    sendMouse(view, QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
+    stage_.run(kFrame);
+    sendMouse(view, QEvent::MouseMove, from, Qt::LeftButton);
+    stage_.run(kFrame);
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        sendMouse(view, QEvent::MouseMove, from + along * i / kMovesPerDrag, Qt::LeftButton);
+        stage_.run(kFrame);
+    }
+    sendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    stage_.run(2 * kFrame);
+}
+
+void TutorialScenario::clickRenderView(QPointF at) {
+    QWidget* view = stage_.editor().glkView();
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    stage_.run(kFrame);
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    stage_.run(0.1);
+}
+
+QRectF TutorialScenario::roomRect() const {
+    bindings::Application& app = stage_.app();
+    const double unit = double(app.getPixelsPerUnit()) * double(app.devicePixelRatio());
+    const QSizeF size(kRoomWidth * unit, kRoomDepth * unit);
+    const QPointF centre = QRectF(stage_.editor().glkView()->rect()).center();
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+std::optional<QPointF> TutorialScenario::findLabel(QPointF middle, QPointF normal) {
+    // The editable length is written on a label of the skin's dark green, on the wall's
+    // inner side: the first such pixel met going from the wall's middle along `normal`.
+    toolkit::RenderView* view = stage_.editor().glkView();
+    const QImage image = view->grabFrame();
+    if (image.isNull()) return std::nullopt;
+    const double ratio = double(image.width()) / view->width();
+    const auto isLabel = [](const QColor& c) {
+        return c.red() < 90 && c.green() > c.red() + 40 && c.blue() > c.red() + 30 && c.green() < 200;
+    };
+    for (int distance = 0; distance <= kLabelSearch; ++distance) {
+        const QPointF at = middle + normal * distance;
+        const QPoint pixel = (at * ratio).toPoint();
+        if (!image.rect().contains(pixel)) break;
+        if (isLabel(image.pixelColor(pixel))) return middle + normal * (distance + 15);
+    }
+    return std::nullopt;
+}
+
+std::string TutorialScenario::typeWallLength(QPointF wallMiddle, QPointF outward, const QString& length) {
+    const std::optional<QPointF> label = findLabel(wallMiddle, outward);
+    if (!label) return "no dimension label by the wall";
+    clickRenderView(*label);
+    toolkit::TextField* field = stage_.editor().outlets().editCotationTextField;
+    if (!field || !field->isVisible()) return "the dimension field did not open";
+    toolkit::testing::keyClicks(field, length);
+    stage_.run(0.1);
+    toolkit::testing::key(field, Qt::Key_Return);
+    stage_.run(0.2);
+    return {};
+}
+
+// --- The steps -----------------------------------------------------------------------------
+
+std::string TutorialScenario::welcome() {
+    return completeShownStep();
+}
+
+std::string TutorialScenario::tapOnly() {
+    return completeShownStep();
+}
+
+std::string TutorialScenario::go2d() {
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(kViewSwitch);
+    return {};
+}
+
+std::string TutorialScenario::drawRoom() {
+    // The room button's hole selects the room tracer.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    const QRectF room = roomRect();
+    dragOnRenderView(room.topLeft(), room.bottomRight());
+    stage_.run(0.2);
+    return {};
+}
+
+std::string TutorialScenario::editRoomDimensions() {
+    // The wall-dimension button's hole turns the dimension editing on for the room.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(0.3);
+    const QRectF room = roomRect();
+    // A little left of the middle: the label's pen stands on its right.
+    return typeWallLength(QPointF(room.center().x() - 20, room.top()), QPointF(0, 1),
+                          QLatin1String(kTypedWallLength));
+}
+
+std::string TutorialScenario::go3d() {
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(kViewSwitch);
+    return {};
+}
+
+} // namespace editor::testing

@@ -1,0 +1,145 @@
+// The guided tutorial on the real editor and core, under a virtual X server: the shipped
+// tutorial project opened in the editor, each step reached by what a user does (the
+// hole or the dim clicked, a room dragged on the render view, a wall's length typed),
+// the core's log and the tutorial's trace in step, a picture of every step on screen.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GUI/AppShell/AppGlobals.h"
+#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/Project.h"
+#include "GUI/Bindings/ProjectManager.h"
+#include "GUI/Editor/BuildViewController.h"
+#include "GUI/Editor/Testing/RealCoreEditor.h"
+#include "GUI/Editor/Testing/TutorialScenario.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Testing/PixelProbe.h"
+#include "GUI/Tutorial/Flags/TutorialContents.h"
+#include "GUI/Tutorial/Flags/TutorialFlags.h"
+#include "GUI/Tutorial/GuidedTutorial.h"
+#include "Platform/LogCapture.h"
+
+namespace editor_tutorial_real_core_test {
+
+using editor::BuildViewController;
+using editor::testing::TutorialScenario;
+
+class EditorTutorialRealCore : public editor::testing::RealCoreEditorTest {
+protected:
+    // The fixture as the scenario's stage.
+    class Stage : public editor::testing::TutorialStage {
+    public:
+        explicit Stage(EditorTutorialRealCore& fixture) : fixture_(fixture) {}
+        void run(double seconds) override { fixture_.run(seconds); }
+        BuildViewController& editor() override { return *fixture_.screen; }
+        bindings::Application& app() override { return *fixture_.app; }
+
+    private:
+        EditorTutorialRealCore& fixture_;
+    };
+
+    // The shipped tutorial project made current and shown in the editor, whose
+    // appearance starts the tutorial.
+    void openTutorialProject() {
+        std::optional<bindings::Project> tutorialProject;
+        for (const bindings::Project& listed : projects->getProjects("", ""))
+            if (listed.getIsTutoProject()) tutorialProject = listed;
+        ASSERT_TRUE(tutorialProject.has_value()) << "the tutorial project is shipped";
+        ASSERT_TRUE(projects->setCurrentProject(*tutorialProject));
+        installGuidedTutorial();
+        setScale(1);
+        screen = openEditor(QSize(1280, 720));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->glkView()->hasSurface());
+        run(0.5);
+    }
+
+    // The window's picture of step `index`, under build/screens/tutorial.
+    void savePicture(int index, const QString& key) {
+        QDir folder(QCoreApplication::applicationDirPath());
+        folder.cdUp();
+        ASSERT_TRUE(folder.mkpath(QStringLiteral("screens/tutorial")));
+        const QImage image = toolkit::testing::picture(screen->window());
+        const QString name =
+            QStringLiteral("screens/tutorial/%1-%2.png").arg(index + 1, 2, 10, QLatin1Char('0')).arg(key);
+        EXPECT_TRUE(image.save(folder.filePath(name))) << name.toStdString();
+    }
+
+    bool anyStepArmed() {
+        tutorial::TutorialFlags flags(defaults());
+        for (const QString& key : tutorial::scene3dTutorialContents().keys())
+            if (flags.isArmed(key)) return true;
+        return false;
+    }
+
+    Stage stage{*this};
+};
+
+// The steps this driver takes a user through, from the welcome.
+int drivenSteps() {
+    int count = 0;
+    while (TutorialScenario::isDriven(count)) ++count;
+    return count;
+}
+
+TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
+    platform::ScopedLogCapture log;
+    ASSERT_NO_FATAL_FAILURE(openTutorialProject());
+    EXPECT_TRUE(shell::AppGlobals::shared().shouldShowTutorialProject);
+    ASSERT_TRUE(screen->guidedTutorial().started());
+
+    TutorialScenario scenario(stage);
+    std::vector<std::string> shown;
+    scenario.beforeAction = [&](int index, const QString& key) {
+        shown.push_back(key.toStdString());
+        savePicture(index, key);
+    };
+    const int driven = drivenSteps();
+    testing::internal::CaptureStdout();
+    const std::string wrong = scenario.runSteps(driven);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(wrong, "");
+    // What the tutorial wrote, to tell where a failing run went.
+    if (!wrong.empty()) std::cerr << trace;
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < driven; ++i)
+        expected.emplace_back(TutorialScenario::happyPath()[static_cast<size_t>(i)].key);
+    EXPECT_EQ(shown, expected);
+    // The step after the last driven one is on screen.
+    EXPECT_EQ(TutorialScenario::presentedKey().toStdString(),
+              TutorialScenario::happyPath()[static_cast<size_t>(driven)].key);
+
+    // The trace names each step as it is presented; the core logs each step it is told
+    // of and each outcome it judges.
+    std::vector<std::string> presented;
+    std::istringstream in(trace);
+    const std::string prefix = "Present tutorial key - ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) presented.push_back(line.substr(prefix.size()));
+    std::vector<std::string> afterWelcome(expected.begin() + 1, expected.end());
+    afterWelcome.push_back(TutorialScenario::happyPath()[static_cast<size_t>(driven)].key);
+    EXPECT_EQ(presented, afterWelcome);
+    for (const char* line : {"Application::beginTutorialStep step = eGo2D",
+                             "Application::tutorialStepFinished step = eGo2D result = eSuccess",
+                             "Application::beginTutorialStep step = eTraceRoom",
+                             "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
+                             "Application::onRoomCotationEdited validity = eValid",
+                             "Application::beginTutorialStep step = eGo3D",
+                             "Application::tutorialStepFinished step = eGo3D result = eSuccess"}) {
+        bool found = false;
+        for (const platform::LogEntry& entry : log.entries)
+            found = found || entry.text.find(line) != std::string::npos;
+        EXPECT_TRUE(found) << line;
+    }
+}
+
+} // namespace editor_tutorial_real_core_test
