@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRect>
+#include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "GUI/Onboarding/TutorialCard.h"
 #include "GUI/Onboarding/TutorialManager.h"
 #include "GUI/Toolkit/Button.h"
+#include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/TextField.h"
@@ -36,6 +39,10 @@ constexpr double kViewSwitch = 1.5;
 // How long a step may take to come on screen after the action that leads to it.
 constexpr double kStepWait = 3.0;
 constexpr double kFrame = 0.016;
+// A catalogue browser's opening (0.5 s) with room to spare.
+constexpr double kBrowserOpening = 0.8;
+// From the selection of the sofa to the next step (0.3 s) with room to spare.
+constexpr double kSelectionDelay = 0.5;
 // A pan starts once the pointer has moved this far from the press (points).
 constexpr double kLeadIn = 48;
 constexpr int kMovesPerDrag = 20;
@@ -55,12 +62,12 @@ const std::vector<TutorialScenario::Step>& TutorialScenario::happyPath() {
         {"scene3d_edit_room_dimensions", &S::editRoomDimensions},
         {"scene3d_draw_room_bravo", &S::tapOnly},
         {"scene3d_go3d", &S::go3d},
-        {"scene3d_open_architecture_menu", nullptr},
-        {"scene3d_open_door", nullptr},
-        {"scene3d_perfect_door_drop", nullptr},
-        {"scene3d_add_sofa", nullptr},
-        {"scene3d_open_sofa", nullptr},
-        {"scene3d_select_sofa", nullptr},
+        {"scene3d_open_architecture_menu", &S::openBrowser},
+        {"scene3d_open_door", &S::dropFirstItem},
+        {"scene3d_perfect_door_drop", &S::tapOnly},
+        {"scene3d_add_sofa", &S::openBrowser},
+        {"scene3d_open_sofa", &S::dropFirstItem},
+        {"scene3d_select_sofa", &S::selectDropped},
         {"scene3d_scale_sofa", nullptr},
         {"scene3d_perfect_scale_sofa", nullptr},
         {"scene3d_add_texture", nullptr},
@@ -312,6 +319,64 @@ std::string TutorialScenario::editRoomDimensions() {
     // A little left of the middle: the label's pen stands on its right.
     return typeWallLength(QPointF(room.center().x() - 20, room.top()), QPointF(0, 1),
                           QLatin1String(kTypedWallLength));
+}
+
+std::string TutorialScenario::openBrowser() {
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    // The browser's opening, then the next step.
+    stage_.run(kBrowserOpening);
+    return {};
+}
+
+std::string TutorialScenario::dropFirstItem() {
+    // The cell's hole opens the step's category.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(kBrowserOpening);
+    return dragGridItem(0, dropPoint(presentedKey() == QLatin1String("scene3d_open_door")));
+}
+
+std::string TutorialScenario::selectDropped() {
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    // The sofa lands against the back wall, beside the door.
+    const QRectF view(stage_.editor().glkView()->rect());
+    clickRenderView(QPointF(view.width() * 0.5, view.height() * 0.48));
+    stage_.run(kSelectionDelay);
+    return {};
+}
+
+QPointF TutorialScenario::dropPoint(bool onWall) const {
+    // The 3D view after the plan frames the room with its back wall above the view's
+    // centre and its floor below.
+    const QRectF view(stage_.editor().glkView()->rect());
+    return onWall ? QPointF(view.width() * 0.5, view.height() * 0.45)
+                  : QPointF(view.width() * 0.51, view.height() * 0.535);
+}
+
+std::string TutorialScenario::dragGridItem(int item, QPointF to) {
+    BuildViewController& editor = stage_.editor();
+    toolkit::CollectionView* grid = editor.outlets().browserCollectionView;
+    QWidget* cell = grid ? grid->visibleCell(toolkit::IndexPath{0, item}) : nullptr;
+    if (!cell) return "no cell " + std::to_string(item) + " in the browser";
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return "the editor's window has no handle";
+    const QPoint start = cell->mapTo(top, cell->rect().center());
+    const QPoint end = editor.glkView()->mapTo(top, to.toPoint());
+    // Across first, so that the cell's pan begins, then to the drop point.
+    const QPoint across = start + QPoint(30, 0);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 3; ++i) {
+        stage_.run(kFrame);
+        QTest::mouseMove(handle, start + (across - start) * i / 3);
+    }
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        stage_.run(kFrame);
+        QTest::mouseMove(handle, across + (end - across) * i / kMovesPerDrag);
+    }
+    stage_.run(kFrame);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, end);
+    stage_.run(0.5);
+    return {};
 }
 
 std::string TutorialScenario::go3d() {

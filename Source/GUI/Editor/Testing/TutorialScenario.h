@@ -98,6 +98,12 @@ public:
     QRectF roomRect() const;
     // A wall's length typed in the dimension field over its label, then Return.
     std::string typeWallLength(QPointF wallMiddle, QPointF outward, const QString& length);
+    // The browser's cell of `item` dragged with the mouse onto the render view at `to`
+    // (its points).
+    std::string dragGridItem(int item, QPointF to);
+    // Where the catalogue's objects are dropped (and the sofa then clicked) in the 3D view
+    // of the room: on its back wall, or on its floor.
+    QPointF dropPoint(bool onWall) const;
 
 private:
     std::string waitForStep(const char* key, double seconds);
@@ -112,6 +118,9 @@ private:
     std::string editRoomDimensions();
     std::string tapOnly();
     std::string go3d();
+    std::string openBrowser();
+    std::string dropFirstItem();
+    std::string selectDropped();
 
     TutorialStage& stage_;
     bool masksHidden_ = false;

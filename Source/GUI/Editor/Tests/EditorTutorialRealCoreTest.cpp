@@ -108,7 +108,11 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     const std::string trace = testing::internal::GetCapturedStdout();
     EXPECT_EQ(wrong, "");
     // What the tutorial wrote, to tell where a failing run went.
-    if (!wrong.empty()) std::cerr << trace;
+    if (!wrong.empty()) {
+        std::cerr << trace;
+        for (const platform::LogEntry& entry : log.entries)
+            if (entry.text.find("Application::") != std::string::npos) std::cerr << entry.text << "\n";
+    }
 
     std::vector<std::string> expected;
     for (int i = 0; i < driven; ++i)
@@ -134,7 +138,13 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
                              "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
                              "Application::onRoomCotationEdited validity = eValid",
                              "Application::beginTutorialStep step = eGo3D",
-                             "Application::tutorialStepFinished step = eGo3D result = eSuccess"}) {
+                             "Application::tutorialStepFinished step = eGo3D result = eSuccess",
+                             "Application::beginTutorialStep step = eDropDoor",
+                             "Application::tutorialStepFinished step = eDropDoor result = eSuccess",
+                             "Application::beginTutorialStep step = eDropCouch",
+                             "Application::tutorialStepFinished step = eDropCouch result = eSuccess",
+                             "Application::beginTutorialStep step = eSelectCouch",
+                             "Application::tutorialStepFinished step = eSelectCouch result = eSuccess"}) {
         bool found = false;
         for (const platform::LogEntry& entry : log.entries)
             found = found || entry.text.find(line) != std::string::npos;
