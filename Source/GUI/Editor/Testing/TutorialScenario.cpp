@@ -118,7 +118,7 @@ QWidget* TutorialScenario::window() const {
     return stage_.editor().window();
 }
 
-std::string TutorialScenario::waitForStep(const char* key, double seconds) {
+std::string TutorialScenario::awaitStep(const char* key, double seconds) {
     const QString wanted = QLatin1String(key);
     for (double waited = 0; waited <= seconds; waited += kFrame) {
         if (presentedKey() == wanted && shownMask()) return {};
@@ -130,7 +130,7 @@ std::string TutorialScenario::waitForStep(const char* key, double seconds) {
 std::string TutorialScenario::runStep(int index) {
     if (index < 0 || index >= static_cast<int>(happyPath().size())) return "no such step";
     const Step& step = happyPath()[static_cast<size_t>(index)];
-    if (std::string wrong = waitForStep(step.key, kStepWait); !wrong.empty()) return wrong;
+    if (std::string wrong = awaitStep(step.key, kStepWait); !wrong.empty()) return wrong;
     if (!step.action) return "not driven";
     hideMaskIfAsked();
     const QString key = QLatin1String(step.key);

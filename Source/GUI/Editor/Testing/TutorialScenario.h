@@ -105,8 +105,11 @@ public:
     // of the room: on its back wall, or on its floor.
     QPointF dropPoint(bool onWall) const;
 
+    // Frames until `key` is the step on screen, at most `seconds`; what is on screen
+    // otherwise.
+    std::string awaitStep(const char* key, double seconds = 3.0);
+
 private:
-    std::string waitForStep(const char* key, double seconds);
     void hideMaskIfAsked();
     std::optional<QPoint> holePoint(tutorial::TutorialMask& mask) const;
     std::optional<QPointF> findLabel(QPointF middle, QPointF normal);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GUI/AppShell/Alerts.h"
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/Project.h"
@@ -20,11 +21,19 @@
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/Editor/Testing/RealCoreEditor.h"
 #include "GUI/Editor/Testing/TutorialScenario.h"
+#include "GUI/EditorPanels/ToolBar.h"
+#include "GUI/EditorPanels/ToolBarButton.h"
+#include "GUI/EditorPanels/ViewBar.h"
+#include "GUI/Toolkit/AlertController.h"
+#include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/ScreenRegistry.h"
+#include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/Testing/PixelProbe.h"
 #include "GUI/Tutorial/Flags/TutorialContents.h"
 #include "GUI/Tutorial/Flags/TutorialFlags.h"
 #include "GUI/Tutorial/GuidedTutorial.h"
+#include "GUI/Tutorial/TutorialMask.h"
 #include "Platform/LogCapture.h"
 
 namespace editor_tutorial_real_core_test {
@@ -71,6 +80,24 @@ protected:
         const QString name =
             QStringLiteral("screens/tutorial/%1-%2.png").arg(index + 1, 2, 10, QLatin1Char('0')).arg(key);
         EXPECT_TRUE(image.save(folder.filePath(name))) << name.toStdString();
+    }
+
+    // The projects menu, as the tutorial's end and its skip open it: a stand-in that
+    // counts its openings.
+    void standInForProjectsMenu() {
+        toolkit::ScreenRegistry::registerScreen(QStringLiteral("ProjectsViewController"), {}, [this] {
+            ++projectsMenuOpenings;
+            return new editor::testing::StandInScreen(QStringLiteral("ProjectsStandIn"));
+        });
+    }
+    int projectsMenuOpenings = 0;
+
+    int armedSteps() {
+        tutorial::TutorialFlags flags(defaults());
+        int armed = 0;
+        for (const QString& key : tutorial::scene3dTutorialContents().keys())
+            armed += flags.isArmed(key) ? 1 : 0;
+        return armed;
     }
 
     bool anyStepArmed() {
@@ -150,6 +177,110 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
             found = found || entry.text.find(line) != std::string::npos;
         EXPECT_TRUE(found) << line;
     }
+}
+
+// While the user acts, the editor takes nothing but the step's own control: after the
+// room tool's hole, the catalogue and the view bar do nothing, the room button still
+// works; a room too small and a click on the door in place of the sofa show their cards,
+// from which the path goes on.
+TEST_F(EditorTutorialRealCore, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(openTutorialProject());
+    TutorialScenario scenario(stage);
+    ASSERT_EQ(scenario.runSteps(2), "");
+    ASSERT_EQ(scenario.awaitStep("scene3d_draw_room"), "");
+    ASSERT_EQ(scenario.completeShownStep(), "");
+
+    // Restricted to the room button.
+    editorpanels::ToolBar* bar = ui().toolBar;
+    EXPECT_TRUE(bar->roomButton()->isEnabled());
+    EXPECT_FALSE(bar->architectureButton()->isEnabled());
+    EXPECT_FALSE(ui().viewBar->planButton()->isEnabled());
+    toolkit::testing::tap(bar->architectureButton());
+    run(0.6);
+    EXPECT_FALSE(screen->isBrowserOpen()) << "the catalogue stays closed";
+    EXPECT_EQ(app->getCurrentTool(), BuildViewController::kRoomTool) << "the room tool stays";
+
+    // A room of a metre square: the too-small card.
+    const QRectF room = scenario.roomRect();
+    const double metre = room.width() / TutorialScenario::kRoomWidth;
+    testing::internal::CaptureStdout();
+    scenario.dragOnRenderView(room.center(), room.center() + QPointF(metre, metre));
+    ASSERT_EQ(scenario.awaitStep("scene3d_draw_room_too_small_error"), "");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Room too small"), std::string::npos);
+
+    // The card's hole takes the room tool again; the right room goes on.
+    ASSERT_EQ(scenario.completeShownStep(), "");
+    EXPECT_EQ(app->getCurrentTool(), BuildViewController::kRoomTool);
+    scenario.dragOnRenderView(room.topLeft(), room.bottomRight());
+    ASSERT_EQ(scenario.awaitStep("scene3d_edit_room_dimensions"), "");
+    for (int step = 3; step < 11; ++step) ASSERT_EQ(scenario.runStep(step), "") << step;
+
+    // At the sofa's selection, the door: not a sofa.
+    ASSERT_EQ(scenario.awaitStep("scene3d_select_sofa"), "");
+    ASSERT_EQ(scenario.completeShownStep(), "");
+    testing::internal::CaptureStdout();
+    scenario.clickRenderView(scenario.dropPoint(true));
+    run(0.5);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(scenario.awaitStep("scene3d_select_sofa_error"), "");
+    EXPECT_NE(trace.find("Ce n'est pas un canap"), std::string::npos) << trace;
+}
+
+// The skip question's destructive answer at the door step leaves the tutorial for the
+// projects menu with every step disarmed; the tutorial project opened again starts at
+// the welcome with the steps armed, and so it does after the developer menu's reset.
+TEST_F(EditorTutorialRealCore, LeavingMidWayDisarmsEveryStepAndTheProjectStartsAgain) {
+    standInForProjectsMenu();
+    ASSERT_NO_FATAL_FAILURE(openTutorialProject());
+    TutorialScenario scenario(stage);
+    ASSERT_EQ(scenario.runSteps(7), "");
+    ASSERT_EQ(scenario.awaitStep("scene3d_open_door"), "");
+
+    // The mask's home button asks whether to leave.
+    tutorial::TutorialMask* mask = TutorialScenario::shownMask();
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(mask->homeButton(), nullptr);
+    ASSERT_TRUE(mask->homeButton()->isVisible());
+    toolkit::testing::tap(mask->homeButton());
+    run(0.6);
+    toolkit::AlertController* alert = shell::skipTutorialAlert();
+    ASSERT_NE(alert, nullptr);
+    int destructive = -1;
+    for (int i = 0; i < alert->actions().size(); ++i)
+        if (alert->actions()[i].style == toolkit::AlertController::Action::Style::Destructive)
+            destructive = i;
+    ASSERT_GE(destructive, 0);
+    QAbstractButton* skip = alert->actionButton(destructive);
+    ASSERT_NE(skip, nullptr);
+    toolkit::testing::tap(skip);
+    run(1.5);
+    EXPECT_EQ(projectsMenuOpenings, 1);
+    EXPECT_FALSE(shell::AppGlobals::shared().shouldShowTutorialProject);
+    EXPECT_FALSE(anyStepArmed());
+    EXPECT_FALSE(screen->guidedTutorial().started());
+
+    // Opened again: the welcome, every step armed.
+    screen = openEditor(QSize(1280, 720));
+    ASSERT_NE(screen, nullptr);
+    run(0.5);
+    EXPECT_EQ(TutorialScenario::presentedKey(), QStringLiteral("scene3d_welcome"));
+    EXPECT_TRUE(shell::AppGlobals::shared().shouldShowTutorialProject);
+    EXPECT_GE(armedSteps(), 50);
+
+    // Left again (a full-screen screen over the editor), then the developer menu's reset
+    // before the project opens once more.
+    screen->present(new editor::testing::StandInScreen(QStringLiteral("Export")),
+                    toolkit::PresentationStyle::FullScreen, toolkit::Transition::None, false);
+    run(0.5);
+    EXPECT_FALSE(anyStepArmed());
+    shell::AppGlobals::shared().shouldShowTutorialProject = true;
+    tutorial::TutorialFlags(defaults()).setAllTutorialStepsShown(true);
+    screen = openEditor(QSize(1280, 720));
+    ASSERT_NE(screen, nullptr);
+    run(0.5);
+    EXPECT_TRUE(screen->guidedTutorial().started());
+    EXPECT_EQ(TutorialScenario::presentedKey(), QStringLiteral("scene3d_welcome"));
+    EXPECT_GE(armedSteps(), 50);
 }
 
 } // namespace editor_tutorial_real_core_test
