@@ -39,6 +39,8 @@ constexpr double kViewSwitch = 1.5;
 // How long a step may take to come on screen after the action that leads to it.
 constexpr double kStepWait = 3.0;
 constexpr double kFrame = 0.016;
+// How far a scale grip is pulled (points).
+constexpr double kGripPull = 24;
 // A catalogue browser's opening (0.5 s) with room to spare.
 constexpr double kBrowserOpening = 0.8;
 // From the selection of the sofa to the next step (0.3 s) with room to spare.
@@ -68,12 +70,12 @@ const std::vector<TutorialScenario::Step>& TutorialScenario::happyPath() {
         {"scene3d_add_sofa", &S::openBrowser},
         {"scene3d_open_sofa", &S::dropFirstItem},
         {"scene3d_select_sofa", &S::selectDropped},
-        {"scene3d_scale_sofa", nullptr},
-        {"scene3d_perfect_scale_sofa", nullptr},
-        {"scene3d_add_texture", nullptr},
-        {"scene3d_select_texture", nullptr},
-        {"scene3d_good_choice", nullptr},
-        {"scene3d_floor_up", nullptr},
+        {"scene3d_scale_sofa", &S::scaleSofa},
+        {"scene3d_perfect_scale_sofa", &S::tapOnly},
+        {"scene3d_add_texture", &S::openBrowser},
+        {"scene3d_select_texture", &S::dropFirstItem},
+        {"scene3d_good_choice", &S::tapOnly},
+        {"scene3d_floor_up", &S::changeStorey},
         {"scene3d_draw_room_floor", nullptr},
         {"scene3d_draw_room_floor_bravo", nullptr},
         {"scene3d_roof_floor_up", nullptr},
@@ -332,7 +334,11 @@ std::string TutorialScenario::dropFirstItem() {
     // The cell's hole opens the step's category.
     if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
     stage_.run(kBrowserOpening);
-    return dragGridItem(0, dropPoint(presentedKey() == QLatin1String("scene3d_open_door")));
+    // The door and the texture go on the back wall, the sofa on the floor.
+    const QString key = presentedKey();
+    const bool onWall =
+        key == QLatin1String("scene3d_open_door") || key == QLatin1String("scene3d_select_texture");
+    return dragGridItem(0, dropPoint(onWall));
 }
 
 std::string TutorialScenario::selectDropped() {
@@ -376,6 +382,49 @@ std::string TutorialScenario::dragGridItem(int item, QPointF to) {
     stage_.run(kFrame);
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, end);
     stage_.run(0.5);
+    return {};
+}
+
+std::string TutorialScenario::scaleSofa() {
+    // The dimensions button's hole shows the sofa's scale grips, blue arrows around it;
+    // the one on its right is dragged outwards.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(0.3);
+    toolkit::RenderView* view = stage_.editor().glkView();
+    const QImage frame = view->grabFrame();
+    if (frame.isNull()) return "no frame";
+    const double ratio = double(frame.width()) / view->width();
+    const QPointF sofa(view->width() * 0.5, view->height() * 0.5);
+    const auto isGrip = [](const QColor& c) { return c.red() < 80 && c.blue() > 180 && c.green() < 160; };
+    std::optional<QPointF> grip;
+    for (int dy = -10; dy <= 30 && !grip; dy += 2)
+        for (int dx = 20; dx <= 160 && !grip; ++dx) {
+            const QPointF at = sofa + QPointF(dx, dy);
+            const QPoint pixel = (at * ratio).toPoint();
+            if (frame.rect().contains(pixel) && isGrip(frame.pixelColor(pixel))) grip = at + QPointF(4, 0);
+        }
+    if (!grip) return "no scale grip on the sofa's right";
+    pressDragRelease(*grip, *grip + QPointF(kGripPull, 0));
+    stage_.run(0.3);
+    return {};
+}
+
+void TutorialScenario::pressDragRelease(QPointF from, QPointF to) {
+    QWidget* view = stage_.editor().glkView();
+    sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    stage_.run(kFrame);
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        sendMouse(view, QEvent::MouseMove, from + (to - from) * i / kMovesPerDrag, Qt::LeftButton);
+        stage_.run(kFrame);
+    }
+    sendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    stage_.run(2 * kFrame);
+}
+
+std::string TutorialScenario::changeStorey() {
+    // The view bar's storey button; the camera moves to the storey.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(kViewSwitch);
     return {};
 }
 

@@ -94,6 +94,8 @@ public:
     // A mouse drag on the render view, in its points, that a pan follows.
     void dragOnRenderView(QPointF from, QPointF to);
     void clickRenderView(QPointF at);
+    // A press at `from` on the render view (a grip), moves to `to`, the release there.
+    void pressDragRelease(QPointF from, QPointF to);
     // The plan's room, a centred rectangle of kRoomWidth × kRoomDepth, in view points.
     QRectF roomRect() const;
     // A wall's length typed in the dimension field over its label, then Return.
@@ -124,6 +126,8 @@ private:
     std::string openBrowser();
     std::string dropFirstItem();
     std::string selectDropped();
+    std::string scaleSofa();
+    std::string changeStorey();
 
     TutorialStage& stage_;
     bool masksHidden_ = false;
