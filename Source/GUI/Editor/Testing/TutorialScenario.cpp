@@ -76,10 +76,10 @@ const std::vector<TutorialScenario::Step>& TutorialScenario::happyPath() {
         {"scene3d_select_texture", &S::dropFirstItem},
         {"scene3d_good_choice", &S::tapOnly},
         {"scene3d_floor_up", &S::changeStorey},
-        {"scene3d_draw_room_floor", nullptr},
-        {"scene3d_draw_room_floor_bravo", nullptr},
-        {"scene3d_roof_floor_up", nullptr},
-        {"scene3d_open_architecture_roof", nullptr},
+        {"scene3d_draw_room_floor", &S::drawRoomUpstairs},
+        {"scene3d_draw_room_floor_bravo", &S::tapOnly},
+        {"scene3d_roof_floor_up", &S::changeStorey},
+        {"scene3d_open_architecture_roof", &S::openBrowser},
         {"scene3d_open_roof", nullptr},
         {"scene3d_scale_roof", nullptr},
         {"scene3d_drop_roof_bravo", nullptr},
@@ -419,6 +419,17 @@ void TutorialScenario::pressDragRelease(QPointF from, QPointF to) {
     }
     sendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
     stage_.run(2 * kFrame);
+}
+
+std::string TutorialScenario::drawRoomUpstairs() {
+    // The room tool's hole; then a drag across the slab over the room below, from its far
+    // corner to its near one as the 3D view shows them.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    const QRectF view(stage_.editor().glkView()->rect());
+    dragOnRenderView(QPointF(view.width() * 0.484, view.height() * 0.479),
+                     QPointF(view.width() * 0.523, view.height() * 0.704));
+    stage_.run(0.2);
+    return {};
 }
 
 std::string TutorialScenario::changeStorey() {

@@ -128,6 +128,7 @@ private:
     std::string selectDropped();
     std::string scaleSofa();
     std::string changeStorey();
+    std::string drawRoomUpstairs();
 
     TutorialStage& stage_;
     bool masksHidden_ = false;
