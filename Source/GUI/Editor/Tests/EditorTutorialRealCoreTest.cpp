@@ -184,8 +184,8 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
 
 // While the user acts, the editor takes nothing but the step's own control: after the
 // room tool's hole, the catalogue and the view bar do nothing, the room button still
-// works; a room too small and a click on the door in place of the sofa show their cards,
-// from which the path goes on.
+// works; after the door's cell, the furniture stays closed; a room too small and a click on the door in place
+// of the sofa show their cards, from which the path goes on.
 TEST_F(EditorTutorialRealCore, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
     ASSERT_NO_FATAL_FAILURE(openTutorialProject());
     TutorialScenario scenario(stage);
@@ -216,7 +216,20 @@ TEST_F(EditorTutorialRealCore, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
     EXPECT_EQ(app->getCurrentTool(), BuildViewController::kRoomTool);
     scenario.dragOnRenderView(room.topLeft(), room.bottomRight());
     ASSERT_EQ(scenario.awaitStep("scene3d_edit_room_dimensions"), "");
-    for (int step = 3; step < 11; ++step) ASSERT_EQ(scenario.runStep(step), "") << step;
+    for (int step = 3; step < 7; ++step) ASSERT_EQ(scenario.runStep(step), "") << step;
+
+    // The door's cell: the joinery alone stays usable while the door is dragged.
+    ASSERT_EQ(scenario.awaitStep("scene3d_open_door"), "");
+    ASSERT_EQ(scenario.completeShownStep(), "");
+    run(0.8);
+    EXPECT_TRUE(bar->architectureButton()->isEnabled());
+    EXPECT_FALSE(bar->objectsButton()->isEnabled());
+    toolkit::testing::tap(bar->objectsButton());
+    run(0.6);
+    EXPECT_FALSE(bar->objectsButton()->isSelected()) << "the furniture stays closed";
+    EXPECT_TRUE(bar->architectureButton()->isSelected());
+    ASSERT_EQ(scenario.dragGridItem(0, scenario.dropPoint(true)), "");
+    for (int step = 8; step < 11; ++step) ASSERT_EQ(scenario.runStep(step), "") << step;
 
     // At the sofa's selection, the door: not a sofa.
     ASSERT_EQ(scenario.awaitStep("scene3d_select_sofa"), "");
