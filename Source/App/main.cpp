@@ -19,6 +19,7 @@
 #include "GUI/AppShell/LaunchViewController.h"
 #include "GUI/AppShell/SceneDelegate.h"
 #include "GUI/AppShell/SocialHandoff.h"
+#include "GUI/Editor/BuildViewTutorialHooks.h"
 #include "GUI/Onboarding/DesktopVideoPlayer.h"
 #include "GUI/Toolkit/AppLifecycle.h"
 #include "GUI/Toolkit/Defaults.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     toolkit::QtWebViewHost::install();
     // The help videos are not shipped: their player opens each video's page instead.
     onboarding::DesktopVideoPlayer::install();
+    // The editor runs its guided tutorial in the tutorial project.
+    editor::BuildViewTutorialHooks::install();
     toolkit::QtCameraService::install();
     toolkit::QtSystemSound::install();
     shell::AppDelegate::prepareApplication();

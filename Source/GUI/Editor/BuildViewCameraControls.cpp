@@ -330,7 +330,4 @@ void BuildViewController::setupHomeButton() {
     connect(button, &QAbstractButton::clicked, this, [this] { homeButtonTouched(); });
 }
 
-void BuildViewController::tutorialButtonTouched() {}
-void BuildViewController::homeButtonTouched() {}
-
 } // namespace editor

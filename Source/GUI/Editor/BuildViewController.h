@@ -80,6 +80,12 @@ class SliderView;
 class TextureCell;
 } // namespace editorpanels
 
+namespace tutorial {
+class GuidedTutorial;
+class TutorialEditorHost;
+class TutorialRouter;
+} // namespace tutorial
+
 namespace toolkit {
 class Button;
 class Coalescer;
@@ -475,6 +481,30 @@ public:
     void presentTutorialSkipPopUpOnTopController();
     // Told of each step flag resetWelcomeStepFlags writes, in order.
     std::function<void(const QString& key, bool armed)> onTutorialFlagWritten;
+    // ------------------------------------------------------------------------------------
+
+    // Guided tutorial
+    // BuildViewTutorial*.cpp. The editor owns its guided tutorial and the router of the
+    // core's outcomes, both made on first use, and lends the tutorial its controls,
+    // browser and operations through a host of its own (the tutorial's names for them).
+    // The tutorial's key is mirrored into state.tutorialKey, which the catalogue, the
+    // drags and the size transitions read. The tutorial and home buttons run the
+    // tutorial's. The life-cycle hooks (BuildViewTutorialHooks.h) start, restrict and end
+    // it.
+public:
+    tutorial::GuidedTutorial& guidedTutorial();
+    tutorial::TutorialRouter& tutorialRouter();
+    tutorial::TutorialEditorHost& tutorialHost();
+    // Whether the tutorial has been made (a test's look without making it).
+    bool hasGuidedTutorial() const { return guidedTutorial_ != nullptr; }
+
+private:
+    class TutorialHost;
+    // Shared, so that the screen may be destroyed where they are not defined; the router
+    // goes first, then the tutorial, then the host they both use.
+    std::shared_ptr<TutorialHost> tutorialHost_;
+    std::shared_ptr<tutorial::GuidedTutorial> guidedTutorial_;
+    std::shared_ptr<tutorial::TutorialRouter> tutorialRouter_;
     // ------------------------------------------------------------------------------------
 
     // Catalogue browser

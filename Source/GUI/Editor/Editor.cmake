@@ -10,7 +10,7 @@ add_library(velmora_gui_editor STATIC ${EDITOR_SOURCES})
 set_target_properties(velmora_gui_editor PROPERTIES AUTOMOC ON)
 target_link_libraries(velmora_gui_editor
   PUBLIC velmora_gui_shell velmora_gui_editorpanels velmora_gui_projects velmora_toolkit velmora_bindings
-  PRIVATE velmora_gui_shell_screens velmora_gui_tutorial_flags velmora_warnings)
+  PRIVATE velmora_gui_shell_screens velmora_gui_tutorial_flags velmora_warnings velmora_gui_tutorial)
 
 if(VELMORA_TESTS)
   velmora_link_screens(velmora_screens velmora_gui_editor)

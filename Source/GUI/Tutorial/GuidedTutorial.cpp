@@ -122,6 +122,7 @@ void GuidedTutorial::startTutorialIfNeeded() {
 
 void GuidedTutorial::setTutorialKey(const QString& key) {
     tutorialKey_ = key;
+    if (onTutorialKeyChanged) onTutorialKeyChanged(key);
     debugLine(QStringLiteral("tutorialKey: ") + key);
     const bool hidden = key.isEmpty();
     for (TutorialControl role : {TutorialControl::TutorialButton, TutorialControl::HomeButton})

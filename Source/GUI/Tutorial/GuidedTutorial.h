@@ -154,6 +154,9 @@ public:
 
     // Told each flag write of the tutorial, in order (a trace for tests).
     std::function<void(const QString& key, bool armed)> onFlagWritten;
+    // Told each new tutorial key, once it is stored (the editor keeps a copy for its
+    // catalogue and drags).
+    std::function<void(const QString& key)> onTutorialKeyChanged;
 
     void presentTutorialWelcome();
     void presentTutorialGo2d();

@@ -2,6 +2,7 @@
 
 #include "GUI/Bindings/Testing/RecordingProjectManager.h"
 #include "GUI/Editor/BuildViewController.h"
+#include "GUI/Editor/BuildViewTutorialHooks.h"
 #include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Editor/EditorTutorialHooks.h"
 #include "GUI/Toolkit/DeviceProfile.h"
@@ -56,6 +57,10 @@ void EditorTestApp::setScale(double scale) {
     toolkit::DeviceProfile::Values values = toolkit::DeviceProfile::current().values();
     values.scale = scale;
     toolkit::DeviceProfile::current().set(values);
+}
+
+void EditorTestApp::installGuidedTutorial() {
+    BuildViewTutorialHooks::install();
 }
 
 BuildViewController* EditorTestApp::openEditor(QSize size) {

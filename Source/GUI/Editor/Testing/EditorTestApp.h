@@ -52,6 +52,9 @@ protected:
 
     // The device's pixels per point from now on.
     void setScale(double scale);
+    // The editor's guided tutorial joined to its life cycle, as the application's start-up
+    // joins it (until TearDown).
+    void installGuidedTutorial();
 
     // The editor presented over a stand-in projects menu in a window of `size` points,
     // the presentation settled. Null when none could be made.
