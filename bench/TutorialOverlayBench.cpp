@@ -30,11 +30,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -46,17 +51,17 @@
 #include "GUI/Bindings/Project.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Editor/BuildViewController.h"
+#include "GUI/Editor/BuildViewTutorialHooks.h"
 #include "GUI/Editor/EditorPresentation.h"
-#include "GUI/EditorPanels/ViewBar.h"
 #include "GUI/Onboarding/TutorialManager.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/GlContext.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Scheduler.h"
+#include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
 #include "GUI/Tutorial/TutorialMask.h"
-#include "OffscreenQtMain.h"
 #include "Platform/MainThreadQueue.h"
 
 namespace tutorial_overlay_bench {
@@ -76,6 +81,7 @@ constexpr int kRounds = 4;
 constexpr int kFramesPerRound = 10;
 constexpr int kRoundLimitMs = 10000;
 constexpr int kPulseRunMs = 5000;
+constexpr const char* kWelcomeStep = "scene3d_welcome";
 constexpr const char* kPulsingStep = "scene3d_go2d";
 
 // The core as the launch screen makes it on a first launch, in scratch storage, the tutorial
@@ -124,6 +130,9 @@ struct OverlayStage {
             return;
         }
         processFor(200);
+        // The editor runs its guided tutorial in the tutorial project, as the application's
+        // start-up has it.
+        editor::BuildViewTutorialHooks::install();
         screen = new editor::BuildViewController;
         int swaps = 0;
         QObject::connect(screen->glkView(), &toolkit::RenderView::frameSwapped, screen,
@@ -160,25 +169,28 @@ struct OverlayStage {
         return true;
     }
 
-    // The mask of the pulsing step, on screen and pulsing; null (with `error` said) when it
-    // does not come.
+    // The mask of the pulsing step, on screen and pulsing, reached as the user reaches it:
+    // the welcome the editor's appearance started, dismissed by a click on its dim. Null
+    // (with `error` said) when it does not come.
     tutorial::TutorialMask* pulsingMask() {
         onboarding::TutorialManager& manager = onboarding::TutorialManager::shared();
-        if (!manager.reference() || *manager.reference() != QLatin1String(kPulsingStep)) {
-            QColor highlight(Qt::white);
-            highlight.setAlphaF(0.9f);
-            manager.presentTutorial(screen->outlets().viewBar->planButton(), QLatin1String(kPulsingStep),
-                                    highlight, true, onboarding::CardType::Main, onboarding::BotType::Normal,
-                                    onboarding::BotSide::Left, false, true, false, {}, {}, {});
+        const auto presented = [&manager](const char* key) {
+            return manager.reference() && *manager.reference() == QLatin1String(key) && manager.tutorial() &&
+                   manager.tutorial()->isPulsing();
+        };
+        if (!presented(kPulsingStep)) {
+            if (!processUntil([&] { return presented(kWelcomeStep); }, 5000)) {
+                error = QStringLiteral("the tutorial's welcome never came");
+                return nullptr;
+            }
+            QWidget* welcome = manager.tutorial();
+            toolkit::testing::tap(welcome, QPoint(welcome->width() * 3 / 4, welcome->height() * 3 / 4));
+            if (!processUntil([&] { return presented(kPulsingStep); }, 5000)) {
+                error = QStringLiteral("the step after the welcome never pulsed");
+                return nullptr;
+            }
         }
-        tutorial::TutorialMask* mask = manager.tutorial();
-        if (!mask || !processUntil([mask = QPointer<tutorial::TutorialMask>(mask)] {
-                return mask && mask->isPulsing();
-            })) {
-            error = QStringLiteral("the step's mask never pulsed");
-            return nullptr;
-        }
-        return mask;
+        return manager.tutorial();
     }
 };
 
@@ -314,20 +326,54 @@ void BM_PulseWhileTheStepWaits(benchmark::State& state) {
 BENCHMARK(BM_EditorFramesUnderTheMask)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PulseWhileTheStepWaits)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A stream buffer over a file descriptor of its own.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd) {}
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        const char byte = static_cast<char>(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* data, std::streamsize size) override {
+        std::streamsize written = 0;
+        while (written < size) {
+            const ssize_t n = ::write(fd_, data + written, static_cast<size_t>(size - written));
+            if (n <= 0) break;
+            written += n;
+        }
+        return written;
+    }
+
+private:
+    int fd_;
+};
+
 } // namespace tutorial_overlay_bench
 
 // The editor needs a GL window: Qt's X11 platform unless the caller chose one. The program's
-// own standard output (the core's and the tutorial's console lines) is dropped while the
-// stage lives; the results print in the format asked for (--benchmark_format).
+// own standard output (the core's and the tutorial's console lines, written to the
+// descriptor itself) goes nowhere while the stage lives; the results print on the original
+// standard output in the format asked for (--benchmark_format).
 int main(int argc, char** argv) {
     toolkit::GlContext::configure();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    std::ostream results(std::cout.rdbuf());
-    DiscardingBuffer nothing;
-    std::cout.rdbuf(&nothing);
+    std::cout.flush();
+    std::fflush(stdout);
+    const int resultsFd = ::dup(STDOUT_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (resultsFd < 0 || nowhere < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0) {
+        std::perror("TutorialOverlayBench: standard output");
+        return 1;
+    }
+    ::close(nowhere);
+    tutorial_overlay_bench::DescriptorBuffer buffer(resultsFd);
+    std::ostream results(&buffer);
     {
         tutorial_overlay_bench::OverlayStage stage;
         tutorial_overlay_bench::gStage = &stage;
@@ -338,7 +384,10 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(reporter);
         tutorial_overlay_bench::gStage = nullptr;
     }
-    std::cout.rdbuf(results.rdbuf());
+    results.flush();
+    std::fflush(stdout);
+    ::dup2(resultsFd, STDOUT_FILENO);
+    ::close(resultsFd);
     benchmark::Shutdown();
     return 0;
 }
