@@ -15,7 +15,12 @@
 // - BM_PulseWhileTheStepWaits: 5 s of the same step with the editor idle, as while a step
 //   waits for the user: the frames the pulse alone puts on screen (per second) and the
 //   main thread's time for each turn of the event loop that composed one (mean, 95th
-//   percentile, longest, in ms), which is what the user's input may wait behind.
+//   percentile, longest, in ms), which is what the user's input may wait behind, and the
+//   share of the main thread's time those turns take.
+// - BM_EditorFramesUnderTheMaskAtRest: 40 editor frames as above under the same mask with
+//   its pulse stopped (ring and holder at rest, as the mask leaves them while the
+//   application is inactive): what the dim and the hole cost without the pulse. It stops
+//   the pulse for good, so it runs last.
 //
 // One iteration each: the figures are counters. Needs OpenGL ES: run under a virtual X
 // server (xvfb-run -a) with EGL on Mesa's software rasteriser, as the GL tests run. The
@@ -54,6 +59,7 @@
 #include "GUI/Editor/BuildViewTutorialHooks.h"
 #include "GUI/Editor/EditorPresentation.h"
 #include "GUI/Onboarding/TutorialManager.h"
+#include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/GlContext.h"
 #include "GUI/Toolkit/RenderView.h"
@@ -319,12 +325,35 @@ void BM_PulseWhileTheStepWaits(benchmark::State& state) {
     for (auto _ : state) run = runFor(kPulseRunMs, 0, mask);
     report(state, "pulse_turn", run.composingTurns);
     state.counters["pulse_frames_per_s"] = run.swaps / run.seconds;
+    double busy = 0;
+    for (const double turn : run.composingTurns) busy += turn;
+    state.counters["composing_share"] = busy / (run.seconds * 1000);
     state.counters["mask_paints_per_s"] = run.maskPaints / run.seconds;
     state.counters["core_frames"] = run.viewPaints;
 }
 
+// The same step's mask at rest, as the mask leaves it while the application is inactive:
+// its animation stopped for good, so this one runs last.
+void BM_EditorFramesUnderTheMaskAtRest(benchmark::State& state) {
+    if (!gStage->error.isEmpty()) return state.SkipWithError(qPrintable(gStage->error));
+    tutorial::TutorialMask* mask = gStage->pulsingMask();
+    if (!mask) return state.SkipWithError(qPrintable(gStage->error));
+    toolkit::Animator::shared().stop(mask);
+    mask->setRippleAlpha(0);
+    mask->setRippleScale(1);
+    mask->setHolderScale(1);
+    processFor(300);
+    Run run;
+    for (auto _ : state) run = runFor(kRounds * kRoundLimitMs, kRounds * kFramesPerRound, mask);
+    if (run.frames.empty()) return state.SkipWithError("no editor frame came");
+    report(state, "rest_frame", run.frames);
+    state.counters["rest_frames"] = static_cast<double>(run.frames.size());
+    state.counters["mask_paints_per_s"] = run.maskPaints / run.seconds;
+}
+
 BENCHMARK(BM_EditorFramesUnderTheMask)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PulseWhileTheStepWaits)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorFramesUnderTheMaskAtRest)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A stream buffer over a file descriptor of its own.
 class DescriptorBuffer : public std::streambuf {
