@@ -140,8 +140,10 @@ struct OverlayStage {
         // start-up has it.
         editor::BuildViewTutorialHooks::install();
         screen = new editor::BuildViewController;
+        // The count lives only as long as this constructor: so does the connection's context.
         int swaps = 0;
-        QObject::connect(screen->glkView(), &toolkit::RenderView::frameSwapped, screen,
+        QObject firstFrame;
+        QObject::connect(screen->glkView(), &toolkit::RenderView::frameSwapped, &firstFrame,
                          [&swaps] { ++swaps; });
         editor::presentEditor(*window->rootViewController(), screen, false);
         if (!screen->glkView()->hasSurface()) {
@@ -200,7 +202,13 @@ struct OverlayStage {
     }
 };
 
-OverlayStage* gStage = nullptr;
+// The stage of the benchmarks, made on first use; a benchmark may start a new one.
+std::unique_ptr<OverlayStage> gStage;
+
+OverlayStage& stage() {
+    if (!gStage) gStage = std::make_unique<OverlayStage>();
+    return *gStage;
+}
 
 // Counts the paints a widget receives.
 class PaintCounter : public QObject {
@@ -230,7 +238,7 @@ struct Run {
 // The event loop for at most `limitMs`; when `editorFrames` is not 0, the core asks for a frame
 // every 16 ms until that many have come.
 Run runFor(int limitMs, int editorFrames, QWidget* mask) {
-    editor::BuildViewController& screen = *gStage->screen;
+    editor::BuildViewController& screen = *stage().screen;
     Run run;
     QObject context;
     QElapsedTimer requested;
@@ -284,9 +292,9 @@ void report(benchmark::State& state, const std::string& name, const std::vector<
 // Rounds of editor frames with the step's mask hidden, then shown, in turn, so that a change
 // in the machine's load falls on both.
 void BM_EditorFramesUnderTheMask(benchmark::State& state) {
-    if (!gStage->error.isEmpty()) return state.SkipWithError(qPrintable(gStage->error));
-    tutorial::TutorialMask* mask = gStage->pulsingMask();
-    if (!mask) return state.SkipWithError(qPrintable(gStage->error));
+    if (!stage().error.isEmpty()) return state.SkipWithError(qPrintable(stage().error));
+    tutorial::TutorialMask* mask = stage().pulsingMask();
+    if (!mask) return state.SkipWithError(qPrintable(stage().error));
     std::vector<double> bare;
     std::vector<double> masked;
     int maskPaints = 0;
@@ -317,9 +325,9 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
 }
 
 void BM_PulseWhileTheStepWaits(benchmark::State& state) {
-    if (!gStage->error.isEmpty()) return state.SkipWithError(qPrintable(gStage->error));
-    tutorial::TutorialMask* mask = gStage->pulsingMask();
-    if (!mask) return state.SkipWithError(qPrintable(gStage->error));
+    if (!stage().error.isEmpty()) return state.SkipWithError(qPrintable(stage().error));
+    tutorial::TutorialMask* mask = stage().pulsingMask();
+    if (!mask) return state.SkipWithError(qPrintable(stage().error));
     processFor(300);
     Run run;
     for (auto _ : state) run = runFor(kPulseRunMs, 0, mask);
@@ -335,9 +343,9 @@ void BM_PulseWhileTheStepWaits(benchmark::State& state) {
 // The same step's mask at rest, as the mask leaves it while the application is inactive:
 // its animation stopped for good, so this one runs last.
 void BM_EditorFramesUnderTheMaskAtRest(benchmark::State& state) {
-    if (!gStage->error.isEmpty()) return state.SkipWithError(qPrintable(gStage->error));
-    tutorial::TutorialMask* mask = gStage->pulsingMask();
-    if (!mask) return state.SkipWithError(qPrintable(gStage->error));
+    if (!stage().error.isEmpty()) return state.SkipWithError(qPrintable(stage().error));
+    tutorial::TutorialMask* mask = stage().pulsingMask();
+    if (!mask) return state.SkipWithError(qPrintable(stage().error));
     toolkit::Animator::shared().stop(mask);
     mask->setRippleAlpha(0);
     mask->setRippleScale(1);
@@ -403,16 +411,12 @@ int main(int argc, char** argv) {
     ::close(nowhere);
     tutorial_overlay_bench::DescriptorBuffer buffer(resultsFd);
     std::ostream results(&buffer);
-    {
-        tutorial_overlay_bench::OverlayStage stage;
-        tutorial_overlay_bench::gStage = &stage;
-        // Made once by the library, which keeps it.
-        benchmark::BenchmarkReporter* reporter = benchmark::CreateDefaultDisplayReporter();
-        reporter->SetOutputStream(&results);
-        reporter->SetErrorStream(&results);
-        benchmark::RunSpecifiedBenchmarks(reporter);
-        tutorial_overlay_bench::gStage = nullptr;
-    }
+    // Made once by the library, which keeps it.
+    benchmark::BenchmarkReporter* reporter = benchmark::CreateDefaultDisplayReporter();
+    reporter->SetOutputStream(&results);
+    reporter->SetErrorStream(&results);
+    benchmark::RunSpecifiedBenchmarks(reporter);
+    tutorial_overlay_bench::gStage.reset();
     results.flush();
     std::fflush(stdout);
     ::dup2(resultsFd, STDOUT_FILENO);
