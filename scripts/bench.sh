@@ -14,7 +14,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH
 cmake --build "$BUILD" --target benchmarks -j "$JOBS" >&2
 # The benchmarks of GL views need OpenGL ES: they run under a virtual X server with the
 # environment the GL tests run in (VELMORA_GUI_GL_ENVIRONMENT of cmake/GuiTests.cmake).
-GL_BENCHMARKS=" bench_RenderViewBench "
+GL_BENCHMARKS=" bench_RenderViewBench bench_TutorialOverlayBench "
 read -r -a GL_ENVIRONMENT <<<"$(sed -n '/^set(VELMORA_GUI_GL_ENVIRONMENT/,/)/p' "$ROOT/cmake/GuiTests.cmake" |
   tr -d '()' | sed 's/set//; s/VELMORA_GUI_GL_ENVIRONMENT//' | tr '\n' ' ')"
 for b in "$BUILD"/bench/bench_*; do
