@@ -33,10 +33,6 @@ else
   check_format
   BUILD="$ROOT/build"
   # The benchmarks are built (not run) so that they keep compiling against the code they measure.
-  # Built with clang 16 (scripts/deps.sh installs it): it compiles the test batches, at the
-  # tests' -O0 (cmake/DebugInfo.cmake), in a third less time than GCC and the libraries in a
-  # sixth less. An existing build/ made with another compiler is configured anew once.
-  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=ON "$WERROR" \
-    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
+  build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=ON "$WERROR"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
 fi
