@@ -36,17 +36,19 @@ endif()
 
 # The optimisation of the test executables' own files. They are GoogleTest's macros, fixtures
 # and calls into the libraries, which keep the build type's -O2; the optimiser's passes over
-# the macros' expansions were a third of a test batch's compile time, and -O1 takes a quarter
-# off it. The tests' run time hardly moves (their work is done in the libraries). The
-# benchmarks keep -O2: they measure. VELMORA_TEST_OPTIMIZE=OFF compiles the tests as the
-# libraries are.
-option(VELMORA_TEST_OPTIMIZE "Compile the test executables' files with -O1 in optimised builds" ON)
+# the macros' expansions were most of a test batch's compile time after its headers: -O0
+# compiles a batch in about half the time of -O2 and a third less than -O1 (measured per
+# batch; under clang, more). The tests' run time hardly moves (their work is done in the
+# libraries). The benchmarks keep -O2: they measure. VELMORA_TEST_OPTIMIZE=OFF compiles the
+# tests as the libraries are; VELMORA_TEST_OPT_LEVEL picks another level for them.
+option(VELMORA_TEST_OPTIMIZE "Compile the test executables' files at VELMORA_TEST_OPT_LEVEL in optimised builds" ON)
+set(VELMORA_TEST_OPT_LEVEL "0" CACHE STRING "The -O level of the test executables' files in optimised builds")
 
 # velmora_test_optimization(<target>) — a test executable's optimisation level.
 function(velmora_test_optimization target)
   if(VELMORA_TEST_OPTIMIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     # After the build type's -O2 on the compile line, so it wins; a Debug build stays at -O0.
     target_compile_options(${target} PRIVATE
-      $<$<OR:$<CONFIG:RelWithDebInfo>,$<CONFIG:Release>>:-O1>)
+      $<$<OR:$<CONFIG:RelWithDebInfo>,$<CONFIG:Release>>:-O${VELMORA_TEST_OPT_LEVEL}>)
   endif()
 endfunction()

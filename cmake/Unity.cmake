@@ -9,9 +9,11 @@
 # info); ours include them by a path relative to the batch.
 #
 # VELMORA_UNITY (ON) turns it off for quick edit-compile rounds on one file;
-# VELMORA_UNITY_BATCH is the number of files in a batch.
+# VELMORA_UNITY_BATCH is the number of files in a test batch: at 16 two batches of 8 cost a
+# fifth to a third less to compile as one (the headers parsed and their templates emitted
+# once), while an edited test file still costs one batch of a few seconds.
 option(VELMORA_UNITY "Compile the test and library files in batches" ON)
-set(VELMORA_UNITY_BATCH 8 CACHE STRING "Files in a test batch")
+set(VELMORA_UNITY_BATCH 16 CACHE STRING "Files in a test batch")
 set(VELMORA_UNITY_LIBRARY_BATCH 10 CACHE STRING "Files in a library batch")
 
 # Test files that cannot share a batch, by file name, each with the reason: compiled alone.
@@ -59,6 +61,19 @@ set(VELMORA_UNITY_ALONE
   # platform: its fixture is named FileHelper, which the using-declarations of the archive
   # tests before it make platform::FileHelper
   FileHelperTest.cpp
+  # engine3d: a kPi of their own, also defined by a neighbour; its unqualified testing:: is
+  # found in engine3D::testing once a neighbour's using-directive is seen
+  DayTimeSimulationTest.cpp
+  RenderEngineCastShadowTest.cpp
+  MaterialFileTest.cpp
+  # core: a kMiB of its own (the import tests after it take the import kit's), a Recorder of
+  # its own, and a StructureEntity alias of its fixture, also defined by a neighbour
+  PreviousGenerationImportTest.cpp
+  StateMachineTest.cpp
+  StructureEntityTest.cpp
+  # toolkit and community client: a kRed and a kDecoding of their own, also defined by a neighbour
+  StyledViewTest.cpp
+  CommunityQueriesTest.cpp
 )
 
 # Library files that cannot share a batch: a helper, constant or type of their own (in an

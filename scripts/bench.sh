@@ -10,7 +10,8 @@ bash "$ROOT/scripts/deps.sh" >&2
 BUILD="$ROOT/build-release"
 # The benchmarks of the screens link the tests' kits (recording doubles, the offscreen test
 # environment), so the tree is configured with the tests; only the benchmarks are built.
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON >&2
+compiler_args
+cmake -S "$ROOT" -B "$BUILD" -G Ninja "${COMPILER_ARGS[@]}" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON >&2
 cmake --build "$BUILD" --target benchmarks -j "$JOBS" >&2
 # The benchmarks of GL views need OpenGL ES: they run under a virtual X server with the
 # environment the GL tests run in (VELMORA_GUI_GL_ENVIRONMENT of cmake/GuiTests.cmake).

@@ -3,10 +3,22 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
+# compiler_args: the compiler every tree is made with, as CMake arguments in COMPILER_ARGS:
+# clang 16 (scripts/deps.sh installs it; it compiles the test batches a third faster than
+# GCC), the same for what is run, tested and measured; the default compiler only where it
+# is missing. A tree made with another compiler is configured anew.
+compiler_args() {
+  COMPILER_ARGS=()
+  if command -v clang++-16 >/dev/null 2>&1; then
+    COMPILER_ARGS=(-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16)
+  fi
+}
+
 # build_tree <dir> <cmake args...>: configure once (or when the cache is gone), then build.
 build_tree() {
   local dir="$1"; shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  compiler_args
+  cmake -S "$ROOT" -B "$dir" -G Ninja "${COMPILER_ARGS[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 

@@ -72,7 +72,7 @@ phase() {
 
 # The same configure, build and test as scripts/test.sh under .ci/run.
 phase configure cmake -S "$clone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMORA_BENCH=ON -DVELMORA_WERROR=ON
+  -DVELMORA_BENCH=ON -DVELMORA_WERROR=ON -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
 phase build cmake --build "$build" -j "$cores"
 phase tests bash -c "cd '$build' && ctest -j '$cores' --output-on-failure >'$build/cost-ctest.log' 2>&1"
 

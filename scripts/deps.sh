@@ -8,6 +8,7 @@ PACKAGES=(
   # toolchain
   build-essential g++ cmake ninja-build ccache pkg-config git
   clang libclang-rt-14-dev clang-format
+  clang-16 libclang-rt-16-dev  # the compiler of scripts/test.sh's builds (C++20 the older clang lacks)
   lld  # the linker the build prefers (cmake/Linker.cmake): the test programs each link most of the core
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every test.
 #   scripts/test.sh             the normal build in build/
-#   scripts/test.sh --sanitize  ASan+UBSan (clang) in build-sanitize/, then the fuzz targets
+#   scripts/test.sh --sanitize  ASan+UBSan (clang 16) in build-sanitize/, then the fuzz targets
 # In the environment: VELMORA_WERROR=ON turns compiler warnings into errors (CI sets it);
 # VELMORA_JOBS caps the parallel jobs (all cores by default).
 set -euo pipefail
@@ -14,7 +14,7 @@ WERROR="-DVELMORA_WERROR=${VELMORA_WERROR:-OFF}"
 if [ "${1:-}" = "--sanitize" ]; then
   BUILD="$ROOT/build-sanitize"
   build_tree "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$WERROR"
+    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 "$WERROR"
   # The GL driver's libraries keep dynamic TLS that the leak checker's walk of it can read
   # as garbage and crash on at exit; our own thread-locals are static TLS and still seen.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
