@@ -381,6 +381,13 @@ void writeStill(const QImage& shown, QRect part, const QString& name, bool playB
 }
 
 void CaptureStage::record(QRect part, double scale) {
+    // Kept inside the window, whose size it may not exceed.
+    const QRect bounds(0, 0, kWindowWidth, kWindowHeight);
+    part.setSize(part.size().boundedTo(bounds.size()));
+    if (part.left() < 0) part.moveLeft(0);
+    if (part.top() < 0) part.moveTop(0);
+    if (part.right() > bounds.right()) part.moveRight(bounds.right());
+    if (part.bottom() > bounds.bottom()) part.moveBottom(bounds.bottom());
     recording_ = Recording{part, scale, 0, {}};
     grabRecordedFrame();
 }

@@ -33,7 +33,7 @@ class CaptureStage : public editor::testing::RealCoreEditorTest {
 protected:
     static constexpr int kWindowWidth = 960;
     static constexpr int kWindowHeight = 600;
-    static constexpr double kHouseAbove = 4.5; // metres
+    static constexpr double kHouseAbove = 3.3; // metres
     static constexpr double kDropLift = 1.5;   // metres
 
     void SetUp() override;
@@ -104,8 +104,8 @@ protected:
     // it or heightening it about its centre, inside the window) and written as
     // "<name>.png"; with a play badge for a video's thumbnail.
     void still(const QString& name, std::optional<QRect> part = std::nullopt, bool playBadge = false);
-    // Starts recording `part` of the window, 10 frames a second; the frames are scaled by
-    // `scale`.
+    // Starts recording `part` of the window (moved inside it where it reaches past an
+    // edge), 10 frames a second; the frames are scaled by `scale`.
     void record(QRect part, double scale = 1.0);
     // The frames recorded written as "<name>.gif" (the last frame held `holdSeconds`).
     void finishRecording(const QString& name, double holdSeconds = 1.0);

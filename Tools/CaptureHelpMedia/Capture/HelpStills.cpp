@@ -42,7 +42,7 @@ TEST_F(HelpStills, TerrainAndFirstRoom) {
     app->clearSelection();
     showPlan();
     ASSERT_NO_FATAL_FAILURE(traceRectangle(ui().toolBar->roomButton(), house(-3, -2.5), house(2, 2)));
-    ASSERT_NO_FATAL_FAILURE(dropOnPlan(furniture(), {QStringLiteral("TablesDeJardin")}, {}, 4, 1));
+    ASSERT_NO_FATAL_FAILURE(dropOnPlan(furniture(), {QStringLiteral("TablesDeJardin")}, {}, 4, -0.5));
     show3D();
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial1_image", scenePart()));
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial10_image", wideScene()));
@@ -98,8 +98,8 @@ TEST_F(HelpStills, FreeWallsAndTheirControlPoints) {
     showPlan();
     app->clearSelection();
     ASSERT_NO_FATAL_FAILURE(
-        dropOnPlan(architecture(), {QStringLiteral("Ouvertures")}, QStringLiteral("ouverture_001"), 3, 1));
-    ASSERT_NO_FATAL_FAILURE(dropOnPlan(architecture(), {QStringLiteral("Colonnes")}, {}, -1.5, 0));
+        dropOnPlan(architecture(), {QStringLiteral("Ouvertures")}, QStringLiteral("ouverture_001"), 3, -1));
+    ASSERT_NO_FATAL_FAILURE(dropOnPlan(architecture(), {QStringLiteral("Colonnes")}, {}, -1.5, -0.8));
     show3D();
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial17_image", scenePart()));
 }
@@ -107,7 +107,7 @@ TEST_F(HelpStills, FreeWallsAndTheirControlPoints) {
 TEST_F(HelpStills, FurnitureJoineryAndMaterials) {
     ASSERT_NO_FATAL_FAILURE(planAndRoom());
     ASSERT_NO_FATAL_FAILURE(
-        drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(0, 1.4)));
+        drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(0, -0.5)));
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_addfurniture1_image"}));
     // The sofa, picked as it was dropped, then its dimensions changed.
     closeBrowser();
@@ -123,8 +123,8 @@ TEST_F(HelpStills, FurnitureJoineryAndMaterials) {
     app->clearSelection();
     showPlan();
     ASSERT_NO_FATAL_FAILURE(
-        drop(architecture(), {QStringLiteral("Portes")}, QStringLiteral("porte_001"), dropPoint(-3, 0)));
-    ASSERT_NO_FATAL_FAILURE(drop(architecture(), {QStringLiteral("Fenetres")}, {}, dropPoint(0, -2.5)));
+        drop(architecture(), {QStringLiteral("Portes")}, QStringLiteral("porte_001"), dropPoint(-3, -0.8)));
+    ASSERT_NO_FATAL_FAILURE(drop(architecture(), {QStringLiteral("Fenetres")}, {}, dropPoint(1.5, -2.5)));
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_addfurniture2_image"}));
     closeBrowser();
     app->clearSelection();
@@ -143,7 +143,7 @@ TEST_F(HelpStills, FurnitureJoineryAndMaterials) {
 
     // Stairs, a kitchen, a bathroom, lights.
     showPlan();
-    ASSERT_NO_FATAL_FAILURE(dropOnPlan(architecture(), {QStringLiteral("Escaliers")}, {}, -1.2, -0.4));
+    ASSERT_NO_FATAL_FAILURE(dropOnPlan(architecture(), {QStringLiteral("Escaliers")}, {}, -1.2, -1));
     show3D();
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial8_image", scenePart()));
     showPlan();
@@ -151,11 +151,11 @@ TEST_F(HelpStills, FurnitureJoineryAndMaterials) {
     show3D();
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial12_image", scenePart()));
     showPlan();
-    ASSERT_NO_FATAL_FAILURE(dropOnPlan(furniture(), {QStringLiteral("SalleDeBains")}, {}, -2.2, 1.8));
+    ASSERT_NO_FATAL_FAILURE(dropOnPlan(furniture(), {QStringLiteral("SalleDeBains")}, {}, -2.2, -1.6));
     show3D();
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial13_image", scenePart()));
     showPlan();
-    ASSERT_NO_FATAL_FAILURE(dropOnPlan(furniture(), {QStringLiteral("LampesLumieres")}, {}, 1.8, 0.3));
+    ASSERT_NO_FATAL_FAILURE(dropOnPlan(furniture(), {QStringLiteral("LampesLumieres")}, {}, 1.8, -0.5));
     show3D();
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial11_image", scenePart()));
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial9_part1_image", wideScene()));
@@ -199,7 +199,7 @@ TEST_F(HelpStills, StoreysOpeningsAndRoofs) {
     ASSERT_NO_FATAL_FAILURE(tapWidget(ui().viewBar->upButton()));
     ASSERT_NO_FATAL_FAILURE(openCatalogue(architecture(), {QStringLiteral("Toits")}));
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_roofs1_image"}));
-    ASSERT_NO_FATAL_FAILURE(dragCell(QStringLiteral("toit_deux_pans_001"), dropPoint(5, 0)));
+    ASSERT_NO_FATAL_FAILURE(dragCell(QStringLiteral("toit_deux_pans_001"), dropPoint(5, -0.3)));
     closeBrowser();
     app->clearSelection();
     show3D();
@@ -217,12 +217,12 @@ TEST_F(HelpStills, StoreysOpeningsAndRoofs) {
     app->clearSelection();
     showPlan();
     ASSERT_NO_FATAL_FAILURE(
-        dropOnPlan(architecture(), {QStringLiteral("Toits")}, QStringLiteral("Velux_002"), 1.2, 1.2));
+        dropOnPlan(architecture(), {QStringLiteral("Toits")}, QStringLiteral("Velux_002"), 1.2, -0.3));
     show3D();
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_roofs5_image"}, wideScene()));
     showPlan();
     ASSERT_NO_FATAL_FAILURE(
-        dropOnPlan(architecture(), {QStringLiteral("Toits")}, QStringLiteral("lucarne_001"), -1.2, 1.2));
+        dropOnPlan(architecture(), {QStringLiteral("Toits")}, QStringLiteral("lucarne_001"), -1.2, -0.3));
     show3D();
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_roofs6_image"}, wideScene()));
     showPlan();

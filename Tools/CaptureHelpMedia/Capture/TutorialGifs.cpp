@@ -33,7 +33,7 @@ protected:
     // A sofa dropped in the room, left picked.
     void sofaInTheRoom() {
         ASSERT_NO_FATAL_FAILURE(
-            drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(0, 1)));
+            drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(0, -0.5)));
         closeBrowser();
     }
     // Two storeys up, a gable roof dropped over the room; it is left picked, in 3D.
@@ -42,7 +42,7 @@ protected:
         app->changeCurrentStoreyUpper();
         wait(0.5);
         ASSERT_NO_FATAL_FAILURE(drop(architecture(), {QStringLiteral("Toits")},
-                                     QStringLiteral("toit_deux_pans_001"), dropPoint(5, 0)));
+                                     QStringLiteral("toit_deux_pans_001"), dropPoint(5, -0.3)));
         closeBrowser();
         show3D();
         zoom(3);
@@ -69,7 +69,7 @@ TEST_F(TutorialGifs, Door) {
     ASSERT_NO_FATAL_FAILURE(planAndRoom());
     record(browserAndHouse(), 0.6);
     ASSERT_NO_FATAL_FAILURE(
-        drop(architecture(), {QStringLiteral("Portes")}, QStringLiteral("porte_001"), dropPoint(0, 2.5)));
+        drop(architecture(), {QStringLiteral("Portes")}, QStringLiteral("porte_001"), dropPoint(0, -2.5)));
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_03_door")));
 }
 
@@ -79,7 +79,7 @@ TEST_F(TutorialGifs, Selection) {
     app->clearSelection();
     wait(0.3);
     record(planAndBar(), 0.6);
-    tapView(house(0, 1));
+    tapView(house(0, -0.5));
     wait(0.8);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_04_selection")));
 }
@@ -89,7 +89,7 @@ TEST_F(TutorialGifs, Scale) {
     ASSERT_NO_FATAL_FAILURE(sofaInTheRoom());
     record(whole(), 0.5);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    dragView(house(1, 1), house(2, 1.4), 25);
+    dragView(house(0.8, -0.5), house(1.8, -0.5), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_05_scale")));
 }
 
@@ -122,7 +122,7 @@ TEST_F(TutorialGifs, Roof) {
     wait(0.5);
     record(browserAndHouse(), 0.6);
     ASSERT_NO_FATAL_FAILURE(drop(architecture(), {QStringLiteral("Toits")},
-                                 QStringLiteral("toit_deux_pans_001"), dropPoint(5, 0)));
+                                 QStringLiteral("toit_deux_pans_001"), dropPoint(5, -0.3)));
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_08_roof")));
 }
 
