@@ -36,6 +36,7 @@ PACKAGES=(
   # the window program on a Wayland session, and its desktop entry and file type
   # (install-desktop.sh and its test: validation, the MIME database, the default application, gio)
   qt6-wayland desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
+  libgif-dev  # the GIF writer of the help media capture (Qt reads GIFs but writes none)
 )
 
 missing=()

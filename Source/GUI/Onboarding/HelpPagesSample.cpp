@@ -1,8 +1,8 @@
 // Samples of the help pages for the screenshot harness: the pages of the projects topic
 // (two pages with numbered lists) and of the snapping topic (one page, no indicator),
 // each pushed in a navigation bar as the help screen pushes them; the preview of a topic;
-// and the theme list, empty as it is wherever it shows. The help's own pictures are not
-// part of this build: the tutorial's bot stands in for every picture.
+// and the theme list, empty as it is wherever it shows. The help's pictures are the shipped
+// ones; the tutorial's bot stands in for a picture that is missing.
 #include "GUI/Onboarding/AllThemesViewController.h"
 #include "GUI/Onboarding/HelpContentTables.h"
 #include "GUI/Onboarding/HelpDetailViewController.h"
@@ -20,11 +20,15 @@ namespace {
 
 constexpr const char* kStandInPictureFile = "tutorial_bot.svg";
 
-// Every picture name found as the stand-in picture.
+// The shipped pictures, and the stand-in picture for a name that has none.
 const toolkit::ImageStore& standInStore() {
     static const toolkit::ImageStore store([](const QString& fileName) {
+        const toolkit::ImageStore::Resolver shipped = toolkit::ImageStore::defaultResolver();
+        if (const QString path = shipped(fileName); !path.isEmpty()) return path;
         if (!fileName.endsWith(QLatin1String(".svg"))) return QString();
-        return toolkit::ImageStore::defaultResolver()(QString::fromLatin1(kStandInPictureFile));
+        // The store asks for the PNG after the SVG: a shipped PNG is left to that request.
+        if (!shipped(fileName.chopped(4) + QLatin1String(".png")).isEmpty()) return QString();
+        return shipped(QString::fromLatin1(kStandInPictureFile));
     });
     return store;
 }

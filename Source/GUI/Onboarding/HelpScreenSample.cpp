@@ -1,7 +1,7 @@
 // The help screen for the screenshot harness, on the phone (compact width) and the
 // desktop (regular, the window as wide as the screen): the tip list, the video list, and
-// the tip list searched for "ro". The help's own pictures are not part of this build: the
-// tutorial's bot stands in for every picture.
+// the tip list searched for "ro". The help's pictures are the shipped ones; the tutorial's
+// bot stands in for a picture that is missing.
 #include <functional>
 
 #include "GUI/Onboarding/HelpViewController.h"
@@ -20,10 +20,12 @@ constexpr const char* kStandInPictureFile = "tutorial_bot.svg";
 
 const toolkit::ImageStore& standInStore() {
     static const toolkit::ImageStore store([](const QString& fileName) {
+        const toolkit::ImageStore::Resolver shipped = toolkit::ImageStore::defaultResolver();
+        if (const QString path = shipped(fileName); !path.isEmpty()) return path;
         if (!fileName.endsWith(QLatin1String(".svg"))) return QString();
-        if (fileName.startsWith(QLatin1String("Symbols/")))
-            return toolkit::ImageStore::defaultResolver()(fileName);
-        return toolkit::ImageStore::defaultResolver()(QString::fromLatin1(kStandInPictureFile));
+        // The store asks for the PNG after the SVG: a shipped PNG is left to that request.
+        if (!shipped(fileName.chopped(4) + QLatin1String(".png")).isEmpty()) return QString();
+        return shipped(QString::fromLatin1(kStandInPictureFile));
     });
     return store;
 }

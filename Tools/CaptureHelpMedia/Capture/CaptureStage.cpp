@@ -1,0 +1,427 @@
+#include "CaptureStage.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "GUI/Bindings/Application.h"
+#include "GUI/Editor/BuildViewController.h"
+#include "GUI/EditorPanels/ToolBar.h"
+#include "GUI/EditorPanels/ToolBarButton.h"
+#include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Testing/Events.h"
+#include "HelpMediaCheck.h"
+#include "Platform/AtomicFileWriter.h"
+
+namespace helpmedia::capture {
+
+namespace {
+
+constexpr double kFrameInterval = 0.1; // 10 frames a second
+constexpr int kFrameMs = 100;
+constexpr QSize kStillSize(640, 480);
+// The colour counts a picture or an animation is tried with until it fits its size.
+constexpr int kColourSteps[] = {255, 160, 96, 64, 40};
+constexpr double kPointerRadius = 13;
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    return platform::AtomicFileWriter::write(
+        QFile::encodeName(path).toStdString(),
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 0644);
+}
+
+// `part` given the ratio of `size`, about the same centre, grown where the window has the
+// room, else shrunk, and kept inside `bounds`.
+QRect withRatio(QRect part, QSize size, QRect bounds) {
+    const double ratio = double(size.width()) / size.height();
+    double width = part.width(), height = part.height();
+    if (width / height > ratio) {
+        height = width / ratio;
+        if (height > bounds.height()) {
+            height = bounds.height();
+            width = height * ratio;
+        }
+    } else {
+        width = height * ratio;
+        if (width > bounds.width()) {
+            width = bounds.width();
+            height = width / ratio;
+        }
+    }
+    QRect out(0, 0, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    out.moveCenter(part.center());
+    if (out.left() < bounds.left()) out.moveLeft(bounds.left());
+    if (out.top() < bounds.top()) out.moveTop(bounds.top());
+    if (out.right() > bounds.right()) out.moveRight(bounds.right());
+    if (out.bottom() > bounds.bottom()) out.moveBottom(bounds.bottom());
+    return out;
+}
+
+// A round play badge on a video's thumbnail.
+void drawPlayBadge(QImage& image) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // In the lower right corner, clear of the scene's middle, where the topic's subject is.
+    const double radius = image.height() * 0.085;
+    const QPointF middle(image.width() - radius * 1.6, image.height() - radius * 1.6);
+    painter.setPen(QPen(QColor(255, 255, 255, 235), 4));
+    painter.setBrush(QColor(20, 20, 20, 150));
+    painter.drawEllipse(middle, radius, radius);
+    QPainterPath triangle;
+    triangle.moveTo(middle + QPointF(-radius * 0.35, -radius * 0.5));
+    triangle.lineTo(middle + QPointF(radius * 0.55, 0));
+    triangle.lineTo(middle + QPointF(-radius * 0.35, radius * 0.5));
+    triangle.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 245));
+    painter.drawPath(triangle);
+}
+
+void drawPointer(QImage& image, QPointF at, bool pressed) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 255, 255, 230), 2.5));
+    painter.setBrush(pressed ? QColor(30, 30, 30, 150) : QColor(30, 30, 30, 70));
+    const double radius = pressed ? kPointerRadius * 0.85 : kPointerRadius;
+    painter.drawEllipse(at, radius, radius);
+}
+
+} // namespace
+
+QString CaptureStage::outputFolder() {
+    return qEnvironmentVariable("VELMORA_HELP_MEDIA_OUT");
+}
+
+void CaptureStage::SetUp() {
+    RealCoreEditorTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_FALSE(outputFolder().isEmpty()) << "VELMORA_HELP_MEDIA_OUT names no folder";
+    ASSERT_TRUE(QDir().mkpath(outputFolder()));
+    const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_NO_FATAL_FAILURE(openNewProject(name, QSize(kWindowWidth, kWindowHeight)));
+    wait(1.5);
+}
+
+void CaptureStage::TearDown() {
+    recording_.reset();
+    RealCoreEditorTest::TearDown();
+}
+
+void CaptureStage::tick() {
+    step();
+    if (!recording_) return;
+    recording_->sinceFrame += kFrameStep;
+    if (recording_->sinceFrame + 1e-9 >= kFrameInterval) {
+        recording_->sinceFrame -= kFrameInterval;
+        grabRecordedFrame();
+    }
+}
+
+void CaptureStage::wait(double seconds) {
+    for (long i = std::lround(std::ceil(seconds / kFrameStep)); i > 0; --i) tick();
+}
+
+QPointF CaptureStage::centre() const {
+    return QPointF(screen->glkView()->width() / 2.0, screen->glkView()->height() / 2.0);
+}
+
+QPointF CaptureStage::onPlan(double x, double y) const {
+    const double unit = pointsPerMetre();
+    return centre() + QPointF(x * unit, y * unit);
+}
+
+QPointF CaptureStage::inWindow(QPointF inScreen) const {
+    return QPointF(screen->mapTo(screen->window(), inScreen.toPoint()));
+}
+
+void CaptureStage::tapWidget(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    pointer_ = QPointF(widget->mapTo(widget->window(), widget->rect().center()));
+    wait(0.3);
+    pressed_ = true;
+    wait(0.15);
+    toolkit::testing::tap(widget);
+    pressed_ = false;
+    wait(0.6);
+}
+
+void CaptureStage::tapView(QPointF at) {
+    pointer_ = inWindow(at);
+    wait(0.3);
+    pressed_ = true;
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    wait(0.15);
+    mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    pressed_ = false;
+    wait(0.5);
+}
+
+void CaptureStage::dragView(QPointF from, QPointF to, int moves, double rest) {
+    const QPointF along = to - from;
+    const QPointF lead = along * (kLeadIn / std::hypot(along.x(), along.y()));
+    pointer_ = inWindow(from - lead);
+    wait(0.2);
+    pressed_ = true;
+    mouse(QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
+    tick();
+    mouse(QEvent::MouseMove, from, Qt::LeftButton);
+    pointer_ = inWindow(from);
+    tick();
+    for (int i = 1; i <= moves; ++i) {
+        const QPointF at = from + along * i / moves;
+        mouse(QEvent::MouseMove, at, Qt::LeftButton);
+        pointer_ = inWindow(at);
+        tick();
+        tick();
+    }
+    wait(rest);
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    pressed_ = false;
+    wait(0.4);
+}
+
+void CaptureStage::traceRectangle(QWidget* button, QPointF from, QPointF to) {
+    ASSERT_NO_FATAL_FAILURE(tapWidget(button));
+    dragView(from, to, 30);
+}
+
+void CaptureStage::wallsAround(QPointF topLeft, QPointF bottomRight) {
+    const QPointF corners[] = {topLeft, QPointF(bottomRight.x(), topLeft.y()), bottomRight,
+                               QPointF(topLeft.x(), bottomRight.y())};
+    for (int side = 0; side < 4; ++side) {
+        app->switchCurrentTool(kWallTool);
+        ASSERT_EQ(app->getCurrentTool(), kWallTool);
+        dragView(corners[side], corners[(side + 1) % 4], 15);
+    }
+}
+
+void CaptureStage::openCatalogue(QWidget* button, const QStringList& path) {
+    closeBrowser();
+    ASSERT_NO_FATAL_FAILURE(tapWidget(button));
+    // A drop may have closed the browser and left its button on: the first tap turned it off.
+    if (!screen->isBrowserOpen()) {
+        ASSERT_NO_FATAL_FAILURE(tapWidget(button));
+    }
+    ASSERT_TRUE(screen->isBrowserOpen());
+    browserButton_ = button;
+    // The browser opens where it was left: back to its first level.
+    if (screen->state.collectionType != editorpanels::CollectionType::category) {
+        screen->resetBrowserToHome();
+        wait(0.6);
+    }
+    toolkit::CollectionView& grid = *ui().browserCollectionView;
+    for (const QString& id : path) {
+        int index = -1;
+        const auto& categories = screen->state.categories;
+        for (size_t i = 0; i < categories.size(); ++i)
+            if (QString::fromStdString(categories[i].getId()) == id) index = static_cast<int>(i);
+        ASSERT_GE(index, 0) << "no category " << id.toStdString();
+        grid.scrollToItem(toolkit::IndexPath{0, index},
+                          toolkit::CollectionView::ScrollPosition::CenteredVertically, false);
+        wait(0.3);
+        if (QWidget* cell = grid.visibleCell(toolkit::IndexPath{0, index})) {
+            ASSERT_NO_FATAL_FAILURE(tapWidget(cell));
+        } else {
+            // Below the browser's fold: chosen as a tap on its cell would.
+            screen->didSelectBrowserItem(index);
+            wait(0.6);
+        }
+    }
+}
+
+void CaptureStage::drop(QWidget* button, const QStringList& path, const QString& id, QPointF to) {
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(button, path));
+    ASSERT_NO_FATAL_FAILURE(dragCell(id, to));
+}
+
+void CaptureStage::dropOnPlan(QWidget* button, const QStringList& path, const QString& id, double x,
+                              double y) {
+    ASSERT_NO_FATAL_FAILURE(drop(button, path, id, dropPoint(x, y)));
+    closeBrowser();
+    app->clearSelection();
+}
+
+void CaptureStage::planAndRoom() {
+    showPlan();
+    ASSERT_NO_FATAL_FAILURE(traceRectangle(ui().toolBar->roomButton(), house(-3, -2.5), house(3, 2.5)));
+    app->clearSelection();
+    wait(0.3);
+}
+
+QWidget* CaptureStage::architecture() const {
+    return ui().toolBar->architectureButton();
+}
+QWidget* CaptureStage::furniture() const {
+    return ui().toolBar->objectsButton();
+}
+QWidget* CaptureStage::paint() const {
+    return ui().toolBar->texturesButton();
+}
+
+QRect CaptureStage::around(QPointF middle, int width, int height) {
+    QRect out(0, 0, width, height);
+    out.moveCenter(middle.toPoint());
+    return out;
+}
+
+void CaptureStage::dragCell(const QString& id, QPointF to) {
+    int index = id.isEmpty() ? 0 : -1;
+    for (size_t i = 0; i < screen->state.objects.size(); ++i)
+        if (QString::fromStdString(screen->state.objects[i].getId()) == id) index = static_cast<int>(i);
+    for (size_t i = 0; index < 0 && i < screen->state.materials.size(); ++i)
+        if (QString::fromStdString(screen->state.materials[i].getId()) == id) index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << "no cell " << id.toStdString();
+    toolkit::CollectionView& grid = *ui().browserCollectionView;
+    grid.scrollToItem(toolkit::IndexPath{0, index},
+                      toolkit::CollectionView::ScrollPosition::CenteredVertically, false);
+    wait(0.3);
+    QWidget* cell = grid.visibleCell(toolkit::IndexPath{0, index});
+    ASSERT_NE(cell, nullptr);
+    QWindow* handle = screen->window()->windowHandle();
+    const QPointF start = QPointF(screen->mapFromGlobal(cell->mapToGlobal(cell->rect().center())));
+    pointer_ = inWindow(start);
+    wait(0.3);
+    pressed_ = true;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, toWindow(start));
+    const QPointF across = start + QPointF(30, 0);
+    for (int i = 1; i <= 3; ++i) {
+        tick();
+        pointer_ = inWindow(start + (across - start) * i / 3);
+        QTest::mouseMove(handle, toWindow(start + (across - start) * i / 3));
+    }
+    constexpr int kMoves = 40;
+    for (int i = 1; i <= kMoves; ++i) {
+        tick();
+        const QPointF at = across + (to - across) * i / kMoves;
+        pointer_ = inWindow(at);
+        QTest::mouseMove(handle, toWindow(at));
+    }
+    tick();
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, toWindow(to));
+    pressed_ = false;
+    wait(0.8);
+}
+
+void CaptureStage::showPlan() {
+    switchView(2);
+    wait(1.5);
+}
+
+void CaptureStage::show3D() {
+    switchView(3);
+    wait(1.8);
+}
+
+void CaptureStage::zoom(double notches) {
+    const QPointF at = centre();
+    QWidget* view = screen->glkView();
+    constexpr int kNotch = 120;
+    const int steps = static_cast<int>(std::lround(std::abs(notches)));
+    for (int i = 0; i < steps; ++i) {
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? kNotch : -kNotch),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &event);
+        wait(0.1);
+    }
+    wait(0.8);
+}
+
+void CaptureStage::closeBrowser() {
+    if (!screen->isBrowserOpen() || !browserButton_) return;
+    tapWidget(browserButton_);
+    if (screen->isBrowserOpen()) {
+        screen->closeBrowser();
+        wait(0.8);
+    }
+}
+
+QImage CaptureStage::window() {
+    screen->glkView()->requestRedraw();
+    step();
+    QWidget* top = screen->window();
+    QImage image = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The render view's surface as last drawn, under the widgets that float over it.
+    if (image.size() != top->size()) image = image.scaled(top->size());
+    return image;
+}
+
+void CaptureStage::still(const QString& name, std::optional<QRect> part, bool playBadge) {
+    const QImage shown = window();
+    ASSERT_NO_FATAL_FAILURE(writeStill(shown, part.value_or(shown.rect()), name, playBadge));
+}
+
+void writeStill(const QImage& shown, QRect part, const QString& name, bool playBadge) {
+    const QRect area = withRatio(part, kStillSize, shown.rect());
+    QImage picture = shown.copy(area).scaled(kStillSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (playBadge) drawPlayBadge(picture);
+    QByteArray bytes;
+    for (int colours : kColourSteps) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(GifWriter::withPalette(picture, colours).save(&buffer, "PNG", 0));
+        if (bytes.size() <= MediaLimits{}.stillBytes) break;
+    }
+    ASSERT_LE(bytes.size(), MediaLimits{}.stillBytes) << name.toStdString();
+    ASSERT_TRUE(writeBytes(stillPath(CaptureStage::outputFolder(), name), bytes));
+    std::printf("%s.png: %lld bytes\n", qPrintable(name), static_cast<long long>(bytes.size()));
+}
+
+void CaptureStage::record(QRect part, double scale) {
+    // Kept inside the window, whose size it may not exceed.
+    const QRect bounds(0, 0, kWindowWidth, kWindowHeight);
+    part.setSize(part.size().boundedTo(bounds.size()));
+    if (part.left() < 0) part.moveLeft(0);
+    if (part.top() < 0) part.moveTop(0);
+    if (part.right() > bounds.right()) part.moveRight(bounds.right());
+    if (part.bottom() > bounds.bottom()) part.moveBottom(bounds.bottom());
+    recording_ = Recording{part, scale, 0, {}};
+    grabRecordedFrame();
+}
+
+void CaptureStage::grabRecordedFrame() {
+    QImage frame = window().copy(recording_->part);
+    if (pointer_) drawPointer(frame, *pointer_ - QPointF(recording_->part.topLeft()), pressed_);
+    if (recording_->scale != 1.0)
+        frame =
+            frame.scaled(frame.size() * recording_->scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    recording_->frames.push_back(GifFrame{frame, kFrameMs});
+}
+
+void CaptureStage::finishRecording(const QString& name, double holdSeconds) {
+    ASSERT_TRUE(recording_);
+    std::vector<GifFrame> frames = std::move(recording_->frames);
+    recording_.reset();
+    ASSERT_FALSE(frames.empty());
+    frames.back().delayMs += static_cast<int>(holdSeconds * 1000);
+    int total = 0;
+    for (const GifFrame& frame : frames) total += frame.delayMs;
+    const MediaLimits limits;
+    ASSERT_LE(total, limits.gifSeconds * 1000) << name.toStdString() << " runs too long";
+    QByteArray bytes;
+    for (int colours : kColourSteps) {
+        QString whyNot;
+        bytes = GifWriter::encode(frames, colours, &whyNot);
+        ASSERT_FALSE(bytes.isEmpty()) << whyNot.toStdString();
+        if (bytes.size() <= limits.gifBytes) break;
+    }
+    ASSERT_LE(bytes.size(), limits.gifBytes) << name.toStdString();
+    ASSERT_TRUE(writeBytes(gifPath(outputFolder(), name), bytes));
+    std::printf("%s.gif: %zu frames, %.1f s, %lld bytes\n", qPrintable(name), frames.size(), total / 1000.0,
+                static_cast<long long>(bytes.size()));
+}
+
+} // namespace helpmedia::capture
