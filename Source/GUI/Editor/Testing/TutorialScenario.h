@@ -129,6 +129,8 @@ private:
     std::string scaleSofa();
     std::string changeStorey();
     std::string drawRoomUpstairs();
+    std::string dropRoof();
+    std::string scaleRoof();
 
     TutorialStage& stage_;
     bool masksHidden_ = false;

@@ -159,22 +159,23 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     std::vector<std::string> afterWelcome(expected.begin() + 1, expected.end());
     afterWelcome.push_back(TutorialScenario::happyPath()[static_cast<size_t>(driven)].key);
     EXPECT_EQ(presented, afterWelcome);
-    for (const char* line :
-         {"Application::beginTutorialStep step = eGo2D",
-          "Application::tutorialStepFinished step = eGo2D result = eSuccess",
-          "Application::beginTutorialStep step = eTraceRoom",
-          "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
-          "Application::onRoomCotationEdited validity = eValid",
-          "Application::beginTutorialStep step = eGo3D",
-          "Application::tutorialStepFinished step = eGo3D result = eSuccess",
-          "Application::beginTutorialStep step = eDropDoor",
-          "Application::tutorialStepFinished step = eDropDoor result = eSuccess",
-          "Application::beginTutorialStep step = eDropCouch",
-          "Application::tutorialStepFinished step = eDropCouch result = eSuccess",
-          "Application::beginTutorialStep step = eSelectCouch",
-          "Application::tutorialStepFinished step = eSelectCouch result = eSuccess",
-          "Application::beginTutorialStep step = eTraceRoomUpstairs",
-          "Application::tutorialStepFinished step = eTraceRoomUpstairs result = eSuccess"}) {
+    for (const char* line : {"Application::beginTutorialStep step = eGo2D",
+                             "Application::tutorialStepFinished step = eGo2D result = eSuccess",
+                             "Application::beginTutorialStep step = eTraceRoom",
+                             "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
+                             "Application::onRoomCotationEdited validity = eValid",
+                             "Application::beginTutorialStep step = eGo3D",
+                             "Application::tutorialStepFinished step = eGo3D result = eSuccess",
+                             "Application::beginTutorialStep step = eDropDoor",
+                             "Application::tutorialStepFinished step = eDropDoor result = eSuccess",
+                             "Application::beginTutorialStep step = eDropCouch",
+                             "Application::tutorialStepFinished step = eDropCouch result = eSuccess",
+                             "Application::beginTutorialStep step = eSelectCouch",
+                             "Application::tutorialStepFinished step = eSelectCouch result = eSuccess",
+                             "Application::beginTutorialStep step = eTraceRoomUpstairs",
+                             "Application::tutorialStepFinished step = eTraceRoomUpstairs result = eSuccess",
+                             "Application::beginTutorialStep step = eDropRoof",
+                             "Application::tutorialStepFinished step = eDropRoof result = eSuccess"}) {
         bool found = false;
         for (const platform::LogEntry& entry : log.entries)
             found = found || entry.text.find(line) != std::string::npos;
