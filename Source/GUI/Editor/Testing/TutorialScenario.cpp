@@ -17,11 +17,13 @@
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/EditorPanels/ContextualButton.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/SliderView.h"
 #include "GUI/Onboarding/TutoCloseButton.h"
 #include "GUI/Onboarding/TutorialCard.h"
 #include "GUI/Onboarding/TutorialManager.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/FloatSlider.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/TextField.h"
@@ -41,6 +43,8 @@ constexpr double kViewSwitch = 1.5;
 // How long a step may take to come on screen after the action that leads to it.
 constexpr double kStepWait = 3.0;
 constexpr double kFrame = 0.016;
+// The roof window's place among the roofs of the catalogue.
+constexpr int kRoofWindowItem = 4;
 // How far a scale grip is pulled (points).
 constexpr double kGripPull = 24;
 // A catalogue browser's opening (0.5 s) with room to spare.
@@ -84,14 +88,14 @@ const std::vector<TutorialScenario::Step>& TutorialScenario::happyPath() {
         {"scene3d_open_architecture_roof", &S::openBrowser},
         {"scene3d_open_roof", &S::dropRoof},
         {"scene3d_scale_roof", &S::scaleRoof},
-        {"scene3d_drop_roof_bravo", nullptr},
-        {"scene3d_create_loft", nullptr},
-        {"scene3d_open_roof_window", nullptr},
-        {"scene3d_drop_roof_window", nullptr},
-        {"scene3d_floor_down", nullptr},
-        {"scene3d_loft_bravo", nullptr},
-        {"scene3d_share_project", nullptr},
-        {"scene3d_end", nullptr},
+        {"scene3d_drop_roof_bravo", &S::tapOnly},
+        {"scene3d_create_loft", &S::lowerRoof},
+        {"scene3d_open_roof_window", &S::openBrowser},
+        {"scene3d_drop_roof_window", &S::dropRoofWindow},
+        {"scene3d_floor_down", &S::changeStorey},
+        {"scene3d_loft_bravo", &S::tapOnly},
+        {"scene3d_share_project", &S::tapOnly},
+        {"scene3d_end", &S::goHome},
     };
     return steps;
 }
@@ -491,6 +495,49 @@ std::string TutorialScenario::dropRoof() {
     stage_.run(kBrowserOpening);
     const QRectF view(stage_.editor().glkView()->rect());
     return dragGridItem(0, QPointF(view.width() * 0.521, view.height() * 0.749));
+}
+
+std::string TutorialScenario::lowerRoof() {
+    // The altitude button's hole shows the altitude slider of the selected roof; its thumb
+    // is dragged to the bottom, which lowers the roof onto the walls: a loft.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(0.3);
+    editorpanels::SliderView* sliderView = stage_.editor().contextualSlider();
+    toolkit::FloatSlider* slider = sliderView ? sliderView->slider() : nullptr;
+    if (!slider || !slider->isVisible()) return "the altitude slider did not show";
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return "the editor's window has no handle";
+    const QPoint from = slider->mapTo(top, slider->pointFor(slider->value()).toPoint());
+    const QPoint to = slider->mapTo(top, slider->pointFor(slider->minimum()).toPoint());
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        stage_.run(kFrame);
+        QTest::mouseMove(handle, from + (to - from) * i / kMovesPerDrag);
+    }
+    stage_.run(kFrame);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
+    stage_.run(0.5);
+    return {};
+}
+
+std::string TutorialScenario::dropRoofWindow() {
+    // The roofs' cell opens their category; the roof window, its fifth item, is dropped on
+    // the roof's near pan. As the roof was, it is held by its move grip, off its corner: the
+    // finger lets go right of the pan's middle.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(kBrowserOpening);
+    const QRectF view(stage_.editor().glkView()->rect());
+    return dragGridItem(kRoofWindowItem, QPointF(view.width() * 0.551, view.height() * 0.572));
+}
+
+std::string TutorialScenario::goHome() {
+    // The closing card's home button opens the projects.
+    tutorial::TutorialMask* mask = shownMask();
+    if (!mask || !mask->homeButton() || !mask->homeButton()->isVisible()) return "no home button on the end";
+    toolkit::testing::tap(mask->homeButton());
+    stage_.run(kMaskFade);
+    return {};
 }
 
 std::string TutorialScenario::changeStorey() {

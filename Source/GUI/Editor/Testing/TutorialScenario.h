@@ -131,6 +131,9 @@ private:
     std::string drawRoomUpstairs();
     std::string dropRoof();
     std::string scaleRoof();
+    std::string lowerRoof();
+    std::string dropRoofWindow();
+    std::string goHome();
 
     TutorialStage& stage_;
     bool masksHidden_ = false;
