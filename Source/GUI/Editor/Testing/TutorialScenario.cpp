@@ -502,6 +502,10 @@ std::string TutorialScenario::lowerRoof() {
     // is dragged to the bottom, which lowers the roof onto the walls: a loft.
     if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
     stage_.run(0.3);
+    return dragSliderToMinimum();
+}
+
+std::string TutorialScenario::dragSliderToMinimum() {
     editorpanels::SliderView* sliderView = stage_.editor().contextualSlider();
     toolkit::FloatSlider* slider = sliderView ? sliderView->slider() : nullptr;
     if (!slider || !slider->isVisible()) return "the altitude slider did not show";

@@ -186,7 +186,10 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
 // room tool's hole, the catalogue and the view bar do nothing, the room button still
 // works; after the door's cell, the furniture stays closed; a room too small and a click on the door in place
 // of the sofa show their cards, from which the path goes on.
-TEST_F(EditorTutorialRealCore, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
+// The paths off the happy one, on their own suite: the error cards and leaving mid-way.
+class EditorTutorialRealCoreDetours : public EditorTutorialRealCore {};
+
+TEST_F(EditorTutorialRealCoreDetours, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
     ASSERT_NO_FATAL_FAILURE(openTutorialProject());
     TutorialScenario scenario(stage);
     ASSERT_EQ(scenario.runSteps(2), "");
@@ -245,7 +248,7 @@ TEST_F(EditorTutorialRealCore, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
 // The skip question's destructive answer at the door step leaves the tutorial for the
 // projects menu with every step disarmed; the tutorial project opened again starts at
 // the welcome with the steps armed, and so it does after the developer menu's reset.
-TEST_F(EditorTutorialRealCore, LeavingMidWayDisarmsEveryStepAndTheProjectStartsAgain) {
+TEST_F(EditorTutorialRealCoreDetours, LeavingMidWayDisarmsEveryStepAndTheProjectStartsAgain) {
     standInForProjectsMenu();
     ASSERT_NO_FATAL_FAILURE(openTutorialProject());
     TutorialScenario scenario(stage);
@@ -297,6 +300,33 @@ TEST_F(EditorTutorialRealCore, LeavingMidWayDisarmsEveryStepAndTheProjectStartsA
     EXPECT_TRUE(screen->guidedTutorial().started());
     EXPECT_EQ(TutorialScenario::presentedKey(), QStringLiteral("scene3d_welcome"));
     EXPECT_GE(armedSteps(), 50);
+}
+
+// The steps after the roof, on their own: the loft's altitude slider is the only control
+// the editor takes while the roof is lowered.
+class EditorTutorialRealCoreLoft : public EditorTutorialRealCore {};
+
+TEST_F(EditorTutorialRealCoreLoft, WhileTheRoofIsLoweredOnlyItsSliderWorks) {
+    ASSERT_NO_FATAL_FAILURE(openTutorialProject());
+    TutorialScenario scenario(stage);
+    ASSERT_EQ(scenario.runSteps(25), "");
+    ASSERT_EQ(scenario.awaitStep("scene3d_create_loft"), "");
+    ASSERT_EQ(scenario.completeShownStep(), "");
+    run(0.3);
+
+    // The tool bar and the view bar do nothing.
+    editorpanels::ToolBar* bar = ui().toolBar;
+    EXPECT_FALSE(bar->architectureButton()->isEnabled());
+    EXPECT_FALSE(ui().viewBar->downButton()->isEnabled());
+    toolkit::testing::tap(bar->architectureButton());
+    toolkit::testing::tap(ui().viewBar->downButton());
+    run(0.8);
+    EXPECT_FALSE(screen->isBrowserOpen()) << "the catalogue stays closed";
+    EXPECT_EQ(TutorialScenario::presentedKey(), QStringLiteral("scene3d_create_loft"));
+
+    // The slider still lowers the roof, and the roof window's step follows.
+    ASSERT_EQ(scenario.dragSliderToMinimum(), "");
+    EXPECT_EQ(scenario.awaitStep("scene3d_open_roof_window"), "");
 }
 
 } // namespace editor_tutorial_real_core_test
