@@ -103,6 +103,8 @@ public:
     // The browser's cell of `item` dragged with the mouse onto the render view at `to`
     // (its points).
     std::string dragGridItem(int item, QPointF to);
+    // The contextual slider's thumb dragged to its minimum with the mouse.
+    std::string dragSliderToMinimum();
     // Where the catalogue's objects are dropped (and the sofa then clicked) in the 3D view
     // of the room: on its back wall, or on its floor.
     QPointF dropPoint(bool onWall) const;
@@ -129,6 +131,11 @@ private:
     std::string scaleSofa();
     std::string changeStorey();
     std::string drawRoomUpstairs();
+    std::string dropRoof();
+    std::string scaleRoof();
+    std::string lowerRoof();
+    std::string dropRoofWindow();
+    std::string goHome();
 
     TutorialStage& stage_;
     bool masksHidden_ = false;

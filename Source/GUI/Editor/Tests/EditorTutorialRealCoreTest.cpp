@@ -110,15 +110,9 @@ protected:
     Stage stage{*this};
 };
 
-// The steps this driver takes a user through, from the welcome.
-int drivenSteps() {
-    int count = 0;
-    while (TutorialScenario::isDriven(count)) ++count;
-    return count;
-}
-
 TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     platform::ScopedLogCapture log;
+    standInForProjectsMenu();
     ASSERT_NO_FATAL_FAILURE(openTutorialProject());
     EXPECT_TRUE(shell::AppGlobals::shared().shouldShowTutorialProject);
     ASSERT_TRUE(screen->guidedTutorial().started());
@@ -129,9 +123,10 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
         shown.push_back(key.toStdString());
         savePicture(index, key);
     };
-    const int driven = drivenSteps();
+    const int driven = TutorialScenario::kHappyPathSteps;
     testing::internal::CaptureStdout();
     const std::string wrong = scenario.runSteps(driven);
+    run(1.0);
     const std::string trace = testing::internal::GetCapturedStdout();
     EXPECT_EQ(wrong, "");
     // What the tutorial wrote, to tell where a failing run went.
@@ -145,9 +140,12 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     for (int i = 0; i < driven; ++i)
         expected.emplace_back(TutorialScenario::happyPath()[static_cast<size_t>(i)].key);
     EXPECT_EQ(shown, expected);
-    // The step after the last driven one is on screen.
-    EXPECT_EQ(TutorialScenario::presentedKey().toStdString(),
-              TutorialScenario::happyPath()[static_cast<size_t>(driven)].key);
+    // The end's home button opened the projects; the editor, gone, left every step
+    // disarmed and the tutorial project no longer to be shown.
+    EXPECT_EQ(projectsMenuOpenings, 1);
+    EXPECT_FALSE(anyStepArmed());
+    EXPECT_FALSE(shell::AppGlobals::shared().shouldShowTutorialProject);
+    EXPECT_FALSE(screen->guidedTutorial().started());
 
     // The trace names each step as it is presented; the core logs each step it is told
     // of and each outcome it judges.
@@ -157,24 +155,26 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind(prefix, 0) == 0) presented.push_back(line.substr(prefix.size()));
     std::vector<std::string> afterWelcome(expected.begin() + 1, expected.end());
-    afterWelcome.push_back(TutorialScenario::happyPath()[static_cast<size_t>(driven)].key);
     EXPECT_EQ(presented, afterWelcome);
-    for (const char* line :
-         {"Application::beginTutorialStep step = eGo2D",
-          "Application::tutorialStepFinished step = eGo2D result = eSuccess",
-          "Application::beginTutorialStep step = eTraceRoom",
-          "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
-          "Application::onRoomCotationEdited validity = eValid",
-          "Application::beginTutorialStep step = eGo3D",
-          "Application::tutorialStepFinished step = eGo3D result = eSuccess",
-          "Application::beginTutorialStep step = eDropDoor",
-          "Application::tutorialStepFinished step = eDropDoor result = eSuccess",
-          "Application::beginTutorialStep step = eDropCouch",
-          "Application::tutorialStepFinished step = eDropCouch result = eSuccess",
-          "Application::beginTutorialStep step = eSelectCouch",
-          "Application::tutorialStepFinished step = eSelectCouch result = eSuccess",
-          "Application::beginTutorialStep step = eTraceRoomUpstairs",
-          "Application::tutorialStepFinished step = eTraceRoomUpstairs result = eSuccess"}) {
+    for (const char* line : {"Application::beginTutorialStep step = eGo2D",
+                             "Application::tutorialStepFinished step = eGo2D result = eSuccess",
+                             "Application::beginTutorialStep step = eTraceRoom",
+                             "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
+                             "Application::onRoomCotationEdited validity = eValid",
+                             "Application::beginTutorialStep step = eGo3D",
+                             "Application::tutorialStepFinished step = eGo3D result = eSuccess",
+                             "Application::beginTutorialStep step = eDropDoor",
+                             "Application::tutorialStepFinished step = eDropDoor result = eSuccess",
+                             "Application::beginTutorialStep step = eDropCouch",
+                             "Application::tutorialStepFinished step = eDropCouch result = eSuccess",
+                             "Application::beginTutorialStep step = eSelectCouch",
+                             "Application::tutorialStepFinished step = eSelectCouch result = eSuccess",
+                             "Application::beginTutorialStep step = eTraceRoomUpstairs",
+                             "Application::tutorialStepFinished step = eTraceRoomUpstairs result = eSuccess",
+                             "Application::beginTutorialStep step = eDropRoof",
+                             "Application::tutorialStepFinished step = eDropRoof result = eSuccess",
+                             "Application::beginTutorialStep step = eDropVelux",
+                             "Application::tutorialStepFinished step = eDropVelux result = eSuccess"}) {
         bool found = false;
         for (const platform::LogEntry& entry : log.entries)
             found = found || entry.text.find(line) != std::string::npos;
@@ -186,7 +186,10 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
 // room tool's hole, the catalogue and the view bar do nothing, the room button still
 // works; after the door's cell, the furniture stays closed; a room too small and a click on the door in place
 // of the sofa show their cards, from which the path goes on.
-TEST_F(EditorTutorialRealCore, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
+// The paths off the happy one, on their own suite: the error cards and leaving mid-way.
+class EditorTutorialRealCoreDetours : public EditorTutorialRealCore {};
+
+TEST_F(EditorTutorialRealCoreDetours, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
     ASSERT_NO_FATAL_FAILURE(openTutorialProject());
     TutorialScenario scenario(stage);
     ASSERT_EQ(scenario.runSteps(2), "");
@@ -245,7 +248,7 @@ TEST_F(EditorTutorialRealCore, ErrorCardsTellWhatWentWrongAndThePathGoesOn) {
 // The skip question's destructive answer at the door step leaves the tutorial for the
 // projects menu with every step disarmed; the tutorial project opened again starts at
 // the welcome with the steps armed, and so it does after the developer menu's reset.
-TEST_F(EditorTutorialRealCore, LeavingMidWayDisarmsEveryStepAndTheProjectStartsAgain) {
+TEST_F(EditorTutorialRealCoreDetours, LeavingMidWayDisarmsEveryStepAndTheProjectStartsAgain) {
     standInForProjectsMenu();
     ASSERT_NO_FATAL_FAILURE(openTutorialProject());
     TutorialScenario scenario(stage);
@@ -297,6 +300,33 @@ TEST_F(EditorTutorialRealCore, LeavingMidWayDisarmsEveryStepAndTheProjectStartsA
     EXPECT_TRUE(screen->guidedTutorial().started());
     EXPECT_EQ(TutorialScenario::presentedKey(), QStringLiteral("scene3d_welcome"));
     EXPECT_GE(armedSteps(), 50);
+}
+
+// The steps after the roof, on their own: the loft's altitude slider is the only control
+// the editor takes while the roof is lowered.
+class EditorTutorialRealCoreLoft : public EditorTutorialRealCore {};
+
+TEST_F(EditorTutorialRealCoreLoft, WhileTheRoofIsLoweredOnlyItsSliderWorks) {
+    ASSERT_NO_FATAL_FAILURE(openTutorialProject());
+    TutorialScenario scenario(stage);
+    ASSERT_EQ(scenario.runSteps(25), "");
+    ASSERT_EQ(scenario.awaitStep("scene3d_create_loft"), "");
+    ASSERT_EQ(scenario.completeShownStep(), "");
+    run(0.3);
+
+    // The tool bar and the view bar do nothing.
+    editorpanels::ToolBar* bar = ui().toolBar;
+    EXPECT_FALSE(bar->architectureButton()->isEnabled());
+    EXPECT_FALSE(ui().viewBar->downButton()->isEnabled());
+    toolkit::testing::tap(bar->architectureButton());
+    toolkit::testing::tap(ui().viewBar->downButton());
+    run(0.8);
+    EXPECT_FALSE(screen->isBrowserOpen()) << "the catalogue stays closed";
+    EXPECT_EQ(TutorialScenario::presentedKey(), QStringLiteral("scene3d_create_loft"));
+
+    // The slider still lowers the roof, and the roof window's step follows.
+    ASSERT_EQ(scenario.dragSliderToMinimum(), "");
+    EXPECT_EQ(scenario.awaitStep("scene3d_open_roof_window"), "");
 }
 
 } // namespace editor_tutorial_real_core_test
