@@ -66,6 +66,29 @@ inline double mean(const std::vector<double>& values) {
                : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
+// The core made as the launch screen makes it, its user folders in `storage`, installed in
+// the application's globals with its services; false, with `error` said, without a GL
+// context.
+inline bool makeRealCore(const QTemporaryDir& storage, shell::RealCoreFactory& factory, QString& error) {
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, (storage.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
+    engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eVertexArrayObject, false);
+    if (!factory.makeContextCurrent(&error)) return false;
+    shell::AppGlobals& globals = shell::AppGlobals::shared();
+    globals.glContext = factory.context();
+    shell::CoreObjects core;
+    core.platformSpecifications = factory.makePlatformSpecifications();
+    core.app = factory.makeApplication();
+    core.app->preInitialize();
+    core.app->renderEngineInitialize();
+    core.app->initialize();
+    core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
+    globals.adoptCore(std::move(core));
+    globals.projectManager = &globals.app()->getProjectManager();
+    factory.installServices();
+    return true;
+}
+
 // The real core with the grid house current and an empty window; `error` says what failed.
 struct EditorBenchStage {
     QTemporaryDir storage;
@@ -78,22 +101,8 @@ struct EditorBenchStage {
     QString error;
 
     EditorBenchStage(const char* projectName, int gridCells, int storeys, int width, int height) {
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(variable, (storage.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
-        engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eVertexArrayObject, false);
-        if (!factory.makeContextCurrent(&error)) return;
+        if (!makeRealCore(storage, factory, error)) return;
         shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.glContext = factory.context();
-        shell::CoreObjects core;
-        core.platformSpecifications = factory.makePlatformSpecifications();
-        core.app = factory.makeApplication();
-        core.app->preInitialize();
-        core.app->renderEngineInitialize();
-        core.app->initialize();
-        core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
-        globals.adoptCore(std::move(core));
-        globals.projectManager = &globals.app()->getProjectManager();
-        factory.installServices();
         if (globals.projectManager->createNewProject(projectName, "", false) < 0) {
             error = QStringLiteral("no new project");
             return;

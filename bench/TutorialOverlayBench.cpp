@@ -102,22 +102,7 @@ struct OverlayStage {
     QString error;
 
     OverlayStage() {
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qputenv(variable, (storage.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
-        engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eVertexArrayObject, false);
-        if (!factory.makeContextCurrent(&error)) return;
-        shell::AppGlobals& globals = shell::AppGlobals::shared();
-        globals.glContext = factory.context();
-        shell::CoreObjects core;
-        core.platformSpecifications = factory.makePlatformSpecifications();
-        core.app = factory.makeApplication();
-        core.app->preInitialize();
-        core.app->renderEngineInitialize();
-        core.app->initialize();
-        core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
-        globals.adoptCore(std::move(core));
-        globals.projectManager = &globals.app()->getProjectManager();
-        factory.installServices();
+        if (!bench::makeRealCore(storage, factory, error)) return;
         if (!openTutorialProject()) return;
         toolkit::DeviceProfile::Values values = toolkit::DeviceProfile::current().values();
         values.scale = 1;
