@@ -18,6 +18,12 @@ compiler_args() {
 build_tree() {
   local dir="$1"; shift
   compiler_args
+  # A tree made with another compiler starts from an empty cache: left to CMake, it would
+  # drop the cache itself and configure once without the options given here.
+  if [ ${#COMPILER_ARGS[@]} -gt 0 ] && [ -f "$dir/CMakeCache.txt" ] &&
+    ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-16$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   cmake -S "$ROOT" -B "$dir" -G Ninja "${COMPILER_ARGS[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
