@@ -262,6 +262,10 @@ void BuildViewController::finishCellDrag(QPointF finger) {
     grid->reloadData();
     grid->setScrollEnabled(true);
     state.isDragging = false;
+    // The drag is over: the cell's pan, when it outlived the closing browser and ends on
+    // the same release, finds no drag to drop a second time (an empty drop that the core
+    // takes for an aborted one).
+    state.dragIndexPath = -1;
 }
 
 namespace {

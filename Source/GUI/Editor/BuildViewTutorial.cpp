@@ -85,6 +85,7 @@ public:
     toolkit::CollectionView* browserCollectionView() override {
         editor_.loadViewIfNeeded();
         giveBackFields();
+        lent_ = false;
         return editor_.outlets_.browserCollectionView;
     }
 
@@ -135,7 +136,6 @@ public:
         fields_.collectionType = state.collectionType == editorpanels::CollectionType::texture
                                      ? TutorialBrowserFields::CollectionType::Textures
                                      : TutorialBrowserFields::CollectionType::Objects;
-        lentType_ = fields_.collectionType;
         lent_ = true;
         return fields_;
     }
@@ -179,19 +179,16 @@ private:
         state.objects = fields_.objects;
         state.materials = fields_.materials;
         state.headerTitle = fields_.headerTitle;
-        // The editor's home level (categories) has no counterpart among the tutorial's
-        // two types: it changes only when the tutorial has set a type.
-        if (fields_.collectionType != lentType_ ||
-            state.collectionType != editorpanels::CollectionType::category)
+        // The tutorial lends the fields to open a category: its items' type replaces the
+        // editor's home level.
+        if (fields_.category)
             state.collectionType = fields_.collectionType == TutorialBrowserFields::CollectionType::Textures
                                        ? editorpanels::CollectionType::texture
                                        : editorpanels::CollectionType::object;
-        lentType_ = fields_.collectionType;
     }
 
     BuildViewController& editor_;
     TutorialBrowserFields fields_;
-    TutorialBrowserFields::CollectionType lentType_ = TutorialBrowserFields::CollectionType::Objects;
     bool lent_ = false;
 };
 

@@ -30,7 +30,7 @@ if(VELMORA_TESTS)
     GL_SUITES EditorRenderView EditorEndToEnd EditorSample EditorCoreEventsRealCore
     EditorBrowsersRealCore EditorDimensionRealCore EditorCatalogueRealCore
     EditorImageImportRealCore EditorCameraControlsRealCore EditorDragRealCore EditorContextualMenuRealCore
-    EditorSettingsPanelRealCore)
+    EditorSettingsPanelRealCore EditorTutorialRealCore)
   # The sample's test runs the screenshot program.
   if(TARGET velmora_gui_editor_tests)
     add_dependencies(velmora_gui_editor_tests velmora_screens velmora_shipped_data)
