@@ -15,11 +15,15 @@
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ContextualMenuInterface.h"
 #include "GUI/Editor/BuildViewController.h"
+#include "GUI/EditorPanels/ContextualButton.h"
+#include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/SliderView.h"
 #include "GUI/Onboarding/TutoCloseButton.h"
 #include "GUI/Onboarding/TutorialCard.h"
 #include "GUI/Onboarding/TutorialManager.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/FloatSlider.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/TextField.h"
@@ -39,6 +43,8 @@ constexpr double kViewSwitch = 1.5;
 // How long a step may take to come on screen after the action that leads to it.
 constexpr double kStepWait = 3.0;
 constexpr double kFrame = 0.016;
+// The roof window's place among the roofs of the catalogue.
+constexpr int kRoofWindowItem = 4;
 // How far a scale grip is pulled (points).
 constexpr double kGripPull = 24;
 // A catalogue browser's opening (0.5 s) with room to spare.
@@ -80,16 +86,16 @@ const std::vector<TutorialScenario::Step>& TutorialScenario::happyPath() {
         {"scene3d_draw_room_floor_bravo", &S::tapOnly},
         {"scene3d_roof_floor_up", &S::changeStorey},
         {"scene3d_open_architecture_roof", &S::openBrowser},
-        {"scene3d_open_roof", nullptr},
-        {"scene3d_scale_roof", nullptr},
-        {"scene3d_drop_roof_bravo", nullptr},
-        {"scene3d_create_loft", nullptr},
-        {"scene3d_open_roof_window", nullptr},
-        {"scene3d_drop_roof_window", nullptr},
-        {"scene3d_floor_down", nullptr},
-        {"scene3d_loft_bravo", nullptr},
-        {"scene3d_share_project", nullptr},
-        {"scene3d_end", nullptr},
+        {"scene3d_open_roof", &S::dropRoof},
+        {"scene3d_scale_roof", &S::scaleRoof},
+        {"scene3d_drop_roof_bravo", &S::tapOnly},
+        {"scene3d_create_loft", &S::lowerRoof},
+        {"scene3d_open_roof_window", &S::openBrowser},
+        {"scene3d_drop_roof_window", &S::dropRoofWindow},
+        {"scene3d_floor_down", &S::changeStorey},
+        {"scene3d_loft_bravo", &S::tapOnly},
+        {"scene3d_share_project", &S::tapOnly},
+        {"scene3d_end", &S::goHome},
     };
     return steps;
 }
@@ -409,6 +415,54 @@ std::string TutorialScenario::scaleSofa() {
     return {};
 }
 
+std::string TutorialScenario::scaleRoof() {
+    // The dim's click shows the roof's scale grips, blue arrows around it; the outermost
+    // ones are pulled outwards, one after the other, until the roof covers the room below
+    // and the next step shows.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(0.3);
+    toolkit::RenderView* view = stage_.editor().glkView();
+    // The drop let the roof go: a tap on its middle selects it, and the contextual menu's
+    // dimensions button shows its scale grips.
+    clickRenderView(QPointF(view->width() * 0.484, view->height() * 0.556));
+    stage_.run(kSelectionDelay);
+    editorpanels::ContextualMenu* menu = stage_.editor().outlets().contextualMenu;
+    if (!menu || !menu->dimensionsButton() || !menu->dimensionsButton()->isVisible())
+        return "the roof's contextual menu shows no dimensions button";
+    toolkit::testing::tap(menu->dimensionsButton());
+    stage_.run(0.3);
+    const QImage frame = view->grabFrame();
+    if (frame.isNull()) return "no frame";
+    const double ratio = double(frame.width()) / view->width();
+    const auto isGrip = [](const QColor& c) { return c.red() < 80 && c.blue() > 180 && c.green() < 160; };
+    // The grips' pixels in the middle of the view, away from the bars.
+    std::vector<QPointF> grips;
+    const QRect middle(int(view->width() * 0.25), int(view->height() * 0.2), int(view->width() * 0.5),
+                       int(view->height() * 0.7));
+    for (int y = middle.top(); y <= middle.bottom(); y += 2)
+        for (int x = middle.left(); x <= middle.right(); x += 2) {
+            const QPoint pixel = (QPointF(x, y) * ratio).toPoint();
+            if (frame.rect().contains(pixel) && isGrip(frame.pixelColor(pixel))) grips.emplace_back(x, y);
+        }
+    if (grips.empty()) return "no scale grip around the roof";
+    QPointF centre;
+    for (const QPointF& p : grips) centre += p;
+    centre /= double(grips.size());
+    const auto outermost = [&](QPointF direction) {
+        return *std::max_element(grips.begin(), grips.end(), [&](const QPointF& a, const QPointF& b) {
+            return QPointF::dotProduct(a - centre, direction) < QPointF::dotProduct(b - centre, direction);
+        });
+    };
+    for (const QPointF direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
+        // Into the arrow, then outwards.
+        const QPointF grip = outermost(direction) - direction * 3;
+        pressDragRelease(grip, grip + direction * (2 * kGripPull));
+        stage_.run(0.3);
+        if (presentedKey() != QLatin1String("scene3d_scale_roof")) return {};
+    }
+    return {};
+}
+
 void TutorialScenario::pressDragRelease(QPointF from, QPointF to) {
     QWidget* view = stage_.editor().glkView();
     sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -429,6 +483,60 @@ std::string TutorialScenario::drawRoomUpstairs() {
     dragOnRenderView(QPointF(view.width() * 0.484, view.height() * 0.479),
                      QPointF(view.width() * 0.523, view.height() * 0.704));
     stage_.run(0.2);
+    return {};
+}
+
+std::string TutorialScenario::dropRoof() {
+    // The roofs' cell opens their category; the first roof is dropped on the top slab of
+    // the room upstairs. The finger holds the roof by its move grip, which stands off the
+    // roof's front corner: it is let go in front of the house, below and right of the
+    // slab's centre, so that the roof's middle comes over the slab.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(kBrowserOpening);
+    const QRectF view(stage_.editor().glkView()->rect());
+    return dragGridItem(0, QPointF(view.width() * 0.521, view.height() * 0.749));
+}
+
+std::string TutorialScenario::lowerRoof() {
+    // The altitude button's hole shows the altitude slider of the selected roof; its thumb
+    // is dragged to the bottom, which lowers the roof onto the walls: a loft.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(0.3);
+    editorpanels::SliderView* sliderView = stage_.editor().contextualSlider();
+    toolkit::FloatSlider* slider = sliderView ? sliderView->slider() : nullptr;
+    if (!slider || !slider->isVisible()) return "the altitude slider did not show";
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return "the editor's window has no handle";
+    const QPoint from = slider->mapTo(top, slider->pointFor(slider->value()).toPoint());
+    const QPoint to = slider->mapTo(top, slider->pointFor(slider->minimum()).toPoint());
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        stage_.run(kFrame);
+        QTest::mouseMove(handle, from + (to - from) * i / kMovesPerDrag);
+    }
+    stage_.run(kFrame);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
+    stage_.run(0.5);
+    return {};
+}
+
+std::string TutorialScenario::dropRoofWindow() {
+    // The roofs' cell opens their category; the roof window, its fifth item, is dropped on
+    // the roof's near pan. As the roof was, it is held by its move grip, off its corner: the
+    // finger lets go right of the pan's middle.
+    if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
+    stage_.run(kBrowserOpening);
+    const QRectF view(stage_.editor().glkView()->rect());
+    return dragGridItem(kRoofWindowItem, QPointF(view.width() * 0.551, view.height() * 0.572));
+}
+
+std::string TutorialScenario::goHome() {
+    // The closing card's home button opens the projects.
+    tutorial::TutorialMask* mask = shownMask();
+    if (!mask || !mask->homeButton() || !mask->homeButton()->isVisible()) return "no home button on the end";
+    toolkit::testing::tap(mask->homeButton());
+    stage_.run(kMaskFade);
     return {};
 }
 

@@ -129,6 +129,11 @@ private:
     std::string scaleSofa();
     std::string changeStorey();
     std::string drawRoomUpstairs();
+    std::string dropRoof();
+    std::string scaleRoof();
+    std::string lowerRoof();
+    std::string dropRoofWindow();
+    std::string goHome();
 
     TutorialStage& stage_;
     bool masksHidden_ = false;

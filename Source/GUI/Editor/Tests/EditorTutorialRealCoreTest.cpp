@@ -110,15 +110,9 @@ protected:
     Stage stage{*this};
 };
 
-// The steps this driver takes a user through, from the welcome.
-int drivenSteps() {
-    int count = 0;
-    while (TutorialScenario::isDriven(count)) ++count;
-    return count;
-}
-
 TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     platform::ScopedLogCapture log;
+    standInForProjectsMenu();
     ASSERT_NO_FATAL_FAILURE(openTutorialProject());
     EXPECT_TRUE(shell::AppGlobals::shared().shouldShowTutorialProject);
     ASSERT_TRUE(screen->guidedTutorial().started());
@@ -129,9 +123,10 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
         shown.push_back(key.toStdString());
         savePicture(index, key);
     };
-    const int driven = drivenSteps();
+    const int driven = TutorialScenario::kHappyPathSteps;
     testing::internal::CaptureStdout();
     const std::string wrong = scenario.runSteps(driven);
+    run(1.0);
     const std::string trace = testing::internal::GetCapturedStdout();
     EXPECT_EQ(wrong, "");
     // What the tutorial wrote, to tell where a failing run went.
@@ -145,9 +140,12 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     for (int i = 0; i < driven; ++i)
         expected.emplace_back(TutorialScenario::happyPath()[static_cast<size_t>(i)].key);
     EXPECT_EQ(shown, expected);
-    // The step after the last driven one is on screen.
-    EXPECT_EQ(TutorialScenario::presentedKey().toStdString(),
-              TutorialScenario::happyPath()[static_cast<size_t>(driven)].key);
+    // The end's home button opened the projects; the editor, gone, left every step
+    // disarmed and the tutorial project no longer to be shown.
+    EXPECT_EQ(projectsMenuOpenings, 1);
+    EXPECT_FALSE(anyStepArmed());
+    EXPECT_FALSE(shell::AppGlobals::shared().shouldShowTutorialProject);
+    EXPECT_FALSE(screen->guidedTutorial().started());
 
     // The trace names each step as it is presented; the core logs each step it is told
     // of and each outcome it judges.
@@ -157,24 +155,26 @@ TEST_F(EditorTutorialRealCore, TheHappyPathShowsEachStepInTurnAsTheUserActs) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind(prefix, 0) == 0) presented.push_back(line.substr(prefix.size()));
     std::vector<std::string> afterWelcome(expected.begin() + 1, expected.end());
-    afterWelcome.push_back(TutorialScenario::happyPath()[static_cast<size_t>(driven)].key);
     EXPECT_EQ(presented, afterWelcome);
-    for (const char* line :
-         {"Application::beginTutorialStep step = eGo2D",
-          "Application::tutorialStepFinished step = eGo2D result = eSuccess",
-          "Application::beginTutorialStep step = eTraceRoom",
-          "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
-          "Application::onRoomCotationEdited validity = eValid",
-          "Application::beginTutorialStep step = eGo3D",
-          "Application::tutorialStepFinished step = eGo3D result = eSuccess",
-          "Application::beginTutorialStep step = eDropDoor",
-          "Application::tutorialStepFinished step = eDropDoor result = eSuccess",
-          "Application::beginTutorialStep step = eDropCouch",
-          "Application::tutorialStepFinished step = eDropCouch result = eSuccess",
-          "Application::beginTutorialStep step = eSelectCouch",
-          "Application::tutorialStepFinished step = eSelectCouch result = eSuccess",
-          "Application::beginTutorialStep step = eTraceRoomUpstairs",
-          "Application::tutorialStepFinished step = eTraceRoomUpstairs result = eSuccess"}) {
+    for (const char* line : {"Application::beginTutorialStep step = eGo2D",
+                             "Application::tutorialStepFinished step = eGo2D result = eSuccess",
+                             "Application::beginTutorialStep step = eTraceRoom",
+                             "Application::tutorialStepFinished step = eTraceRoom result = eSuccess",
+                             "Application::onRoomCotationEdited validity = eValid",
+                             "Application::beginTutorialStep step = eGo3D",
+                             "Application::tutorialStepFinished step = eGo3D result = eSuccess",
+                             "Application::beginTutorialStep step = eDropDoor",
+                             "Application::tutorialStepFinished step = eDropDoor result = eSuccess",
+                             "Application::beginTutorialStep step = eDropCouch",
+                             "Application::tutorialStepFinished step = eDropCouch result = eSuccess",
+                             "Application::beginTutorialStep step = eSelectCouch",
+                             "Application::tutorialStepFinished step = eSelectCouch result = eSuccess",
+                             "Application::beginTutorialStep step = eTraceRoomUpstairs",
+                             "Application::tutorialStepFinished step = eTraceRoomUpstairs result = eSuccess",
+                             "Application::beginTutorialStep step = eDropRoof",
+                             "Application::tutorialStepFinished step = eDropRoof result = eSuccess",
+                             "Application::beginTutorialStep step = eDropVelux",
+                             "Application::tutorialStepFinished step = eDropVelux result = eSuccess"}) {
         bool found = false;
         for (const platform::LogEntry& entry : log.entries)
             found = found || entry.text.find(line) != std::string::npos;
