@@ -20,7 +20,13 @@
 // - BM_EditorFramesUnderTheMaskAtRest: 40 editor frames as above under the same mask with
 //   its pulse stopped (ring and holder at rest, as the mask leaves them while the
 //   application is inactive): what the dim and the hole cost without the pulse. It stops
-//   the pulse for good, so it runs last.
+//   the pulse for good, so it runs after the two above.
+// - BM_ScriptedHappyPath: the guided tutorial on a new editor (a new core and window, the
+//   welcome just come), its happy path driven by the editor's tutorial scenario as a user
+//   goes through it, step after step with real input, on the real clock: the wall time of
+//   the steps the scenario drives (all 32 of the happy path once it drives them all), the
+//   time the scenario itself waits (fades, camera moves, browser openings) and the time
+//   beyond it, which is the editor's and the core's work.
 //
 // One iteration each: the figures are counters. Needs OpenGL ES: run under a virtual X
 // server (xvfb-run -a) with EGL on Mesa's software rasteriser, as the GL tests run. The
@@ -39,6 +45,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -58,6 +65,7 @@
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/Editor/BuildViewTutorialHooks.h"
 #include "GUI/Editor/EditorPresentation.h"
+#include "GUI/Editor/Testing/TutorialScenario.h"
 #include "GUI/Onboarding/TutorialManager.h"
 #include "GUI/Toolkit/Animator.h"
 #include "GUI/Toolkit/DeviceProfile.h"
@@ -344,9 +352,61 @@ void BM_EditorFramesUnderTheMaskAtRest(benchmark::State& state) {
     state.counters["mask_paints_per_s"] = run.maskPaints / run.seconds;
 }
 
+// The scenario's surroundings in the benchmark: the real clock, whose time runs while the
+// event loop turns, so that the run takes what it takes a user who does each step at once.
+class RealClockStage : public editor::testing::TutorialStage {
+public:
+    explicit RealClockStage(OverlayStage& stage) : stage_(stage) {}
+    void run(double seconds) override {
+        waited += seconds;
+        processFor(static_cast<int>(std::lround(seconds * 1000)));
+    }
+    editor::BuildViewController& editor() override { return *stage_.screen; }
+    bindings::Application& app() override { return *shell::AppGlobals::shared().app(); }
+
+    // The time the scenario asked for (fades, camera moves, waits for a step), in seconds.
+    double waited = 0;
+
+private:
+    OverlayStage& stage_;
+};
+
+// The steps of the happy path the scenario drives, from the first.
+int drivenSteps() {
+    int steps = 0;
+    while (editor::testing::TutorialScenario::isDriven(steps)) ++steps;
+    return steps;
+}
+
+// The happy path on a new editor whose welcome has just come.
+void BM_ScriptedHappyPath(benchmark::State& state) {
+    gStage.reset();
+    OverlayStage& fresh = stage();
+    if (!fresh.error.isEmpty()) return state.SkipWithError(qPrintable(fresh.error));
+    RealClockStage clock(fresh);
+    editor::testing::TutorialScenario scenario(clock);
+    int done = 0;
+    scenario.afterAction = [&done](int index, const QString&) { done = index + 1; };
+    std::string wrong;
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        wrong = scenario.runSteps(drivenSteps());
+        seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    }
+    state.counters["steps"] = done;
+    state.counters["happy_path_steps"] = editor::testing::TutorialScenario::kHappyPathSteps;
+    state.counters["wall_s"] = seconds;
+    state.counters["asked_s"] = clock.waited;
+    state.counters["beyond_asked_s"] = seconds - clock.waited;
+    if (!wrong.empty()) state.SkipWithError(wrong.c_str());
+}
+
 BENCHMARK(BM_EditorFramesUnderTheMask)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PulseWhileTheStepWaits)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditorFramesUnderTheMaskAtRest)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScriptedHappyPath)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A stream buffer over a file descriptor of its own.
 class DescriptorBuffer : public std::streambuf {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <chrono>
 #include <cmath>
 
 #include "GUI/AppShell/ViewExtensions.h"
@@ -16,6 +17,7 @@
 #include "GUI/Toolkit/NotificationCenter.h"
 #include "GUI/Toolkit/OverlayHost.h"
 #include "GUI/Toolkit/Palette.h"
+#include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/SizeClass.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/ViewStyle.h"
@@ -278,19 +280,19 @@ QRect TutorialMask::pulseRect() const {
 void TutorialMask::setRippleAlpha(double alpha) {
     if (alpha == rippleAlpha_) return;
     rippleAlpha_ = alpha;
-    update(pulseRect());
+    requestPulseRepaint();
 }
 
 void TutorialMask::setRippleScale(double scale) {
     if (scale == rippleScale_) return;
     rippleScale_ = scale;
-    update(pulseRect());
+    requestPulseRepaint();
 }
 
 void TutorialMask::setHolderScale(double scale) {
     if (scale == holderScale_) return;
     holderScale_ = scale;
-    update(pulseRect());
+    requestPulseRepaint();
 }
 
 void TutorialMask::paintEvent(QPaintEvent*) {
@@ -313,6 +315,47 @@ void TutorialMask::paintEvent(QPaintEvent*) {
 }
 
 // --- The pulse
+
+void TutorialMask::requestPulseRepaint() {
+    pulseDirty_ = true;
+    if (pulseRepaintTimer_) return;
+    toolkit::Scheduler* scheduler = toolkit::Scheduler::instance();
+    if (!scheduler || !lastOtherRedraw_) return repaintPulseAlone();
+    const double quiet = std::chrono::duration<double>(scheduler->clock().now() - *lastOtherRedraw_).count();
+    if (quiet >= kPulseRideWindow) return repaintPulseAlone();
+    // The window redrew for something else a moment ago: the next such redraw carries the
+    // pulse, unless none comes in time.
+    pulseRepaintTimer_ = scheduler->after(this, kPulseRideWindow - quiet, [this] {
+        pulseRepaintTimer_ = 0;
+        if (pulseDirty_) requestPulseRepaint();
+    });
+}
+
+void TutorialMask::repaintPulseAlone() {
+    pulseDirty_ = false;
+    // A hidden mask asks for no redraw.
+    ownRedrawAsked_ = isVisible();
+    update(pulseRect());
+}
+
+void TutorialMask::windowWillRedraw() {
+    if (ownRedrawAsked_) {
+        ownRedrawAsked_ = false;
+    } else if (toolkit::Scheduler::instance()) {
+        // Stamped once the redraw is over: it may take a while over a GL view.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (toolkit::Scheduler* current = toolkit::Scheduler::instance())
+                    lastOtherRedraw_ = current->clock().now();
+            },
+            Qt::QueuedConnection);
+    }
+    if (!pulseDirty_) return;
+    // Marked now, the ring's box is painted by the redraw under way.
+    pulseDirty_ = false;
+    update(pulseRect());
+}
 
 void TutorialMask::watchWindow() {
     lifecycle_ = new toolkit::AppLifecycle(this);

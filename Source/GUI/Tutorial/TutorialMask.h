@@ -34,7 +34,10 @@
 // already dismissed tells the delegate again and changes nothing else.
 //
 // The pulse repeats until the mask goes, and rests while the application is inactive or
-// the window hidden. Owned by the window's overlay host once shown (by its creator
+// the window hidden. Its frames repaint only the ring's box; while something else in the
+// window draws frames (the editor's render view), they are painted with that redraw
+// rather than costing the window a composition of their own, which over a GL view is a
+// whole window's worth of work. Owned by the window's overlay host once shown (by its creator
 // before), which deletes it after its dismissal: whoever keeps it holds a QPointer. Main
 // thread.
 
@@ -45,12 +48,14 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "GUI/Onboarding/TutorialDelegate.h"
 #include "GUI/Onboarding/TutorialTypes.h"
 #include "GUI/Toolkit/Layout.h"
+#include "Platform/Clock.h"
 
 class QLabel;
 
@@ -96,6 +101,9 @@ public:
     static constexpr double kPulseRippleAlpha = 0.5;
     static constexpr double kPulseGrowth = 1.1;
     static constexpr double kPulseRippleEndScale = 1.6;
+    // How long after the window's last redraw for something else (the editor's frames) the
+    // pulse still waits to ride on the next one rather than repaint on its own.
+    static constexpr double kPulseRideWindow = 0.1;
 
     static constexpr double kBotSide = 80;
     static constexpr double kBotTop = 50;
@@ -307,6 +315,9 @@ public:
     // The box the pulse repaints, in the mask's points: the ripple at its largest.
     QRect pulseRect() const;
     bool isPulsing() const { return pulseRunning_; }
+    // Whether a change of the ring or the holder waits to be painted with the window's next
+    // redraw.
+    bool isPulseRepaintPending() const { return pulseDirty_; }
 
     double alpha() const;
     void setAlpha(double alpha);
@@ -336,6 +347,12 @@ private:
     void startPulse();
     void updatePulse();
     void watchWindow();
+    // The ring or the holder changed: repainted with the window's next redraw when the window
+    // redraws for something else, on its own otherwise.
+    void requestPulseRepaint();
+    void repaintPulseAlone();
+    // The window is about to redraw: a pending pulse repaint joins it.
+    void windowWillRedraw();
     void dismiss(bool afterTapBot, bool didTapTarget);
     void removePieces();
     // Lays the mask out, moving the pieces to their new frames over `duration`.
@@ -375,6 +392,13 @@ private:
     bool applicationInactive_ = false;
     bool windowHidden_ = false;
     toolkit::AppLifecycle* lifecycle_ = nullptr;
+    // The pulse's repaints: one waiting for the window's next redraw, one of the mask's own
+    // asked for (so its redraw is not taken for another's), the end of the window's last
+    // redraw for something else, and the timer of a repaint of its own.
+    bool pulseDirty_ = false;
+    bool ownRedrawAsked_ = false;
+    std::optional<platform::Clock::TimePoint> lastOtherRedraw_;
+    uint64_t pulseRepaintTimer_ = 0;
     // A press on a piece's part inside the hole, carried to the piece with what follows.
     QPointer<QWidget> forwardedTo_;
     bool forwarding_ = false;

@@ -232,6 +232,7 @@ void TutorialMask::clipPieces() {
 
 bool TutorialMask::eventFilter(QObject* watched, QEvent* event) {
     if (containerObject_ && watched == containerObject_.data()) {
+        if (event->type() == QEvent::UpdateRequest) windowWillRedraw();
         if (event->type() == QEvent::Show && windowHidden_) {
             windowHidden_ = false;
             updatePulse();

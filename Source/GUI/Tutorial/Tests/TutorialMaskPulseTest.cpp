@@ -1,10 +1,12 @@
 // The mask's fade-in and pulse on the scheduler's clock: the keyframes' values, a pulse
-// that keeps going, rests while the application is inactive or the window hidden, and
-// repaints only the ripple's box.
+// that keeps going, rests while the application is inactive or the window hidden,
+// repaints only the ripple's box, and rides on the window's redraws while something else
+// in it draws frames.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QPaintEvent>
+#include <QWidget>
 #include <vector>
 
 #include "GUI/Toolkit/Animator.h"
@@ -31,6 +33,18 @@ protected:
     void setApplicationState(Qt::ApplicationState state) {
         emit qGuiApp->applicationStateChanged(state);
         settle();
+    }
+};
+
+// Counts the redraws a window is asked for.
+class RedrawCounter : public QObject {
+public:
+    int redraws = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) ++redraws;
+        return false;
     }
 };
 
@@ -105,6 +119,50 @@ TEST_F(TutorialMaskPulseTest, EachFrameRepaintsOnlyTheRipplesBox) {
     const QRect box = mask.pulseRect();
     EXPECT_LT(box.width(), 160);
     for (const QRect& rect : recorder.rects) EXPECT_TRUE(box.contains(rect)) << rect.x() << "," << rect.y();
+}
+
+TEST_F(TutorialMaskPulseTest, WhileAnotherViewDrawsFramesThePulseRidesOnThemAndAfterItRepaintsAlone) {
+    TutorialMask& mask = pulsingMask();
+    // A view under the mask drawing its frames every 32 ms, out of step with the pulse's
+    // 16-ms ticks, as the editor's render view does while its camera moves.
+    auto* view = new QWidget(window_->rootViewController());
+    view->setGeometry(400, 300, 200, 150);
+    view->show();
+    settle();
+    int viewFrames = 0;
+    bool viewDrawing = true;
+    environment().scheduler().every(view, 0.032, [&] {
+        if (!viewDrawing) return;
+        view->update();
+        ++viewFrames;
+    });
+    RedrawCounter windowRedraws;
+    window_->installEventFilter(&windowRedraws);
+    PaintRecorder maskPaints;
+    mask.installEventFilter(&maskPaints);
+
+    for (int step = 0; step < 125; ++step) advance(0.008);
+    ASSERT_GT(viewFrames, 25);
+    // The pulse costs the window no redraw of its own (the first may come before the view's
+    // first frame was seen)...
+    EXPECT_LE(windowRedraws.redraws, viewFrames + 1);
+    // ...and its box is painted with each of the view's frames.
+    EXPECT_GE(static_cast<int>(maskPaints.rects.size()), viewFrames - 1);
+    const QRect box = mask.pulseRect();
+    for (const QRect& rect : maskPaints.rects) EXPECT_TRUE(rect.contains(box)) << rect.x() << "," << rect.y();
+
+    // The view stops: after a moment the pulse repaints on its own, once a tick.
+    viewDrawing = false;
+    advance(TutorialMask::kPulseRideWindow);
+    windowRedraws.redraws = 0;
+    maskPaints.rects.clear();
+    for (int step = 0; step < 30; ++step) advance(0.016);
+    EXPECT_GE(windowRedraws.redraws, 28);
+    EXPECT_EQ(static_cast<int>(maskPaints.rects.size()), windowRedraws.redraws);
+    EXPECT_FALSE(mask.isPulseRepaintPending());
+    window_->removeEventFilter(&windowRedraws);
+    // Its timer, which counts into this test's locals, goes with it.
+    delete view;
 }
 
 } // namespace
