@@ -3,6 +3,9 @@
 // window that holds the step's target and what it changes in the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CaptureStage.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ContextualMenuInterface.h"
@@ -30,6 +33,9 @@ protected:
                                   const) {
         return (ui().contextualMenu->*button)();
     }
+    // Where the sofa dropped by sofaInTheRoom() lands on the plan: against the room's left
+    // side, its middle a little below the room's.
+    QPointF sofa() const { return house(-1.16, 0.34); }
     // A sofa dropped in the room, left picked.
     void sofaInTheRoom() {
         ASSERT_NO_FATAL_FAILURE(
@@ -79,7 +85,7 @@ TEST_F(TutorialGifs, Selection) {
     app->clearSelection();
     wait(0.3);
     record(planAndBar(), 0.6);
-    tapView(house(0, -0.5));
+    tapView(sofa());
     wait(0.8);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_04_selection")));
 }
@@ -87,9 +93,15 @@ TEST_F(TutorialGifs, Selection) {
 TEST_F(TutorialGifs, Scale) {
     ASSERT_NO_FATAL_FAILURE(planAndRoom());
     ASSERT_NO_FATAL_FAILURE(sofaInTheRoom());
+    // The step begins with the sofa selected, as the step before leaves it.
+    tapView(sofa());
     record(whole(), 0.5);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    dragView(house(0.8, -0.5), house(1.8, -0.5), 25);
+    // The grip on the sofa's right pulled outwards.
+    const std::vector<QPointF> grips = gripsIn(QRectF(sofa() + QPointF(20, -15), QSizeF(180, 45)));
+    ASSERT_FALSE(grips.empty()) << "no scale grip on the sofa's right";
+    const QPointF grip = grips.front() + QPointF(4, 0);
+    dragGrip(grip, grip + QPointF(60, 0), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_05_scale")));
 }
 
@@ -130,7 +142,14 @@ TEST_F(TutorialGifs, ScaleRoof) {
     ASSERT_NO_FATAL_FAILURE(roofOverTheHouse());
     record(whole(), 0.5);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    dragView(centre() + QPointF(60, -40), centre() + QPointF(130, -40), 25);
+    // The roof's outermost grip on the right pulled outwards.
+    const QPointF c = centre();
+    const std::vector<QPointF> grips = gripsIn(QRectF(c.x() * 0.5, c.y() * 0.4, c.x(), c.y() * 1.4));
+    ASSERT_FALSE(grips.empty()) << "no scale grip about the roof";
+    const QPointF right =
+        *std::max_element(grips.begin(), grips.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    const QPointF grip = right - QPointF(3, 0);
+    dragGrip(grip, grip + QPointF(70, 0), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_09_scale_roof")));
 }
 
