@@ -140,16 +140,19 @@ TEST_F(TutorialGifs, Roof) {
 
 TEST_F(TutorialGifs, ScaleRoof) {
     ASSERT_NO_FATAL_FAILURE(roofOverTheHouse());
-    record(whole(), 0.5);
+    // The drop let the roof go: the step begins with it selected by a tap on its tiles.
+    tapView(centre() + QPointF(-180, -40));
+    // Smaller frames keep the grass's many greens well under the animation's size limit.
+    record(whole(), 0.45);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
     // The roof's outermost grip on the right pulled outwards.
     const QPointF c = centre();
-    const std::vector<QPointF> grips = gripsIn(QRectF(c.x() * 0.5, c.y() * 0.4, c.x(), c.y() * 1.4));
+    const std::vector<QPointF> grips = gripsIn(QRectF(c.x() * 0.15, c.y() * 0.2, c.x() * 1.5, c.y() * 1.5));
     ASSERT_FALSE(grips.empty()) << "no scale grip about the roof";
     const QPointF right =
         *std::max_element(grips.begin(), grips.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
     const QPointF grip = right - QPointF(3, 0);
-    dragGrip(grip, grip + QPointF(70, 0), 25);
+    dragGrip(grip, grip + QPointF(80, 0), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_09_scale_roof")));
 }
 
