@@ -365,6 +365,25 @@ void CaptureStage::dragGrip(QPointF from, QPointF to, int moves) {
     wait(0.4);
 }
 
+void CaptureStage::dragControl(QPointF from, QPointF to, int moves) {
+    QWindow* handle = screen->window()->windowHandle();
+    pointer_ = inWindow(from);
+    wait(0.2);
+    pressed_ = true;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, toWindow(from));
+    for (int i = 1; i <= moves; ++i) {
+        tick();
+        tick();
+        const QPointF at = from + (to - from) * i / moves;
+        pointer_ = inWindow(at);
+        QTest::mouseMove(handle, toWindow(at));
+    }
+    tick();
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, toWindow(to));
+    pressed_ = false;
+    wait(0.8);
+}
+
 std::vector<QPointF> CaptureStage::gripsIn(QRectF area) {
     const QImage shown = window();
     const auto isGrip = [](const QColor& c) { return c.red() < 80 && c.blue() > 180 && c.green() < 160; };

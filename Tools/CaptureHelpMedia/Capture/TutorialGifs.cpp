@@ -8,13 +8,14 @@
 
 #include "CaptureStage.h"
 #include "GUI/Bindings/Application.h"
-#include "GUI/Bindings/ContextualMenuInterface.h"
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/EditorPanels/ContextualButton.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/SliderView.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
 #include "GUI/EditorPanels/ViewBar.h"
+#include "GUI/Toolkit/FloatSlider.h"
 
 namespace helpmedia::capture {
 
@@ -158,18 +159,19 @@ TEST_F(TutorialGifs, ScaleRoof) {
 
 TEST_F(TutorialGifs, Loft) {
     ASSERT_NO_FATAL_FAILURE(roofOverTheHouse());
-    record(whole(), 0.5);
+    // The drop let the roof go: the step begins with it selected by a tap on its tiles.
+    tapView(centre() + QPointF(-180, -40));
+    record(whole(), 0.45);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::altitudeButton)));
-    // The altitude raised as its slider raises it, a little at every frame.
-    bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
-    menu.beginObjectAltitudeModification();
-    const float from = menu.objectAltitude();
-    for (int i = 1; i <= 20; ++i) {
-        menu.setObjectAltitude(from + 1.2f * static_cast<float>(i) / 20.0f);
-        wait(0.05);
-    }
-    menu.endObjectAltitudeModification();
-    wait(0.5);
+    // The altitude slider's thumb dragged to its minimum: the roof comes down onto the
+    // walls below, a loft.
+    editorpanels::SliderView* sliderView = screen->contextualSlider();
+    toolkit::FloatSlider* slider = sliderView ? sliderView->slider() : nullptr;
+    ASSERT_TRUE(slider && slider->isVisible()) << "the altitude slider did not show";
+    const auto onScreen = [&](float value) {
+        return QPointF(screen->mapFromGlobal(slider->mapToGlobal(slider->pointFor(value).toPoint())));
+    };
+    dragControl(onScreen(slider->value()), onScreen(slider->minimum()), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_10_loft")));
 }
 
