@@ -347,6 +347,55 @@ void CaptureStage::closeBrowser() {
     }
 }
 
+void CaptureStage::dragGrip(QPointF from, QPointF to, int moves) {
+    pointer_ = inWindow(from);
+    wait(0.2);
+    pressed_ = true;
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    tick();
+    for (int i = 1; i <= moves; ++i) {
+        const QPointF at = from + (to - from) * i / moves;
+        mouse(QEvent::MouseMove, at, Qt::LeftButton);
+        pointer_ = inWindow(at);
+        tick();
+        tick();
+    }
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    pressed_ = false;
+    wait(0.4);
+}
+
+void CaptureStage::dragControl(QPointF from, QPointF to, int moves) {
+    QWindow* handle = screen->window()->windowHandle();
+    pointer_ = inWindow(from);
+    wait(0.2);
+    pressed_ = true;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, toWindow(from));
+    for (int i = 1; i <= moves; ++i) {
+        tick();
+        tick();
+        const QPointF at = from + (to - from) * i / moves;
+        pointer_ = inWindow(at);
+        QTest::mouseMove(handle, toWindow(at));
+    }
+    tick();
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, toWindow(to));
+    pressed_ = false;
+    wait(0.8);
+}
+
+std::vector<QPointF> CaptureStage::gripsIn(QRectF area) {
+    const QImage shown = window();
+    const auto isGrip = [](const QColor& c) { return c.red() < 80 && c.blue() > 180 && c.green() < 160; };
+    std::vector<QPointF> grips;
+    for (double y = area.top(); y <= area.bottom(); y += 2)
+        for (double x = area.left(); x <= area.right(); x += 2) {
+            const QPoint pixel = inWindow(QPointF(x, y)).toPoint();
+            if (shown.rect().contains(pixel) && isGrip(shown.pixelColor(pixel))) grips.emplace_back(x, y);
+        }
+    return grips;
+}
+
 QImage CaptureStage::window() {
     screen->glkView()->requestRedraw();
     step();

@@ -57,6 +57,15 @@ protected:
     // after the pointer rested `rest` seconds (so that a pan of the view ends there and
     // does not glide on).
     void dragView(QPointF from, QPointF to, int moves = 20, double rest = 0);
+    // A press right on `from`, a drag to `to` and a release there, with no lead-in: the
+    // drag of a grip, which a press beside it would miss.
+    void dragGrip(QPointF from, QPointF to, int moves = 20);
+    // A press on `from`, a drag to `to` and a release, through the window: the drag of a
+    // control over the view, such as a slider's thumb (screen points).
+    void dragControl(QPointF from, QPointF to, int moves = 20);
+    // The points of the scale grips (the blue arrows about a selected item) drawn in
+    // `area` of the render view (screen points), every other point looked at.
+    std::vector<QPointF> gripsIn(QRectF area);
     // The tracer `tool`, through its bar button, and a drag from corner to corner.
     void traceRectangle(QWidget* button, QPointF from, QPointF to);
     // Four walls with the wall tool around the rectangle.

@@ -107,10 +107,12 @@ TEST_F(HelpStills, FreeWallsAndTheirControlPoints) {
 TEST_F(HelpStills, FurnitureJoineryAndMaterials) {
     ASSERT_NO_FATAL_FAILURE(planAndRoom());
     ASSERT_NO_FATAL_FAILURE(
-        drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(0, -0.5)));
+        drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(3.0, -2.2)));
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_addfurniture1_image"}));
-    // The sofa, picked as it was dropped, then its dimensions changed.
+    // The sofa, against the back wall where the 3D view sees it over the front wall,
+    // picked, then its dimensions changed.
     closeBrowser();
+    tapView(house(1.84, -1.36));
     show3D();
     zoom(3);
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_editobject1_image"}, wideScene()));

@@ -3,15 +3,19 @@
 // window that holds the step's target and what it changes in the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CaptureStage.h"
 #include "GUI/Bindings/Application.h"
-#include "GUI/Bindings/ContextualMenuInterface.h"
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/EditorPanels/ContextualButton.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
+#include "GUI/EditorPanels/SliderView.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
 #include "GUI/EditorPanels/ViewBar.h"
+#include "GUI/Toolkit/FloatSlider.h"
 
 namespace helpmedia::capture {
 
@@ -30,6 +34,9 @@ protected:
                                   const) {
         return (ui().contextualMenu->*button)();
     }
+    // Where the sofa dropped by sofaInTheRoom() lands on the plan: against the room's left
+    // side, its middle a little below the room's.
+    QPointF sofa() const { return house(-1.16, 0.34); }
     // A sofa dropped in the room, left picked.
     void sofaInTheRoom() {
         ASSERT_NO_FATAL_FAILURE(
@@ -79,7 +86,7 @@ TEST_F(TutorialGifs, Selection) {
     app->clearSelection();
     wait(0.3);
     record(planAndBar(), 0.6);
-    tapView(house(0, -0.5));
+    tapView(sofa());
     wait(0.8);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_04_selection")));
 }
@@ -87,9 +94,15 @@ TEST_F(TutorialGifs, Selection) {
 TEST_F(TutorialGifs, Scale) {
     ASSERT_NO_FATAL_FAILURE(planAndRoom());
     ASSERT_NO_FATAL_FAILURE(sofaInTheRoom());
+    // The step begins with the sofa selected, as the step before leaves it.
+    tapView(sofa());
     record(whole(), 0.5);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    dragView(house(0.8, -0.5), house(1.8, -0.5), 25);
+    // The grip on the sofa's right pulled outwards.
+    const std::vector<QPointF> grips = gripsIn(QRectF(sofa() + QPointF(20, -15), QSizeF(180, 45)));
+    ASSERT_FALSE(grips.empty()) << "no scale grip on the sofa's right";
+    const QPointF grip = grips.front() + QPointF(4, 0);
+    dragGrip(grip, grip + QPointF(60, 0), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_05_scale")));
 }
 
@@ -128,26 +141,37 @@ TEST_F(TutorialGifs, Roof) {
 
 TEST_F(TutorialGifs, ScaleRoof) {
     ASSERT_NO_FATAL_FAILURE(roofOverTheHouse());
-    record(whole(), 0.5);
+    // The drop let the roof go: the step begins with it selected by a tap on its tiles.
+    tapView(centre() + QPointF(-180, -40));
+    // Smaller frames keep the grass's many greens well under the animation's size limit.
+    record(whole(), 0.45);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    dragView(centre() + QPointF(60, -40), centre() + QPointF(130, -40), 25);
+    // The roof's outermost grip on the right pulled outwards.
+    const QPointF c = centre();
+    const std::vector<QPointF> grips = gripsIn(QRectF(c.x() * 0.15, c.y() * 0.2, c.x() * 1.5, c.y() * 1.5));
+    ASSERT_FALSE(grips.empty()) << "no scale grip about the roof";
+    const QPointF right =
+        *std::max_element(grips.begin(), grips.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    const QPointF grip = right - QPointF(3, 0);
+    dragGrip(grip, grip + QPointF(80, 0), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_09_scale_roof")));
 }
 
 TEST_F(TutorialGifs, Loft) {
     ASSERT_NO_FATAL_FAILURE(roofOverTheHouse());
-    record(whole(), 0.5);
+    // The drop let the roof go: the step begins with it selected by a tap on its tiles.
+    tapView(centre() + QPointF(-180, -40));
+    record(whole(), 0.45);
     ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::altitudeButton)));
-    // The altitude raised as its slider raises it, a little at every frame.
-    bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
-    menu.beginObjectAltitudeModification();
-    const float from = menu.objectAltitude();
-    for (int i = 1; i <= 20; ++i) {
-        menu.setObjectAltitude(from + 1.2f * static_cast<float>(i) / 20.0f);
-        wait(0.05);
-    }
-    menu.endObjectAltitudeModification();
-    wait(0.5);
+    // The altitude slider's thumb dragged to its minimum: the roof comes down onto the
+    // walls below, a loft.
+    editorpanels::SliderView* sliderView = screen->contextualSlider();
+    toolkit::FloatSlider* slider = sliderView ? sliderView->slider() : nullptr;
+    ASSERT_TRUE(slider && slider->isVisible()) << "the altitude slider did not show";
+    const auto onScreen = [&](float value) {
+        return QPointF(screen->mapFromGlobal(slider->mapToGlobal(slider->pointFor(value).toPoint())));
+    };
+    dragControl(onScreen(slider->value()), onScreen(slider->minimum()), 25);
     ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_10_loft")));
 }
 
