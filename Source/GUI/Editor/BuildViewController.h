@@ -838,6 +838,7 @@ private:
     // A cell's drag that lost its cell: the finger in the screen's view moved, or lifted.
     void followCellFinger(QPointF finger);
     void finishCellDrag(QPointF finger);
+    void releaseGridDrag(QPointF finger, QWidget* cell);
     // The thumbnail of the dragged record, for its preview.
     QImage dragThumbnail_;
     bool dragIsObject_ = true;

@@ -243,22 +243,31 @@ void BuildViewController::beginCellDrag(editorpanels::CatalogueDragCell* cell,
     }
 }
 
+// A cell's drag let go at `finger`: over the browser it leaves the scene; elsewhere the
+// item is remembered as the browser's chosen one, brought into sight, and dropped. `cell`,
+// when the drag still holds it, is raised above the grid for its spring back.
+void BuildViewController::releaseGridDrag(QPointF finger, QWidget* cell) {
+    if (overBrowser(this, outlets_.browserContainerView, finger)) {
+        sendGridDragEvent(DragEvent::Exited, dragPixelPosition(finger));
+        return;
+    }
+    if (cell) cell->raise();
+    const int item = *state.dragIndexPath;
+    if (state.collectionType == CollectionType::texture)
+        state.textureIndex = item;
+    else
+        state.objIndex = item;
+    toolkit::CollectionView* grid = outlets_.browserCollectionView;
+    grid->reloadData();
+    grid->scrollToItem(toolkit::IndexPath{0, item},
+                       toolkit::CollectionView::ScrollPosition::CenteredHorizontally, false);
+    sendGridDragEvent(DragEvent::Dropped, dragPixelPosition(finger));
+}
+
 void BuildViewController::finishCellDrag(QPointF finger) {
     if (!state.dragIndexPath || *state.dragIndexPath < 0) return;
     toolkit::CollectionView* grid = outlets_.browserCollectionView;
-    if (overBrowser(this, outlets_.browserContainerView, finger)) {
-        sendGridDragEvent(DragEvent::Exited, dragPixelPosition(finger));
-    } else {
-        const int item = *state.dragIndexPath;
-        if (state.collectionType == CollectionType::texture)
-            state.textureIndex = item;
-        else
-            state.objIndex = item;
-        grid->reloadData();
-        grid->scrollToItem(toolkit::IndexPath{0, item},
-                           toolkit::CollectionView::ScrollPosition::CenteredHorizontally, false);
-        sendGridDragEvent(DragEvent::Dropped, dragPixelPosition(finger));
-    }
+    releaseGridDrag(finger, nullptr);
     grid->reloadData();
     grid->setScrollEnabled(true);
     state.isDragging = false;
@@ -330,20 +339,7 @@ void BuildViewController::endCellDrag(editorpanels::CatalogueDragCell* cell,
     toolkit::CollectionView* grid = outlets_.browserCollectionView;
     if (pan) {
         const QPointF finger = fingerInRoot(this, pan);
-        if (overBrowser(this, outlets_.browserContainerView, finger)) {
-            sendGridDragEvent(DragEvent::Exited, dragPixelPosition(finger));
-        } else {
-            cell->raise();
-            const int item = *state.dragIndexPath;
-            if (state.collectionType == CollectionType::texture)
-                state.textureIndex = item;
-            else
-                state.objIndex = item;
-            grid->reloadData();
-            grid->scrollToItem(toolkit::IndexPath{0, item},
-                               toolkit::CollectionView::ScrollPosition::CenteredHorizontally, false);
-            sendGridDragEvent(DragEvent::Dropped, dragPixelPosition(finger));
-        }
+        releaseGridDrag(finger, cell);
         if (auto* recognizer = qobject_cast<toolkit::PanRecognizer*>(pan)) recognizer->setTranslation({});
     }
     grid->reloadData();
