@@ -82,6 +82,12 @@ private:
     friend class Surface;
 
     void paintSurface();
+    // Sets the alpha of the surface's framebuffer back to one after a frame. The screen
+    // composes the surface opaque whatever its alpha, but Qt's reads of the framebuffer (a
+    // window's picture, grabFrame) take its colours as premultiplied by that alpha, which
+    // the frame's blending leaves below one: without this, they would show other colours
+    // than the screen.
+    void makeOpaque();
 
     Surface* surface_ = nullptr;
     QPointer<QObject> drawOwner_;
