@@ -7,6 +7,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
+#include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdlib>
@@ -229,6 +231,51 @@ TEST_F(RenderView, AWindowPictureShowsBlendedFramesOpaque) {
     EXPECT_TRUE(colorNear(view->grabFrame().pixelColor(160, 120), blended, 2));
     EXPECT_FLOAT_EQ(clearFound[2], static_cast<GLfloat>(under.blueF()));
     for (GLboolean channel : maskFound) EXPECT_EQ(channel, GL_TRUE);
+}
+
+// A widget over the view, counting its paints.
+class Overlay : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(rect(), QColor(0, 0, 255, 100));
+    }
+};
+
+// The engine draws a frame when one is asked for, not for each repaint of a widget over the
+// view: the frame it drew stays on screen meanwhile.
+TEST_F(RenderView, RepaintsOfAWidgetOverItDrawNoFrameButARequestDoes) {
+    RenderViewSample::install(*view);
+    auto* overlay = new Overlay(view->parentWidget());
+    overlay->setGeometry(QRect(QPoint(20, 20), RenderViewSample::kSquare.size().toSize()));
+    overlay->show();
+    overlay->raise();
+    view->requestRedraw();
+    ASSERT_TRUE(processUntil([&] { return view->frameCount() > 0 && overlay->paints > 0; }));
+    processFor(200);
+
+    const int frames = view->frameCount();
+    for (int i = 0; i < 5; ++i) {
+        const int paints = overlay->paints;
+        overlay->update();
+        ASSERT_TRUE(processUntil([&] { return overlay->paints > paints; }));
+    }
+    processFor(100);
+    EXPECT_EQ(view->frameCount(), frames);
+    // The screen still shows the last frame, beside the widget and through it.
+    const QImage screen = host->screen()->grabWindow(host->winId()).toImage();
+    EXPECT_TRUE(colorNear(colorAt(screen, QPointF(200, 200)), RenderViewSample::grey(), 2));
+    EXPECT_TRUE(colorNear(colorAt(screen, QPointF(100, 100)), QColor(155, 0, 100), 3))
+        << "the square, tinted";
+
+    view->requestRedraw();
+    ASSERT_TRUE(processUntil([&] { return view->frameCount() > frames; }));
+    processFor(100);
+    EXPECT_EQ(view->frameCount(), frames + 1);
 }
 
 // Without GL (Qt's offscreen platform): the arithmetic, and a placeholder in place of the
