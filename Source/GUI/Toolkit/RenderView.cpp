@@ -24,10 +24,18 @@ public:
     }
 
 protected:
-    void paintGL() override { view_.paintSurface(); }
+    // A frame drawn outside a paint event is one Qt draws to read it back (a window's
+    // picture, grabFrame), not one for the screen.
+    void paintEvent(QPaintEvent* event) override {
+        forScreen_ = true;
+        QOpenGLWidget::paintEvent(event);
+        forScreen_ = false;
+    }
+    void paintGL() override { view_.paintSurface(!forScreen_); }
 
 private:
     RenderView& view_;
+    bool forScreen_ = false;
 };
 
 RenderView::RenderView(QWidget* parent) : QWidget(parent) {
@@ -122,13 +130,13 @@ void RenderView::resizeEvent(QResizeEvent* event) {
     if (surface_) surface_->setGeometry(rect());
 }
 
-void RenderView::paintSurface() {
+void RenderView::paintSurface(bool toBeRead) {
     ++frames_;
     if (!draw_ || !drawOwner_) return;
     painting_ = true;
     draw_(QRectF(rect()));
     painting_ = false;
-    makeOpaque();
+    if (toBeRead) makeOpaque();
 }
 
 void RenderView::makeOpaque() {
