@@ -10,13 +10,15 @@
 //   button and the ring pulsing around it on the real 60 Hz animation clock. Hidden, it
 //   draws nothing, so both halves draw the same scene from the same camera. Counters: the
 //   frames without (bare_frame_*) and with (masked_frame_*) the mask, mean, 95th percentile
-//   and longest, in ms, and what the mask adds to the mean and to the 95th percentile.
+//   and longest, in ms, what the mask adds to the mean and to the 95th percentile, and
+//   the core's frames drawn per frame asked for, with and without the mask.
 //   Goal: the mask adds at most 16 ms to a frame.
 // - BM_PulseWhileTheStepWaits: 5 s of the same step with the editor idle, as while a step
 //   waits for the user: the frames the pulse alone puts on screen (per second) and the
 //   main thread's time for each turn of the event loop that composed one (mean, 95th
 //   percentile, longest, in ms), which is what the user's input may wait behind, and the
-//   share of the main thread's time those turns take.
+//   share of the main thread's time those turns take, and the core's frames drawn meanwhile
+//   (none: the pulse repaints the ring's box over the view, which shows its last frame).
 // - BM_EditorFramesUnderTheMaskAtRest: 40 editor frames as above under the same mask with
 //   its pulse stopped (ring and holder at rest, as the mask leaves them while the
 //   application is inactive): what the dim and the hole cost without the pulse. It stops
@@ -292,6 +294,8 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
     std::vector<double> masked;
     int maskPaints = 0;
     double maskedSeconds = 0;
+    int bareCoreFrames = 0;
+    int maskedCoreFrames = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             for (const bool shown : {false, true}) {
@@ -300,6 +304,7 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
                 const Run run = runFor(kRoundLimitMs, kFramesPerRound, mask);
                 std::vector<double>& frames = shown ? masked : bare;
                 frames.insert(frames.end(), run.frames.begin(), run.frames.end());
+                (shown ? maskedCoreFrames : bareCoreFrames) += run.viewPaints;
                 if (!shown) continue;
                 maskPaints += run.maskPaints;
                 maskedSeconds += run.seconds;
@@ -315,6 +320,10 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
     state.counters["added_mean_ms"] = mean(masked) - mean(bare);
     state.counters["added_p95_ms"] = percentile(masked, 0.95) - percentile(bare, 0.95);
     state.counters["mask_paints_per_s"] = maskedSeconds > 0 ? maskPaints / maskedSeconds : 0;
+    // The core's frames drawn (draw callbacks) per frame asked for: above one, something
+    // other than the core's requests made the view draw.
+    state.counters["bare_core_frames_per_frame"] = static_cast<double>(bareCoreFrames) / bare.size();
+    state.counters["masked_core_frames_per_frame"] = static_cast<double>(maskedCoreFrames) / masked.size();
 }
 
 void BM_PulseWhileTheStepWaits(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <cmath>
@@ -23,10 +24,18 @@ public:
     }
 
 protected:
-    void paintGL() override { view_.paintSurface(); }
+    // A frame drawn outside a paint event is one Qt draws to read it back (a window's
+    // picture, grabFrame), not one for the screen.
+    void paintEvent(QPaintEvent* event) override {
+        forScreen_ = true;
+        QOpenGLWidget::paintEvent(event);
+        forScreen_ = false;
+    }
+    void paintGL() override { view_.paintSurface(!forScreen_); }
 
 private:
     RenderView& view_;
+    bool forScreen_ = false;
 };
 
 RenderView::RenderView(QWidget* parent) : QWidget(parent) {
@@ -121,12 +130,39 @@ void RenderView::resizeEvent(QResizeEvent* event) {
     if (surface_) surface_->setGeometry(rect());
 }
 
-void RenderView::paintSurface() {
+void RenderView::paintSurface(bool toBeRead) {
     ++frames_;
     if (!draw_ || !drawOwner_) return;
     painting_ = true;
     draw_(QRectF(rect()));
     painting_ = false;
+    if (toBeRead) makeOpaque();
+}
+
+void RenderView::makeOpaque() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context) return;
+    QOpenGLFunctions* gl = context->functions();
+    // The state the clear changes, given back as the frame left it (the engine may keep a
+    // copy of its own).
+    GLint framebuffer = 0;
+    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    gl->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLfloat clear[4] = {0, 0, 0, 0};
+    gl->glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
+
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, surface_->defaultFramebufferObject());
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    gl->glClearColor(0, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+
+    gl->glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    gl->glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor) gl->glEnable(GL_SCISSOR_TEST);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
 }
 
 } // namespace toolkit

@@ -81,7 +81,15 @@ private:
     class Surface;
     friend class Surface;
 
-    void paintSurface();
+    // Draws a frame; `toBeRead` when Qt draws it to read it back rather than for the screen.
+    void paintSurface(bool toBeRead);
+    // Sets the alpha of the surface's framebuffer back to one after a frame that is read back.
+    // The screen composes the surface opaque whatever its alpha, but Qt's reads of the
+    // framebuffer (a window's picture, grabFrame) take its colours as premultiplied by that
+    // alpha, which the frame's blending leaves below one: without this, they would show
+    // other colours than the screen. Frames for the screen skip it: it costs a pass over
+    // the whole framebuffer on a software rasteriser.
+    void makeOpaque();
 
     Surface* surface_ = nullptr;
     QPointer<QObject> drawOwner_;

@@ -5,10 +5,15 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
+#include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/GlContext.h"
@@ -38,6 +43,56 @@ void processFor(int milliseconds) {
     timer.start();
     while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// A translucent colour blended over the whole bound framebuffer, as the plan blends its
+// grid and its room fills: made in the view's context on first use.
+class TranslucentQuad {
+public:
+    void draw(const QColor& colour) {
+        QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+        if (!program_) program_ = link(*gl);
+        gl->glUseProgram(program_);
+        gl->glUniform4f(gl->glGetUniformLocation(program_, "colour"), colour.redF(), colour.greenF(),
+                        colour.blueF(), colour.alphaF());
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        gl->glDisable(GL_BLEND);
+        gl->glUseProgram(0);
+    }
+
+private:
+    static GLuint link(QOpenGLExtraFunctions& gl) {
+        static const char* const kVertex =
+            "#version 300 es\n"
+            "void main() {\n"
+            "  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));\n"
+            "  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
+            "}\n";
+        static const char* const kFragment = "#version 300 es\n"
+                                             "precision mediump float;\n"
+                                             "uniform vec4 colour;\n"
+                                             "out vec4 fragment;\n"
+                                             "void main() { fragment = colour; }\n";
+        const GLuint program = gl.glCreateProgram();
+        const std::pair<GLenum, const char*> stages[] = {{GL_VERTEX_SHADER, kVertex},
+                                                         {GL_FRAGMENT_SHADER, kFragment}};
+        for (auto [type, source] : stages) {
+            const GLuint shader = gl.glCreateShader(type);
+            gl.glShaderSource(shader, 1, &source, nullptr);
+            gl.glCompileShader(shader);
+            gl.glAttachShader(program, shader);
+            gl.glDeleteShader(shader);
+        }
+        gl.glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+        return program;
+    }
+
+    GLuint program_ = 0;
+};
 
 // A window of 320 × 240 points whose root screen is a render view, filling it.
 class RenderViewFixture : public toolkit::testing::UiTestApp {
@@ -142,6 +197,85 @@ TEST_F(RenderView, AWindowPictureShowsTheFrame) {
     const QImage image = picture(host);
     EXPECT_TRUE(colorNear(colorAt(image, QPointF(2, 2)), RenderViewSample::grey(), 1));
     EXPECT_TRUE(colorNear(colorAt(image, RenderViewSample::kSquare.center()), RenderViewSample::red(), 1));
+}
+
+// A window's picture shows the view opaque, as the screen does, even where the frame's
+// blending left the framebuffer's alpha below one.
+TEST_F(RenderView, AWindowPictureShowsBlendedFramesOpaque) {
+    TranslucentQuad quad;
+    const QColor under(40, 60, 160);
+    const QColor over(230, 240, 200, 128);
+    // What the next frame finds of the state this one left.
+    GLfloat clearFound[4] = {-1, -1, -1, -1};
+    GLboolean maskFound[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    view->setDraw(view, [&](const QRectF&) {
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        gl->glGetFloatv(GL_COLOR_CLEAR_VALUE, clearFound);
+        gl->glGetBooleanv(GL_COLOR_WRITEMASK, maskFound);
+        gl->glClearColor(under.redF(), under.greenF(), under.blueF(), 1.f);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        quad.draw(over);
+    });
+    view->requestRedraw();
+    ASSERT_TRUE(processUntil([&] { return view->frameCount() > 0; }));
+
+    const double a = over.alphaF();
+    const QColor blended(std::lround(over.red() * a + under.red() * (1 - a)),
+                         std::lround(over.green() * a + under.green() * (1 - a)),
+                         std::lround(over.blue() * a + under.blue() * (1 - a)));
+    for (const QColor& background : {QColor(Qt::transparent), QColor(Qt::white), QColor(Qt::black)}) {
+        const QImage image = picture(host, 1.0, background);
+        EXPECT_TRUE(colorNear(colorAt(image, QPointF(160, 120)), blended, 2))
+            << "on " << background.name(QColor::HexArgb).toStdString();
+    }
+    EXPECT_TRUE(colorNear(view->grabFrame().pixelColor(160, 120), blended, 2));
+    EXPECT_FLOAT_EQ(clearFound[2], static_cast<GLfloat>(under.blueF()));
+    for (GLboolean channel : maskFound) EXPECT_EQ(channel, GL_TRUE);
+}
+
+// A widget over the view, counting its paints.
+class Overlay : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(rect(), QColor(0, 0, 255, 100));
+    }
+};
+
+// The engine draws a frame when one is asked for, not for each repaint of a widget over the
+// view: the frame it drew stays on screen meanwhile.
+TEST_F(RenderView, RepaintsOfAWidgetOverItDrawNoFrameButARequestDoes) {
+    RenderViewSample::install(*view);
+    auto* overlay = new Overlay(view->parentWidget());
+    overlay->setGeometry(QRect(QPoint(20, 20), RenderViewSample::kSquare.size().toSize()));
+    overlay->show();
+    overlay->raise();
+    view->requestRedraw();
+    ASSERT_TRUE(processUntil([&] { return view->frameCount() > 0 && overlay->paints > 0; }));
+    processFor(200);
+
+    const int frames = view->frameCount();
+    for (int i = 0; i < 5; ++i) {
+        const int paints = overlay->paints;
+        overlay->update();
+        ASSERT_TRUE(processUntil([&] { return overlay->paints > paints; }));
+    }
+    processFor(100);
+    EXPECT_EQ(view->frameCount(), frames);
+    // The screen still shows the last frame, beside the widget and through it.
+    const QImage screen = host->screen()->grabWindow(host->winId()).toImage();
+    EXPECT_TRUE(colorNear(colorAt(screen, QPointF(200, 200)), RenderViewSample::grey(), 2));
+    EXPECT_TRUE(colorNear(colorAt(screen, QPointF(100, 100)), QColor(155, 0, 100), 3))
+        << "the square, tinted";
+
+    view->requestRedraw();
+    ASSERT_TRUE(processUntil([&] { return view->frameCount() > frames; }));
+    processFor(100);
+    EXPECT_EQ(view->frameCount(), frames + 1);
 }
 
 // Without GL (Qt's offscreen platform): the arithmetic, and a placeholder in place of the
