@@ -1,9 +1,8 @@
 // The guided tutorial's animations: the tutorial's own happy path played on the real
 // editor over the real core, as a user goes through it, its masks kept out of the
-// pictures. Each
-// step that has an animated twin (its "_gif" step) is recorded from just before its action
-// to just after, 10 frames a second, and written under the twin's picture name, framed
-// round the step's target and what the action changes on screen.
+// pictures. Each step that has an animated twin (its "_gif" step) is recorded from just
+// before its action to just after, 10 frames a second, and written under the twin's
+// picture name, framed round the step's target and what the action changes on screen.
 #include <gtest/gtest.h>
 
 #include <QPointer>
