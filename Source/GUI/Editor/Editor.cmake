@@ -30,7 +30,8 @@ if(VELMORA_TESTS)
     GL_SUITES EditorRenderView EditorEndToEnd EditorSample EditorCoreEventsRealCore
     EditorBrowsersRealCore EditorDimensionRealCore EditorCatalogueRealCore
     EditorImageImportRealCore EditorCameraControlsRealCore EditorDragRealCore EditorContextualMenuRealCore
-    EditorSettingsPanelRealCore EditorTutorialRealCore EditorTutorialRealCoreDetours EditorTutorialRealCoreLoft)
+    EditorSettingsPanelRealCore EditorTutorialRealCore EditorTutorialRealCoreDetours EditorTutorialRealCoreLoft
+    ScaleGripsOnScreenRealCore)
   # The sample's test runs the screenshot program.
   if(TARGET velmora_gui_editor_tests)
     add_dependencies(velmora_gui_editor_tests velmora_screens velmora_shipped_data)

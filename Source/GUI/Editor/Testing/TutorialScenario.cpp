@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QRect>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@
 
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/ContextualMenuInterface.h"
+#include "GUI/Bindings/ObjectInformation.h"
+#include "GUI/Bindings/Testing/ScaleGripsOnScreen.h"
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/EditorPanels/ContextualButton.h"
 #include "GUI/EditorPanels/ContextualMenu.h"
@@ -23,7 +26,9 @@
 #include "GUI/Onboarding/TutorialManager.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/CollectionView.h"
+#include "GUI/Toolkit/DeviceProfile.h"
 #include "GUI/Toolkit/FloatSlider.h"
+#include "GUI/Toolkit/LongPressRecognizer.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/TextField.h"
@@ -47,10 +52,20 @@ constexpr double kFrame = 0.016;
 constexpr int kRoofWindowItem = 4;
 // How far a scale grip is pulled (points).
 constexpr double kGripPull = 24;
+// The selection's ten scale grips: its four sides first, then its four corners.
+constexpr int kFirstSideGrip = 0;
+constexpr int kFirstCornerGrip = 4;
+constexpr int kGripsPerKind = 4;
 // A catalogue browser's opening (0.5 s) with room to spare.
 constexpr double kBrowserOpening = 0.8;
 // From the selection of the sofa to the next step (0.3 s) with room to spare.
 constexpr double kSelectionDelay = 0.5;
+// Where a record is dragged from outside the browser (the editor's points) and the side
+// of its stand-in picture.
+constexpr QPoint kElsewhere{180, 180};
+constexpr int kElsewhereSide = 64;
+// A long press that begins an in-app drag, with room to spare.
+constexpr double kLongPress = toolkit::LongPressRecognizer::kDefaultMinimumPressDuration + 0.1;
 // A pan starts once the pointer has moved this far from the press (points).
 constexpr double kLeadIn = 48;
 constexpr int kMovesPerDrag = 20;
@@ -391,34 +406,65 @@ std::string TutorialScenario::dragGridItem(int item, QPointF to) {
     return {};
 }
 
+std::string TutorialScenario::dragRecordFromElsewhere(const bindings::ObjectInformation& record, QPointF to) {
+    BuildViewController& editor = stage_.editor();
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return "the editor's window has no handle";
+    // The picture the record is dragged from: the editor drags the record it shows in
+    // detail, which the tutorial never opens itself.
+    QWidget source(&editor);
+    source.setGeometry(QRect(kElsewhere, QSize(kElsewhereSide, kElsewhereSide)));
+    source.show();
+    source.raise();
+    editor.state.detailObj = {record};
+    editor.enableViewSystemDrag(&source);
+    const QPoint start = source.mapTo(top, source.rect().center());
+    const QPoint end = editor.glkView()->mapTo(top, to.toPoint());
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, start);
+    stage_.run(kLongPress);
+    const bool began = editor.activeDragController() != nullptr;
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        QTest::mouseMove(handle, start + (end - start) * i / kMovesPerDrag);
+        stage_.run(kFrame);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, end);
+    stage_.run(0.5);
+    editor.state.detailObj.clear();
+    return began ? std::string() : "no drag began on the record's picture";
+}
+
+std::vector<bindings::testing::ScaleGripOnScreen> TutorialScenario::shownGrips(int firstSlot, int count) {
+    std::vector<bindings::testing::ScaleGripOnScreen> shown;
+    for (const bindings::testing::ScaleGripOnScreen& grip :
+         bindings::testing::scaleGripsOnScreen(stage_.app(), toolkit::DeviceProfile::current().scale()))
+        if (grip.slot >= firstSlot && grip.slot < firstSlot + count) shown.push_back(grip);
+    return shown;
+}
+
+void TutorialScenario::pullGrip(const bindings::testing::ScaleGripOnScreen& grip, double distance) {
+    const QPointF from(grip.at.x, grip.at.y);
+    pressDragRelease(from, from + QPointF(grip.outwards.x, grip.outwards.y) * distance);
+    stage_.run(0.3);
+}
+
 std::string TutorialScenario::scaleSofa() {
-    // The dimensions button's hole shows the sofa's scale grips, blue arrows around it;
-    // the one on its right is dragged outwards.
+    // The dimensions button's hole shows the sofa's scale grips; the side grip that pulls
+    // most to the right on screen is dragged outwards.
     if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
     stage_.run(0.3);
-    toolkit::RenderView* view = stage_.editor().glkView();
-    const QImage frame = view->grabFrame();
-    if (frame.isNull()) return "no frame";
-    const double ratio = double(frame.width()) / view->width();
-    const QPointF sofa(view->width() * 0.5, view->height() * 0.5);
-    const auto isGrip = [](const QColor& c) { return c.red() < 80 && c.blue() > 180 && c.green() < 160; };
-    std::optional<QPointF> grip;
-    for (int dy = -10; dy <= 30 && !grip; dy += 2)
-        for (int dx = 20; dx <= 160 && !grip; ++dx) {
-            const QPointF at = sofa + QPointF(dx, dy);
-            const QPoint pixel = (at * ratio).toPoint();
-            if (frame.rect().contains(pixel) && isGrip(frame.pixelColor(pixel))) grip = at + QPointF(4, 0);
-        }
-    if (!grip) return "no scale grip on the sofa's right";
-    pressDragRelease(*grip, *grip + QPointF(kGripPull, 0));
-    stage_.run(0.3);
+    const std::vector<bindings::testing::ScaleGripOnScreen> grips = shownGrips(kFirstSideGrip, kGripsPerKind);
+    if (grips.empty()) return "no scale grip on the sofa's sides";
+    const auto rightmost = std::max_element(
+        grips.begin(), grips.end(), [](const auto& a, const auto& b) { return a.outwards.x < b.outwards.x; });
+    pullGrip(*rightmost, kGripPull);
     return {};
 }
 
 std::string TutorialScenario::scaleRoof() {
-    // The dim's click shows the roof's scale grips, blue arrows around it; the outermost
-    // ones are pulled outwards, one after the other, until the roof covers the room below
-    // and the next step shows.
+    // The dim's click shows the roof's scale grips; its corner grips (which, on a roof,
+    // stretch both ways freely) are pulled outwards, one after the other, until the roof
+    // covers the room below and the next step shows.
     if (std::string wrong = completeShownStep(); !wrong.empty()) return wrong;
     stage_.run(0.3);
     toolkit::RenderView* view = stage_.editor().glkView();
@@ -431,33 +477,11 @@ std::string TutorialScenario::scaleRoof() {
         return "the roof's contextual menu shows no dimensions button";
     toolkit::testing::tap(menu->dimensionsButton());
     stage_.run(0.3);
-    const QImage frame = view->grabFrame();
-    if (frame.isNull()) return "no frame";
-    const double ratio = double(frame.width()) / view->width();
-    const auto isGrip = [](const QColor& c) { return c.red() < 80 && c.blue() > 180 && c.green() < 160; };
-    // The grips' pixels in the middle of the view, away from the bars.
-    std::vector<QPointF> grips;
-    const QRect middle(int(view->width() * 0.25), int(view->height() * 0.2), int(view->width() * 0.5),
-                       int(view->height() * 0.7));
-    for (int y = middle.top(); y <= middle.bottom(); y += 2)
-        for (int x = middle.left(); x <= middle.right(); x += 2) {
-            const QPoint pixel = (QPointF(x, y) * ratio).toPoint();
-            if (frame.rect().contains(pixel) && isGrip(frame.pixelColor(pixel))) grips.emplace_back(x, y);
-        }
-    if (grips.empty()) return "no scale grip around the roof";
-    QPointF centre;
-    for (const QPointF& p : grips) centre += p;
-    centre /= double(grips.size());
-    const auto outermost = [&](QPointF direction) {
-        return *std::max_element(grips.begin(), grips.end(), [&](const QPointF& a, const QPointF& b) {
-            return QPointF::dotProduct(a - centre, direction) < QPointF::dotProduct(b - centre, direction);
-        });
-    };
-    for (const QPointF direction : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)}) {
-        // Into the arrow, then outwards.
-        const QPointF grip = outermost(direction) - direction * 3;
-        pressDragRelease(grip, grip + direction * (2 * kGripPull));
-        stage_.run(0.3);
+    if (shownGrips(kFirstCornerGrip, kGripsPerKind).empty()) return "no scale grip on the roof's corners";
+    for (int slot = kFirstCornerGrip; slot < kFirstCornerGrip + kGripsPerKind; ++slot) {
+        // Read again before each pull: the grips follow the roof as it grows.
+        for (const bindings::testing::ScaleGripOnScreen& grip : shownGrips(slot, 1))
+            pullGrip(grip, 2 * kGripPull);
         if (presentedKey() != QLatin1String("scene3d_scale_roof")) return {};
     }
     return {};

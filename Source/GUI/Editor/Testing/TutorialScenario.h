@@ -22,7 +22,11 @@
 
 namespace bindings {
 class Application;
+class ObjectInformation;
+namespace testing {
+struct ScaleGripOnScreen;
 }
+} // namespace bindings
 
 namespace tutorial {
 class TutorialMask;
@@ -103,6 +107,11 @@ public:
     // The browser's cell of `item` dragged with the mouse onto the render view at `to`
     // (its points).
     std::string dragGridItem(int item, QPointF to);
+    // A catalogue record dragged onto the render view at `to` (its points) from outside the
+    // browser, as the editor's own drags from a picture of a record go: a long press on a
+    // stand-in picture (a child of the editor, at its upper left) begins the session, which
+    // carries the record's identifier, and the release drops it there.
+    std::string dragRecordFromElsewhere(const bindings::ObjectInformation& record, QPointF to);
     // The contextual slider's thumb dragged to its minimum with the mouse.
     std::string dragSliderToMinimum();
     // Where the catalogue's objects are dropped (and the sofa then clicked) in the 3D view
@@ -118,6 +127,11 @@ private:
     std::optional<QPoint> holePoint(tutorial::TutorialMask& mask) const;
     std::optional<QPointF> findLabel(QPointF middle, QPointF normal);
     QWidget* window() const;
+    // The shown scale grips of slots firstSlot to firstSlot + count - 1, where the bridge's
+    // test kit finds them on the render view.
+    std::vector<bindings::testing::ScaleGripOnScreen> shownGrips(int firstSlot, int count);
+    // `grip` pressed and dragged `distance` points outwards.
+    void pullGrip(const bindings::testing::ScaleGripOnScreen& grip, double distance);
 
     std::string welcome();
     std::string go2d();

@@ -16,16 +16,20 @@
 #include "GUI/AppShell/Alerts.h"
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/DatabaseManager.h"
+#include "GUI/Bindings/ObjectInformation.h"
 #include "GUI/Bindings/Project.h"
 #include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/Editor/Testing/RealCoreEditor.h"
 #include "GUI/Editor/Testing/TutorialScenario.h"
+#include "GUI/EditorPanels/EditorEnumerations.h"
 #include "GUI/EditorPanels/ToolBar.h"
 #include "GUI/EditorPanels/ToolBarButton.h"
 #include "GUI/EditorPanels/ViewBar.h"
 #include "GUI/Toolkit/AlertController.h"
 #include "GUI/Toolkit/Button.h"
+#include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/Testing/Events.h"
@@ -91,6 +95,12 @@ protected:
         });
     }
     int projectsMenuOpenings = 0;
+
+    static bool logged(const platform::ScopedLogCapture& log, const std::string& text) {
+        for (const platform::LogEntry& entry : log.entries)
+            if (entry.text.find(text) != std::string::npos) return true;
+        return false;
+    }
 
     int armedSteps() {
         tutorial::TutorialFlags flags(defaults());
@@ -231,6 +241,38 @@ TEST_F(EditorTutorialRealCoreDetours, ErrorCardsTellWhatWentWrongAndThePathGoesO
     run(0.6);
     EXPECT_FALSE(bar->objectsButton()->isSelected()) << "the furniture stays closed";
     EXPECT_TRUE(bar->architectureButton()->isSelected());
+
+    // A chair in place of a door: the joinery offers only doors, so it comes from outside
+    // the browser, which the user closes to reach the wall. The core judges the drop, the
+    // joinery opens again on its home level and the error card points at its first cell.
+    std::optional<bindings::ObjectInformation> chair;
+    for (const bindings::ObjectInformation& record :
+         app->getDatabaseManager().getObjectsFromFurnishing("Chaises"))
+        if (record.getId() == "chaise_001") chair = record;
+    ASSERT_TRUE(chair.has_value()) << "the catalogue ships its wooden chair";
+    toolkit::testing::tap(bar->architectureButton());
+    run(0.8);
+    ASSERT_FALSE(screen->isBrowserOpen());
+    platform::ScopedLogCapture log;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(scenario.dragRecordFromElsewhere(*chair, scenario.dropPoint(true)), "");
+    ASSERT_EQ(scenario.awaitStep("scene3d_open_door_error"), "");
+    const std::string doorTrace = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(logged(log, "Application::tutorialStepFinished step = eDropDoor result = eOtherAction"));
+    for (const char* line : {"Door", "Drop door failed",
+                             "La porte est invalide, j'attends que le browser réapparaisse pour afficher la "
+                             "vignette d'erreur"})
+        EXPECT_NE(doorTrace.find(std::string(line) + "\n"), std::string::npos) << line;
+    EXPECT_TRUE(screen->isBrowserOpen());
+    EXPECT_TRUE(bar->architectureButton()->isSelected());
+    EXPECT_EQ(screen->state.collectionType, editorpanels::CollectionType::category) << "the home level";
+    tutorial::TutorialMask* card = TutorialScenario::shownMask();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->targetView(), ui().browserCollectionView->visibleCell(toolkit::IndexPath{0, 0}));
+
+    // The card's cell opens the doors again; a door on the wall goes on.
+    ASSERT_EQ(scenario.completeShownStep(), "");
+    run(0.8);
     ASSERT_EQ(scenario.dragGridItem(0, scenario.dropPoint(true)), "");
     for (int step = 8; step < 11; ++step) ASSERT_EQ(scenario.runStep(step), "") << step;
 
