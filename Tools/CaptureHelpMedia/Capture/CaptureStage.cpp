@@ -569,12 +569,12 @@ void CaptureStage::finishRecording(const QString& name, QRect target, double hol
 
 namespace {
 
-// Tells the stage where each mouse event its window's widgets receive points, and whether
-// the button is down.
+// Tells the stage where each mouse event its window's widgets receive points, whether the
+// button is down, and the widget under the pointer.
 class PointerFollower : public QObject {
 public:
-    PointerFollower(QWidget* window, std::function<void(QPointF, std::optional<bool>)> seen)
-        : window_(window), seen_(std::move(seen)) {}
+    using Seen = std::function<void(QPointF, std::optional<bool>, const QWidget*)>;
+    PointerFollower(QWidget* window, Seen seen) : window_(window), seen_(std::move(seen)) {}
 
     bool eventFilter(QObject* target, QEvent* event) override {
         const QEvent::Type type = event->type();
@@ -584,37 +584,44 @@ public:
         if (!window_) return false;
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
         QPointF inWindow;
+        const QWidget* under = nullptr;
         if (target->isWidgetType()) {
-            // Sent to a widget (the render view's own input); a widget kept off screen (a
-            // target the tutorial holds for its mask) does not tell where the pointer is.
+            // Sent to a widget (the render view's own input), once: what the window was
+            // given, it passes on to its widgets, and was seen there. A widget kept off
+            // screen (a target the tutorial holds for its mask) does not tell where the
+            // pointer is.
+            if (event->spontaneous()) return false;
             auto* widget = static_cast<QWidget*>(target);
             if (widget->window() != window_) return false;
             inWindow = QPointF(widget->mapTo(window_, at.toPoint()));
             if (!window_->rect().contains(inWindow.toPoint())) return false;
+            under = widget;
         } else if (target == window_->windowHandle()) {
             // Input given to the window, in its points.
             inWindow = at;
+            under = window_->childAt(at.toPoint());
         } else {
             return false;
         }
         std::optional<bool> down;
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) down = true;
         if (type == QEvent::MouseButtonRelease) down = false;
-        seen_(inWindow, down);
+        seen_(inWindow, down, under);
         return false;
     }
 
 private:
     QPointer<QWidget> window_;
-    std::function<void(QPointF, std::optional<bool>)> seen_;
+    Seen seen_;
 };
 
 } // namespace
 
 void CaptureStage::followPointer() {
     if (pointerFollower_) return;
-    pointerFollower_ =
-        std::make_unique<PointerFollower>(screen->window(), [this](QPointF at, std::optional<bool> down) {
+    pointerFollower_ = std::make_unique<PointerFollower>(
+        screen->window(), [this](QPointF at, std::optional<bool> down, const QWidget* under) {
+            if (!showsPointer(under, down)) return;
             pointer_ = at;
             if (!down) return;
             pressed_ = *down;

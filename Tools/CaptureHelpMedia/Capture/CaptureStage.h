@@ -47,6 +47,10 @@ protected:
     virtual void afterGrab() {}
     // A widget kept out of the pictures, through which the scene is seen.
     virtual const QWidget* leftOutOfPictures() const { return nullptr; }
+    // Whether a mouse event over `under` moves the pointer drawn on the frames
+    // (followPointer()); `down`: the button pressed (true) or released (false), none for
+    // a move.
+    virtual bool showsPointer(const QWidget* under, std::optional<bool> down) { return true; }
 
     // --- Time, with the frames of a recording taken on the way.
     void tick();

@@ -21,6 +21,7 @@
 #include "GUI/Toolkit/ViewStyle.h"
 #include "GUI/Tutorial/Flags/TutorialContents.h"
 #include "GUI/Tutorial/TutorialMask.h"
+#include "GUI/Tutorial/TutorialSteps.h"
 
 namespace helpmedia::capture {
 
@@ -73,6 +74,19 @@ protected:
         toolkit::setAlpha(hidden_, 0.0);
     }
     const QWidget* leftOutOfPictures() const override { return hidden_.data(); }
+    // The click on the dim that a step's card asks for before its action (a step whose
+    // target alone does not end it) is no part of what the animation shows: the pointer
+    // shows from the action's first press on.
+    bool showsPointer(const QWidget*, std::optional<bool> down) override {
+        if (dimClick_ == DimClick::None) return true;
+        if (dimClick_ == DimClick::Ahead) {
+            if (down == false) dimClick_ = DimClick::Done;
+            return false;
+        }
+        if (down != true) return false;
+        dimClick_ = DimClick::None;
+        return true;
+    }
     void afterGrab() override {
         if (!hidden_) return;
         toolkit::setAlpha(hidden_, shownAlpha_);
@@ -99,6 +113,8 @@ protected:
     QPointer<tutorial::TutorialMask> hidden_;
     double shownAlpha_ = 1.0;
     bool tookClicks_ = true;
+    enum class DimClick { None, Ahead, Done };
+    DimClick dimClick_ = DimClick::None;
 };
 
 TEST_F(TutorialGifs, EachAnimatedStepAsTheUserDoesIt) {
@@ -124,6 +140,8 @@ TEST_F(TutorialGifs, EachAnimatedStepAsTheUserDoesIt) {
         animation = name;
         target = shownTarget();
         record();
+        const tutorial::TutorialStepSpec* step = tutorial::findTutorialStep(key);
+        dimClick_ = step && !step->tap ? DimClick::Ahead : DimClick::None;
     };
     QStringList written;
     scenario.afterAction = [&](int index, const QString& key) {
