@@ -10,7 +10,8 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Svg Network OpenGL OpenGLWidgets)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 
-add_library(velmora_help_media STATIC CaptureHelpMedia/GifWriter.cpp CaptureHelpMedia/HelpMediaCheck.cpp)
+add_library(velmora_help_media STATIC CaptureHelpMedia/GifWriter.cpp CaptureHelpMedia/GifFraming.cpp
+  CaptureHelpMedia/HelpMediaCheck.cpp)
 target_include_directories(velmora_help_media PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/CaptureHelpMedia")
 target_link_libraries(velmora_help_media PUBLIC velmora_gui_tutorial velmora_foundation GIF::GIF
   PRIVATE velmora_warnings)

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +26,8 @@
 #include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Testing/Events.h"
+#include "GUI/Toolkit/ViewStyle.h"
+#include "GifFraming.h"
 #include "HelpMediaCheck.h"
 #include "Platform/AtomicFileWriter.h"
 
@@ -35,6 +41,11 @@ constexpr QSize kStillSize(640, 480);
 // The colour counts a picture or an animation is tried with until it fits its size.
 constexpr int kColourSteps[] = {255, 160, 96, 64, 40};
 constexpr double kPointerRadius = 13;
+constexpr int kPointerSpan = 2 * 13 + 4;
+// The widest an animation is written (the tutorial's card shows it smaller), and the
+// scales tried below that until the file fits its size.
+constexpr int kLargestGifWidth = 560;
+constexpr double kGifScales[] = {1.0, 0.85, 0.72, 0.6, 0.5};
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     return platform::AtomicFileWriter::write(
@@ -109,13 +120,19 @@ void CaptureStage::SetUp() {
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_FALSE(outputFolder().isEmpty()) << "VELMORA_HELP_MEDIA_OUT names no folder";
     ASSERT_TRUE(QDir().mkpath(outputFolder()));
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    wait(1.5);
+}
+
+void CaptureStage::openProject() {
     const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_NO_FATAL_FAILURE(openNewProject(name, QSize(kWindowWidth, kWindowHeight)));
-    wait(1.5);
 }
 
 void CaptureStage::TearDown() {
     recording_.reset();
+    if (pointerFollower_) qApp->removeEventFilter(pointerFollower_.get());
+    pointerFollower_.reset();
     RealCoreEditorTest::TearDown();
 }
 
@@ -396,11 +413,55 @@ std::vector<QPointF> CaptureStage::gripsIn(QRectF area) {
     return grips;
 }
 
-QImage CaptureStage::window() {
+namespace {
+
+// The topmost widget drawn at `at` (in `parent`'s points) among `parent`'s descendants,
+// `skip` left out, and the layers that take no clicks and cover most of `whole` (a drag's
+// picture layer), which show little of themselves; none for `parent` itself.
+QWidget* shownAt(QWidget* parent, QPoint at, const QWidget* skip, QSize whole) {
+    const QObjectList& children = parent->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* child = qobject_cast<QWidget*>(*it);
+        if (!child || child == skip || child->isWindow() || !child->isVisible() ||
+            !child->geometry().contains(at))
+            continue;
+        const bool layer = child->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+                           2 * child->width() * child->height() > whole.width() * whole.height();
+        if (layer) continue;
+        QWidget* deeper = shownAt(child, at - child->pos(), skip, whole);
+        return deeper ? deeper : child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QImage CaptureStage::sceneArea() const {
+    // Looked at in squares of a few points: the bars' edges need no more.
+    constexpr int kSquare = 8;
+    QWidget* top = screen->window();
+    QWidget* view = screen->glkView();
+    QImage area(top->size(), QImage::Format_Grayscale8);
+    area.fill(0);
+    for (int y = 0; y < area.height(); y += kSquare)
+        for (int x = 0; x < area.width(); x += kSquare) {
+            QWidget* hit =
+                shownAt(top, QPoint(x + kSquare / 2, y + kSquare / 2), leftOutOfPictures(), top->size());
+            if (hit != view && !view->isAncestorOf(hit)) continue;
+            for (int row = y; row < std::min(y + kSquare, area.height()); ++row)
+                std::fill_n(area.scanLine(row) + x, std::min(kSquare, area.width() - x), uchar(255));
+        }
+    return area;
+}
+
+QImage CaptureStage::window(QImage* sceneArea) {
     screen->glkView()->requestRedraw();
     step();
+    beforeGrab();
     QWidget* top = screen->window();
     QImage image = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (sceneArea) *sceneArea = this->sceneArea();
+    afterGrab();
     // The render view's surface as last drawn, under the widgets that float over it.
     if (image.size() != top->size()) image = image.scaled(top->size());
     return image;
@@ -429,48 +490,144 @@ void writeStill(const QImage& shown, QRect part, const QString& name, bool playB
     std::printf("%s.png: %lld bytes\n", qPrintable(name), static_cast<long long>(bytes.size()));
 }
 
-void CaptureStage::record(QRect part, double scale) {
-    // Kept inside the window, whose size it may not exceed.
-    const QRect bounds(0, 0, kWindowWidth, kWindowHeight);
-    part.setSize(part.size().boundedTo(bounds.size()));
-    if (part.left() < 0) part.moveLeft(0);
-    if (part.top() < 0) part.moveTop(0);
-    if (part.right() > bounds.right()) part.moveRight(bounds.right());
-    if (part.bottom() > bounds.bottom()) part.moveBottom(bounds.bottom());
-    recording_ = Recording{part, scale, 0, {}};
+void CaptureStage::record() {
+    recording_ = Recording{};
+    // The pointer shows from the recorded action's first move on.
+    pointer_.reset();
     grabRecordedFrame();
 }
 
 void CaptureStage::grabRecordedFrame() {
-    QImage frame = window().copy(recording_->part);
-    if (pointer_) drawPointer(frame, *pointer_ - QPointF(recording_->part.topLeft()), pressed_);
-    if (recording_->scale != 1.0)
-        frame =
-            frame.scaled(frame.size() * recording_->scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    recording_->frames.push_back(GifFrame{frame, kFrameMs});
+    QImage area;
+    QImage shown = window(&area);
+    recording_->shots.push_back(Shot{shown, area, pointer_, pressed_ || pressedSinceFrame_});
+    pressedSinceFrame_ = false;
 }
 
-void CaptureStage::finishRecording(const QString& name, double holdSeconds) {
+void CaptureStage::finishRecording(const QString& name, QRect target, double holdSeconds) {
     ASSERT_TRUE(recording_);
-    std::vector<GifFrame> frames = std::move(recording_->frames);
+    std::vector<Shot> shots = std::move(recording_->shots);
     recording_.reset();
-    ASSERT_FALSE(frames.empty());
+    ASSERT_FALSE(shots.empty());
+
+    // What the animation shows: the target, the pointer's path, and what changed in the
+    // scene from each frame to the next, where the scene shows in both (not under a bar
+    // or a menu that comes or goes).
+    QRect subject = target;
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Shot& shot = shots[i];
+        if (shot.pointer) subject = subject.united(around(*shot.pointer, kPointerSpan, kPointerSpan));
+        if (i == 0) continue;
+        QImage scene = shot.sceneArea;
+        const QImage& before = shots[i - 1].sceneArea;
+        if (before.size() != scene.size()) continue;
+        for (int y = 0; y < scene.height(); ++y) {
+            uchar* row = scene.scanLine(y);
+            const uchar* other = before.constScanLine(y);
+            for (int x = 0; x < scene.width(); ++x) row[x] = std::min(row[x], other[x]);
+        }
+        subject = subject.united(changedArea({shots[i - 1].shown, shot.shown}, scene));
+    }
+    const QRect part = framing(subject, shots.front().shown.rect());
+    std::vector<GifFrame> frames;
+    for (const Shot& shot : shots) {
+        QImage frame = shot.shown.copy(part);
+        if (shot.pointer) drawPointer(frame, *shot.pointer - QPointF(part.topLeft()), shot.pressed);
+        frames.push_back(GifFrame{frame, kFrameMs});
+    }
     frames.back().delayMs += static_cast<int>(holdSeconds * 1000);
+    const MediaLimits limits;
+    frames = shortened(std::move(frames), static_cast<int>(limits.gifSeconds * 1000));
     int total = 0;
     for (const GifFrame& frame : frames) total += frame.delayMs;
-    const MediaLimits limits;
     ASSERT_LE(total, limits.gifSeconds * 1000) << name.toStdString() << " runs too long";
+
+    // As large as the card shows it, smaller only as far as the file's size asks.
+    const double largest = std::min(1.0, double(kLargestGifWidth) / part.width());
     QByteArray bytes;
-    for (int colours : kColourSteps) {
-        QString whyNot;
-        bytes = GifWriter::encode(frames, colours, &whyNot);
-        ASSERT_FALSE(bytes.isEmpty()) << whyNot.toStdString();
+    QSize size;
+    for (double scale : kGifScales) {
+        size = (QSizeF(part.size()) * largest * scale).toSize();
+        std::vector<GifFrame> scaled;
+        for (const GifFrame& frame : frames)
+            scaled.push_back(GifFrame{
+                frame.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), frame.delayMs});
+        for (int colours : kColourSteps) {
+            QString whyNot;
+            bytes = GifWriter::encode(scaled, colours, &whyNot);
+            ASSERT_FALSE(bytes.isEmpty()) << whyNot.toStdString();
+            if (bytes.size() <= limits.gifBytes) break;
+        }
         if (bytes.size() <= limits.gifBytes) break;
     }
     ASSERT_LE(bytes.size(), limits.gifBytes) << name.toStdString();
     ASSERT_TRUE(writeBytes(gifPath(outputFolder(), name), bytes));
-    std::printf("%s.gif: %zu frames, %.1f s, %lld bytes\n", qPrintable(name), frames.size(), total / 1000.0,
-                static_cast<long long>(bytes.size()));
+    std::printf("%s.gif: %zu frames, %.1f s, %d × %d of the window's %d,%d %d × %d, %lld bytes\n",
+                qPrintable(name), frames.size(), total / 1000.0, size.width(), size.height(), part.x(),
+                part.y(), part.width(), part.height(), static_cast<long long>(bytes.size()));
+}
+
+namespace {
+
+// Tells the stage where each mouse event its window's widgets receive points, whether the
+// button is down, and the widget under the pointer.
+class PointerFollower : public QObject {
+public:
+    using Seen = std::function<void(QPointF, std::optional<bool>, const QWidget*)>;
+    PointerFollower(QWidget* window, Seen seen) : window_(window), seen_(std::move(seen)) {}
+
+    bool eventFilter(QObject* target, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseMove && type != QEvent::MouseButtonDblClick)
+            return false;
+        if (!window_) return false;
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        QPointF inWindow;
+        const QWidget* under = nullptr;
+        if (target->isWidgetType()) {
+            // Sent to a widget (the render view's own input), once: what the window was
+            // given, it passes on to its widgets, and was seen there. A widget kept off
+            // screen (a target the tutorial holds for its mask) does not tell where the
+            // pointer is.
+            if (event->spontaneous()) return false;
+            auto* widget = static_cast<QWidget*>(target);
+            if (widget->window() != window_) return false;
+            inWindow = QPointF(widget->mapTo(window_, at.toPoint()));
+            if (!window_->rect().contains(inWindow.toPoint())) return false;
+            under = widget;
+        } else if (target == window_->windowHandle()) {
+            // Input given to the window, in its points.
+            inWindow = at;
+            under = window_->childAt(at.toPoint());
+        } else {
+            return false;
+        }
+        std::optional<bool> down;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) down = true;
+        if (type == QEvent::MouseButtonRelease) down = false;
+        seen_(inWindow, down, under);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    Seen seen_;
+};
+
+} // namespace
+
+void CaptureStage::followPointer() {
+    if (pointerFollower_) return;
+    pointerFollower_ = std::make_unique<PointerFollower>(
+        screen->window(), [this](QPointF at, std::optional<bool> down, const QWidget* under) {
+            if (!showsPointer(under, down)) return;
+            pointer_ = at;
+            if (!down) return;
+            pressed_ = *down;
+            if (*down) pressedSinceFrame_ = true;
+        });
+    qApp->installEventFilter(pointerFollower_.get());
 }
 
 } // namespace helpmedia::capture

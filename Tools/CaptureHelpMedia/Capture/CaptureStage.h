@@ -7,7 +7,8 @@
 //
 // A still is the window, or a part of it, brought to 640 × 480 and written as a PNG of
 // few enough colours to stay small; an animation is what the user does, 10 frames a
-// second, of a part of the window, written as a GIF with the pointer drawn on it.
+// second, of the part of the window the action aims at and changes, written as a GIF with
+// the pointer drawn on it.
 //
 // The files go to the folder VELMORA_HELP_MEDIA_OUT names (scripts/capture-help-media.sh
 // sets it to Data/GUI/Common). Main thread.
@@ -19,6 +20,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,17 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The project the case works on, shown in the editor at the window's size: a new one.
+    virtual void openProject();
+    // Called before and after each picture of the window is taken.
+    virtual void beforeGrab() {}
+    virtual void afterGrab() {}
+    // A widget kept out of the pictures, through which the scene is seen.
+    virtual const QWidget* leftOutOfPictures() const { return nullptr; }
+    // Whether a mouse event over `under` moves the pointer drawn on the frames
+    // (followPointer()); `down`: the button pressed (true) or released (false), none for
+    // a move.
+    virtual bool showsPointer(const QWidget* under, std::optional<bool> down) { return true; }
 
     // --- Time, with the frames of a recording taken on the way.
     void tick();
@@ -107,17 +120,26 @@ protected:
     // --- What is captured.
     // A rectangle of `width` × `height` about `middle` (the screen's points).
     static QRect around(QPointF middle, int width, int height);
-    // The window as shown, the render view's frame within it.
-    QImage window();
+    // The window as shown, the render view's frame within it; with `sceneArea`, where the
+    // render view shows through the widgets over it (white) at that moment.
+    QImage window(QImage* sceneArea = nullptr);
     // `part` (of the window, in points) brought to 640 × 480 (its ratio kept by widening
     // it or heightening it about its centre, inside the window) and written as
     // "<name>.png"; with a play badge for a video's thumbnail.
     void still(const QString& name, std::optional<QRect> part = std::nullopt, bool playBadge = false);
-    // Starts recording `part` of the window (moved inside it where it reaches past an
-    // edge), 10 frames a second; the frames are scaled by `scale`.
-    void record(QRect part, double scale = 1.0);
-    // The frames recorded written as "<name>.gif" (the last frame held `holdSeconds`).
-    void finishRecording(const QString& name, double holdSeconds = 1.0);
+    // Starts recording the window, 10 frames a second, with the pointer from its next move.
+    void record();
+    bool recording() const { return recording_.has_value(); }
+    // The frames recorded written as "<name>.gif": the part of the window that takes in
+    // `target` (window points; may be empty), the pointer's path and all that changed on
+    // screen, no larger than the animation's limits allow; the last frame held
+    // `holdSeconds`, the whole within the animation's length.
+    void finishRecording(const QString& name, QRect target, double holdSeconds = 1.0);
+    // From now on, the pointer drawn on the frames follows the mouse events the window's
+    // widgets receive, whoever sends them (a scenario's own input).
+    void followPointer();
+    // The mouse's button is down, as far as the frames show.
+    bool pointerDown() const { return pressed_; }
 
 public:
     // The folder the files are written to (VELMORA_HELP_MEDIA_OUT).
@@ -125,18 +147,26 @@ public:
 
 private:
     void grabRecordedFrame();
+    QImage sceneArea() const;
     QPointF inWindow(QPointF inScreen) const;
 
+    struct Shot {
+        QImage shown;                   // the whole window
+        QImage sceneArea;               // where the 3D view or the plan shows
+        std::optional<QPointF> pointer; // in the window's points
+        bool pressed = false;
+    };
     struct Recording {
-        QRect part;
-        double scale = 1.0;
         double sinceFrame = 0;
-        std::vector<GifFrame> frames;
+        std::vector<Shot> shots;
     };
     std::optional<Recording> recording_;
     QPointer<QWidget> browserButton_; // the bar button that opened the browser
     std::optional<QPointF> pointer_;  // in the window's points
     bool pressed_ = false;
+    // A press since the last frame, shown even when its release came before the frame.
+    bool pressedSinceFrame_ = false;
+    std::unique_ptr<QObject> pointerFollower_;
 };
 
 // `part` of `shown` written as the still "<name>.png", as CaptureStage::still() writes it.

@@ -109,12 +109,13 @@ TEST_F(HelpStills, FurnitureJoineryAndMaterials) {
     ASSERT_NO_FATAL_FAILURE(
         drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(3.0, -2.2)));
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_addfurniture1_image"}));
-    // The sofa, against the back wall where the 3D view sees it over the front wall,
-    // picked, then its dimensions changed.
+    // The sofa, against the back wall, picked, then its dimensions changed; the camera
+    // raised by a drag down on the grass so that the front wall hides none of it.
     closeBrowser();
     tapView(house(1.84, -1.36));
     show3D();
     zoom(3);
+    dragView(centre() + QPointF(-330, -180), centre() + QPointF(-330, -120), 20, 0.3);
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tips_editobject1_image"}, wideScene()));
     ASSERT_NO_FATAL_FAILURE(pictures({"help_tip9_image"}, scenePart()));
     ASSERT_NO_FATAL_FAILURE(thumbnail("help_tutorial4_image", scenePart()));

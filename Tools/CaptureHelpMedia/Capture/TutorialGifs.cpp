@@ -1,178 +1,165 @@
-// The guided tutorial's animations: for each of its steps that offers one, what the user
-// does in that step, played on the real editor 10 frames a second, of the part of the
-// window that holds the step's target and what it changes in the scene.
+// The guided tutorial's animations: the tutorial's own happy path played on the real
+// editor over the real core, as a user goes through it, its masks kept out of the
+// pictures. Each step that has an animated twin (its "_gif" step) is recorded from just
+// before its action to just after, 10 frames a second, and written under the twin's
+// picture name, framed round the step's target and what the action changes on screen.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
-#include <vector>
+#include <optional>
+#include <string>
 
 #include "CaptureStage.h"
-#include "GUI/Bindings/Application.h"
+#include "GUI/Bindings/Project.h"
+#include "GUI/Bindings/ProjectManager.h"
 #include "GUI/Editor/BuildViewController.h"
-#include "GUI/EditorPanels/ContextualButton.h"
-#include "GUI/EditorPanels/ContextualMenu.h"
-#include "GUI/EditorPanels/SliderView.h"
-#include "GUI/EditorPanels/ToolBar.h"
-#include "GUI/EditorPanels/ToolBarButton.h"
-#include "GUI/EditorPanels/ViewBar.h"
-#include "GUI/Toolkit/FloatSlider.h"
+#include "GUI/Editor/Testing/TutorialScenario.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/ViewStyle.h"
+#include "GUI/Tutorial/Flags/TutorialContents.h"
+#include "GUI/Tutorial/TutorialMask.h"
+#include "GUI/Tutorial/TutorialSteps.h"
 
 namespace helpmedia::capture {
 
 namespace {
 
+using editor::testing::TutorialScenario;
+
 class TutorialGifs : public CaptureStage {
 protected:
-    // The plan about the house with the tool bar below it.
-    QRect planAndBar() const { return around(house(0, 0) + QPointF(0, 80), 600, 450); }
-    // The raised plan's house over the open browser, and the tool bar.
-    static QRect browserAndHouse() { return QRect(180, 0, 600, 600); }
-    // The whole window, for steps whose target is in a bar at its edge.
-    static QRect whole() { return QRect(0, 0, kWindowWidth, kWindowHeight); }
+    // The capture as the scenario's stage: its clock, with the frames recorded on the way.
+    class Stage : public editor::testing::TutorialStage {
+    public:
+        explicit Stage(TutorialGifs& fixture) : fixture_(fixture) {}
+        void run(double seconds) override {
+            // While a recorded drag holds the button, each of the scenario's moves is given
+            // a frame of its own: the drag plays at a hand's pace, not in three frames.
+            if (fixture_.recording() && fixture_.pointerDown()) seconds = std::max(seconds, kDragMoveSeconds);
+            fixture_.wait(seconds);
+        }
+        editor::BuildViewController& editor() override { return *fixture_.screen; }
+        bindings::Application& app() override { return *fixture_.app; }
 
-    QWidget* contextualButton(editorpanels::ContextualButton* (editorpanels::ContextualMenu::*button)()
-                                  const) {
-        return (ui().contextualMenu->*button)();
+    private:
+        static constexpr double kDragMoveSeconds = 0.1;
+        TutorialGifs& fixture_;
+    };
+
+    // The shipped tutorial project, whose opening starts the tutorial.
+    void openProject() override {
+        std::optional<bindings::Project> tutorialProject;
+        for (const bindings::Project& listed : projects->getProjects("", ""))
+            if (listed.getIsTutoProject()) tutorialProject = listed;
+        ASSERT_TRUE(tutorialProject.has_value()) << "the tutorial project is shipped";
+        ASSERT_TRUE(projects->setCurrentProject(*tutorialProject));
+        installGuidedTutorial();
+        setScale(1);
+        screen = openEditor(QSize(kWindowWidth, kWindowHeight));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->glkView()->hasSurface());
     }
-    // Where the sofa dropped by sofaInTheRoom() lands on the plan: against the room's left
-    // side, its middle a little below the room's.
-    QPointF sofa() const { return house(-1.16, 0.34); }
-    // A sofa dropped in the room, left picked.
-    void sofaInTheRoom() {
-        ASSERT_NO_FATAL_FAILURE(
-            drop(furniture(), {QStringLiteral("Salon")}, QStringLiteral("canape_001"), dropPoint(0, -0.5)));
-        closeBrowser();
+
+    // The masks are left out of the pictures only: made invisible for the grab, then
+    // given back their alpha and their clicks, so that the scenario's clicks on them (its
+    // hole, its dim) act as a user's do. An invisible mask would let the clicks through.
+    void beforeGrab() override {
+        hidden_ = TutorialScenario::shownMask();
+        if (!hidden_) return;
+        shownAlpha_ = toolkit::alphaOf(hidden_);
+        tookClicks_ = !hidden_->testAttribute(Qt::WA_TransparentForMouseEvents);
+        toolkit::setAlpha(hidden_, 0.0);
     }
-    // Two storeys up, a gable roof dropped over the room; it is left picked, in 3D.
-    void roofOverTheHouse() {
-        ASSERT_NO_FATAL_FAILURE(planAndRoom());
-        app->changeCurrentStoreyUpper();
-        wait(0.5);
-        ASSERT_NO_FATAL_FAILURE(drop(architecture(), {QStringLiteral("Toits")},
-                                     QStringLiteral("toit_deux_pans_001"), dropPoint(5, -0.3)));
-        closeBrowser();
-        show3D();
-        zoom(3);
+    const QWidget* leftOutOfPictures() const override { return hidden_.data(); }
+    // The click on the dim that a step's card asks for before its action (a step whose
+    // target alone does not end it) is no part of what the animation shows: the pointer
+    // shows from the action's first press on.
+    bool showsPointer(const QWidget*, std::optional<bool> down) override {
+        if (dimClick_ == DimClick::None) return true;
+        if (dimClick_ == DimClick::Ahead) {
+            if (down == false) dimClick_ = DimClick::Done;
+            return false;
+        }
+        if (down != true) return false;
+        dimClick_ = DimClick::None;
+        return true;
     }
+    void afterGrab() override {
+        if (!hidden_) return;
+        toolkit::setAlpha(hidden_, shownAlpha_);
+        hidden_->setAttribute(Qt::WA_TransparentForMouseEvents, !tookClicks_);
+        hidden_.clear();
+    }
+
+    // The animation of the step `key` shows (its "_gif" twin's picture), or empty.
+    static QString animationOf(const QString& key) {
+        const std::optional<tutorial::TutorialContent> twin =
+            tutorial::scene3dTutorialContents().find(key + QStringLiteral("_gif"));
+        return twin ? twin->image : QString();
+    }
+
+    // Where the shown step's target lies in the window; empty for a step ended on the dim.
+    QRect shownTarget() const {
+        tutorial::TutorialMask* mask = TutorialScenario::shownMask();
+        QWidget* holder = mask ? mask->hiddenTargetHolderView() : nullptr;
+        if (!holder || !mask->hasHole()) return {};
+        return QRect(holder->mapTo(screen->window(), QPoint(0, 0)), holder->size());
+    }
+
+    Stage stage{*this};
+    QPointer<tutorial::TutorialMask> hidden_;
+    double shownAlpha_ = 1.0;
+    bool tookClicks_ = true;
+    enum class DimClick { None, Ahead, Done };
+    DimClick dimClick_ = DimClick::None;
 };
 
-TEST_F(TutorialGifs, Room) {
-    showPlan();
-    record(planAndBar(), 0.6);
-    ASSERT_NO_FATAL_FAILURE(traceRectangle(ui().toolBar->roomButton(), house(-3, -2.5), house(3, 2.5)));
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_01_room")));
-}
+TEST_F(TutorialGifs, EachAnimatedStepAsTheUserDoesIt) {
+    TutorialScenario scenario(stage);
+    followPointer();
 
-TEST_F(TutorialGifs, Dimensions) {
-    ASSERT_NO_FATAL_FAILURE(planAndRoom());
-    record(whole(), 0.5);
-    tapView(house(-1.5, -1.5));
-    ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    dragView(house(3, 2.5), house(4, 3.2), 25);
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_02_dimensions")));
-}
+    // The last step with an animation: the scenario stops after it.
+    int last = -1;
+    const auto& steps = TutorialScenario::happyPath();
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i)
+        if (!animationOf(QLatin1String(steps[static_cast<size_t>(i)].key)).isEmpty()) last = i;
+    ASSERT_GE(last, 0) << "no step of the happy path has an animation";
 
-TEST_F(TutorialGifs, Door) {
-    ASSERT_NO_FATAL_FAILURE(planAndRoom());
-    record(browserAndHouse(), 0.6);
-    ASSERT_NO_FATAL_FAILURE(
-        drop(architecture(), {QStringLiteral("Portes")}, QStringLiteral("porte_001"), dropPoint(0, -2.5)));
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_03_door")));
-}
-
-TEST_F(TutorialGifs, Selection) {
-    ASSERT_NO_FATAL_FAILURE(planAndRoom());
-    ASSERT_NO_FATAL_FAILURE(sofaInTheRoom());
-    app->clearSelection();
-    wait(0.3);
-    record(planAndBar(), 0.6);
-    tapView(sofa());
-    wait(0.8);
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_04_selection")));
-}
-
-TEST_F(TutorialGifs, Scale) {
-    ASSERT_NO_FATAL_FAILURE(planAndRoom());
-    ASSERT_NO_FATAL_FAILURE(sofaInTheRoom());
-    // The step begins with the sofa selected, as the step before leaves it.
-    tapView(sofa());
-    record(whole(), 0.5);
-    ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    // The grip on the sofa's right pulled outwards.
-    const std::vector<QPointF> grips = gripsIn(QRectF(sofa() + QPointF(20, -15), QSizeF(180, 45)));
-    ASSERT_FALSE(grips.empty()) << "no scale grip on the sofa's right";
-    const QPointF grip = grips.front() + QPointF(4, 0);
-    dragGrip(grip, grip + QPointF(60, 0), 25);
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_05_scale")));
-}
-
-TEST_F(TutorialGifs, Texture) {
-    // The room in the view's middle: the 3D view looks at it there.
-    showPlan();
-    ASSERT_NO_FATAL_FAILURE(traceRectangle(ui().toolBar->roomButton(), onPlan(-3, -2.5), onPlan(3, 2.5)));
-    app->clearSelection();
-    show3D();
-    zoom(6);
-    record(whole(), 0.5);
-    // Materials are laid in the 3D view, on the room's far wall, above the open browser.
-    ASSERT_NO_FATAL_FAILURE(drop(paint(), {QStringLiteral("Peintures")}, QStringLiteral("bleu_canard_001"),
-                                 centre() + QPointF(0, -95)));
-    closeBrowser();
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_06_texture")));
-}
-
-TEST_F(TutorialGifs, Floor) {
-    ASSERT_NO_FATAL_FAILURE(planAndRoom());
-    record(whole(), 0.5);
-    ASSERT_NO_FATAL_FAILURE(tapWidget(ui().viewBar->upButton()));
-    ASSERT_NO_FATAL_FAILURE(traceRectangle(ui().toolBar->roomButton(), house(-3, -2.5), house(3, 2.5)));
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_07_floor")));
-}
-
-TEST_F(TutorialGifs, Roof) {
-    ASSERT_NO_FATAL_FAILURE(planAndRoom());
-    app->changeCurrentStoreyUpper();
-    wait(0.5);
-    record(browserAndHouse(), 0.6);
-    ASSERT_NO_FATAL_FAILURE(drop(architecture(), {QStringLiteral("Toits")},
-                                 QStringLiteral("toit_deux_pans_001"), dropPoint(5, -0.3)));
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_08_roof")));
-}
-
-TEST_F(TutorialGifs, ScaleRoof) {
-    ASSERT_NO_FATAL_FAILURE(roofOverTheHouse());
-    // The drop let the roof go: the step begins with it selected by a tap on its tiles.
-    tapView(centre() + QPointF(-180, -40));
-    // Smaller frames keep the grass's many greens well under the animation's size limit.
-    record(whole(), 0.45);
-    ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::dimensionsButton)));
-    // The roof's outermost grip on the right pulled outwards.
-    const QPointF c = centre();
-    const std::vector<QPointF> grips = gripsIn(QRectF(c.x() * 0.15, c.y() * 0.2, c.x() * 1.5, c.y() * 1.5));
-    ASSERT_FALSE(grips.empty()) << "no scale grip about the roof";
-    const QPointF right =
-        *std::max_element(grips.begin(), grips.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-    const QPointF grip = right - QPointF(3, 0);
-    dragGrip(grip, grip + QPointF(80, 0), 25);
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_09_scale_roof")));
-}
-
-TEST_F(TutorialGifs, Loft) {
-    ASSERT_NO_FATAL_FAILURE(roofOverTheHouse());
-    // The drop let the roof go: the step begins with it selected by a tap on its tiles.
-    tapView(centre() + QPointF(-180, -40));
-    record(whole(), 0.45);
-    ASSERT_NO_FATAL_FAILURE(tapWidget(contextualButton(&editorpanels::ContextualMenu::altitudeButton)));
-    // The altitude slider's thumb dragged to its minimum: the roof comes down onto the
-    // walls below, a loft.
-    editorpanels::SliderView* sliderView = screen->contextualSlider();
-    toolkit::FloatSlider* slider = sliderView ? sliderView->slider() : nullptr;
-    ASSERT_TRUE(slider && slider->isVisible()) << "the altitude slider did not show";
-    const auto onScreen = [&](float value) {
-        return QPointF(screen->mapFromGlobal(slider->mapToGlobal(slider->pointFor(value).toPoint())));
+    // Steps that share an animation (the roof's browser opened, then the roof dropped) are
+    // recorded as one.
+    QString animation;
+    QRect target;
+    scenario.beforeAction = [&](int, const QString& key) {
+        const QString name = animationOf(key);
+        if (name.isEmpty()) return;
+        target = target.united(shownTarget());
+        if (name == animation) return;
+        animation = name;
+        target = shownTarget();
+        record();
+        const tutorial::TutorialStepSpec* step = tutorial::findTutorialStep(key);
+        dimClick_ = step && !step->tap ? DimClick::Ahead : DimClick::None;
     };
-    dragControl(onScreen(slider->value()), onScreen(slider->minimum()), 25);
-    ASSERT_NO_FATAL_FAILURE(finishRecording(QStringLiteral("tuto_10_loft")));
+    QStringList written;
+    scenario.afterAction = [&](int index, const QString& key) {
+        if (animation.isEmpty() || animationOf(key) != animation) return;
+        const size_t next = static_cast<size_t>(index) + 1;
+        if (next < steps.size() && animationOf(QLatin1String(steps[next].key)) == animation) return;
+        // The outcome settles before the last frame.
+        wait(0.5);
+        finishRecording(animation, target);
+        written << animation;
+        animation.clear();
+    };
+    for (int i = 0; i <= last; ++i) {
+        const std::string wrong = scenario.runStep(i);
+        ASSERT_EQ(wrong, "") << "step " << steps[static_cast<size_t>(i)].key;
+        ASSERT_FALSE(HasFatalFailure()) << "while recording " << animation.toStdString();
+    }
+    EXPECT_EQ(written.size(), 10) << written.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
