@@ -78,7 +78,9 @@ function(velmora_gui_tests folder label)
       set(launcher) # fails with the reason: no display, no GL
     endif()
     add_test(NAME ${suite} COMMAND ${launcher} $<TARGET_FILE:${target}> --gtest_filter=${suite}.*)
-    set_tests_properties(${suite} PROPERTIES LABELS ${label} TIMEOUT 180
+    # COST: the GL suites are the longest tests (a real core drawn by the software driver);
+    # CTest starts them first, so that none is left running alone at the end of a run.
+    set_tests_properties(${suite} PROPERTIES LABELS ${label} TIMEOUT 180 COST 100
       ENVIRONMENT "${VELMORA_GUI_GL_ENVIRONMENT};VELMORA_DATA_PATH=${VELMORA_DATA_DIR}")
   endforeach()
 endfunction()

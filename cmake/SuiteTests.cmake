@@ -12,8 +12,24 @@
 #   ":<target>". A suite whose cases are all disabled is not added (they were not run before either). The
 #   properties' values are single (no lists).
 
+# The offscreen suites that take longest, "<suite>=<cost>": CTest starts the costliest tests
+# first. A clone's first run has no timings of its own, and a long suite started last keeps
+# the run going on one core while the others sit idle (the GL suites get theirs in
+# cmake/GuiTests.cmake).
+set(VELMORA_SUITE_COSTS "ScreenHarness=300")
+
 function(velmora_suite_tests target)
   cmake_parse_arguments(ARG "" "FILTER" "PROPERTIES" ${ARGN})
+  set(cost_lines "")
+  foreach(entry IN LISTS VELMORA_SUITE_COSTS)
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 costly_suite)
+    list(GET pair 1 cost)
+    string(APPEND cost_lines "      if(suite STREQUAL [==[${costly_suite}]==])
+        set_tests_properties(\"\${name}\" PROPERTIES COST ${cost})
+      endif()
+")
+  endforeach()
   if(NOT ARG_FILTER)
     set(ARG_FILTER "*")
   endif()
@@ -59,7 +75,7 @@ else()
       list(APPEND velmora_suite_names \"\${name}\")
       add_test(\"\${name}\" [==[$<TARGET_FILE:${target}>]==] \"--gtest_filter=\${suite}.*\")
       set_tests_properties(\"\${name}\" PROPERTIES WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]${properties})
-    endif()
+${cost_lines}    endif()
   endforeach()
 endif()
 ")

@@ -84,9 +84,10 @@ report="$cache/cost-$(basename "$clone").txt"
            $3 / 60, $4 / 60, wall, ($5 == 0 ? "" : "   FAILED (" $5 ")") }
        END { printf "  %-9s %7.1f CPU-min %31s %7.1f wall-min\n", "total", tc, "", tw }' "$timings"
   if [ -f "$build/.ninja_log" ]; then
-    # The last entry of each output: "<start ms> <end ms> <mtime> <output> <hash>".
-    steps="$(awk -F '\t' 'NR > 1 { last[$4] = $2 - $1 } END { for (o in last) print last[o] "\t" o }' \
-      "$build/.ninja_log" | sort -rn)"
+    # The last entry of each step: "<start ms> <end ms> <mtime> <output> <command hash>",
+    # a line per output; the outputs of one step share its hash and are told once.
+    steps="$(awk -F '\t' 'NR > 1 { last[$5] = $2 - $1; if (!($5 in name) || $4 ~ /\.o$/) name[$5] = $4 }
+      END { for (h in last) print last[h] "\t" name[h] }' "$build/.ninja_log" | sort -rn)"
     echo "  build steps: $(wc -l <<<"$steps"), compiler calls: $(grep -c '\.o$' <<<"$steps" || true)"
   fi
   echo "  build tree: $(du -sh "$build" | cut -f1)"
@@ -103,4 +104,5 @@ report="$cache/cost-$(basename "$clone").txt"
     head -n 20 <<<"$steps" | awk -F '\t' '{ printf "    %7.1f  %s\n", $1 / 1000, $2 }'
   fi
 } | tee "$report"
-! awk '$5 != 0 { exit 1 }' "$timings" >/dev/null
+# Fails when a phase failed (the figures are printed all the same).
+awk '$5 != 0 { failed = 1 } END { exit failed }' "$timings"
