@@ -32,7 +32,6 @@
 #include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Testing/Events.h"
 #include "GUI/Toolkit/TextField.h"
-#include "GUI/Toolkit/ViewStyle.h"
 #include "GUI/Tutorial/BotView.h"
 #include "GUI/Tutorial/TutorialMask.h"
 #include "GUI/Tutorial/TutorialSteps.h"
@@ -128,15 +127,6 @@ tutorial::TutorialMask* TutorialScenario::shownMask() {
     return onboarding::TutorialManager::shared().tutorial();
 }
 
-void TutorialScenario::setMasksHidden(bool hidden) {
-    masksHidden_ = hidden;
-    hideMaskIfAsked();
-}
-
-void TutorialScenario::hideMaskIfAsked() {
-    if (tutorial::TutorialMask* mask = shownMask()) toolkit::setAlpha(mask, masksHidden_ ? 0.0 : 1.0);
-}
-
 QWidget* TutorialScenario::window() const {
     return stage_.editor().window();
 }
@@ -155,7 +145,6 @@ std::string TutorialScenario::runStep(int index) {
     const Step& step = happyPath()[static_cast<size_t>(index)];
     if (std::string wrong = awaitStep(step.key, kStepWait); !wrong.empty()) return wrong;
     if (!step.action) return "not driven";
-    hideMaskIfAsked();
     const QString key = QLatin1String(step.key);
     if (beforeAction) beforeAction(index, key);
     std::string wrong = (this->*step.action)();

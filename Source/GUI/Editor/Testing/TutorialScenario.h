@@ -5,8 +5,9 @@
 // dimension field, the view bar's buttons — until the core's outcome brings the next
 // step. The stage gives the clock, the frames and the editor; the scenario holds no test
 // framework, so that a benchmark or a capture tool can drive it as well: beforeAction and
-// afterAction are told around each step's action (a recorder's frames), and the masks can
-// be kept invisible (they still take the clicks).
+// afterAction are told around each step's action (a recorder's frames; a recorder that
+// leaves the masks out of its pictures hides them only while it grabs, since a transparent
+// mask lets clicks through).
 //
 // A step's action returns what went wrong, or nothing. Main thread.
 
@@ -81,8 +82,6 @@ public:
 
     StepCallback beforeAction;
     StepCallback afterAction;
-    // The masks shown from now on stay transparent (they still take clicks).
-    void setMasksHidden(bool hidden);
 
     // The key of the step on screen (the tutorial manager's last), or empty.
     static QString presentedKey();
@@ -123,7 +122,6 @@ public:
     std::string awaitStep(const char* key, double seconds = 3.0);
 
 private:
-    void hideMaskIfAsked();
     std::optional<QPoint> holePoint(tutorial::TutorialMask& mask) const;
     std::optional<QPointF> findLabel(QPointF middle, QPointF normal);
     QWidget* window() const;
@@ -152,7 +150,6 @@ private:
     std::string goHome();
 
     TutorialStage& stage_;
-    bool masksHidden_ = false;
 };
 
 } // namespace editor::testing
