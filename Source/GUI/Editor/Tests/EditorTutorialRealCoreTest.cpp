@@ -216,13 +216,16 @@ TEST_F(EditorTutorialRealCoreDetours, ErrorCardsTellWhatWentWrongAndThePathGoesO
     EXPECT_FALSE(screen->isBrowserOpen()) << "the catalogue stays closed";
     EXPECT_EQ(app->getCurrentTool(), BuildViewController::kRoomTool) << "the room tool stays";
 
-    // A room of a metre square: the too-small card.
+    // A room of a metre square: the too-small card. (A drag of half a metre makes no room at
+    // all: the room tool takes so short a pan for none, and the step waits.)
     const QRectF room = scenario.roomRect();
     const double metre = room.width() / TutorialScenario::kRoomWidth;
     testing::internal::CaptureStdout();
     scenario.dragOnRenderView(room.center(), room.center() + QPointF(metre, metre));
-    ASSERT_EQ(scenario.awaitStep("scene3d_draw_room_too_small_error"), "");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Room too small"), std::string::npos);
+    const std::string tooSmall = scenario.awaitStep("scene3d_draw_room_too_small_error");
+    const std::string roomTrace = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(tooSmall, "") << roomTrace;
+    EXPECT_NE(roomTrace.find("Room too small"), std::string::npos);
 
     // The card's hole takes the room tool again; the right room goes on.
     ASSERT_EQ(scenario.completeShownStep(), "");
@@ -254,10 +257,14 @@ TEST_F(EditorTutorialRealCoreDetours, ErrorCardsTellWhatWentWrongAndThePathGoesO
     run(0.8);
     ASSERT_FALSE(screen->isBrowserOpen());
     platform::ScopedLogCapture log;
+    // The trace is taken back before any assertion: a failing one would leave the test's
+    // own report in the capture.
     testing::internal::CaptureStdout();
-    ASSERT_EQ(scenario.dragRecordFromElsewhere(*chair, scenario.dropPoint(true)), "");
-    ASSERT_EQ(scenario.awaitStep("scene3d_open_door_error"), "");
+    const std::string dragged = scenario.dragRecordFromElsewhere(*chair, scenario.dropPoint(true));
+    const std::string shown = dragged.empty() ? scenario.awaitStep("scene3d_open_door_error") : std::string();
     const std::string doorTrace = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(dragged, "");
+    ASSERT_EQ(shown, "") << doorTrace;
     EXPECT_TRUE(logged(log, "Application::tutorialStepFinished step = eDropDoor result = eOtherAction"));
     for (const char* line : {"Door", "Drop door failed",
                              "La porte est invalide, j'attends que le browser réapparaisse pour afficher la "
