@@ -50,18 +50,7 @@ protected:
     };
 
     // The shipped tutorial project, whose opening starts the tutorial.
-    void openProject() override {
-        std::optional<bindings::Project> tutorialProject;
-        for (const bindings::Project& listed : projects->getProjects("", ""))
-            if (listed.getIsTutoProject()) tutorialProject = listed;
-        ASSERT_TRUE(tutorialProject.has_value()) << "the tutorial project is shipped";
-        ASSERT_TRUE(projects->setCurrentProject(*tutorialProject));
-        installGuidedTutorial();
-        setScale(1);
-        screen = openEditor(QSize(kWindowWidth, kWindowHeight));
-        ASSERT_NE(screen, nullptr);
-        ASSERT_TRUE(screen->glkView()->hasSurface());
-    }
+    void openProject() override { openShippedTutorialProject(QSize(kWindowWidth, kWindowHeight)); }
 
     // The masks are left out of the pictures only: made invisible for the grab, then
     // given back their alpha and their clicks, so that the scenario's clicks on them (its

@@ -150,4 +150,17 @@ void RealCoreEditorTest::openNewProject(const QString& name, QSize size) {
     ASSERT_EQ(screen->glkView()->size(), size);
 }
 
+void RealCoreEditorTest::openShippedTutorialProject(QSize size) {
+    std::optional<bindings::Project> tutorialProject;
+    for (const bindings::Project& listed : projects->getProjects("", ""))
+        if (listed.getIsTutoProject()) tutorialProject = listed;
+    ASSERT_TRUE(tutorialProject.has_value()) << "the tutorial project is shipped";
+    ASSERT_TRUE(projects->setCurrentProject(*tutorialProject));
+    installGuidedTutorial();
+    setScale(1);
+    screen = openEditor(size);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->glkView()->hasSurface());
+}
+
 } // namespace editor::testing

@@ -62,6 +62,10 @@ protected:
     // A new project of that name made from the template, made current and shown in the
     // editor at `size` points, one pixel per point. Fatal failures when any step fails.
     void openNewProject(const QString& name, QSize size = QSize(1280, 720));
+    // The shipped tutorial project made current and shown in the editor at `size` points,
+    // one pixel per point, with the guided tutorial joined as the application joins it: the
+    // editor's appearance starts the tutorial. Fatal failures when any step fails.
+    void openShippedTutorialProject(QSize size);
 
     const BuildViewOutlets& ui() const;
     // A click on `widget` (a fatal failure when there is none), then 0.6 s for what it

@@ -59,19 +59,9 @@ protected:
         EditorTutorialRealCore& fixture_;
     };
 
-    // The shipped tutorial project made current and shown in the editor, whose
-    // appearance starts the tutorial.
+    // The shipped tutorial project shown in the editor, whose appearance starts the tutorial.
     void openTutorialProject() {
-        std::optional<bindings::Project> tutorialProject;
-        for (const bindings::Project& listed : projects->getProjects("", ""))
-            if (listed.getIsTutoProject()) tutorialProject = listed;
-        ASSERT_TRUE(tutorialProject.has_value()) << "the tutorial project is shipped";
-        ASSERT_TRUE(projects->setCurrentProject(*tutorialProject));
-        installGuidedTutorial();
-        setScale(1);
-        screen = openEditor(QSize(1280, 720));
-        ASSERT_NE(screen, nullptr);
-        ASSERT_TRUE(screen->glkView()->hasSurface());
+        ASSERT_NO_FATAL_FAILURE(openShippedTutorialProject(QSize(1280, 720)));
         run(0.5);
     }
 
