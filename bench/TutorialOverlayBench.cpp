@@ -10,15 +10,18 @@
 //   button and the ring pulsing around it on the real 60 Hz animation clock. Hidden, it
 //   draws nothing, so both halves draw the same scene from the same camera. Counters: the
 //   frames without (bare_frame_*) and with (masked_frame_*) the mask, mean, 95th percentile
-//   and longest, in ms, what the mask adds to the mean and to the 95th percentile, and
-//   the core's frames drawn per frame asked for, with and without the mask.
+//   and longest, in ms, what the mask adds to the mean and to the 95th percentile, the
+//   paints of the mask and of the ring's own GL view per second (the mask's stay at 0
+//   while its ring draws in that view: no pulse frame dirties the window's backing
+//   store), and the core's frames drawn per frame asked for, with and without the mask.
 //   Goal: the mask adds at most 16 ms to a frame.
 // - BM_PulseWhileTheStepWaits: 5 s of the same step with the editor idle, as while a step
 //   waits for the user: the frames the pulse alone puts on screen (per second) and the
 //   main thread's time for each turn of the event loop that composed one (mean, 95th
 //   percentile, longest, in ms), which is what the user's input may wait behind, and the
-//   share of the main thread's time those turns take, and the core's frames drawn meanwhile
-//   (none: the pulse repaints the ring's box over the view, which shows its last frame).
+//   share of the main thread's time those turns take, the paints of the mask and of the
+//   ring's GL view per second, and the core's frames drawn meanwhile (none: the pulse
+//   redraws the ring's box over the view, which shows its last frame).
 // - BM_EditorFramesUnderTheMaskAtRest: 40 editor frames as above under the same mask with
 //   its pulse stopped (ring and holder at rest, as the mask leaves them while the
 //   application is inactive): what the dim and the hole cost without the pulse. It stops
@@ -225,6 +228,8 @@ struct Run {
     std::vector<double> composingTurns;
     int swaps = 0;
     int maskPaints = 0;
+    // The paints of the ring's own GL view, when the mask draws its ring in one.
+    int ringPaints = 0;
     // The render view's paints: the core's frames drawn.
     int viewPaints = 0;
     double seconds = 0;
@@ -232,7 +237,7 @@ struct Run {
 
 // The event loop for at most `limitMs`; when `editorFrames` is not 0, the core asks for a frame
 // every 16 ms until that many have come.
-Run runFor(int limitMs, int editorFrames, QWidget* mask) {
+Run runFor(int limitMs, int editorFrames, tutorial::TutorialMask* mask) {
     editor::BuildViewController& screen = *stage().screen;
     Run run;
     QObject context;
@@ -251,6 +256,9 @@ Run runFor(int limitMs, int editorFrames, QWidget* mask) {
     });
     PaintCounter counter;
     if (mask) mask->installEventFilter(&counter);
+    PaintCounter ringCounter;
+    QPointer<QWidget> ring = mask ? static_cast<tutorial::TutorialMask*>(mask)->pulseRingView() : nullptr;
+    if (ring) ring->installEventFilter(&ringCounter);
 
     const int paintsBefore = screen.glkView()->frameCount();
     QElapsedTimer pace;
@@ -273,7 +281,9 @@ Run runFor(int limitMs, int editorFrames, QWidget* mask) {
     run.seconds = static_cast<double>(pace.nsecsElapsed()) / 1e9;
     processUntil([&] { return !waiting; }, 2000);
     if (mask) mask->removeEventFilter(&counter);
+    if (ring) ring->removeEventFilter(&ringCounter);
     run.maskPaints = counter.paints;
+    run.ringPaints = ringCounter.paints;
     run.viewPaints = screen.glkView()->frameCount() - paintsBefore;
     return run;
 }
@@ -293,6 +303,7 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
     std::vector<double> bare;
     std::vector<double> masked;
     int maskPaints = 0;
+    int ringPaints = 0;
     double maskedSeconds = 0;
     int bareCoreFrames = 0;
     int maskedCoreFrames = 0;
@@ -307,6 +318,7 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
                 (shown ? maskedCoreFrames : bareCoreFrames) += run.viewPaints;
                 if (!shown) continue;
                 maskPaints += run.maskPaints;
+                ringPaints += run.ringPaints;
                 maskedSeconds += run.seconds;
             }
         }
@@ -320,6 +332,7 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
     state.counters["added_mean_ms"] = mean(masked) - mean(bare);
     state.counters["added_p95_ms"] = percentile(masked, 0.95) - percentile(bare, 0.95);
     state.counters["mask_paints_per_s"] = maskedSeconds > 0 ? maskPaints / maskedSeconds : 0;
+    state.counters["ring_view_paints_per_s"] = maskedSeconds > 0 ? ringPaints / maskedSeconds : 0;
     // The core's frames drawn (draw callbacks) per frame asked for: above one, something
     // other than the core's requests made the view draw.
     state.counters["bare_core_frames_per_frame"] = static_cast<double>(bareCoreFrames) / bare.size();
@@ -339,6 +352,7 @@ void BM_PulseWhileTheStepWaits(benchmark::State& state) {
     for (const double turn : run.composingTurns) busy += turn;
     state.counters["composing_share"] = busy / (run.seconds * 1000);
     state.counters["mask_paints_per_s"] = run.maskPaints / run.seconds;
+    state.counters["ring_view_paints_per_s"] = run.ringPaints / run.seconds;
     state.counters["core_frames"] = run.viewPaints;
 }
 
