@@ -64,11 +64,8 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    int frames() const { return frames_; }
-
 protected:
     void paintGL() override {
-        ++frames_;
         QOpenGLFunctions* gl = context()->functions();
         gl->glClearColor(0, 0, 0, 0);
         gl->glClear(GL_COLOR_BUFFER_BIT);
@@ -80,7 +77,6 @@ protected:
 
 private:
     TutorialMask& mask_;
-    int frames_ = 0;
 };
 
 TutorialMask::TutorialMask()
