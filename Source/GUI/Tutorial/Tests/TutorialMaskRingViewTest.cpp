@@ -61,12 +61,13 @@ protected:
         return mask;
     }
 
-    // Moves the clock by `seconds` in ticks of a 60 Hz display, with the window's frames.
+    // Moves the clock by `seconds` in ticks of a 60 Hz display, each given the time for the
+    // window to put its frame on screen (its redraws wait for the display's next one).
     void tick(double seconds) {
         const int ticks = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < ticks; ++i) {
             advance(1.0 / 60);
-            toolkit::testing::processFor(2);
+            toolkit::testing::processFor(20);
         }
     }
 
