@@ -10,15 +10,21 @@
 //   button and the ring pulsing around it on the real 60 Hz animation clock. Hidden, it
 //   draws nothing, so both halves draw the same scene from the same camera. Counters: the
 //   frames without (bare_frame_*) and with (masked_frame_*) the mask, mean, 95th percentile
-//   and longest, in ms, what the mask adds to the mean and to the 95th percentile, and
-//   the core's frames drawn per frame asked for, with and without the mask.
+//   and longest, in ms, what the mask adds to the mean and to the 95th percentile, the
+//   process's processor time per frame without and with the mask and what the mask adds
+//   to it (which a busy machine disturbs less than the wall time), the paints of the mask
+//   and of the ring's own GL view per second (the mask's stay at 0 while its ring draws
+//   in that view: no pulse frame dirties the window's backing store), and the core's
+//   frames drawn per frame asked for, with and without the mask.
 //   Goal: the mask adds at most 16 ms to a frame.
 // - BM_PulseWhileTheStepWaits: 5 s of the same step with the editor idle, as while a step
 //   waits for the user: the frames the pulse alone puts on screen (per second) and the
 //   main thread's time for each turn of the event loop that composed one (mean, 95th
 //   percentile, longest, in ms), which is what the user's input may wait behind, and the
-//   share of the main thread's time those turns take, and the core's frames drawn meanwhile
-//   (none: the pulse repaints the ring's box over the view, which shows its last frame).
+//   share of the main thread's time those turns take, the process's processor time per
+//   pulse frame (the main thread's and the software rasteriser's), the paints of the mask
+//   and of the ring's GL view per second, and the core's frames drawn meanwhile (none:
+//   the pulse redraws the ring's box over the view, which shows its last frame).
 // - BM_EditorFramesUnderTheMaskAtRest: 40 editor frames as above under the same mask with
 //   its pulse stopped (ring and holder at rest, as the mask leaves them while the
 //   application is inactive): what the dim and the hole cost without the pulse. It stops
@@ -44,6 +50,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,6 +204,14 @@ struct OverlayStage {
     }
 };
 
+// The processor time of the whole process (the main thread, the software rasteriser's
+// threads), in ms: unlike the wall time, a busy machine leaves it alone.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The stage of the benchmarks, made on first use; a benchmark may start a new one.
 std::unique_ptr<OverlayStage> gStage;
 
@@ -225,14 +240,18 @@ struct Run {
     std::vector<double> composingTurns;
     int swaps = 0;
     int maskPaints = 0;
+    // The paints of the ring's own GL view, when the mask draws its ring in one.
+    int ringPaints = 0;
     // The render view's paints: the core's frames drawn.
     int viewPaints = 0;
     double seconds = 0;
+    // The process's processor time over the run, in ms.
+    double cpuMs = 0;
 };
 
 // The event loop for at most `limitMs`; when `editorFrames` is not 0, the core asks for a frame
 // every 16 ms until that many have come.
-Run runFor(int limitMs, int editorFrames, QWidget* mask) {
+Run runFor(int limitMs, int editorFrames, tutorial::TutorialMask* mask) {
     editor::BuildViewController& screen = *stage().screen;
     Run run;
     QObject context;
@@ -251,8 +270,12 @@ Run runFor(int limitMs, int editorFrames, QWidget* mask) {
     });
     PaintCounter counter;
     if (mask) mask->installEventFilter(&counter);
+    PaintCounter ringCounter;
+    QPointer<QWidget> ring = mask ? static_cast<tutorial::TutorialMask*>(mask)->pulseRingView() : nullptr;
+    if (ring) ring->installEventFilter(&ringCounter);
 
     const int paintsBefore = screen.glkView()->frameCount();
+    const double cpuBefore = processCpuMs();
     QElapsedTimer pace;
     pace.start();
     int asked = 0;
@@ -272,8 +295,11 @@ Run runFor(int limitMs, int editorFrames, QWidget* mask) {
     }
     run.seconds = static_cast<double>(pace.nsecsElapsed()) / 1e9;
     processUntil([&] { return !waiting; }, 2000);
+    run.cpuMs = processCpuMs() - cpuBefore;
     if (mask) mask->removeEventFilter(&counter);
+    if (ring) ring->removeEventFilter(&ringCounter);
     run.maskPaints = counter.paints;
+    run.ringPaints = ringCounter.paints;
     run.viewPaints = screen.glkView()->frameCount() - paintsBefore;
     return run;
 }
@@ -293,7 +319,10 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
     std::vector<double> bare;
     std::vector<double> masked;
     int maskPaints = 0;
+    int ringPaints = 0;
     double maskedSeconds = 0;
+    double bareCpuMs = 0;
+    double maskedCpuMs = 0;
     int bareCoreFrames = 0;
     int maskedCoreFrames = 0;
     for (auto _ : state) {
@@ -305,8 +334,10 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
                 std::vector<double>& frames = shown ? masked : bare;
                 frames.insert(frames.end(), run.frames.begin(), run.frames.end());
                 (shown ? maskedCoreFrames : bareCoreFrames) += run.viewPaints;
+                (shown ? maskedCpuMs : bareCpuMs) += run.cpuMs;
                 if (!shown) continue;
                 maskPaints += run.maskPaints;
+                ringPaints += run.ringPaints;
                 maskedSeconds += run.seconds;
             }
         }
@@ -319,7 +350,12 @@ void BM_EditorFramesUnderTheMask(benchmark::State& state) {
     state.counters["masked_frames"] = static_cast<double>(masked.size());
     state.counters["added_mean_ms"] = mean(masked) - mean(bare);
     state.counters["added_p95_ms"] = percentile(masked, 0.95) - percentile(bare, 0.95);
+    state.counters["bare_cpu_per_frame_ms"] = bareCpuMs / static_cast<double>(bare.size());
+    state.counters["masked_cpu_per_frame_ms"] = maskedCpuMs / static_cast<double>(masked.size());
+    state.counters["added_cpu_per_frame_ms"] =
+        maskedCpuMs / static_cast<double>(masked.size()) - bareCpuMs / static_cast<double>(bare.size());
     state.counters["mask_paints_per_s"] = maskedSeconds > 0 ? maskPaints / maskedSeconds : 0;
+    state.counters["ring_view_paints_per_s"] = maskedSeconds > 0 ? ringPaints / maskedSeconds : 0;
     // The core's frames drawn (draw callbacks) per frame asked for: above one, something
     // other than the core's requests made the view draw.
     state.counters["bare_core_frames_per_frame"] = static_cast<double>(bareCoreFrames) / bare.size();
@@ -338,7 +374,9 @@ void BM_PulseWhileTheStepWaits(benchmark::State& state) {
     double busy = 0;
     for (const double turn : run.composingTurns) busy += turn;
     state.counters["composing_share"] = busy / (run.seconds * 1000);
+    state.counters["cpu_per_pulse_frame_ms"] = run.swaps > 0 ? run.cpuMs / run.swaps : 0;
     state.counters["mask_paints_per_s"] = run.maskPaints / run.seconds;
+    state.counters["ring_view_paints_per_s"] = run.ringPaints / run.seconds;
     state.counters["core_frames"] = run.viewPaints;
 }
 

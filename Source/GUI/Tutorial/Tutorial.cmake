@@ -30,7 +30,7 @@ else()
 endif()
 
 if(VELMORA_TESTS)
-  velmora_gui_tests(GUI/Tutorial gui LIBS velmora_gui_tutorial velmora_toolkit_testing)
+  velmora_gui_tests(GUI/Tutorial gui LIBS velmora_gui_tutorial velmora_toolkit_testing GL_SUITES TutorialMaskRingView)
   velmora_gui_tests(GUI/Onboarding gui LIBS velmora_gui_tutorial velmora_toolkit_testing
     GL_SUITES SupportMailRealCore)
 endif()

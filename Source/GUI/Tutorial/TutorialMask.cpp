@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QResizeEvent>
 #include <chrono>
@@ -14,9 +17,11 @@
 #include "GUI/Toolkit/AppLifecycle.h"
 #include "GUI/Toolkit/Button.h"
 #include "GUI/Toolkit/DeviceProfile.h"
+#include "GUI/Toolkit/GlContext.h"
 #include "GUI/Toolkit/NotificationCenter.h"
 #include "GUI/Toolkit/OverlayHost.h"
 #include "GUI/Toolkit/Palette.h"
+#include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/Scheduler.h"
 #include "GUI/Toolkit/SizeClass.h"
 #include "GUI/Toolkit/Texts.h"
@@ -42,6 +47,37 @@ QRectF scaledAbout(const QRectF& rect, double factor) {
 }
 
 } // namespace
+
+// The ring's box as a texture of its own, composed over the window (and so over the
+// mask's dim) with its transparency: a pulse frame redraws this small texture and
+// recomposes the window, with no repaint of the window's backing store. Takes no clicks.
+class TutorialMask::PulseRingView : public QOpenGLWidget {
+public:
+    explicit PulseRingView(TutorialMask& mask) : QOpenGLWidget(&mask), mask_(mask) {
+        setObjectName(QStringLiteral("pulseRingView"));
+        QSurfaceFormat format = toolkit::GlContext::format();
+        // Read back (a window's picture) with its transparency rather than over black.
+        format.setAlphaBufferSize(8);
+        setFormat(format);
+        setAttribute(Qt::WA_AlwaysStackOnTop);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintGL() override {
+        QOpenGLFunctions* gl = context()->functions();
+        gl->glClearColor(0, 0, 0, 0);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        QPainter painter(this);
+        painter.translate(-QPointF(pos()));
+        painter.setClipPath(mask_.ringViewClip());
+        mask_.paintRing(painter);
+    }
+
+private:
+    TutorialMask& mask_;
+};
 
 TutorialMask::TutorialMask()
     : QWidget(nullptr), targetTintColor(toolkit::Palette::vmraMainColor().toQColor()),
@@ -299,6 +335,12 @@ void TutorialMask::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (hasHole()) painter.setClipPath(holePath());
     painter.fillRect(rect(), dimColor());
+    if (!ringView_) paintRing(painter);
+    if (copyFrame_ && !targetCopy_.isNull()) painter.drawImage(*copyFrame_, targetCopy_);
+}
+
+void TutorialMask::paintRing(QPainter& painter) const {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (rippleFrame_ && rippleAlpha_ > 0 && !rippleFrame_->isEmpty()) {
@@ -311,7 +353,69 @@ void TutorialMask::paintEvent(QPaintEvent*) {
         painter.setBrush(targetHolderColor);
         painter.drawEllipse(scaledAbout(*holderFrame_, holderScale_));
     }
-    if (copyFrame_ && !targetCopy_.isNull()) painter.drawImage(*copyFrame_, targetCopy_);
+    painter.restore();
+}
+
+// --- The ring's GL view
+
+QWidget* TutorialMask::pulseRingView() const {
+    return ringView_;
+}
+
+QPainterPath TutorialMask::ringViewClip() const {
+    QPainterPath clip;
+    clip.addRect(QRectF(pulseRect()));
+    if (holeCircle_) {
+        QPainterPath hole;
+        hole.addEllipse(*holeCircle_);
+        clip = clip.subtracted(hole);
+    }
+    // The view is composed above every piece; those over its box keep their place above
+    // the ring, as when the mask paints it under them.
+    QRegion pieces;
+    for (QObject* child : children()) {
+        auto* piece = qobject_cast<QWidget*>(child);
+        if (!piece || piece == ringView_ || piece == hiddenTargetHolderView_ || piece->isHidden()) continue;
+        const QRect frame = piece->geometry();
+        if (!frame.intersects(pulseRect())) continue;
+        pieces += piece->mask().isEmpty() ? QRegion(frame) : piece->mask().translated(frame.topLeft());
+    }
+    if (!pieces.isEmpty()) {
+        QPainterPath covered;
+        covered.addRegion(pieces);
+        clip = clip.subtracted(covered);
+    }
+    return clip;
+}
+
+bool TutorialMask::ringViewPossible() const {
+    return containerView_ && toolkit::RenderView::isGlAvailable() && toolkit::holdsGlView(containerView_) &&
+           rippleFrame_ && !rippleFrame_->isEmpty();
+}
+
+void TutorialMask::addRingView() {
+    if (ringView_ || !ringViewPossible()) return;
+    ringView_ = new PulseRingView(*this);
+    ringView_->setGeometry(pulseRect());
+    ringView_->show();
+    // The mask stops painting the ring in its own box.
+    update(pulseRect());
+}
+
+void TutorialMask::removeRingView() {
+    if (!ringView_) return;
+    // At once, not later: while it is a child, the mask takes no alpha (a graphics effect
+    // would stop a GL view from drawing), and the dismissal fades the mask right after.
+    delete ringView_;
+    ringView_ = nullptr;
+    update(pulseRect());
+}
+
+void TutorialMask::markPulseBox() {
+    if (ringView_)
+        ringView_->update();
+    else
+        update(pulseRect());
 }
 
 // --- The pulse
@@ -335,7 +439,7 @@ void TutorialMask::repaintPulseAlone() {
     pulseDirty_ = false;
     // A hidden mask asks for no redraw.
     ownRedrawAsked_ = isVisible();
-    update(pulseRect());
+    markPulseBox();
 }
 
 void TutorialMask::windowWillRedraw() {
@@ -354,7 +458,7 @@ void TutorialMask::windowWillRedraw() {
     if (!pulseDirty_) return;
     // Marked now, the ring's box is painted by the redraw under way.
     pulseDirty_ = false;
-    update(pulseRect());
+    markPulseBox();
 }
 
 void TutorialMask::watchWindow() {
@@ -383,6 +487,7 @@ void TutorialMask::watchWindow() {
 void TutorialMask::startPulse() {
     using Keyframe = toolkit::Animator::Keyframe;
     pulseRunning_ = true;
+    addRingView();
     const std::vector<Keyframe> keyframes = {
         {0.0,
          0.5,
@@ -408,6 +513,7 @@ void TutorialMask::updatePulse() {
     }
     pulseRunning_ = false;
     toolkit::Animator::shared().stop(this);
+    removeRingView();
     // At rest: no ring, the holder over the hole.
     setRippleAlpha(0);
     setRippleScale(1);

@@ -37,9 +37,14 @@
 // the window hidden. Its frames repaint only the ring's box; while something else in the
 // window draws frames (the editor's render view), they are painted with that redraw
 // rather than costing the window a composition of their own, which over a GL view is a
-// whole window's worth of work. Owned by the window's overlay host once shown (by its creator
-// before), which deletes it after its dismissal: whoever keeps it holds a QPointer. Main
-// thread.
+// whole window's worth of work. In a window that already composes GL views, the pulsing
+// ring (ripple and holder) is drawn in a small GL view of its own over the ring's box,
+// composed over the dim with its transparency: a repaint of the backing store there would
+// make the window copy and upload all of it at every pulse frame. The view goes when the
+// pulse rests or the mask is dismissed (a GL view inside would keep the mask from fading),
+// and the mask paints the ring itself again, as it does wherever GL is missing. Owned by the window's overlay
+// host once shown (by its creator before), which deletes it after its dismissal: whoever keeps it holds a
+// QPointer. Main thread.
 
 #include <QColor>
 #include <QImage>
@@ -58,6 +63,7 @@
 #include "Platform/Clock.h"
 
 class QLabel;
+class QPainter;
 
 namespace toolkit {
 class AppLifecycle;
@@ -315,6 +321,9 @@ public:
     // The box the pulse repaints, in the mask's points: the ripple at its largest.
     QRect pulseRect() const;
     bool isPulsing() const { return pulseRunning_; }
+    // The GL view the pulsing ring is drawn in, over the ring's box, while the mask pulses in a
+    // window that already composes GL views; null otherwise (the mask paints the ring itself).
+    QWidget* pulseRingView() const;
     // Whether a change of the ring or the holder waits to be painted with the window's next
     // redraw.
     bool isPulseRepaintPending() const { return pulseDirty_; }
@@ -337,6 +346,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class PulseRingView;
+
     void placePieces();
     void layoutCardAt(double width);
     QRectF safeArea() const;
@@ -353,6 +364,19 @@ private:
     void repaintPulseAlone();
     // The window is about to redraw: a pending pulse repaint joins it.
     void windowWillRedraw();
+    // Marks the ring's box for repainting: the ring's GL view when there is one, the mask's
+    // box otherwise.
+    void markPulseBox();
+    // The ripple and the holder disc, in the mask's points, within the painter's clip.
+    void paintRing(QPainter& painter) const;
+    // What the ring's GL view paints in, in the mask's points: the ring's box outside the
+    // hole and outside the pieces, which the view is composed over.
+    QPainterPath ringViewClip() const;
+    // Whether the ring may be drawn in a GL view of its own: GL works here and the window
+    // already composes GL views, so a view more adds no composition the window lacks.
+    bool ringViewPossible() const;
+    void addRingView();
+    void removeRingView();
     void dismiss(bool afterTapBot, bool didTapTarget);
     void removePieces();
     // Lays the mask out, moving the pieces to their new frames over `duration`.
@@ -399,6 +423,10 @@ private:
     bool ownRedrawAsked_ = false;
     std::optional<platform::Clock::TimePoint> lastOtherRedraw_;
     uint64_t pulseRepaintTimer_ = 0;
+    // The pulsing ring drawn into a texture of its own, so that its frames leave the window's
+    // backing store alone: over a GL view, a flush with a dirty backing store copies and
+    // uploads the whole window, a frame's worth of work on a software rasteriser.
+    PulseRingView* ringView_ = nullptr;
     // A press on a piece's part inside the hole, carried to the piece with what follows.
     QPointer<QWidget> forwardedTo_;
     bool forwarding_ = false;

@@ -327,6 +327,7 @@ void TutorialMask::animateDismissal() {
 
 // Deleted later, not now: the dismissal may have begun inside one of their recognizers.
 void TutorialMask::removePieces() {
+    removeRingView();
     for (QObject* child : children())
         if (auto* widget = qobject_cast<QWidget*>(child)) {
             widget->hide();

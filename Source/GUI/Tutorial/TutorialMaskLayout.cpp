@@ -216,7 +216,7 @@ void TutorialMask::childEvent(QChildEvent* event) {
 // A piece over the hole is cut by the hole's circle, so the target shows through it. The
 // hidden holder paints nothing and keeps its whole square for the target's clicks.
 void TutorialMask::clipPiece(QWidget* piece) {
-    if (!piece || piece == hiddenTargetHolderView_) return;
+    if (!piece || piece == hiddenTargetHolderView_ || piece == pulseRingView()) return;
     const QRect frame = piece->geometry();
     if (holeRegion_.isEmpty() || !holeRegion_.intersects(frame)) {
         if (!piece->mask().isEmpty()) piece->clearMask();

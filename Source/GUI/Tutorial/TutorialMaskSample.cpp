@@ -2,7 +2,8 @@
 // top, one of which is the step's target, with the texts of real tutorial steps. One
 // sample per look: the bot on the left with a main card, on the right with a full card,
 // a gif card (a build without the tutorial's videos shows its empty image area), an
-// error step, the welcome step and the closing step.
+// error step, the welcome step and the closing step; and, for the GL pass, the first over
+// a render view, as over the editor, where the pulsing ring draws in a GL view of its own.
 #include <QLabel>
 #include <QPalette>
 #include <array>
@@ -11,6 +12,8 @@
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/NamedColors.h"
 #include "GUI/Toolkit/Palette.h"
+#include "GUI/Toolkit/RenderView.h"
+#include "GUI/Toolkit/Samples/RenderViewSample.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/Texts.h"
 #include "GUI/Toolkit/ViewController.h"
@@ -39,6 +42,8 @@ struct Variant {
     BotSide side;
     bool welcome;
     bool ended;
+    // The panel is a render view drawing the render view's sample.
+    bool overGl = false;
 };
 
 QString textOf(const QString& key) {
@@ -72,6 +77,11 @@ protected:
             button->setCornerRadius(8);
             buttons_.push_back(button);
         }
+        if (variant_.overGl) {
+            glView_ = new toolkit::RenderView(this);
+            toolkit::RenderViewSample::install(*glView_);
+            glView_->lower();
+        }
         note_ = new QLabel(QStringLiteral("Velmora"), this);
         note_->setFont(toolkit::Fonts::system(28, toolkit::Fonts::Weight::Semibold));
         note_->setAlignment(Qt::AlignCenter);
@@ -81,6 +91,7 @@ protected:
         toolkit::ViewController::layoutSubviews();
         if (!bar_) return;
         bar_->setGeometry(0, height() - kBarHeight, width(), kBarHeight);
+        if (glView_) glView_->setGeometry(0, 0, width(), height() - kBarHeight);
         const int total = static_cast<int>(buttons_.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
         int x = (width() - total) / 2;
         for (toolkit::Button* button : buttons_) {
@@ -115,14 +126,16 @@ private:
     Variant variant_;
     QWidget* bar_ = nullptr;
     QLabel* note_ = nullptr;
+    toolkit::RenderView* glView_ = nullptr;
     std::vector<toolkit::Button*> buttons_;
     QPointer<TutorialMask> mask_;
 };
 
 void registerVariant(const char* name, Variant variant) {
-    toolkit::ScreenRegistry::registerSample(QLatin1String(name), [variant](toolkit::Window& window) {
-        window.setRootViewController(new TutorialMaskSample(variant));
-    });
+    toolkit::ScreenRegistry::registerSample(
+        QLatin1String(name),
+        [variant](toolkit::Window& window) { window.setRootViewController(new TutorialMaskSample(variant)); },
+        toolkit::ScreenRegistry::AllProfiles, variant.overGl);
 }
 
 const bool kRegistered = [] {
@@ -138,6 +151,8 @@ const bool kRegistered = [] {
                     {"scene3d_welcome", CardType::Main, BotType::Normal, BotSide::Left, true, false});
     registerVariant("TutorialMaskSampleEnded",
                     {"scene3d_end", CardType::End, BotType::StepOut, BotSide::Left, false, true});
+    registerVariant("TutorialMaskSampleOverGl",
+                    {"scene3d_go2d", CardType::Main, BotType::Play, BotSide::Left, false, false, true});
     return true;
 }();
 

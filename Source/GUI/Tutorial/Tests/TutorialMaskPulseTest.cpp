@@ -112,6 +112,8 @@ TEST_F(TutorialMaskPulseTest, ThePulseRestsWhileTheWindowIsHidden) {
 
 TEST_F(TutorialMaskPulseTest, EachFrameRepaintsOnlyTheRipplesBox) {
     TutorialMask& mask = pulsingMask();
+    // Without GL the mask paints the ring itself.
+    ASSERT_EQ(mask.pulseRingView(), nullptr);
     PaintRecorder recorder;
     mask.installEventFilter(&recorder);
     for (int frame = 0; frame < 20; ++frame) advance(1.0 / 30);
