@@ -313,22 +313,9 @@ void CaptureStage::dragCell(const QString& id, QPointF to) {
     pressed_ = true;
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, toWindow(start));
     const QPointF across = start + QPointF(30, 0);
-    for (int i = 1; i <= 3; ++i) {
-        tick();
-        pointer_ = inWindow(start + (across - start) * i / 3);
-        QTest::mouseMove(handle, toWindow(start + (across - start) * i / 3));
-    }
-    constexpr int kMoves = 40;
-    for (int i = 1; i <= kMoves; ++i) {
-        tick();
-        const QPointF at = across + (to - across) * i / kMoves;
-        pointer_ = inWindow(at);
-        QTest::mouseMove(handle, toWindow(at));
-    }
-    tick();
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, toWindow(to));
-    pressed_ = false;
-    wait(0.8);
+    moveAlong(start, across, 3);
+    moveAlong(across, to, 40);
+    releaseAt(to);
 }
 
 void CaptureStage::showPlan() {
@@ -388,15 +375,23 @@ void CaptureStage::dragControl(QPointF from, QPointF to, int moves) {
     wait(0.2);
     pressed_ = true;
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, toWindow(from));
+    moveAlong(from, to, moves, 2);
+    releaseAt(to);
+}
+
+void CaptureStage::moveAlong(QPointF from, QPointF to, int moves, int ticks) {
+    QWindow* handle = screen->window()->windowHandle();
     for (int i = 1; i <= moves; ++i) {
-        tick();
-        tick();
+        for (int t = 0; t < ticks; ++t) tick();
         const QPointF at = from + (to - from) * i / moves;
         pointer_ = inWindow(at);
         QTest::mouseMove(handle, toWindow(at));
     }
+}
+
+void CaptureStage::releaseAt(QPointF to) {
     tick();
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, toWindow(to));
+    QTest::mouseRelease(screen->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, toWindow(to));
     pressed_ = false;
     wait(0.8);
 }

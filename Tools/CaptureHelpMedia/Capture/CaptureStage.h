@@ -76,6 +76,11 @@ protected:
     // A press on `from`, a drag to `to` and a release, through the window: the drag of a
     // control over the view, such as a slider's thumb (screen points).
     void dragControl(QPointF from, QPointF to, int moves = 20);
+    // `moves` moves of the pressed pointer through the window on the line from `from` to
+    // `to` (screen points), `ticks` frames before each, the drawn pointer following.
+    void moveAlong(QPointF from, QPointF to, int moves, int ticks = 1);
+    // A frame, the release at `to`, and 0.8 s for what it starts.
+    void releaseAt(QPointF to);
     // The points of the scale grips (the blue arrows about a selected item) drawn in
     // `area` of the render view (screen points), every other point looked at.
     std::vector<QPointF> gripsIn(QRectF area);
