@@ -762,6 +762,9 @@ public:
     QPoint dragPixelPosition(QPointF inRoot) const;
     // The event for the grid record at dragIndexPath; nothing when there is none.
     void sendGridDragEvent(DragEvent event, QPoint pixels);
+    // A catalogue cell let go over the scene: its item becomes the chosen one, the grid
+    // shows it, and the core is told of the drop at `pixels`.
+    void dropGridItem(int item, QPoint pixels);
     // The event for the copy view's object (while it shows) or the open detail's record.
     void sendViewDragEvent(DragEvent event, QPoint pixels);
 

@@ -252,7 +252,10 @@ void BuildViewController::releaseGridDrag(QPointF finger, QWidget* cell) {
         return;
     }
     if (cell) cell->raise();
-    const int item = *state.dragIndexPath;
+    dropGridItem(*state.dragIndexPath, dragPixelPosition(finger));
+}
+
+void BuildViewController::dropGridItem(int item, QPoint pixels) {
     if (state.collectionType == CollectionType::texture)
         state.textureIndex = item;
     else
@@ -261,7 +264,7 @@ void BuildViewController::releaseGridDrag(QPointF finger, QWidget* cell) {
     grid->reloadData();
     grid->scrollToItem(toolkit::IndexPath{0, item},
                        toolkit::CollectionView::ScrollPosition::CenteredHorizontally, false);
-    sendGridDragEvent(DragEvent::Dropped, dragPixelPosition(finger));
+    sendGridDragEvent(DragEvent::Dropped, pixels);
 }
 
 void BuildViewController::finishCellDrag(QPointF finger) {

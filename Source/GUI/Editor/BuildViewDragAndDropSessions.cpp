@@ -380,18 +380,7 @@ void BuildViewController::sceneDropExit(DragSession& session) {
 void BuildViewController::scenePerformDrop(DragSession& session) {
     const QPoint pixels = sessionPixels(session);
     if (state.isDraggedFromCollectionView) {
-        if (state.dragIndexPath && *state.dragIndexPath >= 0) {
-            const int item = *state.dragIndexPath;
-            if (state.collectionType == CollectionType::texture)
-                state.textureIndex = item;
-            else
-                state.objIndex = item;
-            toolkit::CollectionView* grid = outlets_.browserCollectionView;
-            grid->reloadData();
-            grid->scrollToItem(toolkit::IndexPath{0, item},
-                               toolkit::CollectionView::ScrollPosition::CenteredHorizontally, false);
-            sendGridDragEvent(DragEvent::Dropped, pixels);
-        }
+        if (state.dragIndexPath && *state.dragIndexPath >= 0) dropGridItem(*state.dragIndexPath, pixels);
         state.dragIndexPath = -1;
         state.isDraggedFromCollectionView = false;
     } else {
