@@ -22,6 +22,7 @@
 #include "Engine3D/Render/RenderDriver.h"
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/AppShell/CoreFactory.h"
+#include "GUI/AppShell/SampleCore.h"
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/Internal/CoreAccess.h"
 #include "GUI/Bindings/ProjectManager.h"
@@ -74,18 +75,9 @@ inline bool makeRealCore(const QTemporaryDir& storage, shell::RealCoreFactory& f
         qputenv(variable, (storage.path() + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
     engine3D::RenderDriver::setCapabilityOverride(engine3D::RenderDriver::eVertexArrayObject, false);
     if (!factory.makeContextCurrent(&error)) return false;
+    shell::adoptRealCore(factory);
     shell::AppGlobals& globals = shell::AppGlobals::shared();
-    globals.glContext = factory.context();
-    shell::CoreObjects core;
-    core.platformSpecifications = factory.makePlatformSpecifications();
-    core.app = factory.makeApplication();
-    core.app->preInitialize();
-    core.app->renderEngineInitialize();
-    core.app->initialize();
-    core.objectPreviewScene = factory.makeObjectPreviewScene(*core.app);
-    globals.adoptCore(std::move(core));
     globals.projectManager = &globals.app()->getProjectManager();
-    factory.installServices();
     return true;
 }
 

@@ -20,6 +20,11 @@ void makeSampleCore() {
     static RealCoreFactory factory;
     QString whyNot;
     if (!factory.makeContextCurrent(&whyNot)) throw std::runtime_error("no GL: " + whyNot.toStdString());
+    adoptRealCore(factory);
+}
+
+void adoptRealCore(RealCoreFactory& factory) {
+    AppGlobals& globals = AppGlobals::shared();
     globals.glContext = factory.context();
     CoreObjects core;
     core.platformSpecifications = factory.makePlatformSpecifications();

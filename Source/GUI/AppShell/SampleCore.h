@@ -5,6 +5,12 @@
 
 namespace shell {
 
+class RealCoreFactory;
+
+// With the factory's GL context current: makes the core as the launch screen does, has the
+// globals adopt it (with that context) and installs the services the screens read through.
+void adoptRealCore(RealCoreFactory& factory);
+
 // Resets the globals, makes the shared GL context current, makes the core as the launch
 // screen does, has the globals adopt it and installs the services the screens read
 // through (images, texts). Throws std::runtime_error with the reason when no GL context can
