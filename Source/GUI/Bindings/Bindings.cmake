@@ -29,8 +29,7 @@ if(VELMORA_TESTS)
       "${CMAKE_SOURCE_DIR}/Source/Tests/Support/LeakSanitizerSuppressions.cpp")
   endif()
   add_dependencies(velmora_bindings_testing velmora_cloud_machine)
-  target_compile_definitions(velmora_bindings_testing PRIVATE
-    VELMORA_CLOUD_MACHINE_PROGRAM="$<TARGET_FILE:velmora_cloud_machine>")
+  velmora_build_tree_file(velmora_cloud_machine "$<TARGET_FILE:velmora_cloud_machine>")
 
   velmora_tests(GUI/Bindings gui TARGET velmora_gui_bindings_tests
     LIBS velmora_bindings_testing)

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Platform/BuildTree.h"
 #include "Platform/CloudMirror.h"
 #include "Platform/CloudRecordStore.h"
 #include "Platform/FileHelper.h"
@@ -78,13 +79,16 @@ bool TestCloudStore::publishFromOtherMachine(const std::string& machine, const s
     std::filesystem::create_directories(machineFolder, error);
     if (error) return failed("cannot make " + machineFolder);
 
+    const char* const built = platform::BuildTree::file("velmora_cloud_machine");
+    if (built == nullptr) return failed("the build registers no velmora_cloud_machine");
+    const std::string program = built;
+
     // The child's output goes to a file read back here: the test's own output stays its own.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const std::string program = VELMORA_CLOUD_MACHINE_PROGRAM;
     std::vector<std::string> arguments{program, folder(), machineFolder, deviceName, uuid, package};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
