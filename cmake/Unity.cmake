@@ -9,11 +9,13 @@
 # info); ours include them by a path relative to the batch.
 #
 # VELMORA_UNITY (ON) turns it off for quick edit-compile rounds on one file;
-# VELMORA_UNITY_BATCH is the number of files in a test batch: at 16 two batches of 8 cost a
-# fifth to a third less to compile as one (the headers parsed and their templates emitted
-# once), while an edited test file still costs one batch of a few seconds.
+# VELMORA_UNITY_BATCH is the number of files in a test batch: two batches cost less to
+# compile as one (the headers parsed and their templates emitted once). At 32 the test
+# batches take a fifth less CPU than at 16 on a cold cache, while the slowest batch (about
+# half a minute) stays far below the build's tail and an edited test file still costs one
+# batch of that size.
 option(VELMORA_UNITY "Compile the test and library files in batches" ON)
-set(VELMORA_UNITY_BATCH 16 CACHE STRING "Files in a test batch")
+set(VELMORA_UNITY_BATCH 32 CACHE STRING "Files in a test batch")
 set(VELMORA_UNITY_LIBRARY_BATCH 10 CACHE STRING "Files in a library batch")
 
 # Test files that cannot share a batch, by file name, each with the reason: compiled alone.

@@ -18,7 +18,7 @@ using math::Vector2;
 using model_test::Building;
 using model_test::PlanBuilder;
 
-std::vector<Vector2<float>> square(float x0, float y0, float x1, float y1) {
+std::vector<Vector2<float>> rectangle(float x0, float y0, float x1, float y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
@@ -57,8 +57,8 @@ TEST(Room, SetHeightMovingStackCarriesAFreeWallOnItsSlab) {
         SCOPED_TRACE(c.name);
         Building building;
         PlanBuilder plan(building.storey());
-        Room* lower = room(building, plan, 0.0f, square(0, 0, 4, 4));
-        if (c.neighbour) room(building, plan, 0.0f, square(4, 0, 8, 4));
+        Room* lower = room(building, plan, 0.0f, rectangle(0, 0, 4, 4));
+        if (c.neighbour) room(building, plan, 0.0f, rectangle(4, 0, 8, 4));
         NodeList* wall = path(plan, c.wallAltitude, {{2, 2}, {6, 2}});
 
         lower->setHeightMovingStack(c.newHeight);
@@ -70,9 +70,9 @@ TEST(Room, SetHeightMovingStackCarriesAFreeWallOnItsSlab) {
 TEST(Room, SetHeightMovingStackCarriesTheFloorAboveWithItsLoadInOneUndoStep) {
     Building building;
     PlanBuilder plan(building.storey());
-    Room* lower = room(building, plan, 0.0f, square(0, 0, 4, 4));
+    Room* lower = room(building, plan, 0.0f, rectangle(0, 0, 4, 4));
     // On the lower slab: a room of the floor above and a free wall beside it.
-    Room* upper = room(building, plan, 2.75f, square(1, 1, 3, 3));
+    Room* upper = room(building, plan, 2.75f, rectangle(1, 1, 3, 3));
     NodeList* beside = path(plan, 2.75f, {{0.5f, 0.5f}, {3.5f, 0.5f}});
     // On the upper room's slab, 2.75 + 2.75.
     NodeList* onUpper = path(plan, 5.5f, {{1.5f, 2}, {2.5f, 2}});
@@ -97,8 +97,8 @@ TEST(Room, SetHeightMovingStackCarriesTheFloorAboveWithItsLoadInOneUndoStep) {
 TEST(Room, ListsOnTheTopSlabDirectlyAndThroughTheRoomsAbove) {
     Building building;
     PlanBuilder plan(building.storey());
-    Room* lower = room(building, plan, 0.0f, square(0, 0, 4, 4));
-    Room* upper = room(building, plan, 2.75f, square(1, 1, 3, 3));
+    Room* lower = room(building, plan, 0.0f, rectangle(0, 0, 4, 4));
+    Room* upper = room(building, plan, 2.75f, rectangle(1, 1, 3, 3));
     NodeList* beside = path(plan, 2.75f, {{0.5f, 0.5f}, {3.5f, 0.5f}});
     NodeList* onUpper = path(plan, 5.5f, {{1.5f, 2}, {2.5f, 2}});
     path(plan, 2.75f, {{5, 5}, {6, 5}}); // off the slab
@@ -132,8 +132,8 @@ TEST(Room, AStackOfRoomsWithoutHeightEndsItsSearch) {
     // Two rooms on one square, no height and no slab: each rests on the other's slab top.
     Building building;
     PlanBuilder plan(building.storey());
-    Room* first = model_test::roomOn(building.storey(), plan, 0.0f, 0.0f, square(0, 0, 4, 4));
-    Room* second = model_test::roomOn(building.storey(), plan, 0.0f, 0.0f, square(0, 0, 4, 4));
+    Room* first = model_test::roomOn(building.storey(), plan, 0.0f, 0.0f, rectangle(0, 0, 4, 4));
+    Room* second = model_test::roomOn(building.storey(), plan, 0.0f, 0.0f, rectangle(0, 0, 4, 4));
     first->setTopSlabThicknessWithoutCommand(0.0f);
     second->setTopSlabThicknessWithoutCommand(0.0f);
 

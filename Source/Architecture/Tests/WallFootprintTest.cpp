@@ -23,7 +23,7 @@ using model_test::hide;
 using model_test::Sketch;
 
 // The point at `length` from `from` in the direction `degrees` (counter-clockwise from +x).
-Vector2<float> towards(Vector2<float> from, float degrees, float length) {
+Vector2<float> pointTowards(Vector2<float> from, float degrees, float length) {
     const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
     return {from.x + length * std::cos(radians), from.y + length * std::sin(radians)};
 }
@@ -52,7 +52,7 @@ TEST(Wall, FootprintsJoinTheWallsMetAtEachEnd) {
     };
     // The second wall turns back, 2 degrees off the first: its mitre would reach past the
     // first wall's far end and the joined ring would cross itself.
-    const Vector2<float> hairpinEnd = towards({4, 0}, 178.0f, 4.0f);
+    const Vector2<float> hairpinEnd = pointTowards({4, 0}, 178.0f, 4.0f);
     const Case cases[] = {
         {"lone wall", {{{0, 0}, {4, 0}}}, {}, {0, 0}, {4, 0}, kLoneWall},
         {"L corner, first wall: outer mitre on the right, inner corner on the left",
@@ -75,7 +75,7 @@ TEST(Wall, FootprintsJoinTheWallsMetAtEachEnd) {
          {{0, 0}, {0, -0.1f}, {4.1f, -0.1f}, {4, 0}, {3.9f, 0.1f}, {0, 0.1f}}},
         {"straight continuation moves nothing", {{{0, 0}, {4, 0}, {8, 0}}}, {}, {0, 0}, {4, 0}, kLoneWall},
         {"45-degree turn is mitred",
-         {{{0, 0}, {4, 0}, towards({4, 0}, 45.0f, 4.0f)}},
+         {{{0, 0}, {4, 0}, pointTowards({4, 0}, 45.0f, 4.0f)}},
          {},
          {0, 0},
          {4, 0},

@@ -19,7 +19,7 @@ using engine3D::LensFlare;
 using engine3D::testing::GLCallCounter;
 using Vector3f = math::Vector3<float>;
 
-constexpr float kPi = 3.14159265f;
+constexpr float kHalfTurn = 3.14159265f;
 
 // A sun light shining along `direction` (normalised here).
 void aim(engine3D::Light& sun, Vector3f direction) {
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(LensFlareGL, TheElementsLieOnTheLineFromTheSunThroughTheCentre) {
     // The camera's half field of view is 35 degrees, so tan(35°) reaches ndc 1.
-    const float halfHeight = std::tan(35.0f * kPi / 180.0f);
+    const float halfHeight = std::tan(35.0f * kHalfTurn / 180.0f);
     const float aspect = 4.0f / 3.0f;
     struct Case {
         const char* name;
@@ -124,7 +124,7 @@ TEST_F(LensFlareGL, DrawsOnlyWhenLookingNearTheSun) {
     };
     for (const Case& c : {Case{0.0f, 15}, Case{50.0f, 15}, Case{55.0f, 0}, Case{120.0f, 0}}) {
         SCOPED_TRACE(::testing::Message() << c.degreesFromView << " degrees");
-        const float angle = c.degreesFromView * kPi / 180.0f;
+        const float angle = c.degreesFromView * kHalfTurn / 180.0f;
         aim(sun, {-std::sin(angle), 0.0f, std::cos(angle)});
         flare->prepare(&camera, &sun, 400, 300);
         seeTheSun();
@@ -147,7 +147,7 @@ TEST_F(LensFlareGL, ATinyViewStillSeesAnUncoveredSun) {
     };
     for (float degrees : {0.0f, 3.1f, 7.7f, 12.4f, -18.9f, 23.3f}) {
         SCOPED_TRACE(::testing::Message() << degrees << " degrees");
-        const float angle = degrees * kPi / 180.0f;
+        const float angle = degrees * kHalfTurn / 180.0f;
         aim(sun, {-std::sin(angle), -0.37f * std::sin(angle), std::cos(angle)});
         flare->prepare(&camera, &sun, context->width(), context->height());
         EXPECT_GE(flare->getOccluderSize() * static_cast<float>(context->height()) / 2.0f, 1.0f);

@@ -26,7 +26,7 @@ namespace {
 using engine3D::RenderDriver;
 using engine3D::Texture;
 using engine3D::TextureManager;
-using engine3D::testing::Rgba;
+using engine3D::testing::Rgba8;
 
 class TextureManagerGL : public engine3D::testing::GLTest {
 protected:
@@ -42,7 +42,7 @@ protected:
     }
 
     // The colour of the texture's first pixel.
-    static Rgba firstPixel(const Texture& texture) {
+    static Rgba8 firstPixel(const Texture& texture) {
         const std::vector<uint8_t> pixels = engine3D::testing::readTexture(texture.getGLName(), 1, 1);
         return {pixels[0], pixels[1], pixels[2], pixels[3]};
     }
@@ -51,8 +51,8 @@ protected:
     std::unique_ptr<engine3D::testing::ResourceEnvironment> resources;
 };
 
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
+const Rgba8 kRed{255, 0, 0, 255};
+const Rgba8 kBlue{0, 0, 255, 255};
 
 TEST_F(TextureManagerGL, OnePathGivesOneTextureUntilTheLastHolderLetsGo) {
     resources->writeData("Textures/brick.png", engine3D::testing::solidPng(4, 4, kRed));

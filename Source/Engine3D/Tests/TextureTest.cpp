@@ -24,7 +24,7 @@ namespace {
 using engine3D::GLEntryPoints;
 using engine3D::RenderDriver;
 using engine3D::Texture;
-using engine3D::testing::Rgba;
+using engine3D::testing::Rgba8;
 
 // What reached glCompressedTexImage2D.
 struct CompressedUpload {
@@ -199,7 +199,7 @@ TEST_F(TextureGL, RowsOfAnyWidthArriveWhole) {
 TEST_F(TextureGL, ANonPowerOfTwoTextureWithMipmapsSamplesItsColour) {
     engine3D::testing::ResourceEnvironment resources;
     resources.writeData("Textures/plaster.png",
-                        engine3D::testing::solidPng(300, 200, Rgba{200, 120, 40, 255}));
+                        engine3D::testing::solidPng(300, 200, Rgba8{200, 120, 40, 255}));
     std::shared_ptr<Texture> texture =
         engine3D::TextureManager::getInstance().getTexture("/Textures/plaster.png", {}, 5, 0, 1);
     ASSERT_TRUE(texture);

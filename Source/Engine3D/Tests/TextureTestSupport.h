@@ -21,7 +21,8 @@
 
 namespace engine3D::testing {
 
-using Rgba = std::array<uint8_t, 4>;
+// A pixel as bytes, red to alpha.
+using Rgba8 = std::array<uint8_t, 4>;
 
 namespace detail {
 inline void putBig32(std::string& out, uint32_t value) {
@@ -40,7 +41,7 @@ inline void pngChunk(std::string& out, const char* type, const std::string& data
 } // namespace detail
 
 // An 8-bit RGBA PNG whose pixel (x, y), y down, is `colour(x, y)` (straight alpha).
-inline std::string pngFile(int width, int height, const std::function<Rgba(int, int)>& colour) {
+inline std::string pngFile(int width, int height, const std::function<Rgba8(int, int)>& colour) {
     std::string raw;
     for (int y = 0; y < height; ++y) {
         raw.push_back('\0'); // no filter
@@ -63,7 +64,7 @@ inline std::string pngFile(int width, int height, const std::function<Rgba(int, 
     return out;
 }
 
-inline std::string solidPng(int width, int height, Rgba colour) {
+inline std::string solidPng(int width, int height, Rgba8 colour) {
     return pngFile(width, height, [colour](int, int) { return colour; });
 }
 

@@ -9,7 +9,7 @@ using V = Vector3<float>;
 using Seg = Segment3<float>;
 
 // The box from lo to hi as six planes, positive side outside.
-ConvexVolume box(const V& lo, const V& hi) {
+ConvexVolume boxBetween(const V& lo, const V& hi) {
     return {{{-1, 0, 0}, lo.x}, {{1, 0, 0}, -hi.x}, {{0, -1, 0}, lo.y},
             {{0, 1, 0}, -hi.y}, {{0, 0, -1}, lo.z}, {{0, 0, 1}, -hi.z}};
 }
@@ -21,7 +21,7 @@ float totalLength(const std::vector<Seg>& segments) {
 }
 
 TEST(clipSegmentsByVolumes, HidingAndKeepingCube) {
-    const ConvexVolume cube = box({0, 0, 0}, {1, 1, 1});
+    const ConvexVolume cube = boxBetween({0, 0, 0}, {1, 1, 1});
     struct Case {
         const char* name;
         Seg segment;
@@ -56,7 +56,7 @@ TEST(clipSegmentsByVolumes, HidingAndKeepingCube) {
          {{{-1, 0.5f, 0.5f}, {0, 0.5f, 0.5f}}}},
         {"through two hiding cubes in a row",
          {{-1, 0.5f, 0.5f}, {4, 0.5f, 0.5f}},
-         {cube, box({2, 0, 0}, {3, 1, 1})},
+         {cube, boxBetween({2, 0, 0}, {3, 1, 1})},
          {},
          // Pieces run from the outer end of each split towards the plane.
          {{{-1, 0.5f, 0.5f}, {0, 0.5f, 0.5f}},
@@ -81,7 +81,7 @@ TEST(clipSegmentsByVolumes, ObliqueSegmentKeepsItsLengthOutsideTheCube) {
     // different planes split it.
     const std::vector<Seg> segments{{{-0.5f, 0.25f, 0.5f}, {0.75f, 1.5f, 0.5f}}};
     std::vector<Seg> out;
-    clipSegmentsByVolumes(segments, {box({0, 0, 0}, {1, 1, 1})}, {}, out);
+    clipSegmentsByVolumes(segments, {boxBetween({0, 0, 0}, {1, 1, 1})}, {}, out);
     ASSERT_EQ(out.size(), 2u);
     const float whole = (segments[0].end - segments[0].start).length();
     const float inside = (V{0.25f, 1, 0.5f} - V{0, 0.75f, 0.5f}).length();
@@ -89,7 +89,7 @@ TEST(clipSegmentsByVolumes, ObliqueSegmentKeepsItsLengthOutsideTheCube) {
 }
 
 TEST(boxMayIntersectVolume, RejectsOnlyBoxesWhollyOutsideOnePlane) {
-    const ConvexVolume cube = box({0, 0, 0}, {1, 1, 1});
+    const ConvexVolume cube = boxBetween({0, 0, 0}, {1, 1, 1});
     EXPECT_FALSE(boxMayIntersectVolume({{2, 0, 0}, {3, 1, 1}}, cube)); // one unit beyond x = 1
     EXPECT_TRUE(boxMayIntersectVolume({{0.5f, 0.5f, 0.5f}, {3, 3, 3}}, cube));
     // A box reaching less than 0.001 into the cube still counts as outside.

@@ -355,8 +355,8 @@ TEST_F(TutorialCards, TheExpandButtonShowsOnlyOnAGifCardThatIsNotSmall) {
     };
     for (const Case& c : cases) {
         for (bool hideContent : {false, true}) {
-            SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << static_cast<int>(c.size)
-                                            << " " << hideContent);
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(c.type) << " " << static_cast<int>(c.size)
+                                              << " " << hideContent);
             TutorialCard card;
             card.setCardSize(c.type, c.size, hideContent);
             EXPECT_EQ(card.cardType(), c.type);

@@ -26,7 +26,7 @@ using toolkit::RotationRecognizer;
 using toolkit::SwipeRecognizer;
 using toolkit::TapRecognizer;
 using toolkit::testing::touchDevice;
-using State = GestureRecognizer::State;
+using RecognizerState = GestureRecognizer::State;
 
 namespace {
 
@@ -87,10 +87,11 @@ protected:
 
     // Logs "<name>:<state>" at every state change of `recognizer`.
     template <typename R> R* watch(R* recognizer, const QString& name = {}) {
-        QObject::connect(recognizer, &GestureRecognizer::stateChanged, pad, [this, name](State state) {
-            const QString text = QString::fromLatin1(GestureRecognizer::stateName(state));
-            states << (name.isEmpty() ? text : name + ':' + text);
-        });
+        QObject::connect(recognizer, &GestureRecognizer::stateChanged, pad,
+                         [this, name](RecognizerState state) {
+                             const QString text = QString::fromLatin1(GestureRecognizer::stateName(state));
+                             states << (name.isEmpty() ? text : name + ':' + text);
+                         });
         return recognizer;
     }
 
@@ -349,7 +350,7 @@ TEST_F(GestureRecognizers, ADisabledRecognizerNeverBeginsAndOneUnderWayIsCancell
     move(centre + QPoint(40, 0));
     release(centre + QPoint(40, 0));
     EXPECT_EQ(states, (QStringList{"began", "cancelled"}));
-    EXPECT_EQ(pan->state(), State::Possible);
+    EXPECT_EQ(pan->state(), RecognizerState::Possible);
     EXPECT_EQ(pan->translation(), QPointF());
 }
 
@@ -419,7 +420,7 @@ protected:
         seen << QStringLiteral("moved %1").arg(touches.size());
         PanRecognizer::touchesMoved(touches);
     }
-    void setState(State state) override {
+    void setState(RecognizerState state) override {
         seen << QString::fromLatin1(stateName(state));
         PanRecognizer::setState(state);
     }

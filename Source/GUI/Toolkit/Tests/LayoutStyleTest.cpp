@@ -17,7 +17,7 @@ using toolkit::DeviceProfile;
 using toolkit::LayoutStyle;
 using toolkit::SizeClass;
 using Case = toolkit::SizeClass::Case;
-using Style = toolkit::LayoutStyle::Style;
+using LayoutStyleKind = toolkit::LayoutStyle::Style;
 
 namespace {
 
@@ -84,14 +84,17 @@ TEST(LayoutStyle, ClassifiesTheWindowByItsShareOfTheScreensWidth) {
     const QSizeF screen(1000, 800);
     struct Row {
         QSizeF window;
-        Style expected;
+        LayoutStyleKind expected;
     };
     const Row rows[] = {
-        {{1000, 800}, Style::iPadFullscreen},      {{500, 800}, Style::iPadHalfScreen},
-        {{450, 800}, Style::iPadHalfScreen},       {{550, 800}, Style::iPadHalfScreen},
-        {{551, 800}, Style::iPadTwoThirdScreeen},  {{449, 800}, Style::iPadOneThirdScreen},
-        {{1000, 700}, Style::iPadTwoThirdScreeen}, // the whole width, not the whole height
-        {{320, 800}, Style::iPadOneThirdScreen},
+        {{1000, 800}, LayoutStyleKind::iPadFullscreen},
+        {{500, 800}, LayoutStyleKind::iPadHalfScreen},
+        {{450, 800}, LayoutStyleKind::iPadHalfScreen},
+        {{550, 800}, LayoutStyleKind::iPadHalfScreen},
+        {{551, 800}, LayoutStyleKind::iPadTwoThirdScreeen},
+        {{449, 800}, LayoutStyleKind::iPadOneThirdScreen},
+        {{1000, 700}, LayoutStyleKind::iPadTwoThirdScreeen}, // the whole width, not the whole height
+        {{320, 800}, LayoutStyleKind::iPadOneThirdScreen},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.window.width() << " x " << row.window.height());
@@ -99,13 +102,13 @@ TEST(LayoutStyle, ClassifiesTheWindowByItsShareOfTheScreensWidth) {
     }
     // A phone fills its screen whatever the window, upright or on its side.
     EXPECT_EQ(LayoutStyle::forWindow(DeviceProfile::Idiom::Phone, QSizeF(667, 375), QSizeF(300, 375)),
-              Style::iPhoneFullScreen);
+              LayoutStyleKind::iPhoneFullScreen);
 
-    EXPECT_TRUE(LayoutStyle::isLarge(Style::iPadFullscreen));
-    EXPECT_TRUE(LayoutStyle::isLarge(Style::iPadHalfScreen));
-    EXPECT_FALSE(LayoutStyle::isLarge(Style::iPadTwoThirdScreeen));
-    EXPECT_FALSE(LayoutStyle::isLarge(Style::iPadOneThirdScreen));
-    EXPECT_FALSE(LayoutStyle::isLarge(Style::iPhoneFullScreen));
+    EXPECT_TRUE(LayoutStyle::isLarge(LayoutStyleKind::iPadFullscreen));
+    EXPECT_TRUE(LayoutStyle::isLarge(LayoutStyleKind::iPadHalfScreen));
+    EXPECT_FALSE(LayoutStyle::isLarge(LayoutStyleKind::iPadTwoThirdScreeen));
+    EXPECT_FALSE(LayoutStyle::isLarge(LayoutStyleKind::iPadOneThirdScreen));
+    EXPECT_FALSE(LayoutStyle::isLarge(LayoutStyleKind::iPhoneFullScreen));
 }
 
 TEST_F(LayoutStyleTest, CurrentComparesTheWindowsFrameWithTheAvailableScreen) {
@@ -118,21 +121,21 @@ TEST_F(LayoutStyleTest, CurrentComparesTheWindowsFrameWithTheAvailableScreen) {
 
     shown.resize(available - decorations);
     settle();
-    EXPECT_EQ(LayoutStyle::current(), Style::iPadFullscreen);
+    EXPECT_EQ(LayoutStyle::current(), LayoutStyleKind::iPadFullscreen);
     EXPECT_TRUE(LayoutStyle::isLargeLayout());
 
     shown.resize(available.width() / 2 - decorations.width(), available.height() - decorations.height());
     settle();
-    EXPECT_EQ(LayoutStyle::current(), Style::iPadHalfScreen);
+    EXPECT_EQ(LayoutStyle::current(), LayoutStyleKind::iPadHalfScreen);
 
     shown.resize(available.width() / 4, available.height() / 2);
     settle();
-    EXPECT_EQ(LayoutStyle::current(), Style::iPadOneThirdScreen);
+    EXPECT_EQ(LayoutStyle::current(), LayoutStyleKind::iPadOneThirdScreen);
     EXPECT_FALSE(LayoutStyle::isLargeLayout());
     EXPECT_EQ(DeviceEnum::current(), DeviceEnum::iPad);
 
     // A phone on its side: the phone's style, whatever its window.
     DeviceProfile::current().set(*DeviceProfile::parse("phone:1334:landscape"));
-    EXPECT_EQ(LayoutStyle::current(), Style::iPhoneFullScreen);
+    EXPECT_EQ(LayoutStyle::current(), LayoutStyleKind::iPhoneFullScreen);
     EXPECT_EQ(DeviceEnum::current(), DeviceEnum::iPhone);
 }
