@@ -62,6 +62,36 @@ void RealCoreEditorTest::run(double seconds) {
     for (long i = std::lround(std::ceil(seconds / kFrameStep)); i >= 0; --i) step();
 }
 
+bool RealCoreEditorTest::runUntil(const std::function<bool()>& done, double maxSeconds,
+                                  const std::string& what) {
+    for (long frames = std::lround(std::ceil(maxSeconds / kFrameStep)); frames > 0; --frames) {
+        if (done()) return true;
+        step();
+    }
+    if (done()) return true;
+    ADD_FAILURE() << "still waiting after " << maxSeconds << " s for " << what;
+    return false;
+}
+
+bool RealCoreEditorTest::runUntilStill(double maxSeconds) {
+    for (long frames = std::lround(std::ceil(maxSeconds / kFrameStep)); frames > 0; --frames) {
+        const int drawn = screen->glkView()->frameCount();
+        step();
+        if (screen->glkView()->frameCount() == drawn && !screen->isRepaintPending()) return true;
+    }
+    ADD_FAILURE() << "the scene still moves after " << maxSeconds << " s";
+    return false;
+}
+
+bool RealCoreEditorTest::switchViewAndArrive(int dimensions) {
+    const bindings::EditionModeState arrived =
+        dimensions == 2 ? bindings::EditionModeState::ePlan : bindings::EditionModeState::e3D;
+    switchView(dimensions);
+    return runUntil([&] { return app->getEditionModeState() == arrived; }, 3.0,
+                    dimensions == 2 ? "the plan" : "the 3D view") &&
+           runUntilStill();
+}
+
 void RealCoreEditorTest::mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
     QWidget* view = screen->glkView();
     QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);

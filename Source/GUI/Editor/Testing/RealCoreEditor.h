@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "GUI/AppShell/CoreFactory.h"
@@ -46,6 +47,18 @@ protected:
     void step();
     // At least `seconds`, and the frame that follows.
     void run(double seconds);
+    // Frames of 16 ms until `done` holds (checked before each), at most `maxSeconds`; a
+    // failure naming `what` at the limit, and false. The clock is the fixture's, so a wait
+    // ends at the same frame on every run.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds, const std::string& what);
+    // Frames until the core asks for none: a frame passed without drawing and no repaint
+    // waiting. The end of the scene's animations (a camera's move), which the next line
+    // may look at; a failure at the limit, and false.
+    bool runUntilStill(double maxSeconds = 3.0);
+    // switchView(), then frames until the core has arrived in that mode and stopped moving.
+    // Made as soon as a project is open, the switch takes over from the camera's opening
+    // move, whose frames a test in the plan does not need.
+    bool switchViewAndArrive(int dimensions);
     // A mouse event on the render view at `at`, in its points.
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons);
     // The wall tool, then a drag whose pan starts at `from`: 20 moves 16 ms apart to `to`,

@@ -33,10 +33,8 @@ protected:
 
 TEST_F(EditorBrowsersRealCore, EachCatalogueButtonListsTheShippedRootsCategories) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Browsers"));
-    run(1.0);
     // Materials are painted in the 3D view only.
-    switchView(3);
-    run(1.5);
+    ASSERT_TRUE(switchViewAndArrive(3));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
 
     struct Case {
@@ -70,9 +68,7 @@ TEST_F(EditorBrowsersRealCore, EachCatalogueButtonListsTheShippedRootsCategories
 
 TEST_F(EditorBrowsersRealCore, TheWallButtonThenADragDrawsAWall) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Walls"));
-    run(1.0);
-    switchView(2);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     ASSERT_FALSE(app->isUndoable());
 

@@ -45,7 +45,8 @@ protected:
         ASSERT_EQ(app->getEditionModeState(), passing);
         EXPECT_FALSE(ui().toolBar->wallButton()->isEnabled());
         EXPECT_FALSE(ui().viewBar->planButton()->isEnabled());
-        run(1.5);
+        runUntil([&] { return app->getEditionModeState() == arrived; }, 3.0, "the core's arrival");
+        ASSERT_TRUE(runUntilStill());
         ASSERT_EQ(app->getEditionModeState(), arrived);
         EXPECT_TRUE(ui().toolBar->wallButton()->isEnabled());
         EXPECT_TRUE(ui().viewBar->planButton()->isEnabled());
@@ -62,7 +63,7 @@ protected:
 TEST_F(EditorCameraControlsRealCore,
        ARoomDrawnThroughTheBarsGoesWithCtrlZAndItsFirstWallComesBackWithCtrlShiftZ) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Bars"));
-    run(1.0);
+    ASSERT_TRUE(runUntilStill());
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
     ASSERT_TRUE(screen->shortcuts()->isScreenOnTop());
     ASSERT_NO_FATAL_FAILURE(

@@ -40,9 +40,7 @@ protected:
 
 TEST_F(EditorCatalogueRealCore, EveryRootListsItsCategoriesAndASearchFindsAShippedObject) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Catalogue"));
-    run(1.0);
-    switchView(3);
-    run(1.5);
+    ASSERT_TRUE(switchViewAndArrive(3));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
 
     // The furniture by room and by kind, then the joinery and the materials.

@@ -65,9 +65,7 @@ protected:
 TEST_F(EditorContextualMenuRealCore,
        ACopiedObjectShowsItsThumbnailAndItsPictureDraggedIntoThePlanIsOneUndoStep) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Copy"));
-    run(1.0);
-    switchView(2);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 
     tap(ui().toolBar->objectsButton());

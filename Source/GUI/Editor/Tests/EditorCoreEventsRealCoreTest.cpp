@@ -45,9 +45,7 @@ protected:
     // A new project, shown in the plan.
     void openProjectInPlan() {
         ASSERT_NO_FATAL_FAILURE(openNewProject("Events"));
-        run(1.0);
-        switchView(2);
-        run(1.0);
+        ASSERT_TRUE(switchViewAndArrive(2));
         ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     }
 };

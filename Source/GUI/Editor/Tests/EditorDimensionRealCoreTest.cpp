@@ -80,9 +80,7 @@ protected:
 
 TEST_F(EditorDimensionRealCore, ALengthTypedOverAWallsLabelMovesTheWallAtOnceAndReturnKeepsIt) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Dimensions"));
-    run(1.0);
-    switchView(2);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 
     const double unit = pointsPerMetre();

@@ -62,9 +62,7 @@ protected:
 
 TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBackLeavesNoTrace) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Drag"));
-    run(1.0);
-    switchView(2);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     ASSERT_FALSE(app->isUndoable());
 
@@ -90,9 +88,7 @@ TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBac
 
 TEST_F(EditorDragRealCore, AMaterialDroppedOverTheRoomIn3DIsOneUndoStep) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Paint"));
-    run(1.0);
-    switchView(2);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(2));
     const double unit = pointsPerMetre();
     const QPointF centre(640, 360);
     const QPointF half(2 * unit, 1.5 * unit);
@@ -103,8 +99,7 @@ TEST_F(EditorDragRealCore, AMaterialDroppedOverTheRoomIn3DIsOneUndoStep) {
     run(0.2);
     ASSERT_GT(app->getIndoorAreaSize(), 0.0f);
     const float area = app->getIndoorAreaSize();
-    switchView(3);
-    run(1.5);
+    ASSERT_TRUE(switchViewAndArrive(3));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
 
     // Four walls: four steps; a fifth comes with the material.

@@ -36,8 +36,7 @@ TEST_F(EditorEndToEnd, ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
     run(1.0);
     EXPECT_GT(screen->glkView()->frameCount(), framesBefore + 10) << "frames run while the camera moves";
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
-    switchView(2);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 
     const double unit = pointsPerMetre();
@@ -65,8 +64,7 @@ TEST_F(EditorEndToEnd, ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
     EXPECT_NE(planAfter, planBefore) << "the room's floor shows at the centre";
 
     const QImage plan = screen->glkView()->grabFrame();
-    switchView(3);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(3));
     EXPECT_EQ(app->getEditionModeState(), EditionModeState::e3D);
     EXPECT_NE(screen->glkView()->grabFrame(), plan);
 

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(EditorSettingsPanelRealCore, TheModeSegmentTakesTheCoreToThePlanAndBack) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Settings"));
-    run(1.0);
+    ASSERT_TRUE(runUntilStill());
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
     screen->showSettingsPanel();
     run(0.6);
@@ -34,10 +34,12 @@ TEST_F(EditorSettingsPanelRealCore, TheModeSegmentTakesTheCoreToThePlanAndBack) 
     EXPECT_EQ(screen->outlets().settingsView->segmentedControl()->selectedIndex(), 1);
 
     choose(0);
-    run(1.5);
+    runUntil([&] { return app->getEditionModeState() == EditionModeState::ePlan; }, 3.0, "the plan");
+    ASSERT_TRUE(runUntilStill());
     EXPECT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     choose(1);
-    run(1.0);
+    runUntil([&] { return app->getEditionModeState() == EditionModeState::e3D; }, 3.0, "the 3D view");
+    ASSERT_TRUE(runUntilStill());
     EXPECT_EQ(app->getEditionModeState(), EditionModeState::e3D);
 
     screen->removeSettingsView();

@@ -90,9 +90,7 @@ protected:
 
 TEST_F(ScaleGripsOnScreenRealCore, TheReportedGripsAreWhereAPressTakesThemAndADragOutwardsResizes) {
     ASSERT_NO_FATAL_FAILURE(openNewProject("Grips"));
-    run(1.0);
-    switchView(2);
-    run(1.0);
+    ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_NO_FATAL_FAILURE(dropAndSelectAnObject());
     bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
 
@@ -131,8 +129,7 @@ TEST_F(ScaleGripsOnScreenRealCore, TheReportedGripsAreWhereAPressTakesThemAndADr
     EXPECT_NEAR(gripIn(resized, 0)->at.x, leftBefore, 3);
 
     // In 3D the top grip shows as well, pulling upwards.
-    switchView(3);
-    run(1.5);
+    ASSERT_TRUE(switchViewAndArrive(3));
     const std::vector<ScaleGripOnScreen> inSpace = grips();
     const ScaleGripOnScreen* top = gripIn(inSpace, 8);
     ASSERT_NE(top, nullptr) << ::testing::PrintToString(slotNumbers(inSpace));

@@ -59,9 +59,14 @@ protected:
         EditorTutorialRealCore& fixture_;
     };
 
+    // The editor's window: the size the help's tutorial animations are captured at, which
+    // the scenario's points (fractions of the render view) fit as well as a larger one, at
+    // five eighths of the pixels a frame costs.
+    static constexpr QSize kWindow{960, 600};
+
     // The shipped tutorial project shown in the editor, whose appearance starts the tutorial.
     void openTutorialProject() {
-        ASSERT_NO_FATAL_FAILURE(openShippedTutorialProject(QSize(1280, 720)));
+        ASSERT_NO_FATAL_FAILURE(openShippedTutorialProject(kWindow));
         run(0.5);
     }
 
@@ -318,7 +323,7 @@ TEST_F(EditorTutorialRealCoreDetours, LeavingMidWayDisarmsEveryStepAndTheProject
     EXPECT_FALSE(screen->guidedTutorial().started());
 
     // Opened again: the welcome, every step armed.
-    screen = openEditor(QSize(1280, 720));
+    screen = openEditor(kWindow);
     ASSERT_NE(screen, nullptr);
     run(0.5);
     EXPECT_EQ(TutorialScenario::presentedKey(), QStringLiteral("scene3d_welcome"));
@@ -333,7 +338,7 @@ TEST_F(EditorTutorialRealCoreDetours, LeavingMidWayDisarmsEveryStepAndTheProject
     EXPECT_FALSE(anyStepArmed());
     shell::AppGlobals::shared().shouldShowTutorialProject = true;
     tutorial::TutorialFlags(defaults()).setAllTutorialStepsShown(true);
-    screen = openEditor(QSize(1280, 720));
+    screen = openEditor(kWindow);
     ASSERT_NE(screen, nullptr);
     run(0.5);
     EXPECT_TRUE(screen->guidedTutorial().started());
