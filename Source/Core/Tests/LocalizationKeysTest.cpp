@@ -18,12 +18,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The literal keys of the look-up calls in a source text.
+// The literal keys of the look-up calls in a source text. The expression is tried only
+// where the text holds "localize", each time from there: tried at every character of
+// every source file, it took seconds.
 std::set<std::string> keysLookedUpIn(const std::string& text) {
     static const std::regex kCall(R"re(\blocalize\s*\(\s*"([^"\\]*)")re");
     std::set<std::string> keys;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kCall); it != std::sregex_iterator(); ++it)
-        keys.insert((*it)[1]);
+    for (std::size_t at = text.find("localize"); at != std::string::npos;
+         at = text.find("localize", at + 1)) {
+        std::smatch call;
+        const auto flags =
+            std::regex_constants::match_continuous |
+            (at > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default);
+        if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), call, kCall,
+                               flags))
+            continue;
+        keys.insert(call[1]);
+        // The next call starts after this one, as a search through the whole text finds it.
+        at = static_cast<std::size_t>(call[0].second - text.begin()) - 1;
+    }
     return keys;
 }
 

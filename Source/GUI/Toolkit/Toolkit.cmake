@@ -24,9 +24,10 @@ if(VELMORA_TESTS)
   add_library(velmora_toolkit_testing STATIC ${TOOLKIT_TESTING_SOURCES})
   set_target_properties(velmora_toolkit_testing PROPERTIES AUTOMOC ON)
   velmora_qt_test_library() # Qt6::Test without its checkout-path definitions
+  # libpng (Platform/Images.cmake finds it) for the harness's own fast PNG writer.
   target_link_libraries(velmora_toolkit_testing
     PUBLIC velmora_toolkit velmora_qt_test GTest::gtest
-    PRIVATE velmora_warnings)
+    PRIVATE velmora_warnings PkgConfig::VELMORA_IMAGES)
 
   # The screenshot harness (scripts/screens.sh runs it), with every screen library linked
   # whole so the samples they register are kept.

@@ -25,7 +25,9 @@ using platform::CloudRecord;
 using velmora_test::folderEntries;
 using velmora_test::patternBytes;
 
-constexpr size_t kAssetSize = 5 << 20;
+// A megabyte: long enough to write that kills land while the asset is written as well as
+// around it; the kills' moments follow the measured save time, whatever the size.
+constexpr size_t kAssetSize = 1 << 20;
 
 class CloudRecordStoreCrash : public ::testing::Test, public velmora_test::CloudFolderFixture {
 protected:

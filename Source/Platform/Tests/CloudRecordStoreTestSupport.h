@@ -55,12 +55,14 @@ inline platform::CloudRecord projectRecord(const std::string& name, std::string 
 }
 
 // `size` bytes that differ for every `seed`, with every byte value present.
+// (Written through a pointer: the tests are built unoptimised, where a call to the
+// string's operator[] for every byte makes megabytes slow.)
 inline std::string patternBytes(std::size_t size, uint32_t seed) {
     std::string bytes(size, '\0');
     uint32_t state = seed * 2654435761u + 1;
-    for (std::size_t i = 0; i < size; ++i) {
+    for (char *out = bytes.data(), *end = out + size; out != end; ++out) {
         state = state * 1664525u + 1013904223u;
-        bytes[i] = char(state >> 24);
+        *out = char(state >> 24);
     }
     return bytes;
 }

@@ -13,8 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Architecture/Loading/ArchitectureValidation.h"
 #include "Core/Application/Tests/ProjectLoadingTestSupport.h"
@@ -104,7 +107,9 @@ std::string blankPng(int side) {
     appendChunk(png, "IHDR", header);
 
     z_stream stream{};
-    deflateInit(&stream, 9);
+    // Runs of one byte only: as small as the best compression makes a blank
+    // picture, in a fraction of its time.
+    deflateInit2(&stream, 9, Z_DEFLATED, 15, 8, Z_RLE);
     const std::string row(1 + 3 * static_cast<std::size_t>(side), '\0');
     std::string compressed;
     char out[1 << 16];
@@ -148,9 +153,155 @@ archi_pb::Project wallsBetweenTwoPoints(int walls) {
     return old;
 }
 
+// ---- Hostile messages written field by field ----
+//
+// Protobuf writes a message's fields in the order of their numbers, each one
+// whole, so a message's bytes are those of its fields numbered below a field,
+// then that field's, then those of its fields numbered above it. The hostile
+// files hold up to millions of elements that differ only by their names and
+// places: made as messages, copied and serialised through reflection (the
+// schemas are built for code size), they took these tests most of their time.
+// Written here around the bytes of one template element, they come out the
+// same, byte for byte, in a fraction of it.
+
+void appendVarint(std::string& out, std::uint64_t value) {
+    for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
+    out += static_cast<char>(value);
+}
+
+std::size_t varintSize(std::uint64_t value) {
+    std::size_t size = 1;
+    for (; value >= 0x80; value >>= 7) ++size;
+    return size;
+}
+
+// The head of a length-delimited field (a message) numbered `number` of `size`
+// bytes, and the size of the whole field.
+void appendHead(std::string& out, int number, std::size_t size) {
+    appendVarint(out, (static_cast<std::uint64_t>(number) << 3) | 2);
+    appendVarint(out, size);
+}
+std::size_t fieldSize(int number, std::size_t size) {
+    return varintSize((static_cast<std::uint64_t>(number) << 3) | 2) + varintSize(size) + size;
+}
+
+void appendField(std::string& out, int number, const std::string& bytes) {
+    appendHead(out, number, bytes.size());
+    out += bytes;
+}
+
+// The bytes `message` writes before and after the element `index` of its field
+// `number` (before and after the field, when it is not repeated).
+struct Around {
+    std::string before;
+    std::string after;
+};
+Around around(const google::protobuf::Message& message, int number, int index = 0) {
+    using google::protobuf::FieldDescriptor;
+    const FieldDescriptor* field = message.GetDescriptor()->FindFieldByNumber(number);
+    const google::protobuf::Reflection* reflection = message.GetReflection();
+    std::unique_ptr<google::protobuf::Message> before(message.New());
+    std::unique_ptr<google::protobuf::Message> after(message.New());
+    before->CopyFrom(message);
+    after->CopyFrom(message);
+    std::vector<const FieldDescriptor*> fields;
+    reflection->ListFields(message, &fields);
+    for (const FieldDescriptor* other : fields) {
+        if (other->number() > number) reflection->ClearField(before.get(), other);
+        if (other->number() < number) reflection->ClearField(after.get(), other);
+    }
+    if (field->is_repeated()) {
+        const int size = reflection->FieldSize(message, field);
+        while (reflection->FieldSize(*before, field) > index) reflection->RemoveLast(before.get(), field);
+        // The elements after `index` move to the front, in their order.
+        for (int i = index + 1; i < size; ++i) reflection->SwapElements(after.get(), field, i - index - 1, i);
+        for (int i = 0; i <= index && i < size; ++i) reflection->RemoveLast(after.get(), field);
+    } else {
+        reflection->ClearField(before.get(), field);
+        reflection->ClearField(after.get(), field);
+    }
+    return {before->SerializePartialAsString(), after->SerializePartialAsString()};
+}
+
+// One step down a message: the element `index` of the field `number` of
+// `message` (the field itself, when it is not repeated).
+struct Step {
+    const google::protobuf::Message* message;
+    int number;
+    int index = 0;
+};
+
+// The bytes of the first step's message with the `inner` pieces, one after the
+// other, as the bytes of the message the last step leads to. Each enclosing
+// message is written once, around its inner one, whose size is known first:
+// the hostile scenes are tens of megabytes, copied at every level otherwise.
+std::string nested(const std::vector<Step>& path, const std::vector<std::string_view>& inner) {
+    std::vector<Around> parts;
+    std::vector<std::string> heads; // each field's number and wire type
+    for (const Step& step : path) {
+        parts.push_back(around(*step.message, step.number, step.index));
+        heads.emplace_back();
+        appendVarint(heads.back(), (static_cast<std::uint64_t>(step.number) << 3) | 2);
+    }
+    // sizes[k]: the bytes of the message inside the field of step k.
+    std::vector<std::size_t> sizes(path.size() + 1, 0);
+    for (std::string_view piece : inner) sizes.back() += piece.size();
+    for (std::size_t k = path.size(); k-- > 0;) {
+        std::string length;
+        appendVarint(length, sizes[k + 1]);
+        sizes[k] =
+            parts[k].before.size() + heads[k].size() + length.size() + sizes[k + 1] + parts[k].after.size();
+    }
+    std::string bytes;
+    bytes.reserve(sizes.front());
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        bytes += parts[k].before;
+        bytes += heads[k];
+        appendVarint(bytes, sizes[k + 1]);
+    }
+    for (std::string_view piece : inner) bytes += piece;
+    for (std::size_t k = path.size(); k-- > 0;) bytes += parts[k].after;
+    return bytes;
+}
+
+// The way from a scene to its first storey.
+std::vector<Step> toFirstStorey(const proto::core::SceneManager& scene) {
+    const proto::core::ArchitectureSiteManager& manager = scene.architecture_site_manager();
+    const proto::core::ArchitectureSite& site = manager.architecture_sites(0);
+    return {{&scene, proto::core::SceneManager::kArchitectureSiteManagerFieldNumber},
+            {&manager, proto::core::ArchitectureSiteManager::kArchitectureSitesFieldNumber},
+            {&site, proto::core::ArchitectureSite::kArchitectureFieldNumber},
+            {&site.architecture(), proto::arch::Architecture::kStoreysFieldNumber}};
+}
+
+// The bytes of an old project of two control points and `walls` walls from the
+// first to the second: those of wallsBetweenTwoPoints(walls).
+std::string wallsBetweenTwoPointsBytes(int walls) {
+    static_assert(archi_pb::Project::kWallsFieldNumber == 1, "the walls come first");
+    const Around project = around(wallsBetweenTwoPoints(0), archi_pb::Project::kWallsFieldNumber);
+    archi_pb::Wall from0To1;
+    from0To1.set_id(0);
+    from0To1.set_start_point(0);
+    from0To1.set_end_point(1);
+    // A wall: its id (a varint), then its points.
+    const Around wall = around(from0To1, archi_pb::Wall::kIdFieldNumber);
+    std::string id;
+    std::string bytes = project.before;
+    for (int i = 0; i < walls; ++i) {
+        id.clear();
+        appendVarint(id, archi_pb::Wall::kIdFieldNumber << 3);
+        appendVarint(id, static_cast<std::uint64_t>(i));
+        appendHead(bytes, archi_pb::Project::kWallsFieldNumber,
+                   wall.before.size() + id.size() + wall.after.size());
+        bytes += wall.before;
+        bytes += id;
+        bytes += wall.after;
+    }
+    return bytes + project.after;
+}
+
 // The old file: a little-endian length, then the message.
-void writeOldFile(const std::string& path, const archi_pb::Project& old) {
-    const std::string message = old.SerializeAsString();
+void writeOldFile(const std::string& path, const std::string& message) {
     std::string framed(4, '\0');
     for (int i = 0; i < 4; ++i) framed[i] = static_cast<char>((message.size() >> (8 * i)) & 0xff);
     std::ofstream(path, std::ios::binary) << framed << message;
@@ -198,29 +349,85 @@ public:
                     ->mutable_architecture()
                     ->mutable_storeys(0);
     }
-    // The saved scene with `walls` free walls of two nodes in place of its own.
+    // The saved scene with `walls` free walls of two nodes in place of its own,
+    // each a copy of the saved wall's first node.
     std::string freeWalls(int walls) const {
+        using proto::arch::Node;
+        using proto::arch::Storey;
+        static_assert(Node::kPositionFieldNumber == Node::kSuperFieldNumber + 1, "no field between them");
+        static_assert(Storey::kNodeListsFieldNumber == Storey::kNodesFieldNumber + 1,
+                      "no field between them");
         proto::core::SceneManager edited = scene;
-        proto::arch::Storey& storey = storeyOf(edited);
-        const proto::arch::Node node = storey.nodes(0);
+        Storey& storey = storeyOf(edited);
+        const Node node = storey.nodes(0);
         storey.clear_nodes();
         storey.clear_node_lists();
         storey.clear_control_points();
+
+        // A node: its element (renamed), its position (moved), then the rest of
+        // the copied node.
+        const std::string nodeBefore = around(node, Node::kSuperFieldNumber).before;
+        const std::string nodeAfter = around(node, Node::kPositionFieldNumber).after;
+        const Around element = around(node.super(), proto::arch::Element::kSuperFieldNumber);
+        proto::arch::Identifier identifier = node.super().super();
+        proto::math::Vector2f position = node.position();
+        const auto appendNode = [&](std::string& out, std::uint32_t id, float x, float y) {
+            identifier.mutable_id()->set_value(id);
+            const std::string identifierBytes = identifier.SerializePartialAsString();
+            position.set_x(x);
+            position.set_y(y);
+            const std::string positionBytes = position.SerializePartialAsString();
+            const std::size_t elementSize =
+                element.before.size() +
+                fieldSize(proto::arch::Element::kSuperFieldNumber, identifierBytes.size()) +
+                element.after.size();
+            appendHead(out, Storey::kNodesFieldNumber,
+                       nodeBefore.size() + fieldSize(Node::kSuperFieldNumber, elementSize) +
+                           fieldSize(Node::kPositionFieldNumber, positionBytes.size()) + nodeAfter.size());
+            out += nodeBefore;
+            appendHead(out, Node::kSuperFieldNumber, elementSize);
+            out += element.before;
+            appendField(out, proto::arch::Element::kSuperFieldNumber, identifierBytes);
+            out += element.after;
+            appendField(out, Node::kPositionFieldNumber, positionBytes);
+            out += nodeAfter;
+        };
+
+        std::string nodes;
+        appendNode(nodes, 0, 0.0f, 0.0f);
+        nodes.reserve(2 * static_cast<std::size_t>(walls) * (nodes.size() + 4));
+        nodes.clear();
+        std::string lists;
+        proto::arch::NodeList list;
+        list.set_closed(false);
         std::uint32_t next = 2;
         for (int i = 0; i < walls; ++i) {
-            proto::arch::NodeList* list = storey.add_node_lists();
-            list->mutable_super()->mutable_super()->mutable_id()->set_value(next++);
-            list->set_closed(false);
+            list.mutable_super()->mutable_super()->mutable_id()->set_value(next++);
+            list.clear_node_ids();
             for (int end = 0; end < 2; ++end) {
-                proto::arch::Node* made = storey.add_nodes();
-                *made = node;
-                made->mutable_super()->mutable_super()->mutable_id()->set_value(next);
-                made->mutable_position()->set_x(static_cast<float>(4 * end));
-                made->mutable_position()->set_y(static_cast<float>(i) * 0.5f);
-                list->add_node_ids()->set_value(next++);
+                appendNode(nodes, next, static_cast<float>(4 * end), static_cast<float>(i) * 0.5f);
+                list.add_node_ids()->set_value(next++);
             }
+            appendField(lists, Storey::kNodeListsFieldNumber, list.SerializePartialAsString());
         }
-        return edited.SerializeAsString();
+        return nested(toFirstStorey(edited), {around(storey, Storey::kNodesFieldNumber).before, nodes, lists,
+                                              around(storey, Storey::kNodeListsFieldNumber).after});
+    }
+    // The saved scene with the first node of its wall named `times` more times
+    // after the names its wall already holds.
+    std::string firstNodeNamedAgain(int times) const {
+        using proto::arch::NodeList;
+        const proto::arch::Storey& storey =
+            scene.architecture_site_manager().architecture_sites(0).architecture().storeys(0);
+        const NodeList& list = storey.node_lists(0);
+        const std::string first = list.node_ids(0).SerializePartialAsString();
+        std::string names;
+        for (int i = 0; i < times; ++i) appendField(names, NodeList::kNodeIdsFieldNumber, first);
+        std::vector<Step> path = toFirstStorey(scene);
+        path.push_back({&storey, proto::arch::Storey::kNodeListsFieldNumber});
+        // The new names go after those the list holds, before its later fields.
+        const Around parts = around(list, NodeList::kNodeIdsFieldNumber, list.node_ids_size());
+        return nested(path, {parts.before, names, parts.after});
     }
     // The most free walls of two nodes a scene may hold within the count of its
     // parse.
@@ -260,7 +467,7 @@ public:
         EXPECT_LT(sizeOf(package()), 8u * 1024) << "the whole package";
     }
     bool hasPackageEntry(const std::string& name) const { return hasEntry(name); }
-    void writeOld(const archi_pb::Project& old) { writeOldFile(oldFile, old); }
+    void writeOld(const std::string& old) { writeOldFile(oldFile, old); }
 
     bool read(HostileInput::Reader reader) {
         app->isLoadingProject = false;
@@ -338,31 +545,25 @@ TEST_P(HostileSizes, EndsQuicklyAndSmallWithAClearOutcome) {
 using Reader = HostileInput::Reader;
 
 const HostileInput kOldFiles[] = {
-    {"ThreeThousandWallsBetweenTwoPoints", [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPoints(3000)); },
-     Reader::kImportOldFile, false, "ERROR",
-     "holds 3000 nodes, more than the 64 wall ends one point may hold", false},
-    {"ThirtyThousandWallsBetweenTwoPoints", [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPoints(30000)); },
-     Reader::kImportOldFile, false, "ERROR",
-     "holds 30000 nodes, more than the 64 wall ends one point may hold", false},
+    {"ThreeThousandWallsBetweenTwoPoints",
+     [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPointsBytes(3000)); }, Reader::kImportOldFile, false,
+     "ERROR", "holds 3000 nodes, more than the 64 wall ends one point may hold", false},
+    {"ThirtyThousandWallsBetweenTwoPoints",
+     [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPointsBytes(30000)); }, Reader::kImportOldFile, false,
+     "ERROR", "holds 30000 nodes, more than the 64 wall ends one point may hold", false},
     // 10 MB: parsed, then refused before it is converted.
-    {"AMillionWalls", [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPoints(1000000)); },
+    {"AMillionWalls", [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPointsBytes(1000000)); },
      Reader::kImportOldFile, false, "ERROR",
      "it holds 1000002 elements, more than the 100000 a project may hold", false},
-    {"TwoMillionWallsRefusedUnparsed", [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPoints(2000000)); },
-     Reader::kImportOldFile, false, "ERROR", "\", more than 1048576 elements error.", false},
+    {"TwoMillionWallsRefusedUnparsed",
+     [](HostileSizes& t) { t.writeOld(wallsBetweenTwoPointsBytes(2000000)); }, Reader::kImportOldFile, false,
+     "ERROR", "\", more than 1048576 elements error.", false},
 };
 INSTANTIATE_TEST_SUITE_P(OldFiles, HostileSizes, ::testing::ValuesIn(kOldFiles),
                          [](const ::testing::TestParamInfo<HostileInput>& info) { return info.param.id; });
 
 const HostileInput kPackages[] = {
-    {"ANodeNamedAMillionTimes",
-     [](HostileSizes& t) {
-         proto::core::SceneManager edited = t.scene;
-         proto::arch::NodeList* list = HostileSizes::storeyOf(edited).mutable_node_lists(0);
-         const proto::arch::Id first = list->node_ids(0);
-         for (int i = 0; i < 1000000; ++i) *list->add_node_ids() = first;
-         t.storeScene(edited.SerializeAsString());
-     },
+    {"ANodeNamedAMillionTimes", [](HostileSizes& t) { t.storeScene(t.firstNodeNamedAgain(1000000)); },
      Reader::kOpenPackage, true, "WARNING", "1000000 names of nodes named twice", false},
     // Counted before it is parsed.
     {"HundredFiftyThousandWalls", [](HostileSizes& t) { t.storeScene(t.freeWalls(150000)); },

@@ -61,10 +61,13 @@ protected:
         ASSERT_TRUE(host->isComplete());
         ASSERT_GE(app->getProjectManager().createNewProject("Plan", "", false), 0);
         // A project opens in the 3D view: the plan, once its camera's second-long move is
-        // over (the tools edit nothing while the view switches).
+        // over (the tools edit nothing while the view switches). The move is drawn a frame
+        // every quarter of a second, as a slow machine draws it: each frame of the 3D view
+        // costs the software rasteriser a tenth of a second, and what the tests look at is
+        // the plan after it.
         app->activateEditionMode2D();
-        for (int i = 0; i < 240 && app->getEditionModeState() != bindings::EditionModeState::ePlan; ++i)
-            frame();
+        for (int i = 0; i < 40 && app->getEditionModeState() != bindings::EditionModeState::ePlan; ++i)
+            frame(std::chrono::milliseconds(250));
         ASSERT_EQ(app->getEditionModeState(), bindings::EditionModeState::ePlan);
         frame();
     }
@@ -74,10 +77,10 @@ protected:
         RealCoreTest::TearDown();
     }
 
-    // A frame as the editor draws one, a sixtieth of a second after the last; each wrapper
-    // asked for afresh.
-    void frame() {
-        clock.advance(std::chrono::microseconds(16'667));
+    // A frame as the editor draws one, a sixtieth of a second after the last (or `step`);
+    // each wrapper asked for afresh.
+    void frame(std::chrono::microseconds step = std::chrono::microseconds(16'667)) {
+        clock.advance(step);
         app->update(100.0f);
         host->clear(kClearGrey);
         app->getArchitectureScene().setRect(kView);

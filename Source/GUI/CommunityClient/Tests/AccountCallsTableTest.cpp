@@ -76,8 +76,9 @@ protected:
         case timedOut: {
             server_.script(call.method, call.path,
                            Answer::json(200, call.body).after(std::chrono::seconds(2)));
+            // The client gives up long before the answer comes.
             TestServices test;
-            test.totalTimeout = std::chrono::milliseconds(300);
+            test.totalTimeout = std::chrono::milliseconds(100);
             return install(test);
         }
         }

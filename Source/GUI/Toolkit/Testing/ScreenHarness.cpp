@@ -13,6 +13,7 @@
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/Testing/PixelProbe.h"
+#include "GUI/Toolkit/Testing/PreviewPng.h"
 #include "GUI/Toolkit/Testing/UiEnvironment.h"
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
@@ -70,7 +71,8 @@ QString shoot(const ScreenRegistry::Sample& sample, const Profile& profile, cons
     if (image.isNull()) return QStringLiteral("gives no picture");
     if (isUniform(image)) return QStringLiteral("gives a picture of one flat colour");
     const QString path = QStringLiteral("%1/%2-%3.png").arg(out, sample.name, QLatin1String(profile.name));
-    if (!image.save(path, "PNG")) return QStringLiteral("cannot be written to %1").arg(path);
+    const QString why = writePreviewPng(image, path);
+    if (!why.isEmpty()) return QStringLiteral("cannot be written: %1").arg(why);
     return {};
 }
 
