@@ -333,7 +333,9 @@ TEST(SketchFabUploaderUpload, EveryAnswerEndsInOneCallbackAndACleanWorkFolder) {
         velmora_test::RefusingPort refusing;
         const std::optional<std::string> api =
             c.refusedPort ? std::optional<std::string>(refusing.url("")) : std::nullopt;
-        SketchFabUploader& uploader = rig.makeUploader(api, 1500ms);
+        // The upload that is never answered is given up sooner: its wait is the case's time.
+        const bool neverAnswered = !c.answer && !c.refusedPort;
+        SketchFabUploader& uploader = rig.makeUploader(api, neverAnswered ? 300ms : 1500ms);
         velmora_test::writeFile(uploader.texturesFolder + "oak.jpg", "oak");
         velmora_test::writeFile(uploader.texturesFolder + "glass.png", "glass");
 
