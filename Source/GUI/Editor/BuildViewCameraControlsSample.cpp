@@ -1,10 +1,7 @@
 // The screenshot harness's sample of the locked visit: the template project in 3D, the
 // camera walked into the visit, then the visit locked with the camera view's lock button,
 // so that only the view bar's storeys, the lock and the scene remain.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QString>
-#include <QThread>
 #include <stdexcept>
 
 #include "GUI/AppShell/AppGlobals.h"
@@ -14,7 +11,6 @@
 #include "GUI/Editor/EditorSampleStage.h"
 #include "GUI/EditorPanels/CameraView.h"
 #include "GUI/Toolkit/Button.h"
-#include "GUI/Toolkit/RenderView.h"
 #include "GUI/Toolkit/ScreenRegistry.h"
 #include "GUI/Toolkit/ViewController.h"
 #include "GUI/Toolkit/Window.h"
@@ -22,21 +18,6 @@
 namespace editor {
 
 namespace {
-
-constexpr int kFrameMs = 16;
-constexpr int kCameraWaitMs = 10000;
-
-// Frames while `done` is false, at most kCameraWaitMs; whether it came true.
-template <typename Done> bool drawFramesUntil(BuildViewController& editor, Done done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < kCameraWaitMs) {
-        editor.glkView()->requestRedraw();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kFrameMs);
-        QThread::msleep(kFrameMs);
-    }
-    return done();
-}
 
 const toolkit::ScreenRegistry::SampleRegistration kVisitLockedSample(
     QStringLiteral("BuildViewController.visitLocked"),
@@ -47,16 +28,15 @@ const toolkit::ScreenRegistry::SampleRegistration kVisitLockedSample(
         bindings::Application& app = *shell::AppGlobals::shared().app();
         const BuildViewOutlets& ui = editor->outlets();
         ui.cameraView->cameraButton()->click();
-        if (!drawFramesUntil(*editor, [&app] {
-                return app.getPerspectiveCameraState() == bindings::PerspectiveCameraState::eVisit;
-            }))
-            throw std::runtime_error("the camera did not reach the visit in 10 s");
+        sample::drawFramesUntil(
+            *editor,
+            [&app] { return app.getPerspectiveCameraState() == bindings::PerspectiveCameraState::eVisit; },
+            "the visit");
         editor->perspectiveCameraStateChanged();
         ui.cameraView->lockButton()->click();
-        // The bars' animation, and the banner's fade.
-        QElapsedTimer settling;
-        settling.start();
-        drawFramesUntil(*editor, [&settling] { return settling.elapsed() > 3500; });
+        // The bars and the banner move on the toolkit's animations, immediate here; the
+        // scene settles on the core's clock.
+        sample::drawFramesUntilStill(*editor, "the scene to stop in the locked visit");
     },
     toolkit::ScreenRegistry::AllProfiles, true);
 

@@ -1,8 +1,8 @@
 // The screenshot harness's samples of the selection's menu: the real core with the
 // template project in the plan, a 4 m wall drawn across the middle with the wall tool and
 // selected by a click, and the menu in its full form (icons and titles), or left small
-// (icons). The core runs on the real clock here, so its gestures and the camera's move to
-// the plan are given real time between frames.
+// (icons). The core runs on the real clock here: each step waits for what the next one
+// needs (the plan reached, the wall made, the selection and its menu shown).
 #include <QCoreApplication>
 #include <QString>
 #include <stdexcept>
@@ -34,9 +34,12 @@ void selectAWall(toolkit::Window& window, BuildViewController*& screenOut) {
     const QPointF to = middle + QPointF(2 * unit, 0);
     sample::drawWall(*screen, from, to);
     sample::click(*screen, middle);
-    sample::drawFrames(*screen, 0.4);
-    if (app.getContextualMenuInterface().hasSelection() == 0) throw std::runtime_error("no wall selected");
-    if (screen->outlets().contextualMenu->isHidden()) throw std::runtime_error("no contextual menu");
+    sample::drawFramesUntil(
+        *screen, [&app] { return app.getContextualMenuInterface().hasSelection() != 0; },
+        "the wall's selection");
+    sample::drawFramesUntil(
+        *screen, [screen] { return !screen->outlets().contextualMenu->isHidden(); }, "the selection's menu");
+    sample::drawFramesUntilStill(*screen, "the scene to stop after the selection");
     screenOut = screen;
 }
 
@@ -44,14 +47,14 @@ void buildFullMenu(toolkit::Window& window) {
     BuildViewController* screen = nullptr;
     selectAWall(window, screen);
     screen->setContextualMenuFull(true);
-    sample::drawFrames(*screen, 0.6);
+    sample::drawFramesUntilStill(*screen, "the scene to stop with the full menu");
 }
 
 void buildSmallMenu(toolkit::Window& window) {
     BuildViewController* screen = nullptr;
     selectAWall(window, screen);
     screen->setContextualMenuFull(false);
-    sample::drawFrames(*screen, 0.6);
+    sample::drawFramesUntilStill(*screen, "the scene to stop with the small menu");
 }
 
 // The desktop alone: the harness simulates the phone's and the tablet's two pixels per

@@ -1,8 +1,9 @@
 // The screenshot harness's sample of the dimension field: the real core with the template
 // project in the plan, a 4 m wall drawn across the middle with the wall tool and selected,
 // the wall-dimension mode on, and a click on the wall's dimension label, which opens the
-// field over it holding the wall's length. The core runs on the real clock here, so its
-// gestures and the camera's move to the plan are given real time between frames.
+// field over it holding the wall's length. The core runs on the real clock here: each step
+// waits for what the next one needs (the plan reached, the wall made and selected, its
+// label drawn, the field shown).
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
@@ -65,12 +66,19 @@ void buildDimensionField(toolkit::Window& window) {
     const QPointF middle(screen->glkView()->width() / 2.0, screen->glkView()->height() / 2.0);
     sample::drawWall(*screen, middle - QPointF(2 * unit, 0), middle + QPointF(2 * unit, 0));
     sample::click(*screen, middle);
-    if (!app.getContextualMenuInterface().activateWallDimensionChanging(true))
+    bindings::ContextualMenuInterface& menu = app.getContextualMenuInterface();
+    sample::drawFramesUntil(
+        *screen, [&menu] { return menu.hasSelection() != 0; }, "the wall's selection");
+    if (!menu.activateWallDimensionChanging(true))
         throw std::runtime_error("the wall's dimension cannot be changed");
     app.update(BuildViewController::kUpdateElapsed);
-    sample::drawFrames(*screen, 0.3);
+    sample::drawFramesUntil(
+        *screen, [&menu] { return menu.isWallDimensionChanging(); }, "the wall-dimension mode");
+    sample::drawFramesUntilStill(*screen, "the wall's labels to be drawn");
     sample::click(*screen, findDimensionLabel(*screen, middle));
-    if (screen->outlets().editCotationTextField->isHidden()) throw std::runtime_error("no dimension field");
+    toolkit::TextField* field = screen->outlets().editCotationTextField;
+    sample::drawFramesUntil(
+        *screen, [field] { return !field->isHidden(); }, "the dimension field");
 }
 
 // The desktop alone: the harness simulates the phone's and the tablet's two pixels per

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
 #include <QString>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "GUI/AppShell/AppGlobals.h"
 #include "GUI/AppShell/SampleCore.h"
@@ -29,6 +31,8 @@ namespace editor::sample {
 namespace {
 constexpr const char* kSampleProject = "Sample";
 constexpr int kCameraWaitMs = 10000;
+// How long a wait for the core may take on the real clock: ample on a loaded machine.
+constexpr int kWaitLimitMs = 10000;
 constexpr int kFrameMs = 16;
 constexpr int kMovesPerDrag = 20;
 // Points between the press and the wall's start: the pointer's travel before a pan begins.
@@ -88,39 +92,80 @@ BuildViewController& presentSampleEditor(toolkit::Window& window, bool show) {
     return *editor;
 }
 
+namespace {
+
+// One frame: the events posted, the frame drawn, then the rest of its 16 ms, which the
+// core's real-clock moves run in.
+QImage drawFrame(BuildViewController& editor) {
+    QCoreApplication::processEvents();
+    QImage frame = editor.glkView()->grabFrame();
+    QThread::msleep(kFrameMs);
+    return frame;
+}
+
+[[noreturn]] void gaveUp(const std::string& what) {
+    throw std::runtime_error("still waiting after " + std::to_string(kWaitLimitMs / 1000) + " s for " + what);
+}
+
+} // namespace
+
 void drawFrames(BuildViewController& editor, double seconds) {
     QElapsedTimer clock;
     clock.start();
     do {
-        QCoreApplication::processEvents();
-        editor.glkView()->grabFrame();
-        QThread::msleep(kFrameMs);
+        drawFrame(editor);
     } while (clock.elapsed() < seconds * 1000);
+}
+
+void drawFramesUntil(BuildViewController& editor, const std::function<bool()>& done,
+                     const std::string& what) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() >= kWaitLimitMs) gaveUp(what);
+        drawFrame(editor);
+    }
+}
+
+void drawFramesUntilStill(BuildViewController& editor, const std::string& what) {
+    QElapsedTimer waited;
+    waited.start();
+    QImage last = drawFrame(editor);
+    for (;;) {
+        QImage next = drawFrame(editor);
+        if (next == last) return;
+        if (waited.elapsed() >= kWaitLimitMs) gaveUp(what);
+        last = std::move(next);
+    }
 }
 
 void mouse(BuildViewController& editor, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
     QWidget* view = editor.glkView();
     QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &event);
-    drawFrames(editor, 0);
+    drawFrame(editor);
 }
 
 void click(BuildViewController& editor, QPointF at) {
     mouse(editor, QEvent::MouseButtonPress, at, Qt::LeftButton);
     mouse(editor, QEvent::MouseButtonRelease, at, Qt::NoButton);
-    drawFrames(editor, 0.1);
 }
 
 void showPlan(BuildViewController& editor) {
     bindings::Application& app = *shell::AppGlobals::shared().app();
-    drawFrames(editor, 0.5);
+    drawFrame(editor);
     app.activateEditionMode2D();
     app.update(BuildViewController::kUpdateElapsed);
-    drawFrames(editor, 1.2);
+    drawFramesUntil(
+        editor, [&app] { return app.getEditionModeState() == bindings::EditionModeState::ePlan; },
+        "the plan");
+    drawFramesUntilStill(editor, "the camera to stop in the plan");
 }
 
 void drawWall(BuildViewController& editor, QPointF from, QPointF to) {
-    shell::AppGlobals::shared().app()->switchCurrentTool(BuildViewController::kWallTool);
+    bindings::Application& app = *shell::AppGlobals::shared().app();
+    if (app.isUndoable()) throw std::runtime_error("the project holds an undo step before its wall");
+    app.switchCurrentTool(BuildViewController::kWallTool);
     const QPointF along = to - from;
     const QPointF lead = along * (kLeadIn / std::hypot(along.x(), along.y()));
     mouse(editor, QEvent::MouseButtonPress, from - lead, Qt::LeftButton);
@@ -128,7 +173,9 @@ void drawWall(BuildViewController& editor, QPointF from, QPointF to) {
     for (int i = 1; i <= kMovesPerDrag; ++i)
         mouse(editor, QEvent::MouseMove, from + along * i / kMovesPerDrag, Qt::LeftButton);
     mouse(editor, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    drawFrames(editor, 0.2);
+    drawFramesUntil(
+        editor, [&app] { return app.isUndoable(); }, "the wall");
+    drawFramesUntilStill(editor, "the scene to stop after the wall");
 }
 
 } // namespace editor::sample
