@@ -30,10 +30,13 @@ namespace editor::sample {
 
 namespace {
 constexpr const char* kSampleProject = "Sample";
-constexpr int kCameraWaitMs = 10000;
 // How long a wait for the core may take on the real clock: ample on a loaded machine.
 constexpr int kWaitLimitMs = 10000;
+// A frame's time while a gesture runs: the pace of a user's pointer.
 constexpr int kFrameMs = 16;
+// A frame's time while waiting for the core: its moves run on the real clock whatever the
+// frames drawn, so three frames' time each draws a third of the frames for the same end.
+constexpr int kWaitFrameMs = 48;
 constexpr int kMovesPerDrag = 20;
 // Points between the press and the wall's start: the pointer's travel before a pan begins.
 constexpr double kLeadIn = 48;
@@ -69,15 +72,9 @@ void letTheCameraArrive(toolkit::Window& window, BuildViewController& editor) {
     // The view draws only once shown; the harness shows the window again for its shot.
     window.show();
     bindings::Application& app = *shell::AppGlobals::shared().app();
-    QElapsedTimer waited;
-    waited.start();
-    while (app.getEditionModeState() != bindings::EditionModeState::e3D && waited.elapsed() < kCameraWaitMs) {
-        editor.glkView()->requestRedraw();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kFrameMs);
-        QThread::msleep(kFrameMs);
-    }
-    if (app.getEditionModeState() != bindings::EditionModeState::e3D)
-        throw std::runtime_error("the camera did not reach the 3D view in 10 s");
+    drawFramesUntil(
+        editor, [&app] { return app.getEditionModeState() == bindings::EditionModeState::e3D; },
+        "the 3D view");
 }
 
 BuildViewController& presentSampleEditor(toolkit::Window& window, bool show) {
@@ -94,12 +91,12 @@ BuildViewController& presentSampleEditor(toolkit::Window& window, bool show) {
 
 namespace {
 
-// One frame: the events posted, the frame drawn, then the rest of its 16 ms, which the
-// core's real-clock moves run in.
-QImage drawFrame(BuildViewController& editor) {
+// One frame: the events posted, the frame drawn, then `pauseMs` for the core's real-clock
+// moves to run in.
+QImage drawFrame(BuildViewController& editor, int pauseMs = kFrameMs) {
     QCoreApplication::processEvents();
     QImage frame = editor.glkView()->grabFrame();
-    QThread::msleep(kFrameMs);
+    QThread::msleep(pauseMs);
     return frame;
 }
 
@@ -123,16 +120,16 @@ void drawFramesUntil(BuildViewController& editor, const std::function<bool()>& d
     waited.start();
     while (!done()) {
         if (waited.elapsed() >= kWaitLimitMs) gaveUp(what);
-        drawFrame(editor);
+        drawFrame(editor, kWaitFrameMs);
     }
 }
 
 void drawFramesUntilStill(BuildViewController& editor, const std::string& what) {
     QElapsedTimer waited;
     waited.start();
-    QImage last = drawFrame(editor);
+    QImage last = drawFrame(editor, kWaitFrameMs);
     for (;;) {
-        QImage next = drawFrame(editor);
+        QImage next = drawFrame(editor, kWaitFrameMs);
         if (next == last) return;
         if (waited.elapsed() >= kWaitLimitMs) gaveUp(what);
         last = std::move(next);
