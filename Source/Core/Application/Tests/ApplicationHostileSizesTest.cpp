@@ -21,6 +21,7 @@
 
 #include "Architecture/Loading/ArchitectureValidation.h"
 #include "Core/Application/Tests/ProjectLoadingTestSupport.h"
+#include "Core/Application/Tests/ProtobufWireWriter.h"
 #include "Core/Projects/ParseBudget.h"
 #include "Core/Projects/PreviousProjectFile.h"
 #include "Core/Projects/V2ProjectImporter.h"
@@ -153,119 +154,8 @@ archi_pb::Project wallsBetweenTwoPoints(int walls) {
     return old;
 }
 
-// ---- Hostile messages written field by field ----
-//
-// Protobuf writes a message's fields in the order of their numbers, each one
-// whole, so a message's bytes are those of its fields numbered below a field,
-// then that field's, then those of its fields numbered above it. The hostile
-// files hold up to millions of elements that differ only by their names and
-// places: made as messages, copied and serialised through reflection (the
-// schemas are built for code size), they took these tests most of their time.
-// Written here around the bytes of one template element, they come out the
-// same, byte for byte, in a fraction of it.
-
-void appendVarint(std::string& out, std::uint64_t value) {
-    for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
-    out += static_cast<char>(value);
-}
-
-std::size_t varintSize(std::uint64_t value) {
-    std::size_t size = 1;
-    for (; value >= 0x80; value >>= 7) ++size;
-    return size;
-}
-
-// The head of a length-delimited field (a message) numbered `number` of `size`
-// bytes, and the size of the whole field.
-void appendHead(std::string& out, int number, std::size_t size) {
-    appendVarint(out, (static_cast<std::uint64_t>(number) << 3) | 2);
-    appendVarint(out, size);
-}
-std::size_t fieldSize(int number, std::size_t size) {
-    return varintSize((static_cast<std::uint64_t>(number) << 3) | 2) + varintSize(size) + size;
-}
-
-void appendField(std::string& out, int number, const std::string& bytes) {
-    appendHead(out, number, bytes.size());
-    out += bytes;
-}
-
-// The bytes `message` writes before and after the element `index` of its field
-// `number` (before and after the field, when it is not repeated).
-struct Around {
-    std::string before;
-    std::string after;
-};
-Around around(const google::protobuf::Message& message, int number, int index = 0) {
-    using google::protobuf::FieldDescriptor;
-    const FieldDescriptor* field = message.GetDescriptor()->FindFieldByNumber(number);
-    const google::protobuf::Reflection* reflection = message.GetReflection();
-    std::unique_ptr<google::protobuf::Message> before(message.New());
-    std::unique_ptr<google::protobuf::Message> after(message.New());
-    before->CopyFrom(message);
-    after->CopyFrom(message);
-    std::vector<const FieldDescriptor*> fields;
-    reflection->ListFields(message, &fields);
-    for (const FieldDescriptor* other : fields) {
-        if (other->number() > number) reflection->ClearField(before.get(), other);
-        if (other->number() < number) reflection->ClearField(after.get(), other);
-    }
-    if (field->is_repeated()) {
-        const int size = reflection->FieldSize(message, field);
-        while (reflection->FieldSize(*before, field) > index) reflection->RemoveLast(before.get(), field);
-        // The elements after `index` move to the front, in their order.
-        for (int i = index + 1; i < size; ++i) reflection->SwapElements(after.get(), field, i - index - 1, i);
-        for (int i = 0; i <= index && i < size; ++i) reflection->RemoveLast(after.get(), field);
-    } else {
-        reflection->ClearField(before.get(), field);
-        reflection->ClearField(after.get(), field);
-    }
-    return {before->SerializePartialAsString(), after->SerializePartialAsString()};
-}
-
-// One step down a message: the element `index` of the field `number` of
-// `message` (the field itself, when it is not repeated).
-struct Step {
-    const google::protobuf::Message* message;
-    int number;
-    int index = 0;
-};
-
-// The bytes of the first step's message with the `inner` pieces, one after the
-// other, as the bytes of the message the last step leads to. Each enclosing
-// message is written once, around its inner one, whose size is known first:
-// the hostile scenes are tens of megabytes, copied at every level otherwise.
-std::string nested(const std::vector<Step>& path, const std::vector<std::string_view>& inner) {
-    std::vector<Around> parts;
-    std::vector<std::string> heads; // each field's number and wire type
-    for (const Step& step : path) {
-        parts.push_back(around(*step.message, step.number, step.index));
-        heads.emplace_back();
-        appendVarint(heads.back(), (static_cast<std::uint64_t>(step.number) << 3) | 2);
-    }
-    // sizes[k]: the bytes of the message inside the field of step k.
-    std::vector<std::size_t> sizes(path.size() + 1, 0);
-    for (std::string_view piece : inner) sizes.back() += piece.size();
-    for (std::size_t k = path.size(); k-- > 0;) {
-        std::string length;
-        appendVarint(length, sizes[k + 1]);
-        sizes[k] =
-            parts[k].before.size() + heads[k].size() + length.size() + sizes[k + 1] + parts[k].after.size();
-    }
-    std::string bytes;
-    bytes.reserve(sizes.front());
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        bytes += parts[k].before;
-        bytes += heads[k];
-        appendVarint(bytes, sizes[k + 1]);
-    }
-    for (std::string_view piece : inner) bytes += piece;
-    for (std::size_t k = path.size(); k-- > 0;) bytes += parts[k].after;
-    return bytes;
-}
-
 // The way from a scene to its first storey.
-std::vector<Step> toFirstStorey(const proto::core::SceneManager& scene) {
+std::vector<wire::Step> toFirstStorey(const proto::core::SceneManager& scene) {
     const proto::core::ArchitectureSiteManager& manager = scene.architecture_site_manager();
     const proto::core::ArchitectureSite& site = manager.architecture_sites(0);
     return {{&scene, proto::core::SceneManager::kArchitectureSiteManagerFieldNumber},
@@ -278,21 +168,21 @@ std::vector<Step> toFirstStorey(const proto::core::SceneManager& scene) {
 // first to the second: those of wallsBetweenTwoPoints(walls).
 std::string wallsBetweenTwoPointsBytes(int walls) {
     static_assert(archi_pb::Project::kWallsFieldNumber == 1, "the walls come first");
-    const Around project = around(wallsBetweenTwoPoints(0), archi_pb::Project::kWallsFieldNumber);
+    const wire::Around project = wire::around(wallsBetweenTwoPoints(0), archi_pb::Project::kWallsFieldNumber);
     archi_pb::Wall from0To1;
     from0To1.set_id(0);
     from0To1.set_start_point(0);
     from0To1.set_end_point(1);
     // A wall: its id (a varint), then its points.
-    const Around wall = around(from0To1, archi_pb::Wall::kIdFieldNumber);
+    const wire::Around wall = wire::around(from0To1, archi_pb::Wall::kIdFieldNumber);
     std::string id;
     std::string bytes = project.before;
     for (int i = 0; i < walls; ++i) {
         id.clear();
-        appendVarint(id, archi_pb::Wall::kIdFieldNumber << 3);
-        appendVarint(id, static_cast<std::uint64_t>(i));
-        appendHead(bytes, archi_pb::Project::kWallsFieldNumber,
-                   wall.before.size() + id.size() + wall.after.size());
+        wire::appendVarint(id, archi_pb::Wall::kIdFieldNumber << 3);
+        wire::appendVarint(id, static_cast<std::uint64_t>(i));
+        wire::appendHead(bytes, archi_pb::Project::kWallsFieldNumber,
+                         wall.before.size() + id.size() + wall.after.size());
         bytes += wall.before;
         bytes += id;
         bytes += wall.after;
@@ -366,9 +256,9 @@ public:
 
         // A node: its element (renamed), its position (moved), then the rest of
         // the copied node.
-        const std::string nodeBefore = around(node, Node::kSuperFieldNumber).before;
-        const std::string nodeAfter = around(node, Node::kPositionFieldNumber).after;
-        const Around element = around(node.super(), proto::arch::Element::kSuperFieldNumber);
+        const std::string nodeBefore = wire::around(node, Node::kSuperFieldNumber).before;
+        const std::string nodeAfter = wire::around(node, Node::kPositionFieldNumber).after;
+        const wire::Around element = wire::around(node.super(), proto::arch::Element::kSuperFieldNumber);
         proto::arch::Identifier identifier = node.super().super();
         proto::math::Vector2f position = node.position();
         const auto appendNode = [&](std::string& out, std::uint32_t id, float x, float y) {
@@ -379,17 +269,18 @@ public:
             const std::string positionBytes = position.SerializePartialAsString();
             const std::size_t elementSize =
                 element.before.size() +
-                fieldSize(proto::arch::Element::kSuperFieldNumber, identifierBytes.size()) +
+                wire::fieldSize(proto::arch::Element::kSuperFieldNumber, identifierBytes.size()) +
                 element.after.size();
-            appendHead(out, Storey::kNodesFieldNumber,
-                       nodeBefore.size() + fieldSize(Node::kSuperFieldNumber, elementSize) +
-                           fieldSize(Node::kPositionFieldNumber, positionBytes.size()) + nodeAfter.size());
+            wire::appendHead(out, Storey::kNodesFieldNumber,
+                             nodeBefore.size() + wire::fieldSize(Node::kSuperFieldNumber, elementSize) +
+                                 wire::fieldSize(Node::kPositionFieldNumber, positionBytes.size()) +
+                                 nodeAfter.size());
             out += nodeBefore;
-            appendHead(out, Node::kSuperFieldNumber, elementSize);
+            wire::appendHead(out, Node::kSuperFieldNumber, elementSize);
             out += element.before;
-            appendField(out, proto::arch::Element::kSuperFieldNumber, identifierBytes);
+            wire::appendField(out, proto::arch::Element::kSuperFieldNumber, identifierBytes);
             out += element.after;
-            appendField(out, Node::kPositionFieldNumber, positionBytes);
+            wire::appendField(out, Node::kPositionFieldNumber, positionBytes);
             out += nodeAfter;
         };
 
@@ -408,10 +299,11 @@ public:
                 appendNode(nodes, next, static_cast<float>(4 * end), static_cast<float>(i) * 0.5f);
                 list.add_node_ids()->set_value(next++);
             }
-            appendField(lists, Storey::kNodeListsFieldNumber, list.SerializePartialAsString());
+            wire::appendField(lists, Storey::kNodeListsFieldNumber, list.SerializePartialAsString());
         }
-        return nested(toFirstStorey(edited), {around(storey, Storey::kNodesFieldNumber).before, nodes, lists,
-                                              around(storey, Storey::kNodeListsFieldNumber).after});
+        return wire::nested(toFirstStorey(edited),
+                            {wire::around(storey, Storey::kNodesFieldNumber).before, nodes, lists,
+                             wire::around(storey, Storey::kNodeListsFieldNumber).after});
     }
     // The saved scene with the first node of its wall named `times` more times
     // after the names its wall already holds.
@@ -422,12 +314,12 @@ public:
         const NodeList& list = storey.node_lists(0);
         const std::string first = list.node_ids(0).SerializePartialAsString();
         std::string names;
-        for (int i = 0; i < times; ++i) appendField(names, NodeList::kNodeIdsFieldNumber, first);
-        std::vector<Step> path = toFirstStorey(scene);
+        for (int i = 0; i < times; ++i) wire::appendField(names, NodeList::kNodeIdsFieldNumber, first);
+        std::vector<wire::Step> path = toFirstStorey(scene);
         path.push_back({&storey, proto::arch::Storey::kNodeListsFieldNumber});
         // The new names go after those the list holds, before its later fields.
-        const Around parts = around(list, NodeList::kNodeIdsFieldNumber, list.node_ids_size());
-        return nested(path, {parts.before, names, parts.after});
+        const wire::Around parts = wire::around(list, NodeList::kNodeIdsFieldNumber, list.node_ids_size());
+        return wire::nested(path, {parts.before, names, parts.after});
     }
     // The most free walls of two nodes a scene may hold within the count of its
     // parse.
