@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -118,6 +120,22 @@ void RealCoreEditorTest::dragWall(QPointF from, QPointF to) {
     mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
     step();
     step();
+}
+
+void RealCoreEditorTest::dragThroughWindow(QPointF from, QPointF across, QPointF to) {
+    QWindow* window = screen->window()->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, toWindow(from));
+    for (int i = 1; i <= 3; ++i) {
+        step();
+        QTest::mouseMove(window, toWindow(from + (across - from) * i / 3));
+    }
+    for (int i = 1; i <= kMovesPerDrag; ++i) {
+        step();
+        QTest::mouseMove(window, toWindow(across + (to - across) * i / kMovesPerDrag));
+    }
+    step();
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, toWindow(to));
+    run(0.5);
 }
 
 const BuildViewOutlets& RealCoreEditorTest::ui() const {

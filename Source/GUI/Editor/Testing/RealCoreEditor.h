@@ -66,6 +66,10 @@ protected:
     // it has moved a tenth of an inch from the press, not at the press: the press is made
     // a lead-in before `from` on the wall's line and the first move lands on `from`.
     void drawWall(QPointF from, QPointF to);
+    // A real drag through the window, as the pointer makes it: a press at `from`, three
+    // moves to `across` (so that a pan begins), 20 moves 16 ms apart to `to`, the release
+    // there, and 0.5 s for what it animates. Points in the screen's points.
+    void dragThroughWindow(QPointF from, QPointF across, QPointF to);
     // drawWall's drag alone, with whatever tool is current (a tool chosen through the bar).
     void dragWall(QPointF from, QPointF to);
     // As the view bar switches: the mode, then an update so the core starts the move at once.

@@ -35,22 +35,7 @@ protected:
     }
     // A real drag from `from` (in the screen's points): across first, so that a pan begins,
     // then to `to`, 16 ms a move, and the release there.
-    void dragFromTo(QPointF from, QPointF to) {
-        QWindow* window = screen->window()->windowHandle();
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, toWindow(from));
-        const QPointF across = from + QPointF(-30, 0);
-        for (int i = 1; i <= 3; ++i) {
-            step();
-            QTest::mouseMove(window, toWindow(from + (across - from) * i / 3));
-        }
-        for (int i = 1; i <= kMovesPerDrag; ++i) {
-            step();
-            QTest::mouseMove(window, toWindow(across + (to - across) * i / kMovesPerDrag));
-        }
-        step();
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, toWindow(to));
-        run(0.5);
-    }
+    void dragFromTo(QPointF from, QPointF to) { dragThroughWindow(from, from + QPointF(-30, 0), to); }
     int undoSteps() {
         int steps = 0;
         while (app->isUndoable() && steps < 10) {

@@ -31,21 +31,8 @@ protected:
     void dragFirstCellTo(QPointF to) {
         QWidget* cell = ui().browserCollectionView->visibleCell(IndexPath{0, 0});
         ASSERT_NE(cell, nullptr);
-        QWindow* window = screen->window()->windowHandle();
         const QPointF start = QPointF(screen->mapFromGlobal(cell->mapToGlobal(cell->rect().center())));
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, toWindow(start));
-        const QPointF across = start + QPointF(30, 0);
-        for (int i = 1; i <= 3; ++i) {
-            step();
-            QTest::mouseMove(window, toWindow(start + (across - start) * i / 3));
-        }
-        for (int i = 1; i <= kMovesPerDrag; ++i) {
-            step();
-            QTest::mouseMove(window, toWindow(across + (to - across) * i / kMovesPerDrag));
-        }
-        step();
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, toWindow(to));
-        run(0.5);
+        dragThroughWindow(start, start + QPointF(30, 0), to);
     }
     // The frame's pixels around `inView` (a square of 60 points).
     QImage regionAt(QPointF inView) {

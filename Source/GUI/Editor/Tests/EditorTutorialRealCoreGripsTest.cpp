@@ -63,21 +63,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openFirstCategory());
         QWidget* cell = ui().browserCollectionView->visibleCell(IndexPath{0, 0});
         ASSERT_NE(cell, nullptr);
-        QWindow* window = screen->window()->windowHandle();
         const QPointF start(screen->mapFromGlobal(cell->mapToGlobal(cell->rect().center())));
-        const QPointF across = start + QPointF(-30, 0);
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, toWindow(start));
-        for (int i = 1; i <= 3; ++i) {
-            step();
-            QTest::mouseMove(window, toWindow(start + (across - start) * i / 3));
-        }
-        for (int i = 1; i <= kMovesPerDrag; ++i) {
-            step();
-            QTest::mouseMove(window, toWindow(across + (kDropPoint - across) * i / kMovesPerDrag));
-        }
-        step();
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, toWindow(kDropPoint));
-        run(0.5);
+        dragThroughWindow(start, start + QPointF(-30, 0), kDropPoint);
         ASSERT_TRUE(app->isUndoable()) << "the object was dropped";
         if (screen->isBrowserOpen()) screen->handleTapHide();
         run(0.6);
