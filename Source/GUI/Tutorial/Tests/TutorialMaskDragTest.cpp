@@ -26,18 +26,6 @@ namespace {
 const QRect kTargetAway(600, 400, 60, 40);
 const QPoint kBotMiddle(53, 90);
 
-// Counts the presses that reach a widget.
-class PressTally : public QObject {
-public:
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) ++presses;
-        return false;
-    }
-};
-
 class TutorialMaskDragTest : public tutorial::testing::MaskTest {
 protected:
     void useClock() {
@@ -191,7 +179,7 @@ TEST_F(TutorialMaskDragTest, ACardEndingBelowTheSafeAreaLiftsTheBotByTheOverlapI
 TEST_F(TutorialMaskDragTest, TheDismissalFadesTheMaskOutTakingNoClicksThenRemovesIt) {
     useClock();
     TutorialMask& mask = step();
-    PressTally screen;
+    tutorial::testing::EventTally screen(QEvent::MouseButtonPress);
     window_->rootViewController()->installEventFilter(&screen);
     QPointer<QWidget> bot = mask.botView();
     QPointer<QWidget> card = mask.tutorialCard();
@@ -229,7 +217,7 @@ TEST_F(TutorialMaskDragTest, TheDismissalFadesTheMaskOutTakingNoClicksThenRemove
     toolkit::testing::tap(window_, QPoint(900, 700));
     toolkit::testing::tap(window_, mask.botView()->geometry().center());
     EXPECT_EQ(delegate_.notices.size(), 2);
-    EXPECT_EQ(screen.presses, 2);
+    EXPECT_EQ(screen.count, 2);
 
     // Completed again: the notices and the follow-up again, nothing else.
     mask.completeTutorialStepWithAnimated(true, true);

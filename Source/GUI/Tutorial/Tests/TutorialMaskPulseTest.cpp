@@ -36,18 +36,6 @@ protected:
     }
 };
 
-// Counts the redraws a window is asked for.
-class RedrawCounter : public QObject {
-public:
-    int redraws = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest) ++redraws;
-        return false;
-    }
-};
-
 // Records the rectangles a widget is asked to repaint.
 class PaintRecorder : public QObject {
 public:
@@ -138,7 +126,7 @@ TEST_F(TutorialMaskPulseTest, WhileAnotherViewDrawsFramesThePulseRidesOnThemAndA
         view->update();
         ++viewFrames;
     });
-    RedrawCounter windowRedraws;
+    tutorial::testing::EventTally windowRedraws(QEvent::UpdateRequest);
     window_->installEventFilter(&windowRedraws);
     PaintRecorder maskPaints;
     mask.installEventFilter(&maskPaints);
@@ -147,7 +135,7 @@ TEST_F(TutorialMaskPulseTest, WhileAnotherViewDrawsFramesThePulseRidesOnThemAndA
     ASSERT_GT(viewFrames, 25);
     // The pulse costs the window no redraw of its own (the first may come before the view's
     // first frame was seen)...
-    EXPECT_LE(windowRedraws.redraws, viewFrames + 1);
+    EXPECT_LE(windowRedraws.count, viewFrames + 1);
     // ...and its box is painted with each of the view's frames.
     EXPECT_GE(static_cast<int>(maskPaints.rects.size()), viewFrames - 1);
     const QRect box = mask.pulseRect();
@@ -156,11 +144,11 @@ TEST_F(TutorialMaskPulseTest, WhileAnotherViewDrawsFramesThePulseRidesOnThemAndA
     // The view stops: after a moment the pulse repaints on its own, once a tick.
     viewDrawing = false;
     advance(TutorialMask::kPulseRideWindow);
-    windowRedraws.redraws = 0;
+    windowRedraws.count = 0;
     maskPaints.rects.clear();
     for (int step = 0; step < 30; ++step) advance(0.016);
-    EXPECT_GE(windowRedraws.redraws, 28);
-    EXPECT_EQ(static_cast<int>(maskPaints.rects.size()), windowRedraws.redraws);
+    EXPECT_GE(windowRedraws.count, 28);
+    EXPECT_EQ(static_cast<int>(maskPaints.rects.size()), windowRedraws.count);
     EXPECT_FALSE(mask.isPulseRepaintPending());
     window_->removeEventFilter(&windowRedraws);
     // Its timer, which counts into this test's locals, goes with it.

@@ -23,18 +23,6 @@ using tutorial::TutorialMask;
 
 namespace {
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 class TutorialMaskRingView : public tutorial::testing::MaskTest {
 protected:
     void SetUp() override {
@@ -87,15 +75,15 @@ TEST_F(TutorialMaskRingView, ThePulseDrawsInAViewOverTheRingsBoxAndRepaintsNothi
     // The hole's pieces are cut by the hole; the ring's view is not one of them.
     EXPECT_TRUE(ring->mask().isEmpty());
 
-    PaintCounter maskPaints;
-    PaintCounter ringPaints;
+    tutorial::testing::EventTally maskPaints(QEvent::Paint);
+    tutorial::testing::EventTally ringPaints(QEvent::Paint);
     mask.installEventFilter(&maskPaints);
     ring->installEventFilter(&ringPaints);
     tick(0.5);
     mask.removeEventFilter(&maskPaints);
     ring->removeEventFilter(&ringPaints);
-    EXPECT_EQ(maskPaints.paints, 0);
-    EXPECT_GE(ringPaints.paints, 10);
+    EXPECT_EQ(maskPaints.count, 0);
+    EXPECT_GE(ringPaints.count, 10);
 }
 
 // At the pulse's peak the holder's white ring stands 4.5 points round the hole and the

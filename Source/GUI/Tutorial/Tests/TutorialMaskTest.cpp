@@ -34,18 +34,6 @@ namespace {
 
 class TutorialMaskTest : public tutorial::testing::MaskTest {};
 
-// Counts the mouse presses a widget receives.
-class PressCounter : public QObject {
-public:
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) ++presses;
-        return false;
-    }
-};
-
 TEST_F(TutorialMaskTest, SetTargetViewRecordsTheTargetsColourAndAZeroFrameGivesNoRadius) {
     makeScene(QSize(1024, 768));
     TutorialMask withButton;
@@ -157,10 +145,10 @@ TEST_F(TutorialMaskTest, ACardOverTheHoleIsCutByItButKeepsItsClicksThere) {
     const QColor cardColor = toolkit::NamedColors::named(toolkit::NamedColors::kBackgroundPrimary);
     EXPECT_TRUE(colorNear(colorAt(shot, QPointF(card.right() - 20, card.bottom() - 4)), cardColor, 3));
 
-    PressCounter counter;
+    tutorial::testing::EventTally counter(QEvent::MouseButtonPress);
     mask.tutorialCard()->installEventFilter(&counter);
     toolkit::testing::tap(window_, QPoint(200, 130));
-    EXPECT_EQ(counter.presses, 1);
+    EXPECT_EQ(counter.count, 1);
 }
 
 // --- Geometry
@@ -407,12 +395,12 @@ TEST_F(TutorialMaskTest, OnlyThePiecesAUserActsOnTakeClicks) {
             << piece->objectName().toStdString();
     EXPECT_TRUE(mask.welcomeView()->testAttribute(Qt::WA_TransparentForMouseEvents));
     // A click on the dim stays with the mask: the screen underneath never gets it.
-    PressCounter screen;
+    tutorial::testing::EventTally screen(QEvent::MouseButtonPress);
     window_->rootViewController()->installEventFilter(&screen);
     target_->installEventFilter(&screen);
     toolkit::testing::tap(window_, QPoint(900, 700));
     toolkit::testing::tap(window_, QPoint(200, 120));
-    EXPECT_EQ(screen.presses, 0);
+    EXPECT_EQ(screen.count, 0);
 }
 
 } // namespace

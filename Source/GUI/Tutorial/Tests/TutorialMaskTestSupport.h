@@ -3,6 +3,8 @@
 // and a delegate that writes down the mask's notices, for the tutorial mask's tests.
 
 #include <QColor>
+#include <QEvent>
+#include <QObject>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
@@ -15,6 +17,23 @@
 #include "GUI/Tutorial/TutorialMask.h"
 
 namespace tutorial::testing {
+
+// Counts the events of one type (presses, paints, redraw requests) that reach the objects
+// it is installed on as an event filter.
+class EventTally : public QObject {
+public:
+    explicit EventTally(QEvent::Type type) : type_(type) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
 
 // Every notice of the mask, as "will false", "did true", "didAfterTapBot false",
 // "end false".
