@@ -3,6 +3,10 @@
 // the wall tracer, which a mouse drag then uses to draw a wall.
 #include <gtest/gtest.h>
 
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+
 #include "GUI/Bindings/Application.h"
 #include "GUI/Bindings/CategoryInformation.h"
 #include "GUI/Bindings/ContextualMenuInterface.h"
@@ -25,6 +29,12 @@ using editorpanels::ToolBarButton;
 
 class EditorBrowsersRealCore : public editor::testing::RealCoreEditorTest {
 protected:
+    // The smallest window the editor lays out as on a tablet, regular both ways as at full
+    // size (800 × 450 would be compact in height): a frame of the software driver costs in
+    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
+    // The catalogue opens at a tablet's height.
+    static constexpr QSize kWindow{680, 500};
+
     void tapTool(ToolBarButton* button) {
         toolkit::testing::tap(button);
         step();
@@ -32,7 +42,7 @@ protected:
 };
 
 TEST_F(EditorBrowsersRealCore, EachCatalogueButtonListsTheShippedRootsCategories) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Browsers"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Browsers", kWindow));
     // Materials are painted in the 3D view only.
     ASSERT_TRUE(switchViewAndArrive(3));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
@@ -67,7 +77,7 @@ TEST_F(EditorBrowsersRealCore, EachCatalogueButtonListsTheShippedRootsCategories
 }
 
 TEST_F(EditorBrowsersRealCore, TheWallButtonThenADragDrawsAWall) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Walls"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Walls", kWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     ASSERT_FALSE(app->isUndoable());
@@ -78,9 +88,11 @@ TEST_F(EditorBrowsersRealCore, TheWallButtonThenADragDrawsAWall) {
     EXPECT_EQ(ui().infoView->label()->text(), toolkit::Texts::get(QStringLiteral("TRACER_MUR_ACTIVE")));
 
     // The drag: a lead-in before the wall's start, where the core begins its pan.
+    // The wall across the view's middle.
     const double unit = pointsPerMetre();
-    const QPointF from(640 - 2 * unit, 360);
-    const QPointF to(640 + 2 * unit, 360);
+    const QPointF centre = QRectF(screen->glkView()->rect()).center();
+    const QPointF from = centre - QPointF(2 * unit, 0);
+    const QPointF to = centre + QPointF(2 * unit, 0);
     mouse(QEvent::MouseButtonPress, from - QPointF(kLeadIn, 0), Qt::LeftButton);
     step();
     mouse(QEvent::MouseMove, from, Qt::LeftButton);

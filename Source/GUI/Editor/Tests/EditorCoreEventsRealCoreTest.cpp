@@ -4,6 +4,9 @@
 // its action.
 #include <gtest/gtest.h>
 
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
 #include <vector>
 
 #include "GUI/Bindings/Application.h"
@@ -28,6 +31,11 @@ using editor::BuildViewController;
 
 class EditorCoreEventsRealCore : public editor::testing::RealCoreEditorTest {
 protected:
+    // The smallest window the editor lays out as on a tablet, regular both ways as at full
+    // size (800 × 450 would be compact in height): a frame of the software driver costs in
+    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
+    static constexpr QSize kWindow{680, 500};
+
     // Every button the editor locks while an edit runs, and whether each takes input.
     std::vector<bool> enabledStates() const {
         const editor::BuildViewOutlets& o = screen->outlets();
@@ -42,9 +50,12 @@ protected:
         return states;
     }
 
+    // The middle of the render view, where the walls are drawn.
+    QPointF viewCentre() const { return QRectF(screen->glkView()->rect()).center(); }
+
     // A new project, shown in the plan.
     void openProjectInPlan() {
-        ASSERT_NO_FATAL_FAILURE(openNewProject("Events"));
+        ASSERT_NO_FATAL_FAILURE(openNewProject("Events", kWindow));
         ASSERT_TRUE(switchViewAndArrive(2));
         ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     }
@@ -58,8 +69,8 @@ TEST_F(EditorCoreEventsRealCore, DrawingAWallLocksEveryButtonFromTheDragsStartTo
     ASSERT_EQ(enabledStates(), allOn);
 
     const double unit = pointsPerMetre();
-    const QPointF from(640 - 2 * unit, 360);
-    const QPointF to(640 + 2 * unit, 360);
+    const QPointF from = viewCentre() - QPointF(2 * unit, 0);
+    const QPointF to = viewCentre() + QPointF(2 * unit, 0);
     app->switchCurrentTool(kWallTool);
     mouse(QEvent::MouseButtonPress, from - QPointF(kLeadIn, 0), Qt::LeftButton);
     step();
@@ -95,8 +106,8 @@ TEST_F(EditorCoreEventsRealCore, DrawingAWallLocksEveryButtonFromTheDragsStartTo
 TEST_F(EditorCoreEventsRealCore, ASelectedWallShowsTheButtonsOfTheActionsTheCoreOffers) {
     ASSERT_NO_FATAL_FAILURE(openProjectInPlan());
     const double unit = pointsPerMetre();
-    const QPointF from(640 - 2 * unit, 360);
-    const QPointF to(640 + 2 * unit, 360);
+    const QPointF from = viewCentre() - QPointF(2 * unit, 0);
+    const QPointF to = viewCentre() + QPointF(2 * unit, 0);
     ASSERT_NO_FATAL_FAILURE(drawWall(from, to));
     run(0.2);
 

@@ -5,6 +5,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
 #include <cmath>
 #include <optional>
 
@@ -34,6 +37,11 @@ bool near(const QColor& a, const QColor& b) {
 
 class EditorDimensionRealCore : public editor::testing::RealCoreEditorTest {
 protected:
+    // The smallest window the editor lays out as on a tablet, regular both ways as at full
+    // size (800 × 450 would be compact in height): a frame of the software driver costs in
+    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
+    static constexpr QSize kWindow{680, 500};
+
     QImage frame() { return screen->glkView()->grabFrame(); }
 
     void click(QPointF at) {
@@ -79,12 +87,12 @@ protected:
 };
 
 TEST_F(EditorDimensionRealCore, ALengthTypedOverAWallsLabelMovesTheWallAtOnceAndReturnKeepsIt) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Dimensions"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Dimensions", kWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 
     const double unit = pointsPerMetre();
-    const QPointF middle(640, 360);
+    const QPointF middle = QRectF(screen->glkView()->rect()).center();
     const QPointF from = middle - QPointF(2 * unit, 0);
     const QPointF to = middle + QPointF(2 * unit, 0);
     ASSERT_NO_FATAL_FAILURE(drawWall(from, to));
@@ -103,9 +111,12 @@ TEST_F(EditorDimensionRealCore, ALengthTypedOverAWallsLabelMovesTheWallAtOnceAnd
     toolkit::TextField* field = screen->outlets().editCotationTextField;
     ASSERT_TRUE(field->isVisible());
     EXPECT_EQ(field->window()->focusWidget(), field);
+    // Centred on the label within a point, from the field's true centre: QRect::center()
+    // lies half a point short of it along an even side.
     const bindings::PointF core = app->editedWallCotationPosition();
-    EXPECT_NEAR(field->geometry().center().x(), core.x, 1.0);
-    EXPECT_NEAR(field->geometry().center().y(), core.y, 1.0);
+    const QPointF centre = QRectF(field->geometry()).center();
+    EXPECT_NEAR(centre.x(), core.x, 1.0);
+    EXPECT_NEAR(centre.y(), core.y, 1.0);
     // The length drawn, to the centimetre the mouse gives.
     EXPECT_NEAR(app->evaluateDimensions(field->text().toStdString()), 4.0f, 0.05f)
         << field->text().toStdString();

@@ -3,6 +3,8 @@
 // panel brings the tool bar back.
 #include <gtest/gtest.h>
 
+#include <QSize>
+
 #include "GUI/Bindings/Application.h"
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/Editor/Testing/RealCoreEditor.h"
@@ -17,6 +19,12 @@ using bindings::EditionModeState;
 
 class EditorSettingsPanelRealCore : public editor::testing::RealCoreEditorTest {
 protected:
+    // The smallest window the editor lays out as on a tablet, regular both ways as at full
+    // size (800 × 450 would be compact in height): a frame of the software driver costs in
+    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
+    // The settings panel stands as on a tablet.
+    static constexpr QSize kWindow{680, 500};
+
     void choose(int segment) {
         toolkit::SegmentedControl* control = screen->outlets().settingsView->segmentedControl();
         toolkit::testing::tap(control, control->segmentRect(segment).center().toPoint());
@@ -25,7 +33,7 @@ protected:
 };
 
 TEST_F(EditorSettingsPanelRealCore, TheModeSegmentTakesTheCoreToThePlanAndBack) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Settings"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Settings", kWindow));
     ASSERT_TRUE(runUntilStill());
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
     screen->showSettingsPanel();
