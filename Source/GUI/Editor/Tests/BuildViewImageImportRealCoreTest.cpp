@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include "GUI/Bindings/Application.h"
@@ -17,11 +18,18 @@
 
 namespace build_view_image_import_real_core_test {
 
-class EditorImageImportRealCore : public editor::testing::RealCoreEditorTest {};
+class EditorImageImportRealCore : public editor::testing::RealCoreEditorTest {
+protected:
+    // The smallest window the editor lays out as on a tablet, regular both ways as at full
+    // size (800 × 450 would be compact in height): a frame of the software driver costs in
+    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
+    static constexpr QSize kWindow{680, 500};
+};
 
 TEST_F(EditorImageImportRealCore, APickedPngBecomesOneMoreImportedMaterial) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Textures"));
-    run(0.5);
+    // The pick needs the editor, not the camera's opening move: the test ends before the
+    // move has drawn its frames.
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Textures", kWindow));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QImage picture(64, 64, QImage::Format_RGB32);
@@ -37,10 +45,15 @@ TEST_F(EditorImageImportRealCore, APickedPngBecomesOneMoreImportedMaterial) {
     screen->imageImport().setFileDialog(&dialog);
     screen->openPhotoLibrary(editorpanels::ImportType::texture);
     ASSERT_TRUE(dialog.answer({original}));
-    run(0.5);
+    const auto imported = [&] {
+        return database.getMaterialsFromCategory(bindings::DatabaseManager::kImportedMaterials).size();
+    };
+    runUntil([&] { return imported() == before + 1 && screen->state.materials.size() == before + 1; }, 0.5,
+             "the imported material");
+    // One more turn of the event loop: a second import queued behind the first shows now.
+    step();
 
-    EXPECT_EQ(database.getMaterialsFromCategory(bindings::DatabaseManager::kImportedMaterials).size(),
-              before + 1);
+    EXPECT_EQ(imported(), before + 1);
     EXPECT_EQ(screen->state.materials.size(), before + 1);
     EXPECT_TRUE(QFile::exists(original));
 }
