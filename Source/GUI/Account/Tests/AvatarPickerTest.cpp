@@ -122,6 +122,7 @@ TEST_F(AvatarPickerTest, WithoutATokenNothingIsAskedAndATransportFailureIsSilent
     community::testing::TestServices test;
     test.baseAddress = refusing.baseAddress();
     test.authorityFile = server->authorityFile();
+    test.requests = inFlight;
     services.reset();
     services = std::make_unique<community::testing::ScopedClientServices>(queue, std::move(test));
     signIn(kToken);
