@@ -30,8 +30,8 @@ public:
     std::unique_ptr<platform::NetworkManager> track(std::unique_ptr<platform::NetworkManager> inner) const;
 
     // `callback` with a mark that counts it here for as long as any copy of it lives, for a
-    // test that hands callbacks to a manager itself; an empty one stays empty, so that a
-    // transport refuses it as it would unmarked.
+    // test that hands callbacks to a manager (or jobs to a worker) itself; an empty one
+    // stays empty, so that a transport refuses it as it would unmarked.
     template <class Callback> Callback counted(Callback callback) const {
         if (!callback) return callback;
         return [callback = std::move(callback), mark = std::make_shared<Mark>(count_)](auto&&... args) {
