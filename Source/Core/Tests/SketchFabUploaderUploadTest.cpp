@@ -22,6 +22,7 @@
 #include "Platform/Logger.h"
 #include "Platform/Tests/NetworkManagerTestSupport.h"
 #include "Platform/Tests/PlatformTestSupport.h"
+#include "Platform/Tests/RequestsInFlight.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ std::map<std::string, std::string> archiveEntries(const std::string& bytes, cons
 // The uploader on the Linux facade, talking to a loopback server that serves the
 // printable textures listed in `served` (404 otherwise) and answers the model POST with
 // `answer` (nothing keeps the connection waiting). The POST's handler copies the archive
-// left in the work folder, before the answer triggers the clean-up.
+// left in the work folder, before the answer triggers the clean-up. The uploader's
+// requests are counted, so that a test knows when nothing more can come.
 class UploadRig {
 public:
     UploadRig() {
@@ -139,8 +141,9 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             zipPath = made.zipPath;
         }
-        made.networkManager = std::make_unique<platform::NetworkManagerCurl>(queue, options);
-        made.downloadManager.networkManager = std::make_unique<platform::NetworkManagerCurl>(queue, options);
+        made.networkManager = inFlight.track(std::make_unique<platform::NetworkManagerCurl>(queue, options));
+        made.downloadManager.networkManager =
+            inFlight.track(std::make_unique<platform::NetworkManagerCurl>(queue, options));
         made.settings =
             ModelServiceSettings::make(apiBase.value_or(server->url("")), kToken, server->url("/"));
         made.currentProject = [this] { return project; };
@@ -165,15 +168,19 @@ public:
         return path;
     }
 
-    // Pumps the main-thread queue until the callback has run, then a little longer so
-    // that a second call would be seen.
-    bool waitForEnd(std::chrono::milliseconds limit = 10s) {
-        auto& queue = environment.facade->getMainThreadQueue();
-        const bool ended = velmora_test::pumpUntil(
-            queue, [this] { return !ends.empty(); }, limit);
-        velmora_test::pumpUntil(
-            queue, [] { return false; }, 150ms);
-        return ended;
+    // Pumps the main-thread queue until the callback has run, then until nothing more can
+    // come (no request under way, nothing on the queue), so that a second call would be
+    // seen.
+    bool waitForEnd() {
+        const bool ended = velmora_test::pumpUntil(environment.facade->getMainThreadQueue(),
+                                                   [this] { return !ends.empty(); });
+        return settle() && ended;
+    }
+    // Pumps the main-thread queue until nothing more can come.
+    bool settle() {
+        const bool idle = velmora_test::pumpUntilIdle(environment.facade->getMainThreadQueue(), inFlight);
+        EXPECT_TRUE(idle) << "still busy";
+        return idle;
     }
 
     std::vector<Request> requests() const { return server->requests(); }
@@ -190,6 +197,7 @@ public:
     }
 
     platform::ScopedLogCapture log;
+    velmora_test::RequestsInFlight inFlight;
     sketchfab_test::UploaderEnvironment environment;
     std::unique_ptr<LoopbackHttpServer> server;
     std::mutex mutex;
@@ -335,7 +343,7 @@ TEST(SketchFabUploaderUpload, EveryAnswerEndsInOneCallbackAndACleanWorkFolder) {
             c.refusedPort ? std::optional<std::string>(refusing.url("")) : std::nullopt;
         // The upload that is never answered is given up sooner: its wait is the case's time.
         const bool neverAnswered = !c.answer && !c.refusedPort;
-        SketchFabUploader& uploader = rig.makeUploader(api, neverAnswered ? 300ms : 1500ms);
+        SketchFabUploader& uploader = rig.makeUploader(api, neverAnswered ? 100ms : 1500ms);
         velmora_test::writeFile(uploader.texturesFolder + "oak.jpg", "oak");
         velmora_test::writeFile(uploader.texturesFolder + "glass.png", "glass");
 
@@ -377,7 +385,7 @@ TEST(SketchFabUploaderUpload, WithoutAnOpenProjectOrAServiceNothingIsExportedOrS
         EXPECT_FALSE(uploader.uploadCurrentProjectToSketchfab());
         EXPECT_TRUE(rig.log.contains(platform::kLogError, c.error));
         EXPECT_FALSE(uploader.startSketchfabUploadRequest());
-        rig.waitForEnd(200ms);
+        rig.settle();
         EXPECT_EQ(rig.exports, 0);
         EXPECT_TRUE(rig.requests().empty());
         EXPECT_TRUE(rig.ends.empty());
@@ -446,12 +454,15 @@ TEST(SketchFabUploaderUpload, TheReplyOfADestroyedUploaderIsDropped) {
     UploadRig rig;
     rig.answer = std::nullopt;
     rig.project = {"House", ""};
-    SketchFabUploader& uploader = rig.makeUploader(std::nullopt, 500ms);
+    // The queue is not pumped before the uploader goes, so any time-out comes after it.
+    SketchFabUploader& uploader = rig.makeUploader(std::nullopt, 100ms);
     velmora_test::writeFile(uploader.texturesFolder + "oak.jpg", "oak");
     velmora_test::writeFile(uploader.texturesFolder + "glass.png", "glass");
     ASSERT_TRUE(uploader.uploadCurrentProjectToSketchfab());
+    EXPECT_EQ(rig.inFlight.count(), 1) << "the upload is under way";
     rig.environment.uploader.reset();
-    EXPECT_FALSE(rig.waitForEnd(1500ms));
+    // Until the request has ended and its reply was dropped.
+    EXPECT_TRUE(rig.settle());
     EXPECT_TRUE(rig.ends.empty());
 }
 

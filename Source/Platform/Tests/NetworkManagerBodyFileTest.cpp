@@ -13,6 +13,7 @@
 #include "Platform/Linux/NetworkManagerCurl.h"
 #include "Platform/LogCapture.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/Tests/RequestsInFlight.h"
 #include "Platform/Tests/TempFolder.h"
 
 using platform::NetworkReply;
@@ -46,17 +47,18 @@ protected:
         return r;
     }
 
-    // Sends, removes the body file at once, and waits for the one reply.
+    // Sends, removes the body file at once, and waits for the one reply, then until nothing
+    // more can come.
     std::optional<NetworkReply> exchange(platform::NetworkManager& through, NetworkRequest r) {
         std::vector<NetworkReply> replies;
         const std::string path = r.bodyFile ? r.bodyFile->path : std::string();
         const bool started =
-            through.send(std::move(r), [&](NetworkReply reply) { replies.push_back(reply); });
+            through.send(std::move(r), requests_.counted<platform::NetworkReplyCallback>(
+                                           [&](NetworkReply reply) { replies.push_back(reply); }));
         std::remove(path.c_str());
         if (!started) return std::nullopt;
         velmora_test::pumpUntil(queue_, [&] { return !replies.empty(); });
-        velmora_test::pumpUntil(
-            queue_, [] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_TRUE(velmora_test::pumpUntilIdle(queue_, requests_)) << "still busy";
         EXPECT_EQ(replies.size(), 1u);
         return replies.empty() ? std::nullopt : std::optional<NetworkReply>(replies.front());
     }
@@ -68,6 +70,7 @@ protected:
     }
 
     platform::MainThreadQueue queue_;
+    velmora_test::RequestsInFlight requests_;
     velmora_test::TempFolder folder_;
     int files_ = 0;
 };
@@ -130,10 +133,10 @@ TEST_F(NetworkBodyFile, AFileMissingOrOfAnotherSizeIsRefused) {
           Case{"longer than announced", path, 2}, Case{"a folder", folder_.path(), 0}}) {
         SCOPED_TRACE(c.what);
         bool called = false;
-        EXPECT_FALSE(curl.send(request("POST", server.url("/in"), c.path, c.size),
-                               [&](NetworkReply) { called = true; }));
-        velmora_test::pumpUntil(
-            queue_, [] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_FALSE(curl.send(
+            request("POST", server.url("/in"), c.path, c.size),
+            requests_.counted<platform::NetworkReplyCallback>([&](NetworkReply) { called = true; })));
+        EXPECT_TRUE(velmora_test::pumpUntilIdle(queue_, requests_));
         EXPECT_FALSE(called);
     }
     EXPECT_TRUE(server.requests().empty());

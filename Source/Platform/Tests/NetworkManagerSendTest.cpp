@@ -17,6 +17,7 @@
 #include "Platform/Linux/NetworkManagerCurl.h"
 #include "Platform/LogCapture.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/Tests/RequestsInFlight.h"
 #include "Platform/Tests/TempFolder.h"
 
 using platform::NetworkFailure;
@@ -46,20 +47,23 @@ protected:
         return r;
     }
 
-    // Sends and waits for the reply, then a little longer to see that no second one comes.
+    // Sends and waits for the reply, then until nothing more can come, to see that no
+    // second one did.
     std::optional<NetworkReply> exchange(platform::NetworkManager& through, NetworkRequest r) {
         std::vector<NetworkReply> replies;
-        if (!through.send(std::move(r), [&](NetworkReply reply) { replies.push_back(std::move(reply)); }))
+        if (!through.send(std::move(r),
+                          requests_.counted<platform::NetworkReplyCallback>(
+                              [&](NetworkReply reply) { replies.push_back(std::move(reply)); })))
             return std::nullopt;
         velmora_test::pumpUntil(queue_, [&] { return !replies.empty(); });
-        velmora_test::pumpUntil(
-            queue_, [] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_TRUE(velmora_test::pumpUntilIdle(queue_, requests_)) << "still busy";
         EXPECT_EQ(replies.size(), 1u);
         if (replies.empty()) return std::nullopt;
         return replies.front();
     }
 
     platform::MainThreadQueue queue_;
+    velmora_test::RequestsInFlight requests_;
     std::atomic<bool> online_{true};
 };
 
@@ -107,11 +111,12 @@ TEST_F(NetworkManagerSend, AnUnknownMethodIsRefusedBeforeAnythingIsSent) {
     for (const char* method : {"PUT", "get", "", "GET\r\nX: 1"}) {
         SCOPED_TRACE(method);
         platform::ScopedLogCapture log;
-        EXPECT_FALSE(through.send(request(method, server.url("/")), [](NetworkReply) { ADD_FAILURE(); }));
+        EXPECT_FALSE(through.send(
+            request(method, server.url("/")),
+            requests_.counted<platform::NetworkReplyCallback>([](NetworkReply) { ADD_FAILURE(); })));
         EXPECT_EQ(log.at(platform::kLogError).size(), 1u);
     }
-    velmora_test::pumpUntil(
-        queue_, [] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(velmora_test::pumpUntilIdle(queue_, requests_));
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -136,7 +141,10 @@ TEST_F(NetworkManagerSend, AFailedRequestNamesWhyNoAnswerCame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         online_ = c.online;
-        auto through = manager(std::chrono::milliseconds(500));
+        // Only the silent server needs a short time-out: the others end their own way long
+        // before the usual one, however loaded the machine.
+        auto through = manager(c.failure == NetworkFailure::timedOut ? std::chrono::milliseconds(100)
+                                                                     : std::chrono::seconds(20));
         through.setMaxBodyBytes(1024);
         const auto reply = exchange(through, request("GET", c.url));
         ASSERT_TRUE(reply);

@@ -16,6 +16,7 @@
 #include "Platform/Linux/NetworkManagerCurlRedirect.h"
 #include "Platform/LogCapture.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/Tests/RequestsInFlight.h"
 
 using platform::NetworkStatusCode;
 using velmora_test::LoopbackHttpServer;
@@ -31,8 +32,9 @@ struct Reply {
     std::thread::id thread;
 };
 
-// A queue, a manager on it and the replies it delivered. The probe reports a network
-// unless a test says otherwise, so the results do not depend on the machine's own.
+// A queue, a manager on it and the replies it delivered, each request counted until the
+// manager lets go of its callback. The probe reports a network unless a test says
+// otherwise, so the results do not depend on the machine's own.
 class NetworkManagerCurl : public ::testing::Test {
 protected:
     std::unique_ptr<platform::NetworkManagerCurl>
@@ -45,21 +47,23 @@ protected:
     }
 
     platform::NetworkCallback record() {
-        return [this](NetworkStatusCode status, const std::string& statusText, int32_t code,
-                      const std::string& httpText, const std::string& body) {
-            replies_.push_back({status, statusText, code, httpText, body, std::this_thread::get_id()});
-        };
+        return requests_.counted<platform::NetworkCallback>(
+            [this](NetworkStatusCode status, const std::string& statusText, int32_t code,
+                   const std::string& httpText, const std::string& body) {
+                replies_.push_back({status, statusText, code, httpText, body, std::this_thread::get_id()});
+            });
     }
 
-    // Waits for the first reply, then a little longer to see that no second one comes.
+    // Waits for the first reply, then until nothing more can come, to see that no second
+    // one did.
     bool waitForOneReply() {
         if (!velmora_test::pumpUntil(queue_, [&] { return !replies_.empty(); })) return false;
-        velmora_test::pumpUntil(
-            queue_, [] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_TRUE(velmora_test::pumpUntilIdle(queue_, requests_)) << "still busy";
         return replies_.size() == 1;
     }
 
     platform::MainThreadQueue queue_;
+    velmora_test::RequestsInFlight requests_;
     std::atomic<bool> online_{true};
     std::vector<Reply> replies_;
 };
@@ -183,9 +187,12 @@ TEST_F(NetworkManagerCurl, ServerThatNeverAnswersEndsAtTheTotalTimeout) {
     auto manager = makeManager(std::chrono::milliseconds(500));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(manager->get(server.url("/silent"), record()));
-    ASSERT_TRUE(waitForOneReply());
+    ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return !replies_.empty(); }));
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitForOneReply());
+    // libcurl reads its clock a moment stale, so its time-out may end a fraction of a
+    // millisecond before the full time.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(490));
     EXPECT_LT(elapsed, std::chrono::seconds(5));
     EXPECT_EQ(replies_[0].status, NetworkStatusCode::OtherError);
     EXPECT_EQ(replies_[0].httpCode, 0);
@@ -365,8 +372,7 @@ TEST_F(NetworkManagerCurl, HeadersWithLineBreaksOrNulAreNotSent) {
             << log.entries[0].text;
         EXPECT_EQ(log.entries[0].text.find('\n'), std::string::npos);
     }
-    velmora_test::pumpUntil(
-        queue_, [] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(velmora_test::pumpUntilIdle(queue_, requests_));
     EXPECT_TRUE(replies_.empty());
     EXPECT_TRUE(server.requests().empty());
 }

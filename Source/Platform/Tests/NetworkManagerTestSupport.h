@@ -135,6 +135,9 @@ public:
     }
     ~LoopbackHttpServer() {
         stop_ = true;
+        // Wakes the accepting thread from its wait at once: a shut listening socket reads
+        // as ready, and accept() then fails.
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
         if (thread_.joinable()) thread_.join();
         for (std::thread& connection : connections_) connection.join();
         if (fd_ >= 0) ::close(fd_);

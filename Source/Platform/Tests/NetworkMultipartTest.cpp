@@ -14,6 +14,7 @@
 #include "Platform/LogCapture.h"
 #include "Platform/MainThreadQueue.h"
 #include "Platform/NetworkManager.h"
+#include "Platform/Tests/RequestsInFlight.h"
 
 using platform::NetworkHeaders;
 using platform::NetworkStatusCode;
@@ -213,10 +214,10 @@ TEST(NetworkManagerPostMultipart, LoopbackServerReceivesTheBuiltForm) {
 
     // A refused form reaches neither the server nor the callback.
     platform::ScopedLogCapture log;
-    EXPECT_FALSE(
-        manager.postMultipart(server.url("/v3/models"), {}, {{"a\r\nb", {}, "x"}}, unexpectedReply()));
-    velmora_test::pumpUntil(
-        queue, [] { return false; }, std::chrono::milliseconds(200));
+    velmora_test::RequestsInFlight requests;
+    EXPECT_FALSE(manager.postMultipart(server.url("/v3/models"), {}, {{"a\r\nb", {}, "x"}},
+                                       requests.counted(unexpectedReply())));
+    EXPECT_TRUE(velmora_test::pumpUntilIdle(queue, requests));
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(replies, 1);
 }

@@ -30,6 +30,21 @@ std::string pictureBytes(const std::string& path) {
     return bytes.toStdString();
 }
 
+// A work queue whose jobs count in `inFlight` until both the work and its completion
+// are done with.
+class CountedWorkQueue : public toolkit::WorkQueue {
+public:
+    CountedWorkQueue(toolkit::WorkQueue& inner, velmora_test::RequestsInFlight inFlight)
+        : inner_(inner), inFlight_(std::move(inFlight)) {}
+    void submit(Work work, Completion completion) override {
+        inner_.submit(inFlight_.counted(std::move(work)), inFlight_.counted(std::move(completion)));
+    }
+
+private:
+    toolkit::WorkQueue& inner_;
+    velmora_test::RequestsInFlight inFlight_;
+};
+
 } // namespace
 
 void AvatarPickerTest::SetUp() {
@@ -41,6 +56,7 @@ void AvatarPickerTest::SetUp() {
     community::testing::TestServices test;
     test.baseAddress = server->baseAddress();
     test.authorityFile = server->authorityFile();
+    test.requests = inFlight;
     services = std::make_unique<community::testing::ScopedClientServices>(queue, std::move(test));
     previousLookup = community::installLocalizedTextLookup([](const std::string& key) {
         return toolkit::Texts::get(QString::fromStdString(key)).toStdString();
@@ -53,7 +69,8 @@ void AvatarPickerTest::SetUp() {
     fetcher = std::make_unique<toolkit::NetworkImageFetcher>(
         community::installedClientServices()->services.makeNetworkManager());
     work = std::make_unique<toolkit::ThreadWorkQueue>(queue);
-    cache = std::make_unique<toolkit::ImageCache>(*fetcher, *work,
+    countedWork = std::make_unique<CountedWorkQueue>(*work, inFlight);
+    cache = std::make_unique<toolkit::ImageCache>(*fetcher, *countedWork,
                                                   QString::fromStdString(folder.path() + "/images"));
     community::setCommunityImageCache(cache.get());
 }
@@ -62,6 +79,7 @@ void AvatarPickerTest::TearDown() {
     UiTestApp::TearDown();
     community::setCommunityImageCache(nullptr);
     cache.reset();
+    countedWork.reset();
     work.reset();
     fetcher.reset();
     community::installLocalizedTextLookup(std::move(previousLookup));
@@ -123,10 +141,14 @@ bool AvatarPickerTest::pumpUntil(const std::function<bool()>& done, std::chrono:
     return held;
 }
 
-void AvatarPickerTest::drain(std::chrono::milliseconds span) {
-    velmora_test::pumpUntil(
-        queue, [] { return false; }, span);
-    settle();
+void AvatarPickerTest::drain() {
+    // The screens' events may start more (a shown tile asks for its picture): until a
+    // round of them leaves nothing under way.
+    for (int round = 0; round < 100; ++round) {
+        EXPECT_TRUE(velmora_test::pumpUntilIdle(queue, inFlight)) << "still busy";
+        settle();
+        if (inFlight.count() == 0 && !queue.waitForWork(platform::Clock::Duration::zero())) break;
+    }
     advance(1);
 }
 

@@ -4,7 +4,8 @@
 // pictures under "/avatars/", the client's services and a stored session in a temporary
 // folder, the community image cache over the real fetcher and a worker thread, and a
 // window whose root screen "Home" presents the picker in a navigation stack of its own,
-// as its openers do. The delegate records every choice.
+// as its openers do. The delegate records every choice. The requests and the worker's
+// jobs are counted, so that a test knows when nothing more can come.
 
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,7 @@
 #include "GUI/Toolkit/Testing/UiTestApp.h"
 #include "GUI/Toolkit/WorkQueue.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/Tests/RequestsInFlight.h"
 #include "Platform/Tests/TempFolder.h"
 
 namespace account::testing {
@@ -61,7 +63,9 @@ protected:
     // Runs the test's queue until `done` holds, moving the screens' clock meanwhile.
     bool pumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = std::chrono::seconds(10));
-    void drain(std::chrono::milliseconds span = std::chrono::milliseconds(150));
+    // Runs the test's queue and the screens' events until nothing more can come: no
+    // request and no worker job under way, nothing left on the queue.
+    void drain();
     // Waits until every shown tile has its picture.
     bool waitForPictures();
 
@@ -79,6 +83,7 @@ protected:
     static QString text(toolkit::TextKey key) { return toolkit::Texts::get(key); }
 
     platform::MainThreadQueue queue;
+    velmora_test::RequestsInFlight inFlight; // the requests and the worker's jobs
     velmora_test::TempFolder folder;
     std::unique_ptr<community::testing::FakeCommunityServer> server;
     std::unique_ptr<community::testing::TestSession> session;
@@ -86,6 +91,7 @@ protected:
     community::LocalizedTextLookup previousLookup;
     std::unique_ptr<toolkit::ImageFetcher> fetcher;
     std::unique_ptr<toolkit::ThreadWorkQueue> work;
+    std::unique_ptr<toolkit::WorkQueue> countedWork; // `work`, its jobs counted in `inFlight`
     std::unique_ptr<toolkit::ImageCache> cache;
     RecordingPickerDelegate delegate;
     toolkit::ViewController* home = nullptr;

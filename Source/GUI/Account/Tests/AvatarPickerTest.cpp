@@ -122,6 +122,7 @@ TEST_F(AvatarPickerTest, WithoutATokenNothingIsAskedAndATransportFailureIsSilent
     community::testing::TestServices test;
     test.baseAddress = refusing.baseAddress();
     test.authorityFile = server->authorityFile();
+    test.requests = inFlight;
     services.reset();
     services = std::make_unique<community::testing::ScopedClientServices>(queue, std::move(test));
     signIn(kToken);
@@ -137,12 +138,14 @@ TEST_F(AvatarPickerTest, WithoutATokenNothingIsAskedAndATransportFailureIsSilent
 
 TEST_F(AvatarPickerTest, TheListIsShownWhileItLoadsOnlyAfterItsAnswer) {
     signIn(kToken);
+    // The answer is held until the loading state has been looked at.
+    community::testing::FakeCommunityServer::Gate looked;
     server->script(
         "GET", kAvatarsPath,
         Answer::json(
             200,
             "[" + entry("robot_a_01", R"("special":false,"serie":"robot","rank":1,"available":true)") + "]")
-            .after(std::chrono::milliseconds(300)));
+            .heldBy(looked));
     home = new toolkit::ViewController;
     window(QSize(414, 900), home);
     picker = new AvatarPickerViewController;
@@ -159,6 +162,7 @@ TEST_F(AvatarPickerTest, TheListIsShownWhileItLoadsOnlyAfterItsAnswer) {
     EXPECT_EQ(picker->barBlurView()->parentWidget()->children().first(), picker->barBlurView());
     EXPECT_FALSE(picker->navigationItem().leftItems().isEmpty() &&
                  picker->navigationItem().rightItems().isEmpty());
+    looked.open();
     pumpUntil([this] { return !picker->isLoading(); });
     EXPECT_EQ(rowIds(), (Ids{{""}, {"robot_a_01"}}));
     EXPECT_TRUE(picker->tableView()->isVisible());

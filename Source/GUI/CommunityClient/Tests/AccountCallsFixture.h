@@ -82,15 +82,15 @@ protected:
         };
     }
 
-    // Runs `start` with `outcome`, then pumps until one completion came and 100 ms more;
-    // checks that it came once, after the call returned, on this thread. The one value.
+    // Runs `start` with `outcome`, then pumps until one completion came and on until nothing
+    // more can come; checks that it came once, after the call returned, on this thread. The
+    // one value.
     template <class Start> Received run(Start start) {
         Outcome outcome;
         start(outcome);
         EXPECT_TRUE(outcome.received.empty()) << "completed inside the call";
         EXPECT_TRUE(velmora_test::pumpUntil(queue_, [&] { return !outcome.received.empty(); }));
-        velmora_test::pumpUntil(
-            queue_, [] { return false; }, std::chrono::milliseconds(100));
+        settle();
         EXPECT_EQ(outcome.received.size(), 1u) << "the completion runs exactly once";
         for (const std::thread::id thread : outcome.threads) EXPECT_EQ(thread, std::this_thread::get_id());
         return outcome.received.empty() ? Received(std::string("(nothing)")) : outcome.received.front();

@@ -76,9 +76,10 @@ protected:
         case timedOut: {
             server_.script(call.method, call.path,
                            Answer::json(200, call.body).after(std::chrono::seconds(2)));
-            // The client gives up long before the answer comes.
+            // The client gives up long before the answer comes; any time-out far below the
+            // answer's delay ends the transfer the same way.
             TestServices test;
-            test.totalTimeout = std::chrono::milliseconds(100);
+            test.totalTimeout = std::chrono::milliseconds(20);
             return install(test);
         }
         }

@@ -1,7 +1,8 @@
 #pragma once
-// A test's queue, fake community service and installed client services, with a helper
-// that makes one call and collects what its handler received: on which thread, and how
-// many times (watched a little past the first reply).
+// A test's queue, fake community service and installed client services (their requests
+// counted), with a helper that makes one call and collects what its handler received: on
+// which thread, and how many times (watched until nothing more can arrive: no request
+// under way and nothing left on the queue).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "GUI/CommunityClient/Tests/Support/ScopedClientServices.h"
 #include "Platform/MainThreadQueue.h"
 #include "Platform/Tests/NetworkManagerTestSupport.h"
+#include "Platform/Tests/RequestsInFlight.h"
 #include "Platform/Tests/TempFolder.h"
 
 namespace community::testing {
@@ -31,6 +33,7 @@ protected:
     void install(TestServices test) {
         if (test.baseAddress.empty() && !notConfigured_) test.baseAddress = server_.baseAddress();
         if (test.authorityFile.empty()) test.authorityFile = server_.authorityFile();
+        if (!test.requests) test.requests = requests_;
         services_.reset();
         services_ = std::make_unique<ScopedClientServices>(queue_, std::move(test));
     }
@@ -52,11 +55,14 @@ protected:
         };
     }
 
-    // Pumps until `count` replies came, then 100 ms more to see that no more come.
+    // Pumps until nothing more can arrive: no request under way, nothing on the queue.
+    void settle() { EXPECT_TRUE(velmora_test::pumpUntilIdle(queue_, requests_)) << "still busy"; }
+
+    // Pumps until `count` replies came, then until nothing more can come, to see that no
+    // more did.
     void await(const Delivered& delivered, size_t count = 1) {
         EXPECT_TRUE(velmora_test::pumpUntil(queue_, [&] { return delivered.replies.size() >= count; }));
-        velmora_test::pumpUntil(
-            queue_, [] { return false; }, std::chrono::milliseconds(100));
+        settle();
         EXPECT_EQ(delivered.replies.size(), count);
         for (const std::thread::id thread : delivered.threads) EXPECT_EQ(thread, std::this_thread::get_id());
     }
@@ -80,6 +86,7 @@ protected:
     std::string base() const { return server_.baseAddress(); }
 
     platform::MainThreadQueue queue_;
+    velmora_test::RequestsInFlight requests_;
     velmora_test::TempFolder folder_;
     FakeCommunityServer server_{folder_.path()};
     bool notConfigured_ = false;

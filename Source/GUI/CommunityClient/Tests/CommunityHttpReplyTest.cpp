@@ -73,7 +73,8 @@ TEST_F(CommunityHttpReplies, ATimeOutAndNoNetworkGiveTheirOwnTexts) {
     server_.script("GET", "/api/me",
                    FakeCommunityServer::Answer::json(200, "{}").after(std::chrono::seconds(3)));
     TestServices slow;
-    slow.totalTimeout = std::chrono::milliseconds(500);
+    // Any time-out far below the answer's delay ends the transfer the same way.
+    slow.totalTimeout = std::chrono::milliseconds(100);
     install(slow);
     const Reply late = get(me(), json());
     ASSERT_TRUE(late.failure);
@@ -162,15 +163,17 @@ TEST_F(CommunityHttpReplies, BrokenAnswersEndInOneFailure) {
 }
 
 TEST_F(CommunityHttpReplies, CallsCompleteOnceEachInTheOrderTheirAnswersCame) {
-    server_.script("GET", "/api/slider",
-                   FakeCommunityServer::Answer::json(200, "1").after(std::chrono::milliseconds(600)));
-    server_.script("GET", "/api/activities",
-                   FakeCommunityServer::Answer::json(200, "2").after(std::chrono::milliseconds(50)));
+    // The first call's answer is held until the second call has completed.
+    FakeCommunityServer::Gate second;
+    server_.script("GET", "/api/slider", FakeCommunityServer::Answer::json(200, "1").heldBy(second));
+    server_.script("GET", "/api/activities", FakeCommunityServer::Answer::json(200, "2"));
     const Routes& routes = *installedClientServices()->routes;
     Delivered delivered;
     CommunityHttp::request(routes.address(Route::slider), HttpMethod::get, {}, json(), recorder(delivered));
     CommunityHttp::request(routes.address(Route::activities), HttpMethod::get, {}, json(),
                            recorder(delivered));
+    ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return !delivered.replies.empty(); }));
+    second.open();
     await(delivered, 2);
     ASSERT_EQ(delivered.replies.size(), 2u);
     EXPECT_EQ(delivered.replies[0].body, "2");

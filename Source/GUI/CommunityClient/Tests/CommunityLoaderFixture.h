@@ -67,14 +67,14 @@ protected:
         };
     }
 
-    // Runs `start`, pumps until one completion came and 100 ms more; the one summary.
+    // Runs `start`, pumps until one completion came and on until nothing more can come;
+    // the one summary.
     template <class Start> std::string run(Start start) {
         Outcome outcome;
         start(outcome);
         EXPECT_TRUE(outcome.received.empty()) << "completed inside the call";
         EXPECT_TRUE(velmora_test::pumpUntil(queue_, [&] { return !outcome.received.empty(); }));
-        velmora_test::pumpUntil(
-            queue_, [] { return false; }, std::chrono::milliseconds(100));
+        settle();
         EXPECT_EQ(outcome.received.size(), 1u) << "the completion runs exactly once";
         for (const std::thread::id thread : outcome.threads) EXPECT_EQ(thread, std::this_thread::get_id());
         return outcome.received.empty() ? std::string("(nothing)") : outcome.received.front();

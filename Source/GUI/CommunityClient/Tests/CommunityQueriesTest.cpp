@@ -370,18 +370,18 @@ TEST_F(CommunityQueries, TagListIsKeptOnceLoaded) {
                         answered = listSummary(list) + " | " + errorSummary(error);
                     });
     EXPECT_EQ(answered, "[wood] | -");
-    velmora_test::pumpUntil(
-        queue_, [] { return false; }, std::chrono::milliseconds(100));
+    settle();
     EXPECT_EQ(requestsTo("/api/projects/tags"), 2u);
 }
 
 TEST_F(CommunityQueries, OverlappingTagCallsBothSendAndTheLaterReplyWins) {
-    std::atomic<int> served{0};
-    server_.respond("GET", "/api/projects/tags", [&served](const FakeCommunityServer::Request&) {
-        // The first request is answered last.
-        return ++served == 1
+    auto served = std::make_shared<std::atomic<int>>(0);
+    // The first request is answered last: once the second call has completed.
+    FakeCommunityServer::Gate second;
+    server_.respond("GET", "/api/projects/tags", [served, second](const FakeCommunityServer::Request&) {
+        return ++*served == 1
                    ? Answer::json(200, R"([{"tag_slug":"late","tag_taxonomy":"t","content":"Late"}])")
-                         .after(std::chrono::milliseconds(400))
+                         .heldBy(second)
                    : Answer::json(200, R"([{"tag_slug":"early","tag_taxonomy":"t","content":"Early"}])");
     });
     std::vector<std::string> order;
@@ -389,8 +389,10 @@ TEST_F(CommunityQueries, OverlappingTagCallsBothSendAndTheLaterReplyWins) {
         order.push_back(listSummary(list));
     };
     loader_.getTags(std::nullopt, record);
-    ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return served.load() == 1; }));
+    ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return served->load() == 1; }));
     loader_.getTags(std::nullopt, record);
+    ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return order.size() == 1; }));
+    second.open();
     ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"[early]", "[late]"}));
     EXPECT_EQ(listSummary(loader_.tagList), "[late]");

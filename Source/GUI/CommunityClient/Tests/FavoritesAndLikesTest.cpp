@@ -161,13 +161,16 @@ TEST_F(FavoritesAndLikes, ReloadReplacesTheListOnlyWithAnArrayOfTexts) {
 
 TEST_F(FavoritesAndLikes, ReloadArrivingAfterAnAddReplacesTheList) {
     acceptChanges();
-    server_.script("GET", "/api/user_favorites/plist",
-                   Answer::json(200, R"(["1"])").after(std::chrono::milliseconds(300)));
+    // The reload's answer is held until the add has completed.
+    FakeCommunityServer::Gate added;
+    server_.script("GET", "/api/user_favorites/plist", Answer::json(200, R"(["1"])").heldBy(added));
     Outcome reload, add;
     loader_.getUserFavoritesPList("tok", marked(reload));
     loader_.addUserFavorite(project(2), "tok", marked(add));
     ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return !add.received.empty(); }));
     EXPECT_EQ(loader_.userFavoritesProjects, Ids{"2"});
+    EXPECT_TRUE(reload.received.empty());
+    added.open();
     ASSERT_TRUE(velmora_test::pumpUntil(queue_, [&] { return !reload.received.empty(); }));
     EXPECT_EQ(loader_.userFavoritesProjects, Ids{"1"}) << "the service's list, without the added id";
 }

@@ -188,8 +188,7 @@ TEST_F(PermissionRevocation, ProfileErrorIsLoggedAndNothingIsSent) {
     EXPECT_TRUE(
         log_.contains(platform::kLogInfo, "Cannot find a Facebook user profile: The session has expired."));
     EXPECT_EQ(outcomeLine().rfind(kFailure, 0), 0u);
-    velmora_test::pumpUntil(
-        queue_, [] { return false; }, std::chrono::milliseconds(100));
+    settle();
     EXPECT_TRUE(server_.requests().empty());
     expectLogHoldsNone({"stored-token"});
 }

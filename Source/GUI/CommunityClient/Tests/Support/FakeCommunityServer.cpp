@@ -140,6 +140,12 @@ FakeCommunityServer::Answer FakeCommunityServer::Answer::after(std::chrono::mill
     return answer;
 }
 
+FakeCommunityServer::Answer FakeCommunityServer::Answer::heldBy(Gate gate) const {
+    Answer answer = *this;
+    answer.gate_ = std::move(gate);
+    return answer;
+}
+
 struct FakeCommunityServer::Impl {
     explicit Impl(const std::string& folder) : identity(folder) {
         if (!identity.ok()) return;
@@ -163,6 +169,8 @@ struct FakeCommunityServer::Impl {
         const auto until = std::chrono::steady_clock::now() + answer.delay_;
         while (std::chrono::steady_clock::now() < until && !stopping)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (answer.gate_ && !answer.gate_->isOpen() && !stopping)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!answer.bytes_.empty() && !sender(answer.bytes_)) return;
         // Streamed in pieces of one JSON text, so only a piece is ever held.
         const std::string piece(64 * 1024, ' ');

@@ -5,17 +5,19 @@
 // (method, path, decoded query pairs, headers, body, multipart parts) and answers with
 // what the test scripted for the method and path, byte for byte: a status and body,
 // malformed JSON, a Content-Length that lies, a body cut short, an answer far past the
-// client's limit (streamed, never held), an answer later than the client waits, or a
-// close without an answer. Unscripted requests get 404 with "{}". Each connection is
-// served on a thread of its own, so one delayed answer holds no other. It stops with the
-// test (at destruction).
+// client's limit (streamed, never held), an answer later than the client waits, an answer
+// held until the test opens a gate, or a close without an answer. Unscripted requests get 404 with "{}". Each
+// connection is served on a thread of its own, so one delayed answer holds no other. It stops with the test
+// (at destruction).
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,18 @@ public:
         std::vector<Part> parts; // for a multipart/form-data body
     };
 
+    // Holds the answers given it until the test opens it, so that one answer comes after
+    // another for certain rather than by a guessed delay. Copies share one state: the
+    // server's thread may hold it past the test's own scope.
+    class Gate {
+    public:
+        void open() { open_->store(true); }
+        bool isOpen() const { return open_->load(); }
+
+    private:
+        std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(false);
+    };
+
     class Answer {
     public:
         // The status with a JSON body and an honest Content-Length.
@@ -58,12 +72,15 @@ public:
         static Answer closeWithoutAnswer();
         // `answer`, sent after `delay` (or when the server stops).
         Answer after(std::chrono::milliseconds delay) const;
+        // `answer`, sent once `gate` is open (or when the server stops).
+        Answer heldBy(Gate gate) const;
 
     private:
         friend class FakeCommunityServer;
         std::string bytes_;
         uint64_t streamedBytes_ = 0;
         std::chrono::milliseconds delay_{0};
+        std::optional<Gate> gate_;
     };
 
     // `folder`: where the authority's file is written (a test's temporary folder).

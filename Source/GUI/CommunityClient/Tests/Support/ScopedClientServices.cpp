@@ -27,6 +27,9 @@ ScopedClientServices::ScopedClientServices(platform::MainThreadQueue& queue, Tes
             return std::make_unique<platform::NetworkManagerCurl>(queue, options);
         };
     }
+    if (test.requests)
+        services.makeNetworkManager = [make = std::move(services.makeNetworkManager),
+                                       requests = *test.requests] { return requests.track(make()); };
     services.mainQueue = &queue;
     services.deviceLanguage = [language = language_] { return *language; };
     services.storedToken = [token = test.storedToken] { return token; };

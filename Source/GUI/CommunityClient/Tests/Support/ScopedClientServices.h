@@ -1,8 +1,9 @@
 #pragma once
 // Installs the community client's services for one test and puts the previous ones back
 // at the end: the settings with a base address (or none, as without a settings file),
-// network managers on the test's queue that trust the fake server's authority alone, the
-// device language and the stored token. Main thread.
+// network managers on the test's queue that trust the fake server's authority alone (their
+// requests counted when the test asks), the device language and the stored token. Main
+// thread.
 
 #include <chrono>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "GUI/CommunityClient/ClientServices.h"
 #include "Platform/MainThreadQueue.h"
+#include "Platform/Tests/RequestsInFlight.h"
 
 namespace community::testing {
 
@@ -27,6 +29,8 @@ struct TestServices {
     std::optional<std::string> storedToken;
     // Makes the managers in place of the libcurl ones when set.
     std::function<std::unique_ptr<platform::NetworkManager>()> makeNetworkManager;
+    // Where the requests of every manager made (by either maker) are counted, when set.
+    std::optional<velmora_test::RequestsInFlight> requests;
     // Where large request bodies are written; empty: the platform facade's caches.
     std::string transferFolder;
 };
