@@ -60,15 +60,32 @@ void RealCoreEditorTest::step() {
     QCoreApplication::processEvents();
 }
 
+void RealCoreEditorTest::waitStep() {
+    advance(kWaitStep);
+    QCoreApplication::processEvents();
+}
+
 void RealCoreEditorTest::run(double seconds) {
-    for (long i = std::lround(std::ceil(seconds / kFrameStep)); i >= 0; --i) step();
+    long frames = std::lround(std::ceil(seconds / kFrameStep));
+    if (seconds <= kGestureWait) {
+        for (; frames >= 0; --frames) step();
+        return;
+    }
+    // The same clock time as `frames` frames of 16 ms, in fewer frames; the last step
+    // takes what is left of them.
+    for (; frames >= kFramesPerWaitStep; frames -= kFramesPerWaitStep) waitStep();
+    if (frames > 0) {
+        advance(double(frames) * kFrameStep);
+        QCoreApplication::processEvents();
+    }
+    step();
 }
 
 bool RealCoreEditorTest::runUntil(const std::function<bool()>& done, double maxSeconds,
                                   const std::string& what) {
-    for (long frames = std::lround(std::ceil(maxSeconds / kFrameStep)); frames > 0; --frames) {
+    for (long steps = std::lround(std::ceil(maxSeconds / kWaitStep)); steps > 0; --steps) {
         if (done()) return true;
-        step();
+        waitStep();
     }
     if (done()) return true;
     ADD_FAILURE() << "still waiting after " << maxSeconds << " s for " << what;
@@ -76,9 +93,9 @@ bool RealCoreEditorTest::runUntil(const std::function<bool()>& done, double maxS
 }
 
 bool RealCoreEditorTest::runUntilStill(double maxSeconds) {
-    for (long frames = std::lround(std::ceil(maxSeconds / kFrameStep)); frames > 0; --frames) {
+    for (long steps = std::lround(std::ceil(maxSeconds / kWaitStep)); steps > 0; --steps) {
         const int drawn = screen->glkView()->frameCount();
-        step();
+        waitStep();
         if (screen->glkView()->frameCount() == drawn && !screen->isRepaintPending()) return true;
     }
     ADD_FAILURE() << "the scene still moves after " << maxSeconds << " s";

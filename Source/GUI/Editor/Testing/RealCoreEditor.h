@@ -5,6 +5,12 @@
 // a user does — frames of 16 ms, mouse events on the render view, walls drawn with the
 // wall tool, a new project opened in the editor.
 //
+// Gestures (step(), the drags, the short waits between their events) go at 16 ms a frame,
+// the pace a pointer's events come at. Longer waits (run() past kGestureWait, runUntil(),
+// runUntilStill()) move the clock kWaitStep at a time: the core's animations and the
+// toolkit's timers run on the fixture's clock, so a wait ends in the same state with a
+// third of the frames, each of which llvmpipe draws and the X server receives whole.
+//
 // SetUp fails where GL is missing and VELMORA_REQUIRE_GL=1 (as in CI), else skips.
 
 #include <QEvent>
@@ -35,6 +41,12 @@ protected:
     static constexpr int kSelectionTool = 1;
     static constexpr int kWallTool = 4;
     static constexpr double kFrameStep = 0.016;
+    // The clock's step in a wait: three frames' time, one frame drawn.
+    static constexpr int kFramesPerWaitStep = 3;
+    static constexpr double kWaitStep = kFramesPerWaitStep * kFrameStep;
+    // A run() this short or shorter is a gesture's pause (a frame or two between events)
+    // and keeps the 16 ms pace.
+    static constexpr double kGestureWait = 0.05;
     static constexpr int kMovesPerDrag = 20;
     // Points between a drag's press and its wall's start: past a tenth of an inch at any
     // density up to 480 dots per inch, the distance a pointer travels before a pan begins.
@@ -45,15 +57,17 @@ protected:
 
     // 16 ms of the clock, with the frames the core asks for.
     void step();
-    // At least `seconds`, and the frame that follows.
+    // At least `seconds` (rounded up to whole 16 ms frames), and the 16 ms frame that
+    // follows. Past kGestureWait the time goes by kWaitStep at a time; the clock ends
+    // where 16 ms frames would have left it.
     void run(double seconds);
-    // Frames of 16 ms until `done` holds (checked before each), at most `maxSeconds`; a
+    // Steps of kWaitStep until `done` holds (checked before each), at most `maxSeconds`; a
     // failure naming `what` at the limit, and false. The clock is the fixture's, so a wait
     // ends at the same frame on every run.
     bool runUntil(const std::function<bool()>& done, double maxSeconds, const std::string& what);
-    // Frames until the core asks for none: a frame passed without drawing and no repaint
-    // waiting. The end of the scene's animations (a camera's move), which the next line
-    // may look at; a failure at the limit, and false.
+    // Steps of kWaitStep until the core asks for no frame: a step passed without drawing
+    // and no repaint waiting. The end of the scene's animations (a camera's move), which
+    // the next line may look at; a failure at the limit, and false.
     bool runUntilStill(double maxSeconds = 3.0);
     // switchView(), then frames until the core has arrived in that mode and stopped moving.
     // Made as soon as a project is open, the switch takes over from the camera's opening
@@ -99,6 +113,9 @@ protected:
     BuildViewController* screen = nullptr;
 
 private:
+    // kWaitStep of the clock, with the frame the core asks for.
+    void waitStep();
+
     shell::RealCoreFactory factory_;
     std::string contextMissing_;
 };

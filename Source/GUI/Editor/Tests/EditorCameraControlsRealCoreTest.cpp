@@ -1,6 +1,6 @@
 // The editing run through the editor's own bars over the real core, under a virtual X
-// server at 1280 × 720: the view bar's plan button to the plan and back, the tool bar's
-// wall button before each wall, the room, then the desktop's undo and redo keys.
+// server: the view bar's plan button to the plan and back, the tool bar's wall button
+// before each wall, the room, then the desktop's undo and redo keys.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -25,6 +25,11 @@ using bindings::EditionModeState;
 
 // The room's corners keep at least this far inside the view.
 constexpr double kInsideMargin = 80;
+// The editor's window: the smallest of the desktop's regular layout (regular width and
+// height, as at 1280 × 720), at little more than a third of the pixels a frame costs
+// there. The plan's scale follows the view's width, so the room keeps its place in the
+// view.
+constexpr QSize kWindow{680, 500};
 
 class EditorCameraControlsRealCore : public editor::testing::RealCoreEditorTest {
 protected:
@@ -62,7 +67,7 @@ protected:
 
 TEST_F(EditorCameraControlsRealCore,
        ARoomDrawnThroughTheBarsGoesWithCtrlZAndItsFirstWallComesBackWithCtrlShiftZ) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Bars"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Bars", kWindow));
     ASSERT_TRUE(runUntilStill());
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
     ASSERT_TRUE(screen->shortcuts()->isScreenOnTop());
@@ -71,7 +76,7 @@ TEST_F(EditorCameraControlsRealCore,
     const QImage empty = screen->glkView()->grabFrame();
 
     const double unit = pointsPerMetre();
-    const QPointF centre(640, 360);
+    const QPointF centre = QRectF(screen->glkView()->rect()).center();
     const QPointF half(2 * unit, 1.5 * unit);
     ASSERT_LE(half.x(), centre.x() - kInsideMargin) << "pixels per unit " << unit;
     ASSERT_LE(half.y(), centre.y() - kInsideMargin) << "pixels per unit " << unit;

@@ -28,6 +28,17 @@ namespace editor_contextual_menu_real_core_test {
 using bindings::EditionModeState;
 using toolkit::IndexPath;
 
+// The editor's window: the desktop's regular layout (regular width and height, as at
+// 1280 × 720, where the browser takes half the height above the tool bar), at under half
+// the pixels a frame costs there. The drag's location leads the pointer by some 125 points
+// upwards as it leaves the browser, and the plan's top 50 points pan the plan: 600 points
+// high keeps that point clear of them, as at 720, so nothing moves the plan but the drop.
+constexpr QSize kWindow{680, 600};
+// Where the object and its copy go, as fractions of the view's width and height: left of
+// the middle, clear of the selection's menu; the object just above the open browser.
+constexpr double kDropAcross = 0.39;
+constexpr double kCopyDown = 0.625;
+
 class EditorContextualMenuRealCore : public editor::testing::RealCoreEditorTest {
 protected:
     QPointF centreOf(QWidget* widget) const {
@@ -36,6 +47,12 @@ protected:
     // A real drag from `from` (in the screen's points): across first, so that a pan begins,
     // then to `to`, 16 ms a move, and the release there.
     void dragFromTo(QPointF from, QPointF to) { dragThroughWindow(from, from + QPointF(-30, 0), to); }
+    // A point on the plan left of the middle, 40 points above the open browser.
+    QPointF aboveTheBrowser() const {
+        const QWidget* container = ui().browserContainerView;
+        const double browserTop = screen->mapFromGlobal(container->mapToGlobal(QPoint(0, 0))).y();
+        return QPointF(kDropAcross * screen->glkView()->width(), browserTop - 40);
+    }
     int undoSteps() {
         int steps = 0;
         while (app->isUndoable() && steps < 10) {
@@ -49,7 +66,7 @@ protected:
 
 TEST_F(EditorContextualMenuRealCore,
        ACopiedObjectShowsItsThumbnailAndItsPictureDraggedIntoThePlanIsOneUndoStep) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Copy"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Copy", kWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 
@@ -57,14 +74,15 @@ TEST_F(EditorContextualMenuRealCore,
     ASSERT_NO_FATAL_FAILURE(openFirstCategory());
     const std::optional<bindings::ObjectInformation> record = screen->browserObjectAt(0);
     ASSERT_TRUE(record.has_value());
+    const QPointF dropped = aboveTheBrowser();
     ASSERT_NO_FATAL_FAILURE(
-        dragFromTo(centreOf(ui().browserCollectionView->visibleCell(IndexPath{0, 0})), QPointF(500, 250)));
+        dragFromTo(centreOf(ui().browserCollectionView->visibleCell(IndexPath{0, 0})), dropped));
     ASSERT_TRUE(app->isUndoable());
     // The browser closed; the dropped object selected with a click.
     if (screen->isBrowserOpen()) screen->handleTapHide();
     run(0.6);
-    mouse(QEvent::MouseButtonPress, QPointF(500, 250), Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, QPointF(500, 250), Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, dropped, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, dropped, Qt::NoButton);
     run(0.6);
     bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
     ASSERT_EQ(menu.hasSelection(), 1);
@@ -79,7 +97,8 @@ TEST_F(EditorContextualMenuRealCore,
     EXPECT_EQ(screen->state.copiedObj.at(size_t(*screen->state.copyIndexPath)).getId(), record->getId());
     EXPECT_EQ(ui().contextualMenu->menuState(), editorpanels::MenuState::small);
 
-    ASSERT_NO_FATAL_FAILURE(dragFromTo(centreOf(ui().copyView->imageView()), QPointF(500, 450)));
+    const QPointF copied(kDropAcross * screen->glkView()->width(), kCopyDown * screen->glkView()->height());
+    ASSERT_NO_FATAL_FAILURE(dragFromTo(centreOf(ui().copyView->imageView()), copied));
     // The first object, then its copy.
     EXPECT_EQ(undoSteps(), 2);
 }

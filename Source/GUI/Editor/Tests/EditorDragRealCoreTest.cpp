@@ -24,6 +24,13 @@ namespace editor_drag_real_core_test {
 using bindings::EditionModeState;
 using toolkit::IndexPath;
 
+// The editor's window: the desktop's regular layout (regular width and height, as at
+// 1280 × 720, where the browser takes half the height above the tool bar), at under half
+// the pixels a frame costs there. The drag's location leads the pointer by some 125 points
+// upwards as it leaves the browser, and the plan's top 50 points pan the plan: 600 points
+// high keeps that point clear of them, as at 720, so nothing moves the plan but the drop.
+constexpr QSize kWindow{680, 600};
+
 class EditorDragRealCore : public editor::testing::RealCoreEditorTest {
 protected:
     // A real drag of the grid's first cell: across first (so that its pan begins), then to
@@ -45,17 +52,24 @@ protected:
         const QWidget* container = ui().browserContainerView;
         return QPointF(screen->mapFromGlobal(container->mapToGlobal(QPoint(container->width() / 2, 30))));
     }
+    // The view's centre, or the nearest point above the open browser on its vertical.
+    QPointF aboveTheBrowser() const {
+        const QWidget* container = ui().browserContainerView;
+        const double browserTop = screen->mapFromGlobal(container->mapToGlobal(QPoint(0, 0))).y();
+        return QPointF(screen->glkView()->width() / 2.0,
+                       std::min(screen->glkView()->height() / 2.0, browserTop - 40));
+    }
 };
 
 TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBackLeavesNoTrace) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Drag"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Drag", kWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     ASSERT_FALSE(app->isUndoable());
 
     tap(ui().toolBar->objectsButton());
     ASSERT_NO_FATAL_FAILURE(openFirstCategory());
-    const QPointF target(640, 250);
+    const QPointF target = aboveTheBrowser();
     const QImage before = regionAt(target);
 
     // Out over the browser and back, released there: nothing happened.
@@ -74,10 +88,10 @@ TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBac
 }
 
 TEST_F(EditorDragRealCore, AMaterialDroppedOverTheRoomIn3DIsOneUndoStep) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Paint"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Paint", kWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     const double unit = pointsPerMetre();
-    const QPointF centre(640, 360);
+    const QPointF centre = QRectF(screen->glkView()->rect()).center();
     const QPointF half(2 * unit, 1.5 * unit);
     const QPointF corners[] = {centre + QPointF(-half.x(), -half.y()), centre + QPointF(half.x(), -half.y()),
                                centre + QPointF(half.x(), half.y()), centre + QPointF(-half.x(), half.y())};
@@ -93,11 +107,7 @@ TEST_F(EditorDragRealCore, AMaterialDroppedOverTheRoomIn3DIsOneUndoStep) {
     int steps = 0;
     tap(ui().toolBar->texturesButton());
     ASSERT_NO_FATAL_FAILURE(openFirstCategory());
-    // The view's centre, or the nearest point above the open browser on its vertical.
-    const QWidget* container = ui().browserContainerView;
-    const double browserTop = screen->mapFromGlobal(container->mapToGlobal(QPoint(0, 0))).y();
-    const QPointF middle(screen->glkView()->width() / 2.0,
-                         std::min(screen->glkView()->height() / 2.0, browserTop - 40));
+    const QPointF middle = aboveTheBrowser();
     const QImage before = regionAt(middle);
     ASSERT_NO_FATAL_FAILURE(dragFirstCellTo(middle));
     EXPECT_NE(regionAt(middle), before) << "the material shows on the room";

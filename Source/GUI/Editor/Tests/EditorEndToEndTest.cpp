@@ -1,7 +1,7 @@
 // The editor over the real core, as the user meets it, under a virtual X server: a new
-// project opened from the template, shown as the projects menu shows the editor at
-// 1280 × 720, switched to the plan, a 4 × 3 m room drawn with four mouse drags of the wall
-// tool, seen in 3D, then taken back with undo.
+// project opened from the template, shown as the projects menu shows the editor in a
+// desktop window, switched to the plan, a 4 × 3 m room drawn with four mouse drags of the
+// wall tool, seen in 3D, then taken back with undo.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -19,6 +19,11 @@ using bindings::EditionModeState;
 
 // The room's corners keep at least this far inside the view, so no drag leaves it.
 constexpr double kInsideMargin = 80;
+// The editor's window: the smallest of the desktop's regular layout (regular width and
+// height, as at 1280 × 720), at little more than a third of the pixels a frame costs
+// there. The plan's scale follows the view's width, so the room keeps its place in the
+// view.
+constexpr QSize kWindow{680, 500};
 
 class EditorEndToEnd : public editor::testing::RealCoreEditorTest {
 protected:
@@ -29,7 +34,7 @@ protected:
 };
 
 TEST_F(EditorEndToEnd, ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("E2E"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("E2E", kWindow));
 
     // A project opens in 3D.
     const int framesBefore = screen->glkView()->frameCount();
@@ -40,7 +45,7 @@ TEST_F(EditorEndToEnd, ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 
     const double unit = pointsPerMetre();
-    const QPointF centre(640, 360);
+    const QPointF centre = QRectF(screen->glkView()->rect()).center();
     const QPointF half(2 * unit, 1.5 * unit);
     ASSERT_LE(half.x(), centre.x() - kInsideMargin) << "pixels per unit " << unit;
     ASSERT_LE(half.y(), centre.y() - kInsideMargin) << "pixels per unit " << unit;

@@ -28,9 +28,20 @@ namespace editor_tutorial_real_core_grips_test {
 using bindings::testing::ScaleGripOnScreen;
 using toolkit::IndexPath;
 
+// The editor's window: the desktop's regular layout (regular width and height, as at
+// 1280 × 720, where the browser takes half the height above the tool bar), at under half
+// the pixels a frame costs there. The drag's location leads the pointer by some 125 points
+// upwards as it leaves the browser, and the plan's top 50 points pan the plan: 600 points
+// high keeps that point clear of them, as at 720, so nothing moves the plan but the drop.
+constexpr QSize kWindow{680, 600};
+// Where the object goes across the view, as a fraction of its width: left of the middle,
+// clear of the selection's menu.
+constexpr double kDropAcross = 0.39;
+
 class ScaleGripsOnScreenRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    static constexpr QPointF kDropPoint{500, 250};
+    // Where the object was dropped and clicked: 40 points above the open browser.
+    QPointF dropPoint;
 
     std::vector<ScaleGripOnScreen> grips() {
         return bindings::testing::scaleGripsOnScreen(*app, toolkit::DeviceProfile::current().scale());
@@ -56,27 +67,30 @@ protected:
         mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
         run(0.3);
     }
-    // The first object of the first category dragged from the browser onto the plan's
-    // middle, then clicked: selected.
+    // The first object of the first category dragged from the browser onto the plan, then
+    // clicked: selected.
     void dropAndSelectAnObject() {
         tap(ui().toolBar->objectsButton());
         ASSERT_NO_FATAL_FAILURE(openFirstCategory());
         QWidget* cell = ui().browserCollectionView->visibleCell(IndexPath{0, 0});
         ASSERT_NE(cell, nullptr);
         const QPointF start(screen->mapFromGlobal(cell->mapToGlobal(cell->rect().center())));
-        dragThroughWindow(start, start + QPointF(-30, 0), kDropPoint);
+        const QWidget* container = ui().browserContainerView;
+        const double browserTop = screen->mapFromGlobal(container->mapToGlobal(QPoint(0, 0))).y();
+        dropPoint = QPointF(kDropAcross * screen->glkView()->width(), browserTop - 40);
+        dragThroughWindow(start, start + QPointF(-30, 0), dropPoint);
         ASSERT_TRUE(app->isUndoable()) << "the object was dropped";
         if (screen->isBrowserOpen()) screen->handleTapHide();
         run(0.6);
-        mouse(QEvent::MouseButtonPress, kDropPoint, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, kDropPoint, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, dropPoint, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, dropPoint, Qt::NoButton);
         run(0.6);
         ASSERT_EQ(app->getContextualMenuInterface().hasSelection(), 1);
     }
 };
 
 TEST_F(ScaleGripsOnScreenRealCore, TheReportedGripsAreWhereAPressTakesThemAndADragOutwardsResizes) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Grips"));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Grips", kWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_NO_FATAL_FAILURE(dropAndSelectAnObject());
     bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
@@ -94,8 +108,8 @@ TEST_F(ScaleGripsOnScreenRealCore, TheReportedGripsAreWhereAPressTakesThemAndADr
     const ScaleGripOnScreen* right = gripIn(plan, 1);
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
-    EXPECT_LT(left->at.x, kDropPoint.x());
-    EXPECT_GT(right->at.x, kDropPoint.x());
+    EXPECT_LT(left->at.x, dropPoint.x());
+    EXPECT_GT(right->at.x, dropPoint.x());
     EXPECT_LT(left->outwards.x, -0.9) << "the left grip pulls to the left";
     EXPECT_GT(right->outwards.x, 0.9) << "the right grip pulls to the right";
     const QRectF view(screen->glkView()->rect());
