@@ -51,6 +51,16 @@ protected:
     // Points between a drag's press and its wall's start: past a tenth of an inch at any
     // density up to 480 dots per inch, the distance a pointer travels before a pan begins.
     static constexpr double kLeadIn = 48;
+    // The smallest window the editor lays out as on a tablet or a desktop, regular in width
+    // and height as at 1280 × 720 (800 × 450 would be compact in height): a frame of the
+    // software driver costs in proportion to its pixels, and this one has 37 % of those of
+    // 1280 × 720. The plan's scale follows the view's width.
+    static constexpr QSize kSmallRegularWindow{680, 500};
+    // The same, 100 points taller, for drags out of the open browser onto the plan: the
+    // browser takes half the height above the tool bar, and the drag's location leads the
+    // pointer some 125 points upwards as it leaves the browser; at 600 points high that
+    // point keeps clear of the plan's top 50 points, which pan the plan, as at 720.
+    static constexpr QSize kTallRegularWindow{680, 600};
 
     shell::CoreObjects makeCore() override;
     void SetUp() override;

@@ -20,16 +20,12 @@ namespace build_view_image_import_real_core_test {
 
 class EditorImageImportRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    // The smallest window the editor lays out as on a tablet, regular both ways as at full
-    // size (800 × 450 would be compact in height): a frame of the software driver costs in
-    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
-    static constexpr QSize kWindow{680, 500};
 };
 
 TEST_F(EditorImageImportRealCore, APickedPngBecomesOneMoreImportedMaterial) {
     // The pick needs the editor, not the camera's opening move: the test ends before the
     // move has drawn its frames.
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Textures", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Textures", kSmallRegularWindow));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QImage picture(64, 64, QImage::Format_RGB32);

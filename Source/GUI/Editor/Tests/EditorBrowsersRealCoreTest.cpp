@@ -29,12 +29,6 @@ using editorpanels::ToolBarButton;
 
 class EditorBrowsersRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    // The smallest window the editor lays out as on a tablet, regular both ways as at full
-    // size (800 × 450 would be compact in height): a frame of the software driver costs in
-    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
-    // The catalogue opens at a tablet's height.
-    static constexpr QSize kWindow{680, 500};
-
     void tapTool(ToolBarButton* button) {
         toolkit::testing::tap(button);
         step();
@@ -42,7 +36,7 @@ protected:
 };
 
 TEST_F(EditorBrowsersRealCore, EachCatalogueButtonListsTheShippedRootsCategories) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Browsers", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Browsers", kSmallRegularWindow));
     // Materials are painted in the 3D view only.
     ASSERT_TRUE(switchViewAndArrive(3));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
@@ -77,7 +71,7 @@ TEST_F(EditorBrowsersRealCore, EachCatalogueButtonListsTheShippedRootsCategories
 }
 
 TEST_F(EditorBrowsersRealCore, TheWallButtonThenADragDrawsAWall) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Walls", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Walls", kSmallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     ASSERT_FALSE(app->isUndoable());

@@ -25,11 +25,6 @@ using bindings::EditionModeState;
 
 // The room's corners keep at least this far inside the view.
 constexpr double kInsideMargin = 80;
-// The editor's window: the smallest of the desktop's regular layout (regular width and
-// height, as at 1280 × 720), at little more than a third of the pixels a frame costs
-// there. The plan's scale follows the view's width, so the room keeps its place in the
-// view.
-constexpr QSize kWindow{680, 500};
 
 class EditorCameraControlsRealCore : public editor::testing::RealCoreEditorTest {
 protected:
@@ -67,7 +62,7 @@ protected:
 
 TEST_F(EditorCameraControlsRealCore,
        ARoomDrawnThroughTheBarsGoesWithCtrlZAndItsFirstWallComesBackWithCtrlShiftZ) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Bars", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Bars", kSmallRegularWindow));
     ASSERT_TRUE(runUntilStill());
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
     ASSERT_TRUE(screen->shortcuts()->isScreenOnTop());

@@ -33,12 +33,6 @@ using editor::BuildViewController;
 
 class EditorCatalogueRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    // The smallest window the editor lays out as on a tablet, regular both ways as at full
-    // size (800 × 450 would be compact in height): a frame of the software driver costs in
-    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
-    // The catalogue and the object's detail open at a tablet's height.
-    static constexpr QSize kWindow{680, 500};
-
     void tap(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
         toolkit::testing::tap(widget);
@@ -47,7 +41,7 @@ protected:
 };
 
 TEST_F(EditorCatalogueRealCore, EveryRootListsItsCategoriesAndASearchFindsAShippedObject) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Catalogue", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Catalogue", kSmallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(3));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
 

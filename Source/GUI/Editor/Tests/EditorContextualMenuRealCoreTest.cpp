@@ -28,12 +28,6 @@ namespace editor_contextual_menu_real_core_test {
 using bindings::EditionModeState;
 using toolkit::IndexPath;
 
-// The editor's window: the desktop's regular layout (regular width and height, as at
-// 1280 × 720, where the browser takes half the height above the tool bar), at under half
-// the pixels a frame costs there. The drag's location leads the pointer by some 125 points
-// upwards as it leaves the browser, and the plan's top 50 points pan the plan: 600 points
-// high keeps that point clear of them, as at 720, so nothing moves the plan but the drop.
-constexpr QSize kWindow{680, 600};
 // Where the object and its copy go, as fractions of the view's width and height: left of
 // the middle, clear of the selection's menu; the object just above the open browser.
 constexpr double kDropAcross = 0.39;
@@ -66,7 +60,7 @@ protected:
 
 TEST_F(EditorContextualMenuRealCore,
        ACopiedObjectShowsItsThumbnailAndItsPictureDraggedIntoThePlanIsOneUndoStep) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Copy", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Copy", kTallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 

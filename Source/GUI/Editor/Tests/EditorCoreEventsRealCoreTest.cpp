@@ -31,11 +31,6 @@ using editor::BuildViewController;
 
 class EditorCoreEventsRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    // The smallest window the editor lays out as on a tablet, regular both ways as at full
-    // size (800 × 450 would be compact in height): a frame of the software driver costs in
-    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
-    static constexpr QSize kWindow{680, 500};
-
     // Every button the editor locks while an edit runs, and whether each takes input.
     std::vector<bool> enabledStates() const {
         const editor::BuildViewOutlets& o = screen->outlets();
@@ -55,7 +50,7 @@ protected:
 
     // A new project, shown in the plan.
     void openProjectInPlan() {
-        ASSERT_NO_FATAL_FAILURE(openNewProject("Events", kWindow));
+        ASSERT_NO_FATAL_FAILURE(openNewProject("Events", kSmallRegularWindow));
         ASSERT_TRUE(switchViewAndArrive(2));
         ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     }

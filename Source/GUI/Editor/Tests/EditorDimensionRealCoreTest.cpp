@@ -37,11 +37,6 @@ bool near(const QColor& a, const QColor& b) {
 
 class EditorDimensionRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    // The smallest window the editor lays out as on a tablet, regular both ways as at full
-    // size (800 × 450 would be compact in height): a frame of the software driver costs in
-    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
-    static constexpr QSize kWindow{680, 500};
-
     QImage frame() { return screen->glkView()->grabFrame(); }
 
     void click(QPointF at) {
@@ -87,7 +82,7 @@ protected:
 };
 
 TEST_F(EditorDimensionRealCore, ALengthTypedOverAWallsLabelMovesTheWallAtOnceAndReturnKeepsIt) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Dimensions", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Dimensions", kSmallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 

@@ -24,13 +24,6 @@ namespace editor_drag_real_core_test {
 using bindings::EditionModeState;
 using toolkit::IndexPath;
 
-// The editor's window: the desktop's regular layout (regular width and height, as at
-// 1280 × 720, where the browser takes half the height above the tool bar), at under half
-// the pixels a frame costs there. The drag's location leads the pointer by some 125 points
-// upwards as it leaves the browser, and the plan's top 50 points pan the plan: 600 points
-// high keeps that point clear of them, as at 720, so nothing moves the plan but the drop.
-constexpr QSize kWindow{680, 600};
-
 class EditorDragRealCore : public editor::testing::RealCoreEditorTest {
 protected:
     // A real drag of the grid's first cell: across first (so that its pan begins), then to
@@ -62,7 +55,7 @@ protected:
 };
 
 TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBackLeavesNoTrace) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Drag", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Drag", kTallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     ASSERT_FALSE(app->isUndoable());
@@ -88,7 +81,7 @@ TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBac
 }
 
 TEST_F(EditorDragRealCore, AMaterialDroppedOverTheRoomIn3DIsOneUndoStep) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Paint", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Paint", kTallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     const double unit = pointsPerMetre();
     const QPointF centre = QRectF(screen->glkView()->rect()).center();

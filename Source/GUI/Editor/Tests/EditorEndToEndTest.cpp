@@ -19,11 +19,6 @@ using bindings::EditionModeState;
 
 // The room's corners keep at least this far inside the view, so no drag leaves it.
 constexpr double kInsideMargin = 80;
-// The editor's window: the smallest of the desktop's regular layout (regular width and
-// height, as at 1280 × 720), at little more than a third of the pixels a frame costs
-// there. The plan's scale follows the view's width, so the room keeps its place in the
-// view.
-constexpr QSize kWindow{680, 500};
 
 class EditorEndToEnd : public editor::testing::RealCoreEditorTest {
 protected:
@@ -34,7 +29,7 @@ protected:
 };
 
 TEST_F(EditorEndToEnd, ARoomDrawnOnThePlanShowsIn3DAndGoesWithUndo) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("E2E", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("E2E", kSmallRegularWindow));
 
     // A project opens in 3D.
     const int framesBefore = screen->glkView()->frameCount();

@@ -19,12 +19,6 @@ using bindings::EditionModeState;
 
 class EditorSettingsPanelRealCore : public editor::testing::RealCoreEditorTest {
 protected:
-    // The smallest window the editor lays out as on a tablet, regular both ways as at full
-    // size (800 × 450 would be compact in height): a frame of the software driver costs in
-    // proportion to its pixels, and this one has 37 % of 1280 × 720's.
-    // The settings panel stands as on a tablet.
-    static constexpr QSize kWindow{680, 500};
-
     void choose(int segment) {
         toolkit::SegmentedControl* control = screen->outlets().settingsView->segmentedControl();
         toolkit::testing::tap(control, control->segmentRect(segment).center().toPoint());
@@ -33,7 +27,7 @@ protected:
 };
 
 TEST_F(EditorSettingsPanelRealCore, TheModeSegmentTakesTheCoreToThePlanAndBack) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Settings", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Settings", kSmallRegularWindow));
     ASSERT_TRUE(runUntilStill());
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::e3D);
     screen->showSettingsPanel();

@@ -28,12 +28,6 @@ namespace editor_tutorial_real_core_grips_test {
 using bindings::testing::ScaleGripOnScreen;
 using toolkit::IndexPath;
 
-// The editor's window: the desktop's regular layout (regular width and height, as at
-// 1280 × 720, where the browser takes half the height above the tool bar), at under half
-// the pixels a frame costs there. The drag's location leads the pointer by some 125 points
-// upwards as it leaves the browser, and the plan's top 50 points pan the plan: 600 points
-// high keeps that point clear of them, as at 720, so nothing moves the plan but the drop.
-constexpr QSize kWindow{680, 600};
 // Where the object goes across the view, as a fraction of its width: left of the middle,
 // clear of the selection's menu.
 constexpr double kDropAcross = 0.39;
@@ -90,7 +84,7 @@ protected:
 };
 
 TEST_F(ScaleGripsOnScreenRealCore, TheReportedGripsAreWhereAPressTakesThemAndADragOutwardsResizes) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Grips", kWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Grips", kTallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_NO_FATAL_FAILURE(dropAndSelectAnObject());
     bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
