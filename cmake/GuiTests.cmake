@@ -13,8 +13,11 @@
 #   D-Bus session with an unlocked keyring (SecretServiceSession.sh), time-bounded.
 
 find_program(VELMORA_XVFB_RUN xvfb-run)
+# No session bus: with a display and no bus address, Qt's D-Bus link autolaunches a bus
+# for the virtual display, and dbus-launch sleeps 3 s before the test can go on.
 set(VELMORA_GUI_GL_ENVIRONMENT
-  QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_egl LIBGL_ALWAYS_SOFTWARE=1 VELMORA_REQUIRE_GL=1)
+  QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=xcb_egl LIBGL_ALWAYS_SOFTWARE=1 VELMORA_REQUIRE_GL=1
+  DBUS_SESSION_BUS_ADDRESS=disabled:)
 
 # Qt6::Test as the GUI tests link it: its headers and library, without the two definitions
 # its CMake target puts on every file (QT_TESTCASE_SOURCEDIR and QT_TESTCASE_BUILDDIR, this

@@ -34,5 +34,8 @@ else
   BUILD="$ROOT/build"
   # The benchmarks are built (not run) so that they keep compiling against the code they measure.
   build_tree "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=ON "$WERROR"
+  # One shader cache for the GL driver across the test programs: each test points its
+  # cache folder at a temporary home, where Mesa would compile every shader anew.
+  export MESA_SHADER_CACHE_DIR="$BUILD/mesa-shader-cache"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS")
 fi

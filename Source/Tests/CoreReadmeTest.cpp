@@ -5,14 +5,17 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,19 +24,25 @@ namespace {
 
 std::string readAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
-// The identifiers of every header and source file under `root`, once each.
-std::set<std::string> identifiersUnder(const fs::path& root) {
-    const auto isWordChar = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-    };
-    std::set<std::string> words;
+// Which of `wanted` are identifiers of some header or source file under `root`. Only the
+// wanted words are kept: the tree holds millions of words and the README quotes a few
+// hundred names.
+std::set<std::string> identifiersAmong(const fs::path& root, const std::set<std::string>& wanted) {
+    std::array<bool, 256> wordChar{};
+    for (int c = 0; c < 256; ++c) wordChar[static_cast<std::size_t>(c)] = std::isalnum(c) != 0 || c == '_';
+    const std::unordered_set<std::string_view> lookup(wanted.begin(), wanted.end());
+    std::set<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (found.size() == wanted.size()) break;
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
         const std::string text = readAll(entry.path());
+        const auto isWordChar = [&wordChar](char c) { return wordChar[static_cast<unsigned char>(c)]; };
         for (std::size_t i = 0; i < text.size();) {
             if (!isWordChar(text[i])) {
                 ++i;
@@ -41,11 +50,12 @@ std::set<std::string> identifiersUnder(const fs::path& root) {
             }
             std::size_t end = i;
             while (end < text.size() && isWordChar(text[end])) ++end;
-            words.emplace(text, i, end - i);
+            const std::string_view word(text.data() + i, end - i);
+            if (lookup.contains(word)) found.emplace(word);
             i = end;
         }
     }
-    return words;
+    return found;
 }
 
 // Each quoted name of `readme` that the tree under `source` lacks: a path (with a slash or
@@ -54,20 +64,35 @@ std::set<std::string> identifiersUnder(const fs::path& root) {
 // sources.
 std::vector<std::string> missingNames(const fs::path& readme, const fs::path& source) {
     static const std::regex kQuoted("`([^`]+)`");
-    const std::set<std::string> words = identifiersUnder(source);
+    struct Quoted {
+        std::string name;
+        bool path = false;
+        std::string identifier; // the last part, for a name that is not a path
+    };
     const std::string text = readAll(readme);
-    std::vector<std::string> missing;
+    std::vector<Quoted> quoted;
+    std::set<std::string> identifiers;
     for (std::sregex_iterator it(text.begin(), text.end(), kQuoted), end; it != end; ++it) {
         const std::string name = (*it)[1].str();
         if (name.find('/') != std::string::npos || name.ends_with(".h")) {
-            if (!fs::exists(source / name) && !fs::exists(source / "Core" / name) &&
-                !fs::exists(source.parent_path() / name))
-                missing.push_back(name);
+            quoted.push_back({name, true, {}});
             continue;
         }
         std::string last = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
         last = last.substr(0, last.find('('));
-        if (!words.contains(last)) missing.push_back(name);
+        identifiers.insert(last);
+        quoted.push_back({name, false, last});
+    }
+    const std::set<std::string> words = identifiersAmong(source, identifiers);
+    std::vector<std::string> missing;
+    for (const Quoted& q : quoted) {
+        if (q.path) {
+            if (!fs::exists(source / q.name) && !fs::exists(source / "Core" / q.name) &&
+                !fs::exists(source.parent_path() / q.name))
+                missing.push_back(q.name);
+        } else if (!words.contains(q.identifier)) {
+            missing.push_back(q.name);
+        }
     }
     return missing;
 }

@@ -113,6 +113,13 @@ std::string shellScreensViolation(const std::string& folder, const std::string& 
     return {};
 }
 
+// Whether `line` can be a preprocessor directive: its first non-blank character is '#'.
+// The include patterns match such lines alone; the regular expression, slow, is kept for them.
+bool mayBeDirective(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
+    return first != std::string::npos && line[first] == '#';
+}
+
 // Every violation under `root` as "file:line: reason".
 std::vector<std::string> findViolations(const fs::path& root) {
     static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -130,7 +137,7 @@ std::vector<std::string> findViolations(const fs::path& root) {
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch m;
-            if (!std::regex_search(line, m, kInclude)) continue;
+            if (!mayBeDirective(line) || !std::regex_search(line, m, kInclude)) continue;
             const std::string header = m[2];
             const std::string where = relative + ":" + std::to_string(number) + ": ";
             if (m[1] == "<") {
@@ -205,7 +212,7 @@ std::vector<std::string> findCoreUpwardIncludes(const fs::path& root) {
         std::string line;
         while (std::getline(in, line)) {
             std::smatch m;
-            if (!std::regex_search(line, m, kInclude)) continue;
+            if (!mayBeDirective(line) || !std::regex_search(line, m, kInclude)) continue;
             const std::string header = m[1];
             if (isCoreTest(header)) continue;
             if (coreRank(header) > from) found.push_back(relative + " -> " + header);

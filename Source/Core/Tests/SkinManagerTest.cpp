@@ -267,11 +267,12 @@ TEST_F(SkinManagerScript, ScriptThatDoesNotRunChangesNothing) {
 // ERROR, and no value changes, not even those it gave before; a script that stays under
 // both limits runs as usual. What it printed before is still logged.
 TEST_F(SkinManagerScript, AScriptOverItsTimeOrMemoryIsAbandonedAndChangesNothing) {
-    // Deadline and heap far above what the scripts under them need, on a busy machine too.
-    const SkinScriptRunner::Limits limits{std::chrono::milliseconds(1500), std::size_t{8} << 20};
+    // Deadline and heap far above what the scripts under them need, on a busy machine too
+    // (each runs to its end within some 50 ms here); the endless loops wait it out, twice.
+    const SkinScriptRunner::Limits limits{std::chrono::milliseconds(500), std::size_t{8} << 20};
     SkinManager::setScriptLimits(limits);
     const std::string overTime =
-        "skins.js: still running after 1500 ms, abandoned; the skin values stay as they were";
+        "skins.js: still running after 500 ms, abandoned; the skin values stay as they were";
     const std::string overHeap =
         "skins.js: needs more than 8388608 bytes of memory, abandoned; the skin values stay as they were";
     struct Case {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "GUI/Toolkit/StyledView.h"
@@ -28,43 +29,84 @@ QPainterPath shapeOf(const QWidget* view, double cornerRadius) {
     return path;
 }
 
-// One horizontal box pass over every channel of a premultiplied image.
-void boxPass(QImage& image, int half, bool horizontal) {
-    if (half <= 0) return;
+// Divides a sum of a window of channel values by the window's width, as a multiplication
+// where that is exact: for every sum up to 255 × width while 255 × width² stays under 2³²
+// (width < 4104); wider windows divide.
+class WindowDivider {
+public:
+    explicit WindowDivider(int window)
+        : window_(window),
+          factor_(window < 4104 ? ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(window) - 1) /
+                                      static_cast<std::uint64_t>(window)
+                                : 0) {}
+    int operator()(int sum) const {
+        return factor_ ? static_cast<int>((static_cast<std::uint64_t>(sum) * factor_) >> 32) : sum / window_;
+    }
+
+private:
+    int window_;
+    std::uint64_t factor_;
+};
+
+// One box pass along the rows of a premultiplied image, every channel: each pixel becomes
+// the mean of the 2 × half + 1 pixels around it, those beyond the edge counting as
+// transparent, so edges fade as they should.
+void rowPass(QImage& image, int half) {
     const int width = image.width();
-    const int height = image.height();
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
-    std::vector<int> sums(static_cast<size_t>(length + 1) * 4);
-    std::vector<QRgb> line(static_cast<size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < length; ++i)
-            line[static_cast<size_t>(i)] = horizontal
-                                               ? reinterpret_cast<const QRgb*>(image.constScanLine(l))[i]
-                                               : reinterpret_cast<const QRgb*>(image.constScanLine(i))[l];
-        for (int i = 0; i < length; ++i) {
-            const QRgb p = line[static_cast<size_t>(i)];
+    const WindowDivider divide(2 * half + 1);
+    std::vector<int> sums(static_cast<size_t>(width + 1) * 4);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int i = 0; i < width; ++i) {
+            const QRgb p = row[i];
             const size_t s = static_cast<size_t>(i) * 4;
             sums[s + 4] = sums[s] + qAlpha(p);
             sums[s + 5] = sums[s + 1] + qRed(p);
             sums[s + 6] = sums[s + 2] + qGreen(p);
             sums[s + 7] = sums[s + 3] + qBlue(p);
         }
-        const int window = 2 * half + 1;
-        for (int i = 0; i < length; ++i) {
-            const int from = std::max(0, i - half);
-            const int to = std::min(length, i + half + 1);
-            const size_t a = static_cast<size_t>(from) * 4;
-            const size_t b = static_cast<size_t>(to) * 4;
-            // Pixels beyond the edge count as transparent, so edges fade as they should.
-            const QRgb value =
-                qRgba((sums[b + 1] - sums[a + 1]) / window, (sums[b + 2] - sums[a + 2]) / window,
-                      (sums[b + 3] - sums[a + 3]) / window, (sums[b] - sums[a]) / window);
-            if (horizontal)
-                reinterpret_cast<QRgb*>(image.scanLine(l))[i] = value;
-            else
-                reinterpret_cast<QRgb*>(image.scanLine(i))[l] = value;
+        for (int i = 0; i < width; ++i) {
+            const size_t a = static_cast<size_t>(std::max(0, i - half)) * 4;
+            const size_t b = static_cast<size_t>(std::min(width, i + half + 1)) * 4;
+            row[i] = qRgba(divide(sums[b + 1] - sums[a + 1]), divide(sums[b + 2] - sums[a + 2]),
+                           divide(sums[b + 3] - sums[a + 3]), divide(sums[b] - sums[a]));
         }
+    }
+}
+
+// The same pass down the columns, walked row by row (a column walk misses the cache at
+// every pixel): one running sum per column over the window of rows.
+void columnPass(QImage& image, int half) {
+    const int width = image.width();
+    const int height = image.height();
+    const WindowDivider divide(2 * half + 1);
+    const size_t rowLength = static_cast<size_t>(width);
+    // The last half + 1 rows as they were before the pass wrote over them (fewer slots
+    // are ever taken when the image has fewer rows).
+    std::vector<QRgb> kept(rowLength * static_cast<size_t>(std::min(half + 1, height)));
+    std::vector<int> sums(rowLength * 4, 0);
+    const auto add = [&sums, width](const QRgb* row, int sign) {
+        int* s = sums.data();
+        for (int x = 0; x < width; ++x, s += 4) {
+            const QRgb p = row[x];
+            s[0] += sign * qAlpha(p);
+            s[1] += sign * qRed(p);
+            s[2] += sign * qGreen(p);
+            s[3] += sign * qBlue(p);
+        }
+    };
+    for (int y = 0; y < std::min(half, height); ++y)
+        add(reinterpret_cast<const QRgb*>(image.constScanLine(y)), 1);
+    for (int y = 0; y < height; ++y) {
+        if (y + half < height) add(reinterpret_cast<const QRgb*>(image.constScanLine(y + half)), 1);
+        // Row y - half - 1 leaves the window; it was kept in the slot row y takes now.
+        QRgb* slot = kept.data() + rowLength * static_cast<size_t>(y % (half + 1));
+        if (y - half - 1 >= 0) add(slot, -1);
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::copy(row, row + width, slot);
+        const int* s = sums.data();
+        for (int x = 0; x < width; ++x, s += 4)
+            row[x] = qRgba(divide(s[1]), divide(s[2]), divide(s[3]), divide(s[0]));
     }
 }
 
@@ -354,8 +396,8 @@ void blurImage(QImage& image, double radius) {
     // Three box passes of width w approximate a Gaussian of sigma sqrt((w² - 1) / 4).
     const int half = std::max(1, static_cast<int>(std::lround(radius / 2.0)));
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(image, half, true);
-        boxPass(image, half, false);
+        rowPass(image, half);
+        columnPass(image, half);
     }
 }
 

@@ -68,8 +68,14 @@ QStringList creditedNames() {
 
 // The sonames an ELF64 file needs (DT_NEEDED), or nothing when it is not one.
 QStringList neededLibraries(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece: the program is tens of megabytes, too many for a byte-wise copy.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes;
+    if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(bytes.data(), size)) bytes.clear();
+    }
     QStringList needed;
     if (bytes.size() < sizeof(Elf64_Ehdr) || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 ||
         bytes[EI_CLASS] != ELFCLASS64)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "GUI/Toolkit/Layout.h"
 #include "GUI/Toolkit/StyledView.h"
 #include "GUI/Toolkit/Testing/UiTestApp.h"
+#include "GUI/Toolkit/ViewStyle.h"
 
 using toolkit::Gradient;
 using toolkit::LayoutValue;
@@ -241,6 +245,62 @@ TEST_F(StyledViews, ABlurCardShowsWhatIsBehindItSoftened) {
     EXPECT_GT(atStripe.blue(), atStripe.red() + 60);
     EXPECT_LT(beside.red(), 250);
     EXPECT_GT(far.red(), beside.red());
+}
+
+namespace {
+
+// The blur as its definition states it: three times, each pixel becomes the mean (rounded
+// down) of the 2 × half + 1 pixels around it along the rows, then along the columns,
+// every channel, pixels beyond the edge counting as transparent.
+QImage referenceBlur(QImage image, int half) {
+    const int window = 2 * half + 1;
+    for (int pass = 0; pass < 6; ++pass) {
+        const bool rows = pass % 2 == 0;
+        const QImage source = image.copy();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                int sum[4] = {0, 0, 0, 0};
+                for (int d = -half; d <= half; ++d) {
+                    const QPoint at = rows ? QPoint(x + d, y) : QPoint(x, y + d);
+                    if (!source.rect().contains(at)) continue;
+                    const QRgb p = reinterpret_cast<const QRgb*>(source.constScanLine(at.y()))[at.x()];
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                    sum[3] += qAlpha(p);
+                }
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
+                    qRgba(sum[0] / window, sum[1] / window, sum[2] / window, sum[3] / window);
+            }
+    }
+    return image;
+}
+
+} // namespace
+
+// Every pixel as the definition gives it, for images narrower and shorter than the window
+// too, and for a window wider than the fast division serves.
+TEST(BlurImage, EachPassIsTheWindowsMeanWithTransparentEdges) {
+    struct Case {
+        int width, height;
+        double radius; // half = radius / 2, rounded
+    };
+    for (const Case c : {Case{37, 23, 6}, Case{5, 41, 17}, Case{64, 1, 9}, Case{1, 1, 4}, Case{9, 7, 8300}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius);
+        QImage image(c.width, c.height, QImage::Format_ARGB32_Premultiplied);
+        unsigned seed = 12345u + static_cast<unsigned>(c.width * 31 + c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const int alpha = static_cast<int>((seed >> 8) % 256);
+                const int shade = static_cast<int>((seed >> 16) % (alpha + 1));
+                image.setPixel(x, y, qRgba(shade, alpha - shade / 2, alpha / 3, alpha));
+            }
+        const QImage expected =
+            referenceBlur(image, std::max(1, static_cast<int>(std::lround(c.radius / 2.0))));
+        toolkit::blurImage(image, c.radius);
+        EXPECT_EQ(image, expected);
+    }
 }
 
 namespace {

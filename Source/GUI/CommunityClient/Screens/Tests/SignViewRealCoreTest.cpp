@@ -19,6 +19,7 @@
 #include "GUI/CommunityClient/SignOut.h"
 #include "GUI/CommunityClient/StoredSession.h"
 #include "GUI/Toolkit/Defaults.h"
+#include "Platform/LogCapture.h"
 #include "Platform/MainThreadQueue.h"
 #include "Platform/PlatformSpecifications.h"
 #include "Platform/Tests/PlatformTestSupport.h"
@@ -34,9 +35,11 @@ protected:
     // which puts the locale back at the end, left none).
     void SetUp() override {
         // No session bus: the hook's secure store is then the encrypted file in the
-        // test's storage, never the keyring of the user running the tests.
+        // test's storage, never the keyring of the user running the tests. The address
+        // names a socket that is not there; without any address, D-Bus would launch a
+        // bus for the display and wait seconds for it.
         environment_ = std::make_unique<velmora_test::ScopedEnvironment>();
-        environment_->clear("DBUS_SESSION_BUS_ADDRESS");
+        environment_->set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (noBus_ / "no-bus"));
         RealCoreTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         setenv("LC_ALL", "fr_FR.UTF-8", 1);
@@ -52,19 +55,27 @@ protected:
     }
 
     // Trophies count for a signed-in user; the synchronisation with a service where
-    // nothing listens fails at once.
+    // nothing listens fails at once, and is over once its failure is logged.
     void countTrophies() {
+        platform::ScopedLogCapture log;
         app->getTrophies().sync("http://127.0.0.1:9/", 1, "tok-secret");
         platform::MainThreadQueue& queue =
             platform::PlatformSpecifications::getInstance()->getMainThreadQueue();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (std::chrono::steady_clock::now() < end) {
+        const auto failed = [&log] {
+            for (const platform::LogEntry& entry : log.at(platform::kLogError))
+                if (entry.text.find("trophies list error") != std::string::npos) return true;
+            return false;
+        };
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!failed() && std::chrono::steady_clock::now() < end) {
             queue.waitForWork(std::chrono::milliseconds(20));
             queue.pump();
         }
+        EXPECT_TRUE(failed()) << "the synchronisation did not end";
     }
 
 private:
+    velmora_test::TempFolder noBus_;
     std::unique_ptr<velmora_test::ScopedEnvironment> environment_;
 };
 
