@@ -30,8 +30,8 @@ QStringList harnessSampleLines(const QString& program);
 // What the harness's tests check of a written picture: its size in pixels and whether every
 // pixel is within `tolerance` of the first in each channel (alpha too), the file read whole,
 // row by row, without an image of it kept (decoding a run's pictures into QImages cost the
-// test more than making them). `error` says why a file cannot be read (then the rest is
-// empty); interlaced and larger than 16384 pixels a side are refused.
+// test more than the plain samples take to make them). `error` says why a file cannot be
+// read (then the rest is empty); interlaced and larger than 16384 pixels a side are refused.
 struct PictureSummary {
     QString error;
     QSize size;
