@@ -2,11 +2,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <cerrno>
+#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <png.h>
+#include <string>
+#include <vector>
 
 #include "GUI/Toolkit/Fonts.h"
 #include "GUI/Toolkit/GlContext.h"
@@ -76,10 +85,62 @@ QString shoot(const ScreenRegistry::Sample& sample, const Profile& profile, cons
     return {};
 }
 
+// ---- Reading a picture back ----
+
+constexpr png_uint_32 kMaxPictureSide = 16384;
+
+[[noreturn]] void onReadError(png_structp png, png_const_charp message) {
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = message;
+    png_longjmp(png, 1);
+}
+
+void onReadWarning(png_structp, png_const_charp) {}
+
+// Reads the picture's rows into `row`, one after the other, and fills `summary`; false when
+// libpng fails. Only plain locals here: a libpng error comes back through longjmp.
+bool readSummary(png_structp png, png_infop info, std::FILE* file, int tolerance, std::vector<png_byte>& row,
+                 PictureSummary& summary) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) png_error(png, "interlaced");
+    // Any colour type and depth as 8-bit RGBA, as QImage would compare it.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    row.resize(static_cast<size_t>(width) * 4);
+    png_byte first[4] = {0, 0, 0, 0};
+    bool uniform = true;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        if (y == 0) std::memcpy(first, row.data(), 4);
+        for (size_t i = 0; uniform && i < row.size(); ++i)
+            uniform = std::abs(int(row[i]) - int(first[i % 4])) <= tolerance;
+    }
+    png_read_end(png, nullptr);
+    summary.size = QSize(static_cast<int>(width), static_cast<int>(height));
+    summary.uniform = uniform;
+    return true;
+}
+
 } // namespace
 
 int runScreenHarness(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The samples run on storage of their own and fake data, so none may reach the user's
+    // session services: the real core's start-up would look for stored logins in the user's
+    // keyring, and where no session bus runs (a bare virtual X server) one is started for
+    // it, whose keyring can take the bus's 25 s time-out to answer. The session bus named
+    // here is a socket that does not exist: each call fails at once, as with no keyring.
+    QTemporaryDir noSessionBus;
+    if (noSessionBus.isValid())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(QStringLiteral("unix:path=") +
+                                                              noSessionBus.path() + QStringLiteral("/none")));
     GlContext::configure();
     QApplication app(argc, argv);
     Fonts::registerFaces();
@@ -157,6 +218,30 @@ QStringList harnessSampleLines(const QString& program) {
     process.start(program, {QStringLiteral("--list")});
     if (!process.waitForFinished(60000)) return {};
     return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+PictureSummary summarizePicture(const QString& path, int tolerance) {
+    PictureSummary summary;
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (file == nullptr) {
+        summary.error =
+            QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return summary;
+    }
+    std::string why;
+    std::vector<png_byte> row;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, onReadError, onReadWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool read = info != nullptr && readSummary(png, info, file, tolerance, row, summary);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    std::fclose(file);
+    if (!read) {
+        summary = PictureSummary{};
+        summary.error =
+            QStringLiteral("cannot read %1: %2")
+                .arg(path, why.empty() ? QStringLiteral("no memory") : QString::fromStdString(why));
+    }
+    return summary;
 }
 
 } // namespace toolkit::testing

@@ -14,6 +14,7 @@
 //
 // The program makes its QApplication; main thread.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +26,17 @@ int runScreenHarness(int argc, char** argv);
 // on the offscreen platform (none when it does not finish within a minute): what screen
 // libraries' tests read to see their samples linked in.
 QStringList harnessSampleLines(const QString& program);
+
+// What the harness's tests check of a written picture: its size in pixels and whether every
+// pixel is within `tolerance` of the first in each channel (alpha too), the file read whole,
+// row by row, without an image of it kept (decoding a run's pictures into QImages cost the
+// test more than the plain samples take to make them). `error` says why a file cannot be
+// read (then the rest is empty); interlaced and larger than 16384 pixels a side are refused.
+struct PictureSummary {
+    QString error;
+    QSize size;
+    bool uniform = false;
+};
+PictureSummary summarizePicture(const QString& path, int tolerance);
 
 } // namespace toolkit::testing

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "GUI/Toolkit/Testing/PixelProbe.h"
+#include "GUI/Toolkit/Testing/PreviewPng.h"
 #include "GUI/Toolkit/Testing/ScreenHarness.h"
 #include "Platform/BuildTree.h"
 
@@ -61,15 +64,91 @@ TEST(ScreenHarness, WritesOneVariedPictureOfEverySampleAtEachProfile) {
         for (const QString& profile : sample[1].split(',')) {
             SCOPED_TRACE((sample[0] + "-" + profile).toStdString());
             ++expected;
-            const QImage image(folder.path() + "/" + sample[0] + "-" + profile + ".png");
-            ASSERT_FALSE(image.isNull());
-            EXPECT_EQ(image.size(), pixelsOf(profile));
-            EXPECT_FALSE(toolkit::testing::isUniform(image, 8));
+            const toolkit::testing::PictureSummary picture = toolkit::testing::summarizePicture(
+                folder.path() + "/" + sample[0] + "-" + profile + ".png", 8);
+            ASSERT_TRUE(picture.error.isEmpty()) << picture.error.toStdString();
+            EXPECT_EQ(picture.size, pixelsOf(profile));
+            EXPECT_FALSE(picture.uniform);
         }
     }
     EXPECT_EQ(QDir(folder.path()).entryList({"*.png"}).size(), expected);
     EXPECT_TRUE(std::any_of(samples.begin(), samples.end(),
                             [](const QStringList& sample) { return sample[0] == "ToolkitGallery"; }));
+}
+
+namespace {
+
+// A flat picture of `format` with its last pixel changed by `change` in one channel.
+QImage flatWithLastPixel(QImage::Format format, QColor last) {
+    QImage image(640, 480, format);
+    image.fill(QColor(40, 120, 200));
+    image.setPixelColor(639, 479, last);
+    return image;
+}
+
+} // namespace
+
+// The test above reads the pictures through summarizePicture: it must see what decoding
+// them as QImages sees, near misses of the tolerance included, and refuse what it cannot read.
+TEST(ScreenHarness, SummarizesAPictureAsItsDecodedImageWould) {
+    QTemporaryDir folder;
+    QImage gray(300, 200, QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) std::memset(gray.scanLine(y), y, gray.width());
+    QImage palette(300, 200, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(10, 20, 30), qRgb(200, 20, 30)});
+    palette.fill(0);
+    struct Case {
+        const char* name;
+        QImage image;
+        bool preview; // written by the harness's writer, else by QImage's
+        bool uniform;
+    };
+    const Case cases[] = {
+        {"flat", flatWithLastPixel(QImage::Format_RGB32, QColor(40, 120, 200)), true, true},
+        {"last pixel 8 off", flatWithLastPixel(QImage::Format_RGB32, QColor(40, 120, 208)), true, true},
+        {"last pixel 9 off", flatWithLastPixel(QImage::Format_RGB32, QColor(40, 120, 209)), true, false},
+        {"last alpha 9 off", flatWithLastPixel(QImage::Format_ARGB32, QColor(40, 120, 200, 246)), true,
+         false},
+        {"last alpha 8 off", flatWithLastPixel(QImage::Format_ARGB32, QColor(40, 120, 200, 247)), false,
+         true},
+        {"gray rows", gray, false, false},
+        {"one palette colour", palette, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name) + ".png");
+        if (c.preview)
+            ASSERT_TRUE(toolkit::testing::writePreviewPng(c.image, path).isEmpty());
+        else
+            ASSERT_TRUE(c.image.save(path, "PNG"));
+        const toolkit::testing::PictureSummary summary = toolkit::testing::summarizePicture(path, 8);
+        EXPECT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
+        EXPECT_EQ(summary.size, c.image.size());
+        EXPECT_EQ(summary.uniform, c.uniform);
+        EXPECT_EQ(summary.uniform, toolkit::testing::isUniform(QImage(path), 8));
+    }
+
+    // A file cut short, one that is not a PNG, and none at all.
+    QFile whole(folder.filePath("gray rows.png"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(folder.filePath("cut.png"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() - 20));
+    cut.close();
+    QFile text(folder.filePath("text.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    for (const char* name : {"cut.png", "text.png", "none.png"}) {
+        SCOPED_TRACE(name);
+        const toolkit::testing::PictureSummary summary =
+            toolkit::testing::summarizePicture(folder.filePath(QString::fromLatin1(name)), 8);
+        EXPECT_FALSE(summary.error.isEmpty());
+        EXPECT_TRUE(summary.error.contains(QString::fromLatin1(name))) << summary.error.toStdString();
+        EXPECT_FALSE(summary.uniform);
+        EXPECT_FALSE(summary.size.isValid());
+    }
 }
 
 TEST(ScreenHarness, ABrokenSampleFailsTheRunWithItsNameAndTheOthersAreWritten) {
