@@ -319,10 +319,14 @@ void BuildViewController::followPointerUntilRelease(QObject* owner, std::functio
 void BuildViewController::moveCellDrag(editorpanels::CatalogueDragCell* cell,
                                        toolkit::GestureRecognizer* pan) {
     if (!state.dragIndexPath || *state.dragIndexPath < 0) return;
+    // The pan's location is in the cell's points where the cell stood when the pointer moved
+    // (the grid may have laid it back in its slot since the last move): the finger is read
+    // there, before the cell follows it.
+    const QPointF finger = fingerInRoot(this, pan);
     const QPointF offset = pan->location() - state.locationPoint;
     cell->move(cell->pos() + offset.toPoint());
     cell->raise();
-    followCellFinger(fingerInRoot(this, pan));
+    followCellFinger(finger);
 }
 
 void BuildViewController::followCellFinger(QPointF finger) {
