@@ -56,11 +56,6 @@ protected:
     // software driver costs in proportion to its pixels, and this one has 37 % of those of
     // 1280 × 720. The plan's scale follows the view's width.
     static constexpr QSize kSmallRegularWindow{680, 500};
-    // The same, 100 points taller, for drags out of the open browser onto the plan: the
-    // browser takes half the height above the tool bar, and the drag's location leads the
-    // pointer some 125 points upwards as it leaves the browser; at 600 points high that
-    // point keeps clear of the plan's top 50 points, which pan the plan, as at 720.
-    static constexpr QSize kTallRegularWindow{680, 600};
 
     shell::CoreObjects makeCore() override;
     void SetUp() override;

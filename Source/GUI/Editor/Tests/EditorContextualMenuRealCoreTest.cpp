@@ -60,7 +60,7 @@ protected:
 
 TEST_F(EditorContextualMenuRealCore,
        ACopiedObjectShowsItsThumbnailAndItsPictureDraggedIntoThePlanIsOneUndoStep) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Copy", kTallRegularWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Copy", kSmallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
 

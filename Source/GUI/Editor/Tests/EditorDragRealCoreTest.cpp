@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBackLeavesNoTrace) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Drag", kTallRegularWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Drag", kSmallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_EQ(app->getEditionModeState(), EditionModeState::ePlan);
     ASSERT_FALSE(app->isUndoable());
@@ -81,7 +81,7 @@ TEST_F(EditorDragRealCore, AnObjectDroppedOnThePlanIsOneUndoStepAndOneBroughtBac
 }
 
 TEST_F(EditorDragRealCore, AMaterialDroppedOverTheRoomIn3DIsOneUndoStep) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Paint", kTallRegularWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Paint", kSmallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     const double unit = pointsPerMetre();
     const QPointF centre = QRectF(screen->glkView()->rect()).center();

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(ScaleGripsOnScreenRealCore, TheReportedGripsAreWhereAPressTakesThemAndADragOutwardsResizes) {
-    ASSERT_NO_FATAL_FAILURE(openNewProject("Grips", kTallRegularWindow));
+    ASSERT_NO_FATAL_FAILURE(openNewProject("Grips", kSmallRegularWindow));
     ASSERT_TRUE(switchViewAndArrive(2));
     ASSERT_NO_FATAL_FAILURE(dropAndSelectAnObject());
     bindings::ContextualMenuInterface& menu = app->getContextualMenuInterface();
