@@ -14,21 +14,12 @@
 #include "Platform/LogCapture.h"
 #include "Platform/NetworkManager.h"
 #include "Platform/Tests/PlatformTestSupport.h"
+#include "Platform/Tests/RefusingNetworkManager.h"
 
 namespace sketchfab_test {
 
 // A network that is never reached: the material preparation sends nothing.
-class OfflineNetworkManager : public platform::NetworkManager {
-public:
-    using NetworkManager::get;
-    bool get(const std::string&, const platform::NetworkHeaders&, platform::NetworkCallback) override {
-        return false;
-    }
-    bool post(const std::string&, const platform::NetworkHeaders&, const std::string&,
-              platform::NetworkCallback) override {
-        return false;
-    }
-};
+using OfflineNetworkManager = velmora_test::RefusingNetworkManager;
 
 // The facade on fresh data and temporary folders; `table` (when given) is written as the
 // texture table before the uploader is made.

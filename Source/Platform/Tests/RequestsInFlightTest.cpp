@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/MainThreadQueue.h"
+#include "Platform/Tests/RefusingNetworkManager.h"
 #include "Platform/Tests/RequestsInFlight.h"
 
 namespace {
@@ -19,22 +20,14 @@ using platform::NetworkReply;
 using platform::NetworkReplyCallback;
 using platform::NetworkRequest;
 
-// A transport that keeps the callbacks it is given until the test lets them go, or
-// refuses every request. get() and post() go through the base's send().
-class HoldingManager : public platform::NetworkManager {
+// A transport that keeps the callbacks sent to it until the test lets them go, or refuses
+// every request.
+class HoldingManager : public velmora_test::RefusingNetworkManager {
 public:
     bool send(NetworkRequest request, NetworkReplyCallback callback) override {
         if (refuse || !callback) return false;
         held.push_back(std::move(callback));
         return true;
-    }
-    using NetworkManager::get;
-    bool get(const std::string&, const platform::NetworkHeaders&, platform::NetworkCallback) override {
-        return false;
-    }
-    bool post(const std::string&, const platform::NetworkHeaders&, const std::string&,
-              platform::NetworkCallback) override {
-        return false;
     }
 
     bool refuse = false;

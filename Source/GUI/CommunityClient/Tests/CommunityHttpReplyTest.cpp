@@ -7,6 +7,7 @@
 #include "GUI/CommunityClient/ClientServices.h"
 #include "GUI/CommunityClient/NetworkErrorHandling.h"
 #include "GUI/CommunityClient/TransportFailureTexts.h"
+#include "Platform/Tests/RefusingNetworkManager.h"
 
 namespace community::testing {
 namespace {
@@ -181,17 +182,7 @@ TEST_F(CommunityHttpReplies, CallsCompleteOnceEachInTheOrderTheirAnswersCame) {
 }
 
 // A manager that refuses every request, as a transport does when it cannot make one.
-class RefusingManager : public platform::NetworkManager {
-public:
-    using NetworkManager::get;
-    bool get(const std::string&, const platform::NetworkHeaders&, platform::NetworkCallback) override {
-        return false;
-    }
-    bool post(const std::string&, const platform::NetworkHeaders&, const std::string&,
-              platform::NetworkCallback) override {
-        return false;
-    }
-};
+using RefusingManager = velmora_test::RefusingNetworkManager;
 
 TEST_F(CommunityHttpReplies, ARequestNoManagerTakesStillCompletesOnce) {
     const std::function<std::unique_ptr<platform::NetworkManager>()> makers[] = {

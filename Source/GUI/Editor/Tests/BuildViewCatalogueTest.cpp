@@ -98,14 +98,8 @@ protected:
 
     BuildViewController& openEditorScreen() { return open(QSize(390, 844)); }
 
-    void tapWidget(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        toolkit::testing::tap(widget);
-        settle();
-    }
     void openTextures() { tapWidget(ui().toolBar->texturesButton()); }
     void openObjects() { tapWidget(ui().toolBar->objectsButton()); }
-    toolkit::CollectionView& grid() { return *ui().browserCollectionView; }
     // Taps the grid's item (scrolled into view first).
     void tapItem(int item) {
         grid().scrollToItem(IndexPath{0, item}, toolkit::CollectionView::ScrollPosition::None, false);

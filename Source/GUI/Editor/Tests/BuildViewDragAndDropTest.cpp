@@ -66,22 +66,15 @@ protected:
         environment().animator().setMode(toolkit::Animator::Mode::Clocked, &environment().scheduler());
         return screen;
     }
-    void tapWidget(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        toolkit::testing::tap(widget);
-        settle();
-        advance(1);
-    }
-    toolkit::CollectionView& grid() { return *ui().browserCollectionView; }
     // The objects button, then the sofas.
     void openSofas() {
-        tapWidget(ui().toolBar->objectsButton());
-        tapWidget(grid().visibleCell(IndexPath{0, 0}));
+        tapWidget(ui().toolBar->objectsButton(), 1);
+        tapWidget(grid().visibleCell(IndexPath{0, 0}), 1);
         ASSERT_EQ(editorScreen->state.collectionType, editorpanels::CollectionType::object);
     }
     void openWood() {
-        tapWidget(ui().toolBar->texturesButton());
-        tapWidget(grid().visibleCell(IndexPath{0, 0}));
+        tapWidget(ui().toolBar->texturesButton(), 1);
+        tapWidget(grid().visibleCell(IndexPath{0, 0}), 1);
         ASSERT_EQ(editorScreen->state.collectionType, editorpanels::CollectionType::texture);
     }
     // A tablet upright: the browser stays open while a drag runs.
@@ -407,7 +400,7 @@ TEST_F(EditorDragAndDrop, ADropOnTheGridAndASessionEndedWithoutDropEachSendOneEx
 TEST_F(EditorDragAndDrop, ADetailImageDragEndsWithOneExitedOutsideEveryTargetAndAfterTheEdgeBand) {
     openTabletScreen();
     openSofas();
-    tapWidget(cell(2));
+    tapWidget(cell(2), 1);
     ASSERT_TRUE(editorScreen->detailView);
     QWidget* image = editorScreen->detailView->imageView();
     ASSERT_NE(image, nullptr);

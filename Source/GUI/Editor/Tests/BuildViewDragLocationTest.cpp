@@ -59,17 +59,10 @@ protected:
             useDevice(Idiom::Phone, 2532);
         open(tablet ? QSize(1024, 1366) : QSize(390, 844));
         environment().animator().setMode(toolkit::Animator::Mode::Clocked, &environment().scheduler());
-        ASSERT_NO_FATAL_FAILURE(tapWidget(ui().toolBar->objectsButton()));
-        ASSERT_NO_FATAL_FAILURE(tapWidget(grid().visibleCell(IndexPath{0, 0})));
+        ASSERT_NO_FATAL_FAILURE(tapWidget(ui().toolBar->objectsButton(), 1));
+        ASSERT_NO_FATAL_FAILURE(tapWidget(grid().visibleCell(IndexPath{0, 0}), 1));
         ASSERT_EQ(editorScreen->state.collectionType, editorpanels::CollectionType::object);
     }
-    void tapWidget(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        toolkit::testing::tap(widget);
-        settle();
-        advance(1);
-    }
-    toolkit::CollectionView& grid() { return *ui().browserCollectionView; }
     QPoint inScreen(const QWidget* view, QPoint at) const {
         return editorScreen->mapFromGlobal(view->mapToGlobal(at));
     }

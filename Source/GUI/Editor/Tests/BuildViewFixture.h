@@ -2,6 +2,8 @@
 // The editor's layout tests: the editor presented over the recording doubles on a device
 // profile of the test's choosing, with short names for its panels.
 
+#include <gtest/gtest.h>
+
 #include <QSize>
 #include <optional>
 #include <string>
@@ -9,7 +11,9 @@
 
 #include "GUI/Editor/BuildViewController.h"
 #include "GUI/Editor/Testing/EditorTestApp.h"
+#include "GUI/Toolkit/CollectionView.h"
 #include "GUI/Toolkit/DeviceProfile.h"
+#include "GUI/Toolkit/Testing/Events.h"
 
 namespace editor::testing {
 
@@ -44,6 +48,17 @@ protected:
     }
 
     const BuildViewOutlets& ui() const { return editorScreen->outlets(); }
+    // The browser's grid.
+    toolkit::CollectionView& grid() { return *ui().browserCollectionView; }
+
+    // A tap on `widget` (a fatal failure when there is none), the events it posts handled,
+    // then `seconds` of the clock for what it animates.
+    void tapWidget(QWidget* widget, double seconds = 0) {
+        ASSERT_NE(widget, nullptr);
+        toolkit::testing::tap(widget);
+        settle();
+        if (seconds > 0) advance(seconds);
+    }
 
     // The lines of the log that begin with one of `prefixes`, in order; the log emptied.
     Lines take(std::initializer_list<const char*> prefixes) {

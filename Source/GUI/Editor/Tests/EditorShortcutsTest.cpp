@@ -57,11 +57,6 @@ protected:
         key(editorScreen, k, modifiers);
         settle();
     }
-    void tapWidget(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        toolkit::testing::tap(widget);
-        settle();
-    }
     // The core's undo history as the editor hears of it.
     void setHistory(bool undoable, bool redoable) {
         app->answers.undoable = undoable;
